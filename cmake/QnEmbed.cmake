@@ -1,0 +1,1 @@
+# Placeholder: the embedding function lands with the JSON layer.

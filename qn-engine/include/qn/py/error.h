@@ -1,0 +1,87 @@
+// Errors are values: every runtime operation yields a value or a PyError.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace qn {
+
+// The order is the numbering 0..7 that diagnostics and callers rely on.
+enum class ErrorKind : std::uint8_t { Value, ZeroDivision, Overflow, Type, Key, Index, Unsupported, Other };
+
+struct PyError {
+    ErrorKind kind = ErrorKind::Other;
+    std::string message;  // empty for ZeroDivision, Overflow and Index
+
+    bool operator==(const PyError&) const = default;
+};
+
+inline PyError value_error(std::string m) { return {ErrorKind::Value, std::move(m)}; }
+inline PyError zero_division() { return {ErrorKind::ZeroDivision, {}}; }
+inline PyError overflow_error() { return {ErrorKind::Overflow, {}}; }
+inline PyError type_error(std::string m) { return {ErrorKind::Type, std::move(m)}; }
+inline PyError key_error(std::string m) { return {ErrorKind::Key, std::move(m)}; }
+inline PyError index_error() { return {ErrorKind::Index, {}}; }
+inline PyError unsupported(std::string m) { return {ErrorKind::Unsupported, std::move(m)}; }
+inline PyError other_error(std::string m) { return {ErrorKind::Other, std::move(m)}; }
+// "unsupported operand for {}" is the one message every missing operator rule shares.
+inline PyError unsupported_operand(std::string_view op) {
+    return type_error("unsupported operand for " + std::string(op));
+}
+
+const char* error_kind_name(ErrorKind k);
+
+// Debugging text used by the check wrappers' diagnostic lines: Kind or Kind("message").
+std::string py_error_debug(const PyError& e);
+
+// A value or an error. Small and move-only in spirit; T must be movable.
+template <class T>
+class [[nodiscard]] Result {
+public:
+    Result(T v) : v_(std::in_place_index<0>, std::move(v)) {}
+    Result(PyError e) : v_(std::in_place_index<1>, std::move(e)) {}
+
+    bool ok() const noexcept { return v_.index() == 0; }
+    explicit operator bool() const noexcept { return ok(); }
+
+    T& value() & { return *std::get_if<0>(&v_); }
+    const T& value() const& { return *std::get_if<0>(&v_); }
+    T&& value() && { return std::move(*std::get_if<0>(&v_)); }
+    const PyError& error() const& { return *std::get_if<1>(&v_); }
+    PyError&& error() && { return std::move(*std::get_if<1>(&v_)); }
+
+private:
+    std::variant<T, PyError> v_;
+};
+
+// Result<void>: success or an error.
+template <>
+class [[nodiscard]] Result<void> {
+public:
+    Result() = default;
+    Result(PyError e) : err_(std::move(e)), failed_(true) {}
+    bool ok() const noexcept { return !failed_; }
+    explicit operator bool() const noexcept { return ok(); }
+    void value() const {}
+    const PyError& error() const& { return err_; }
+    PyError&& error() && { return std::move(err_); }
+
+private:
+    PyError err_;
+    bool failed_ = false;
+};
+
+using Status = Result<void>;
+
+}  // namespace qn
+
+// TRY(expr): evaluates a Result; returns its error early, else yields its value.
+// (A GNU statement expression, the idiom that keeps procedures reading like their algorithm.)
+#define TRY(...)                                                        \
+    ({                                                                  \
+        auto qn_try_result_ = (__VA_ARGS__);                            \
+        if (!qn_try_result_.ok()) return std::move(qn_try_result_).error(); \
+        std::move(qn_try_result_).value();                              \
+    })
