@@ -49,6 +49,8 @@ struct Object {
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
+    // repr() of the kinds whose payload lives in its own module (patterns, matches, mpf).
+    virtual std::string repr_text() const { return "<object>"; }
 };
 
 // Reader/writer mark of a mutable container; a conflict is an internal fault.
