@@ -1,0 +1,182 @@
+#include "qn/json/json.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "qn/py/num.h"
+#include "qn/py/value.h"
+
+namespace qn {
+
+// Arrays and objects of values grow by moving their elements, never by copying whole subtrees.
+static_assert(std::is_nothrow_move_constructible_v<Json>);
+
+namespace {
+
+// RFC 8259 number: -? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)?
+bool is_number_text(std::string_view t) {
+    std::size_t i = 0, n = t.size();
+    auto digits = [&] {
+        std::size_t start = i;
+        while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
+        return i > start;
+    };
+    if (i < n && t[i] == '-') ++i;
+    if (i < n && t[i] == '0') ++i;
+    else if (!digits()) return false;
+    if (i < n && t[i] == '.') {
+        ++i;
+        if (!digits()) return false;
+    }
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    return i == n;
+}
+
+const Json& null_json() {
+    static const Json null;
+    return null;
+}
+
+}  // namespace
+
+Json::Json(double x) {
+    if (std::isfinite(x)) v_ = NumberText{float_repr(x)};
+}
+
+Json::Json(const mpz_class& n) : v_(NumberText{n.get_str(10)}) {}
+
+std::string Json::signed_text(long long n) { return i64_text(n); }
+std::string Json::unsigned_text(unsigned long long n) { return std::to_string(n); }
+
+Json Json::array(std::initializer_list<Json> items) { return array(std::vector<Json>(items)); }
+
+Json Json::array(std::vector<Json> items) {
+    Json j;
+    j.v_ = std::move(items);
+    return j;
+}
+
+Json Json::object(std::initializer_list<Member> members) {
+    Json j;
+    j.v_ = ObjectRep{};
+    for (const Member& m : members) j.set(m.first, m.second);
+    return j;
+}
+
+std::optional<Json> Json::number_from_text(std::string_view text) {
+    if (!is_number_text(text)) return std::nullopt;
+    Json j;
+    j.v_ = NumberText{std::string(text)};
+    return j;
+}
+
+std::optional<bool> Json::as_bool() const {
+    if (auto* b = std::get_if<bool>(&v_)) return *b;
+    return std::nullopt;
+}
+
+std::optional<std::string_view> Json::number_text() const {
+    if (auto* n = std::get_if<NumberText>(&v_)) return std::string_view(n->text);
+    return std::nullopt;
+}
+
+std::optional<double> Json::as_double() const {
+    auto* n = std::get_if<NumberText>(&v_);
+    if (!n) return std::nullopt;
+    // JSON's number grammar is a subset of the runtime's float syntax, and its reader answers
+    // (inf or 0) past the float range where from_chars gives up.
+    return parse_float_text(n->text);
+}
+
+std::optional<std::int64_t> Json::as_int64() const {
+    auto* n = std::get_if<NumberText>(&v_);
+    if (!n) return std::nullopt;
+    const char* first = n->text.data();
+    const char* last = first + n->text.size();
+    std::int64_t v = 0;
+    auto [end, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || end != last) return std::nullopt;
+    return v;
+}
+
+std::optional<std::string_view> Json::as_string() const {
+    if (auto* s = std::get_if<std::string>(&v_)) return std::string_view(*s);
+    return std::nullopt;
+}
+
+std::span<const Json> Json::items() const {
+    if (auto* a = std::get_if<std::vector<Json>>(&v_)) return *a;
+    return {};
+}
+
+std::span<Json> Json::items() {
+    if (auto* a = std::get_if<std::vector<Json>>(&v_)) return *a;
+    return {};
+}
+
+std::span<const Json::Member> Json::members() const {
+    if (auto* o = object_rep()) return o->members;
+    return {};
+}
+
+std::size_t Json::size() const noexcept {
+    if (auto* a = std::get_if<std::vector<Json>>(&v_)) return a->size();
+    if (auto* o = object_rep()) return o->members.size();
+    return 0;
+}
+
+Json::ObjectRep* Json::object_rep() { return std::get_if<ObjectRep>(&v_); }
+const Json::ObjectRep* Json::object_rep() const { return std::get_if<ObjectRep>(&v_); }
+
+std::pair<std::size_t, bool> Json::locate(const ObjectRep& o, std::string_view key) {
+    auto it = std::lower_bound(o.by_key.begin(), o.by_key.end(), key,
+                               [&](std::uint32_t pos, std::string_view k) { return o.members[pos].first < k; });
+    bool found = it != o.by_key.end() && o.members[*it].first == key;
+    return {std::size_t(it - o.by_key.begin()), found};
+}
+
+const Json* Json::find(std::string_view key) const {
+    const ObjectRep* o = object_rep();
+    if (!o) return nullptr;
+    auto [at, found] = locate(*o, key);
+    return found ? &o->members[o->by_key[at]].second : nullptr;
+}
+
+Json* Json::find(std::string_view key) { return const_cast<Json*>(std::as_const(*this).find(key)); }
+
+const Json& Json::operator[](std::string_view key) const {
+    const Json* v = find(key);
+    return v ? *v : null_json();
+}
+
+const Json& Json::operator[](std::size_t index) const {
+    auto a = items();
+    return index < a.size() ? a[index] : null_json();
+}
+
+Json& Json::push_back(Json item) {
+    if (is_null()) v_ = std::vector<Json>{};
+    auto* a = std::get_if<std::vector<Json>>(&v_);
+    if (!a) internal_fault("push_back on a JSON value that is not an array");
+    return a->emplace_back(std::move(item));
+}
+
+Json& Json::set(std::string key, Json value) {
+    if (is_null()) v_ = ObjectRep{};
+    ObjectRep* o = object_rep();
+    if (!o) internal_fault("set on a JSON value that is not an object");
+    auto [at, found] = locate(*o, key);
+    if (found) return o->members[o->by_key[at]].second = std::move(value);
+    if (o->members.size() >= UINT32_MAX) internal_fault("JSON object too large");
+    o->by_key.insert(o->by_key.begin() + std::ptrdiff_t(at), std::uint32_t(o->members.size()));
+    return o->members.emplace_back(std::move(key), std::move(value)).second;
+}
+
+bool operator==(const Json& a, const Json& b) { return a.v_ == b.v_; }
+
+}  // namespace qn
