@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "qn/py/num.h"
@@ -204,44 +203,53 @@ std::string format_fixed(double x, std::uint64_t precision, bool grouping) {
 }
 
 std::optional<FormatSpec> parse_format_spec(std::string_view text) {
-    std::u32string cs;
-    for (std::size_t at = 0; at < text.size();) cs += str_next_char(text, at);
+    // A cursor over the code points: specifications are read without a decoded copy.
+    std::size_t at = 0;
+    const auto peek = [&](std::size_t from) { return from < text.size() ? str_next_char(text, from) : U'\0'; };
+    const auto take = [&](char32_t c) {
+        if (at >= text.size() || peek(at) != c) return false;
+        ++at;  // c is ASCII
+        return true;
+    };
     FormatSpec spec;
-    std::size_t i = 0;
-    const std::size_t n = cs.size();
-    if (n >= 2 && is_align(cs[1])) {
-        spec.fill = cs[0];
-        spec.align = char(cs[1]);
-        i = 2;
-    } else if (n >= 1 && is_align(cs[0])) {
-        spec.align = char(cs[0]);
-        i = 1;
+    if (!text.empty()) {
+        std::size_t second = 0;
+        const char32_t first = str_next_char(text, second);
+        if (second < text.size() && is_align(peek(second))) {
+            spec.fill = first;
+            spec.align = char(text[second]);
+            at = second + 1;
+        } else if (is_align(first)) {
+            spec.align = char(first);
+            at = 1;
+        }
     }
-    if (i < n && (cs[i] == U'+' || cs[i] == U'-' || cs[i] == U' ')) spec.sign = char(cs[i++]);
-    if (i < n && cs[i] == U'z') ++i;
-    if (i < n && cs[i] == U'#') {
-        spec.alternate = true;
-        ++i;
+    for (char sign : {'+', '-', ' '})
+        if (take(char32_t(sign))) {
+            spec.sign = sign;
+            break;
+        }
+    take(U'z');
+    spec.alternate = take(U'#');
+    spec.zero = take(U'0');
+    for (; at < text.size() && is_digit(char32_t(text[at])); ++at) {
+        if (!push_digit(spec.width, char32_t(text[at])) || spec.width > kMaxFormatWidth) return std::nullopt;
     }
-    if (i < n && cs[i] == U'0') {
-        spec.zero = true;
-        ++i;
-    }
-    for (; i < n && is_digit(cs[i]); ++i) {
-        if (!push_digit(spec.width, cs[i]) || spec.width > kMaxFormatWidth) return std::nullopt;
-    }
-    if (i < n && (cs[i] == U',' || cs[i] == U'_')) spec.grouping = char(cs[i++]);
-    if (i < n && cs[i] == U'.') {
-        ++i;
-        if (i == n || !is_digit(cs[i])) return std::nullopt;
+    if (take(U',') || take(U'_')) spec.grouping = text[at - 1];
+    if (take(U'.')) {
+        if (at == text.size() || !is_digit(char32_t(text[at]))) return std::nullopt;
         std::uint64_t p = 0;
-        for (; i < n && is_digit(cs[i]); ++i) {
-            if (!push_digit(p, cs[i])) return std::nullopt;
+        for (; at < text.size() && is_digit(char32_t(text[at])); ++at) {
+            if (!push_digit(p, char32_t(text[at]))) return std::nullopt;
         }
         spec.precision = p;
     }
-    if (n - i > 1) return std::nullopt;
-    if (i < n) spec.type = utf8_of(cs[i]);
+    if (at < text.size()) {
+        std::size_t end = at;
+        str_next_char(text, end);
+        if (end < text.size()) return std::nullopt;  // two or more characters remain
+        spec.type.assign(text.substr(at));
+    }
     if (spec.zero && !spec.align) {
         spec.fill = U'0';
         spec.align = '=';

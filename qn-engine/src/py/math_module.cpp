@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "libm_shim.h"
+#include "qn/libm/qn_libm.h"
 
 namespace qn {
 namespace {
@@ -274,7 +274,7 @@ PyResult apply(Fn fn, double x) {
 
 double sinpi(double x) {
     if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
-    const double a = std::fmod(std::fabs(x), 2.0);
+    const double a = libm::fmod(std::fabs(x), 2.0);
     // Reduce to the quarter period where sin or cos is accurate.
     double r;
     switch (int(std::round(a * 2.0))) {
