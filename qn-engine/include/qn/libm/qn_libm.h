@@ -1,0 +1,62 @@
+#pragma once
+// The elementary functions, bit for bit musl's (cmake/QnLibm.cmake copies them out of
+// musl's libc under the prefix qn_musl_), so results never depend on the platform's libm.
+// floor, ceil, trunc, round and sqrt are exact (or correctly rounded) IEEE operations and
+// come from the compiler.
+
+extern "C" {
+double qn_musl_sin(double);
+double qn_musl_cos(double);
+double qn_musl_tan(double);
+double qn_musl_asin(double);
+double qn_musl_acos(double);
+double qn_musl_atan(double);
+double qn_musl_atan2(double, double);
+double qn_musl_sinh(double);
+double qn_musl_cosh(double);
+double qn_musl_tanh(double);
+double qn_musl_asinh(double);
+double qn_musl_acosh(double);
+double qn_musl_atanh(double);
+double qn_musl_exp(double);
+double qn_musl_expm1(double);
+double qn_musl_log(double);
+double qn_musl_log2(double);
+double qn_musl_log10(double);
+double qn_musl_log1p(double);
+double qn_musl_pow(double, double);
+double qn_musl_cbrt(double);
+double qn_musl_erf(double);
+double qn_musl_erfc(double);
+double qn_musl_fmod(double, double);
+}
+
+namespace qn::libm {
+
+inline double sin(double x) { return qn_musl_sin(x); }
+inline double cos(double x) { return qn_musl_cos(x); }
+inline double tan(double x) { return qn_musl_tan(x); }
+inline double asin(double x) { return qn_musl_asin(x); }
+inline double acos(double x) { return qn_musl_acos(x); }
+inline double atan(double x) { return qn_musl_atan(x); }
+inline double atan2(double y, double x) { return qn_musl_atan2(y, x); }
+inline double sinh(double x) { return qn_musl_sinh(x); }
+inline double cosh(double x) { return qn_musl_cosh(x); }
+inline double tanh(double x) { return qn_musl_tanh(x); }
+inline double asinh(double x) { return qn_musl_asinh(x); }
+inline double acosh(double x) { return qn_musl_acosh(x); }
+inline double atanh(double x) { return qn_musl_atanh(x); }
+inline double exp(double x) { return qn_musl_exp(x); }
+inline double expm1(double x) { return qn_musl_expm1(x); }
+inline double log(double x) { return qn_musl_log(x); }
+inline double log2(double x) { return qn_musl_log2(x); }
+inline double log10(double x) { return qn_musl_log10(x); }
+inline double log1p(double x) { return qn_musl_log1p(x); }
+inline double pow(double x, double y) { return qn_musl_pow(x, y); }
+inline double cbrt(double x) { return qn_musl_cbrt(x); }
+inline double erf(double x) { return qn_musl_erf(x); }
+inline double erfc(double x) { return qn_musl_erfc(x); }
+// The exact remainder x - n*y with n = trunc(x/y), as C's fmod.
+inline double fmod(double x, double y) { return qn_musl_fmod(x, y); }
+
+}  // namespace qn::libm
