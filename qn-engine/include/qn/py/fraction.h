@@ -18,6 +18,9 @@ PyResult py_fraction(std::span<const PyValue> args);
 Result<mpq_class> parse_fraction_text(std::string_view text);
 // Operator hook: when either operand is a Fraction and both are exact, the two rationals.
 std::optional<std::pair<mpq_class, mpq_class>> fraction_operands(const PyValue& a, const PyValue& b);
+// The operator op ("+", "-", "*", "/", "//", "%") on the two rationals of fraction_operands:
+// a Fraction, or an int for //; a zero divisor is ZeroDivision.
+PyResult fraction_binary_op(std::string_view op, const mpq_class& a, const mpq_class& b);
 // Operator hook: a Fraction with a float (either order) becomes two floats.
 std::optional<std::pair<PyValue, PyValue>> fraction_float_operands(const PyValue& a, const PyValue& b);
 // r to a signed 64-bit power, exactly; |e| beyond 100000 is refused.
