@@ -8,6 +8,8 @@
 #include <locale.h>
 #include <vector>
 
+#include "qn/py/str_methods.h"
+
 namespace qn {
 
 namespace {
@@ -65,41 +67,6 @@ bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 locale_t c_locale() {
     static locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t(0));
     return loc;
-}
-
-// ASCII trim plus the Unicode White_Space characters encoded in UTF-8.
-std::size_t white_space_len_at(std::string_view s, std::size_t i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
-    auto at = [&](std::string_view pat) { return s.substr(i, pat.size()) == pat; };
-    if (at("\xC2\x85") || at("\xC2\xA0")) return 2;
-    if (at("\xE1\x9A\x80") || at("\xE2\x80\xA8") || at("\xE2\x80\xA9") || at("\xE2\x80\xAF") || at("\xE2\x81\x9F") ||
-        at("\xE3\x80\x80"))
-        return 3;
-    if (i + 2 < s.size() && c == 0xE2 && static_cast<unsigned char>(s[i + 1]) == 0x80) {
-        unsigned char d = static_cast<unsigned char>(s[i + 2]);
-        if (d >= 0x80 && d <= 0x8A) return 3;
-    }
-    return 0;
-}
-
-std::string_view trim_white_space(std::string_view s) {
-    std::size_t b = 0;
-    while (b < s.size()) {
-        std::size_t n = white_space_len_at(s, b);
-        if (!n) break;
-        b += n;
-    }
-    s.remove_prefix(b);
-    // Trailing: step back over whole characters.
-    while (!s.empty()) {
-        std::size_t start = s.size() - 1;
-        while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
-        std::size_t n = white_space_len_at(s, start);
-        if (n != s.size() - start) break;
-        s.remove_suffix(n);
-    }
-    return s;
 }
 
 }  // namespace

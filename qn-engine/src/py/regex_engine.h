@@ -6,15 +6,11 @@
 #include <string_view>
 
 #include "qn/py/regex.h"
+#include "qn/py/utf8.h"
 
 typedef struct pcre2_real_match_data_8 pcre2_match_data_8;
 
 namespace qn {
-
-// Bytes of the UTF-8 character that starts at byte i.
-std::size_t utf8_char_len(std::string_view s, std::size_t i);
-// Code points before byte offset `bytes`.
-inline std::size_t chars_before(std::string_view s, std::size_t bytes) { return utf8_length(s.substr(0, bytes)); }
 
 // One compiled form and the match data its searches reuse.
 class RegexRun {

@@ -124,12 +124,6 @@ PatternCache& pattern_cache() {
 
 }  // namespace
 
-std::size_t utf8_char_len(std::string_view s, std::size_t i) {
-    std::size_t n = 1;
-    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
-    return n;
-}
-
 RegexRun::RegexRun(const pcre2_code_8* code)
     : code_(code), data_(pcre2_match_data_create_from_pattern(code, nullptr)) {
     if (!data_) internal_fault("out of memory for regex match data");
@@ -179,12 +173,7 @@ Result<PatternRef> re_compile(std::string_view pattern_text, std::int64_t flags)
 
 std::pair<std::size_t, std::size_t> char_span_to_bytes(std::string_view text, std::int64_t start,
                                                        std::optional<std::int64_t> end) {
-    auto offset = [&](std::int64_t pos) -> std::size_t {
-        if (pos <= 0) return 0;
-        std::size_t i = 0;
-        for (std::int64_t k = 0; k < pos && i < text.size(); ++k) i += utf8_char_len(text, i);
-        return i;
-    };
+    auto offset = [&](std::int64_t pos) { return pos <= 0 ? 0 : utf8_offset(text, static_cast<std::size_t>(pos)); };
     return {offset(start), end ? offset(*end) : text.size()};
 }
 
