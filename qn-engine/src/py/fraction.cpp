@@ -4,6 +4,7 @@
 #include <string>
 
 #include "qn/py/num.h"
+#include "qn/py/str_methods.h"
 
 namespace qn {
 
@@ -13,27 +14,6 @@ namespace {
 constexpr std::int64_t kMaxExactExponent = 100000;
 // Exact results beyond this many bits are refused, as products and integer powers are.
 constexpr std::uint64_t kMaxExactBits = 4194304;
-
-// White_Space code points. TODO: use the shared Unicode table once it lands.
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
-
-std::string_view trim_white_space(std::string_view s) {
-    std::size_t begin = 0, end = 0;
-    bool seen = false;
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t start = i;
-        if (!is_white_space(str_next_char(s, i))) {
-            if (!seen) begin = start;
-            seen = true;
-            end = i;
-        }
-    }
-    return seen ? s.substr(begin, end - begin) : std::string_view();
-}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
