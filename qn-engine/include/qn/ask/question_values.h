@@ -1,0 +1,48 @@
+// Values as a question writes them: a number followed by its unit («3 m/s», «5 °C», "12 %"),
+// and lists in brackets or parentheses. Nothing here fails loudly: a piece that does not read
+// gives nothing, and the reader goes on with the rest of the question.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "qn/ask/tokenizer.h"
+#include "qn/engine/units.h"
+#include "qn/json/json.h"
+
+namespace qn {
+
+struct UnitReading {
+    std::string unit_text;    // the unit tokens' texts, touching: "m/s", "°C", "kg*m^2"
+    unsigned token_count = 0;  // tokens after the value token that the unit takes, 1 to 7
+    UnitValue unit;
+};
+
+// A unit is at most this many touching tokens.
+inline constexpr unsigned kMaxUnitTokens = 7;
+// Lists in a question: at most this many elements per array, arrays at most three deep.
+inline constexpr std::size_t kMaxListElements = 2000;
+
+// The longest run of touching tokens after tokens[position] that parses as a unit, or nothing.
+std::optional<UnitReading> read_unit_text(std::span<const QuestionToken> tokens, std::size_t position);
+
+// A vector, matrix or nested list of numbers: JSON, a lenient list ("[+1, .5]") or a
+// parenthesised one ("(1, 2)"). A single number is not a list value and gives nothing.
+std::optional<Json> read_value_text(std::string_view text);
+
+// Numbers read from questions and forms are compared with a relative tolerance:
+// |a - b| <= max(|a|, |b|, 1e-300) * tolerance. A NaN or an infinity matches nothing.
+bool numbers_match(double a, double b, double tolerance = 1e-9);
+
+// The same number, or arrays of one length whose elements match in turn. Any other kind of
+// value matches nothing, not even an equal string.
+bool json_values_match(const Json& a, const Json& b);
+
+// All eight exponents equal, as stored.
+bool same_dimensions(const UnitValue& u, const UnitValue& v);
+bool is_dimensionless(const UnitValue& u);
+
+}  // namespace qn

@@ -1,0 +1,162 @@
+#include "qn/ask/question_values.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/text_scan.h"  // decode_utf8
+#include "qn/py/num.h"
+#include "qn/unicode/unicode.h"
+
+namespace qn {
+
+namespace {
+
+// Characters that may stand inside a unit after its first token.
+bool is_unit_symbol(std::string_view s) {
+    static constexpr std::string_view kJoiners[] = {"/", "^", "*", "(", ")", "\u00B0", "%", "-"};
+    return std::find(std::begin(kJoiners), std::end(kJoiners), s) != std::end(kJoiners);
+}
+
+bool may_join_unit(const QuestionToken& t, unsigned i) {
+    switch (t.kind) {
+        case TokenKind::List: return false;
+        case TokenKind::Symbol:
+            // "/" or "^" cannot start a unit: «12 / s» has none.
+            return i == 1 ? (t.text == "%" || t.text == "\u00B0") : is_unit_symbol(t.text);
+        case TokenKind::Word: return true;
+        case TokenKind::Number: return i >= 2;  // «m^2», «s^-1»
+    }
+    return false;
+}
+
+// A unit text that ends with an operator waits for its operand before it is parsed.
+bool is_unit_incomplete(std::string_view s) {
+    return s.ends_with('(') || s.ends_with('*') || s.ends_with('-') || s.ends_with('/') || s.ends_with('^');
+}
+
+// Arrays at most three deep, each of at most kMaxListElements numbers or arrays.
+bool is_acceptable_list(const Json& v, int level) {
+    if (v.is_number()) return level > 1;
+    if (!v.is_array() || level > 3 || v.size() > kMaxListElements) return false;
+    return std::all_of(v.items().begin(), v.items().end(), [&](const Json& e) { return is_acceptable_list(e, level + 1); });
+}
+
+// Lists as people type them: "[+1, .5]", "[1., 2e-3]", a trailing comma. Elements must
+// still be separated by commas, and nesting stops at four levels so no input runs deep.
+class LenientListReader {
+public:
+    explicit LenientListReader(std::u32string chars) : c_(std::move(chars)) {}
+
+    std::optional<Json> read_all() {
+        std::optional<Json> v = read_array(0);
+        if (!v || i_ != c_.size()) return std::nullopt;
+        return v;
+    }
+
+private:
+    std::optional<Json> read_array(int depth) {
+        if (depth >= 4 || i_ >= c_.size() || c_[i_] != U'[') return std::nullopt;
+        ++i_;
+        Json array = Json::array();
+        while (true) {
+            skip_space();
+            if (i_ >= c_.size()) return std::nullopt;
+            if (c_[i_] == U']') {
+                ++i_;
+                return array;
+            }
+            if (c_[i_] == U'[') {
+                std::optional<Json> inner = read_array(depth + 1);
+                if (!inner) return std::nullopt;
+                array.push_back(std::move(*inner));
+            } else {
+                std::optional<double> x = read_number();
+                if (!x) return std::nullopt;
+                array.push_back(Json(*x));
+            }
+            if (array.size() > kMaxListElements) return std::nullopt;
+            skip_space();
+            if (i_ >= c_.size()) return std::nullopt;
+            if (c_[i_] == U',') ++i_;
+            else if (c_[i_] != U']') return std::nullopt;
+        }
+    }
+
+    std::optional<double> read_number() {
+        std::string run;
+        for (; i_ < c_.size(); ++i_) {
+            char32_t ch = c_[i_];
+            if (!((ch >= U'0' && ch <= U'9') || ch == U'+' || ch == U'-' || ch == U'.' || ch == U'e' || ch == U'E'))
+                break;
+            run += static_cast<char>(ch);
+        }
+        std::optional<double> x = run.empty() ? std::nullopt : parse_float_text(run);
+        if (!x || !std::isfinite(*x)) return std::nullopt;
+        return x;
+    }
+
+    void skip_space() {
+        while (i_ < c_.size() && unicode::is_white_space(c_[i_])) ++i_;
+    }
+
+    std::u32string c_;
+    std::size_t i_ = 0;
+};
+
+// A JSON number's text as a float; an infinity or a text that does not read counts as NaN.
+double finite_number(const Json& v) {
+    std::optional<double> x = v.as_double();
+    return x && std::isfinite(*x) ? *x : NAN;
+}
+
+}  // namespace
+
+std::optional<UnitReading> read_unit_text(std::span<const QuestionToken> tokens, std::size_t position) {
+    std::optional<UnitReading> best;
+    std::string text;
+    for (unsigned i = 1; i <= kMaxUnitTokens; ++i) {
+        if (position >= tokens.size() || i >= tokens.size() - position) break;
+        const QuestionToken& t = tokens[position + i];
+        // The tokens of one unit touch: «m / s» is the unit "m" alone.
+        if (i >= 2 && t.after_space) break;
+        if (!may_join_unit(t, i)) break;
+        text += t.text;
+        if (is_unit_incomplete(text)) continue;
+        if (Result<UnitValue> u = parse_unit(text)) best = UnitReading{text, i, u.value()};
+    }
+    return best;
+}
+
+std::optional<Json> read_value_text(std::string_view text) {
+    const std::string_view trimmed = unicode::trim_white_space(text);
+    std::string to_read(text);
+    if (trimmed.size() >= 2 && trimmed.front() == '(' && trimmed.back() == ')')
+        to_read = "[" + std::string(trimmed.substr(1, trimmed.size() - 2)) + "]";
+    std::optional<Json> value;
+    if (Result<Json> parsed = parse_json(to_read)) value = std::move(parsed).value();
+    else value = LenientListReader(decode_utf8(unicode::trim_white_space(to_read))).read_all();
+    if (!value || !value->is_array() || !is_acceptable_list(*value, 1)) return std::nullopt;
+    return value;
+}
+
+bool numbers_match(double a, double b, double tolerance) {
+    if (!std::isfinite(a) || !std::isfinite(b)) return false;
+    return std::fabs(a - b) <= std::max({std::fabs(a), std::fabs(b), 1e-300}) * tolerance;
+}
+
+bool json_values_match(const Json& a, const Json& b) {
+    if (a.is_array()) {
+        if (!b.is_array() || a.size() != b.size()) return false;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            if (!json_values_match(a.items()[k], b.items()[k])) return false;
+        return true;
+    }
+    if (a.is_number() && b.is_number()) return numbers_match(finite_number(a), finite_number(b));
+    return false;
+}
+
+bool same_dimensions(const UnitValue& u, const UnitValue& v) { return u.dim == v.dim; }
+
+bool is_dimensionless(const UnitValue& u) { return u.dim.is_dimensionless(); }
+
+}  // namespace qn

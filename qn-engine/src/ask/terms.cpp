@@ -1,0 +1,73 @@
+#include "qn/ask/terms.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "qn/ask/tokenizer.h"
+#include "qn/py/value.h"  // utf8_length
+
+namespace qn {
+
+namespace {
+
+struct GreekName {
+    std::string_view letter;
+    std::string_view name;
+};
+
+// Only the letters that name quantities in this system's capabilities.
+constexpr GreekName kGreekNames[] = {
+    {"\u03C3", "sigma"}, {"\u03BC", "mu"},     {"\u00B5", "mu"},   {"\u03BB", "lambda"},
+    {"\u03B1", "alpha"}, {"\u03B2", "beta"},   {"\u03C1", "rho"},  {"\u03B8", "theta"},
+    {"\u03C9", "omega"}, {"\u03B4", "delta"},  {"\u0394", "delta"}, {"\u03C0", "pi"},
+};
+
+std::string without_apostrophes(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s)
+        if (c != '\'') out += c;
+    return out;
+}
+
+}  // namespace
+
+bool is_stop_word(std::string_view word) {
+    return std::find(std::begin(STOP_WORDS), std::end(STOP_WORDS), word) != std::end(STOP_WORDS);
+}
+
+std::string normalize_term(std::string_view word) {
+    for (const GreekName& g : kGreekNames)
+        if (word == g.letter) return std::string(g.name);  // no name ends in a plural form
+    if (word == "times") return std::string(word);
+    const std::size_t n = utf8_length(word);
+    if (n >= 5 && word.ends_with("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
+    if (n >= 4 && word.ends_with('s') && !word.ends_with("ss") && !word.ends_with("us") && !word.ends_with("is"))
+        return std::string(word.substr(0, word.size() - 1));
+    return std::string(word);
+}
+
+std::vector<std::string> add_text_terms(std::string_view text) {
+    std::vector<std::string> terms;
+    for (const QuestionToken& token : tokenize_question(text)) {
+        if (token.kind != TokenKind::Word) continue;
+        const std::string w = without_apostrophes(token.lower);
+        std::string t = normalize_term(w);
+        if (!is_stop_word(w) && !is_stop_word(t)) terms.push_back(std::move(t));
+        if (w.find('-') == std::string::npos) continue;
+        std::string_view rest = w;
+        while (true) {
+            const std::size_t dash = rest.find('-');
+            std::string_view piece = rest.substr(0, dash);
+            // A piece is tested as written; its normalised form is kept whatever it is.
+            if (!piece.empty() && !is_stop_word(piece)) terms.push_back(normalize_term(piece));
+            if (dash == std::string_view::npos) break;
+            rest.remove_prefix(dash + 1);
+        }
+    }
+    return terms;
+}
+
+bool term_set_insert(TermSet& set, std::string term) { return !set.insert(std::move(term)).second; }
+
+}  // namespace qn
