@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/text_scan.h"  // decode_utf8
+#include "qn/py/utf8.h"
 #include "qn/py/num.h"
 #include "qn/unicode/unicode.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/text_scan.h"  // decode_utf8
+#include "qn/py/utf8.h"
 #include "qn/py/num.h"
 #include "qn/py/value.h"  // append_utf8
 #include "qn/unicode/unicode.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_scan.h"
+#include "qn/py/utf8.h"
 #include "qn/py/value.h"
 #include "qn/unicode/unicode.h"
 #include "qn/libm/qn_libm.h"

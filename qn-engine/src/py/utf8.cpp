@@ -1,5 +1,6 @@
 #include "qn/py/utf8.h"
 
+#include "json/json_text.h"
 #include "qn/py/value.h"
 
 namespace qn {
@@ -25,5 +26,19 @@ std::size_t utf8_offset(std::string_view s, std::size_t chars) {
 }
 
 std::size_t chars_before(std::string_view s, std::size_t bytes) { return utf8_length(s.substr(0, bytes)); }
+
+std::u32string decode_utf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        if (json_detail::utf8_sequence_length(s, i) == 0) {
+            out.push_back(U'\uFFFD');
+            ++i;
+        } else {
+            out.push_back(str_next_char(s, i));
+        }
+    }
+    return out;
+}
 
 }  // namespace qn

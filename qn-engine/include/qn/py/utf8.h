@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace qn {
@@ -13,5 +14,9 @@ std::size_t utf8_char_len(std::string_view s, std::size_t i);
 std::size_t utf8_offset(std::string_view s, std::size_t chars);
 // Code points before byte offset `bytes`.
 std::size_t chars_before(std::string_view s, std::size_t bytes);
+
+// Code points of any byte string; a byte that starts no well-formed sequence becomes U+FFFD
+// on its own, so a reader refuses a malformed text instead of misreading it.
+std::u32string decode_utf8(std::string_view s);
 
 }  // namespace qn
