@@ -1,0 +1,40 @@
+// Input coercion: one raw input value read by its declared type, or one sentence saying why not.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "qn/engine/compute_types.h"
+#include "qn/engine/model_pack.h"
+#include "qn/engine/typed_input.h"
+
+namespace qn {
+
+// Why an input could not be coerced: a message starting with the symbol, or unreadable
+// (the value's shape does not fit the type at all).
+struct CoerceFailure {
+    std::optional<std::string> message;
+};
+
+using CoerceResult = std::variant<TypedInput, CoerceFailure>;
+
+CoerceResult coerce_input(const InputSpec& spec, const InputValue& value);
+
+// Python-like display of a value inside messages.
+std::string input_display(const InputValue& v);
+std::string json_display(const Json& v);
+std::string input_list_display(const std::vector<InputValue>& items);
+// A text as it stands, anything else as input_display shows it.
+std::string input_text(const InputValue& v);
+std::optional<std::vector<InputValue>> input_value_items(const InputValue& v);
+
+// A finite double, or the message saying why not.
+std::variant<double, std::string> parse_number_input(const InputValue& v, std::string_view symbol);
+std::vector<std::string> split_vector_text(std::string_view text);
+std::vector<std::string> split_matrix_text(std::string_view text);
+bool looks_like_integer(std::string_view text);
+
+}  // namespace qn

@@ -1,0 +1,86 @@
+// The boundary types of the compute engine: one input as handed over, and one result.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "qn/json/json.h"
+
+namespace qn {
+
+// One input as the engine receives it: a JSON value, a text, an integer or a float
+// (NaN standing for a number that does not read as a finite double).
+struct InputValue {
+    std::variant<Json, std::string, std::int64_t, double> v;
+
+    static InputValue json(Json j) { return {std::move(j)}; }
+    static InputValue text(std::string s) { return {std::move(s)}; }
+    static InputValue integer(std::int64_t i) { return {i}; }
+    static InputValue number(double x) { return {x}; }
+
+    const Json* as_json() const { return std::get_if<Json>(&v); }
+    const std::string* as_text() const { return std::get_if<std::string>(&v); }
+    const std::int64_t* as_int() const { return std::get_if<std::int64_t>(&v); }
+    const double* as_float() const { return std::get_if<double>(&v); }
+};
+
+using InputPairs = std::vector<std::pair<std::string, InputValue>>;
+
+struct ResultItem {
+    std::string name;
+    Json value;
+    std::string unit;
+};
+
+struct EchoedInput {
+    std::string name;
+    std::string unit;
+    double value = 0;  // NaN for a textual input
+    std::string text;
+};
+
+struct EngineResult {
+    std::string outcome;
+    std::string message;
+    std::optional<double> value;
+    std::optional<std::string> unit;
+    std::optional<std::string> solved_for;
+    std::vector<std::pair<std::string, double>> si;
+    std::vector<ResultItem> values;
+    std::optional<std::string> target;
+    std::string phrase;
+    std::vector<std::string> assumptions;
+    std::string name;
+    std::string equation;
+    std::vector<EchoedInput> echo;  // not written to JSON
+};
+
+inline constexpr std::string_view kSolved = "SOLVED";
+inline constexpr std::string_view kNeedsInput = "NEEDS_INPUT";
+inline constexpr std::string_view kInvalidInput = "INVALID_INPUT";
+inline constexpr std::string_view kInternalError = "INTERNAL_ERROR";
+inline constexpr std::string_view kOutOfScope = "OUT_OF_SCOPE";
+inline constexpr std::string_view kAmbiguous = "AMBIGUOUS";
+inline constexpr std::string_view kUnrecognizedFormat = "UNRECOGNIZED_FORMAT";
+
+// A request's JSON value as an input: Int for a 64-bit integer text, Float for any other
+// number (NaN when it does not read finitely), Text for a string, Json otherwise.
+InputValue json_to_input(const Json& v);
+
+EngineResult failure_result(std::string_view outcome, std::string message);
+EngineResult internal_error_result();
+
+// The result JSON in its fixed member order (compact).
+Json result_to_json(const EngineResult& r);
+// Appends "assumptions" to an object being built (called only for a non-empty list).
+void write_assumptions(Json& object, const std::vector<std::string>& assumptions);
+
+// [key, inputs, target] written compactly: equal texts ask for the same computation.
+std::string request_identity_text(const Json& request);
+
+}  // namespace qn

@@ -1,0 +1,104 @@
+// The model distribution in memory: procedures, kinds, documented forms and vocabularies.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "qn/engine/dimension.h"
+#include "qn/engine/typed_input.h"
+#include "qn/json/json.h"
+
+namespace qn {
+
+// An expression tree of the distribution (read by the formula reader).
+struct FormulaNode;
+using FormulaRef = std::shared_ptr<const FormulaNode>;
+
+// A limit of an input: its value and the text shown in limit messages.
+struct Bound {
+    double value = 0;
+    std::string text;
+};
+
+struct InputSpec {
+    std::string symbol, kind, meaning;
+    bool required = true;
+    std::string type;  // empty reads as "number"
+    std::vector<std::string> choices;
+    std::optional<Bound> min, max;
+    std::optional<std::uint64_t> min_length, max_length;
+};
+
+struct OutputSpec {
+    std::string symbol, kind, meaning;
+    FormulaRef expr;  // null when the output has no expression
+};
+
+struct Condition {
+    std::string text;
+    FormulaRef diff;
+    std::string op;
+};
+
+struct Equation {
+    FormulaRef lhs, rhs;
+};
+
+struct Procedure {
+    std::string key, name, method, primary;
+    std::vector<InputSpec> inputs;
+    std::vector<OutputSpec> outputs;
+    std::vector<Condition> conditions;
+    std::vector<Equation> equations;
+    std::vector<std::string> assumptions;
+    std::string structured_example, topic;
+    std::vector<std::string> keywords, templates, questions;
+    bool native = false;
+};
+
+struct QuantityKind {
+    std::string name, unit;
+    Dimension dim;
+    bool difference = false;
+};
+
+// What the model's native compute function answers.
+struct NativeOutcome {
+    struct Error {
+        std::string message;  // the procedure's own refusal of its arguments
+    };
+    struct NoAnswer {};
+    struct Results {
+        std::vector<std::pair<std::string, Json>> items;  // in the procedure's order
+        double residual = 0;  // relative difference to the check run
+    };
+    std::variant<Error, NoAnswer, Results> v;
+};
+
+using NativeCompute = std::function<NativeOutcome(std::string_view key, const TypedInputs& inputs)>;
+
+struct ModelPack {
+    std::string model, distribution, version;
+    std::vector<Json> relations;  // formula capabilities; none in this model
+    std::vector<Procedure> procedures;
+    std::vector<Json> forms;
+    Json terms;
+    std::unordered_map<std::string, QuantityKind> kinds;
+    std::unordered_map<std::string, std::pair<std::string, std::string>> labels;
+    NativeCompute native;  // empty until the model frame stores its dispatcher
+};
+
+// Reads a distribution document. The error text names the first failure.
+std::variant<ModelPack, std::string> load_pack(std::string_view document);
+
+const Procedure* find_procedure(const std::vector<Procedure>& procedures, std::string_view key);
+
+}  // namespace qn

@@ -1,0 +1,94 @@
+#include "qn/engine/compute_types.h"
+
+#include <cmath>
+
+namespace qn {
+
+namespace {
+
+// Only an optional sign and digits, within range.
+std::optional<std::int64_t> read_i64_text(std::string_view t) {
+    std::size_t i = 0;
+    bool neg = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) neg = t[i++] == '-';
+    if (i == t.size()) return std::nullopt;
+    unsigned __int128 mag = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9') return std::nullopt;
+        mag = mag * 10 + unsigned(t[i] - '0');
+        if (mag > (unsigned __int128)(INT64_MAX) + 1) return std::nullopt;
+    }
+    if (!neg && mag > (unsigned __int128)INT64_MAX) return std::nullopt;
+    return neg ? std::int64_t(-(__int128)mag) : std::int64_t(mag);
+}
+
+Json finite_or_null(double x) { return std::isfinite(x) ? Json(x) : Json(nullptr); }
+
+}  // namespace
+
+InputValue json_to_input(const Json& v) {
+    if (v.is_number()) {
+        std::string_view t = *v.number_text();
+        if (auto i = read_i64_text(t)) return InputValue::integer(*i);
+        auto d = v.as_double();
+        if (!d || !std::isfinite(*d)) return InputValue::number(std::numeric_limits<double>::quiet_NaN());
+        return InputValue::number(*d);
+    }
+    if (v.is_string()) return InputValue::text(std::string(*v.as_string()));
+    return InputValue::json(v);
+}
+
+EngineResult failure_result(std::string_view outcome, std::string message) {
+    EngineResult r;
+    r.outcome = std::string(outcome);
+    r.message = std::move(message);
+    return r;
+}
+
+EngineResult internal_error_result() {
+    return failure_result(kInternalError,
+                          "Internal error: this is a defect in the engine, not a property of your question. "
+                          "Please report it with the question.");
+}
+
+void write_assumptions(Json& object, const std::vector<std::string>& assumptions) {
+    Json list = Json::array();
+    for (const auto& a : assumptions) list.push_back(a);
+    object.set("assumptions", std::move(list));
+}
+
+Json result_to_json(const EngineResult& r) {
+    Json o = Json::object();
+    o.set("outcome", r.outcome);
+    o.set("message", r.message);
+    o.set("value", r.value ? finite_or_null(*r.value) : Json(nullptr));
+    o.set("unit", r.unit ? Json(*r.unit) : Json(nullptr));
+    if (r.solved_for) o.set("solved_for", *r.solved_for);
+    if (!r.si.empty()) {
+        Json si = Json::array();
+        for (const auto& [name, x] : r.si) si.push_back(Json::array({name, finite_or_null(x)}));
+        o.set("si", std::move(si));
+    }
+    if (!r.values.empty()) {
+        Json vals = Json::array();
+        for (const auto& item : r.values) vals.push_back(Json::array({item.name, item.value, item.unit}));
+        o.set("values", std::move(vals));
+    }
+    if (r.target) o.set("target", *r.target);
+    if (!r.phrase.empty()) o.set("phrase", r.phrase);
+    if (!r.assumptions.empty()) write_assumptions(o, r.assumptions);
+    if (!r.name.empty()) o.set("name", r.name);
+    if (!r.equation.empty()) o.set("equation", r.equation);
+    return o;
+}
+
+std::string request_identity_text(const Json& request) {
+    auto member = [&](std::string_view k) -> Json {
+        if (!request.is_object()) return nullptr;
+        const Json* m = request.find(k);
+        return m ? *m : Json(nullptr);
+    };
+    return Json::array({member("key"), member("inputs"), member("target")}).to_string();
+}
+
+}  // namespace qn

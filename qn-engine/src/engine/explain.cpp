@@ -1,0 +1,158 @@
+#include "qn/engine/explain.h"
+
+#include <cmath>
+
+#include "qn/py/num.h"
+
+namespace qn {
+
+namespace {
+
+bool ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+double read_double(std::string_view text) {
+    auto j = Json::number_from_text(text);
+    if (!j) return std::numeric_limits<double>::quiet_NaN();
+    return j->as_double().value_or(std::numeric_limits<double>::quiet_NaN());
+}
+
+const Json& member_object(const Json& data, std::string_view key) {
+    static const Json empty = Json::object();
+    if (!data.is_object()) return empty;
+    const Json* m = data.find(key);
+    return (m && m->is_object()) ? *m : empty;
+}
+
+}  // namespace
+
+std::optional<Placeholder> parse_placeholder(std::string_view s) {
+    std::size_t colon = s.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    std::string_view kind = s.substr(0, colon);
+    PlaceholderKind k;
+    if (kind == "in") k = PlaceholderKind::In;
+    else if (kind == "out") k = PlaceholderKind::Out;
+    else if (kind == "val") k = PlaceholderKind::Val;
+    else if (kind == "unit") k = PlaceholderKind::Unit;
+    else return std::nullopt;
+    std::size_t close = s.find('}', colon + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    std::string_view name = s.substr(colon + 1, close - colon - 1);
+    if (name.empty() || !(ascii_alpha(name[0]) || name[0] == '_')) return std::nullopt;
+    for (char c : name)
+        if (!(ascii_alpha(c) || ascii_digit(c) || c == '_')) return std::nullopt;
+    return Placeholder{k, name, kind.size() + 1 + name.size() + 1};
+}
+
+std::optional<std::string> explain_value_text(const Json& v) {
+    switch (v.type()) {
+        case Json::Type::Null: return std::nullopt;
+        case Json::Type::Bool: return *v.as_bool() ? "yes" : "no";
+        case Json::Type::Number: {
+            std::string_view t = *v.number_text();
+            if (t.find_first_of(".eE") != std::string_view::npos) return format_sig(6, read_double(t));
+            if (t == "-0") return "0";
+            return std::string(t);
+        }
+        case Json::Type::String: return std::string(*v.as_string());
+        case Json::Type::Array: {
+            std::string out = "[";
+            bool first = true;
+            for (const Json& item : v.items()) {
+                auto t = explain_value_text(item);
+                if (!t) return std::nullopt;
+                if (!first) out += ", ";
+                first = false;
+                out += *t;
+            }
+            return out + "]";
+        }
+        case Json::Type::Object: {
+            auto members = v.members();
+            if (members.size() == 2) {
+                const Json* re = v.find("re");
+                const Json* im = v.find("im");
+                if (re && im) {
+                    if (!re->is_number() || !im->is_number()) return std::nullopt;
+                    double a = read_double(*re->number_text());
+                    double b = read_double(*im->number_text());
+                    bool minus = b < 0 || (b == 0 && std::signbit(b));
+                    return format_sig(6, a) + (minus ? " - " : " + ") + format_sig(6, std::fabs(b)) + "i";
+                }
+            }
+            std::string out = "{";
+            bool first = true;
+            for (const auto& [name, value] : members) {
+                auto t = explain_value_text(value);
+                if (!t) return std::nullopt;
+                if (!first) out += ", ";
+                first = false;
+                out += name + ": " + *t;
+            }
+            return out + "}";
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> render_explanation(std::string_view tmpl, const Json& data) {
+    const Json& inputs = member_object(data, "inputs");
+    const Json& outputs = member_object(data, "outputs");
+    std::string out;
+    out.reserve(tmpl.size() + 32);
+    bool complete = true;
+    std::size_t pos = 0;
+    while (true) {
+        std::size_t brace = tmpl.find('{', pos);
+        if (brace == std::string_view::npos) {
+            out.append(tmpl.substr(pos));
+            break;
+        }
+        out.append(tmpl.substr(pos, brace - pos));
+        auto ph = parse_placeholder(tmpl.substr(brace + 1));
+        if (!ph) {
+            out += '{';
+            pos = brace + 1;
+            continue;
+        }
+        pos = brace + 1 + ph->length;
+        const Json* entry = nullptr;
+        switch (ph->kind) {
+            case PlaceholderKind::In: entry = inputs.find(ph->name); break;
+            case PlaceholderKind::Out: entry = outputs.find(ph->name); break;
+            case PlaceholderKind::Val:
+            case PlaceholderKind::Unit:
+                entry = outputs.find(ph->name);
+                if (!entry) entry = inputs.find(ph->name);
+                break;
+        }
+        if (!entry || !entry->is_object()) {
+            complete = false;
+            continue;
+        }
+        std::string unit;
+        if (const Json* u = entry->find("unit")) {
+            if (u->is_string()) unit = std::string(*u->as_string());
+            else if (!u->is_null()) unit = u->to_string();
+        }
+        if (unit == "1") unit.clear();
+        if (ph->kind == PlaceholderKind::Unit) {
+            if (unit.empty()) complete = false;
+            out += unit;
+            continue;
+        }
+        const Json* value = entry->find("value");
+        auto text = value ? explain_value_text(*value) : std::nullopt;
+        if (!text) {
+            complete = false;
+            continue;
+        }
+        out += *text;
+        if (!unit.empty()) out += " " + unit;
+    }
+    if (!complete) return std::nullopt;
+    return out;
+}
+
+}  // namespace qn

@@ -1,0 +1,72 @@
+#include "qn/engine/explain.h"
+
+#include <gtest/gtest.h>
+
+namespace qn {
+namespace {
+
+Json entry(Json value, Json unit) { return Json::object({{"value", std::move(value)}, {"unit", std::move(unit)}}); }
+
+Json data_of(Json inputs, Json outputs) {
+    return Json::object({{"inputs", std::move(inputs)}, {"outputs", std::move(outputs)}});
+}
+
+TEST(Explain, RendersOrRefusesWholeTemplates) {
+    const Json data = data_of(Json::object({{"t", entry(3, "1")}, {"x", entry(2, "m")}}),
+                              Json::object({{"loss", entry(Json(0.25), "1")},
+                                            {"e", entry(Json(0.25), "J")},
+                                            {"t", entry(7, nullptr)},
+                                            {"n", entry(nullptr, nullptr)},
+                                            {"l", entry(Json::array({1, nullptr}), nullptr)},
+                                            {"u2", entry(1, 2)}}));
+    struct Case {
+        const char* tmpl;
+        std::optional<std::string> want;
+    } cases[] = {
+        {"Loss {out:loss}.", "Loss 0.25."},
+        {"Energy {out:e}.", "Energy 0.25 J."},
+        {"{out:missing} and {out:loss}", std::nullopt},
+        {"{val:t}", "7"},       // outputs win over inputs
+        {"{in:t}", "3"},        // in never looks at outputs
+        {"{val:x}", "2 m"},     // falls back to inputs
+        {"{unit:x}", "m"},
+        {"{unit:loss}", std::nullopt},  // unit "1" is no unit
+        {"{unit:t}", std::nullopt},     // null unit
+        {"{out:n}", std::nullopt},
+        {"{out:l}", std::nullopt},
+        {"{out:u2}", "1 2"},  // a non-string unit is written as JSON
+        {"{out:x y}, {foo:x}, {in:} and {in:2x}", "{out:x y}, {foo:x}, {in:} and {in:2x}"},
+        {"{x} is {out:loss}", "{x} is 0.25"},
+        {"no colon {", "no colon {"},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(render_explanation(c.tmpl, data), c.want) << c.tmpl;
+}
+
+TEST(Explain, ValueTexts) {
+    auto num = [](const char* t) { return *Json::number_from_text(t); };
+    struct Case {
+        Json v;
+        std::optional<std::string> want;
+    } cases[] = {
+        {num("0.30000000000000004"), "0.3"},
+        {num("2.5e6"), "2.5e+06"},
+        {num("12345678901234567890"), "12345678901234567890"},
+        {num("-0"), "0"},
+        {num("-0.0"), "-0"},
+        {true, "yes"},
+        {Json::array({1, Json(2.5)}), "[1, 2.5]"},
+        {Json::object({{"re", 1}, {"im", -2}}), "1 - 2i"},
+        {Json::object({{"im", 0}, {"re", 1}}), "1 + 0i"},
+        {Json::object({{"re", "a"}, {"im", 0}}), std::nullopt},
+        {Json::object({{"a", 1}, {"b", Json::array({true})}}), "{a: 1, b: [yes]}"},
+        {Json::array(), "[]"},
+        {Json::object(), "{}"},
+        {nullptr, std::nullopt},
+        {"text", "text"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(explain_value_text(c.v), c.want) << c.v.to_string();
+}
+
+}  // namespace
+}  // namespace qn
