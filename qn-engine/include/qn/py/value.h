@@ -111,15 +111,17 @@ public:
         return *this;
     }
     PyValue& operator=(PyValue&& o) noexcept {
-        if (this != &o) {
-            if (is_shared()) release();
-            kind_ = o.kind_;
-            flag_ = o.flag_;
-            a_ = o.a_;
-            b_ = o.b_;
-            o.kind_ = Kind::None;
-        }
-        return *this;
+        if (this == &o) return *this;
+        // Take o's fields before releasing: o may live inside the payload released here.
+        PyValue old;
+        old.kind_ = kind_;
+        old.a_ = a_;
+        kind_ = o.kind_;
+        flag_ = o.flag_;
+        a_ = o.a_;
+        b_ = o.b_;
+        o.kind_ = Kind::None;
+        return *this;  // old releases the previous payload
     }
     ~PyValue() {
         if (is_shared()) release();
