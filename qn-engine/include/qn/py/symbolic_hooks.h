@@ -15,4 +15,7 @@ inline PyResult symbolic_binary_op(std::string_view op, const PyValue&, const Py
     return unsupported_operand(op);
 }
 
+// Unary minus of a symbolic value.
+inline PyResult symbolic_neg(const PyValue&) { return unsupported_operand("unary -"); }
+
 }  // namespace qn

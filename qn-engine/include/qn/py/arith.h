@@ -1,0 +1,49 @@
+// The binary operators + - * / // % and unary minus on values, membership and copysign,
+// with Python's promotion between bool, int, big int, float, complex and Fraction.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "qn/py/value.h"
+
+namespace qn {
+
+// Exact integer products and powers stop here: a single operation stays bounded in time
+// and memory, and GMP never meets a size it would abort on.
+inline constexpr std::uint64_t kMaxIntBits = 4194304;  // 2^22
+// A text (in bytes) or list built by + or * stops here rather than exhausting memory.
+inline constexpr std::size_t kMaxSequenceItems = 100000000;
+
+// Unsupported "an integer beyond 64 bits": an exact integer outside the runtime's range.
+PyError int_size_error();
+
+// An arbitrary-precision integer in normal form: int inside the signed 64-bit range.
+inline PyValue bigint_value(const mpz_class& v) { return int_value(v); }
+inline PyValue bigint_value(mpz_class&& v) { return int_value(std::move(v)); }
+
+// a + b, a - b, a * b, a / b: each takes one step of the budget first.
+PyResult py_add(const PyValue& a, const PyValue& b);
+PyResult py_sub(const PyValue& a, const PyValue& b);
+PyResult py_mul(const PyValue& a, const PyValue& b);
+PyResult py_truediv(const PyValue& a, const PyValue& b);
+// a // b, a % b, -a: not counted.
+PyResult py_floordiv(const PyValue& a, const PyValue& b);
+PyResult py_mod(const PyValue& a, const PyValue& b);
+PyResult py_neg(const PyValue& a);
+
+// x in container (note the order).
+Result<bool> py_contains(const PyValue& container, const PyValue& x);
+// math.copysign(x, y): a float.
+PyResult py_copysign(const PyValue& x, const PyValue& y);
+
+struct FloatDivMod {
+    double floordiv;
+    double mod;  // has the sign of the divisor
+};
+// Python's divmod of two doubles; a zero divisor is ZeroDivision.
+Result<FloatDivMod> float_divmod(double x, double y);
+// |x + yj| without undue overflow or underflow, correctly rounded in all but rare cases.
+double float_hypot(double x, double y);
+
+}  // namespace qn
