@@ -10,6 +10,8 @@
 #include <locale.h>
 #include <vector>
 
+#include "qn/py/str_methods.h"
+
 namespace qn {
 
 namespace {

@@ -1,0 +1,455 @@
+#include "qn/engine/coerce.h"
+
+#include <cmath>
+
+#include "qn/py/num.h"
+#include "qn/py/regex.h"
+#include "qn/py/value.h"
+#include "qn/unicode/unicode.h"
+
+namespace qn {
+
+namespace {
+
+constexpr std::string_view kUnicodeMinus = "\xE2\x88\x92";  // U+2212
+
+CoerceResult fail(std::string message) { return CoerceFailure{std::move(message)}; }
+CoerceResult unreadable() { return CoerceFailure{std::nullopt}; }
+
+std::string replace_all(std::string s, std::string_view from, std::string_view to) {
+    for (std::size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
+        s.replace(pos, from.size(), to);
+    return s;
+}
+
+std::string erase_chars(std::string s, std::string_view chars) {
+    std::erase_if(s, [&](char c) { return chars.find(c) != std::string_view::npos; });
+    return s;
+}
+
+std::string trimmed(std::string_view s) { return std::string(unicode::trim_white_space(s)); }
+
+std::string join(const std::vector<std::string>& parts, std::string_view sep) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += sep;
+        out += parts[i];
+    }
+    return out;
+}
+
+std::optional<std::int64_t> read_i64(std::string_view t) {
+    std::size_t i = 0;
+    bool neg = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
+    if (i == t.size()) return std::nullopt;
+    unsigned __int128 mag = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9') return std::nullopt;
+        mag = mag * 10 + unsigned(t[i] - '0');
+        if (mag > (unsigned __int128)INT64_MAX + 1) return std::nullopt;
+    }
+    if (!neg && mag > (unsigned __int128)INT64_MAX) return std::nullopt;
+    return neg ? std::int64_t(-(__int128)mag) : std::int64_t(mag);
+}
+
+// A JSON number's value: Int for a 64-bit integer text, Float otherwise (NaN when unreadable).
+InputValue number_item(const Json& j) {
+    std::string_view t = *j.number_text();
+    if (auto i = read_i64(t)) return InputValue::integer(*i);
+    auto d = j.as_double();
+    if (!d || !std::isfinite(*d)) return InputValue::number(std::numeric_limits<double>::quiet_NaN());
+    return InputValue::number(*d);
+}
+
+std::optional<CoerceResult> check_length(const InputSpec& spec, std::size_t count) {
+    if (spec.min_length && count < *spec.min_length)
+        return fail(spec.symbol + ": needs at least " + std::to_string(*spec.min_length) + " entries, got " +
+                    std::to_string(count));
+    if (spec.max_length && count > *spec.max_length)
+        return fail(spec.symbol + ": allows at most " + std::to_string(*spec.max_length) + " entries, got " +
+                    std::to_string(count));
+    return std::nullopt;
+}
+
+// Items of a row of a matrix or edge list: a text gives its characters.
+std::optional<std::vector<InputValue>> row_items(const InputValue& item) {
+    if (const std::string* t = item.as_text()) {
+        std::vector<InputValue> chars;
+        for (std::size_t i = 0; i < t->size();) {
+            std::size_t start = i;
+            str_next_char(*t, i);
+            chars.push_back(InputValue::text(t->substr(start, i - start)));
+        }
+        return chars;
+    }
+    return input_value_items(item);
+}
+
+// Every item read as a number; the first message is returned.
+std::variant<std::vector<double>, std::string> read_numbers(const std::vector<InputValue>& items,
+                                                            std::string_view symbol) {
+    std::vector<double> out;
+    out.reserve(items.size());
+    for (const InputValue& item : items) {
+        auto n = parse_number_input(item, symbol);
+        if (auto* msg = std::get_if<std::string>(&n)) return *msg;
+        out.push_back(std::get<double>(n));
+    }
+    return out;
+}
+
+std::vector<InputValue> texts_as_items(const std::vector<std::string>& pieces) {
+    std::vector<InputValue> items;
+    items.reserve(pieces.size());
+    for (const auto& p : pieces) items.push_back(InputValue::text(p));
+    return items;
+}
+
+CoerceResult coerce_integer(const InputSpec& spec, const InputValue& value) {
+    const std::string& sym = spec.symbol;
+    std::optional<std::int64_t> n;
+    const Json* j = value.as_json();
+    if (j && j->is_bool()) return fail(sym + ": expected a whole number, got " + input_display(value));
+    if (auto i = value.as_int()) {
+        n = *i;
+    } else if (const std::string* t = value.as_text(); t && looks_like_integer(*t)) {
+        std::string s = erase_chars(replace_all(trimmed(*t), kUnicodeMinus, "-"), ",_");
+        n = read_i64(s);
+        if (!n) return fail(sym + ": expected a whole number written exactly, got " + input_display(value));
+    } else if (j && j->is_number() && read_i64(*j->number_text())) {
+        n = read_i64(*j->number_text());
+    } else {
+        auto x = parse_number_input(value, sym);
+        if (auto* msg = std::get_if<std::string>(&x)) return fail(*msg);
+        double d = std::get<double>(x);
+        if (d != std::trunc(d) || std::fabs(d) > 9007199254740992.0)
+            return fail(sym + ": expected a whole number written exactly, got " + input_display(value));
+        n = static_cast<std::int64_t>(d);
+    }
+    double as_double = double(*n);
+    if (spec.min && spec.min->value > as_double)
+        return fail(sym + ": must be at least " + spec.min->text + ", got " + format_sig(6, as_double));
+    if (spec.max && as_double > spec.max->value)
+        return fail(sym + ": must be at most " + spec.max->text + ", got " + format_sig(6, as_double));
+    return TypedInput::integer(*n);
+}
+
+CoerceResult coerce_matrix(const InputSpec& spec, const InputValue& value) {
+    std::vector<std::vector<InputValue>> rows;
+    if (const std::string* t = value.as_text()) {
+        for (const std::string& row : split_matrix_text(*t)) rows.push_back(texts_as_items(split_vector_text(row)));
+    } else {
+        auto items = input_value_items(value);
+        if (!items) return unreadable();
+        for (const InputValue& item : *items) {
+            auto r = row_items(item);
+            if (!r) return unreadable();
+            rows.push_back(std::move(*r));
+        }
+    }
+    Matrix m;
+    for (const auto& row : rows) {
+        auto nums = read_numbers(row, spec.symbol);
+        if (auto* msg = std::get_if<std::string>(&nums)) return fail(*msg);
+        m.push_back(std::move(std::get<std::vector<double>>(nums)));
+    }
+    if (m.empty() || m[0].empty()) return fail(spec.symbol + ": expected a rectangular matrix (rows of equal length)");
+    for (const auto& row : m)
+        if (row.size() != m[0].size())
+            return fail(spec.symbol + ": expected a rectangular matrix (rows of equal length)");
+    return TypedInput::matrix(std::move(m));
+}
+
+// The rows of an edge text, by the separator and the two edge forms; nothing when a pattern step fails.
+std::optional<std::variant<std::vector<std::vector<InputValue>>, std::string>> edge_text_rows(
+    const InputSpec& spec, const std::string& text) {
+    auto sep = re_compile("[;,]\\s*", 0);
+    auto dash = re_compile(
+        "\\s*([^\\s\\-\xE2\x80\x93]+)\\s*[-\xE2\x80\x93]\\s*([^\\s\\-\xE2\x80\x93]+)(?:\\s+([-+\xE2\x88\x92]?[\\d.]+(?:[eE]"
+        "[-+]?\\d+)?))?\\s*",
+        0);
+    auto space = re_compile("\\s*(\\S+)\\s+(\\S+)(?:\\s+([-+\xE2\x88\x92]?[\\d.]+(?:[eE][-+]?\\d+)?))?\\s*", 0);
+    if (!sep.ok() || !dash.ok() || !space.ok()) return std::nullopt;
+    auto pieces = re_split(sep.value(), new_str(trimmed(text)), 0);
+    if (!pieces.ok() || !pieces.value().is(Kind::List)) return std::nullopt;
+    std::vector<std::vector<InputValue>> rows;
+    for (const PyValue& piece : ValueVec(pieces.value().list().items)) {
+        std::string t = piece.is(Kind::Str) ? piece.text() : std::string();
+        if (trimmed(t).empty()) continue;
+        PyValue m = py_none();
+        for (const PatternRef* pat : {&dash.value(), &space.value()}) {
+            auto r = pattern_match(*pat, "fullmatch", piece, 0, std::nullopt);
+            if (!r.ok()) return std::nullopt;
+            if (!r.value().is_none()) {
+                m = std::move(r).value();
+                break;
+            }
+        }
+        if (m.is_none())
+            return std::variant<std::vector<std::vector<InputValue>>, std::string>(
+                spec.symbol + ": cannot read the edge " + quoted_text_repr(trimmed(t)) + "; write 'A-B 4' or 'A B 4'");
+        auto groups = match_method(m.as<MatchRecord>(), "groups", {});
+        if (!groups.ok() || !groups.value().is(Kind::Tuple)) return std::nullopt;
+        std::vector<InputValue> row;
+        for (const PyValue& g : groups.value().tuple().items)
+            if (g.is(Kind::Str)) row.push_back(InputValue::text(g.text()));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+CoerceResult coerce_edges(const InputSpec& spec, const InputValue& value) {
+    const std::string& sym = spec.symbol;
+    std::vector<std::vector<InputValue>> rows;
+    if (const std::string* t = value.as_text()) {
+        auto r = edge_text_rows(spec, *t);
+        if (!r) return unreadable();
+        if (auto* msg = std::get_if<std::string>(&*r)) return fail(*msg);
+        rows = std::move(std::get<0>(*r));
+    } else {
+        auto items = input_value_items(value);
+        if (!items) return unreadable();
+        for (const InputValue& item : *items) {
+            auto r = row_items(item);
+            if (!r) return unreadable();
+            rows.push_back(std::move(*r));
+        }
+    }
+    EdgeList edges;
+    for (const auto& row : rows) {
+        if (row.size() != 2 && row.size() != 3)
+            return fail(sym + ": each edge is (u, v) or (u, v, weight); got " + input_list_display(row));
+        Edge e{trimmed(input_text(row[0])), trimmed(input_text(row[1])), std::nullopt};
+        if (e.u.empty() || e.v.empty())
+            return fail(sym + ": an edge needs two node names; got " + input_list_display(row));
+        if (row.size() == 3) {
+            auto w = parse_number_input(row[2], sym);
+            if (auto* msg = std::get_if<std::string>(&w)) return fail(*msg);
+            e.weight = std::get<double>(w);
+        }
+        edges.push_back(std::move(e));
+    }
+    bool some = false, none = false;
+    for (const Edge& e : edges) (e.weight ? some : none) = true;
+    if (some && none) return fail(sym + ": give a weight for every edge or for none");
+    if (auto f = check_length(spec, edges.size())) return std::move(*f);
+    return TypedInput::edges(std::move(edges));
+}
+
+}  // namespace
+
+std::string json_display(const Json& v) {
+    switch (v.type()) {
+        case Json::Type::Null: return "None";
+        case Json::Type::Bool: return *v.as_bool() ? "True" : "False";
+        case Json::Type::Number: {
+            std::string_view t = *v.number_text();
+            if (auto i = read_i64(t)) return i64_text(*i);
+            auto d = v.as_double();
+            if (!d || !std::isfinite(*d)) return "nan";
+            return float_repr(*d);
+        }
+        case Json::Type::String: return quoted_text_repr(*v.as_string());
+        case Json::Type::Array: {
+            std::vector<std::string> parts;
+            for (const Json& item : v.items()) parts.push_back(json_display(item));
+            return "[" + join(parts, ", ") + "]";
+        }
+        case Json::Type::Object: {
+            std::vector<std::string> parts;
+            for (const auto& [k, val] : v.members()) parts.push_back(quoted_text_repr(k) + ": " + json_display(val));
+            return "{" + join(parts, ", ") + "}";
+        }
+    }
+    return "None";
+}
+
+std::string input_display(const InputValue& v) {
+    if (const std::string* t = v.as_text()) return quoted_text_repr(*t);
+    if (auto i = v.as_int()) return i64_text(*i);
+    if (auto f = v.as_float()) return float_repr(*f);
+    return json_display(*v.as_json());
+}
+
+std::string input_list_display(const std::vector<InputValue>& items) {
+    std::vector<std::string> parts;
+    for (const InputValue& item : items) parts.push_back(input_display(item));
+    return "[" + join(parts, ", ") + "]";
+}
+
+std::string input_text(const InputValue& v) {
+    if (const std::string* t = v.as_text()) return *t;
+    return input_display(v);
+}
+
+std::optional<std::vector<InputValue>> input_value_items(const InputValue& v) {
+    const Json* j = v.as_json();
+    if (!j) return std::nullopt;
+    std::vector<InputValue> out;
+    if (j->is_array()) {
+        for (const Json& item : j->items()) {
+            if (item.is_number()) out.push_back(number_item(item));
+            else if (item.is_string()) out.push_back(InputValue::text(std::string(*item.as_string())));
+            else out.push_back(InputValue::json(item));
+        }
+        return out;
+    }
+    if (j->is_object()) {
+        for (const auto& [k, val] : j->members()) out.push_back(InputValue::text(k));
+        return out;
+    }
+    return std::nullopt;
+}
+
+std::variant<double, std::string> parse_number_input(const InputValue& v, std::string_view symbol) {
+    const std::string sym(symbol);
+    double x;
+    if (auto i = v.as_int()) {
+        x = double(*i);
+    } else if (auto f = v.as_float()) {
+        x = *f;
+    } else {
+        const std::string* text = v.as_text();
+        const Json* j = v.as_json();
+        std::optional<std::string> t;
+        if (text) t = *text;
+        else if (j->is_string()) t = std::string(*j->as_string());
+        if (t) {
+            auto d = parse_float_text(erase_chars(replace_all(*t, kUnicodeMinus, "-"), ","));
+            if (!d) return sym + ": " + input_display(v) + " is not a number";
+            x = *d;
+        } else if (j->is_number()) {
+            auto d = j->as_double();
+            if (!d || !std::isfinite(*d)) return sym + ": " + input_display(v) + " is not a number";
+            x = *d;
+        } else if (j->is_bool()) {
+            return sym + ": expected a number, got " + input_display(v);
+        } else {
+            return sym + ": " + input_display(v) + " is not a number";
+        }
+    }
+    if (!std::isfinite(x)) return sym + ": " + input_display(v) + " is not a finite number";
+    return x;
+}
+
+std::vector<std::string> split_vector_text(std::string_view text) {
+    std::string_view s = unicode::trim_white_space(text);
+    if (s.size() >= 2 && s.front() == '[' && s.back() == ']') s = s.substr(1, s.size() - 2);
+    std::vector<std::string> out;
+    std::string piece;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t start = i;
+        char32_t c = str_next_char(s, i);
+        if (c == ',' || c == ';' || unicode::is_white_space(c)) {
+            if (!piece.empty()) out.push_back(std::move(piece));
+            piece.clear();
+        } else {
+            piece.append(s.substr(start, i - start));
+        }
+    }
+    if (!piece.empty()) out.push_back(std::move(piece));
+    return out;
+}
+
+std::vector<std::string> split_matrix_text(std::string_view text) {
+    std::string_view s = unicode::trim_white_space(text);
+    std::vector<std::string> rows;
+    if (s.substr(0, 2) == "[[") {
+        while (!s.empty() && (s.front() == '[' || s.front() == ']')) s.remove_prefix(1);
+        while (!s.empty() && (s.back() == '[' || s.back() == ']')) s.remove_suffix(1);
+        std::string row;
+        for (std::size_t i = 0; i < s.size();) {
+            if (s[i] == ']') {
+                // "]" + space + optional "," + space + "[" separates rows.
+                std::size_t j = i + 1;
+                auto skip_ws = [&] {
+                    while (j < s.size()) {
+                        std::size_t k = j;
+                        if (!unicode::is_white_space(str_next_char(s, k))) break;
+                        j = k;
+                    }
+                };
+                skip_ws();
+                if (j < s.size() && s[j] == ',') ++j;
+                skip_ws();
+                if (j < s.size() && s[j] == '[') {
+                    rows.push_back(std::move(row));
+                    row.clear();
+                    i = j + 1;
+                    continue;
+                }
+            }
+            row += s[i++];
+        }
+        rows.push_back(std::move(row));
+    } else {
+        std::size_t start = 0;
+        while (true) {
+            std::size_t semi = s.find(';', start);
+            rows.emplace_back(s.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start));
+            if (semi == std::string_view::npos) break;
+            start = semi + 1;
+        }
+    }
+    std::erase_if(rows, [](const std::string& r) { return unicode::trim_white_space(r).empty(); });
+    return rows;
+}
+
+bool looks_like_integer(std::string_view text) {
+    std::string_view s = unicode::trim_white_space(text);
+    if (s.substr(0, kUnicodeMinus.size()) == kUnicodeMinus) s.remove_prefix(kUnicodeMinus.size());
+    else if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+    if (s.empty() || s[0] < '0' || s[0] > '9') return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || c == ',' || c == '_')) return false;
+    return true;
+}
+
+CoerceResult coerce_input(const InputSpec& spec, const InputValue& value) {
+    const std::string& sym = spec.symbol;
+    const std::string& type = spec.type;
+    const Json* j = value.as_json();
+    if (type == "text") {
+        if (const std::string* t = value.as_text()) {
+            if (auto f = check_length(spec, utf8_length(*t))) return std::move(*f);
+            return TypedInput::text(*t);
+        }
+        if (j && j->is_string()) return TypedInput::text(std::string(*j->as_string()));
+        return fail(sym + ": expected text, got " + input_display(value));
+    }
+    if (type == "choice") {
+        std::string t = unicode::lower(unicode::trim_white_space(input_text(value)));
+        for (const std::string& c : spec.choices)
+            if (unicode::lower(c) == t) return TypedInput::text(c);
+        return fail(sym + ": one of " + join(spec.choices, ", ") + "; got " + input_display(value));
+    }
+    if (type == "boolean") {
+        if (j && j->is_bool()) return TypedInput::boolean(*j->as_bool());
+        std::string t = unicode::lower(unicode::trim_white_space(input_text(value)));
+        if (t == "true" || t == "yes" || t == "1") return TypedInput::boolean(true);
+        if (t == "false" || t == "no" || t == "0") return TypedInput::boolean(false);
+        return fail(sym + ": expected true or false, got " + input_display(value));
+    }
+    if (type == "integer") return coerce_integer(spec, value);
+    if (type == "vector") {
+        std::vector<InputValue> items;
+        if (const std::string* t = value.as_text()) {
+            items = texts_as_items(split_vector_text(*t));
+        } else {
+            auto it = input_value_items(value);
+            if (!it) return unreadable();
+            items = std::move(*it);
+        }
+        auto nums = read_numbers(items, sym);
+        if (auto* msg = std::get_if<std::string>(&nums)) return fail(*msg);
+        auto& xs = std::get<std::vector<double>>(nums);
+        if (auto f = check_length(spec, xs.size())) return std::move(*f);
+        return TypedInput::vector(std::move(xs));
+    }
+    if (type == "matrix") return coerce_matrix(spec, value);
+    if (type == "edges") return coerce_edges(spec, value);
+    return fail(sym + ": unknown input type " + quoted_text_repr(type));
+}
+
+}  // namespace qn
