@@ -1,14 +1,17 @@
-# qn_embed(<target> <symbol> <file>): links the bytes of <file> into <target> and gives C++
+# qn_embed(<target> <symbol> <file> [GENERATED]): links the bytes of <file> into <target> and
+# gives C++
 #   std::string_view qn::embedded_<symbol>()
-# through the generated header "qn/embedded/<symbol>.h". The assembler's .incbin copies the
+# through the generated header "qn/embedded/<symbol>.h". GENERATED marks a file that a custom
+# command of the same directory writes at build time; it need not exist when configuring. The assembler's .incbin copies the
 # file at build time, so the data is never transcoded into a huge C array, and the object is
 # rebuilt whenever the file changes.
 function(qn_embed target symbol file)
   if(NOT symbol MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
     message(FATAL_ERROR "qn_embed: '${symbol}' is not a C identifier")
   endif()
+  cmake_parse_arguments(PARSE_ARGV 3 QN_EMBED "GENERATED" "" "")
   get_filename_component(path "${file}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-  if(NOT EXISTS "${path}")
+  if(NOT QN_EMBED_GENERATED AND NOT EXISTS "${path}")
     message(FATAL_ERROR "qn_embed: ${path} does not exist")
   endif()
   set(dir "${CMAKE_BINARY_DIR}/embedded/${target}")

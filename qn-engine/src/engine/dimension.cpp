@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/text_scan.h"
+#include "qn/unicode/unicode.h"
 
 namespace qn {
 
@@ -91,10 +91,10 @@ Result<Exponent> exponent_mul(Exponent a, Exponent b) {
 }
 
 std::optional<Exponent> parse_exponent(std::string_view text) {
-    std::string_view t = trim_white_space(text);
+    std::string_view t = unicode::trim_white_space(text);
     if (auto slash = t.find('/'); slash != std::string_view::npos) {
-        auto n = decimal_i64(trim_white_space(t.substr(0, slash)));
-        auto d = decimal_i64(trim_white_space(t.substr(slash + 1)));
+        auto n = decimal_i64(unicode::trim_white_space(t.substr(0, slash)));
+        auto d = decimal_i64(unicode::trim_white_space(t.substr(slash + 1)));
         if (!n || !d) return std::nullopt;
         return Exponent::from_wide(*n, *d);
     }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/text_scan.h"
+#include "qn/py/value.h"
+#include "qn/unicode/unicode.h"
 #include "qn/libm/qn_libm.h"
 
 namespace qn {
@@ -134,7 +136,7 @@ public:
     std::optional<std::vector<Token>> run() {
         std::vector<Token> out;
         while (true) {
-            while (i_ < s_.size() && is_white_space(s_[i_])) ++i_;
+            while (i_ < s_.size() && unicode::is_white_space(s_[i_])) ++i_;
             if (i_ == s_.size()) return out;
             char32_t c = s_[i_];
             switch (c) {
@@ -164,14 +166,11 @@ public:
     }
 
 private:
-    // 10, 1.5 and 1s are not units. Any character other than white space that follows a "1"
-    // would fail the text anyway (a word left over, or no token), so testing for letters and
-    // digits outside ASCII needs no Unicode tables: the outcome and message are the same.
+    // 10, 1.5 and 1s are not units.
     bool one_stands_alone() const {
         if (i_ + 1 >= s_.size()) return true;
         char32_t n = s_[i_ + 1];
-        if (n < 0x80) return !(is_digit(n) || (n >= 'a' && n <= 'z') || (n >= 'A' && n <= 'Z') || n == '.' || n == '_');
-        return is_white_space(n);
+        return !(unicode::is_alphabetic(n) || unicode::is_numeric(n) || n == '.' || n == '_');
     }
 
     std::size_t digits() {
@@ -180,7 +179,7 @@ private:
         return i_ - start;
     }
     void spaces() {
-        while (i_ < s_.size() && is_white_space(s_[i_])) ++i_;
+        while (i_ < s_.size() && unicode::is_white_space(s_[i_])) ++i_;
     }
     bool take(char32_t c) {
         if (i_ < s_.size() && s_[i_] == c) {
@@ -309,13 +308,13 @@ private:
     // "(-1 / 2)" -> "-1/2": outer spaces and parentheses stripped, inner spaces removed.
     static std::string power_text(std::string_view after_caret) {
         std::u32string s = decode_utf8(after_caret);
-        auto strip = [](char32_t c) { return c == '(' || c == ')' || is_white_space(c); };
+        auto strip = [](char32_t c) { return c == '(' || c == ')' || unicode::is_white_space(c); };
         std::size_t b = 0, e = s.size();
         while (b < e && strip(s[b])) ++b;
         while (e > b && strip(s[e - 1])) --e;
         std::string out;
         for (std::size_t k = b; k < e; ++k)
-            if (!is_white_space(s[k])) append_utf8(out, s[k]);
+            if (!unicode::is_white_space(s[k])) append_utf8(out, s[k]);
         return out;
     }
 
@@ -344,8 +343,8 @@ Result<UnitValue> parse_unit(std::string_view text) {
     }
 
     std::size_t b = 0, e = normal.size();
-    while (b < e && is_white_space(normal[b])) ++b;
-    while (e > b && is_white_space(normal[e - 1])) --e;
+    while (b < e && unicode::is_white_space(normal[b])) ++b;
+    while (e > b && unicode::is_white_space(normal[e - 1])) --e;
     if (b == e || e - b > kMaxUnitChars) return value_error("empty or oversized unit");
     normal = normal.substr(b, e - b);
 

@@ -19,7 +19,7 @@ PyError int_size_error() { return unsupported("an integer beyond 64 bits"); }
 
 namespace {
 
-enum class Op { Add, Sub, Mul, TrueDiv, FloorDiv, Mod };
+using arith_detail::Op;
 
 constexpr std::string_view op_text(Op op) {
     switch (op) {
@@ -214,40 +214,20 @@ std::optional<PyResult> operator_hooks(Op op, const PyValue& a, const PyValue& b
     return std::nullopt;
 }
 
-// The start of + - * /: a step, the fast path of two floats, then the hooks.
-std::optional<PyResult> counted_prelude(Op op, const PyValue& a, const PyValue& b) {
-    if (!take_step()) return PyResult(work_limit_error());
-    if (a.is(Kind::Float) && b.is(Kind::Float)) return float_op(op, a.float_value(), b.float_value());
-    return operator_hooks(op, a, b);
-}
-
 }  // namespace
 
-PyResult py_add(const PyValue& a, const PyValue& b) {
-    if (auto r = counted_prelude(Op::Add, a, b)) return std::move(*r);
-    if (auto r = number_op(Op::Add, a, b)) return std::move(*r);
-    if (auto r = sequence_concat(a, b)) return std::move(*r);
-    return unsupported_operand("+");
-}
-
-PyResult py_sub(const PyValue& a, const PyValue& b) {
-    if (auto r = counted_prelude(Op::Sub, a, b)) return std::move(*r);
-    if (auto r = container_difference(a, b)) return std::move(*r);
-    if (auto r = number_op(Op::Sub, a, b)) return std::move(*r);
-    return unsupported_operand("-");
-}
-
-PyResult py_mul(const PyValue& a, const PyValue& b) {
-    if (auto r = counted_prelude(Op::Mul, a, b)) return std::move(*r);
-    if (auto r = number_op(Op::Mul, a, b)) return std::move(*r);
-    if (auto r = sequence_repeat(a, b)) return std::move(*r);
-    return unsupported_operand("*");
-}
-
-PyResult py_truediv(const PyValue& a, const PyValue& b) {
-    if (auto r = counted_prelude(Op::TrueDiv, a, b)) return std::move(*r);
-    if (auto r = number_op(Op::TrueDiv, a, b)) return std::move(*r);
-    return unsupported_operand("/");
+// The rules of + - * / after the step and the two-float case, in their order: the hooks,
+// the set difference (-), the number rules, the sequence rules (+ and *).
+PyResult arith_detail::counted_rules(Op op, const PyValue& a, const PyValue& b) {
+    if (auto r = operator_hooks(op, a, b)) return std::move(*r);
+    if (op == Op::Sub)
+        if (auto r = container_difference(a, b)) return std::move(*r);
+    if (auto r = number_op(op, a, b)) return std::move(*r);
+    if (op == Op::Add)
+        if (auto r = sequence_concat(a, b)) return std::move(*r);
+    if (op == Op::Mul)
+        if (auto r = sequence_repeat(a, b)) return std::move(*r);
+    return unsupported_operand(op_text(op));
 }
 
 PyResult py_floordiv(const PyValue& a, const PyValue& b) {

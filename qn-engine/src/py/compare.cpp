@@ -160,6 +160,9 @@ Result<PartialOrdering> real_cmp(const PyValue& a, const PyValue& b) {
 Result<Ordering> value_cmp(const PyValue& a, const PyValue& b) {
     // 1
     if (a.is_small_int() && b.is_small_int()) return order_of(a.int_value(), b.int_value());
+    // Two ordered floats, the case of sorting numbers, take rule 5 at once.
+    if (a.is(Kind::Float) && b.is(Kind::Float) && !std::isnan(a.float_value()) && !std::isnan(b.float_value()))
+        return order_of(a.float_value(), b.float_value());
     // 2
     if (a.is(Kind::Mpf) || b.is(Kind::Mpf)) {
         PartialOrdering o = mpf_cmp(a, b);
@@ -190,6 +193,8 @@ Result<Ordering> value_cmp(const PyValue& a, const PyValue& b) {
 
 Result<bool> py_lt(const PyValue& a, const PyValue& b) {
     if (!take_step()) return work_limit_error();
+    // Two floats, the case of numeric loops, before the rules that cannot apply to them.
+    if (a.is(Kind::Float) && b.is(Kind::Float)) return a.float_value() < b.float_value();
     if (a.is(Kind::Set) || b.is(Kind::Set)) {
         if (!a.is(Kind::Set) || !b.is(Kind::Set)) return unsupported_operand("<");
         return set_subset(a, b) && !set_subset(b, a);
@@ -207,6 +212,7 @@ Result<bool> py_lt(const PyValue& a, const PyValue& b) {
 
 Result<bool> py_le(const PyValue& a, const PyValue& b) {
     if (!take_step()) return work_limit_error();
+    if (a.is(Kind::Float) && b.is(Kind::Float)) return a.float_value() <= b.float_value();
     if (a.is(Kind::Set) || b.is(Kind::Set)) {
         if (!a.is(Kind::Set) || !b.is(Kind::Set)) return unsupported_operand("<=");
         return set_subset(a, b);

@@ -215,7 +215,7 @@ std::string_view trim_if(std::string_view s, Member member, bool leading, bool t
 
 template <bool Leading, bool Trailing>
 PyResult m_strip(std::string_view text, Args args) {
-    if (args.empty()) return str_value(trim_white_space(text, Leading, Trailing));
+    if (args.empty()) return str_value(unicode::trim_white_space(text, Leading, Trailing));
     std::string_view chars = TRY(text_arg(args, 0));
     auto in_chars = [&](std::string_view c) { return chars.find(c) != std::string_view::npos; };
     return str_value(trim_if(text, in_chars, Leading, Trailing));
@@ -377,14 +377,6 @@ Result<std::optional<TextWindow>> text_window(std::string_view text, std::span<c
     std::size_t from = utf8_offset(text, static_cast<std::size_t>(start));
     std::size_t to = utf8_offset(text, static_cast<std::size_t>(end));
     return std::optional<TextWindow>(TextWindow{text.substr(from, to - from), start});
-}
-
-std::string_view trim_white_space(std::string_view s, bool leading, bool trailing) {
-    auto white = [](std::string_view c) {
-        std::size_t i = 0;
-        return unicode::is_white_space(str_next_char(c, i));
-    };
-    return trim_if(s, white, leading, trailing);
 }
 
 }  // namespace qn

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qn/engine/compute_types.h"
+#include "qn/engine/formula_eval.h"
 #include "qn/engine/model_pack.h"
 
 namespace qn {
@@ -25,7 +26,7 @@ EngineResult procedure_error_result(const Procedure& p, const SiList& si, std::s
 
 EngineResult check_result(const Procedure& p, std::vector<ResultItem> results, const SiList& si,
                           const std::vector<std::string>& numeric_order, double residual,
-                          const std::unordered_map<std::string, double>& numeric_values,
+                          const Bindings& numeric_values,
                           const std::unordered_map<std::string, std::string>& texts, const ModelPack& pack);
 
 std::vector<ResultItem> results_from_native(std::vector<std::pair<std::string, Json>> items, const Procedure& p,

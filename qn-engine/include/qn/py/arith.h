@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "qn/py/budget.h"
 #include "qn/py/value.h"
 
 namespace qn {
@@ -22,11 +23,35 @@ PyError int_size_error();
 inline PyValue bigint_value(const mpz_class& v) { return int_value(v); }
 inline PyValue bigint_value(mpz_class&& v) { return int_value(std::move(v)); }
 
-// a + b, a - b, a * b, a / b: each takes one step of the budget first.
-PyResult py_add(const PyValue& a, const PyValue& b);
-PyResult py_sub(const PyValue& a, const PyValue& b);
-PyResult py_mul(const PyValue& a, const PyValue& b);
-PyResult py_truediv(const PyValue& a, const PyValue& b);
+namespace arith_detail {
+enum class Op : std::uint8_t { Add, Sub, Mul, TrueDiv, FloorDiv, Mod };
+// The rules of + - * / that follow the step and the two-float case, out of line.
+PyResult counted_rules(Op op, const PyValue& a, const PyValue& b);
+}  // namespace arith_detail
+
+// a + b, a - b, a * b, a / b: each takes one step of the budget first. Two floats, the case
+// of numeric loops, are done here inline (no hook applies to them).
+inline PyResult py_add(const PyValue& a, const PyValue& b) {
+    if (!take_step()) [[unlikely]] return work_limit_error();
+    if (a.is(Kind::Float) && b.is(Kind::Float)) return py_float(a.float_value() + b.float_value());
+    return arith_detail::counted_rules(arith_detail::Op::Add, a, b);
+}
+inline PyResult py_sub(const PyValue& a, const PyValue& b) {
+    if (!take_step()) [[unlikely]] return work_limit_error();
+    if (a.is(Kind::Float) && b.is(Kind::Float)) return py_float(a.float_value() - b.float_value());
+    return arith_detail::counted_rules(arith_detail::Op::Sub, a, b);
+}
+inline PyResult py_mul(const PyValue& a, const PyValue& b) {
+    if (!take_step()) [[unlikely]] return work_limit_error();
+    if (a.is(Kind::Float) && b.is(Kind::Float)) return py_float(a.float_value() * b.float_value());
+    return arith_detail::counted_rules(arith_detail::Op::Mul, a, b);
+}
+inline PyResult py_truediv(const PyValue& a, const PyValue& b) {
+    if (!take_step()) [[unlikely]] return work_limit_error();
+    if (a.is(Kind::Float) && b.is(Kind::Float) && b.float_value() != 0.0)
+        return py_float(a.float_value() / b.float_value());
+    return arith_detail::counted_rules(arith_detail::Op::TrueDiv, a, b);
+}
 // a // b, a % b, -a: not counted.
 PyResult py_floordiv(const PyValue& a, const PyValue& b);
 PyResult py_mod(const PyValue& a, const PyValue& b);

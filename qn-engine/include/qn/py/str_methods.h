@@ -26,7 +26,4 @@ struct TextWindow {
 // No window (nothing) when end lies before start.
 Result<std::optional<TextWindow>> text_window(std::string_view text, std::span<const PyValue> args);
 
-// The text without Unicode White_Space at its start and/or end.
-std::string_view trim_white_space(std::string_view s, bool leading = true, bool trailing = true);
-
 }  // namespace qn

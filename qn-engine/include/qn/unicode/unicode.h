@@ -44,7 +44,7 @@ bool is_final_sigma(std::u32string_view text, std::size_t i);
 // Final_Sigma rule to every capital sigma.
 std::string lower(std::string_view utf8);
 std::string upper(std::string_view utf8);
-// Valid UTF-8 without the White_Space code points at both ends.
-std::string_view trim_white_space(std::string_view utf8);
+// Valid UTF-8 without the White_Space code points at its start and/or end.
+std::string_view trim_white_space(std::string_view utf8, bool leading = true, bool trailing = true);
 
 }  // namespace qn::unicode

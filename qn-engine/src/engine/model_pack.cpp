@@ -1,0 +1,196 @@
+#include "qn/engine/model_pack.h"
+
+#include "qn/engine/formula_node.h"
+
+#include <cmath>
+
+#include "qn/py/num.h"
+
+namespace qn {
+
+namespace {
+
+// The forgiving readers: a value of the wrong kind gives the empty default, never an error.
+std::string text_field(const Json& o, std::string_view key) {
+    const Json* v = o.find(key);
+    return (v && v->is_string()) ? std::string(*v->as_string()) : std::string();
+}
+
+std::vector<std::string> text_list(const Json& o, std::string_view key) {
+    std::vector<std::string> out;
+    const Json* v = o.find(key);
+    if (!v || !v->is_array()) return out;
+    for (const Json& item : v->items())
+        if (item.is_string()) out.emplace_back(*item.as_string());
+    return out;
+}
+
+bool flag(const Json& o, std::string_view key, bool dflt) {
+    const Json* v = o.find(key);
+    return (v && v->is_bool()) ? *v->as_bool() : dflt;
+}
+
+std::span<const Json> object_array(const Json& o, std::string_view key) {
+    const Json* v = o.find(key);
+    return (v && v->is_array()) ? v->items() : std::span<const Json>();
+}
+
+bool is_i64_text(std::string_view t) {
+    std::size_t i = (!t.empty() && t[0] == '-') ? 1 : 0;
+    if (i == t.size()) return false;
+    for (std::size_t j = i; j < t.size(); ++j)
+        if (t[j] < '0' || t[j] > '9') return false;
+    auto j = Json::number_from_text(t);
+    return j && j->as_int64().has_value();
+}
+
+std::optional<Bound> read_bound(const Json& o, std::string_view key) {
+    const Json* v = o.find(key);
+    if (!v || !v->is_number()) return std::nullopt;
+    std::string_view t = *v->number_text();
+    if (is_i64_text(t)) return Bound{double(*v->as_int64()), std::string(t)};
+    auto d = v->as_double();
+    if (!d || !std::isfinite(*d)) return std::nullopt;
+    return Bound{*d, float_repr(*d)};
+}
+
+std::optional<std::uint64_t> read_length(const Json& o, std::string_view key) {
+    const Json* v = o.find(key);
+    if (!v || !v->is_number()) return std::nullopt;
+    std::string_view t = *v->number_text();
+    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+    if (t.empty()) return std::nullopt;
+    unsigned __int128 n = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + unsigned(c - '0');
+        if (n > UINT64_MAX) return std::nullopt;
+    }
+    return std::uint64_t(n);
+}
+
+using TreeResult = std::variant<FormulaRef, std::string>;
+
+TreeResult read_tree(const Json& o, std::string_view key) {
+    const Json* v = o.find(key);
+    static const Json null_value;
+    auto r = read_formula_node(v ? *v : null_value);
+    if (!r.ok()) return std::string(r.error().message);
+    return std::make_shared<const FormulaNode>(std::move(r).value());
+}
+
+InputSpec read_input(const Json& o) {
+    InputSpec s;
+    s.symbol = text_field(o, "symbol");
+    s.kind = text_field(o, "kind");
+    s.meaning = text_field(o, "meaning");
+    s.required = flag(o, "required", true);
+    s.type = text_field(o, "type");
+    s.choices = text_list(o, "choices");
+    s.min = read_bound(o, "min");
+    s.max = read_bound(o, "max");
+    s.min_length = read_length(o, "min_length");
+    s.max_length = read_length(o, "max_length");
+    return s;
+}
+
+// Fills `p` from one procedure object; an error text when a tree does not read.
+std::optional<std::string> read_procedure(const Json& o, Procedure& p) {
+    for (const Json& in : object_array(o, "inputs")) p.inputs.push_back(read_input(in));
+    for (const Json& out : object_array(o, "outputs")) {
+        OutputSpec s;
+        s.symbol = text_field(out, "symbol");
+        s.kind = text_field(out, "kind");
+        s.meaning = text_field(out, "meaning");
+        const Json* e = out.find("expr");
+        if (e && !e->is_null()) {
+            TreeResult t = read_tree(out, "expr");
+            if (auto* err = std::get_if<std::string>(&t)) return *err;
+            s.expr = std::move(std::get<FormulaRef>(t));
+        }
+        p.outputs.push_back(std::move(s));
+    }
+    for (const Json& c : object_array(o, "conditions")) {
+        TreeResult t = read_tree(c, "diff");
+        if (auto* err = std::get_if<std::string>(&t)) return *err;
+        p.conditions.push_back({text_field(c, "text"), std::move(std::get<FormulaRef>(t)), text_field(c, "op")});
+    }
+    for (const Json& e : object_array(o, "equations")) {
+        TreeResult l = read_tree(e, "lhs");
+        if (auto* err = std::get_if<std::string>(&l)) return *err;
+        TreeResult r = read_tree(e, "rhs");
+        if (auto* err = std::get_if<std::string>(&r)) return *err;
+        p.equations.push_back({std::move(std::get<FormulaRef>(l)), std::move(std::get<FormulaRef>(r))});
+    }
+    p.key = text_field(o, "key");
+    p.name = text_field(o, "name");
+    p.method = text_field(o, "method");
+    p.primary = text_field(o, "primary");
+    p.assumptions = text_list(o, "assumptions");
+    p.structured_example = text_field(o, "structured_example");
+    p.native = flag(o, "native", false);
+    p.topic = text_field(o, "topic");
+    p.keywords = text_list(o, "keywords");
+    p.templates = text_list(o, "templates");
+    p.questions = text_list(o, "questions");
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<ModelPack, std::string> load_pack(std::string_view document) {
+    auto parsed = parse_json(document);
+    if (!parsed.ok()) return parsed.error().message;
+    const Json& doc = parsed.value();
+    ModelPack pack;
+
+    const Json* kinds = doc.find("kinds");
+    if (!kinds || !kinds->is_object()) return std::string("no kinds");
+    for (const auto& [name, k] : kinds->members()) {
+        QuantityKind qk;
+        qk.name = name;
+        std::vector<std::string> dims = text_list(k, "dim");
+        for (std::size_t i = 0; i < dims.size() && i < kBaseDims; ++i) {
+            auto e = parse_exponent(dims[i]);
+            if (!e) return "bad dimension of " + name;
+            qk.dim.exps[i] = *e;
+        }
+        qk.unit = text_field(k, "unit");
+        qk.difference = flag(k, "difference", false);
+        pack.kinds.insert_or_assign(name, std::move(qk));
+    }
+
+    const Json* relations = doc.find("relations");
+    if (!relations || !relations->is_array()) return std::string("no relations");
+    for (const Json& r : relations->items()) pack.relations.push_back(r);
+
+    for (const Json& po : object_array(doc, "procedures")) {
+        Procedure p;
+        if (auto err = read_procedure(po, p)) return *err;
+        pack.procedures.push_back(std::move(p));
+    }
+
+    if (const Json* labels = doc.find("labels"); labels && labels->is_object()) {
+        for (const auto& [name, v] : labels->members()) {
+            if (!v.is_array() || v.size() != 2) continue;
+            auto text_of = [](const Json& j) { return j.is_string() ? std::string(*j.as_string()) : std::string(); };
+            pack.labels.insert_or_assign(name, std::pair{text_of(v.items()[0]), text_of(v.items()[1])});
+        }
+    }
+
+    pack.model = text_field(doc, "model");
+    pack.distribution = text_field(doc, "distribution");
+    pack.version = text_field(doc, "version");
+    const Json* terms = doc.find("terms");
+    pack.terms = terms ? *terms : Json(nullptr);
+    for (const Json& f : object_array(doc, "forms")) pack.forms.push_back(f);
+    return pack;
+}
+
+const Procedure* find_procedure(const std::vector<Procedure>& procedures, std::string_view key) {
+    for (const Procedure& p : procedures)
+        if (p.key == key) return &p;
+    return nullptr;
+}
+
+}  // namespace qn

@@ -1,0 +1,215 @@
+#include "qn/engine/compute.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "qn/embedded/fixture_model.h"
+#include "qn/engine/units.h"
+
+namespace qn {
+namespace {
+
+// A stand-in for a model's native function: fx_sum adds xs; the optional r is the residual it
+// reports; a negative number is the procedure's own refusal; k = 7 gives no answer.
+NativeOutcome fixture_native(std::string_view key, const TypedInputs& in) {
+    if (key == "fx_temp") {
+        double t = std::get<double>(in.at("t").v);
+        return {NativeOutcome::Results{{{"t_si", Json(t)}}, 0.0}};
+    }
+    if (key != "fx_sum") return {NativeOutcome::NoAnswer{}};
+    const auto& xs = std::get<std::vector<double>>(in.at("xs").v);
+    if (std::get<std::int64_t>(in.at("k").v) == 7) return {NativeOutcome::NoAnswer{}};
+    double total = 0;
+    for (double x : xs) {
+        if (x < 0) return {NativeOutcome::Error{"xs must not be negative"}};
+        total += x;
+    }
+    double r = in.contains("r") ? std::get<double>(in.at("r").v) : 0.0;
+    return {NativeOutcome::Results{{{"count", Json(std::int64_t(xs.size()))}, {"total", Json(total)}}, r}};
+}
+
+const ModelPack& fixture_pack() {
+    static const ModelPack pack = [] {
+        auto loaded = load_pack(embedded_fixture_model());
+        if (auto* err = std::get_if<std::string>(&loaded)) ADD_FAILURE() << *err;
+        ModelPack p = std::move(std::get<ModelPack>(loaded));
+        p.native = fixture_native;
+        return p;
+    }();
+    return pack;
+}
+
+InputPairs inputs_of(const char* json_object) {
+    InputPairs out;
+    const Json doc = parse_json(json_object).value();
+    for (const auto& [k, v] : doc.members()) out.emplace_back(k, json_to_input(v));
+    return out;
+}
+
+EngineResult run(const char* key, const char* inputs) { return compute(fixture_pack(), key, inputs_of(inputs)); }
+
+TEST(Compute, OutcomesAndMessages) {
+    struct Case {
+        const char* key;
+        const char* inputs;
+        const char* outcome;
+        const char* message;
+    } cases[] = {
+        {"fx_nope", "{}", "INVALID_INPUT", "unknown capability 'fx_nope'"},
+        {"FX_SUM", "{}", "INVALID_INPUT", "unknown capability 'FX_SUM'"},
+        {"fx_sum", R"({"xs": "1 2", "zz": 1})", "INVALID_INPUT",
+         "'zz' is not an input of fx_sum. It takes: xs (the numbers), k (a count), mode (how to combine), r (the "
+         "residual to report)."},
+        {"fx_sum", R"({"xs": "1, two", "zz": 1})", "INVALID_INPUT", "xs: 'two' is not a number."},
+        {"fx_sum", "{}", "NEEDS_INPUT",
+         "fx_sum needs xs, k (the numbers; a count). Example: solve('fx_sum', xs='[1, 2]', k=2)."},
+        {"fx_sum", R"({"mode": "median"})", "INVALID_INPUT", "mode: one of sum, mean; got 'median'."},
+        {"fx_sum", R"({"xs": 3, "k": 2})", "INVALID_INPUT", "xs: expected a vector, got 3."},
+        {"fx_sum", R"({"xs": "1 2", "k": 11})", "INVALID_INPUT", "k: must be at most 10, got 11."},
+        {"fx_sum", R"({"xs": "1 -2", "k": 2})", "INVALID_INPUT", "Fixture sum: xs must not be negative."},
+        {"fx_sum", R"({"xs": "1 2", "k": 7})", "INTERNAL_ERROR",
+         "Internal error: this is a defect in the engine, not a property of your question. Please report it with "
+         "the question."},
+        {"fx_sum", R"({"xs": "1 2", "k": 2, "r": 1e-9})", "SOLVED", ""},
+        {"fx_sum", R"({"xs": "1 2", "k": 2, "r": 1.0000001e-9})", "INTERNAL_ERROR",
+         "I computed a value but it did not pass the checks, so I am not showing it."},
+        {"fx_sum", R"({"xs": "1 2", "k": 2, "r": "nan"})", "INVALID_INPUT", "r='nan' is not a number."},
+        {"fx_sum", R"({"xs": "1 2", "k": 2, "r": "inf"})", "INVALID_INPUT", "r='inf' is not a number."},
+        {"fx_sum", R"({"xs": "1 2", "k": 2, "r": null})", "INVALID_INPUT", "r=None is not a number."},
+        {"fx_sum", R"({"xs": "1 2", "k": 2, "r": "two"})", "INVALID_INPUT", "r='two' is not a number."},
+        {"fx_sum", R"({"xs": "1 2", "k": 2, "r": "1/x"})", "INVALID_INPUT", "r='1/x' is not a number."},
+        {"fx_sum", R"({"xs": "1 2", "k": 2, "r": "1/0"})", "INVALID_INPUT", "r='1/0' is not a number."},
+        {"fx_temp", R"({"t": "20 m"})", "INVALID_INPUT",
+         "t is a temperature: its unit must be like °C, not 'm'."},
+        {"fx_temp", R"({"t": "warm"})", "INVALID_INPUT",
+         "cannot read t='warm': give a number and a unit of temperature (e.g. '3 °C')."},
+        {"fx_temp", R"({"t": "20 parsecs"})", "INVALID_INPUT",
+         "cannot read t='20 parsecs': give a number and a unit of temperature (e.g. '3 °C')."},
+        {"fx_temp", R"({"t": 1, "n": 2.5})", "INVALID_INPUT", "Fixture temperature: n must be a whole number."},
+        {"fx_formula", R"({"a": 4, "b": -1})", "INVALID_INPUT",
+         "Fixture formula: the condition b > 0 does not hold for these inputs."},
+        {"fx_formula", R"({"a": -4, "b": 1})", "INVALID_INPUT", "Fixture formula: r has no real value for these inputs."},
+        {"fx_formula", R"({"a": 4, "b": 1, "w": "hi"})", "INVALID_INPUT",
+         "w: a text input is not supported by this build."},
+        {"fx_formula", R"({"a": 4, "b": 1})", "SOLVED", ""},
+    };
+    for (const auto& c : cases) {
+        EngineResult r = run(c.key, c.inputs);
+        EXPECT_EQ(r.outcome, c.outcome) << c.key << " " << c.inputs << " -> " << r.message;
+        EXPECT_EQ(r.message, c.message) << c.key << " " << c.inputs;
+    }
+}
+
+TEST(Compute, NumberReading) {
+    struct Case {
+        Json value;
+        double want;
+    } cases[] = {
+        {"1/4", 0.25}, {" 2 e3 ", 2000.0}, {"1e999", INFINITY}, {true, 1.0}, {"1 000", 1000.0}, {Json(2.5), 2.5},
+    };
+    for (const auto& c : cases) {
+        InputPairs in{{"xs", InputValue::text("1")}, {"k", InputValue::integer(1)}, {"r", json_to_input(c.value)}};
+        EngineResult r = compute(fixture_pack(), "fx_sum", in);
+        ASSERT_EQ(r.si.size(), 1u) << c.value.to_string() << " " << r.message;
+        EXPECT_EQ(r.si[0].second, c.want) << c.value.to_string();
+    }
+}
+
+TEST(Compute, SolvedResultCarriesEverything) {
+    EngineResult r = run("fx_sum", R"({"r": 0, "xs": "[1, 2.5]", "k": 2, "r": 1e-12, "mode": " MEAN"})");
+    ASSERT_EQ(r.outcome, "SOLVED") << r.message;
+    EXPECT_EQ(result_to_json(r).to_string(),
+              R"({"outcome":"SOLVED","message":"","value":3.5,"unit":"m","solved_for":"total","si":[["r",1e-12]],)"
+              R"("values":[["count",2,""],["total",3.5,"m"]],"target":"total","phrase":"how many numbers",)"
+              R"("assumptions":["numbers are finite"],"name":"Fixture sum","equation":"Adds the numbers."})");
+    ASSERT_EQ(r.echo.size(), 2u);
+    EXPECT_EQ(r.echo[0].name, "r");
+    EXPECT_EQ(r.echo[1].text, "mean");
+
+    EngineResult bad = run("fx_sum", R"({"xs": "1", "k": 2, "r": 1})");
+    EXPECT_EQ(bad.outcome, "INTERNAL_ERROR");
+    EXPECT_TRUE(bad.values.empty());
+    EXPECT_FALSE(bad.value);
+    EXPECT_EQ(bad.name, "Fixture sum");
+    EXPECT_EQ(*bad.solved_for, "total");
+
+    EngineResult formula = run("fx_formula", R"({"a": 4, "b": 1})");
+    ASSERT_EQ(formula.values.size(), 2u);
+    EXPECT_EQ(formula.values[0].value.to_string(), "5.0");
+    EXPECT_EQ(*formula.value, 5.0);
+}
+
+TEST(Compute, UnitsConvertToSi) {
+    struct Case {
+        const char* inputs;
+        double want;
+    } cases[] = {
+        {R"({"t": "20"})", 293.15},
+        {R"({"t": 20})", 293.15},
+        {R"({"t": "20 K"})", 20.0},
+        {R"({"t": 1, "dt": "20"})", 20.0},
+    };
+    for (const auto& c : cases) {
+        EngineResult r = run("fx_temp", c.inputs);
+        ASSERT_EQ(r.outcome, "SOLVED") << c.inputs << " " << r.message;
+        EXPECT_NEAR(r.si.back().second, c.want, 1e-9) << c.inputs;
+    }
+}
+
+TEST(Compute, MissingNativeFunction) {
+    ModelPack p = std::get<ModelPack>(load_pack(embedded_fixture_model()));
+    EXPECT_EQ(compute(p, "fx_temp", inputs_of(R"({"t": 1})")).outcome, "INTERNAL_ERROR");
+}
+
+TEST(Compute, SplitValueUnit) {
+    struct Case {
+        const char* text;
+        std::optional<std::pair<double, std::string>> want;
+    } cases[] = {
+        {"3eV", std::pair{3.0, std::string("eV")}},
+        {" -2.5e3 kg ", std::pair{-2500.0, std::string("kg")}},
+        {".5", std::pair{0.5, std::string("dflt")}},
+        {"5.", std::pair{5.0, std::string("dflt")}},
+        {"   ", std::nullopt},
+        {"kg", std::nullopt},
+        {".", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(split_value_unit(InputValue::text(c.text), "dflt"), c.want) << c.text;
+}
+
+TEST(ModelPack, LoaderRulesAndRefusals) {
+    const ModelPack& p = fixture_pack();
+    EXPECT_EQ(p.model, "fixture");
+    EXPECT_EQ(p.labels.size(), 1u);  // a label that is not a pair is skipped
+    const Procedure* sum = find_procedure(p.procedures, "fx_sum");
+    ASSERT_TRUE(sum);
+    EXPECT_EQ(sum->inputs[1].min->text, "1");
+    EXPECT_EQ(*sum->inputs[0].max_length, 500u);
+    EXPECT_FALSE(sum->inputs[2].required);
+    EXPECT_EQ(p.kinds.at("temperature").dim.exps[4], Exponent(1));
+    EXPECT_EQ(p.forms.size(), 1u);
+
+    struct Bad {
+        const char* doc;
+        const char* error;
+    } bad[] = {
+        {R"({"relations": []})", "no kinds"},
+        {R"({"kinds": {}})", "no relations"},
+        {R"({"kinds": {"k": {"dim": ["x"]}}, "relations": []})", "bad dimension of k"},
+        {R"({"kinds": {}, "relations": [], "procedures": [{"conditions": [{"text": "t"}]}]})",
+         "an expression node must be an object"},
+    };
+    for (const auto& b : bad) {
+        auto r = load_pack(b.doc);
+        ASSERT_TRUE(std::holds_alternative<std::string>(r)) << b.doc;
+        EXPECT_EQ(std::get<std::string>(r), b.error);
+    }
+    auto ok = load_pack(R"({"kinds": {"k": {"dim": [1, 2]}}, "relations": [], "procedures": 3})");
+    ASSERT_TRUE(std::holds_alternative<ModelPack>(ok));
+    EXPECT_TRUE(std::get<ModelPack>(ok).procedures.empty());
+    EXPECT_TRUE(std::get<ModelPack>(ok).kinds.at("k").dim.is_dimensionless());
+}
+
+}  // namespace
+}  // namespace qn

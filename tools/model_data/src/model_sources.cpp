@@ -1,0 +1,350 @@
+#include "model_sources.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "json_path.h"
+#include "shape.h"
+#include "source_format.h"
+
+namespace qn::model_data {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Problems {
+public:
+    void add(const std::string& file, const std::string& path, const std::string& message) {
+        lines_.push_back(file + ": " + (path.empty() ? "" : path + ": ") + message);
+    }
+    bool empty() const { return lines_.empty(); }
+    std::string text() const {
+        std::string out;
+        for (const std::string& l : lines_) out += (out.empty() ? "" : "\n") + l;
+        return out;
+    }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& s : items) out += (out.empty() ? "" : ", ") + s;
+    return out.empty() ? "none" : out;
+}
+
+std::string text_of(const Json& v) { return std::string(v.as_string().value_or("")); }
+
+// Reads, parses (refusing duplicate keys) and shape-checks one file; nothing on any problem.
+std::optional<Json> read_source(const fs::path& dir, const std::string& file, const Shape& shape, Problems& problems) {
+    std::ifstream in(dir / file, std::ios::binary);
+    std::stringstream buffer;
+    if (!(in && buffer << in.rdbuf())) {
+        problems.add(file, "", "cannot be read");
+        return std::nullopt;
+    }
+    const std::string text = buffer.str();
+    auto parsed = parse_json(text, JsonReadOptions{.reject_duplicate_keys = true});
+    if (!parsed) {
+        const std::string& message = parsed.error().message;
+        std::size_t line = 0, column = 0;
+        int read = 0;
+        std::sscanf(message.c_str(), "line %zu, column %zu: duplicate key %n", &line, &column, &read);
+        if (read > 0)
+            problems.add(file, json_key_path_at(text, line, column),
+                         "duplicate key (line " + std::to_string(line) + ", column " + std::to_string(column) + ")");
+        else
+            problems.add(file, "", message);
+        return std::nullopt;
+    }
+    std::vector<PathProblem> found;
+    check_shape(parsed.value(), shape, "", found);
+    for (const PathProblem& p : found) problems.add(file, p.path, p.message);
+    if (!found.empty()) return std::nullopt;
+    return std::move(parsed).value();
+}
+
+std::vector<std::string> values_of(const Json& records, std::string_view key) {
+    std::vector<std::string> out;
+    for (const Json& r : records.items()) out.push_back(text_of(r[key]));
+    return out;
+}
+
+std::vector<std::string> keys_of(const Json& object) {
+    std::vector<std::string> out;
+    for (const auto& member : object.members()) out.push_back(member.first);
+    return out;
+}
+
+bool contains(const std::vector<std::string>& list, std::string_view s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+std::string ascii_lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+// The names of the arguments of "solve('id', a=..., b=[1, 2])", or nothing when the text is not
+// such a call. Commas inside brackets and quotes do not separate arguments.
+std::optional<std::vector<std::string>> solve_arguments(std::string_view text, const std::string& id) {
+    const std::string head = "solve('" + id + "'";
+    if (!text.starts_with(head) || !text.ends_with(")")) return std::nullopt;
+    std::string_view rest = text.substr(head.size(), text.size() - head.size() - 1);
+    std::vector<std::string> names;
+    int depth = 0;
+    bool in_quote = false;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        char c = rest[i];
+        if (c == '\'') in_quote = !in_quote;
+        if (in_quote) continue;
+        if (c == '[' || c == '(') ++depth;
+        if (c == ']' || c == ')') --depth;
+        if (c == ',' && depth == 0) {
+            std::string_view arg = rest.substr(i + 1);
+            if (!arg.starts_with(" ")) return std::nullopt;
+            auto eq = arg.find('=');
+            if (eq == std::string_view::npos) return std::nullopt;
+            names.emplace_back(arg.substr(1, eq - 1));
+        }
+    }
+    if (depth != 0 || in_quote || (!rest.empty() && rest[0] != ',')) return std::nullopt;
+    return names;
+}
+
+// The checks that tie one capability file together and to model.json.
+class CapabilityCheck {
+public:
+    CapabilityCheck(const std::string& file, const CapabilitySource& cap, const Json& model, Problems& problems)
+        : file_(file), cap_(cap), model_(model), problems_(problems), procedure_(cap.doc["procedure"]),
+          inputs_(values_of(procedure_["inputs"], "symbol")), outputs_(values_of(procedure_["outputs"], "symbol")) {}
+
+    void run() {
+        procedure();
+        forms();
+        manifest();
+        explain();
+    }
+
+private:
+    void add(const std::string& path, const std::string& message) { problems_.add(file_, path, message); }
+
+    void unique(const std::vector<std::string>& names, const std::string& list_path, std::string_view what) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (std::find(names.begin(), names.begin() + long(i), names[i]) != names.begin() + long(i))
+                add(element_path(list_path, i), "repeats the " + std::string(what) + " " + in_quotes(names[i]));
+    }
+
+    void known_kind(const Json& record, const std::string& path) {
+        if (!model_["kinds"].contains(text_of(record["kind"])))
+            add(member_path(path, "kind"), "names no quantity kind of model.json");
+    }
+
+    void procedure() {
+        if (text_of(procedure_["key"]) != cap_.id) add("procedure.key", "must be the file's capability id " + in_quotes(cap_.id));
+        if (text_of(procedure_["topic"]) != ascii_lower(cap_.topic))
+            add("procedure.topic", "must be " + in_quotes(ascii_lower(cap_.topic)) + ", the lower-case name of the topic that lists it in model.json");
+        unique(inputs_, "procedure.inputs", "symbol");
+        unique(outputs_, "procedure.outputs", "symbol");
+        for (std::size_t i = 0; i < inputs_.size(); ++i) input(procedure_["inputs"][i], element_path("procedure.inputs", i));
+        for (std::size_t i = 0; i < outputs_.size(); ++i) known_kind(procedure_["outputs"][i], element_path("procedure.outputs", i));
+        if (!contains(outputs_, text_of(procedure_["primary"]))) add("procedure.primary", "names no output");
+        const std::vector<std::string> questions = values_of_texts(procedure_["questions"]);
+        unique(questions, "procedure.questions", "question");
+        const std::vector<std::string> templates = values_of_texts(procedure_["templates"]);
+        for (std::size_t i = 0; i < templates.size(); ++i)
+            if (!contains(questions, templates[i])) add(element_path("procedure.templates", i), "is not one of the questions");
+        auto args = solve_arguments(text_of(procedure_["structured_example"]), cap_.id);
+        if (!args || *args != inputs_) {
+            std::string call = "solve('" + cap_.id + "'";
+            for (const std::string& s : inputs_) call += ", " + s + "=...";
+            add("procedure.structured_example", "expected " + call + ")");
+        }
+    }
+
+    static std::vector<std::string> values_of_texts(const Json& texts) {
+        std::vector<std::string> out;
+        for (const Json& t : texts.items()) out.push_back(text_of(t));
+        return out;
+    }
+
+    void input(const Json& in, const std::string& path) {
+        known_kind(in, path);
+        const std::string type = text_of(in["type"]);
+        const bool numeric = type == "number" || type == "integer";
+        const bool sized = type == "vector" || type == "matrix" || type == "text" || type == "edges";
+        if (type == "choice" && in["choices"].empty()) add(member_path(path, "choices"), "a choice input needs its choices");
+        if (type != "choice" && in.contains("choices")) add(member_path(path, "choices"), "only a choice input has choices");
+        for (const char* key : {"min", "max"}) {
+            if (!in.contains(key)) continue;
+            if (!numeric) add(member_path(path, key), "only a number or integer input has bounds");
+            else if (type == "integer" && !in[key].as_int64()) add(member_path(path, key), "an integer input's bound must be a whole number");
+        }
+        for (const char* key : {"min_length", "max_length"})
+            if (in.contains(key) && !sized) add(member_path(path, key), "only a vector, matrix, text or edges input has lengths");
+        if (in.contains("min") && in.contains("max") && *in["min"].as_double() > *in["max"].as_double())
+            add(member_path(path, "max"), "is below min");
+        if (in.contains("min_length") && in.contains("max_length") && *in["min_length"].as_int64() > *in["max_length"].as_int64())
+            add(member_path(path, "max_length"), "is below min_length");
+    }
+
+    // Input names of a form or check: the capability's inputs, in declared order.
+    bool inputs_in_order(const Json& values, const std::string& path) {
+        if (keys_of(values) == inputs_) return true;
+        add(path, "expected the inputs " + joined(inputs_) + " in this order, found " + joined(keys_of(values)));
+        return false;
+    }
+
+    // Every form writes an input the same way (all numbers, or all texts), so that one reader
+    // of the question can be proved on all of them.
+    void written_alike(const Json& values, const std::string& path) {
+        for (const auto& [name, value] : values.members()) {
+            auto [it, first] = written_as_.emplace(name, std::make_pair(value.type(), path));
+            if (!first && it->second.first != value.type())
+                add(member_path(path, name), std::string("is written as a ") + (value.is_string() ? "string" : "number") +
+                                                 " but as a " + (value.is_string() ? "number" : "string") + " in " +
+                                                 member_path(it->second.second, name));
+        }
+    }
+
+    void forms() {
+        const std::vector<std::string> questions = values_of_texts(procedure_["questions"]);
+        std::size_t i = 0;
+        for (const Json& form : cap_.doc["forms"].items()) {
+            const std::string path = element_path("forms", i++);
+            if (!contains(questions, text_of(form["q"]))) add(member_path(path, "q"), "is not one of procedure.questions");
+            const bool solved = text_of(form["outcome"]) == "SOLVED";
+            for (const char* key : {"inputs", "checks"}) {
+                if (solved && !form.contains(key)) add(member_path(path, key), "a SOLVED form needs its " + std::string(key));
+                if (!solved && form.contains(key)) add(member_path(path, key), "only a SOLVED form has " + std::string(key));
+            }
+            if (!solved || !form.contains("inputs") || !inputs_in_order(form["inputs"], member_path(path, "inputs"))) continue;
+            written_alike(form["inputs"], member_path(path, "inputs"));
+            std::size_t j = 0;
+            for (const Json& check : form["checks"].items()) {
+                const std::string cpath = element_path(member_path(path, "checks"), j++);
+                if (text_of(check["q"]) == text_of(form["q"])) add(member_path(cpath, "q"), "must differ from its form's question");
+                if (!inputs_in_order(check["inputs"], member_path(cpath, "inputs"))) continue;
+                written_alike(check["inputs"], member_path(cpath, "inputs"));
+                std::size_t changed = 0;
+                for (const std::string& name : inputs_) changed += !(check["inputs"][name] == form["inputs"][name]);
+                if (changed != 1)
+                    add(member_path(cpath, "inputs"), "must change exactly one input of its form, changes " + std::to_string(changed));
+            }
+        }
+    }
+
+    void manifest() {
+        const Json& m = cap_.doc["manifest"];
+        if (m["name"] != procedure_["name"]) add("manifest.name", "must equal procedure.name " + in_quotes(text_of(procedure_["name"])));
+        if (values_of(m["outputs"], "symbol") != outputs_)
+            add("manifest.outputs", "expected the outputs " + joined(outputs_) + " in this order, found " + joined(values_of(m["outputs"], "symbol")));
+        if (keys_of(m["example"]) != inputs_)
+            add("manifest.example", "expected the inputs " + joined(inputs_) + " in this order, found " + joined(keys_of(m["example"])));
+        if (m.contains("cond_math") && m["cond_math"].size() != m["conditions"].size())
+            add("manifest.cond_math", "needs one tree or null per condition");
+        if (m.contains("target") && !contains(inputs_, text_of(m["target"]))) add("manifest.target", "names no input");
+        if (!contains(values_of_texts(procedure_["questions"]), text_of(m["question"])))
+            add("manifest.question", "is not one of procedure.questions");
+    }
+
+    // The quantity kind's unit of an input or output symbol, or nothing when no such symbol.
+    std::optional<std::string> unit_of(std::string_view list, std::string_view symbol) const {
+        for (const Json& r : procedure_[list].items())
+            if (r["symbol"].as_string() == symbol) return text_of(model_["kinds"][text_of(r["kind"])]["unit"]);
+        return std::nullopt;
+    }
+
+    // Placeholders {in:NAME}, {out:NAME}, {val:NAME} and {unit:NAME}: a template with one that
+    // cannot be filled is never shown, so each must name a symbol of this capability.
+    void placeholders(const std::string& text, const std::string& path) {
+        for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+            std::size_t colon = open + 1;
+            while (colon < text.size() && std::isalpha(static_cast<unsigned char>(text[colon]))) ++colon;
+            if (colon == open + 1 || colon >= text.size() || text[colon] != ':') continue;
+            const std::string kind = text.substr(open + 1, colon - open - 1);
+            const std::size_t close = text.find('}', colon);
+            const std::string name = text.substr(colon + 1, close == std::string::npos ? std::string::npos : close - colon - 1);
+            const std::string shown = "{" + kind + ":" + name + (close == std::string::npos ? "" : "}");
+            auto in = unit_of("inputs", name), out = unit_of("outputs", name);
+            if (kind != "in" && kind != "out" && kind != "val" && kind != "unit") add(path, "unknown placeholder " + shown);
+            else if (kind == "in" ? !in : kind == "out" ? !out : !in && !out)
+                add(path, "placeholder " + shown + " names no " + (kind == "in" ? "input" : kind == "out" ? "output" : "input or output"));
+            else if (kind == "unit" && (out ? *out : *in) == "1")
+                add(path, "placeholder " + shown + " never fills: its quantity has no unit");
+        }
+    }
+
+    void explain() {
+        const Json* e = cap_.doc.find("explain");
+        if (!e) return;
+        for (const char* key : {"short", "standard"}) placeholders(text_of((*e)[key]), member_path("explain", key));
+    }
+
+    const std::string& file_;
+    const CapabilitySource& cap_;
+    const Json& model_;
+    Problems& problems_;
+    const Json& procedure_;
+    const std::vector<std::string> inputs_, outputs_;
+    std::map<std::string, std::pair<Json::Type, std::string>> written_as_;
+};
+
+}  // namespace
+
+Result<ModelSources> read_model_sources(const fs::path& dir) {
+    Problems problems;
+    ModelSources sources;
+    auto model = read_source(dir, "model.json", model_file_shape(), problems);
+    if (!model) return other_error(problems.text());
+    sources.model = std::move(*model);
+
+    // The capabilities model.json lists, with their topics and where each is listed.
+    std::vector<std::pair<std::string, std::string>> listed;  // id, topic name
+    std::map<std::string, std::string> listed_at;
+    for (std::size_t t = 0; t < sources.model["topics"].size(); ++t) {
+        const Json& topic = sources.model["topics"][t];
+        for (std::size_t c = 0; c < topic["caps"].size(); ++c) {
+            const std::string id = text_of(topic["caps"][c]);
+            const std::string at = element_path(member_path(element_path("topics", t), "caps"), c);
+            if (!listed_at.emplace(id, at).second) problems.add("model.json", at, in_quotes(id) + " is already listed at " + listed_at[id]);
+            else listed.emplace_back(id, text_of(topic["name"]));
+        }
+    }
+
+    std::set<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir / "capabilities", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".json") problems.add("capabilities/" + name, "", "is not a capability file (<id>.json)");
+        else files.insert(entry.path().stem().string());
+    }
+    if (ec) problems.add("capabilities", "", "cannot be read: " + ec.message());
+    for (const std::string& id : files)
+        if (!listed_at.contains(id)) problems.add("capabilities/" + id + ".json", "", "is listed in no topic of model.json");
+
+    for (const auto& [id, topic] : listed) {
+        const std::string file = "capabilities/" + id + ".json";
+        if (!files.contains(id)) {
+            problems.add("model.json", listed_at[id], "lists " + in_quotes(id) + " but " + file + " does not exist");
+            continue;
+        }
+        auto doc = read_source(dir, file, capability_file_shape(), problems);
+        if (!doc) continue;
+        sources.capabilities.push_back({id, topic, std::move(*doc)});
+        CapabilityCheck(file, sources.capabilities.back(), sources.model, problems).run();
+    }
+    if (!problems.empty()) return other_error(problems.text());
+    return sources;
+}
+
+}  // namespace qn::model_data

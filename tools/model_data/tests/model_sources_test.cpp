@@ -1,0 +1,207 @@
+// The model sources are checked strictly: each malformed source below must fail with a
+// message naming its file and key path, never pass with data silently dropped.
+#include "model_sources.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "documents.h"
+
+namespace qn::model_data {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_text(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// A private copy of the toy model to break.
+class ToyModel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) /
+               ("qn_model_data_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::copy(QN_MODEL_FIXTURE_DIR, dir_, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Replaces the first occurrence of `find` in `file`; the case is void if it is absent.
+    void edit(const std::string& file, const std::string& find, const std::string& replace) {
+        std::string text = read_text(dir_ / file);
+        auto at = text.find(find);
+        ASSERT_NE(at, std::string::npos) << file << " has no " << find;
+        write_text(dir_ / file, text.replace(at, find.size(), replace));
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(ToyModel, SoundSourcesRead) {
+    auto sources = read_model_sources(dir_);
+    ASSERT_TRUE(sources.ok()) << sources.error().message;
+    ASSERT_EQ(sources.value().capabilities.size(), 1u);
+    EXPECT_EQ(sources.value().capabilities[0].id, "ml_toy");
+    EXPECT_EQ(sources.value().capabilities[0].topic, "Sums");
+}
+
+struct BadSource {
+    const char* name;
+    const char* file;
+    const char* find;
+    const char* replace;
+    std::vector<const char*> expected;  // each a whole line of the report, or its start
+};
+
+const char* const kToy = "capabilities/ml_toy.json";
+
+const BadSource kBadSources[] = {
+    {"unknown key", kToy, R"("meaning": "values")", R"("meening": "values")",
+     {"capabilities/ml_toy.json: procedure.inputs[0].meening: unknown key",
+      "capabilities/ml_toy.json: procedure.inputs[0].meaning: missing required key"}},
+    {"wrong type", kToy, R"("required": true, "type": "vector")", R"("required": "yes", "type": "vector")",
+     {"capabilities/ml_toy.json: procedure.inputs[0].required: expected a boolean, found a string"}},
+    {"duplicate key", kToy, R"("symbol": "n",)", R"("symbol": "n", "symbol": "m",)",
+     {"capabilities/ml_toy.json: procedure.inputs[1].symbol: duplicate key (line 16, column 24)"}},
+    {"missing key", kToy, R"("primary": "total",)", "",
+     {"capabilities/ml_toy.json: procedure.primary: missing required key"}},
+    {"bad formula node", kToy, R"(["o", "="])", R"(["o"])",
+     {"capabilities/ml_toy.json: manifest.math: bad formula tree: o: text"}},
+    {"unknown formula node", kToy, R"(["_", ["i", "x"], ["i", "i"]])", R"(["_", ["i", "x"]])",
+     {"capabilities/ml_toy.json: manifest.math: bad formula tree: unknown node _ with 1 arguments"}},
+    {"bad condition tree", kToy, R"(["i", "n"], ["o", "≥"])", R"(["i", "n"], 7, ["o", "≥"])",
+     {"capabilities/ml_toy.json: manifest.cond_math[0]: bad formula tree: not a node: 7"}},
+    {"syntax error", kToy, R"("equations": [])", R"("equations": [],)",
+     {"capabilities/ml_toy.json: line 22, column 20: trailing comma before '}'"}},
+    {"listed without a file", "model.json", R"(["ml_toy"])", R"(["ml_toy", "ml_gone"])",
+     {"model.json: topics[1].caps[1]: lists \"ml_gone\" but capabilities/ml_gone.json does not exist"}},
+    {"listed twice", "model.json", R"("caps": [] })", R"("caps": ["ml_toy"] })",
+     {"model.json: topics[1].caps[0]: \"ml_toy\" is already listed at topics[0].caps[0]"}},
+    {"wrong type in model.json", "model.json", R"("difference": false)", R"("difference": 0)",
+     {"model.json: kinds.number.difference: expected a boolean, found a number"}},
+    {"unknown quantity kind", kToy, R"("kind": "number", "meaning": "values")", R"("kind": "numbr", "meaning": "values")",
+     {"capabilities/ml_toy.json: procedure.inputs[0].kind: names no quantity kind of model.json"}},
+    {"unknown input type", kToy, R"("type": "vector")", R"("type": "vectors")",
+     {"capabilities/ml_toy.json: procedure.inputs[0].type: expected one of \"number\", \"integer\""}},
+    {"length written as a float", kToy, R"("min_length": 1,)", R"("min_length": 1.0,)",
+     {"capabilities/ml_toy.json: procedure.inputs[0].min_length: expected a non-negative whole number"}},
+    {"key unlike the file", kToy, R"("key": "ml_toy")", R"("key": "ml_tory")",
+     {"capabilities/ml_toy.json: procedure.key: must be the file's capability id \"ml_toy\""}},
+    {"topic unlike model.json", kToy, R"("topic": "sums")", R"("topic": "Sums")",
+     {"capabilities/ml_toy.json: procedure.topic: must be \"sums\", the lower-case name of the topic"}},
+    {"primary names no output", kToy, R"("primary": "total")", R"("primary": "totl")",
+     {"capabilities/ml_toy.json: procedure.primary: names no output"}},
+    {"structured example with other inputs", kToy, "x=[1, 2], n=2)", "x=[1, 2], m=2)",
+     {"capabilities/ml_toy.json: procedure.structured_example: expected solve('ml_toy', x=..., n=...)"}},
+    {"template not a question", kToy, R"("templates": ["Toy sum: x = [1, 2], n = 2"])",
+     R"("templates": ["Toy sum: x = [1, 2], n = 3"])",
+     {"capabilities/ml_toy.json: procedure.templates[0]: is not one of the questions"}},
+    {"form input misnamed", kToy, R"("inputs": { "x": "[1, 2]", "n": 2 },)", R"("inputs": { "x": "[1, 2]", "m": 2 },)",
+     {"capabilities/ml_toy.json: forms[0].inputs: expected the inputs x, n in this order, found x, m"}},
+    {"check changing two inputs", kToy, R"("inputs": { "x": "[3, 2]", "n": 2 })", R"("inputs": { "x": "[3, 2]", "n": 3 })",
+     {"capabilities/ml_toy.json: forms[0].checks[0].inputs: must change exactly one input of its form, changes 2"}},
+    {"value written another way", kToy, R"("inputs": { "x": "[1, 2]", "n": 1 })", R"("inputs": { "x": "[1, 2]", "n": "1" })",
+     {"capabilities/ml_toy.json: forms[0].checks[1].inputs.n: is written as a string but as a number in forms[0].inputs.n"}},
+    {"unanswered form with inputs", kToy, R"("outcome": "NEEDS_INPUT")", R"("outcome": "NEEDS_INPUT", "inputs": {})",
+     {"capabilities/ml_toy.json: forms[1].inputs: only a SOLVED form has inputs"}},
+    {"unknown outcome", kToy, R"("outcome": "NEEDS_INPUT")", R"("outcome": "NEED_INPUT")",
+     {"capabilities/ml_toy.json: forms[1].outcome: expected one of \"SOLVED\""}},
+    {"manifest name unlike the procedure", kToy, R"("name": "Toy sum",
+    "kind")", R"("name": "Toy Sum",
+    "kind")", {"capabilities/ml_toy.json: manifest.name: must equal procedure.name \"Toy sum\""}},
+    {"example misses an input", kToy, R"(, "n": ["2", ""] })", " }",
+     {"capabilities/ml_toy.json: manifest.example: expected the inputs x, n in this order, found x"}},
+    {"eq style out of range", kToy, R"(["i<n", 2])", R"(["i<n", 3])",
+     {"capabilities/ml_toy.json: manifest.eq[1]: expected [text, style] with the style 0"}},
+    {"cond_math longer than the conditions", kToy, R"("cond_math": [)", R"("cond_math": [null, )",
+     {"capabilities/ml_toy.json: manifest.cond_math: needs one tree or null per condition"}},
+    {"placeholder naming no output", kToy, "{out:total}.\",\n    \"standard\"", "{out:totl}.\",\n    \"standard\"",
+     {"capabilities/ml_toy.json: explain.short: placeholder {out:totl} names no output"}},
+    {"placeholder of an unknown kind", kToy, "{in:x}", "{inp:x}",
+     {"capabilities/ml_toy.json: explain.standard: unknown placeholder {inp:x}"}},
+    {"unit placeholder that never fills", kToy, "{in:x}", "{unit:x}",
+     {"capabilities/ml_toy.json: explain.standard: placeholder {unit:x} never fills: its quantity has no unit"}},
+};
+
+TEST_F(ToyModel, MalformedSourcesFailNamingFileAndKey) {
+    for (const BadSource& bad : kBadSources) {
+        SCOPED_TRACE(bad.name);
+        fs::remove_all(dir_);
+        fs::copy(QN_MODEL_FIXTURE_DIR, dir_, fs::copy_options::recursive);
+        edit(bad.file, bad.find, bad.replace);
+        auto sources = read_model_sources(dir_);
+        ASSERT_FALSE(sources.ok());
+        const std::string report = "\n" + sources.error().message;
+        for (const char* line : bad.expected) EXPECT_NE(report.find("\n" + std::string(line)), std::string::npos) << report;
+    }
+}
+
+TEST_F(ToyModel, FileListedInNoTopicFails) {
+    fs::copy_file(dir_ / kToy, dir_ / "capabilities/ml_extra.json");
+    auto sources = read_model_sources(dir_);
+    ASSERT_FALSE(sources.ok());
+    EXPECT_EQ(sources.error().message, "capabilities/ml_extra.json: is listed in no topic of model.json");
+}
+
+TEST_F(ToyModel, MissingCapabilityFileFails) {
+    fs::remove(dir_ / kToy);
+    auto sources = read_model_sources(dir_);
+    ASSERT_FALSE(sources.ok());
+    EXPECT_EQ(sources.error().message,
+              "model.json: topics[1].caps[0]: lists \"ml_toy\" but capabilities/ml_toy.json does not exist");
+}
+
+TEST_F(ToyModel, EveryProblemIsReportedNotJustTheFirst) {
+    edit(kToy, R"("native": true)", R"("native": 1)");
+    edit(kToy, R"("purpose": )", R"("porpose": )");
+    auto sources = read_model_sources(dir_);
+    ASSERT_FALSE(sources.ok());
+    EXPECT_EQ(sources.error().message,
+              "capabilities/ml_toy.json: procedure.native: expected a boolean, found a number\n"
+              "capabilities/ml_toy.json: manifest.porpose: unknown key\n"
+              "capabilities/ml_toy.json: manifest.purpose: missing required key");
+}
+
+TEST_F(ToyModel, DocumentsFollowTheirFormats) {
+    auto sources = read_model_sources(dir_);
+    ASSERT_TRUE(sources.ok()) << sources.error().message;
+
+    auto dist = parse_json(model_distribution_text(sources.value()));
+    ASSERT_TRUE(dist.ok());
+    EXPECT_EQ(dist.value(), sorted_keys(dist.value()));
+    EXPECT_EQ(dist.value()["model"].as_string(), "toy_model");
+    EXPECT_EQ(dist.value()["relations"].to_string(), "[]");
+    EXPECT_EQ(dist.value()["procedures"][0]["key"].as_string(), "ml_toy");
+    // Only the answered question names its capability.
+    EXPECT_EQ(dist.value()["forms"][0]["key"].as_string(), "ml_toy");
+    EXPECT_FALSE(dist.value()["forms"][1].contains("key"));
+
+    const std::string manifest = model_manifest_text(sources.value());
+    EXPECT_TRUE(manifest.starts_with(
+        R"({"id":"toy_model","dist":"toy-model-test","display":"Toy Model","field":"Toys","summary":"a model with one capability","version":"0.1.0","topics":[{"name":"Sums","caps":["ml_toy"]}],"caps":{"ml_toy":{"name":"Toy sum","kind":"procedure","purpose":)"))
+        << manifest;
+    auto m = parse_json(manifest);
+    ASSERT_TRUE(m.ok());
+    std::vector<std::string> keys;
+    for (const auto& member : m.value()["caps"]["ml_toy"].members()) keys.push_back(member.first);
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "kind", "purpose", "eq", "conditions", "outputs", "question", "math",
+                                              "cond_math", "example"}));
+    EXPECT_EQ(m.value()["explain"]["ml_toy"]["short"].as_string(), "The first {in:n} values add up to {out:total}.");
+
+    // The empty topic is left out of the catalog as of the manifest.
+    EXPECT_EQ(catalog_text(sources.value()),
+              R"([{"id":"toy_model","display":"Toy Model","field":"Toys","summary":"a model with one capability","version":"0.1.0","topics":[{"name":"Sums","caps":[["ml_toy","Toy sum","procedure"]]}]}])"
+              "\n");
+}
+
+}  // namespace
+}  // namespace qn::model_data
