@@ -8,6 +8,9 @@
 
 #include "capability.h"
 
+// A row reads X(ml_top_k_accuracy, kPlain, "y_true", "S", "k"); the procedure's header is
+// included above the list. The table checks at compile time that each procedure takes one
+// value per declared input and that no id is listed twice.
 #define DSML_CAPABILITY_LIST(X)
 
 namespace dsml {

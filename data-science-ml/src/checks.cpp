@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "qn/py/builtins.h"
 #include "qn/py/compare.h"
 #include "qn/py/fraction.h"
 #include "qn/py/text.h"
@@ -24,24 +25,13 @@ ValueVec sequence_items(const PyValue& v) {
     return v.list().items;
 }
 
-// len() of the kinds that have one.
-Result<std::size_t> sized_length(const PyValue& v) {
-    switch (v.kind()) {
-        case Kind::Str: return v.str_obj().chars;
-        case Kind::List: return v.list().items.size();
-        case Kind::Tuple: return v.tuple().items.size();
-        case Kind::Dict: return v.dict().items.size();
-        case Kind::Set: return v.set().items.size();
-        default: return type_error("object has no len()");
-    }
-}
-
-std::size_t length_of(const PyValue& v) { return sized_length(v).value(); }
+// len() of a value known to have one.
+std::int64_t length_of(const PyValue& v) { return py_len(v).value().int_value(); }
 
 // v is a list or tuple of at least n items; the comparison is an ordinary, counted <=.
 Result<bool> long_enough(const PyValue& v, std::int64_t n) {
     if (!is_sequence(v)) return false;
-    return py_le(py_int(n), py_int(std::int64_t(length_of(v))));
+    return py_le(py_int(n), py_int(length_of(v)));
 }
 
 Status require_length(std::string_view name, const PyValue& v, std::int64_t n, std::string_view what) {
@@ -62,7 +52,7 @@ Status check_finite_item(std::string_view name, const PyValue& x) {
 }
 
 // The float of a checked finite number (an int converts to its nearest float).
-PyValue float_of(const PyValue& x) { return qn::py_float(to_f64(x).value()); }
+PyValue float_of(const PyValue& x) { return py_float(x).value(); }
 
 }  // namespace
 
@@ -103,13 +93,13 @@ PyResult check_whole(std::string_view name, const PyValue& x) {
     // The int is that of the float: an int beyond 2^53 comes back as its nearest float's value.
     const double f = to_f64(x).value();
     TRY(require(f == std::trunc(f), text(name) + " must be a whole number"));
-    return int_value(mpz_class(f));
+    return int_from_float(f);
 }
 
 Status check_same_length(const PyValue& a, const PyValue& b, std::string_view name_a, std::string_view name_b) {
-    const std::size_t la = TRY(sized_length(a));
-    const std::size_t lb = TRY(sized_length(b));
-    return require(la == lb, text(name_a) + " and " + text(name_b) + " must have the same length");
+    const PyValue la = TRY(py_len(a));
+    const PyValue lb = TRY(py_len(b));
+    return require(value_eq(la, lb), text(name_a) + " and " + text(name_b) + " must have the same length");
 }
 
 PyResult check_same_lengths(const PyValue& vectors) {
@@ -158,7 +148,7 @@ PyResult check_matrix(std::string_view name, const PyValue& X, std::int64_t rows
     if (all_sequences && matrix_rows.empty()) return index_error();
     const bool wide_enough = all_sequences && TRY(long_enough(matrix_rows.front(), cols));
     TRY(require(wide_enough, text(name) + " needs at least " + std::to_string(cols) + " columns"));
-    const std::size_t width = length_of(matrix_rows.front());
+    const std::int64_t width = length_of(matrix_rows.front());
     bool rectangular = true;
     for (const PyValue& row : matrix_rows) rectangular = rectangular && length_of(row) == width;
     TRY(require(rectangular, text(name) + " must be rectangular"));
@@ -180,7 +170,7 @@ PyResult check_matrix(std::string_view name, const PyValue& X, std::int64_t rows
 Status check_two_clusters(const PyValue& a, const PyValue& b) {
     auto clustered = [](const PyValue& labelling) -> Result<bool> {
         const PyValue distinct = TRY(py_set(labelling));
-        return py_le(py_int(2), py_int(std::int64_t(distinct.set().items.size())));
+        return py_le(py_int(2), TRY(py_len(distinct)));
     };
     const bool ok = TRY(clustered(a)) && TRY(clustered(b));
     return require(ok, "each labelling must have at least two clusters");

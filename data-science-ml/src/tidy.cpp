@@ -1,12 +1,10 @@
 #include "dsml/tidy.h"
 
-#include <cmath>
-
 #include "qn/py/arith.h"
+#include "qn/py/builtins.h"
 #include "qn/py/compare.h"
 #include "qn/py/format.h"
 #include "qn/py/math_module.h"
-#include "qn/py/num.h"
 
 namespace dsml {
 
@@ -30,7 +28,7 @@ PyResult tidy_value(const PyValue& v) {
         case Kind::Str:
         case Kind::Int:
         case Kind::BigInt: return v;
-        case Kind::Fraction: return tidy_value(qn::py_float(TRY(to_f64(v))));
+        case Kind::Fraction: return tidy_value(TRY(py_float(v)));
         case Kind::List: {
             ReadBorrow b(v.list().borrow);
             return tidy_items(v.list().items);
@@ -42,11 +40,9 @@ PyResult tidy_value(const PyValue& v) {
     // NaN and the infinities pass; anything that is not a real number fails here.
     if (!truthy(TRY(math_function("isfinite", v)))) return v;
     // Read back the 12-digit text: the nearest float to the rounded decimal.
-    std::string text = TRY(format_value(v, ".12g"));
-    auto rounded = parse_float_text(text);
-    if (!rounded) return other_error("unreadable float text " + text);
+    const PyValue rounded = TRY(py_float(new_str(TRY(format_value(v, ".12g")))));
     // An ordinary addition, so it takes its step of the budget like any other.
-    return py_add(qn::py_float(*rounded), qn::py_float(0.0));
+    return py_add(rounded, qn::py_float(0.0));
 }
 
 PyResult tidy_result(const PyValue& d) {

@@ -21,6 +21,7 @@ PyResult fake_mode(PyValue mode) {
     if (m == "zero") return qn::zero_division();
     if (m == "overflow") return qn::overflow_error();
     if (m == "type") return qn::type_error("bad \"thing\"\n");
+    if (m == "control") return qn::other_error("a\x01" "b\u0085\x7f");
     if (m == "list") return L({I(1)});
     if (m == "empty") return D({});
     if (m == "nan") return D({{"r", F(std::nan(""))}});

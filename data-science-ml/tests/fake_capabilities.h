@@ -29,17 +29,20 @@ qn::PyResult fake_infinite(qn::PyValue x);
 
 namespace dsml {
 
-DSML_CAPABILITY(test::fake_mode, kPlain, "mode")
-DSML_CAPABILITY(test::fake_pair, kPlain, "a", "b")
-DSML_CAPABILITY(test::fake_adam, kWeightDecayTail, "w")
-DSML_CAPABILITY(test::fake_adamw, kPlain, "w", "weight_decay")
-DSML_CAPABILITY(test::fake_infinite, kInfiniteAnswer, "x")
+// Written as the model's own list is, so the same generators make the table.
+#define DSML_FAKE_CAPABILITY_LIST(X)                                \
+    X(test::fake_mode, kPlain, "mode")                              \
+    X(test::fake_pair, kPlain, "a", "b")                            \
+    X(test::fake_adam, kWeightDecayTail, "w")                       \
+    X(test::fake_adamw, kPlain, "w", "weight_decay")                \
+    X(test::fake_infinite, kInfiniteAnswer, "x")
+
+DSML_FAKE_CAPABILITY_LIST(DSML_CAPABILITY)
 
 namespace test {
 
-inline constexpr auto kFakeTable = make_capability_table(
-    0, capability_row<&fake_mode>(), capability_row<&fake_pair>(), capability_row<&fake_adam>(),
-    capability_row<&fake_adamw>(), capability_row<&fake_infinite>());
+inline constexpr auto kFakeTable = make_capability_table(0 DSML_FAKE_CAPABILITY_LIST(DSML_CAPABILITY_ROW));
+static_assert(ids_distinct(kFakeTable));
 
 }  // namespace test
 }  // namespace dsml

@@ -66,6 +66,7 @@ TEST_F(QnDebug, FirstResultsAndTheirOutcomes) {
         {"zero", "error: a division by zero occurs for these inputs", "", 1},
         {"overflow", "error: the result overflows for these inputs", "", 1},
         {"type", "no answer", "internal error: Type(\"bad \\\"thing\\\"\\n\")\n", 1},
+        {"control", "no answer", "internal error: Other(\"a\\u{1}b\\u{85}\\u{7f}\")\n", 1},
         {"list", "no answer", "", 1},
         {"nan", "error: the result is not a finite number for these inputs", "", 1},
         {"inf", "error: the result is not a finite number for these inputs", "", 1},

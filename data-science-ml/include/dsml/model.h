@@ -5,8 +5,12 @@
 #include <string_view>
 
 #include "qn/engine/model_pack.h"
+#include "qn/engine/typed_input.h"
 
 namespace dsml {
+
+// The model record, built on first use by whichever thread needs it first, read-only after.
+const qn::ModelPack& model_accessor();
 
 // The capability dispatcher, the model's one native compute function: finds the capability
 // by its exact id, runs its procedure on the converted inputs and checks the result.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "qn/py/budget.h"
+#include "qn/py/builtins.h"
 #include "qn/py/compare.h"
 
 namespace dsml {
@@ -43,9 +44,11 @@ Result<double> sequence_residual(const PyValue& a, const PyValue& b) {
 
 // A number as a float for the comparison; nothing for a value that is no number.
 Result<std::optional<double>> number_of(const PyValue& v) {
-    auto d = to_f64(v);
-    if (d.ok()) return std::optional<double>(d.value());
-    if (d.error().kind == ErrorKind::Type || d.error().kind == ErrorKind::Value) return std::optional<double>();
+    auto d = py_float(v);
+    if (d.ok()) return std::optional<double>(d.value().float_value());
+    const PyError& e = d.error();
+    if (e.kind == ErrorKind::Type || e.kind == ErrorKind::Value || (e.kind == ErrorKind::Other && e.message == "TypeError"))
+        return std::optional<double>();
     return std::move(d).error();
 }
 

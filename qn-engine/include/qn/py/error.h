@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -35,6 +36,8 @@ const char* error_kind_name(ErrorKind k);
 
 // Debugging text used by the check wrappers' diagnostic lines: Kind or Kind("message").
 std::string py_error_debug(const PyError& e);
+// A text in double quotes for diagnostics: \" \\ \t \r \n, other control characters as \u{hex}.
+std::string debug_quoted(std::string_view text);
 
 // A value or an error. Small and move-only in spirit; T must be movable.
 template <class T>
