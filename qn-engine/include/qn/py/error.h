@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <new>
 
@@ -35,6 +36,8 @@ const char* error_kind_name(ErrorKind k);
 
 // Debugging text used by the check wrappers' diagnostic lines: Kind or Kind("message").
 std::string py_error_debug(const PyError& e);
+// A text in double quotes for diagnostics: \" \\ \t \r \n, other control characters as \u{hex}.
+std::string debug_quoted(std::string_view text);
 
 // A value or an error. The error lives out of line so that the value path stays small:
 // errors are rare, and building one already allocates its message.
