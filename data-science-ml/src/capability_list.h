@@ -7,11 +7,23 @@
 #pragma once
 
 #include "capability.h"
+#include "procedures/classification/binary_confusion.h"
+#include "procedures/classification/cohen_kappa.h"
+#include "procedures/classification/per_class_metrics.h"
+#include "procedures/classification/score_metrics.h"
 
 // A row reads X(ml_top_k_accuracy, kPlain, "y_true", "S", "k"); the procedure's header is
 // included above the list. The table checks at compile time that each procedure takes one
 // value per declared input and that no id is listed twice.
-#define DSML_CAPABILITY_LIST(X)
+#define DSML_CAPABILITY_LIST(X)                                                   \
+    X(ml_average_precision, kPlain, "y_true", "scores")                           \
+    X(ml_balanced_accuracy, kPlain, "y_true", "y_pred")                           \
+    X(ml_balanced_class_weights, kPlain, "y")                                     \
+    X(ml_binary_metrics_from_counts, kPlain, "TP", "FP", "FN", "TN")              \
+    X(ml_binary_confusion_matrix, kPlain, "y_true", "y_pred")                     \
+    X(ml_brier_score, kPlain, "y_true", "p")                                      \
+    X(ml_cohen_kappa, kPlain, "y1", "y2", "weights")                              \
+    X(ml_classification_report, kPlain, "y_true", "y_pred")
 
 namespace dsml {
 

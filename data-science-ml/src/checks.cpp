@@ -139,6 +139,14 @@ PyResult check_binary_labels(std::string_view name, const PyValue& y, std::int64
     return labels;
 }
 
+Result<std::pair<PyValue, PyValue>> check_label_pair(const PyValue& y_true, const PyValue& y_pred, bool binary) {
+    auto check = binary ? &check_binary_labels : &check_labels;
+    PyValue t = TRY(check("y_true", y_true, 1));
+    PyValue p = TRY(check("y_pred", y_pred, 1));
+    TRY(check_same_length(t, p, "y_true", "y_pred"));
+    return std::pair{std::move(t), std::move(p)};
+}
+
 PyResult check_matrix(std::string_view name, const PyValue& X, std::int64_t rows, std::int64_t cols) {
     TRY(require_length(name, X, rows, "rows"));
     const ValueVec matrix_rows = sequence_items(X);

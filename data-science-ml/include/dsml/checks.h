@@ -35,6 +35,10 @@ qn::Result<std::pair<qn::PyValue, qn::PyValue>> check_pair(const qn::PyValue& y_
                                                            std::int64_t n);
 // Labels that are all 0 or 1: the list of ints.
 qn::PyResult check_binary_labels(std::string_view name, const qn::PyValue& y, std::int64_t n);
+// y_true and y_pred as label lists of at least one label (all 0 or 1 when binary) and of
+// equal length; every check of y_true comes before those of y_pred.
+qn::Result<std::pair<qn::PyValue, qn::PyValue>> check_label_pair(const qn::PyValue& y_true, const qn::PyValue& y_pred,
+                                                                 bool binary);
 // A rectangular matrix of finite numbers, at least rows by cols: new rows of floats.
 qn::PyResult check_matrix(std::string_view name, const qn::PyValue& X, std::int64_t rows, std::int64_t cols);
 // Each labelling has at least two distinct labels (counted by equality).
