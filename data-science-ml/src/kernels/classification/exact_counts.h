@@ -6,6 +6,7 @@
 #include <span>
 
 #include "qn/py/arith.h"
+#include "qn/py/builtins.h"
 #include "qn/py/fraction.h"
 #include "qn/py/value.h"
 
@@ -20,7 +21,11 @@ qn::PyResult count_where(std::span<const qn::PyValue> items, Pred matches) {
     return n;
 }
 
-// The items of a zip of two label lists: each a (t, p) tuple.
+// zip(a, b) as a list of 2-tuples, and the two items of one of them.
+inline qn::PyResult zip_pairs(const qn::PyValue& a, const qn::PyValue& b) {
+    const qn::PyValue args[] = {a, b};
+    return qn::py_zip(args);
+}
 inline const qn::PyValue& first_of(const qn::PyValue& pair) { return pair.tuple().items[0]; }
 inline const qn::PyValue& second_of(const qn::PyValue& pair) { return pair.tuple().items[1]; }
 

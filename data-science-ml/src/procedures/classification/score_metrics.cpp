@@ -6,6 +6,7 @@
 #include "dsml/kernels/threshold_sweep.h"
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
+#include "kernels/classification/trapezoid_area.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -82,12 +83,7 @@ PyResult ml_average_precision(PyValue y_true, PyValue scores) {
     ValueVec r{new_fraction(mpq_class(0))}, c{new_fraction(mpq_class(1))};
     r.insert(r.end(), recall.begin(), recall.end());
     c.insert(c.end(), precision.begin(), precision.end());
-    PyValue area = py_int(0);
-    for (std::size_t k = 0; k + 1 < r.size(); ++k) {
-        const PyValue width = TRY(py_sub(r[k + 1], r[k]));
-        const PyValue heights = TRY(py_add(c[k + 1], c[k]));
-        area = TRY(py_add(area, TRY(py_truediv(TRY(py_mul(width, heights)), py_int(2)))));
-    }
+    const PyValue area = TRY(kernels::trapezoid_area(r, c));
     return tidy_result(named_results({{"average_precision", average_precision}, {"pr_auc_trapezoid", area}}));
 }
 
