@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 # Every Debian package the build, the tests and the application need.
 DEPS := g++ make cmake ninja-build ccache pkg-config \
         libgtest-dev libgmock-dev libbenchmark-dev \
-        libgmp-dev libpcre2-dev musl-dev unicode-data
+        libgmp-dev libmpfr-dev libpcre2-dev musl-dev unicode-data
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -9,7 +9,7 @@
 #include "number_kinds.h"
 #include "qn/py/budget.h"
 #include "qn/py/fraction.h"
-#include "qn/py/mpf_hooks.h"
+#include "qn/py/mpf.h"
 #include "qn/py/symbolic_hooks.h"
 #include "sequence_ops.h"
 
@@ -209,7 +209,7 @@ std::optional<PyResult> number_op(Op op, const PyValue& a, const PyValue& b) {
 
 // The hooks of the counted operators: arbitrary-precision floats, then symbolic values.
 std::optional<PyResult> operator_hooks(Op op, const PyValue& a, const PyValue& b) {
-    if (auto r = mpf_binary_op(op_text(op), a, b)) return r;
+    if (auto r = mpf_operator_hook(a, b, op_text(op))) return r;
     if (is_symbolic(a) || is_symbolic(b)) return symbolic_binary_op(op_text(op), a, b);
     return std::nullopt;
 }

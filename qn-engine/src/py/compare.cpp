@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "qn/py/budget.h"
+#include "qn/py/mpf.h"
 
 namespace qn {
 
@@ -25,10 +26,6 @@ Ordering order_of(const T& x, const T& y) {
 }
 
 Ordering order_of_sign(int c) { return c < 0 ? Ordering::Less : c > 0 ? Ordering::Greater : Ordering::Equal; }
-
-// The arbitrary-precision floats are not part of this build: no mpf value can exist, and an
-// mpf met anyway is unordered against everything (never ==, never <).
-PartialOrdering mpf_cmp(const PyValue&, const PyValue&) { return std::nullopt; }
 
 // Two Polys: same generator and coefficients. No Poly value can exist in this build.
 bool poly_eq(const PyValue&, const PyValue&) { return false; }
@@ -113,7 +110,7 @@ bool value_eq(const PyValue& a, const PyValue& b) {
         default: break;
     }
     // 6-8: the kinds owned by other layers.
-    if (a.is(Kind::Mpf) || b.is(Kind::Mpf)) return mpf_cmp(a, b) == Ordering::Equal;
+    if (a.is(Kind::Mpf) || b.is(Kind::Mpf)) return mpf_compare(a, b) == Ordering::Equal;
     if (a.is(Kind::Poly) || b.is(Kind::Poly)) return false;
     if (a.is(Kind::Expr) || b.is(Kind::Expr)) return symbolic_eq(a, b);
     // 9
@@ -165,7 +162,7 @@ Result<Ordering> value_cmp(const PyValue& a, const PyValue& b) {
         return order_of(a.float_value(), b.float_value());
     // 2
     if (a.is(Kind::Mpf) || b.is(Kind::Mpf)) {
-        PartialOrdering o = mpf_cmp(a, b);
+        PartialOrdering o = mpf_compare(a, b);
         if (!o) return unsupported("nan or not a number");
         return *o;
     }
@@ -191,15 +188,13 @@ Result<Ordering> value_cmp(const PyValue& a, const PyValue& b) {
     return type_error("'<' not supported");
 }
 
-Result<bool> py_lt(const PyValue& a, const PyValue& b) {
-    if (!take_step()) return work_limit_error();
-    // Two floats, the case of numeric loops, before the rules that cannot apply to them.
+Result<bool> compare_detail::lt_rules(const PyValue& a, const PyValue& b) {
     if (a.is(Kind::Float) && b.is(Kind::Float)) return a.float_value() < b.float_value();
     if (a.is(Kind::Set) || b.is(Kind::Set)) {
         if (!a.is(Kind::Set) || !b.is(Kind::Set)) return unsupported_operand("<");
         return set_subset(a, b) && !set_subset(b, a);
     }
-    if (a.is(Kind::Mpf) || b.is(Kind::Mpf)) return mpf_cmp(a, b) == Ordering::Less;
+    if (a.is(Kind::Mpf) || b.is(Kind::Mpf)) return mpf_compare(a, b) == Ordering::Less;
     if (is_real(a) && is_real(b) && !a.is(Kind::BigInt) && !b.is(Kind::BigInt) &&
         !(a.is_small_int() && b.is_small_int())) {
         // A float with no big int: the double comparison, false with a NaN.
@@ -210,8 +205,7 @@ Result<bool> py_lt(const PyValue& a, const PyValue& b) {
     return TRY(value_cmp(a, b)) == Ordering::Less;
 }
 
-Result<bool> py_le(const PyValue& a, const PyValue& b) {
-    if (!take_step()) return work_limit_error();
+Result<bool> compare_detail::le_rules(const PyValue& a, const PyValue& b) {
     if (a.is(Kind::Float) && b.is(Kind::Float)) return a.float_value() <= b.float_value();
     if (a.is(Kind::Set) || b.is(Kind::Set)) {
         if (!a.is(Kind::Set) || !b.is(Kind::Set)) return unsupported_operand("<=");

@@ -10,7 +10,7 @@
 #include "qn/libm/qn_libm.h"
 #include "qn/py/arith.h"
 #include "qn/py/fraction.h"
-#include "qn/py/mpf_hooks.h"
+#include "qn/py/mpf.h"
 #include "qn/py/symbolic_hooks.h"
 
 namespace qn {
@@ -201,7 +201,7 @@ PyResult complex_pow(ComplexParts a, ComplexParts b) {
 
 PyResult py_pow(const PyValue& a, const PyValue& b) {
     if (a.is(Kind::Float) && b.is(Kind::Float)) return float_pow(a.float_value(), b.float_value());
-    if (auto r = mpf_binary_op("**", a, b)) return std::move(*r);
+    if (auto r = mpf_operator_hook(a, b, "**")) return std::move(*r);
     if (is_symbolic(a) || is_symbolic(b)) return symbolic_binary_op("**", a, b);
     if (a.is(Kind::Complex) || b.is(Kind::Complex)) {
         auto x = to_complex(a), y = to_complex(b);

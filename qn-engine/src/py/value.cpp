@@ -1,5 +1,7 @@
 #include "qn/py/value.h"
 
+#include "qn/py/mpf.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -69,8 +71,8 @@ bool truthy(const PyValue& v) {
         case Kind::Pattern:
         case Kind::Match:
         case Kind::Expr:  // no symbolic value exists in this build; a non-number node is true
-        case Kind::Poly:
-        case Kind::Mpf: return true;  // the mpf module owns its zero test once it exists
+        case Kind::Poly: return true;
+        case Kind::Mpf: return !mpfr_zero_p(mpf_of(v));  // NaN and the infinities are true
     }
     return true;
 }
@@ -138,6 +140,7 @@ Result<double> to_f64(const PyValue& v) {
         }
         case Kind::Float: return v.float_value();
         case Kind::Fraction: return rational_to_double(v.frac().get_num(), v.frac().get_den());
+        case Kind::Mpf: return mpf_to_f64(mpf_of(v));
         case Kind::Expr: return type_error("Cannot convert expression to float");
         default: return type_error("a number is required");
     }

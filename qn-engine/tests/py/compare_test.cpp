@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qn/py/budget.h"
+#include "qn/py/mpf.h"
 #include "qn/py/text.h"
 
 namespace qn {
@@ -437,11 +438,11 @@ TEST(Sorting, ListSortInPlace) {
     EXPECT_EQ(py_list_sort(T({I(1)}), identity).error(), type_error("sort of a non-list"));
 }
 
-// Stand-in payloads for the kinds this build never creates: the hooks must stay sane.
+// Stand-in payloads for the symbolic kinds, which this build never creates: the hooks must stay sane.
 struct Opaque final : Object {};
 
 TEST(Compare, KindsOfOtherLayers) {
-    PyValue mpf = PyValue::adopt(Kind::Mpf, new Opaque);
+    PyValue mpf = parse_mpf_decimal("nan", kMpfOperandPrec).value();  // unordered with everything
     PyValue expr = PyValue::adopt(Kind::Expr, new Opaque);
     PyValue poly = PyValue::adopt(Kind::Poly, new Opaque);
     EXPECT_FALSE(value_eq(mpf, mpf));

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "qn/py/mpf.h"
+
 namespace qn {
 namespace {
 
@@ -22,6 +24,8 @@ TEST(EngineValues, ValueToJson) {
         {int_value(p70), "1180591620717411303424"},
         {int_value(p5000), "null"},
         {new_fraction(mpq_class(1, 4)), "0.25"},
+        {parse_mpf_decimal("0.1", kMpfResultPrec).value(), "0.1"},
+        {parse_mpf_decimal("-inf", kMpfOperandPrec).value(), "null"},
         {new_dict({{py_int(1), new_str("a")}, {new_str("1"), new_str("b")}}), R"({"1":"b"})"},
         {new_tuple({py_int(1), py_none()}), "[1,null]"},
         {new_function([](std::span<const PyValue>) -> PyResult { return py_none(); }), "null"},
