@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine_text.h"
 #include "qn/py/num.h"
 #include "qn/py/regex.h"
 #include "qn/py/value.h"
@@ -28,15 +29,6 @@ std::string erase_chars(std::string s, std::string_view chars) {
 }
 
 std::string trimmed(std::string_view s) { return std::string(unicode::trim_white_space(s)); }
-
-std::string join(const std::vector<std::string>& parts, std::string_view sep) {
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i) out += sep;
-        out += parts[i];
-    }
-    return out;
-}
 
 std::optional<std::int64_t> read_i64(std::string_view t) {
     std::size_t i = 0;
@@ -254,12 +246,12 @@ std::string json_display(const Json& v) {
         case Json::Type::Array: {
             std::vector<std::string> parts;
             for (const Json& item : v.items()) parts.push_back(json_display(item));
-            return "[" + join(parts, ", ") + "]";
+            return "[" + join_texts(parts, ", ") + "]";
         }
         case Json::Type::Object: {
             std::vector<std::string> parts;
             for (const auto& [k, val] : v.members()) parts.push_back(quoted_text_repr(k) + ": " + json_display(val));
-            return "{" + join(parts, ", ") + "}";
+            return "{" + join_texts(parts, ", ") + "}";
         }
     }
     return "None";
@@ -275,7 +267,7 @@ std::string input_display(const InputValue& v) {
 std::string input_list_display(const std::vector<InputValue>& items) {
     std::vector<std::string> parts;
     for (const InputValue& item : items) parts.push_back(input_display(item));
-    return "[" + join(parts, ", ") + "]";
+    return "[" + join_texts(parts, ", ") + "]";
 }
 
 std::string input_text(const InputValue& v) {
@@ -427,7 +419,7 @@ CoerceResult coerce_input(const InputSpec& spec, const InputValue& value) {
         std::string t = unicode::lower(unicode::trim_white_space(input_text(value)));
         for (const std::string& c : spec.choices)
             if (unicode::lower(c) == t) return TypedInput::text(c);
-        return fail(sym + ": one of " + join(spec.choices, ", ") + "; got " + input_display(value));
+        return fail(sym + ": one of " + join_texts(spec.choices, ", ") + "; got " + input_display(value));
     }
     if (type == "boolean") {
         if (j && j->is_bool()) return TypedInput::boolean(*j->as_bool());

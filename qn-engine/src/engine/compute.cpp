@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine_text.h"
 #include "qn/engine/coerce.h"
+#include "qn/engine/formula_path.h"
 #include "qn/engine/formula_eval.h"
 #include "qn/engine/formula_walks.h"
 #include "qn/engine/units.h"
@@ -18,12 +20,6 @@ using NumericValues = Bindings;
 using Texts = std::unordered_map<std::string, std::string>;
 
 constexpr double kResidualLimit = 1e-9;
-
-std::string replace_all(std::string s, char from, char to) {
-    for (char& c : s)
-        if (c == from) c = to;
-    return s;
-}
 
 bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -123,15 +119,6 @@ EngineResult evaluate_non_native(const Procedure& p, const SiList& si, const std
     return check_result(p, std::move(items), si, order, r, values, texts, pack);
 }
 
-std::string join(const std::vector<std::string>& parts, std::string_view sep) {
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i) out += sep;
-        out += parts[i];
-    }
-    return out;
-}
-
 }  // namespace
 
 std::optional<double> read_decimal_double(std::string_view t) {
@@ -214,8 +201,57 @@ std::optional<std::pair<double, std::string>> split_value_unit(const InputValue&
 
 EngineResult unit_input_error(std::string_view symbol, const InputValue& v, const QuantityKind& kind) {
     return failure_result(kInvalidInput, "cannot read " + std::string(symbol) + "=" + input_display(v) +
-                                             ": give a number and a unit of " + replace_all(kind.name, '_', ' ') +
+                                             ": give a number and a unit of " + spaced(kind.name) +
                                              " (e.g. '3 " + kind.unit + "').");
+}
+
+std::variant<UnitReading, EngineResult> read_with_unit(std::string_view symbol, const InputValue& v,
+                                                       const QuantityKind& kind) {
+    auto vu = split_value_unit(v, kind.unit);
+    if (!vu) return unit_input_error(symbol, v, kind);
+    auto unit = parse_unit(vu->second);
+    if (!unit.ok()) return unit_input_error(symbol, v, kind);  // the parser's own text is not shown
+    if (!(unit.value().dim == kind.dim))
+        return failure_result(kInvalidInput, std::string(symbol) + " is a " + spaced(kind.name) +
+                                                 ": its unit must be like " + kind.unit + ", not '" + vu->second +
+                                                 "'.");
+    // A temperature difference written in degrees Celsius gains no 273.15.
+    double offset = kind.difference ? 0.0 : unit.value().offset;
+    return UnitReading{offset + unit.value().scale * vu->first, vu->first, std::move(vu->second)};
+}
+
+std::optional<std::string> resolve_symbol(const std::vector<RelationSymbol>& symbols, const ModelPack& pack,
+                                          std::string_view name) {
+    // The one symbol that passes the test, or nothing when none or several do.
+    auto only = [&](auto&& test) -> std::optional<std::string> {
+        const RelationSymbol* found = nullptr;
+        for (const RelationSymbol& s : symbols) {
+            if (!test(s)) continue;
+            if (found) return std::nullopt;
+            found = &s;
+        }
+        return found ? std::optional<std::string>(found->name) : std::nullopt;
+    };
+    for (const RelationSymbol& s : symbols)
+        if (s.name == name) return s.name;
+    const std::string t = spaced(unicode::lower(unicode::trim_white_space(name)));
+    if (std::size_t slash = name.find('/'); slash != std::string_view::npos) {
+        std::string_view kind = name.substr(0, slash), role = name.substr(slash + 1);
+        if (role.empty()) role = "plain";
+        return only([&](const RelationSymbol& s) { return s.kind == kind && s.role == role; });
+    }
+    std::string kind_name = t;
+    for (char& c : kind_name)
+        if (c == ' ') c = '_';
+    if (auto by_kind = only([&](const RelationSymbol& s) { return s.kind == kind_name; })) return by_kind;
+    if (auto label = pack.labels.find(t); label != pack.labels.end()) {
+        const auto& [kind, role] = label->second;
+        bool any = false;
+        for (const RelationSymbol& s : symbols) any = any || (s.kind == kind && s.role == role);
+        if (any) return only([&](const RelationSymbol& s) { return s.kind == kind && s.role == role; });
+        return only([&](const RelationSymbol& s) { return s.kind == kind; });
+    }
+    return only([&](const RelationSymbol& s) { return !s.desc.empty() && unicode::lower(s.desc) == t; });
 }
 
 EngineResult procedure_error_result(const Procedure& p, const SiList& si, std::string_view reason) {
@@ -264,7 +300,7 @@ EngineResult check_result(const Procedure& p, std::vector<ResultItem> results, c
         r.values = std::move(results);
     } else {
         r.outcome = std::string(kInternalError);
-        r.message = "I computed a value but it did not pass the checks, so I am not showing it.";
+        r.message = std::string(kUncheckedMessage);
     }
     r.si = si;
     r.phrase = p.outputs.empty() ? std::string() : p.outputs.front().meaning;
@@ -288,10 +324,9 @@ EngineResult check_result(const Procedure& p, std::vector<ResultItem> results, c
 }
 
 EngineResult compute(const ModelPack& pack, std::string_view key, const InputPairs& inputs,
-                     const std::optional<std::string>& /*target*/) {
+                     const std::optional<std::string>& target) {
     if (find_procedure(pack.procedures, key)) return compute_procedure(pack, key, inputs);
-    // The formula path serves the keys of formula capabilities; this model has none.
-    return failure_result(kInvalidInput, "unknown capability '" + std::string(key) + "'");
+    return compute_formula(pack, key, inputs, target);
 }
 
 EngineResult compute_procedure(const ModelPack& pack, std::string_view key, const InputPairs& inputs) {
@@ -316,23 +351,15 @@ EngineResult compute_procedure(const ModelPack& pack, std::string_view key, cons
             std::vector<std::string> declared;
             for (const InputSpec& s : p.inputs) declared.push_back(s.symbol + " (" + s.meaning + ")");
             return failure_result(kInvalidInput, "'" + symbol + "' is not an input of " + std::string(key) +
-                                                     ". It takes: " + join(declared, ", ") + ".");
+                                                     ". It takes: " + join_texts(declared, ", ") + ".");
         }
         if (spec->type.empty() || spec->type == "number") {
             double x;
             auto kind_it = pack.kinds.find(spec->kind);
             if (spec->kind != "number" && !pack.kinds.empty() && kind_it != pack.kinds.end()) {
-                const QuantityKind& kind = kind_it->second;
-                auto vu = split_value_unit(value, kind.unit);
-                if (!vu) return unit_input_error(symbol, value, kind);
-                auto unit = parse_unit(vu->second);
-                if (!unit.ok()) return unit_input_error(symbol, value, kind);
-                if (!(unit.value().dim == kind.dim))
-                    return failure_result(kInvalidInput, symbol + " is a " + replace_all(kind.name, '_', ' ') +
-                                                             ": its unit must be like " + kind.unit + ", not '" +
-                                                             vu->second + "'.");
-                double offset = kind.difference ? 0.0 : unit.value().offset;
-                x = offset + unit.value().scale * vu->first;
+                auto read = read_with_unit(symbol, value, kind_it->second);
+                if (auto* refusal = std::get_if<EngineResult>(&read)) return std::move(*refusal);
+                x = std::get<UnitReading>(read).si;
             } else {
                 auto n = read_plain_number(value);
                 if (!n) return failure_result(kInvalidInput, symbol + "=" + input_display(value) + " is not a number.");
@@ -364,8 +391,8 @@ EngineResult compute_procedure(const ModelPack& pack, std::string_view key, cons
             meanings.push_back(s.meaning);
         }
     if (!missing.empty())
-        return failure_result(kNeedsInput, std::string(key) + " needs " + join(missing, ", ") + " (" +
-                                               join(meanings, "; ") + "). Example: " + p.structured_example + ".");
+        return failure_result(kNeedsInput, std::string(key) + " needs " + join_texts(missing, ", ") + " (" +
+                                               join_texts(meanings, "; ") + "). Example: " + p.structured_example + ".");
 
     // 5. The si list.
     SiList si;

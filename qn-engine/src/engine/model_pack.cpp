@@ -1,39 +1,14 @@
 #include "qn/engine/model_pack.h"
 
-#include "qn/engine/formula_node.h"
-
 #include <cmath>
 
+#include "json_fields.h"
+#include "qn/engine/formula_node.h"
 #include "qn/py/num.h"
 
 namespace qn {
 
 namespace {
-
-// The forgiving readers: a value of the wrong kind gives the empty default, never an error.
-std::string text_field(const Json& o, std::string_view key) {
-    const Json* v = o.find(key);
-    return (v && v->is_string()) ? std::string(*v->as_string()) : std::string();
-}
-
-std::vector<std::string> text_list(const Json& o, std::string_view key) {
-    std::vector<std::string> out;
-    const Json* v = o.find(key);
-    if (!v || !v->is_array()) return out;
-    for (const Json& item : v->items())
-        if (item.is_string()) out.emplace_back(*item.as_string());
-    return out;
-}
-
-bool flag(const Json& o, std::string_view key, bool dflt) {
-    const Json* v = o.find(key);
-    return (v && v->is_bool()) ? *v->as_bool() : dflt;
-}
-
-std::span<const Json> object_array(const Json& o, std::string_view key) {
-    const Json* v = o.find(key);
-    return (v && v->is_array()) ? v->items() : std::span<const Json>();
-}
 
 bool is_i64_text(std::string_view t) {
     std::size_t i = (!t.empty() && t[0] == '-') ? 1 : 0;
@@ -72,11 +47,9 @@ std::optional<std::uint64_t> read_length(const Json& o, std::string_view key) {
 using TreeResult = std::variant<FormulaRef, std::string>;
 
 TreeResult read_tree(const Json& o, std::string_view key) {
-    const Json* v = o.find(key);
-    static const Json null_value;
-    auto r = read_formula_node(v ? *v : null_value);
-    if (!r.ok()) return std::string(r.error().message);
-    return std::make_shared<const FormulaNode>(std::move(r).value());
+    auto t = tree_field(o, key);
+    if (auto* err = std::get_if<std::string>(&t)) return std::move(*err);
+    return std::make_shared<const FormulaNode>(std::move(std::get<FormulaNode>(t)));
 }
 
 InputSpec read_input(const Json& o) {
@@ -162,7 +135,11 @@ std::variant<ModelPack, std::string> load_pack(std::string_view document) {
 
     const Json* relations = doc.find("relations");
     if (!relations || !relations->is_array()) return std::string("no relations");
-    for (const Json& r : relations->items()) pack.relations.push_back(r);
+    for (const Json& r : relations->items()) {
+        auto read = read_relation(r);
+        if (auto* err = std::get_if<std::string>(&read)) return std::move(*err);
+        pack.relations.push_back(std::move(std::get<Relation>(read)));
+    }
 
     for (const Json& po : object_array(doc, "procedures")) {
         Procedure p;
@@ -185,12 +162,6 @@ std::variant<ModelPack, std::string> load_pack(std::string_view document) {
     pack.terms = terms ? *terms : Json(nullptr);
     for (const Json& f : object_array(doc, "forms")) pack.forms.push_back(f);
     return pack;
-}
-
-const Procedure* find_procedure(const std::vector<Procedure>& procedures, std::string_view key) {
-    for (const Procedure& p : procedures)
-        if (p.key == key) return &p;
-    return nullptr;
 }
 
 }  // namespace qn

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/fixture_packs.h"
 #include "qn/embedded/fixture_model.h"
 #include "qn/engine/units.h"
 
@@ -31,21 +32,14 @@ NativeOutcome fixture_native(std::string_view key, const TypedInputs& in) {
 
 const ModelPack& fixture_pack() {
     static const ModelPack pack = [] {
-        auto loaded = load_pack(embedded_fixture_model());
-        if (auto* err = std::get_if<std::string>(&loaded)) ADD_FAILURE() << *err;
-        ModelPack p = std::move(std::get<ModelPack>(loaded));
+        ModelPack p = test::load_fixture(embedded_fixture_model());
         p.native = fixture_native;
         return p;
     }();
     return pack;
 }
 
-InputPairs inputs_of(const char* json_object) {
-    InputPairs out;
-    const Json doc = parse_json(json_object).value();
-    for (const auto& [k, v] : doc.members()) out.emplace_back(k, json_to_input(v));
-    return out;
-}
+using test::inputs_of;
 
 EngineResult run(const char* key, const char* inputs) { return compute(fixture_pack(), key, inputs_of(inputs)); }
 

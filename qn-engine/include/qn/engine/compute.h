@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "qn/engine/compute_types.h"
@@ -39,6 +40,26 @@ std::string unit_of_kind(const ModelPack& pack, std::string_view kind);
 std::optional<std::pair<double, std::string>> split_value_unit(const InputValue& v, std::string_view default_unit);
 
 EngineResult unit_input_error(std::string_view symbol, const InputValue& v, const QuantityKind& kind);
+
+// A number read with a unit of its kind: the value in SI, the number as written and the unit
+// text as read (the kind's own unit when none was written).
+struct UnitReading {
+    double si;
+    double number;
+    std::string unit_text;
+};
+// The refusal is unit_input_error or "{} is a {}: its unit must be like {}, not '{}'.".
+std::variant<UnitReading, EngineResult> read_with_unit(std::string_view symbol, const InputValue& v,
+                                                       const QuantityKind& kind);
+
+// The name of the relation's symbol a quantity name means: the name itself, kind/role, a kind,
+// a label of the pack, or a description; nothing when none or several fit.
+std::optional<std::string> resolve_symbol(const std::vector<RelationSymbol>& symbols, const ModelPack& pack,
+                                          std::string_view name);
+
+// What a result says when the computed value failed its re-check.
+inline constexpr std::string_view kUncheckedMessage =
+    "I computed a value but it did not pass the checks, so I am not showing it.";
 
 // The decimal double reader of the procedure path: sign, digits with an optional point and
 // exponent, or inf/infinity/nan in any case; nothing for anything else.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "qn/engine/dimension.h"
+#include "qn/engine/relation.h"
 #include "qn/engine/typed_input.h"
 #include "qn/json/json.h"
 
@@ -87,7 +88,7 @@ using NativeCompute = std::function<NativeOutcome(std::string_view key, const Ty
 
 struct ModelPack {
     std::string model, distribution, version;
-    std::vector<Json> relations;  // formula capabilities; none in this model
+    std::vector<Relation> relations;  // formula capabilities; none in this model
     std::vector<Procedure> procedures;
     std::vector<Json> forms;
     Json terms;
@@ -99,6 +100,12 @@ struct ModelPack {
 // Reads a distribution document. The error text names the first failure.
 std::variant<ModelPack, std::string> load_pack(std::string_view document);
 
-const Procedure* find_procedure(const std::vector<Procedure>& procedures, std::string_view key);
+// The first record whose key equals `key` byte for byte: serves procedures and relations alike.
+template <class Record>
+const Record* find_procedure(const std::vector<Record>& records, std::string_view key) {
+    for (const Record& r : records)
+        if (r.key == key) return &r;
+    return nullptr;
+}
 
 }  // namespace qn
