@@ -40,7 +40,7 @@ int list_depth(const Json& list) {
 bool tokens_agree(const FormReader& reader, std::size_t i, const QuestionToken& q) {
     const QuestionToken& f = reader.tokens[i];
     bool agree;
-    if (reader.unit_mask[i]) agree = f.text == q.text;
+    if (i < reader.unit_mask.size() && reader.unit_mask[i]) agree = f.text == q.text;
     else if (is_symbol_word(f) || is_symbol_word(q)) agree = f.text == q.text;
     else agree = f.kind == q.kind && f.lower == q.lower;
     if (agree) return true;
