@@ -312,11 +312,16 @@ std::variant<double, std::string> parse_number_input(const InputValue& v, std::s
     } else {
         const std::string* text = v.as_text();
         const Json* j = v.as_json();
-        std::optional<std::string> t;
+        std::optional<std::string_view> t;
         if (text) t = *text;
-        else if (j->is_string()) t = std::string(*j->as_string());
+        else if (j->is_string()) t = *j->as_string();
         if (t) {
-            auto d = parse_float_text(erase_chars(replace_all(*t, kUnicodeMinus, "-"), ","));
+            std::string cleaned;  // only when there is a Unicode minus or a digit-group comma
+            if (t->find(kUnicodeMinus) != std::string_view::npos || t->find(',') != std::string_view::npos) {
+                cleaned = erase_chars(replace_all(std::string(*t), kUnicodeMinus, "-"), ",");
+                t = cleaned;
+            }
+            auto d = parse_float_text(*t);
             if (!d) return sym + ": " + input_display(v) + " is not a number";
             x = *d;
         } else if (j->is_number()) {

@@ -188,9 +188,7 @@ Result<Ordering> value_cmp(const PyValue& a, const PyValue& b) {
     return type_error("'<' not supported");
 }
 
-Result<bool> py_lt(const PyValue& a, const PyValue& b) {
-    if (!take_step()) return work_limit_error();
-    // Two floats, the case of numeric loops, before the rules that cannot apply to them.
+Result<bool> compare_detail::lt_rules(const PyValue& a, const PyValue& b) {
     if (a.is(Kind::Float) && b.is(Kind::Float)) return a.float_value() < b.float_value();
     if (a.is(Kind::Set) || b.is(Kind::Set)) {
         if (!a.is(Kind::Set) || !b.is(Kind::Set)) return unsupported_operand("<");
@@ -207,8 +205,7 @@ Result<bool> py_lt(const PyValue& a, const PyValue& b) {
     return TRY(value_cmp(a, b)) == Ordering::Less;
 }
 
-Result<bool> py_le(const PyValue& a, const PyValue& b) {
-    if (!take_step()) return work_limit_error();
+Result<bool> compare_detail::le_rules(const PyValue& a, const PyValue& b) {
     if (a.is(Kind::Float) && b.is(Kind::Float)) return a.float_value() <= b.float_value();
     if (a.is(Kind::Set) || b.is(Kind::Set)) {
         if (!a.is(Kind::Set) || !b.is(Kind::Set)) return unsupported_operand("<=");

@@ -16,12 +16,17 @@ const char* error_kind_name(ErrorKind k) {
     return "Other";
 }
 
-std::string py_error_debug(const PyError& e) {
-    std::string out = error_kind_name(e.kind);
-    if (e.kind == ErrorKind::ZeroDivision || e.kind == ErrorKind::Overflow || e.kind == ErrorKind::Index) return out;
-    out += "(\"";
+std::string debug_quoted(std::string_view text) {
     static const char* hex = "0123456789abcdef";
-    for (unsigned char c : e.message) {
+    auto control = [](std::string& out, unsigned code) {
+        out += "\\u{";
+        if (code >= 16) out += hex[code >> 4];
+        out += hex[code & 15];
+        out += '}';
+    };
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = text[i];
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -30,16 +35,24 @@ std::string py_error_debug(const PyError& e) {
             case '\t': out += "\\t"; break;
             default:
                 if (c < 0x20 || c == 0x7f) {
-                    out += "\\x";
-                    out += hex[c >> 4];
-                    out += hex[c & 15];
+                    control(out, c);
+                } else if (c == 0xc2 && i + 1 < text.size() && (unsigned char)text[i + 1] >= 0x80 &&
+                           (unsigned char)text[i + 1] <= 0x9f) {
+                    // U+0080..U+009F, the second block of control characters
+                    control(out, (unsigned char)text[++i]);
                 } else {
                     out += char(c);
                 }
         }
     }
-    out += "\")";
+    out += '"';
     return out;
+}
+
+std::string py_error_debug(const PyError& e) {
+    std::string out = error_kind_name(e.kind);
+    if (e.kind == ErrorKind::ZeroDivision || e.kind == ErrorKind::Overflow || e.kind == ErrorKind::Index) return out;
+    return out + "(" + debug_quoted(e.message) + ")";
 }
 
 }  // namespace qn

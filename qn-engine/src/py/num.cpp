@@ -173,6 +173,21 @@ std::optional<double> parse_float_text(std::string_view text) {
     if (s[0] == '+') s.remove_prefix(1);
     else if (s[0] == '-') { sign = -1.0; s.remove_prefix(1); }
     if (s.empty()) return std::nullopt;
+    // Plain decimal text, by far the commonest: read in place without copies.
+    if (is_ascii_digit(s[0]) || s[0] == '.') {
+        bool plain = true;
+        for (char c : s)
+            if (!(is_ascii_digit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')) {
+                plain = false;
+                break;
+            }
+        if (plain) {
+            double v;
+            auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+            if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return sign * v;
+            if (r.ec != std::errc::result_out_of_range) return std::nullopt;
+        }
+    }
     std::string lower;
     for (char c : s) lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
     if (lower == "inf" || lower == "infinity") return sign * INFINITY;

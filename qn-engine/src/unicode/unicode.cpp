@@ -1,6 +1,7 @@
 #include "qn/unicode/unicode.h"
 
 #include <algorithm>
+#include <array>
 
 #include "qn/py/value.h"
 #include "unicode/unicode_tables.h"
@@ -12,13 +13,25 @@ namespace {
 constexpr char32_t kMaxCodePoint = 0x10FFFF;
 constexpr char32_t kCapitalSigma = 0x3A3, kSmallSigma = 0x3C3, kFinalSigma = 0x3C2;
 
-std::uint8_t properties(char32_t c) {
+std::uint8_t lookup_properties(char32_t c) {
     if (c > kMaxCodePoint) return 0;
     auto runs = tables::property_runs();
     auto it = std::upper_bound(runs.begin(), runs.end(), c,
                                [](char32_t x, const tables::PropertyRun& r) { return x < r.first; });
     return std::prev(it)->bits;  // the first run starts at U+0000
 }
+
+// ASCII is most of what the readers see: answered from a table built once.
+const std::array<std::uint8_t, 128>& ascii_properties() {
+    static const std::array<std::uint8_t, 128> table = [] {
+        std::array<std::uint8_t, 128> t{};
+        for (char32_t c = 0; c < 128; ++c) t[c] = lookup_properties(c);
+        return t;
+    }();
+    return table;
+}
+
+std::uint8_t properties(char32_t c) { return c < 128 ? ascii_properties()[c] : lookup_properties(c); }
 
 bool has(char32_t c, tables::PropertyBit bit) { return (properties(c) & bit) != 0; }
 

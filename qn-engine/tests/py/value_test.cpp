@@ -128,3 +128,16 @@ TEST(Budget, LimitCountsAndFails) {
 
 }  // namespace
 }  // namespace qn
+
+namespace qn {
+namespace {
+
+TEST(Value, MoveAssignFromInsideTheReleasedPayload) {
+    PyValue v = new_list({new_str("inner")});
+    v = std::move(v.list().items[0]);  // the list dies while its item moves out
+    ASSERT_TRUE(v.is(Kind::Str));
+    EXPECT_EQ(v.text(), "inner");
+}
+
+}  // namespace
+}  // namespace qn

@@ -64,7 +64,10 @@ TEST(EmbeddedDocuments, ManifestAndCatalogCarryTheModel) {
     EXPECT_EQ(catalog[0]["display"].as_string(), "Data Science and Machine Learning");
     const Json* topic = find_by(catalog[0]["topics"], "name", "Classification metrics");
     ASSERT_NE(topic, nullptr);
-    EXPECT_EQ((*topic)["caps"][0].to_string(), R"(["ml_top_k_accuracy","Top-k accuracy","procedure"])");
+    // The topic lists its capabilities in catalog order: top-k accuracy comes last.
+    const Json& caps = (*topic)["caps"];
+    ASSERT_FALSE(caps.empty());
+    EXPECT_EQ(caps[caps.size() - 1].to_string(), R"(["ml_top_k_accuracy","Top-k accuracy","procedure"])");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "qn/py/budget.h"
 #include "qn/py/value.h"
 
 namespace qn {
@@ -21,8 +22,23 @@ Result<PartialOrdering> real_cmp(const PyValue& a, const PyValue& b);
 // The ordering used by sorting, min and max.
 Result<Ordering> value_cmp(const PyValue& a, const PyValue& b);
 // The operators < and <=; each takes one step of the budget.
-Result<bool> py_lt(const PyValue& a, const PyValue& b);
-Result<bool> py_le(const PyValue& a, const PyValue& b);
+namespace compare_detail {
+// The rules of < and <= after the budget step.
+Result<bool> lt_rules(const PyValue& a, const PyValue& b);
+Result<bool> le_rules(const PyValue& a, const PyValue& b);
+}  // namespace compare_detail
+
+// a < b and a <= b: one budget step each; two floats, the case of numeric loops, inline.
+inline Result<bool> py_lt(const PyValue& a, const PyValue& b) {
+    if (!take_step()) [[unlikely]] return work_limit_error();
+    if (a.is(Kind::Float) && b.is(Kind::Float)) return a.float_value() < b.float_value();
+    return compare_detail::lt_rules(a, b);
+}
+inline Result<bool> py_le(const PyValue& a, const PyValue& b) {
+    if (!take_step()) [[unlikely]] return work_limit_error();
+    if (a.is(Kind::Float) && b.is(Kind::Float)) return a.float_value() <= b.float_value();
+    return compare_detail::le_rules(a, b);
+}
 // Python's `is`.
 bool py_is(const PyValue& a, const PyValue& b);
 

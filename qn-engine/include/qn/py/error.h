@@ -3,8 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
-#include <variant>
+#include <new>
 
 namespace qn {
 
@@ -35,25 +36,49 @@ const char* error_kind_name(ErrorKind k);
 
 // Debugging text used by the check wrappers' diagnostic lines: Kind or Kind("message").
 std::string py_error_debug(const PyError& e);
+// A text in double quotes for diagnostics: \" \\ \t \r \n, other control characters as \u{hex}.
+std::string debug_quoted(std::string_view text);
 
-// A value or an error. Small and move-only in spirit; T must be movable.
+// A value or an error. The error lives out of line so that the value path stays small:
+// errors are rare, and building one already allocates its message.
 template <class T>
 class [[nodiscard]] Result {
 public:
-    Result(T v) : v_(std::in_place_index<0>, std::move(v)) {}
-    Result(PyError e) : v_(std::in_place_index<1>, std::move(e)) {}
+    Result(T v) : has_value_(true) { new (&v_) T(std::move(v)); }
+    Result(PyError e) : err_(new PyError(std::move(e))) {}
+    Result(const Result& o) : has_value_(o.has_value_) {
+        if (has_value_) new (&v_) T(o.v_);
+        else err_ = new PyError(*o.err_);
+    }
+    Result(Result&& o) noexcept : has_value_(o.has_value_) {
+        if (has_value_) new (&v_) T(std::move(o.v_));
+        else err_ = std::exchange(o.err_, nullptr);
+    }
+    Result& operator=(Result o) noexcept {
+        this->~Result();
+        new (this) Result(std::move(o));
+        return *this;
+    }
+    ~Result() {
+        if (has_value_) v_.~T();
+        else delete err_;
+    }
 
-    bool ok() const noexcept { return v_.index() == 0; }
+    bool ok() const noexcept { return has_value_; }
     explicit operator bool() const noexcept { return ok(); }
 
-    T& value() & { return *std::get_if<0>(&v_); }
-    const T& value() const& { return *std::get_if<0>(&v_); }
-    T&& value() && { return std::move(*std::get_if<0>(&v_)); }
-    const PyError& error() const& { return *std::get_if<1>(&v_); }
-    PyError&& error() && { return std::move(*std::get_if<1>(&v_)); }
+    T& value() & { return v_; }
+    const T& value() const& { return v_; }
+    T&& value() && { return std::move(v_); }
+    const PyError& error() const& { return *err_; }
+    PyError&& error() && { return std::move(*err_); }
 
 private:
-    std::variant<T, PyError> v_;
+    union {
+        T v_;
+    };
+    PyError* err_ = nullptr;  // owned; set exactly when there is no value
+    bool has_value_ = false;
 };
 
 // Result<void>: success or an error.

@@ -111,9 +111,17 @@ public:
         return *this;
     }
     PyValue& operator=(PyValue&& o) noexcept {
-        PyValue t(std::move(o));
-        swap(t);
-        return *this;
+        if (this == &o) return *this;
+        // Take o's fields before releasing: o may live inside the payload released here.
+        PyValue old;
+        old.kind_ = kind_;
+        old.a_ = a_;
+        kind_ = o.kind_;
+        flag_ = o.flag_;
+        a_ = o.a_;
+        b_ = o.b_;
+        o.kind_ = Kind::None;
+        return *this;  // old releases the previous payload
     }
     ~PyValue() {
         if (is_shared()) release();
@@ -163,10 +171,7 @@ public:
     Kind kind() const noexcept { return kind_; }
     bool is(Kind k) const noexcept { return kind_ == k; }
     bool is_none() const noexcept { return kind_ == Kind::None; }
-    bool is_shared() const noexcept {
-        return kind_ != Kind::None && kind_ != Kind::Bool && kind_ != Kind::Int && kind_ != Kind::Float &&
-               kind_ != Kind::Complex;
-    }
+    bool is_shared() const noexcept { return (kSharedKinds >> (static_cast<unsigned>(kind_) & 31u)) & 1u; }
     // bool or int (the kinds with a 64-bit machine value).
     bool is_small_int() const noexcept { return kind_ == Kind::Bool || kind_ == Kind::Int; }
 
@@ -199,6 +204,14 @@ public:
     }
 
 private:
+    friend class Result<PyValue>;
+    // The tag of a PyResult that holds an error (never seen outside Result<PyValue>).
+    static constexpr Kind kErrorTag = static_cast<Kind>(31);
+    // One bit per kind tag: set for the kinds whose payload is shared (the error tag too).
+    static constexpr std::uint32_t kSharedKinds =
+        ~((1u << unsigned(Kind::None)) | (1u << unsigned(Kind::Bool)) | (1u << unsigned(Kind::Int)) |
+          (1u << unsigned(Kind::Float)) | (1u << unsigned(Kind::Complex)));
+
     void retain() noexcept {
         if (is_shared()) {
             if (a_.p->refs == UINT32_MAX) internal_fault("reference count overflow");
@@ -221,6 +234,43 @@ private:
 
 // Three words and nothing more: values are copied everywhere.
 static_assert(sizeof(PyValue) == 24, "PyValue must stay three words");
+
+// A PyResult is a PyValue whose tag marks an error: the hot path returns three words.
+struct ErrorObj final : Object {
+    PyError e;
+    explicit ErrorObj(PyError x) : e(std::move(x)) {}
+};
+
+template <>
+class [[nodiscard]] Result<PyValue> {
+public:
+    Result(PyValue v) noexcept : v_(std::move(v)) {}
+    Result(PyError e) { v_ = PyValue::adopt(PyValue::kErrorTag, new ErrorObj(std::move(e))); }
+    Result(const Result& o) {
+        if (o.ok()) v_ = o.v_;
+        else v_ = PyValue::adopt(PyValue::kErrorTag, new ErrorObj(o.error()));
+    }
+    Result(Result&&) noexcept = default;
+    Result& operator=(const Result& o) {
+        Result t(o);
+        v_.swap(t.v_);
+        return *this;
+    }
+    Result& operator=(Result&&) noexcept = default;
+
+    bool ok() const noexcept { return v_.kind_ != PyValue::kErrorTag; }
+    explicit operator bool() const noexcept { return ok(); }
+
+    PyValue& value() & { return v_; }
+    const PyValue& value() const& { return v_; }
+    PyValue&& value() && { return std::move(v_); }
+    const PyError& error() const& { return static_cast<ErrorObj*>(v_.a_.p)->e; }
+    PyError&& error() && { return std::move(static_cast<ErrorObj*>(v_.a_.p)->e); }
+
+private:
+    PyValue v_;
+};
+static_assert(sizeof(PyResult) == sizeof(PyValue), "a PyResult is returned as three words");
 
 struct BigIntObj final : Object {
     mpz_class v;  // always outside the signed 64-bit range (integer normal form)

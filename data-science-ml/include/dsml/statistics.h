@@ -1,0 +1,27 @@
+// Small kernels that procedures of several topics share: Shannon entropies (in nats), the
+// squared Euclidean distance, the pair list behind dict comprehensions and counting ranges.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "qn/py/value.h"
+
+namespace dsml {
+
+// The entropy of the distribution the counts describe; counts that are not positive are skipped.
+qn::PyResult entropy_of_counts(const qn::PyValue& counts);
+// -sum of p ln p over the positive p, summed exactly; -0.0 when no term remains.
+qn::PyResult entropy_of_probabilities(const qn::PyValue& probabilities);
+// Sum of (a_i - b_i)^2 over paired coordinates; extra coordinates of the longer point are ignored.
+qn::PyResult squared_distance(const qn::PyValue& a, const qn::PyValue& b);
+
+// Appends a (key, value) pair for new_dict; keys are not compared, so order is as appended.
+inline void push_value_pair(qn::PairVec& pairs, qn::PyValue key, qn::PyValue value) {
+    pairs.emplace_back(std::move(key), std::move(value));
+}
+
+// A list of the ints start, start + step, ... short of stop (either direction).
+qn::PyValue range_list(std::int64_t start, std::int64_t stop, std::int64_t step);
+
+}  // namespace dsml

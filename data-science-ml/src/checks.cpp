@@ -1,0 +1,189 @@
+#include "dsml/checks.h"
+
+#include <cmath>
+#include <string>
+
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+#include "qn/py/fraction.h"
+#include "qn/py/text.h"
+
+namespace dsml {
+
+using namespace qn;
+
+namespace {
+
+std::string text(std::string_view name) { return std::string(name); }
+
+bool is_sequence(const PyValue& v) { return v.is(Kind::List) || v.is(Kind::Tuple); }
+
+// The items of a list or tuple (a snapshot: the checks never hold a borrow across calls).
+ValueVec sequence_items(const PyValue& v) {
+    if (v.is(Kind::Tuple)) return v.tuple().items;
+    ReadBorrow b(v.list().borrow);
+    return v.list().items;
+}
+
+// len() of a value known to have one.
+std::int64_t length_of(const PyValue& v) { return py_len(v).value().int_value(); }
+
+// v is a list or tuple of at least n items; the comparison is an ordinary, counted <=.
+Result<bool> long_enough(const PyValue& v, std::int64_t n) {
+    if (!is_sequence(v)) return false;
+    return py_le(py_int(n), py_int(length_of(v)));
+}
+
+Status require_length(std::string_view name, const PyValue& v, std::int64_t n, std::string_view what) {
+    return require(TRY(long_enough(v, n)), text(name) + " needs at least " + std::to_string(n) + " " + text(what));
+}
+
+// One item of check_finite. A big int beyond the float range fails with the conversion's
+// Overflow, not with the message.
+Status check_finite_item(std::string_view name, const PyValue& x) {
+    bool ok = false;
+    switch (x.kind()) {
+        case Kind::Int: ok = true; break;
+        case Kind::BigInt:
+        case Kind::Float: ok = std::isfinite(TRY(to_f64(x))); break;
+        default: break;
+    }
+    return require(ok, text(name) + " must be a finite number");
+}
+
+// The float of a checked finite number (an int converts to its nearest float).
+PyValue float_of(const PyValue& x) { return py_float(x).value(); }
+
+}  // namespace
+
+Status require(bool cond, std::string_view msg) {
+    if (!cond) return value_error(std::string(msg));
+    return {};
+}
+
+Status require(const PyValue& cond, std::string_view msg) { return require(truthy(cond), msg); }
+
+Status check_finite(std::string_view name, const PyValue& values) {
+    const ValueVec items = is_sequence(values) ? sequence_items(values) : TRY(iterate(values));
+    for (const PyValue& x : items) TRY(check_finite_item(name, x));
+    return {};
+}
+
+PyResult check_vector(std::string_view name, const PyValue& v, std::int64_t n) {
+    TRY(require_length(name, v, n, "values"));
+    const std::string item_name = "every value in " + text(name);
+    ValueVec out;
+    for (const PyValue& x : sequence_items(v)) {
+        TRY(check_finite_item(item_name, x));
+        out.push_back(float_of(x));
+    }
+    return new_list(std::move(out));
+}
+
+PyResult check_labels(std::string_view name, const PyValue& v, std::int64_t n) {
+    TRY(require_length(name, v, n, "labels"));
+    const std::string item_name = "every label in " + text(name);
+    ValueVec out;
+    for (const PyValue& x : sequence_items(v)) out.push_back(TRY(check_whole(item_name, x)));
+    return new_list(std::move(out));
+}
+
+PyResult check_whole(std::string_view name, const PyValue& x) {
+    TRY(check_finite_item(name, x));
+    // The int is that of the float: an int beyond 2^53 comes back as its nearest float's value.
+    const double f = to_f64(x).value();
+    TRY(require(f == std::trunc(f), text(name) + " must be a whole number"));
+    return int_from_float(f);
+}
+
+Status check_same_length(const PyValue& a, const PyValue& b, std::string_view name_a, std::string_view name_b) {
+    const PyValue la = TRY(py_len(a));
+    const PyValue lb = TRY(py_len(b));
+    return require(value_eq(la, lb), text(name_a) + " and " + text(name_b) + " must have the same length");
+}
+
+PyResult check_same_lengths(const PyValue& vectors) {
+    if (!vectors.is(Kind::Dict)) return unsupported("method .items");
+    PairVec checked;
+    {
+        ReadBorrow b(vectors.dict().borrow);
+        checked.reserve(vectors.dict().items.size());
+        for (const auto& [name, vector] : vectors.dict().items)
+            checked.emplace_back(name, TRY(check_vector(value_to_string(name), vector, 1)));
+    }
+    // One length among all the vectors; an empty dict has none and fails too.
+    bool one_length = !checked.empty();
+    std::string names;
+    for (std::size_t i = 0; i < checked.size(); ++i) {
+        if (i > 0) names += ", ";
+        names += value_to_string(checked[i].first);
+        one_length = one_length && length_of(checked[i].second) == length_of(checked.front().second);
+    }
+    TRY(require(one_length, "the vectors (" + names + ") must have the same length"));
+    return new_dict(std::move(checked));
+}
+
+Result<std::pair<PyValue, PyValue>> check_pair(const PyValue& y_true, const PyValue& y_pred, std::int64_t n) {
+    PyValue t = TRY(check_vector("y_true", y_true, n));
+    PyValue p = TRY(check_vector("y_pred", y_pred, n));
+    TRY(check_same_length(t, p, "y_true", "y_pred"));
+    return std::pair{std::move(t), std::move(p)};
+}
+
+PyResult check_binary_labels(std::string_view name, const PyValue& y, std::int64_t n) {
+    PyValue labels = TRY(check_labels(name, y, n));
+    bool binary = true;
+    for (const PyValue& label : labels.list().items)
+        binary = binary && label.is(Kind::Int) && (label.int_value() == 0 || label.int_value() == 1);
+    TRY(require(binary, "every label in " + text(name) + " must be 0 or 1"));
+    return labels;
+}
+
+Result<std::pair<PyValue, PyValue>> check_label_pair(const PyValue& y_true, const PyValue& y_pred, bool binary) {
+    auto check = binary ? &check_binary_labels : &check_labels;
+    PyValue t = TRY(check("y_true", y_true, 1));
+    PyValue p = TRY(check("y_pred", y_pred, 1));
+    TRY(check_same_length(t, p, "y_true", "y_pred"));
+    return std::pair{std::move(t), std::move(p)};
+}
+
+PyResult check_matrix(std::string_view name, const PyValue& X, std::int64_t rows, std::int64_t cols) {
+    TRY(require_length(name, X, rows, "rows"));
+    const ValueVec matrix_rows = sequence_items(X);
+    bool all_sequences = true;
+    for (const PyValue& row : matrix_rows) all_sequences = all_sequences && is_sequence(row);
+    // Only the first row's length is held against cols; the shape test below does the rest.
+    if (all_sequences && matrix_rows.empty()) return index_error();
+    const bool wide_enough = all_sequences && TRY(long_enough(matrix_rows.front(), cols));
+    TRY(require(wide_enough, text(name) + " needs at least " + std::to_string(cols) + " columns"));
+    const std::int64_t width = length_of(matrix_rows.front());
+    bool rectangular = true;
+    for (const PyValue& row : matrix_rows) rectangular = rectangular && length_of(row) == width;
+    TRY(require(rectangular, text(name) + " must be rectangular"));
+    const std::string entry_name = "every entry of " + text(name);
+    ValueVec out;
+    out.reserve(matrix_rows.size());
+    for (const PyValue& row : matrix_rows) {
+        ValueVec floats;
+        floats.reserve(width);
+        for (const PyValue& x : sequence_items(row)) {
+            TRY(check_finite_item(entry_name, x));
+            floats.push_back(float_of(x));
+        }
+        out.push_back(new_list(std::move(floats)));
+    }
+    return new_list(std::move(out));
+}
+
+Status check_two_clusters(const PyValue& a, const PyValue& b) {
+    auto clustered = [](const PyValue& labelling) -> Result<bool> {
+        const PyValue distinct = TRY(py_set(labelling));
+        return py_le(py_int(2), TRY(py_len(distinct)));
+    };
+    const bool ok = TRY(clustered(a)) && TRY(clustered(b));
+    return require(ok, "each labelling must have at least two clusters");
+}
+
+PyResult to_fraction(const PyValue& x) { return py_fraction(std::span<const PyValue>(&x, 1)); }
+
+}  // namespace dsml

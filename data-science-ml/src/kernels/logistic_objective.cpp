@@ -1,0 +1,48 @@
+#include "dsml/kernels/logistic_objective.h"
+
+#include "list_ops.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+#include "qn/py/math_module.h"
+
+namespace dsml {
+
+using namespace qn;
+
+using kernels::zip_pairs;
+
+PyResult logistic_objective(const PyValue& X, const PyValue& y, const PyValue& w, const PyValue& b,
+                            const PyValue& C) {
+    // 1. Margins z_i: the exact sum of x * v, then plus b.
+    ValueVec margins;
+    for (const PyValue& row : TRY(iterate(X))) {
+        ValueVec products;
+        for (const PyValue& xv : TRY(zip_pairs(row, w)))
+            products.push_back(TRY(py_mul(xv.tuple().items[0], xv.tuple().items[1])));
+        margins.push_back(TRY(py_add(TRY(py_fsum(new_list(std::move(products)))), b)));
+    }
+
+    // 2. Penalty 0.5 * sum v^2; the intercept is not penalised.
+    ValueVec squares;
+    for (const PyValue& v : TRY(iterate(w))) squares.push_back(TRY(py_mul(v, v)));
+    PyValue reg = TRY(py_mul(py_float(0.5), TRY(py_fsum(new_list(std::move(squares))))));
+
+    // 3. Terms max(z, 0) - z y + log1p(exp(-|z|)): exp never sees a positive argument.
+    ValueVec terms;
+    for (const PyValue& zy : TRY(zip_pairs(new_list(std::move(margins)), y))) {
+        const PyValue& z = zy.tuple().items[0];
+        const PyValue& yi = zy.tuple().items[1];
+        const PyValue both[2] = {z, py_float(0.0)};
+        PyValue m = TRY(py_min_max(both, true));
+        PyValue d = TRY(py_sub(m, TRY(py_mul(z, yi))));
+        PyValue e = TRY(math_function("exp", TRY(py_neg(TRY(py_abs(z))))));
+        PyValue l = TRY(math_function("log1p", e));
+        terms.push_back(TRY(py_add(d, l)));
+    }
+
+    // 4. reg + C * sum of the terms.
+    return py_add(reg, TRY(py_mul(C, TRY(py_fsum(new_list(std::move(terms)))))));
+}
+
+}  // namespace dsml

@@ -1,0 +1,54 @@
+#include "dsml/statistics.h"
+
+#include <array>
+
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+#include "qn/py/math_module.h"
+#include "qn/py/power.h"
+
+namespace dsml {
+
+using namespace qn;
+
+PyResult entropy_of_counts(const PyValue& counts) {
+    // 1. The total, exact for ints.
+    const PyValue total = TRY(py_sum(counts));
+    // 2. The probability of every positive count, as the correctly rounded quotient.
+    ValueVec probabilities;
+    for (const PyValue& c : TRY(iterate(counts)))
+        if (TRY(py_lt(py_int(0), c))) probabilities.push_back(TRY(py_truediv(c, total)));
+    return entropy_of_probabilities(new_list(std::move(probabilities)));
+}
+
+PyResult entropy_of_probabilities(const PyValue& probabilities) {
+    // 0 ln 0 counts as 0; a NaN fails the comparison and is skipped too.
+    ValueVec terms;
+    for (const PyValue& p : TRY(iterate(probabilities)))
+        if (TRY(py_lt(py_int(0), p))) terms.push_back(TRY(py_mul(p, TRY(math_function("log", p)))));
+    return py_neg(TRY(py_fsum(new_list(std::move(terms)))));
+}
+
+PyResult squared_distance(const PyValue& a, const PyValue& b) {
+    const std::array<PyValue, 2> points{a, b};
+    const PyValue pairs = TRY(py_zip(points));
+    ValueVec terms;
+    for (const PyValue& pair : pairs.list().items) {
+        const ValueVec& xy = pair.tuple().items;
+        terms.push_back(TRY(py_pow(TRY(py_sub(xy[0], xy[1])), py_int(2))));
+    }
+    return py_fsum(new_list(std::move(terms)));
+}
+
+PyValue range_list(std::int64_t start, std::int64_t stop, std::int64_t step) {
+    ValueVec out;
+    // A zero step counts nowhere: empty rather than endless.
+    for (std::int64_t i = start; step > 0 ? i < stop : step < 0 && i > stop;) {
+        out.push_back(py_int(i));
+        if (__builtin_add_overflow(i, step, &i)) break;
+    }
+    return new_list(std::move(out));
+}
+
+}  // namespace dsml

@@ -1,0 +1,96 @@
+#include "dsml/tidy.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "qn/py/budget.h"
+#include "values.h"
+
+namespace dsml {
+namespace {
+
+using namespace test;
+
+const double kInf = std::numeric_limits<double>::infinity();
+
+TEST(TidyValue, RoundsAndKeepsByKind) {
+    struct Case {
+        PyValue in;
+        const char* want;
+    } cases[] = {
+        // 12 significant digits, nearest float to the rounded decimal
+        {F(0.3333333333333333), "float 0.333333333333"},
+        {F(0.30000000000000004), "float 0.3"},
+        {F(0.6666666666666666), "float 0.666666666667"},
+        {F(1.2345678901234567), "float 1.23456789012"},
+        {F(-1.2345678901234567), "float -1.23456789012"},
+        {F(1.23456789012345e14), "float 123456789012000.0"},
+        {F(2.0000000000001), "float 2.0"},
+        {F(1.7976931348623157e308), "float 1.79769313486e+308"},
+        {F(5e-324), "float 5e-324"},
+        // exact ties go to the even twelfth digit
+        {F(1000000000025.0), "float 1000000000020.0"},
+        {F(1000000000035.0), "float 1000000000040.0"},
+        // zeros
+        {F(-0.0), "float 0.0"},
+        {F(0.0), "float 0.0"},
+        {frac(0, 1), "float 0.0"},
+        {qn::py_complex(0.0, -0.0), "float 0.0"},
+        // fractions become floats, then are rounded
+        {frac(1, 3), "float 0.333333333333"},
+        {frac(2, 7), "float 0.285714285714"},
+        {frac(-5, 2), "float -2.5"},
+        // kept as they are
+        {F(kInf), "float inf"},
+        {F(-kInf), "float -inf"},
+        {F(std::nan("")), "float nan"},
+        {B(true), "bool True"},
+        {I(2), "int 2"},
+        {I(0), "int 0"},
+        {pow2(70), "bigint 1180591620717411303424"},
+        {S("x"), "str 'x'"},
+        {qn::py_none(), "NoneType None"},
+        // sequences become lists, tidied at any depth
+        {L({}), "list []"},
+        {T({}), "list []"},
+        {T({I(1), F(2.0000000000001)}), "list [1, 2.0]"},
+        {L({L({frac(1, 3), frac(2, 3)}), T({frac(1, 1)})}), "list [[0.333333333333, 0.666666666667], [1.0]]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(result_text(tidy_value(c.in)), c.want) << qn::repr(c.in);
+}
+
+TEST(TidyValue, RefusesWhatIsNoRealNumber) {
+    const PyValue bad[] = {
+        qn::py_complex(1, 2), D({{"a", I(1)}}), qn::new_set({I(1)}), L({F(1.0), qn::py_complex(0, 1)}),
+    };
+    for (const auto& v : bad)
+        EXPECT_EQ(result_text(tidy_value(v)), "Type(\"a number is required\")") << qn::repr(v);
+}
+
+TEST(TidyValue, RoundingTakesAStepOfTheBudget) {
+    qn::set_step_limit(qn::step_count());
+    EXPECT_EQ(result_text(tidy_value(F(0.1))), "Unsupported(\"work limit\")");
+    // Kinds that are not rounded take no step.
+    EXPECT_EQ(result_text(tidy_value(L({I(1), F(0.0), F(kInf)}))), "list [1, 0.0, inf]");
+    qn::clear_step_limit();
+    qn::clear_step_limit_hit();
+}
+
+TEST(TidyResult, KeepsKeysAndOrder) {
+    const PyValue d = D({{"z", frac(1, 3)}, {"a", T({I(1), F(-0.0)})}, {"m", B(false)}});
+    EXPECT_EQ(result_text(tidy_result(d)), "dict {'z': 0.333333333333, 'a': [1, 0.0], 'm': False}");
+    EXPECT_EQ(result_text(tidy_result(D({}))), "dict {}");
+    // The input dict is left as it was.
+    EXPECT_EQ(qn::repr(d), "{'z': Fraction(1, 3), 'a': (1, -0.0), 'm': False}");
+}
+
+TEST(TidyResult, FailsWhole) {
+    EXPECT_EQ(result_text(tidy_result(D({{"a", F(0.5)}, {"b", qn::py_complex(1, 2)}}))),
+              "Type(\"a number is required\")");
+    EXPECT_EQ(result_text(tidy_result(L({F(1.0)}))), "Unsupported(\"method .items\")");
+}
+
+}  // namespace
+}  // namespace dsml

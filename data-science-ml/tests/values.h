@@ -1,0 +1,41 @@
+// Short constructors for values in test tables.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "py/result_text.h"
+#include "qn/py/value.h"
+
+namespace dsml::test {
+
+using qn::PyValue;
+
+inline PyValue F(double x) { return qn::py_float(x); }
+inline PyValue I(std::int64_t n) { return qn::py_int(n); }
+inline PyValue B(bool b) { return qn::py_bool(b); }
+inline PyValue S(std::string s) { return qn::new_str(std::move(s)); }
+inline PyValue L(std::initializer_list<PyValue> items) { return qn::new_list(qn::ValueVec(items)); }
+inline PyValue T(std::initializer_list<PyValue> items) { return qn::new_tuple(qn::ValueVec(items)); }
+inline PyValue D(std::initializer_list<std::pair<const char*, PyValue>> items) {
+    qn::PairVec pairs;
+    for (const auto& [k, v] : items) pairs.emplace_back(qn::new_str(k), v);
+    return qn::new_dict(std::move(pairs));
+}
+inline PyValue Fl(std::initializer_list<double> xs) {
+    qn::ValueVec items;
+    for (double x : xs) items.push_back(F(x));
+    return qn::new_list(std::move(items));
+}
+
+using qn::test::frac;
+using qn::test::pow2;
+using qn::test::result_text;
+
+// "Value(\"...\")" and friends: the debugging text of an error as result_text shows it.
+inline std::string value_error_text(const std::string& message) {
+    return qn::py_error_debug(qn::value_error(message));
+}
+
+}  // namespace dsml::test
