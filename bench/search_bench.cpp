@@ -24,6 +24,7 @@ const qn::ModelPack& full_size_model() {
         p.forms.clear();
         for (int copy = 0; p.procedures.size() < 107; ++copy) {
             for (const qn::Procedure& proc : shipped.procedures) {
+                if (p.procedures.size() == 107) break;
                 qn::Procedure c = proc;
                 c.key += "_" + std::to_string(copy);
                 c.name += " variant " + std::to_string(copy);
