@@ -22,15 +22,25 @@ constexpr GreekName kGreekNames[] = {
     {"\u03C9", "omega"}, {"\u03B4", "delta"},  {"\u0394", "delta"}, {"\u03C0", "pi"},
 };
 
-std::string without_apostrophes(std::string_view s) {
+}  // namespace
+
+std::string without_apostrophes(std::string_view word) {
     std::string out;
-    out.reserve(s.size());
-    for (char c : s)
+    out.reserve(word.size());
+    for (char c : word)
         if (c != '\'') out += c;
     return out;
 }
 
-}  // namespace
+std::vector<std::string> split_terms(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    while (true) {
+        const std::size_t at = text.find(separator);
+        pieces.push_back(normalize_term(text.substr(0, at)));
+        if (at == std::string_view::npos) return pieces;
+        text.remove_prefix(at + 1);
+    }
+}
 
 bool is_stop_word(std::string_view word) {
     return std::find(std::begin(STOP_WORDS), std::end(STOP_WORDS), word) != std::end(STOP_WORDS);
@@ -69,5 +79,9 @@ std::vector<std::string> add_text_terms(std::string_view text) {
 }
 
 bool term_set_insert(TermSet& set, std::string term) { return !set.insert(std::move(term)).second; }
+
+void term_set_extend(TermSet& set, std::vector<std::string>&& texts) {
+    for (std::string& t : texts) term_set_insert(set, std::move(t));
+}
 
 }  // namespace qn

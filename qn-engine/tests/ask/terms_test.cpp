@@ -67,5 +67,12 @@ TEST(TermSetInsert, TellsWhetherTheTermWasThere) {
     EXPECT_EQ(set, (TermSet{"mean", "Mean"}));
 }
 
+TEST(SplitTerms, NormalisesEveryPieceEmptyOnesIncluded) {
+    EXPECT_EQ(split_terms("a-b", '-'), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(split_terms("a--b", '-'), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(split_terms("mean-rank_sums", '_'), (std::vector<std::string>{"mean-rank", "sum"}));
+    EXPECT_EQ(split_terms("", '-'), (std::vector<std::string>{""}));
+}
+
 }  // namespace
 }  // namespace qn

@@ -40,4 +40,14 @@ std::vector<std::string> add_text_terms(std::string_view text);
 // Inserts the term; true when an equal term was already there.
 bool term_set_insert(TermSet& set, std::string term);
 
+// The pieces of the text between separators, each normalised, empty pieces included
+// ("a--b" at '-' gives three).
+std::vector<std::string> split_terms(std::string_view text, char separator);
+
+// The word with every "'" removed: "don't" and "dont" are one word.
+std::string without_apostrophes(std::string_view word);
+
+// Inserts every text of the list, repeats dropped.
+void term_set_extend(TermSet& set, std::vector<std::string>&& texts);
+
 }  // namespace qn

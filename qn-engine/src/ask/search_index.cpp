@@ -1,0 +1,153 @@
+#include "qn/ask/search_index.h"
+
+#include <algorithm>
+
+#include "qn/ask/formula_records.h"
+#include "qn/libm/qn_libm.h"
+#include "qn/unicode/unicode.h"
+
+namespace qn {
+
+namespace {
+
+// Field weights: where a word stands says how surely it names the capability.
+constexpr float kNameWeight = 4.0f;
+constexpr float kKeyWeight = 3.5f;
+constexpr float kKeywordWeight = 3.0f;
+constexpr float kTopicWeight = 2.0f;
+constexpr float kMeaningWeight = 1.5f;
+constexpr float kExampleWeight = 1.0f;
+constexpr float kMethodWeight = 0.7f;
+
+std::string blanks_for_underscores(std::string text) {
+    std::replace(text.begin(), text.end(), '_', ' ');
+    return text;
+}
+
+void add_field(IndexEntry& entry, std::vector<std::string> texts, float weight) {
+    add_weighted_field(entry.fields, texts, weight);
+}
+
+IndexEntry formula_entry(const Json& formula) {
+    IndexEntry e;
+    e.key = json_text(formula, "key");
+    e.name = json_text(formula, "name");
+    const std::string family = blanks_for_underscores(json_text(formula, "family"));
+    e.topic = family.empty() ? "formulas" : family;
+    e.kind = "formula";
+    e.method = json_text(formula, "equation");
+    std::vector<std::string> examples = json_texts(formula, "examples");
+    std::vector<std::string> symbols;
+    for (const FormulaSymbol& s : formula_symbols(formula)) symbols.push_back(s.desc + " " + blanks_for_underscores(s.kind));
+
+    add_field(e, {e.name}, kNameWeight);
+    add_field(e, {blanks_for_underscores(e.key)}, kKeyWeight);
+    add_field(e, {family}, kTopicWeight);
+    add_field(e, std::move(symbols), kMeaningWeight);
+    add_field(e, examples, kExampleWeight);
+    add_field(e, json_texts(formula, "assumptions"), kMethodWeight);
+    e.phrases = std::move(examples);
+    e.phrases.push_back(e.method);
+    return e;
+}
+
+IndexEntry procedure_entry(const Procedure& p) {
+    IndexEntry e;
+    e.key = p.key;
+    e.name = p.name;
+    const std::string topic = blanks_for_underscores(p.topic);
+    e.topic = p.topic.empty() ? "other" : topic;
+    e.kind = "procedure";
+    e.method = p.method;
+    std::vector<std::string> meanings;
+    for (const InputSpec& in : p.inputs) meanings.push_back(in.meaning);
+    for (const OutputSpec& out : p.outputs) meanings.push_back(out.meaning);
+    e.phrases = p.templates;
+    e.phrases.insert(e.phrases.end(), p.questions.begin(), p.questions.end());
+
+    add_field(e, {p.name}, kNameWeight);
+    add_field(e, {blanks_for_underscores(p.key)}, kKeyWeight);
+    add_weighted_field(e.fields, p.keywords, kKeywordWeight);
+    add_field(e, {topic}, kTopicWeight);
+    add_field(e, std::move(meanings), kMeaningWeight);
+    add_weighted_field(e.fields, e.phrases, kExampleWeight);
+    add_field(e, {p.method}, kMethodWeight);
+    e.phrases.push_back(p.method);
+    return e;
+}
+
+}  // namespace
+
+void add_weighted_field(std::vector<WeightedField>& fields, std::span<const std::string> texts, float weight) {
+    WeightedField field{weight, {}};
+    for (const std::string& text : texts) term_set_extend(field.terms, add_text_terms(text));
+    fields.push_back(std::move(field));
+}
+
+InputSignature input_signature(std::span<const InputSpec> inputs, bool required_only) {
+    InputSignature sig;
+    for (const InputSpec& in : inputs)
+        if (in.required || !required_only) sig.emplace_back(in.type.empty() ? "number" : in.type, in.kind);
+    std::stable_sort(sig.begin(), sig.end());
+    if (!required_only) sig.emplace_back("*", "all");
+    return sig;
+}
+
+std::vector<std::string>& signature_entry(std::map<InputSignature, std::vector<std::string>>& signatures,
+                                          const InputSignature& signature) {
+    return signatures[signature];
+}
+
+void sort_strings(std::vector<std::string>& texts) { std::stable_sort(texts.begin(), texts.end()); }
+
+void dedup_strings(std::vector<std::string>& texts) { texts.erase(std::unique(texts.begin(), texts.end()), texts.end()); }
+
+SearchIndex build_search_index(const ModelPack& pack) {
+    SearchIndex index;
+    index.entries.reserve(pack.relations.size() + pack.procedures.size());
+    for (const Json& f : pack.relations) index.entries.push_back(formula_entry(f));
+    for (const Procedure& p : pack.procedures) index.entries.push_back(procedure_entry(p));
+
+    // Document frequency counts each entry once per term, whatever field holds it.
+    std::unordered_map<std::string, std::uint32_t> df;
+    for (const IndexEntry& e : index.entries) {
+        TermSet seen;
+        for (const WeightedField& f : e.fields)
+            for (const std::string& t : f.terms)
+                if (seen.insert(t).second) ++df[t];
+    }
+    const float n = static_cast<float>(index.entries.empty() ? 1 : index.entries.size());
+    index.idf.reserve(df.size());
+    index.vocabulary.reserve(df.size());
+    for (const auto& [term, count] : df) {
+        index.idf.emplace(term, libm::logf(n / static_cast<float>(count) + 1.0f));
+        index.vocabulary.push_back(term);
+    }
+    sort_strings(index.vocabulary);
+
+    for (const Json& form : pack.forms)
+        if (std::optional<FormReader> reader = build_form_reader(form, pack)) index.form_readers.push_back(std::move(*reader));
+
+    for (const Json& f : pack.relations)
+        for (const FormulaSymbol& s : formula_symbols(f)) term_set_insert(index.input_symbols, unicode::lower(s.name));
+    for (const Procedure& p : pack.procedures)
+        for (const InputSpec& in : p.inputs) term_set_insert(index.input_symbols, unicode::lower(in.symbol));
+
+    index.name_terms.reserve(index.entries.size());
+    for (const IndexEntry& e : index.entries) {
+        NameTerms nt{add_text_terms(e.name), 0.0f};
+        sort_strings(nt.terms);
+        dedup_strings(nt.terms);
+        for (const std::string& t : nt.terms)
+            if (auto it = index.idf.find(t); it != index.idf.end()) nt.idf_sum += it->second;
+        index.name_terms.push_back(std::move(nt));
+    }
+
+    for (const Procedure& p : pack.procedures) {
+        signature_entry(index.signatures, input_signature(p.inputs, true)).push_back(p.key);
+        signature_entry(index.signatures, input_signature(p.inputs, false)).push_back(p.key);
+    }
+    return index;
+}
+
+}  // namespace qn

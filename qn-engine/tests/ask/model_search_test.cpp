@@ -1,0 +1,94 @@
+// The search and the documented questions over the model the application ships, so that
+// every capability added to it is covered without a new test.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <variant>
+
+#include "qn/ask/capability_search.h"
+#include "qn/ask/form_match.h"
+#include "qn/ask/form_values.h"
+#include "qn/ask/index_cache.h"
+#include "qn/embedded/model_distribution.h"
+
+namespace qn {
+namespace {
+
+const ModelPack& model() {
+    static const ModelPack pack = [] {
+        auto loaded = load_pack(embedded_model_distribution());
+        EXPECT_TRUE(std::holds_alternative<ModelPack>(loaded));
+        return std::holds_alternative<ModelPack>(loaded) ? std::get<ModelPack>(std::move(loaded)) : ModelPack{};
+    }();
+    return pack;
+}
+
+TEST(ModelSearch, TheDistinctiveWordsOfANameRankItsCapabilityFirst) {
+    const SearchIndex& index = *ask_index(model());
+    ASSERT_FALSE(model().procedures.empty());
+    // How many names hold each name term.
+    std::map<std::string, int> names_with;
+    for (const NameTerms& nt : index.name_terms)
+        for (const std::string& t : nt.terms) ++names_with[t];
+    for (std::size_t i = 0; i < index.entries.size(); ++i) {
+        std::string query;
+        for (const std::string& t : index.name_terms[i].terms)
+            if (names_with[t] == 1) query += t + " ";
+        if (query.empty()) query = index.entries[i].name;
+        std::vector<Json> results = search_capabilities(model(), query, 3);
+        ASSERT_FALSE(results.empty()) << query;
+        EXPECT_EQ(results[0]["key"].as_string(), index.entries[i].key) << query;
+    }
+}
+
+TEST(ModelSearch, EveryCapabilityIsFoundByItsKeyAndName) {
+    for (const Procedure& p : model().procedures) {
+        std::string spaced = p.key;
+        std::replace(spaced.begin(), spaced.end(), '_', ' ');
+        for (const std::string& query : {spaced, p.name}) {
+            std::vector<Json> results = search_capabilities(model(), query, 1);
+            ASSERT_EQ(results.size(), 1u) << query;
+            EXPECT_EQ(results[0]["key"].as_string(), p.key) << query;
+        }
+    }
+}
+
+// A documented question reads back the inputs it documents, and each of its checks reads
+// into the check's inputs or is not read at all: a reader never misreads.
+TEST(ModelSearch, DocumentedQuestionsReadIntoTheirForms) {
+    const SearchIndex& index = *ask_index(model());
+    // Every documented question of the model is well formed, so each has its reader.
+    ASSERT_EQ(index.form_readers.size(), model().forms.size());
+    std::size_t solved = 0, checks_read = 0;
+    for (std::size_t i = 0; i < model().forms.size(); ++i) {
+        const Json& form = model().forms[i];
+        const FormReader& own = index.form_readers[i];
+        EXPECT_EQ(own.outcome, *form["outcome"].as_string());
+        if (own.outcome != "SOLVED") continue;
+        ++solved;
+        EXPECT_EQ(own.key, *form["key"].as_string());
+        std::optional<InputPairs> back = read_with_form(own, own.tokens);
+        ASSERT_TRUE(back.has_value()) << *form["q"].as_string();
+        ASSERT_EQ(back->size(), form["inputs"].size());
+        for (const auto& [name, value] : *back)
+            EXPECT_TRUE(input_values_equal(input_value_to_json(value), form["inputs"][name], false)) << name;
+
+        std::size_t slots = 0;
+        for (const auto& [name, input] : own.inputs) slots += std::holds_alternative<FormSlot>(input);
+        EXPECT_GT(slots, 0u) << *form["q"].as_string();
+        for (const Json& check : form["checks"].items()) {
+            std::optional<InputPairs> read = read_with_form(own, trimmed_question_tokens(*check["q"].as_string()));
+            if (!read) continue;
+            ++checks_read;
+            for (const auto& [name, value] : *read)
+                EXPECT_TRUE(input_values_equal(input_value_to_json(value), check["inputs"][name], false))
+                    << *check["q"].as_string() << ": " << name;
+        }
+    }
+    EXPECT_GT(solved, 0u);
+    EXPECT_GT(checks_read, 0u);
+}
+
+}  // namespace
+}  // namespace qn

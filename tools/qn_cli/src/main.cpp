@@ -1,0 +1,37 @@
+// qn-cli <command> [arguments]: runs one subcommand of the engine.
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "commands.h"
+
+namespace {
+
+struct Command {
+    std::string_view name;
+    int (*run)(std::span<const std::string_view>);
+    std::string_view summary;
+};
+
+constexpr Command kCommands[] = {
+    {"search", qn::cli::search_command,
+     "[--limit N]   one query per line on stdin; one JSON array of results per line"},
+};
+
+int usage() {
+    std::fputs("usage: qn-cli <command> [arguments]\n", stderr);
+    for (const Command& c : kCommands)
+        std::fprintf(stderr, "  %.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
+                     static_cast<int>(c.summary.size()), c.summary.data());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const std::vector<std::string_view> args(argv + 2, argv + argc);
+    for (const Command& c : kCommands)
+        if (c.name == argv[1]) return c.run(args);
+    return usage();
+}
