@@ -128,10 +128,10 @@ std::optional<InputValue> read_slot(const FormReader& reader, const FormSlot& sl
 Json as_si_quantity(const InputValue& read, const CheckContext& check, std::string_view symbol) {
     Json plain = input_value_to_json(read);
     const std::string* text = read.as_text();
-    const Json* formula = find_formula(check.pack, check.key);
+    const Relation* formula = find_formula(check.pack, check.key);
     if (!text || !formula) return plain;
     const QuantityKind* kind = nullptr;
-    for (const FormulaSymbol& s : formula_symbols(*formula))
+    for (const RelationSymbol& s : formula->symbols)
         if (s.name == symbol) {
             auto it = check.pack.kinds.find(s.kind);
             if (it != check.pack.kinds.end()) kind = &it->second;

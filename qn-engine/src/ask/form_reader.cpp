@@ -50,7 +50,7 @@ struct Candidate {
 
 class SlotFinder {
 public:
-    SlotFinder(const FormReader& reader, const Json& inputs, const ModelPack& pack, const Json* formula)
+    SlotFinder(const FormReader& reader, const Json& inputs, const ModelPack& pack, const Relation* formula)
         : r_(reader), inputs_(inputs), pack_(pack), formula_(formula) {}
 
     std::vector<Candidate> candidates() {
@@ -75,7 +75,7 @@ public:
 private:
     std::optional<SlotKind> quantity_candidate(std::size_t p, const std::string& name, const Json& value) {
         const QuantityKind* kind = nullptr;
-        for (const FormulaSymbol& s : formula_symbols(*formula_))
+        for (const RelationSymbol& s : formula_->symbols)
             if (s.name == name) {
                 auto it = pack_.kinds.find(s.kind);
                 if (it != pack_.kinds.end()) kind = &it->second;
@@ -149,7 +149,7 @@ private:
     const FormReader& r_;
     const Json& inputs_;
     const ModelPack& pack_;
-    const Json* formula_;
+    const Relation* formula_;
 };
 
 // A candidate is kept only when nothing else could claim its token, its input or its
@@ -271,7 +271,7 @@ std::optional<FormReader> build_form_reader(const Json& form, const ModelPack& p
     reader.key = json_text(form, "key");
     const Json* inputs = form.find("inputs");
     if (reader.key.empty() || !inputs || !inputs->is_object()) return std::nullopt;
-    const Json* formula = find_formula(pack, reader.key);
+    const Relation* formula = find_formula(pack, reader.key);
 
     std::vector<Candidate> slots =
         unique_candidates(SlotFinder(reader, *inputs, pack, formula).candidates(), reader.tokens);

@@ -2,22 +2,8 @@
 
 namespace qn {
 
-const Json* find_formula(const ModelPack& pack, std::string_view key) {
-    for (const Json& f : pack.relations)
-        if (f["key"].as_string() == key) return &f;
-    return nullptr;
-}
-
-std::vector<FormulaSymbol> formula_symbols(const Json& formula) {
-    std::vector<FormulaSymbol> out;
-    const Json& symbols = formula["symbols"];
-    for (const Json& name : formula["order"].items()) {
-        std::optional<std::string_view> n = name.as_string();
-        if (!n) continue;
-        const Json& s = symbols[*n];
-        out.push_back({std::string(*n), json_text(s, "kind"), json_text(s, "desc")});
-    }
-    return out;
+const Relation* find_formula(const ModelPack& pack, std::string_view key) {
+    return find_procedure(pack.relations, key);
 }
 
 std::string json_text(const Json& object, std::string_view key) {

@@ -89,7 +89,7 @@ std::uint64_t pack_fingerprint(const ModelPack& pack) {
     h.write_text(pack.model);
     h.write_text(pack.version);
     h.write_count(pack.forms.size());
-    for (const Json& f : pack.relations) h.write_text(json_text(f, "key"));
+    for (const Relation& f : pack.relations) h.write_text(f.key);
     for (const Procedure& p : pack.procedures) {
         h.write_text(p.key);
         h.write_text(p.name);

@@ -28,24 +28,24 @@ void add_field(IndexEntry& entry, std::vector<std::string> texts, float weight) 
     add_weighted_field(entry.fields, texts, weight);
 }
 
-IndexEntry formula_entry(const Json& formula) {
+IndexEntry formula_entry(const Relation& formula) {
     IndexEntry e;
-    e.key = json_text(formula, "key");
-    e.name = json_text(formula, "name");
-    const std::string family = blanks_for_underscores(json_text(formula, "family"));
+    e.key = formula.key;
+    e.name = formula.name;
+    const std::string family = blanks_for_underscores(formula.family);
     e.topic = family.empty() ? "formulas" : family;
     e.kind = "formula";
-    e.method = json_text(formula, "equation");
-    std::vector<std::string> examples = json_texts(formula, "examples");
+    e.method = formula.equation;
+    std::vector<std::string> examples = formula.examples;
     std::vector<std::string> symbols;
-    for (const FormulaSymbol& s : formula_symbols(formula)) symbols.push_back(s.desc + " " + blanks_for_underscores(s.kind));
+    for (const RelationSymbol& s : formula.symbols) symbols.push_back(s.desc + " " + blanks_for_underscores(s.kind));
 
     add_field(e, {e.name}, kNameWeight);
     add_field(e, {blanks_for_underscores(e.key)}, kKeyWeight);
     add_field(e, {family}, kTopicWeight);
     add_field(e, std::move(symbols), kMeaningWeight);
     add_field(e, examples, kExampleWeight);
-    add_field(e, json_texts(formula, "assumptions"), kMethodWeight);
+    add_field(e, formula.assumptions, kMethodWeight);
     e.phrases = std::move(examples);
     e.phrases.push_back(e.method);
     return e;
@@ -105,7 +105,7 @@ void dedup_strings(std::vector<std::string>& texts) { texts.erase(std::unique(te
 SearchIndex build_search_index(const ModelPack& pack) {
     SearchIndex index;
     index.entries.reserve(pack.relations.size() + pack.procedures.size());
-    for (const Json& f : pack.relations) index.entries.push_back(formula_entry(f));
+    for (const Relation& f : pack.relations) index.entries.push_back(formula_entry(f));
     for (const Procedure& p : pack.procedures) index.entries.push_back(procedure_entry(p));
 
     // Document frequency counts each entry once per term, whatever field holds it.
@@ -128,8 +128,8 @@ SearchIndex build_search_index(const ModelPack& pack) {
     for (const Json& form : pack.forms)
         if (std::optional<FormReader> reader = build_form_reader(form, pack)) index.form_readers.push_back(std::move(*reader));
 
-    for (const Json& f : pack.relations)
-        for (const FormulaSymbol& s : formula_symbols(f)) term_set_insert(index.input_symbols, unicode::lower(s.name));
+    for (const Relation& f : pack.relations)
+        for (const RelationSymbol& s : f.symbols) term_set_insert(index.input_symbols, unicode::lower(s.name));
     for (const Procedure& p : pack.procedures)
         for (const InputSpec& in : p.inputs) term_set_insert(index.input_symbols, unicode::lower(in.symbol));
 

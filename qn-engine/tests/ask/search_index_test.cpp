@@ -103,10 +103,11 @@ TEST(SearchIndex, FormulaEntriesComeFirstWithSixFields) {
     ModelPack pack = search_fixture_pack();
     auto formula = parse_json(R"({"key": "ohm_law", "name": "Ohm's law", "family": "",
         "equation": "V = I * R", "examples": ["voltage across 5 ohm at 2 A"], "assumptions": ["linear resistor"],
+        "forms": {}, "residual_terms": [], "residual_bounded": [],
         "order": ["V", "I"], "symbols": {"V": {"kind": "electric_potential", "desc": "voltage"},
                                          "I": {"kind": "current", "desc": "current through it"}}})");
     ASSERT_TRUE(formula.ok());
-    pack.relations.push_back(std::move(formula).value());
+    pack.relations.push_back(std::get<Relation>(read_relation(formula.value())));
     SearchIndex index = build_search_index(pack);
     ASSERT_EQ(index.entries.size(), 8u);
     const IndexEntry& f = index.entries[0];

@@ -1,5 +1,5 @@
-// The formula capabilities of a pack as the question reader sees them. The pack keeps each
-// formula as its distribution JSON; these read the few members the reader needs.
+// Small readers the question reader shares: the formula capability of a key, and the text
+// members of documented forms.
 #pragma once
 
 #include <string>
@@ -11,17 +11,8 @@
 
 namespace qn {
 
-struct FormulaSymbol {
-    std::string name;
-    std::string kind;  // a quantity-kind name; empty when absent
-    std::string desc;  // its meaning in words; empty when absent
-};
-
-// The first formula with this key, or null.
-const Json* find_formula(const ModelPack& pack, std::string_view key);
-
-// The formula's symbols in the order of its "order" list, each looked up in "symbols".
-std::vector<FormulaSymbol> formula_symbols(const Json& formula);
+// The first formula capability with this key, or null.
+const Relation* find_formula(const ModelPack& pack, std::string_view key);
 
 // A text member, empty when absent or not a text.
 std::string json_text(const Json& object, std::string_view key);
