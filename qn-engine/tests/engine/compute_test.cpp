@@ -1,4 +1,5 @@
 #include "qn/engine/compute.h"
+#include "qn/engine/compute_json.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,23 @@ TEST(ModelPack, LoaderRulesAndRefusals) {
     ASSERT_TRUE(std::holds_alternative<ModelPack>(ok));
     EXPECT_TRUE(std::get<ModelPack>(ok).procedures.empty());
     EXPECT_TRUE(std::get<ModelPack>(ok).kinds.at("k").dim.is_dimensionless());
+}
+
+TEST(ComputeJson, RequestTextsToResultTexts) {
+    struct Case {
+        const char* request;
+        const char* result_prefix;
+    } cases[] = {
+        {"not json", R"({"outcome":"UNRECOGNIZED_FORMAT","message":"not a JSON request: line 1, column)"},
+        {R"({"key":"fx_sum","inputs":{"xs":"1 2","k":2}})", R"({"outcome":"SOLVED","message":"","value":3.0,)"},
+        {R"({"key":"fx_sum","inputs":[["xs","1 2"],["k",2]]})", R"({"outcome":"SOLVED","message":"","value":3.0,)"},
+        {R"({"key":"fx_sum","inputs":[["xs"]]})", R"({"outcome":"INVALID_INPUT","message":"xs: expected a vector, got None.")"},
+        {R"({"key":3})", R"({"outcome":"INVALID_INPUT","message":"unknown capability ''","value":null,"unit":null})"},
+        {"[]", R"({"outcome":"INVALID_INPUT","message":"unknown capability ''")"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(compute_request_text(fixture_pack(), c.request).rfind(c.result_prefix, 0), 0u)
+            << c.request << " -> " << compute_request_text(fixture_pack(), c.request);
 }
 
 }  // namespace

@@ -8,9 +8,10 @@
 
 namespace qn::cli {
 
-// The embedded model, loaded on first use; exits with a message when it does not load.
+// The model record: the embedded model with its native compute function, built on first use.
 const ModelPack& model_pack();
 
+int compute_command(std::span<const std::string_view> args);
 int search_command(std::span<const std::string_view> args);
 
 }  // namespace qn::cli

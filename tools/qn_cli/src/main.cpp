@@ -14,6 +14,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
+    {"compute", qn::cli::compute_command,
+     "              one request {\"key\", \"inputs\", \"target\"} per line on stdin; one result JSON per line"},
     {"search", qn::cli::search_command,
      "[--limit N]   one query per line on stdin; one JSON array of results per line"},
 };

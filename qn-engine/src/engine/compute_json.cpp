@@ -1,0 +1,30 @@
+#include "qn/engine/compute_json.h"
+
+namespace qn {
+
+InputPairs request_inputs(const Json& inputs) {
+    InputPairs out;
+    if (inputs.is_object()) {
+        for (const auto& [name, value] : inputs.members()) out.emplace_back(name, json_to_input(value));
+    } else if (inputs.is_array()) {
+        for (const Json& pair : inputs.items()) {
+            std::string name(pair[0].as_string().value_or(""));
+            out.emplace_back(std::move(name), json_to_input(pair.size() >= 2 ? pair[1] : Json(nullptr)));
+        }
+    }
+    return out;
+}
+
+std::string compute_request_text(const ModelPack& pack, std::string_view request_text) {
+    Result<Json> request = parse_json(request_text);
+    if (!request.ok())
+        return Json::object({{"outcome", kUnrecognizedFormat}, {"message", "not a JSON request: " + request.error().message}})
+            .to_string();
+    const Json& r = request.value();
+    std::string key(r["key"].as_string().value_or(""));
+    std::optional<std::string> target;
+    if (auto t = r["target"].as_string()) target = std::string(*t);
+    return result_to_json(compute(pack, key, request_inputs(r["inputs"]), target)).to_string();
+}
+
+}  // namespace qn
