@@ -1,5 +1,6 @@
 // Extremes and sorting, built on the comparisons of compare.cpp.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -41,6 +42,30 @@ Status sort_stable(std::vector<T>& v, Less less) {
     return {};
 }
 
+// Lists of floats alone, or of ints alone, are most of what gets sorted: their order is that of
+// the machine numbers, so they skip the general comparison. Nothing when another kind is met.
+// A NaN among two or more floats fails as value_cmp would on the first comparison that meets it.
+template <class T, class Proj>
+std::optional<Status> sort_machine_numbers(std::vector<T>& v, Proj proj, bool descending) {
+    if (v.empty()) return Status{};
+    const Kind kind = proj(v.front()).kind();
+    if (kind != Kind::Float && kind != Kind::Int) return std::nullopt;
+    for (const T& x : v) {
+        const PyValue& p = proj(x);
+        if (!p.is(kind)) return std::nullopt;
+        if (kind == Kind::Float && std::isnan(p.float_value()) && v.size() > 1) return Status(unsupported("nan"));
+    }
+    auto sort_by = [&](auto number) {
+        if (descending)
+            std::stable_sort(v.begin(), v.end(), [&](const T& a, const T& b) { return number(b) < number(a); });
+        else
+            std::stable_sort(v.begin(), v.end(), [&](const T& a, const T& b) { return number(a) < number(b); });
+    };
+    if (kind == Kind::Float) sort_by([&](const T& x) { return proj(x).float_value(); });
+    else sort_by([&](const T& x) { return proj(x).int_value(); });
+    return Status{};
+}
+
 // The items sorted stably by key(item); with reverse, each key comparison is inverted so that
 // equal keys keep their input order in both directions.
 Result<ValueVec> sorted_by_key(ValueVec items, const PyValue& key, bool reverse) {
@@ -50,6 +75,14 @@ Result<ValueVec> sorted_by_key(ValueVec items, const PyValue& key, bool reverse)
     for (PyValue& item : items) {
         PyValue k = TRY(call_key(key, item));
         keyed.emplace_back(std::move(k), std::move(item));
+    }
+    auto key_of = [](const std::pair<PyValue, PyValue>& p) -> const PyValue& { return p.first; };
+    if (auto done = sort_machine_numbers(keyed, key_of, reverse)) {
+        TRY(std::move(*done));
+        ValueVec out;
+        out.reserve(keyed.size());
+        for (auto& p : keyed) out.push_back(std::move(p.second));
+        return out;
     }
     const Ordering wanted = reverse ? Ordering::Greater : Ordering::Less;
     TRY(sort_stable(keyed, [wanted](const auto& x, const auto& y) -> Result<bool> {
@@ -100,9 +133,14 @@ PyResult py_max_key(const PyValue& iterable, const PyValue& key) {
 
 PyResult py_sorted(const PyValue& iterable, bool reverse) {
     ValueVec items = TRY(iterate(iterable));
-    TRY(sort_stable(items, [](const PyValue& x, const PyValue& y) -> Result<bool> {
-        return TRY(value_cmp(x, y)) == Ordering::Less;
-    }));
+    auto self = [](const PyValue& v) -> const PyValue& { return v; };
+    if (auto done = sort_machine_numbers(items, self, false)) {
+        TRY(std::move(*done));
+    } else {
+        TRY(sort_stable(items, [](const PyValue& x, const PyValue& y) -> Result<bool> {
+            return TRY(value_cmp(x, y)) == Ordering::Less;
+        }));
+    }
     // Reversing after the sort puts equal items in reverse input order, as documented.
     if (reverse) std::reverse(items.begin(), items.end());
     return new_list(std::move(items));

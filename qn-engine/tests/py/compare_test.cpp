@@ -459,3 +459,26 @@ TEST(Compare, KindsOfOtherLayers) {
 
 }  // namespace
 }  // namespace qn
+
+namespace qn {
+namespace {
+
+// Lists of floats alone or ints alone take a shorter road; it must sort exactly as the general one.
+TEST(Sort, MachineNumberListsKeepTheGeneralOrder) {
+    auto texts = [](const PyResult& r) { return r.ok() ? repr(r.value()) : py_error_debug(r.error()); };
+    auto floats = [](std::initializer_list<double> xs) { return new_float_list(std::vector<double>(xs)); };
+    EXPECT_EQ(texts(py_sorted(floats({0.0, -0.0, 1.0}), true)), "[1.0, -0.0, 0.0]");
+    EXPECT_EQ(texts(py_sorted(floats({2.5, -1.0, 2.5, 0.0}), false)), "[-1.0, 0.0, 2.5, 2.5]");
+    EXPECT_EQ(texts(py_sorted(floats({1.0, NAN}), false)), "Unsupported(\"nan\")");
+    EXPECT_EQ(texts(py_sorted(floats({NAN}), false)), "[nan]");
+    EXPECT_EQ(texts(py_sorted(new_list({py_int(3), py_int(-7), py_int(3)}), true)), "[3, 3, -7]");
+    // Equal float keys keep their input order in both directions.
+    PyValue second = new_function([](std::span<const PyValue> a) -> PyResult { return a[0].tuple().items[1]; });
+    PyValue pairs = new_list({new_tuple({new_str("a"), py_float(1.0)}), new_tuple({new_str("b"), py_float(2.0)}),
+                              new_tuple({new_str("c"), py_float(1.0)})});
+    EXPECT_EQ(texts(py_sorted_key(pairs, second, true)), "[('b', 2.0), ('a', 1.0), ('c', 1.0)]");
+    EXPECT_EQ(texts(py_sorted_key(pairs, second, false)), "[('a', 1.0), ('c', 1.0), ('b', 2.0)]");
+}
+
+}  // namespace
+}  // namespace qn
