@@ -16,6 +16,13 @@ namespace qn {
 
 namespace {
 
+// The exponent digits that to_chars writes after 'e' (a sign, then digits).
+int exponent_of(std::string_view t) {
+    int v = 0;
+    std::from_chars(t.data() + (t[0] == '+' ? 1 : 0), t.data() + t.size(), v);
+    return v;
+}
+
 // Shortest round-trip digits of |x| (finite, nonzero): digit string and exponent of the first digit.
 void shortest_digits(double x, std::string& digits, int& exp10) {
     char buf[64];
@@ -26,7 +33,7 @@ void shortest_digits(double x, std::string& digits, int& exp10) {
     for (char c : s.substr(0, e))
         if (c != '.') digits += c;
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    exp10 = std::atoi(std::string(s.substr(e + 1)).c_str());
+    exp10 = exponent_of(s.substr(e + 1));
 }
 
 void append_exponent(std::string& out, int e) {
@@ -151,16 +158,23 @@ std::string format_sig(unsigned sig, double x) {
     if (x == 0) return neg ? "-0" : "0";
     if (sig == 0) sig = 1;
     // to_chars with a precision rounds the exact binary value, ties to even.
-    std::vector<char> buf(sig + 32);
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x), std::chars_format::scientific,
-                           int(sig - 1));
-    std::string_view s(buf.data(), std::size_t(r.ptr - buf.data()));
+    char small[96];
+    std::vector<char> large;
+    char* buf = small;
+    std::size_t size = sizeof small;
+    if (sig + 32 > size) {
+        large.resize(sig + 32);
+        buf = large.data();
+        size = large.size();
+    }
+    auto r = std::to_chars(buf, buf + size, std::fabs(x), std::chars_format::scientific, int(sig - 1));
+    std::string_view s(buf, std::size_t(r.ptr - buf));
     std::size_t e = s.find('e');
     std::string D;
     D.reserve(sig);
     for (char c : s.substr(0, e))
         if (c != '.') D += c;
-    int E = std::atoi(std::string(s.substr(e + 1)).c_str());
+    int E = exponent_of(s.substr(e + 1));
     while (D.size() > 1 && D.back() == '0') D.pop_back();
     bool exp_form = E < -4 || E >= int(sig);
     return layout(neg, D, E, exp_form, false);
