@@ -5,13 +5,23 @@
 #include <string_view>
 #include <vector>
 
+#include "qn/embedded/catalog.h"
+#include "qn/json/json.h"
+
 namespace desk {
 
 constexpr std::string_view kAppVersion = "1.2.0";
 constexpr std::string_view kModelId = "data_science_ml";
 
-// The display name will come from the embedded catalog once it exists.
-std::string window_title() { return "QOBRIN Data Science and Machine Learning"; }
+// The product name with the model's display name from the embedded catalog.
+std::string window_title() {
+    auto catalog = qn::parse_json(qn::embedded_catalog());
+    if (catalog.ok())
+        for (const qn::Json& model : catalog.value().items())
+            if (model["id"].as_string() == kModelId)
+                if (auto display = model["display"].as_string()) return "QOBRIN " + std::string(*display);
+    return "QOBRIN";
+}
 
 std::string program_name() { return "qobrin-data-science-ml"; }
 
