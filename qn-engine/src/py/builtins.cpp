@@ -98,8 +98,17 @@ PyResult py_fsum(const PyValue& iterable) {
     ValueVec items = TRY(iterate(iterable));
     // Non-overlapping partial sums, ascending in magnitude (Shewchuk).
     std::vector<double> p;
+    // Infinities and NaNs are summed apart: an infinity beside finite numbers is the sum, as
+    // in math.fsum; opposite infinities or a NaN give NaN.
+    double special = 0.0;
+    bool has_special = false;
     for (const PyValue& item : items) {
         double x = TRY(to_f64(item));
+        if (!std::isfinite(x)) {
+            special += x;
+            has_special = true;
+            continue;
+        }
         std::size_t kept = 0;
         for (double y : p) {
             double larger = std::fabs(y) > std::fabs(x) ? y : x;
@@ -112,6 +121,7 @@ PyResult py_fsum(const PyValue& iterable) {
         p.resize(kept);
         p.push_back(x);
     }
+    if (has_special) return PyValue::flt(special);
     if (p.empty()) return PyValue::flt(0.0);
     std::size_t n = p.size();
     double hi = p[--n];
