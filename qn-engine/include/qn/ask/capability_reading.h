@@ -1,0 +1,42 @@
+// One reading of a question by one capability: the values it placed, what is still missing,
+// what it was unsure about, the output asked for, and its rank among the question's readings.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "qn/engine/compute_types.h"
+#include "qn/engine/relation.h"
+
+namespace qn {
+
+struct CapabilityReading {
+    std::string key;                    // a procedure's or a formula capability's key
+    InputPairs inputs;                  // (input symbol, value), in the order the reader found them
+    std::vector<std::string> needs;     // required inputs the question does not give
+    std::vector<std::string> doubts;    // what was seen but not read safely; each one a reason
+    std::optional<std::string> target;  // the symbol of the asked output
+    std::uint64_t unread = 0;           // stated values that went to no input
+    float score = 0;                    // always finite, so readings sort without NaN care
+    float bonus = 0;                    // the reader's own share of the score
+};
+
+// Only a clean reading is computed.
+bool is_clean(const CapabilityReading& r);
+
+// True when a comes before b: higher score first, then the smaller key by bytes.
+bool reading_order(const CapabilityReading& a, const CapabilityReading& b);
+
+// Stable, by reading_order.
+void rank_readings(std::vector<CapabilityReading>& readings);
+
+// Drops the readings whose key is none of the relations' keys; the others keep their order.
+void keep_readings_of(std::vector<CapabilityReading>& readings, std::span<const Relation> formulas);
+
+// The key of each reading, in order.
+std::vector<std::string> reading_keys(std::span<const CapabilityReading> readings);
+
+}  // namespace qn
