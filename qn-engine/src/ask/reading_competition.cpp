@@ -100,7 +100,7 @@ std::string ask_trace_block(const CapabilityReading& r) {
     std::snprintf(score, sizeof score, "%7.3f", static_cast<double>(r.score));
     out += " score ";
     out += score;
-    out += "\n complete ";
+    out += " complete ";
     out += is_clean(r) ? "true" : "false";
     out += " needs " + debug_list(r.needs);
     out += " unread " + std::to_string(r.unread);
@@ -118,11 +118,8 @@ bool ask_debug_enabled() {
 void write_ask_trace(std::span<const CapabilityReading> readings) {
     if (!ask_debug_enabled()) return;
     for (std::size_t i = 0; i < readings.size() && i < kTracedReadings; ++i) {
-        const std::string block = ask_trace_block(readings[i]);
         // One write per line, so that lines of questions asked at once do not interleave.
-        const std::size_t cut = block.find('\n') + 1;
-        std::fputs(block.substr(0, cut).c_str(), stderr);
-        std::fputs(block.substr(cut).c_str(), stderr);
+        std::fputs(ask_trace_block(readings[i]).c_str(), stderr);
     }
 }
 

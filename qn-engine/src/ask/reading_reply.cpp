@@ -3,23 +3,15 @@
 #include "qn/ask/form_values.h"
 #include "qn/ask/reading_competition.h"
 #include "qn/engine/compute.h"
+#include "engine/engine_text.h"
 
 namespace qn {
 
 namespace {
 
-std::string joined(std::span<const std::string> texts, std::string_view separator) {
-    std::string out;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0) out += separator;
-        out += texts[i];
-    }
-    return out;
-}
-
 std::vector<std::string> unclean_reasons(const CapabilityReading& r) {
     std::vector<std::string> reasons;
-    if (!r.needs.empty()) reasons.push_back("it needs: " + joined(r.needs, ", "));
+    if (!r.needs.empty()) reasons.push_back("it needs: " + join_texts(r.needs, ", "));
     if (r.unread > 0) reasons.push_back(std::to_string(r.unread) + " stated value(s) could not be placed");
     reasons.insert(reasons.end(), r.doubts.begin(), r.doubts.end());
     return reasons;
@@ -67,7 +59,7 @@ Json reading_reply(const ModelPack& pack, const CapabilityReading& r, std::strin
         reply.set("outcome", kNeedsInput);
         reply.set("needs", std::move(needs));
         reply.set("message", "This looks like " + name + ", but the question could not be read completely (" +
-                                 joined(unclean_reasons(r), "; ") + "). Check the inputs and solve it from the form.");
+                                 join_texts(unclean_reasons(r), "; ") + "). Check the inputs and solve it from the form.");
         return reply;
     }
     const EngineResult result = compute(pack, r.key, r.inputs, formula ? r.target : std::nullopt);

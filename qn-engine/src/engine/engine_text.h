@@ -1,13 +1,13 @@
 // Small text helpers of the engine's messages.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qn {
 
-inline std::string join_texts(const std::vector<std::string>& parts, std::string_view sep) {
+inline std::string join_texts(std::span<const std::string> parts, std::string_view sep) {
     std::string out;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i) out += sep;

@@ -94,7 +94,7 @@ TEST(ReadingCompetition, KeysNamesAndTheTrace) {
     r.needs = {"p"};
     r.unread = 1;
     EXPECT_EQ(ask_trace_block(r),
-              "ml_brier_score                           score   2.500\n"
+              "ml_brier_score                           score   2.500"
               " complete false needs [\"p\"] unread 1 doubt [] target Some(\"b\\\"x\")\n");
     EXPECT_EQ(debug_option(std::nullopt), "None");
     EXPECT_EQ(debug_list(std::vector<std::string>{"a\nb", "c"}), "[\"a\\nb\", \"c\"]");
@@ -111,7 +111,7 @@ TEST(ReadingCompetition, TheTraceNeedsExactlyOne) {
     ::testing::internal::CaptureStderr();
     write_ask_trace(rs);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 16);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 8);
     unsetenv("QN_ASK_DEBUG");
     EXPECT_FALSE(ask_debug_enabled());
 }

@@ -18,6 +18,8 @@ constexpr Command kCommands[] = {
      "              one request {\"key\", \"inputs\", \"target\"} per line on stdin; one result JSON per line"},
     {"search", qn::cli::search_command,
      "[--limit N]   one query per line on stdin; one JSON array of results per line"},
+    {"ask", qn::cli::ask_command,
+     "              one question per line on stdin; one reply JSON per line"},
 };
 
 int usage() {

@@ -58,11 +58,11 @@ std::pair<std::string, std::string> capability_name(const ModelPack& pack, std::
 std::string debug_list(std::span<const std::string> texts);
 std::string debug_option(const std::optional<std::string>& text);
 
-// The two trace lines of one reading, each ending in a line break.
+// The trace line of one reading, ending in a line break.
 std::string ask_trace_block(const CapabilityReading& reading);
 // Whether QN_ASK_DEBUG is exactly "1".
 bool ask_debug_enabled();
-// Writes the blocks of the first 8 readings to standard error when the trace is enabled.
+// Writes the lines of the first 8 readings to standard error when the trace is enabled.
 void write_ask_trace(std::span<const CapabilityReading> readings);
 
 }  // namespace qn

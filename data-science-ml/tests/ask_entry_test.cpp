@@ -1,0 +1,188 @@
+// The question entry over the shipped model: every documented question answered as the model
+// documents it, questions in words read by the binder, and questions no reader expects.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dsml/model.h"
+#include "qn/ask/ask.h"
+#include "qn/ask/form_values.h"
+
+namespace dsml {
+namespace {
+
+using qn::Json;
+
+const std::string kNotAnswered =
+    "This documented question is not answered by the package: see the capability's guide for what it computes.";
+
+std::string text_of(const Json& v) { return std::string(v.as_string().value_or("")); }
+
+// The reply read the capability with exactly the documented values.
+void expect_read_as(const Json& reply, std::string_view key, const Json& inputs, const std::string& question,
+                    bool documented = true) {
+    SCOPED_TRACE(question);
+    EXPECT_EQ(text_of(reply["capability"]), key);
+    if (documented) {
+        EXPECT_EQ(text_of(reply["reading"]), "form");
+    }
+    EXPECT_EQ(text_of(reply["outcome"]), "SOLVED") << text_of(reply["message"]);
+    EXPECT_EQ(reply["inputs"].size(), inputs.size());
+    for (const auto& [symbol, value] : inputs.members()) {
+        const Json* read = reply["inputs"].find(symbol);
+        ASSERT_NE(read, nullptr) << symbol;
+        EXPECT_TRUE(qn::input_values_equal(*read, value, false)) << symbol << ": " << read->to_string();
+    }
+}
+
+// The capability key of the answered form that shares the question's opening words.
+std::string key_of_opening(const qn::ModelPack& pack, const std::string& question) {
+    const std::string opening = question.substr(0, question.find(':'));
+    for (const Json& form : pack.forms) {
+        const std::string q = text_of(form["q"]);
+        if (form.contains("key") && q.substr(0, q.find(':')) == opening) return text_of(form["key"]);
+    }
+    return {};
+}
+
+TEST(AskEntry, EveryAnsweredDocumentedQuestionIsReadAsItsCapability) {
+    const qn::ModelPack& pack = model_accessor();
+    std::size_t answered = 0;
+    for (const Json& form : pack.forms) {
+        if (text_of(form["outcome"]) != "SOLVED") continue;
+        ++answered;
+        const std::string key = text_of(form["key"]);
+        expect_read_as(qn::ask(pack, text_of(form["q"])), key, form["inputs"], text_of(form["q"]));
+        // The checks vary the values: still the capability, with the check's values. A check
+        // that changes a choice word is no longer worded like the form, so the binder reads it.
+        for (const Json& check : form["checks"].items())
+            expect_read_as(qn::ask(pack, text_of(check["q"])), key, check["inputs"], text_of(check["q"]), false);
+    }
+    EXPECT_GE(answered, 20u);
+}
+
+TEST(AskEntry, UnansweredDocumentedQuestionsGiveTheirOutcome) {
+    const qn::ModelPack& pack = model_accessor();
+    std::size_t seen = 0;
+    for (const Json& form : pack.forms) {
+        const std::string outcome = text_of(form["outcome"]);
+        if (outcome == "SOLVED") continue;
+        ++seen;
+        const std::string question = text_of(form["q"]);
+        SCOPED_TRACE(question);
+        const Json reply = qn::ask(pack, question);
+        EXPECT_TRUE(reply["capability"].is_null());
+        EXPECT_EQ(text_of(reply["reading"]), "form");
+        if (outcome == "INVALID_INPUT") {
+            // Worded like an answered question of the same capability too, it is read two ways.
+            EXPECT_EQ(text_of(reply["outcome"]), "AMBIGUOUS");
+            ASSERT_EQ(reply["alternatives"].size(), 1u);
+            EXPECT_EQ(text_of(reply["alternatives"][0]["capability"]), key_of_opening(pack, question));
+        } else {
+            EXPECT_EQ(text_of(reply["outcome"]), outcome);
+            EXPECT_EQ(text_of(reply["message"]), kNotAnswered);
+            EXPECT_FALSE(reply.contains("alternatives"));
+        }
+    }
+    EXPECT_GE(seen, 3u);
+}
+
+TEST(AskEntry, QuestionsInWords) {
+    const qn::ModelPack& pack = model_accessor();
+    struct Case {
+        std::string question, outcome, capability;
+        std::string in_message;  // a part of the message
+    };
+    const std::string mcc = "What is the Matthews correlation coefficient with TP = 6, FP = 1, FN = 2, TN = 3";
+    const Case cases[] = {
+        {mcc + "?", "SOLVED", "ml_matthews_correlation", "Matthews correlation coefficient."},
+        // A negation is noted on every reading, so nothing is computed.
+        {mcc + ", not rounded?", "NEEDS_INPUT", "ml_matthews_correlation", "the word 'not' changes the meaning"},
+        {mcc + " if I can't round?", "NEEDS_INPUT", "ml_matthews_correlation", "the word 'cant' changes the meaning"},
+        {mcc + " anti-clockwise?", "NEEDS_INPUT", "ml_matthews_correlation", "the word 'clockwise' changes the meaning"},
+        {"What is the Brier score?", "NEEDS_INPUT", "ml_brier_score", "it needs: "},
+        // The procedure refuses the counts.
+        {"What is the Matthews correlation coefficient with TP = 0, FP = 0, FN = 5, TN = 45?", "INVALID_INPUT",
+         "ml_matthews_correlation", "the MCC is undefined"},
+        {"How tall is the Eiffel tower?", "UNRECOGNIZED_FORMAT", "", "No capability of this model matches"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        const Json reply = qn::ask(pack, c.question);
+        EXPECT_EQ(text_of(reply["outcome"]), c.outcome);
+        EXPECT_EQ(text_of(reply["capability"]), c.capability);
+        EXPECT_NE(text_of(reply["message"]).find(c.in_message), std::string::npos) << text_of(reply["message"]);
+        if (!c.capability.empty()) {
+            EXPECT_EQ(text_of(reply["reading"]), "reader");
+        }
+    }
+}
+
+// Whatever is typed, the reply is an outcome and a message.
+TEST(AskEntry, OddQuestionsGetAnOutcomeAndAMessage) {
+    const qn::ModelPack& pack = model_accessor();
+    std::vector<std::string> questions = {
+        std::string(10000, 'x'),
+        std::string(1999, '['),
+        std::string(1999, '('),
+        "[[[[[[[[[[1, 2]]]]]]]]]",
+        "\x01\x02\x03\x1b[31m brier \x7f\x08",
+        std::string("brier\0score", 11),
+        "?!.,;:'\"-()[]{}<>/\\|@#$%^&*~`",
+        "\U0001F600\U0001F680 Brier score \U0001F4A9 y_true = [1, 0], p = [0.9, 0.2]",
+        "\xc3\x28\xa0\xa1\xe2\x28\xa1\xf0\x28\x8c\xbc brier",
+        "Brier score: y_true = [1e308, 0], p = [1e-320, nan]",
+        "Binary metrics from counts: TP = 99999999999999999999, FP = -0, FN = 1e400, TN = 45",
+        "Top-k accuracy: y_true = [0, 1], S = [[0.5, 0.2, 0.3], [0.3, 0.4, 0.2]], k = 9223372036854775807",
+    };
+    for (int i = 0; i < 50; ++i) questions.push_back("Brier score: y_true = [1, 0], p = [0.9, 0.2] " + std::string(i * 40, '-'));
+
+    // Pieces of documented questions shuffled together.
+    std::vector<std::string> pieces = {"[", "]", "(", ")", ",", "=", "%", "not", "of", "?", "1e9", "-0.5", "\u00b5"};
+    for (const Json& form : pack.forms) {
+        const std::string q = text_of(form["q"]);
+        for (std::size_t at = 0; at < q.size();) {
+            const std::size_t end = std::min(q.find(' ', at), q.size());
+            pieces.push_back(q.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    std::mt19937 random(20261213);
+    for (int i = 0; i < 300; ++i) {
+        std::string q;
+        const std::size_t n = 1 + random() % 40;
+        for (std::size_t k = 0; k < n; ++k) q += pieces[random() % pieces.size()] + (random() % 4 ? " " : "");
+        questions.push_back(q);
+    }
+
+    for (const std::string& q : questions) {
+        const Json reply = qn::ask(pack, q);
+        EXPECT_FALSE(text_of(reply["outcome"]).empty()) << q;
+        EXPECT_FALSE(text_of(reply["message"]).empty()) << q;
+    }
+}
+
+TEST(AskEntry, QuestionsAskedAtOnceGetTheRepliesAskedAlone) {
+    const qn::ModelPack& pack = model_accessor();
+    std::vector<std::string> questions;
+    for (const Json& form : pack.forms) questions.push_back(text_of(form["q"]));
+    questions.push_back("What is the Matthews correlation coefficient with TP = 6, FP = 1, FN = 2, TN = 3?");
+    std::vector<std::string> alone;
+    for (const std::string& q : questions) alone.push_back(qn::ask(pack, q).to_string());
+
+    std::vector<std::vector<std::string>> together(4);
+    std::vector<std::thread> threads;
+    for (auto& replies : together)
+        threads.emplace_back([&] {
+            for (const std::string& q : questions) replies.push_back(qn::ask(pack, q).to_string());
+        });
+    for (std::thread& t : threads) t.join();
+    for (const auto& replies : together) EXPECT_EQ(replies, alone);
+}
+
+}  // namespace
+}  // namespace dsml

@@ -1,0 +1,253 @@
+#include "qn/ask/ask.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "qn/ask/asked_output.h"
+#include "qn/ask/bind_question.h"
+#include "qn/ask/form_match.h"
+#include "qn/ask/form_values.h"
+#include "qn/ask/formula_records.h"
+#include "qn/ask/index_cache.h"
+#include "qn/ask/reading_competition.h"
+#include "qn/ask/reading_reply.h"
+#include "qn/ask/terms.h"
+#include "qn/py/utf8.h"
+#include "engine/engine_text.h"
+
+namespace qn {
+
+namespace {
+
+constexpr std::size_t kMaxMatches = 17;
+constexpr std::size_t kMaxQueryTerms = 60;
+constexpr std::size_t kMaxBound = 12;
+constexpr float kBindThreshold = 0.3f;
+constexpr std::size_t kMaxAlternatives = 4;
+constexpr float kUncleanTopFactor = 1.5f;
+
+// A character takes at most four bytes, so a longer text is over the limit without decoding
+// it; an invalid byte counts as one character, as the tokenizer reads it.
+bool longer_than(std::string_view text, std::size_t chars) {
+    if (text.size() > 4 * chars) return true;
+    if (text.size() <= chars) return false;
+    return decode_utf8(text).size() > chars;
+}
+
+std::string match_key(const FormReader& reader) { return reader.key.empty() ? "!" + reader.outcome : reader.key; }
+
+// Numbers by their value: a form whose slot held 0.5 reads "2" as the float 2.0, one whose
+// slot held 2 as the integer 2, and both read the same question alike.
+bool same_json_value(const Json& a, const Json& b) {
+    if (a.is_number() && b.is_number()) return a == b || a.as_double() == b.as_double();
+    if (!a.is_array() || !b.is_array()) return a == b;
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!same_json_value(a.items()[i], b.items()[i])) return false;
+    return true;
+}
+
+bool same_values(const InputPairs& a, const InputPairs& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].first != b[i].first ||
+            !same_json_value(input_value_to_json(a[i].second), input_value_to_json(b[i].second)))
+            return false;
+    return true;
+}
+
+bool all_agree(std::span<const DocumentedMatch> matches) {
+    const DocumentedMatch& first = matches.front();
+    return std::all_of(matches.begin() + 1, matches.end(), [&](const DocumentedMatch& m) {
+        return m.reader->target == first.reader->target && same_values(m.values, first.values);
+    });
+}
+
+// Replaces the computed reply's outcome and message and drops its answer.
+void make_ambiguous(Json& reply, std::string message) {
+    reply.set("outcome", Json("AMBIGUOUS"));
+    remove_answer(reply);
+    reply.set("message", Json(std::move(message)));
+}
+
+std::vector<DocumentedMatch> documented_matches(const SearchIndex& index, std::span<const QuestionToken> trimmed) {
+    std::vector<DocumentedMatch> matches;
+    for (const FormReader& reader : index.form_readers) {
+        std::optional<InputPairs> values = read_with_form(reader, trimmed);
+        if (!values) continue;
+        matches.push_back({&reader, std::move(*values)});
+        if (matches.size() == kMaxMatches) break;
+    }
+    return matches;
+}
+
+std::vector<CapabilityReading> bind_candidates(const SearchIndex& index, const ModelPack& pack,
+                                               std::span<const QuestionToken> tokens,
+                                               std::span<const ScoredEntry> candidates,
+                                               std::span<const std::string> notes) {
+    std::vector<CapabilityReading> readings;
+    const std::size_t n = candidates_to_bind(candidates);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Procedure* procedure = find_procedure(pack.procedures, index.entries[candidates[i].entry].key);
+        if (procedure == nullptr) continue;
+        CapabilityReading r = bind_question(index, pack, *procedure, tokens);
+        r.score = candidates[i].score + r.bonus;
+        // Of the formula pass's notes, only the refused wordings concern a procedure too.
+        for (const std::string& note : notes)
+            if (note.starts_with("the wording")) r.doubts.push_back(note);
+        readings.push_back(std::move(r));
+    }
+    return readings;
+}
+
+// A clean formula reading outranks every procedure's reading of the question.
+void prefer_formula_readings(const ModelPack& pack, std::vector<CapabilityReading>& readings) {
+    if (pack.relations.empty()) return;
+    for (const CapabilityReading& r : readings)
+        if (is_clean(r) && find_formula(pack, r.key) != nullptr) {
+            keep_readings_of(readings, pack.relations);
+            return;
+        }
+}
+
+}  // namespace
+
+std::vector<std::string> query_terms(std::span<const QuestionToken> tokens) {
+    std::vector<std::string> terms;
+    TermSet seen;
+    for (const QuestionToken& t : tokens) {
+        if (t.kind != TokenKind::Word) continue;
+        std::string term = normalize_term(without_apostrophes(t.lower));
+        if (is_stop_word(term) || seen.contains(term)) continue;
+        seen.insert(term);
+        terms.push_back(std::move(term));
+        if (terms.size() == kMaxQueryTerms) break;
+    }
+    return terms;
+}
+
+Json answer_from_forms(const ModelPack& pack, std::span<const DocumentedMatch> matches,
+                       std::span<const QuestionToken> tokens) {
+    std::vector<std::string> keys;
+    for (const DocumentedMatch& m : matches) keys.push_back(match_key(*m.reader));
+    sort_strings(keys);
+    dedup_strings(keys);
+
+    if (keys.size() == 1 && all_agree(matches)) {
+        const FormReader& first = *matches.front().reader;
+        if (keys.front().starts_with('!')) {
+            Json reply = simple_reply(first.outcome.empty() ? "UNRECOGNIZED_FORMAT" : first.outcome,
+                                      "This documented question is not answered by the package: see the "
+                                      "capability's guide for what it computes.");
+            reply.set("reading", Json("form"));
+            return reply;
+        }
+        CapabilityReading r;
+        r.key = keys.front();
+        r.inputs = clone_named_values(matches.front().values);
+        r.target = first.target;
+        if (const Procedure* p = find_procedure(pack.procedures, r.key)) r.target = asked_output(*p, tokens);
+        return reading_reply(pack, r, "form", Json::array());
+    }
+
+    std::erase_if(keys, [](const std::string& k) { return k.starts_with('!'); });
+    Json reply = simple_reply("AMBIGUOUS",
+                              "This question matches documented questions of different capabilities, or reads its "
+                              "values differently: choose one.");
+    reply.set("alternatives", alternatives_list(pack, keys));
+    reply.set("reading", Json("form"));
+    return reply;
+}
+
+std::size_t candidates_to_bind(std::span<const ScoredEntry> candidates) {
+    if (candidates.empty()) return 0;
+    const float threshold = candidates.front().score * kBindThreshold;
+    std::size_t n = 0;
+    while (n < candidates.size() && n < kMaxBound && !(candidates[n].score < threshold)) ++n;
+    return n;
+}
+
+Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::span<const ScoredEntry> candidates,
+                          const std::vector<CapabilityReading>& readings, std::span<const std::string> notes) {
+    if (readings.empty()) {
+        const std::string detail = notes.empty() ? std::string() : " (" + join_texts(notes, "; ") + ")";
+        Json reply = simple_reply("OUT_OF_SCOPE", "No capability of this model reads this question" + detail +
+                                                      ". Search the capabilities, or use a documented example.");
+        reply.set("alternatives", alternatives_list(pack, candidate_keys(candidates, index, kMaxAlternatives)));
+        return reply;
+    }
+
+    const CapabilityReading& top = readings.front();
+    std::vector<const CapabilityReading*> clean;
+    for (const CapabilityReading& r : readings)
+        if (is_clean(r)) clean.push_back(&r);
+
+    if (clean.empty()) {
+        std::vector<std::string> others;
+        for (std::size_t i = 1; i < readings.size() && others.size() < kMaxAlternatives; ++i)
+            if (readings[i].key != top.key) others.push_back(readings[i].key);
+        return reading_reply(pack, top, "reader", alternatives_list(pack, others));
+    }
+
+    const CapabilityReading& best = *clean.front();
+    CompetitionState competition{pack, best, std::span<const CapabilityReading* const>(clean).subspan(1)};
+    std::vector<std::string> competitors;
+    while (const CapabilityReading* r = next_competing_reading(competition)) competitors.push_back(r->key);
+
+    if (!competitors.empty()) {
+        Json reply = reading_reply(pack, best, "reader", alternatives_list(pack, competitors));
+        std::vector<std::string> keys{best.key};
+        keys.insert(keys.end(), competitors.begin(), competitors.end());
+        make_ambiguous(reply, "This question can be read by several capabilities (" + join_texts(keys, ", ") +
+                                  "): choose one.");
+        return reply;
+    }
+
+    if (top.key == best.key || top.score < best.score * kUncleanTopFactor)
+        return reading_reply(pack, best, "reader", Json::array());
+
+    // A strong reading that lacks something beats the clean one too clearly to just compute it.
+    const std::vector<std::string> rival{best.key};
+    Json reply = reading_reply(pack, top, "reader", alternatives_list(pack, rival));
+    make_ambiguous(reply, "This could be " + capability_name(pack, top.key).first + " or " +
+                              capability_name(pack, best.key).first + ": choose one.");
+    return reply;
+}
+
+Json ask(const ModelPack& pack, std::string_view question) {
+    if (longer_than(question, kMaxQuestionChars))
+        return simple_reply("INVALID_INPUT",
+                            "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
+
+    const std::vector<QuestionToken> tokens = tokenize_question(question);
+    if (tokens.size() >= kMaxQuestionTokens) return simple_reply("INVALID_INPUT", "The question is too long to read.");
+    if (tokens.empty())
+        return simple_reply("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
+
+    const std::shared_ptr<const SearchIndex> index = ask_index(pack);
+    const auto [start, end] = trim_question(tokens);
+    const std::span<const QuestionToken> trimmed = std::span<const QuestionToken>(tokens).subspan(start, end - start);
+
+    const std::vector<DocumentedMatch> matches = documented_matches(*index, trimmed);
+    if (!matches.empty()) return answer_from_forms(pack, matches, tokens);
+
+    std::vector<QueryTerm> query;
+    for (std::string& term : query_terms(trimmed)) query.push_back({TermExpansion{std::move(term), 1.0f}});
+    const std::vector<ScoredEntry> candidates = score_capabilities(*index, query);
+    if (candidates.empty())
+        return simple_reply("UNRECOGNIZED_FORMAT",
+                            "No capability of this model matches these words. Search the capabilities or use one of "
+                            "the documented examples.");
+
+    std::vector<CapabilityReading> readings;
+    std::vector<std::string> notes;
+    std::vector<CapabilityReading> bound = bind_candidates(*index, pack, tokens, candidates, notes);
+    readings.insert(readings.end(), std::make_move_iterator(bound.begin()), std::make_move_iterator(bound.end()));
+    if (readings.size() >= 2) rank_readings(readings);
+    note_negation_words(tokens, readings);
+    prefer_formula_readings(pack, readings);
+    write_ask_trace(readings);
+    return answer_from_readings(pack, *index, candidates, readings, notes);
+}
+
+}  // namespace qn
