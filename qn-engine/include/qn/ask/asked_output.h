@@ -1,0 +1,25 @@
+// Which output of a procedure a question asks for, read from the words of its asked phrase;
+// words that only name the data set ("these values", "the following sample") say nothing.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qn/ask/tokenizer.h"
+#include "qn/engine/model_pack.h"
+
+namespace qn {
+
+// The positions of the outputs whose meaning's phrase ends in the (normalised) noun, or one of
+// whose lower-cased "_"-pieces of the symbol is it, in output order.
+std::vector<std::size_t> head_outputs(std::span<const OutputSpec> outputs, std::string_view noun);
+
+// The symbol of the output the question asks for, or nothing when the question names none or
+// two outputs fit it equally.
+std::optional<std::string> asked_output(const Procedure& procedure, std::span<const QuestionToken> tokens);
+
+}  // namespace qn

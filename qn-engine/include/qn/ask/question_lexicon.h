@@ -1,0 +1,96 @@
+// The fixed word tables that tell which words of a question carry content, and the readers of
+// the phrase a question asks with. Every comparison is exact, on a word's lower-case text.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qn/ask/tokenizer.h"
+
+namespace qn {
+
+// Passed over before the first word of a phrase.
+inline constexpr std::string_view FILLER_WORDS[] = {
+    "a", "is", "an", "be", "are", "was", "the", "its", "new", "were", "this", "that", "will",
+    "much", "many", "their", "these", "would", "value", "exact", "total", "values", "needed",
+    "required", "expected", "resulting", "numerical", "approximate", "corresponding",
+};
+
+// End a phrase once it has begun.
+inline constexpr std::string_view PHRASE_END_WORDS[] = {
+    "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming", "for",
+    "from", "of", "in", "at", "to", "by", "on", "after", "before", "under", "between", "while",
+    "as", "than", "and", "or", "is", "are", "was", "were", "be", "will", "does", "do", "would",
+    "should", "can", "could", "must", "has", "have", "had", "about", "around", "over", "across",
+    "among", "within", "per", "versus", "vs", "into", "onto", "through",
+};
+static_assert(std::size(PHRASE_END_WORDS) == 55);
+
+// A phrase ended by one of these goes on with its complement ("the mean of these values").
+inline constexpr std::string_view COMPLEMENT_OPENERS[] = {"of", "in", "for", "about", "around"};
+inline constexpr std::string_view COMPLEMENT_SKIP_WORDS[] = {"a",    "an",   "of",    "the",   "its",
+                                                             "for",  "this", "each",  "these", "their"};
+
+// Open the phrase that names the asked quantity.
+inline constexpr std::string_view ASKING_VERBS[] = {
+    "how", "what", "find", "give", "which", "state", "obtain", "compute", "express", "predict",
+    "estimate", "evaluate", "calculate", "determine",
+};
+static_assert(std::size(ASKING_VERBS) == 14);
+
+// First words of a question that asks for no quantity unless an asking verb follows.
+inline constexpr std::string_view OPENING_WORDS[] = {
+    "verify", "check", "show", "prove", "decide", "test", "confirm", "is", "are", "does",
+    "do", "can", "will", "would", "should", "could", "if", "given", "suppose", "assume",
+    "consider", "let", "use", "using", "with", "for", "in", "a", "an", "there",
+    "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
+    "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three",
+};
+static_assert(std::size(OPENING_WORDS) == 50);
+
+// Nouns that name a data set or its parts rather than a result.
+inline constexpr std::string_view DATA_SET_NOUNS[] = {
+    "set", "data", "list", "item", "value", "given", "score", "point", "these", "those",
+    "above", "below", "entry", "group", "sample", "number", "series", "result", "figure", "record",
+    "dataset", "reading", "following", "collection", "observation", "measurement",
+};
+static_assert(std::size(DATA_SET_NOUNS) == 26);
+
+bool word_in(std::span<const std::string_view> table, std::string_view word);
+bool is_data_set_noun(std::string_view word);
+
+// The words of the Word tokens in order: each lower-case text cut at "-", each non-empty
+// piece without apostrophes.
+std::vector<std::string> question_words(std::span<const QuestionToken> tokens);
+
+// The words of a free text read as a question's: lower-cased, "-" and "_" read as blanks.
+std::vector<std::string> phrase_words(std::string_view text);
+inline std::vector<std::string> text_words(std::string_view text) { return phrase_words(text); }
+
+struct PhraseWords {
+    std::vector<std::string> phrase_words;      // at most 8
+    std::vector<std::string> complement_words;  // at most 6, after "of", "in", "for", "about", "around"
+};
+
+// The phrase that starts in tokens [start, min(end, size)) and its complement.
+PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t start, std::size_t end);
+
+struct AskedSpan {
+    std::size_t start = 0;  // the last asking verb, or 0
+    std::size_t end = 0;    // the first ".", "?", "!" or ";" after start, or the token count
+};
+AskedSpan asked_span(std::span<const QuestionToken> tokens);
+inline AskedSpan asked_clause(std::span<const QuestionToken> tokens) { return asked_span(tokens); }
+
+// Whether the token at the span's start is an asking verb.
+bool starts_with_asking_verb(std::span<const QuestionToken> tokens, const AskedSpan& span);
+
+// The phrase that names the asked quantity; empty when a question opens with a word such as
+// "is" or "verify" and no asking verb follows.
+std::vector<std::string> asked_words(std::span<const QuestionToken> tokens);
+
+}  // namespace qn

@@ -1,0 +1,68 @@
+// What the question entry does with the readings of one question: the negation note, which
+// clean readings compete with the best one, the names shown for capability keys, and the
+// QN_ASK_DEBUG trace.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "qn/ask/capability_reading.h"
+#include "qn/ask/capability_search.h"
+#include "qn/ask/search_index.h"
+#include "qn/ask/tokenizer.h"
+#include "qn/engine/model_pack.h"
+
+namespace qn {
+
+// Words that change a question's meaning in a way the reader does not read.
+inline constexpr std::string_view NEGATION_WORDS[] = {
+    "no", "not", "nor", "cant", "dont", "isnt", "wont", "omit", "never", "arent", "except", "ignore",
+    "rather", "cannot", "doesnt", "without", "neither", "instead", "neglect", "ignoring", "shouldnt",
+    "omitting", "excluding", "clockwise", "neglecting", "anticlockwise", "counterclockwise",
+};
+
+// Notes the first negation word of the question on every reading.
+void note_negation_words(std::span<const QuestionToken> tokens, std::vector<CapabilityReading>& readings);
+
+// The normalised phrase words of the meaning of the output a procedure's reading asks for;
+// nothing without a target, a procedure or that output, or when the phrase is empty.
+std::optional<std::vector<std::string>> target_meaning_words(std::span<const Procedure> procedures,
+                                                             const CapabilityReading& reading);
+
+// Steps through the clean readings after the best clean one, in rank order.
+struct CompetitionState {
+    const ModelPack& pack;
+    const CapabilityReading& best;
+    std::span<const CapabilityReading* const> rest;
+    std::size_t next = 0;
+};
+
+// The next reading that competes with the best one: within a factor of 1.2, or of 2 when both
+// ask for the same quantity; null when none is left.
+const CapabilityReading* next_competing_reading(CompetitionState& state);
+
+// The keys of the first n candidates, in order.
+std::vector<std::string> candidate_keys(std::span<const ScoredEntry> candidates, const SearchIndex& index,
+                                        std::size_t n);
+
+// (name, "formula" or "procedure"); two empty texts for a key that names nothing.
+std::pair<std::string, std::string> capability_name(const ModelPack& pack, std::string_view key);
+
+// ["a", "b"] with the texts escaped; Some("t") or None.
+std::string debug_list(std::span<const std::string> texts);
+std::string debug_option(const std::optional<std::string>& text);
+
+// The two trace lines of one reading, each ending in a line break.
+std::string ask_trace_block(const CapabilityReading& reading);
+// Whether QN_ASK_DEBUG is exactly "1".
+bool ask_debug_enabled();
+// Writes the blocks of the first 8 readings to standard error when the trace is enabled.
+void write_ask_trace(std::span<const CapabilityReading> readings);
+
+}  // namespace qn

@@ -1,0 +1,37 @@
+// The question reader's replies: a plain outcome with a message, or the reply of one reading,
+// which either says what the reading still lacks or computes it and carries the answer.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "qn/ask/capability_reading.h"
+#include "qn/engine/compute_types.h"
+#include "qn/engine/model_pack.h"
+#include "qn/json/json.h"
+
+namespace qn {
+
+// {"outcome", "capability": null, "inputs": {}, "target": null, "message"}.
+Json simple_reply(std::string_view outcome, std::string message);
+
+// [{"capability", "name"}] for each key, in order; "" for a key that names nothing.
+Json alternatives_list(const ModelPack& pack, std::span<const std::string> keys);
+
+// The reply of one reading; `source` is "form" or "reader". A clean reading is computed
+// through the compute engine (so the pack needs its native compute function); an unclean
+// one gets NEEDS_INPUT and the reasons. An empty alternatives array is left out.
+Json reading_reply(const ModelPack& pack, const CapabilityReading& reading, std::string_view source, Json alternatives);
+
+InputValue clone_input_value(const InputValue& value);
+InputPairs clone_named_values(const InputPairs& values);
+
+// The engine's result as the reply's "answer".
+Json answer_record(const EngineResult& result);
+
+// Takes "answer" out of a reply: the last member moves into its place.
+std::optional<Json> remove_answer(Json& reply);
+
+}  // namespace qn

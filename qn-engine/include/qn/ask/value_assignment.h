@@ -1,0 +1,49 @@
+// Which stated value goes to which input: the words around a value, scored against each
+// input's words, and an assignment that accepts only a pairing that clearly beats its rivals.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "qn/ask/terms.h"
+#include "qn/ask/tokenizer.h"
+
+namespace qn {
+
+struct TermWeight {
+    std::string term;
+    float weight = 0;
+};
+
+// The terms of up to 6 words before tokens[first] and up to 3 after tokens[first + span], each
+// side stopping at a clause bound (",", ".", "?", "!", ";", "and", a number or a list). The
+// nearest words weigh most; the word right after the value (often its noun) most of all.
+std::vector<TermWeight> nearby_terms(std::span<const QuestionToken> tokens, std::size_t first, std::size_t span);
+
+using TermWeights = std::unordered_map<std::string, float>;
+
+// The sum over distinct nearby terms that the set holds of weight x max(term weight, 0.5);
+// a term the map lacks counts 1.0.
+float context_score(std::span<const TermWeight> nearby, const TermSet& input, const TermWeights& weights);
+inline float term_overlap_score(std::span<const TermWeight> nearby, const TermSet& input, const TermWeights& weights) {
+    return context_score(nearby, input, weights);
+}
+
+struct MarginAssignment {
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;  // (row, column), in the order accepted
+    std::vector<std::size_t> rows;     // unassigned, ascending
+    std::vector<std::size_t> columns;  // unassigned, ascending
+};
+
+using ScoreTable = std::vector<std::vector<float>>;
+
+// Takes the best free cell above 0 and accepts it only when it beats every other cell of its
+// row and of its column by the margin; otherwise the row (or the column) is set aside.
+MarginAssignment assign_by_margin(const ScoreTable& table, float margin);
+inline MarginAssignment assign_by_score(const ScoreTable& table, float ratio) { return assign_by_margin(table, ratio); }
+
+}  // namespace qn

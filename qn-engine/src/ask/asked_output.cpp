@@ -1,0 +1,111 @@
+#include "qn/ask/asked_output.h"
+
+#include <algorithm>
+
+#include "qn/ask/question_lexicon.h"
+#include "qn/ask/question_terms.h"
+#include "qn/py/value.h"  // utf8_length
+#include "qn/unicode/unicode.h"
+
+namespace qn {
+
+namespace {
+
+// Each asked word normalised, a hyphenated one followed by its pieces; repeats kept.
+std::vector<std::string> asked_terms(std::span<const QuestionToken> tokens) {
+    std::vector<std::string> out;
+    for (const std::string& w : asked_words(tokens)) {
+        out.push_back(normalize_term(w));
+        if (w.find('-') == std::string::npos) continue;
+        for (std::string& piece : split_terms(w, '-'))
+            if (!piece.empty()) out.push_back(std::move(piece));
+    }
+    return out;
+}
+
+TermSet output_term_set(const OutputSpec& out) {
+    TermSet set = output_terms(out);
+    term_set_insert(set, normalize_term(unicode::lower(out.symbol)));
+    return set;
+}
+
+std::optional<std::string> last_phrase_term(std::string_view text) {
+    const std::vector<QuestionToken> tokens = tokenize_question(text);
+    const PhraseWords words = content_words(tokens, 0, tokens.size());
+    if (words.phrase_words.empty()) return std::nullopt;
+    return normalize_term(words.phrase_words.back());
+}
+
+// Asked by the capability's own name ("what is the Brier score"): its primary output.
+std::optional<std::string> named_by_capability(const Procedure& p, const std::string& last_asked) {
+    if (p.outputs.empty() || last_phrase_term(p.name) != last_asked) return std::nullopt;
+    for (const OutputSpec& out : p.outputs)
+        if (out.symbol == p.primary) return out.symbol;
+    if (p.outputs.size() == 1) return p.outputs[0].symbol;
+    return std::nullopt;
+}
+
+// Without a head word every term of the asked range votes for the outputs that hold it.
+std::optional<std::string> by_range_terms(const Procedure& p, const std::vector<TermSet>& out_terms,
+                                          std::span<const QuestionToken> tokens) {
+    const AskedSpan span = asked_span(tokens);
+    TermSet range;
+    for (std::size_t i = span.start; i < span.end; ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        std::string t = normalize_term(without_apostrophes(tokens[i].lower));
+        if (!is_stop_word(t) && !is_data_set_noun(t)) range.insert(std::move(t));
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> counts;  // (count, output)
+    for (std::size_t o = 0; o < p.outputs.size(); ++o) counts.emplace_back(shared_term_count(range, out_terms[o]), o);
+    std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (counts.empty() || counts[0].first == 0) return std::nullopt;
+    if (counts.size() == 1 || counts[0].first > counts[1].first) return p.outputs[counts[0].second].symbol;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::size_t> head_outputs(std::span<const OutputSpec> outputs, std::string_view noun) {
+    std::vector<std::size_t> found;
+    for (std::size_t o = 0; o < outputs.size(); ++o) {
+        bool named = last_phrase_term(outputs[o].meaning) == noun;
+        if (!named)
+            for (const std::string& piece : split_terms(unicode::lower(outputs[o].symbol), '_'))
+                if (piece == noun) named = true;
+        if (named) found.push_back(o);
+    }
+    return found;
+}
+
+std::optional<std::string> asked_output(const Procedure& p, std::span<const QuestionToken> tokens) {
+    if (p.outputs.empty()) return std::nullopt;
+    const std::vector<std::string> asked = asked_terms(tokens);
+    std::vector<TermSet> out_terms;
+    for (const OutputSpec& out : p.outputs) out_terms.push_back(output_term_set(out));
+
+    std::optional<std::string> head;
+    if (asked.size() == 1) head = asked[0];
+    else
+        for (auto it = asked.rbegin(); it != asked.rend() && !head; ++it)
+            if (utf8_length(*it) > 1) head = *it;
+    if (!head) return by_range_terms(p, out_terms, tokens);
+
+    std::vector<std::size_t> candidates = head_outputs(p.outputs, *head);
+    if (candidates.empty())
+        for (std::size_t o = 0; o < p.outputs.size(); ++o) candidates.push_back(o);
+    std::optional<std::size_t> best;
+    std::size_t best_count = 0;
+    bool tie = false, counted = false;
+    for (std::size_t o : candidates) {
+        if (!out_terms[o].contains(*head)) continue;
+        const auto count = static_cast<std::size_t>(
+            std::count_if(asked.begin(), asked.end(), [&](const std::string& t) { return out_terms[o].contains(t); }));
+        if (!counted || count > best_count) best = o, best_count = count, tie = false;
+        else if (count == best_count) tie = true;
+        counted = true;
+    }
+    if (counted) return tie ? std::nullopt : std::optional<std::string>(p.outputs[*best].symbol);
+    return named_by_capability(p, asked.back());
+}
+
+}  // namespace qn

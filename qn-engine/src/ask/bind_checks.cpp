@@ -1,0 +1,221 @@
+// Phases 7 to 10 of bind_question: the asked output, and the checks that tell whether the
+// question's words fit this capability rather than another one. They bind nothing.
+#include <algorithm>
+
+#include "binding_state.h"
+#include "qn/ask/asked_output.h"
+#include "qn/ask/question_lexicon.h"
+#include "qn/ask/question_terms.h"
+#include "qn/py/utf8.h"
+#include "qn/py/value.h"  // utf8_length
+#include "qn/unicode/unicode.h"
+
+namespace qn::binding {
+
+namespace {
+
+constexpr std::size_t kMaxComparedCapabilities = 64;
+
+// Words that ask for arithmetic on quantities, which no single capability answers.
+constexpr std::string_view ARITHMETIC_WORDS[] = {
+    "divided", "divide", "ratio", "times", "plus", "minus", "multiplied", "multiply", "product", "squared",
+    "square", "root", "twice", "double", "triple", "half", "adding", "add", "subtract", "subtracting",
+    "difference", "quotient", "reciprocal", "inverse", "percent", "percentage", "fraction", "proportion",
+    "total", "combined",
+};
+static_assert(std::size(ARITHMETIC_WORDS) == 30);
+
+std::string quoted_doubt(std::string_view before, std::string_view word, std::string_view after) {
+    return std::string(before) + "'" + std::string(word) + "'" + std::string(after);
+}
+
+std::string unknown_word_doubt(std::string_view word) {
+    return quoted_doubt("the question asks about ", word, ", which this capability does not mention");
+}
+
+bool is_abbreviation(const std::string& text, bool needs_letter) {
+    const std::u32string cps = decode_utf8(text);
+    if (cps.size() < 2) return false;
+    bool letter = false;
+    for (char32_t c : cps) {
+        if (unicode::is_uppercase(c)) letter = true;
+        else if (!(c >= U'0' && c <= U'9')) return false;
+    }
+    return letter || !needs_letter;
+}
+
+const OutputSpec* output_named(const Procedure& p, const std::optional<std::string>& symbol) {
+    if (!symbol) return nullptr;
+    for (const OutputSpec& out : p.outputs)
+        if (out.symbol == *symbol) return &out;
+    return nullptr;
+}
+
+void extend_terms(TermSet& set, std::string_view text) { term_set_extend(set, add_text_terms(text)); }
+
+bool passed_over(const std::string& term) { return is_stop_word(term) || is_data_set_noun(term); }
+
+// The content and trailing words of the asked phrase, when the question has one.
+PhraseWords asked_phrase(std::span<const QuestionToken> tokens) {
+    const AskedSpan span = asked_span(tokens);
+    const bool verb = starts_with_asking_verb(tokens, span);
+    if (!verb && (tokens.empty() || tokens[0].kind != TokenKind::Word || word_in(OPENING_WORDS, tokens[0].lower)))
+        return {};
+    return content_words(tokens, span.start + (verb ? 1 : 0), span.end);
+}
+
+}  // namespace
+
+void read_asked_output(BindingState& s) {
+    s.reading.target = asked_output(s.proc, s.tokens);
+    if (!s.reading.target) {
+        s.doubt("the question does not name a result this capability gives");
+        return;
+    }
+    const OutputSpec* out = output_named(s.proc, s.reading.target);
+    if (out == nullptr) return;
+    const std::vector<QuestionToken> meaning = tokenize_question(out->meaning);
+    const std::vector<std::string> words = content_words(meaning, 0, meaning.size()).phrase_words;
+    if (words.size() < 2) return;
+    // The words before the head qualify it ("weighted" recall): the question must say them.
+    for (std::size_t w = 0; w + 1 < words.size(); ++w)
+        for (const std::string& part : split_terms(words[w], '-'))
+            if (utf8_length(part) > 2 && !passed_over(part) && !s.question_terms.contains(part)) {
+                s.doubt(quoted_doubt("the result is the ", part, " one, which the question does not say"));
+                return;
+            }
+}
+
+void check_unknown_words(BindingState& s) {
+    const std::optional<std::size_t> entry = entry_position(s.index, s.proc.key);
+    if (!entry) return;
+    const auto& tk = s.tokens;
+    auto known = [&](const std::string& term) { return entry_has_term(s.index.entries, *entry, term); };
+    for (const QuestionToken& t : tk) {
+        if (t.kind != TokenKind::Word || !is_abbreviation(t.text, true)) continue;
+        const std::string term = normalize_term(t.lower);
+        if (s.index.idf.contains(term) && !known(term)) {
+            s.doubt(unknown_word_doubt(term));
+            return;
+        }
+    }
+    const AskedSpan span = asked_span(tk);
+    for (std::size_t i = span.start; i < span.end; ++i) {
+        const QuestionToken& t = tk[i];
+        if (t.kind == TokenKind::Symbol) {
+            if (t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") {
+                s.doubt(unknown_word_doubt(t.text));
+                return;
+            }
+            continue;
+        }
+        if (t.kind != TokenKind::Word) continue;
+        const bool abbreviation = is_abbreviation(t.text, false);
+        for (const std::string& part : split_terms(without_apostrophes(t.lower), '-')) {
+            if (is_stop_word(part) || utf8_length(part) < 2 || known(part)) continue;
+            auto idf = s.index.idf.find(part);
+            const bool telling = idf != s.index.idf.end() && idf->second >= s.idf_floor;
+            if (abbreviation || word_in(ARITHMETIC_WORDS, part) || telling) {
+                s.doubt(unknown_word_doubt(part));
+                return;
+            }
+        }
+    }
+}
+
+void check_same_inputs(BindingState& s) {
+    std::vector<std::string> keys;
+    for (bool required_only : {true, false}) {
+        auto it = s.index.signatures.find(input_signature(s.proc.inputs, required_only));
+        if (it == s.index.signatures.end()) continue;
+        for (const std::string& k : it->second)
+            if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
+    }
+    if (keys.size() < 2) return;
+    const TermSet own = name_words(s.proc.name);
+    std::size_t compared = 0;
+    for (const std::string& k : keys) {
+        if (k == s.proc.key) continue;
+        if (compared++ == kMaxComparedCapabilities) break;
+        const Procedure* other = find_procedure(s.pack.procedures, k);
+        if (other == nullptr) continue;
+        const TermSet theirs = name_words(other->name);
+        std::vector<std::string> differ;
+        for (const std::string& t : own)
+            if (!theirs.contains(t)) differ.push_back(t);
+        if (differ.empty()) continue;
+        if (std::any_of(differ.begin(), differ.end(), [&](const std::string& t) { return s.question_terms.contains(t); }))
+            continue;
+        sort_strings(differ);
+        s.doubt(quoted_doubt("the question does not say ", differ[0], ", which tells this capability from " + other->name));
+        return;
+    }
+}
+
+void check_asked_phrase(BindingState& s) {
+    const PhraseWords asked = asked_phrase(s.tokens);
+    const std::vector<std::string>& W = asked.phrase_words;
+    const std::vector<std::string>& P = asked.complement_words;
+    if (W.empty()) s.doubt("the question does not say which quantity it asks for");
+
+    TermSet A;
+    for (const std::string& w : W) add_asked_term(A, w);
+    for (const std::string& w : P) add_asked_term(A, w);
+    const OutputSpec* target = output_named(s.proc, s.reading.target);
+    if (target != nullptr) {
+        TermSet T;
+        extend_terms(T, target->meaning);
+        term_set_insert(T, normalize_term(unicode::lower(target->symbol)));
+        const std::size_t shared = shared_term_count(A, T);
+        s.reading.bonus = static_cast<float>(shared) + (target->symbol == s.proc.primary ? 1.5f : 0.0f);
+        for (const InputSpec& in : s.proc.inputs)
+            if (shared_term_count(A, input_terms(in)) > shared) {
+                s.doubt("the asked quantity is the input " + in.symbol);
+                break;
+            }
+    }
+
+    TermSet V;
+    extend_terms(V, s.proc.name);
+    extend_terms(V, s.proc.topic);
+    for (const std::string& k : s.proc.keywords) extend_terms(V, k);
+    if (target != nullptr) {
+        V.merge(output_terms(*target));
+        term_set_insert(V, normalize_term(unicode::lower(target->symbol)));
+    }
+    for (const std::string& w : W) {
+        const std::string n = normalize_term(w);
+        if (passed_over(n)) continue;
+        if (utf8_length(n) < 3) {
+            s.doubt(quoted_doubt("the asked quantity is written as the symbol ", n, ""));
+            break;
+        }
+        if (V.contains(n)) continue;
+        bool known = w.find('-') != std::string::npos;
+        if (known)
+            for (const std::string& part : split_terms(w, '-'))
+                if (utf8_length(part) >= 3 && !passed_over(part) && !V.contains(part)) known = false;
+        if (!known) {
+            s.doubt(quoted_doubt("the asked ", n, " is not a word of this capability"));
+            break;
+        }
+    }
+
+    if (P.empty()) return;
+    TermSet V2;
+    extend_terms(V2, s.proc.name);
+    for (const OutputSpec& out : s.proc.outputs) {
+        extend_terms(V2, out.meaning);
+        term_set_insert(V2, normalize_term(unicode::lower(out.symbol)));
+    }
+    for (const InputSpec& in : s.proc.inputs) extend_terms(V2, in.meaning);
+    for (const std::string& k : s.proc.keywords) extend_terms(V2, k);
+    for (const std::string& w : P)
+        for (const std::string& part : split_terms(w, '-'))
+            if (!part.empty() && !passed_over(part) && !V2.contains(part)) {
+                s.doubt(quoted_doubt("the question asks about a result of ", part, ", which this capability does not name"));
+                return;
+            }
+}
+
+}  // namespace qn::binding

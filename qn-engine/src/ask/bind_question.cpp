@@ -1,0 +1,273 @@
+// bind_question and its first three phases: values written after a symbol, lists written
+// without one, and the placing of those lists on the list inputs.
+#include "qn/ask/bind_question.h"
+
+#include <cmath>
+
+#include "binding_state.h"
+#include "qn/ask/question_terms.h"
+#include "qn/ask/value_assignment.h"
+#include "qn/libm/qn_libm.h"
+#include "qn/unicode/unicode.h"
+
+namespace qn {
+
+namespace binding {
+
+namespace {
+
+constexpr std::size_t kMaxRunNumbers = 2000;
+constexpr float kListRatio = 1.25f;
+
+bool is_list_type(const std::string& type) { return type == "vector" || type == "matrix" || type == "edges"; }
+bool is_scalar_type(const std::string& type) { return type.empty() || type == "number" || type == "integer"; }
+
+const QuantityKind* kind_of(const ModelPack& pack, const InputSpec& input) {
+    auto it = pack.kinds.find(input.kind);
+    return it == pack.kinds.end() ? nullptr : &it->second;
+}
+
+bool ends_a_word_value(std::span<const QuestionToken> tokens, std::size_t next) {
+    if (next >= tokens.size()) return true;
+    const QuestionToken& t = tokens[next];
+    if (t.kind == TokenKind::Word) return t.lower == "and";
+    return t.text == "!" || t.text == "," || t.text == "." || t.text == ";" || t.text == "?";
+}
+
+// 0 for a non-array; 1 + the depth of the first element when that is an array.
+std::size_t list_depth(const Json& v) {
+    if (!v.is_array()) return 0;
+    return 1 + (v.empty() ? 0 : list_depth(v.items()[0]));
+}
+
+std::size_t depth_taken(const InputSpec& input) { return input.type == "vector" ? 1 : 2; }
+
+// The shape test of the scoring by words: a flat list for a vector, rows of numbers otherwise.
+bool shape_fits(const Json& v, const InputSpec& input) {
+    if (!v.is_array()) return false;
+    if (v.empty()) return true;
+    const Json& first = v.items()[0];
+    if (input.type == "vector") return !first.is_array();
+    return first.is_array() && (first.empty() || !first.items()[0].is_array());
+}
+
+// The value of an assignment "symbol = token" for this input, or nothing (a doubt may be noted).
+std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input, std::size_t v) {
+    const QuestionToken& tok = s.tokens[v];
+    const std::optional<UnitReading> unit = read_unit_text(s.tokens, v);
+    switch (tok.kind) {
+        case TokenKind::Word:
+            if (input.type != "choice" && input.type != "text") return std::nullopt;
+            if (ends_a_word_value(s.tokens, v + 1)) return InputValue::text(tok.text);
+            s.doubt(input.symbol + " is written as an expression this reader does not read");
+            return std::nullopt;
+        case TokenKind::Number:
+            if (!is_scalar_type(input.type)) return std::nullopt;
+            if (kind_has_dimensions(s.pack, input)) {
+                if (!unit || unit->unit.dim != kind_of(s.pack, input)->dim) {
+                    s.doubt(input.symbol + " needs a unit of its kind");
+                    return std::nullopt;
+                }
+                for (unsigned k = 0; k < unit->token_count; ++k) s.used[v + 1 + k] = true;
+                return InputValue::text(tok.text + " " + unit->unit_text);
+            }
+            if (unit && !is_dimensionless(unit->unit)) {
+                s.doubt(input.symbol + " is a pure number, but a unit is written after it");
+                return std::nullopt;
+            }
+            if (v + 1 < s.tokens.size() && s.tokens[v + 1].text == "%") {
+                s.used[v + 1] = true;
+                return InputValue::number(tok.value / 100.0);
+            }
+            return InputValue::number(tok.value);
+        case TokenKind::List:
+            if (is_scalar_type(input.type)) return std::nullopt;
+            if (std::optional<Json> list = read_value_text(tok.text)) return InputValue::json(std::move(*list));
+            return std::nullopt;
+        case TokenKind::Symbol: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The numbers of a run «1, 2, 3» or «1, 2 and 3» starting at t; the positions of its numbers.
+std::vector<std::size_t> number_run(const BindingState& s, std::size_t t) {
+    const auto& tk = s.tokens;
+    auto free_number = [&](std::size_t q) {
+        return q < tk.size() && tk[q].kind == TokenKind::Number && !s.used[q] && std::isfinite(tk[q].value);
+    };
+    std::vector<std::size_t> run;
+    if (!free_number(t)) return run;
+    run.push_back(t);
+    for (std::size_t p = t; run.size() < kMaxRunNumbers;) {
+        std::size_t q = p + 1;
+        const bool comma = q < tk.size() && tk[q].text == ",";
+        if (comma) ++q;
+        const bool and_word = q < tk.size() && tk[q].kind == TokenKind::Word && tk[q].lower == "and";
+        if (and_word) ++q;
+        if (!comma && !and_word) break;
+        if (and_word && q + 1 < tk.size() && tk[q + 1].text == ",") break;
+        if (!free_number(q)) break;
+        run.push_back(q);
+        if (and_word) break;
+        p = q;
+    }
+    return run;
+}
+
+}  // namespace
+
+bool kind_has_dimensions(const ModelPack& pack, const InputSpec& input) {
+    const QuantityKind* kind = kind_of(pack, input);
+    return kind != nullptr && !kind->dim.is_dimensionless();
+}
+
+bool unit_fits(const ModelPack& pack, const InputSpec& input, const std::optional<UnitReading>& unit) {
+    if (kind_has_dimensions(pack, input)) return unit && unit->unit.dim == kind_of(pack, input)->dim;
+    return !unit || is_dimensionless(unit->unit);
+}
+
+void bind_assignments(BindingState& s) {
+    const auto& tk = s.tokens;
+    if (tk.size() < 3) return;
+    for (std::size_t i = 0; i + 2 < tk.size(); ++i) {
+        if (tk[i].kind != TokenKind::Word || (tk[i + 1].text != "=" && tk[i + 1].text != ":")) continue;
+        const InputSpec* input = nullptr;
+        for (const InputSpec& in : s.proc.inputs)
+            if (unicode::lower(in.symbol) == tk[i].lower) {
+                input = &in;
+                break;
+            }
+        if (input == nullptr) {
+            // Another capability's input: its value is stated but not read here.
+            const bool value = tk[i + 2].kind == TokenKind::Number || tk[i + 2].kind == TokenKind::List;
+            if (s.index.input_symbols.contains(tk[i].lower) && value) {
+                s.used[i + 2] = true;
+                ++s.reading.unread;
+            }
+            continue;
+        }
+        std::optional<InputValue> value = assigned_value(s, *input, i + 2);
+        if (!value) continue;
+        if (bind_value(s.bound, input->symbol, std::move(*value))) s.doubt(input->symbol + " is given twice");
+        s.used[i] = s.used[i + 1] = s.used[i + 2] = true;
+    }
+}
+
+void collect_loose_lists(BindingState& s) {
+    const auto& tk = s.tokens;
+    const bool has_list_input =
+        std::any_of(s.proc.inputs.begin(), s.proc.inputs.end(), [](const InputSpec& in) { return is_list_type(in.type); });
+    const auto pairs = std::count_if(tk.begin(), tk.end(), [](const QuestionToken& t) {
+        return t.kind == TokenKind::List && t.text.starts_with("(");
+    });
+    for (std::size_t t = 0; t < tk.size(); ++t) {
+        if (s.used[t]) continue;
+        if (tk[t].kind == TokenKind::List) {
+            if (tk[t].text.starts_with("(") && pairs >= 2) s.doubt("points written as pairs are read only by a documented form");
+            if (std::optional<Json> list = read_value_text(tk[t].text)) s.loose.emplace_back(t, std::move(*list));
+            else s.doubt("a list that is not a list of numbers");
+            s.used[t] = true;
+        } else if (tk[t].kind == TokenKind::Number && has_list_input) {
+            const std::vector<std::size_t> run = number_run(s, t);
+            if (run.size() < 3) continue;
+            Json list = Json::array();
+            for (std::size_t q : run) {
+                // As written when it is JSON ("1" stays an integer, as in a bracketed list).
+                list.push_back(Json::number_from_text(tk[q].text).value_or(Json(tk[q].value)));
+                s.used[q] = true;
+            }
+            s.loose.emplace_back(t, std::move(list));
+            t = run.back();
+        }
+    }
+}
+
+void place_loose_lists(BindingState& s) {
+    const std::vector<const InputSpec*> open = unbound_list_inputs(s.proc.inputs, s.bound);
+    if (s.loose.size() >= 2 && open.size() >= 2) {
+        ScoreTable table(s.loose.size(), std::vector<float>(open.size(), 0.0f));
+        bool any_score = false;
+        for (std::size_t r = 0; r < s.loose.size(); ++r) {
+            const std::vector<TermWeight> nearby = nearby_terms(s.tokens, s.loose[r].first, 0);
+            for (std::size_t c = 0; c < open.size(); ++c) {
+                if (!shape_fits(s.loose[r].second, *open[c])) continue;
+                table[r][c] = term_overlap_score(nearby, input_terms(*open[c]), s.index.idf);
+                any_score = any_score || table[r][c] > 0.0f;
+            }
+        }
+        const MarginAssignment a = assign_by_score(table, kListRatio);
+        if (a.rows.empty()) {
+            for (const auto& [r, c] : a.pairs) bind_value(s.bound, open[c]->symbol, InputValue::json(std::move(s.loose[r].second)));
+            s.loose.clear();
+        } else if (any_score) {
+            s.doubt("which list is which is not clear from the words before them");
+        }
+    }
+    // By order: each list goes to the next input that takes its depth; an optional input that
+    // does not take it is passed over, a required one stops the cursor.
+    std::size_t cursor = 0;
+    for (auto& [start, value] : s.loose) {
+        const std::size_t depth = list_depth(value);
+        while (cursor < open.size() && depth_taken(*open[cursor]) != depth && !open[cursor]->required) ++cursor;
+        if (cursor < open.size() && depth_taken(*open[cursor]) == depth) {
+            bind_value(s.bound, open[cursor]->symbol, InputValue::json(std::move(value)));
+            ++cursor;
+        } else {
+            ++s.reading.unread;
+        }
+    }
+    s.loose.clear();
+}
+
+}  // namespace binding
+
+std::optional<InputValue> bind_value(BoundInputs& bound, const std::string& symbol, InputValue value) {
+    auto [it, inserted] = bound.try_emplace(symbol, std::move(value));
+    if (inserted) return std::nullopt;
+    std::optional<InputValue> old = std::move(it->second);
+    it->second = std::move(value);
+    return old;
+}
+
+namespace {
+
+template <class Pred>
+std::vector<const InputSpec*> unbound_of(std::span<const InputSpec> inputs, const BoundInputs& bound, Pred type_ok) {
+    std::vector<const InputSpec*> out;
+    for (const InputSpec& in : inputs)
+        if (type_ok(in.type) && !bound.contains(in.symbol)) out.push_back(&in);
+    return out;
+}
+
+}  // namespace
+
+std::vector<const InputSpec*> unbound_list_inputs(std::span<const InputSpec> inputs, const BoundInputs& bound) {
+    return unbound_of(inputs, bound, binding::is_list_type);
+}
+std::vector<const InputSpec*> unbound_scalar_inputs(std::span<const InputSpec> inputs, const BoundInputs& bound) {
+    return unbound_of(inputs, bound, binding::is_scalar_type);
+}
+std::vector<const InputSpec*> unbound_choice_inputs(std::span<const InputSpec> inputs, const BoundInputs& bound) {
+    return unbound_of(inputs, bound, [](const std::string& type) { return type == "choice"; });
+}
+
+CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack, const Procedure& procedure,
+                                std::span<const QuestionToken> tokens) {
+    binding::BindingState s{index, pack, procedure, tokens, std::vector<bool>(tokens.size(), false), {}, {}, {}, {}, 0.0f};
+    s.reading.key = procedure.key;
+    const float n = static_cast<float>(index.entries.size());
+    s.idf_floor = libm::logf(n / 15.0f + 1.0f);
+    binding::bind_assignments(s);
+    binding::collect_loose_lists(s);
+    binding::place_loose_lists(s);
+    binding::bind_free_numbers(s);
+    binding::bind_choices(s);
+    binding::collect_inputs(s);
+    binding::read_asked_output(s);
+    binding::check_unknown_words(s);
+    binding::check_same_inputs(s);
+    binding::check_asked_phrase(s);
+    return std::move(s.reading);
+}
+
+}  // namespace qn

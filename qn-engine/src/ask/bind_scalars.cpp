@@ -1,0 +1,165 @@
+// Phases 4 to 6 of bind_question: numbers written without a symbol go to the scalar inputs
+// whose words stand next to them, choices are recognised by their words, and the reading
+// lists what was found and what is missing.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "binding_state.h"
+#include "qn/ask/question_lexicon.h"
+#include "qn/ask/question_terms.h"
+#include "qn/ask/value_assignment.h"
+#include "qn/py/value.h"  // utf8_length
+#include "qn/unicode/unicode.h"
+
+namespace qn::binding {
+
+namespace {
+
+constexpr float kNumberRatio = 1.5f;
+
+struct FreeNumber {
+    std::size_t at = 0;
+    bool percent = false;
+    std::optional<UnitReading> unit;
+    std::vector<TermWeight> nearby;
+};
+
+bool is_whole(double x) { return x - std::trunc(x) == 0.0; }
+
+std::int64_t truncated_int(double x) {
+    if (std::isnan(x)) return 0;
+    if (x >= 9.223372036854775e18) return INT64_MAX;
+    if (x <= -9.223372036854775e18) return INT64_MIN;
+    return static_cast<std::int64_t>(std::trunc(x));
+}
+
+TermSet meaning_terms(const std::string& meaning) {
+    TermSet set;
+    term_set_extend(set, add_text_terms(meaning));
+    return set;
+}
+
+// A meaning of generic words only ("value", "number of samples") names nothing a number
+// could be matched against, so a lone number may go there.
+bool names_nothing(const std::string& meaning) {
+    for (const std::string& t : add_text_terms(meaning))
+        if (!is_data_set_noun(t) && utf8_length(t) >= 2) return false;
+    return true;
+}
+
+// A lone number with no word evidence for any input goes to the one required input left,
+// when nothing speaks against it.
+bool lone_number_fits(const BindingState& s, const FreeNumber& num, std::span<const float> row, const InputSpec& input) {
+    for (float cell : row)
+        if (!(cell == 0.0f)) return false;
+    if (kind_has_dimensions(s.pack, input) || (num.unit && !is_dimensionless(num.unit->unit))) return false;
+    if (input.type == "integer" && !is_whole(s.tokens[num.at].value)) return false;
+    if (!names_nothing(input.meaning)) return false;
+    for (const OutputSpec& out : s.proc.outputs)
+        if (term_overlap_score(num.nearby, meaning_terms(out.meaning), s.index.idf) > 0.0f) return false;
+    return true;
+}
+
+InputValue free_number_value(const BindingState& s, const FreeNumber& num, const InputSpec& input) {
+    const QuestionToken& tok = s.tokens[num.at];
+    if (kind_has_dimensions(s.pack, input)) return InputValue::text(tok.text + " " + num.unit->unit_text);
+    if (num.percent && unicode::lower(input.meaning).find("percent") == std::string::npos)
+        return InputValue::number(tok.value / 100.0);
+    if (input.type == "integer") return InputValue::integer(truncated_int(tok.value));
+    return InputValue::number(tok.value);
+}
+
+// Whether the words occur in the question's words as one run.
+bool occurs_in(const std::vector<std::string>& words, const std::vector<std::string>& question) {
+    if (words.empty() || words.size() > question.size()) return false;
+    return std::search(question.begin(), question.end(), words.begin(), words.end()) != question.end();
+}
+
+}  // namespace
+
+void bind_free_numbers(BindingState& s) {
+    const auto& tk = s.tokens;
+    std::vector<FreeNumber> numbers;
+    for (std::size_t i = 0; i < tk.size(); ++i) {
+        if (tk[i].kind != TokenKind::Number || s.used[i] || (i > 0 && tk[i - 1].text == "^")) continue;
+        FreeNumber num{i, i + 1 < tk.size() && tk[i + 1].text == "%", read_unit_text(tk, i), {}};
+        const std::size_t skip = num.percent ? 1 : num.unit ? num.unit->token_count : 0;
+        num.nearby = nearby_terms(tk, i, skip);
+        numbers.push_back(std::move(num));
+    }
+    const std::vector<const InputSpec*> scalars = unbound_scalar_inputs(s.proc.inputs, s.bound);
+    ScoreTable table(numbers.size(), std::vector<float>(scalars.size(), 0.0f));
+    for (std::size_t r = 0; r < numbers.size(); ++r)
+        for (std::size_t c = 0; c < scalars.size(); ++c) {
+            const FreeNumber& num = numbers[r];
+            const InputSpec& in = *scalars[c];
+            if (!unit_fits(s.pack, in, num.unit)) continue;
+            if (in.type == "integer" && (!is_whole(tk[num.at].value) || num.percent)) continue;
+            table[r][c] = term_overlap_score(num.nearby, input_terms(in), s.index.idf);
+        }
+    MarginAssignment a = scalars.empty() ? MarginAssignment{{}, {}, {}} : assign_by_score(table, kNumberRatio);
+    if (scalars.empty())
+        for (std::size_t r = 0; r < numbers.size(); ++r) a.rows.push_back(r);
+
+    std::vector<std::size_t> required_left;
+    for (std::size_t c : a.columns)
+        if (scalars[c]->required) required_left.push_back(c);
+    if (a.rows.size() == 1 && required_left.size() == 1) {
+        const std::size_t r = a.rows[0], c = required_left[0];
+        if (lone_number_fits(s, numbers[r], table[r], *scalars[c])) {
+            a.pairs.emplace_back(r, c);
+            a.rows.clear();
+        }
+    }
+
+    for (const auto& [r, c] : a.pairs) {
+        const FreeNumber& num = numbers[r];
+        for (const OutputSpec& out : s.proc.outputs)
+            if (term_overlap_score(num.nearby, output_terms(out), s.index.idf) > table[r][c]) {
+                s.doubt("the words before " + tk[num.at].text + " describe a result, not " + scalars[c]->symbol);
+                break;
+            }
+    }
+    for (const auto& [r, c] : a.pairs) bind_value(s.bound, scalars[c]->symbol, free_number_value(s, numbers[r], *scalars[c]));
+    s.reading.unread += a.rows.size();
+}
+
+void bind_choices(BindingState& s) {
+    const std::vector<std::string> words = question_words(s.tokens);
+    for (const InputSpec* in : unbound_choice_inputs(s.proc.inputs, s.bound)) {
+        const std::string* written = nullptr;
+        std::size_t count = 0;
+        for (const std::string& choice : in->choices)
+            if (occurs_in(phrase_words(choice), words)) {
+                written = &choice;
+                ++count;
+            }
+        if (count == 1) bind_value(s.bound, in->symbol, InputValue::text(*written));
+        else if (count > 1) s.doubt("several values of " + in->symbol + " are written");
+    }
+}
+
+void collect_inputs(BindingState& s) {
+    for (std::string& w : question_words(s.tokens)) s.question_terms.insert(normalize_term(w));
+    for (const InputSpec& in : s.proc.inputs) {
+        if (auto it = s.bound.find(in.symbol); it != s.bound.end()) {
+            s.reading.inputs.emplace_back(in.symbol, it->second);
+            continue;
+        }
+        if (in.required) {
+            s.reading.needs.push_back(in.symbol);
+            continue;
+        }
+        if (in.type == "choice") continue;
+        for (const std::string& t : add_text_terms(in.meaning)) {
+            if (is_data_set_noun(t) || !s.question_terms.contains(t)) continue;
+            auto idf = s.index.idf.find(t);
+            if (idf == s.index.idf.end() || idf->second < s.idf_floor) continue;
+            s.doubt("the question mentions '" + t + "' of the optional input " + in.symbol + ", which is not read");
+            break;
+        }
+    }
+}
+
+}  // namespace qn::binding

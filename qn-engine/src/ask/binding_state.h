@@ -1,0 +1,51 @@
+// The working state that the phases of bind_question share for one call.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qn/ask/bind_question.h"
+#include "qn/ask/question_values.h"
+#include "qn/engine/model_pack.h"
+#include "qn/json/json.h"
+
+namespace qn::binding {
+
+struct BindingState {
+    const SearchIndex& index;
+    const ModelPack& pack;
+    const Procedure& proc;
+    std::span<const QuestionToken> tokens;
+    std::vector<bool> used;
+    BoundInputs bound;
+    std::vector<std::pair<std::size_t, Json>> loose;  // (start token, list), in question order
+    CapabilityReading reading;
+    TermSet question_terms;  // from phase 6 on
+    float idf_floor = 0;     // an idf at least this high marks a word as telling
+
+    void doubt(std::string text) { reading.doubts.push_back(std::move(text)); }
+};
+
+// Whether the input's kind has dimensions (a kind the pack lacks reads as a pure number).
+bool kind_has_dimensions(const ModelPack& pack, const InputSpec& input);
+// Whether the unit read after a value fits the input's kind.
+bool unit_fits(const ModelPack& pack, const InputSpec& input, const std::optional<UnitReading>& unit);
+
+// Phases 1 to 3: written assignments, loose lists and their placing.
+void bind_assignments(BindingState& s);
+void collect_loose_lists(BindingState& s);
+void place_loose_lists(BindingState& s);
+// Phases 4 to 6: free numbers, choices, the inputs found.
+void bind_free_numbers(BindingState& s);
+void bind_choices(BindingState& s);
+void collect_inputs(BindingState& s);
+// Phases 7 to 10: the asked output and the reading's word checks.
+void read_asked_output(BindingState& s);
+void check_unknown_words(BindingState& s);
+void check_same_inputs(BindingState& s);
+void check_asked_phrase(BindingState& s);
+
+}  // namespace qn::binding

@@ -1,0 +1,107 @@
+#include "qn/ask/question_lexicon.h"
+
+#include <algorithm>
+
+#include "qn/ask/terms.h"
+#include "qn/unicode/unicode.h"
+
+namespace qn {
+
+namespace {
+
+constexpr std::size_t kMaxPhraseWords = 8;
+constexpr std::size_t kMaxComplementWords = 6;
+
+bool is_clause_end(const QuestionToken& t) {
+    return t.kind == TokenKind::Symbol && (t.text == "." || t.text == "?" || t.text == "!" || t.text == ";");
+}
+
+}  // namespace
+
+bool word_in(std::span<const std::string_view> table, std::string_view word) {
+    return std::find(table.begin(), table.end(), word) != table.end();
+}
+
+bool is_data_set_noun(std::string_view word) { return word_in(DATA_SET_NOUNS, word); }
+
+std::vector<std::string> question_words(std::span<const QuestionToken> tokens) {
+    std::vector<std::string> words;
+    for (const QuestionToken& t : tokens) {
+        if (t.kind != TokenKind::Word) continue;
+        std::string_view rest = t.lower;
+        while (true) {
+            const std::size_t dash = rest.find('-');
+            const std::string_view piece = rest.substr(0, dash);
+            if (!piece.empty()) words.push_back(without_apostrophes(piece));
+            if (dash == std::string_view::npos) break;
+            rest.remove_prefix(dash + 1);
+        }
+    }
+    return words;
+}
+
+std::vector<std::string> phrase_words(std::string_view text) {
+    std::string lower = unicode::lower(text);
+    std::replace(lower.begin(), lower.end(), '-', ' ');
+    std::replace(lower.begin(), lower.end(), '_', ' ');
+    return question_words(tokenize_question(lower));
+}
+
+PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t start, std::size_t end) {
+    PhraseWords out;
+    end = std::min(end, tokens.size());
+    std::size_t i = start;
+    for (; i < end; ++i) {
+        const QuestionToken& t = tokens[i];
+        const bool begun = !out.phrase_words.empty();
+        if (t.kind != TokenKind::Word) {
+            if (!begun && (t.kind == TokenKind::Number || t.text == "'" || t.text == "%")) continue;
+            break;
+        }
+        std::string w = without_apostrophes(t.lower);
+        if (!begun && word_in(FILLER_WORDS, w)) continue;
+        if (begun && word_in(PHRASE_END_WORDS, w)) break;
+        out.phrase_words.push_back(std::move(w));
+        if (out.phrase_words.size() == kMaxPhraseWords) {
+            ++i;
+            break;
+        }
+    }
+    if (i >= end || tokens[i].kind != TokenKind::Word || !word_in(COMPLEMENT_OPENERS, tokens[i].lower))
+        return out;
+    for (++i; i < end && out.complement_words.size() < kMaxComplementWords; ++i) {
+        const QuestionToken& t = tokens[i];
+        if (t.kind != TokenKind::Word) break;
+        std::string w = without_apostrophes(t.lower);
+        if (word_in(COMPLEMENT_SKIP_WORDS, w)) continue;
+        if (word_in(PHRASE_END_WORDS, w)) break;
+        out.complement_words.push_back(std::move(w));
+    }
+    return out;
+}
+
+AskedSpan asked_span(std::span<const QuestionToken> tokens) {
+    AskedSpan span{0, tokens.size()};
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+        if (tokens[i].kind == TokenKind::Word && word_in(ASKING_VERBS, tokens[i].lower)) span.start = i;
+    for (std::size_t i = span.start + 1; i < tokens.size(); ++i)
+        if (is_clause_end(tokens[i])) {
+            span.end = i;
+            break;
+        }
+    return span;
+}
+
+bool starts_with_asking_verb(std::span<const QuestionToken> tokens, const AskedSpan& span) {
+    return span.start < tokens.size() && tokens[span.start].kind == TokenKind::Word &&
+           word_in(ASKING_VERBS, tokens[span.start].lower);
+}
+
+std::vector<std::string> asked_words(std::span<const QuestionToken> tokens) {
+    const AskedSpan span = asked_span(tokens);
+    if (starts_with_asking_verb(tokens, span)) return content_words(tokens, span.start + 1, span.end).phrase_words;
+    if (tokens.empty() || tokens[0].kind != TokenKind::Word || word_in(OPENING_WORDS, tokens[0].lower)) return {};
+    return content_words(tokens, 0, span.end).phrase_words;
+}
+
+}  // namespace qn

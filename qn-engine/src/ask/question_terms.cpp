@@ -1,0 +1,84 @@
+#include "qn/ask/question_terms.h"
+
+#include <algorithm>
+
+#include "qn/ask/question_lexicon.h"
+#include "qn/py/value.h"  // utf8_length
+#include "qn/unicode/unicode.h"
+
+namespace qn {
+
+TermSet input_terms(const InputSpec& input) {
+    TermSet set;
+    term_set_extend(set, add_text_terms(input.meaning));
+    add_split_terms(set, unicode::lower(input.symbol), '_');
+    return set;
+}
+
+TermSet output_terms(const OutputSpec& output) {
+    TermSet set;
+    term_set_extend(set, add_text_terms(output.meaning));
+    add_split_terms(set, unicode::lower(output.symbol), '_');
+    return set;
+}
+
+bool entry_has_term(std::span<const IndexEntry> entries, std::size_t position, std::string_view term) {
+    const std::string t(term);
+    const std::vector<WeightedField>& fields = entries[position].fields;
+    return std::any_of(fields.begin(), fields.end(), [&](const WeightedField& f) { return f.terms.contains(t); });
+}
+
+std::optional<std::size_t> entry_position(const SearchIndex& index, std::string_view key) {
+    for (std::size_t i = 0; i < index.entries.size(); ++i)
+        if (index.entries[i].key == key) return i;
+    return std::nullopt;
+}
+
+void add_split_terms(TermSet& set, std::string_view text, char separator) {
+    for (std::string& piece : split_terms(text, separator))
+        if (!piece.empty()) term_set_insert(set, std::move(piece));
+}
+
+std::size_t shared_term_count(const TermSet& a, const TermSet& b) {
+    const TermSet& small = a.size() <= b.size() ? a : b;
+    const TermSet& large = a.size() <= b.size() ? b : a;
+    return static_cast<std::size_t>(
+        std::count_if(small.begin(), small.end(), [&](const std::string& t) { return large.contains(t); }));
+}
+
+std::optional<std::string> first_unshared_term(const TermSet& a, const TermSet& b) {
+    for (const std::string& t : a)
+        if (t != "how" && !b.contains(t)) return t;
+    return std::nullopt;
+}
+
+TermSet name_words(std::string_view name) {
+    TermSet set;
+    for (std::string& t : add_text_terms(name))
+        if (!is_data_set_noun(t)) term_set_insert(set, std::move(t));
+    return set;
+}
+
+void add_content_term(TermSet& set, std::string_view word) {
+    std::string t = normalize_term(word);
+    if (!is_stop_word(t) && !is_data_set_noun(t)) term_set_insert(set, std::move(t));
+}
+
+TermSet content_term_set(std::string_view text) {
+    TermSet set;
+    for (std::string& t : add_text_terms(text))
+        if (utf8_length(t) > 2 && t.find('-') == std::string::npos && !is_data_set_noun(t))
+            term_set_insert(set, std::move(t));
+    return set;
+}
+
+std::optional<std::string> next_extra_word(std::span<const std::string>& words, const TermSet& excluded) {
+    while (!words.empty()) {
+        const std::string& w = words.front();
+        words = words.subspan(1);
+        if (utf8_length(w) > 2 && !is_stop_word(w) && !is_data_set_noun(w) && !excluded.contains(w)) return w;
+    }
+    return std::nullopt;
+}
+
+}  // namespace qn

@@ -1,0 +1,129 @@
+#include "qn/ask/reading_competition.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "qn/ask/formula_records.h"
+#include "qn/ask/question_lexicon.h"
+#include "qn/ask/terms.h"
+#include "qn/py/error.h"  // debug_quoted
+#include "qn/py/value.h"  // utf8_length
+
+namespace qn {
+
+namespace {
+
+constexpr std::size_t kTracedReadings = 8;
+constexpr std::size_t kTraceKeyWidth = 40;
+
+}  // namespace
+
+void note_negation_words(std::span<const QuestionToken> tokens, std::vector<CapabilityReading>& readings) {
+    if (readings.empty()) return;
+    for (const std::string& w : question_words(tokens)) {
+        if (!word_in(NEGATION_WORDS, w)) continue;
+        const std::string note = "the word '" + w + "' changes the meaning in a way this reader does not read";
+        for (CapabilityReading& r : readings) r.doubts.push_back(note);
+        return;
+    }
+}
+
+std::optional<std::vector<std::string>> target_meaning_words(std::span<const Procedure> procedures,
+                                                             const CapabilityReading& reading) {
+    if (!reading.target) return std::nullopt;
+    const Procedure* p = nullptr;
+    for (const Procedure& candidate : procedures)
+        if (candidate.key == reading.key) {
+            p = &candidate;
+            break;
+        }
+    if (p == nullptr) return std::nullopt;
+    for (const OutputSpec& out : p->outputs) {
+        if (out.symbol != *reading.target) continue;
+        const std::vector<QuestionToken> tokens = tokenize_question(out.meaning);
+        std::vector<std::string> words = content_words(tokens, 0, tokens.size()).phrase_words;
+        for (std::string& w : words) w = normalize_term(w);
+        if (words.empty()) return std::nullopt;
+        return words;
+    }
+    return std::nullopt;
+}
+
+const CapabilityReading* next_competing_reading(CompetitionState& state) {
+    const CapabilityReading& b = state.best;
+    while (state.next < state.rest.size()) {
+        const CapabilityReading& r = *state.rest[state.next++];
+        if (r.score * 1.2f >= b.score) return &r;
+        // Two readings of the same quantity compete from further apart.
+        const bool twice = r.score + r.score >= b.score;
+        if (r.target && b.target && *r.target == *b.target) {
+            if (twice) return &r;
+            continue;
+        }
+        const auto mine = target_meaning_words(state.pack.procedures, r);
+        if (mine && mine == target_meaning_words(state.pack.procedures, b) && twice) return &r;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> candidate_keys(std::span<const ScoredEntry> candidates, const SearchIndex& index,
+                                        std::size_t n) {
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < candidates.size() && i < n; ++i) keys.push_back(index.entries[candidates[i].entry].key);
+    return keys;
+}
+
+std::pair<std::string, std::string> capability_name(const ModelPack& pack, std::string_view key) {
+    if (const Relation* f = find_formula(pack, key)) return {f->name, "formula"};
+    if (const Procedure* p = find_procedure(pack.procedures, key)) return {p->name, "procedure"};
+    return {};
+}
+
+std::string debug_list(std::span<const std::string> texts) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += debug_quoted(texts[i]);
+    }
+    return out + "]";
+}
+
+std::string debug_option(const std::optional<std::string>& text) {
+    if (!text) return "None";
+    return "Some(" + debug_quoted(*text) + ")";
+}
+
+std::string ask_trace_block(const CapabilityReading& r) {
+    std::string out = r.key;
+    for (std::size_t n = utf8_length(r.key); n < kTraceKeyWidth; ++n) out += ' ';
+    char score[64];
+    std::snprintf(score, sizeof score, "%7.3f", static_cast<double>(r.score));
+    out += " score ";
+    out += score;
+    out += "\n complete ";
+    out += is_clean(r) ? "true" : "false";
+    out += " needs " + debug_list(r.needs);
+    out += " unread " + std::to_string(r.unread);
+    out += " doubt " + debug_list(r.doubts);
+    out += " target " + debug_option(r.target);
+    out += '\n';
+    return out;
+}
+
+bool ask_debug_enabled() {
+    const char* v = std::getenv("QN_ASK_DEBUG");
+    return v != nullptr && std::string_view(v) == "1";
+}
+
+void write_ask_trace(std::span<const CapabilityReading> readings) {
+    if (!ask_debug_enabled()) return;
+    for (std::size_t i = 0; i < readings.size() && i < kTracedReadings; ++i) {
+        const std::string block = ask_trace_block(readings[i]);
+        // One write per line, so that lines of questions asked at once do not interleave.
+        const std::size_t cut = block.find('\n') + 1;
+        std::fputs(block.substr(0, cut).c_str(), stderr);
+        std::fputs(block.substr(cut).c_str(), stderr);
+    }
+}
+
+}  // namespace qn

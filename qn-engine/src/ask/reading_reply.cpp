@@ -1,0 +1,107 @@
+#include "qn/ask/reading_reply.h"
+
+#include "qn/ask/form_values.h"
+#include "qn/ask/reading_competition.h"
+#include "qn/engine/compute.h"
+
+namespace qn {
+
+namespace {
+
+std::string joined(std::span<const std::string> texts, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) out += separator;
+        out += texts[i];
+    }
+    return out;
+}
+
+std::vector<std::string> unclean_reasons(const CapabilityReading& r) {
+    std::vector<std::string> reasons;
+    if (!r.needs.empty()) reasons.push_back("it needs: " + joined(r.needs, ", "));
+    if (r.unread > 0) reasons.push_back(std::to_string(r.unread) + " stated value(s) could not be placed");
+    reasons.insert(reasons.end(), r.doubts.begin(), r.doubts.end());
+    return reasons;
+}
+
+}  // namespace
+
+Json simple_reply(std::string_view outcome, std::string message) {
+    Json reply = Json::object();
+    reply.set("outcome", outcome);
+    reply.set("capability", nullptr);
+    reply.set("inputs", Json::object());
+    reply.set("target", nullptr);
+    reply.set("message", std::move(message));
+    return reply;
+}
+
+Json alternatives_list(const ModelPack& pack, std::span<const std::string> keys) {
+    Json list = Json::array();
+    for (const std::string& key : keys) list.push_back(Json::object({{"capability", key}, {"name", capability_name(pack, key).first}}));
+    return list;
+}
+
+Json reading_reply(const ModelPack& pack, const CapabilityReading& r, std::string_view source, Json alternatives) {
+    const auto [name, kind] = capability_name(pack, r.key);
+    // A symbol given twice keeps its first place and its last value (set() does both).
+    Json inputs = Json::object();
+    for (const auto& [symbol, value] : r.inputs) inputs.set(symbol, input_value_to_json(value));
+    const bool formula = kind == "formula";
+    const Json target = r.target ? Json(*r.target) : Json(nullptr);
+
+    Json reply = Json::object();
+    reply.set("capability", r.key);
+    reply.set("name", name);
+    reply.set("kind", kind);
+    reply.set("inputs", inputs);
+    reply.set("target", target);
+    reply.set("request", Json::object({{"key", r.key}, {"inputs", inputs}, {"target", formula ? target : Json(nullptr)}}));
+    reply.set("reading", source);
+    if (!alternatives.empty()) reply.set("alternatives", std::move(alternatives));
+
+    if (!is_clean(r)) {
+        Json needs = Json::array();
+        for (const std::string& n : r.needs) needs.push_back(n);
+        reply.set("outcome", kNeedsInput);
+        reply.set("needs", std::move(needs));
+        reply.set("message", "This looks like " + name + ", but the question could not be read completely (" +
+                                 joined(unclean_reasons(r), "; ") + "). Check the inputs and solve it from the form.");
+        return reply;
+    }
+    const EngineResult result = compute(pack, r.key, r.inputs, formula ? r.target : std::nullopt);
+    reply.set("outcome", result.outcome);
+    reply.set("message", result.outcome == kSolved ? name + "." : result.message);
+    reply.set("answer", answer_record(result));
+    return reply;
+}
+
+InputValue clone_input_value(const InputValue& value) { return value; }
+
+InputPairs clone_named_values(const InputPairs& values) {
+    InputPairs out;
+    out.reserve(values.size());
+    for (const auto& [symbol, value] : values) out.emplace_back(symbol, clone_input_value(value));
+    return out;
+}
+
+Json answer_record(const EngineResult& result) { return result_to_json(result); }
+
+std::optional<Json> remove_answer(Json& reply) {
+    const auto members = reply.members();
+    std::size_t at = members.size();
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (members[i].first == "answer") at = i;
+    if (at == members.size()) return std::nullopt;
+    std::optional<Json> answer = members[at].second;
+    Json rebuilt = Json::object();
+    for (std::size_t i = 0; i + 1 < members.size(); ++i) {
+        const Json::Member& m = i == at ? members.back() : members[i];
+        rebuilt.set(m.first, m.second);
+    }
+    reply = std::move(rebuilt);
+    return answer;
+}
+
+}  // namespace qn

@@ -1,0 +1,47 @@
+#include "qn/ask/asked_output.h"
+
+#include <gtest/gtest.h>
+
+namespace qn {
+namespace {
+
+Procedure two_outputs() {
+    Procedure p;
+    p.key = "stat_spread";
+    p.name = "Spread of a sample";
+    p.primary = "sd";
+    p.outputs = {{"sd", "number", "sample standard deviation", nullptr}, {"var", "number", "sample variance", nullptr}};
+    return p;
+}
+
+TEST(AskedOutput, TheAskedPhraseNamesOneOutput) {
+    struct Case {
+        const char* question;
+        const char* want;  // null: none
+    };
+    const Case cases[] = {
+        {"What is the standard deviation of these values?", "sd"},
+        {"Find the variance.", "var"},
+        {"Give v.", nullptr},                        // one one-letter word is still the head
+        {"What is the spread?", "sd"},              // the capability's own name: its primary
+        {"Is the variance of this sample large?", "var"},  // no asked phrase: the words of the clause
+        {"Is this correct?", nullptr},
+        {"What is the sample?", nullptr},  // a data-set noun names no output
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(asked_output(two_outputs(), tokenize_question(c.question)),
+                  c.want ? std::optional<std::string>(c.want) : std::nullopt)
+            << c.question;
+    Procedure none = two_outputs();
+    none.outputs.clear();
+    EXPECT_EQ(asked_output(none, tokenize_question("Find the variance.")), std::nullopt);
+    // Two outputs that both hold the asked words give none.
+    Procedure tie = two_outputs();
+    tie.outputs[1].meaning = "sample standard deviation, corrected";
+    tie.outputs[1].symbol = "sd_deviation";
+    EXPECT_EQ(head_outputs(tie.outputs, "deviation"), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(asked_output(tie, tokenize_question("Find the standard deviation.")), std::nullopt);
+}
+
+}  // namespace
+}  // namespace qn
