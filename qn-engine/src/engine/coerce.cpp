@@ -45,15 +45,6 @@ std::optional<std::int64_t> read_i64(std::string_view t) {
     return neg ? std::int64_t(-(__int128)mag) : std::int64_t(mag);
 }
 
-// A JSON number's value: Int for a 64-bit integer text, Float otherwise (NaN when unreadable).
-InputValue number_item(const Json& j) {
-    std::string_view t = *j.number_text();
-    if (auto i = read_i64(t)) return InputValue::integer(*i);
-    auto d = j.as_double();
-    if (!d || !std::isfinite(*d)) return InputValue::number(std::numeric_limits<double>::quiet_NaN());
-    return InputValue::number(*d);
-}
-
 std::optional<CoerceResult> check_length(const InputSpec& spec, std::size_t count) {
     if (spec.min_length && count < *spec.min_length)
         return fail(spec.symbol + ": needs at least " + std::to_string(*spec.min_length) + " entries, got " +
@@ -109,8 +100,8 @@ CoerceResult coerce_integer(const InputSpec& spec, const InputValue& value) {
         std::string s = erase_chars(replace_all(trimmed(*t), kUnicodeMinus, "-"), ",_");
         n = read_i64(s);
         if (!n) return fail(sym + ": expected a whole number written exactly, got " + input_display(value));
-    } else if (j && j->is_number() && read_i64(*j->number_text())) {
-        n = read_i64(*j->number_text());
+    } else if (j && j->is_number() && j->as_int64()) {
+        n = j->as_int64();
     } else {
         auto x = parse_number_input(value, sym);
         if (auto* msg = std::get_if<std::string>(&x)) return fail(*msg);
@@ -236,8 +227,7 @@ std::string json_display(const Json& v) {
         case Json::Type::Null: return "None";
         case Json::Type::Bool: return *v.as_bool() ? "True" : "False";
         case Json::Type::Number: {
-            std::string_view t = *v.number_text();
-            if (auto i = read_i64(t)) return i64_text(*i);
+            if (auto i = v.as_int64()) return i64_text(*i);
             auto d = v.as_double();
             if (!d || !std::isfinite(*d)) return "nan";
             return float_repr(*d);
@@ -281,7 +271,7 @@ std::optional<std::vector<InputValue>> input_value_items(const InputValue& v) {
     std::vector<InputValue> out;
     if (j->is_array()) {
         for (const Json& item : j->items()) {
-            if (item.is_number()) out.push_back(number_item(item));
+            if (item.is_number()) out.push_back(json_to_input(item));
             else if (item.is_string()) out.push_back(InputValue::text(std::string(*item.as_string())));
             else out.push_back(InputValue::json(item));
         }

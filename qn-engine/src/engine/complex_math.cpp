@@ -12,50 +12,11 @@ namespace {
 
 constexpr double kHalfPi = 1.5707963267948966;
 
-// x² as an exact sum hi + lo, splitting x with Veltkamp's constant 2^27 + 1.
-void square_split(double x, double& hi, double& lo) {
-    constexpr double kSplit = 134217729.0;
-    double xc = x * kSplit;
-    double xh = x - xc + xc;
-    double xl = x - xh;
-    hi = x * x;
-    lo = xh * xh - hi + 2 * xh * xl + xl * xl;
-}
-
 bool is_integer(double x) { return x == std::trunc(x); }
 
 }  // namespace
 
-double hypot(double x, double y) {
-    constexpr std::uint64_t kMagnitude = ~0ULL >> 1;
-    std::uint64_t ux = std::bit_cast<std::uint64_t>(x) & kMagnitude;
-    std::uint64_t uy = std::bit_cast<std::uint64_t>(y) & kMagnitude;
-    // b is the larger magnitude, a the smaller, as ordered by their bits.
-    if (ux < uy) std::swap(ux, uy);
-    int eb = static_cast<int>(ux >> 52);
-    int ea = static_cast<int>(uy >> 52);
-    double b = std::bit_cast<double>(ux);
-    double a = std::bit_cast<double>(uy);
-    if (ea == 0x7ff) return a;  // hypot(inf, nan) is inf
-    if (eb == 0x7ff || uy == 0) return b;
-    if (eb - ea > 64) return b + a;
-
-    // Scale so that the squares neither overflow nor lose their low parts.
-    double z = 1;
-    if (eb > 0x3ff + 510) {
-        z = 0x1p700;
-        b *= 0x1p-700;
-        a *= 0x1p-700;
-    } else if (ea < 0x3ff - 450) {
-        z = 0x1p-700;
-        b *= 0x1p700;
-        a *= 0x1p700;
-    }
-    double hb, lb, ha, la;
-    square_split(b, hb, lb);
-    square_split(a, ha, la);
-    return z * std::sqrt(la + lb + ha + hb);
-}
+double hypot(double x, double y) { return libm::hypot(x, y); }
 
 ComplexValue complex_log(ComplexValue z) {
     if (z.re > 0 && z.im == 0) return {libm::log(z.re), 0.0};

@@ -205,7 +205,7 @@ EngineResult unit_input_error(std::string_view symbol, const InputValue& v, cons
                                              " (e.g. '3 " + kind.unit + "').");
 }
 
-std::variant<UnitReading, EngineResult> read_with_unit(std::string_view symbol, const InputValue& v,
+std::variant<UnitInput, EngineResult> read_with_unit(std::string_view symbol, const InputValue& v,
                                                        const QuantityKind& kind) {
     auto vu = split_value_unit(v, kind.unit);
     if (!vu) return unit_input_error(symbol, v, kind);
@@ -217,7 +217,7 @@ std::variant<UnitReading, EngineResult> read_with_unit(std::string_view symbol, 
                                                  "'.");
     // A temperature difference written in degrees Celsius gains no 273.15.
     double offset = kind.difference ? 0.0 : unit.value().offset;
-    return UnitReading{offset + unit.value().scale * vu->first, vu->first, std::move(vu->second)};
+    return UnitInput{offset + unit.value().scale * vu->first, vu->first, std::move(vu->second)};
 }
 
 std::optional<std::string> resolve_symbol(const std::vector<RelationSymbol>& symbols, const ModelPack& pack,
@@ -359,7 +359,7 @@ EngineResult compute_procedure(const ModelPack& pack, std::string_view key, cons
             if (spec->kind != "number" && !pack.kinds.empty() && kind_it != pack.kinds.end()) {
                 auto read = read_with_unit(symbol, value, kind_it->second);
                 if (auto* refusal = std::get_if<EngineResult>(&read)) return std::move(*refusal);
-                x = std::get<UnitReading>(read).si;
+                x = std::get<UnitInput>(read).si;
             } else {
                 auto n = read_plain_number(value);
                 if (!n) return failure_result(kInvalidInput, symbol + "=" + input_display(value) + " is not a number.");

@@ -6,30 +6,13 @@ namespace qn {
 
 namespace {
 
-// Only an optional sign and digits, within range.
-std::optional<std::int64_t> read_i64_text(std::string_view t) {
-    std::size_t i = 0;
-    bool neg = false;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) neg = t[i++] == '-';
-    if (i == t.size()) return std::nullopt;
-    unsigned __int128 mag = 0;
-    for (; i < t.size(); ++i) {
-        if (t[i] < '0' || t[i] > '9') return std::nullopt;
-        mag = mag * 10 + unsigned(t[i] - '0');
-        if (mag > (unsigned __int128)(INT64_MAX) + 1) return std::nullopt;
-    }
-    if (!neg && mag > (unsigned __int128)INT64_MAX) return std::nullopt;
-    return neg ? std::int64_t(-(__int128)mag) : std::int64_t(mag);
-}
-
 Json finite_or_null(double x) { return std::isfinite(x) ? Json(x) : Json(nullptr); }
 
 }  // namespace
 
 InputValue json_to_input(const Json& v) {
     if (v.is_number()) {
-        std::string_view t = *v.number_text();
-        if (auto i = read_i64_text(t)) return InputValue::integer(*i);
+        if (auto i = v.as_int64()) return InputValue::integer(*i);
         auto d = v.as_double();
         if (!d || !std::isfinite(*d)) return InputValue::number(std::numeric_limits<double>::quiet_NaN());
         return InputValue::number(*d);

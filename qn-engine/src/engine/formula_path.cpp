@@ -207,7 +207,7 @@ EngineResult compute_formula(const ModelPack& pack, std::string_view key, const 
         if (kind == pack.kinds.end()) return internal_error_result();  // a relation of a kind the pack lacks
         auto read = read_with_unit(name, value, kind->second);
         if (auto* refusal = std::get_if<EngineResult>(&read)) return std::move(*refusal);
-        const UnitReading& r = std::get<UnitReading>(read);
+        const UnitInput& r = std::get<UnitInput>(read);
         call.bind(*symbol, r.si,
                   std::string(unicode::trim_white_space(format_sig(6, r.number) + " " + r.unit_text)));
     }

@@ -110,40 +110,6 @@ ComplexParts complex_int_pow(ComplexParts a, unsigned n) {
 
 }  // namespace
 
-double libm_hypot(double x, double y) {
-    // Exact square of x as hi + lo, by Veltkamp's split.
-    auto square = [](double v, double& hi, double& lo) {
-        const double split = 0x1p27 + 1;
-        double c = v * split;
-        double vh = v - c + c, vl = v - vh;
-        hi = v * v;
-        lo = vh * vh - hi + 2 * vh * vl + vl * vl;
-    };
-    std::uint64_t ux = std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t(1) << 63);
-    std::uint64_t uy = std::bit_cast<std::uint64_t>(y) & ~(std::uint64_t(1) << 63);
-    if (ux < uy) std::swap(ux, uy);
-    const int ex = int(ux >> 52), ey = int(uy >> 52);
-    x = std::bit_cast<double>(ux);
-    y = std::bit_cast<double>(uy);
-    if (ey == 0x7ff) return y;  // hypot(inf, nan) is inf
-    if (ex == 0x7ff || uy == 0) return x;
-    if (ex - ey > 64) return x + y;
-    double z = 1;
-    if (ex > 0x3ff + 510) {
-        z = 0x1p700;
-        x *= 0x1p-700;
-        y *= 0x1p-700;
-    } else if (ey < 0x3ff - 450) {
-        z = 0x1p-700;
-        x *= 0x1p700;
-        y *= 0x1p700;
-    }
-    double hx, lx, hy, ly;
-    square(x, hx, lx);
-    square(y, hy, ly);
-    return z * std::sqrt(ly + lx + hy + hx);
-}
-
 PyResult bigint_pow(const mpz_class& base, std::uint64_t e) {
     if (e == 0) return py_int(1);
     if (sgn(base) == 0) return py_int(0);
@@ -184,7 +150,7 @@ PyResult complex_pow(ComplexParts a, ComplexParts b) {
         if (br < 0.0 || bi != 0.0) return zero_division();
         r = {0.0, 0.0};
     } else {
-        double vabs = libm_hypot(ar, ai);
+        double vabs = libm::hypot(ar, ai);
         double len = lm::pow(vabs, br);
         double at = lm::atan2(ai, ar);
         double phase = at * br;

@@ -22,7 +22,7 @@ qn::PyResult count_where(std::span<const qn::PyValue> items, Pred matches) {
 }
 
 // zip(a, b) as a list of 2-tuples, and the two items of one of them.
-inline qn::PyResult zip_pairs(const qn::PyValue& a, const qn::PyValue& b) {
+inline qn::PyResult zip_list(const qn::PyValue& a, const qn::PyValue& b) {
     const qn::PyValue args[] = {a, b};
     return qn::py_zip(args);
 }

@@ -14,14 +14,14 @@ namespace dsml {
 
 using namespace qn;
 using kernels::fraction_of;
-using kernels::zip_pairs;
+using kernels::zip_list;
 
 namespace {
 
 // sum(v * w for v, w in zip(values, weights)) / total, exactly.
 PyResult weighted_mean(const PyValue& values, const PyValue& weights, const PyValue& total) {
     ValueVec terms;
-    for (const PyValue& pair : TRY(iterate(TRY(zip_pairs(values, weights)))))
+    for (const PyValue& pair : TRY(iterate(TRY(zip_list(values, weights)))))
         terms.push_back(TRY(py_mul(kernels::first_of(pair), kernels::second_of(pair))));
     return py_truediv(TRY(py_sum(new_list(std::move(terms)))), total);
 }
@@ -39,7 +39,7 @@ PyResult ml_top_k_accuracy(PyValue y_true, PyValue S, PyValue k) {
     TRY(require(k_in_range, "k must be at least 1 and less than the number of classes"));
     // 5. Each sample is tested completely before the next: its label, then its row.
     PyValue n_hits = py_int(0);
-    const PyValue samples = TRY(zip_pairs(labels, rows));
+    const PyValue samples = TRY(zip_list(labels, rows));
     for (const PyValue& sample : TRY(iterate(samples))) {
         const PyValue& y = kernels::first_of(sample);
         const PyValue& row = kernels::second_of(sample);
@@ -83,7 +83,7 @@ PyResult ml_precision_recall_f1_averaged(PyValue y_true, PyValue y_pred, PyValue
         f1 = TRY(weighted_mean(f1s, support, total));
     } else {
         // 4. Micro: the pooled counts of single-label data give the accuracy three times.
-        const ValueVec pairs = TRY(iterate(TRY(zip_pairs(truth, predicted))));
+        const ValueVec pairs = TRY(iterate(TRY(zip_list(truth, predicted))));
         const PyValue correct = TRY(kernels::count_where(
             pairs, [](const PyValue& pair) { return value_eq(kernels::first_of(pair), kernels::second_of(pair)); }));
         precision = recall = f1 = TRY(fraction_of(correct, TRY(py_len(truth))));
@@ -105,7 +105,7 @@ PyResult ml_multiclass_confusion_matrix(PyValue y_true, PyValue y_pred) {
     for (std::int64_t i = 0; i < TRY(to_i64(K)); ++i) rows.push_back(TRY(py_mul(new_list({py_int(0)}), K)));
     const PyValue matrix = new_list(std::move(rows));
     // 3. Row: the true class; column: the predicted class.
-    for (const PyValue& sample : TRY(iterate(TRY(zip_pairs(truth, predicted))))) {
+    for (const PyValue& sample : TRY(iterate(TRY(zip_list(truth, predicted))))) {
         const PyValue row = TRY(py_getitem(matrix, TRY(py_getitem(index, kernels::first_of(sample)))));
         const PyValue j = TRY(py_getitem(index, kernels::second_of(sample)));
         TRY(py_setitem(row, j, TRY(py_iadd(TRY(py_getitem(row, j)), py_int(1)))));

@@ -16,7 +16,7 @@ namespace dsml {
 
 using namespace qn;
 using kernels::fraction_of;
-using kernels::zip_pairs;
+using kernels::zip_list;
 
 namespace {
 
@@ -55,7 +55,7 @@ PyResult ml_log_loss_multiclass(PyValue y_true, PyValue P) {
     // 4. Each sample passes all its tests before the next is looked at.
     ValueVec logs;
     const PyValue tolerance = py_float(1e-9);
-    for (const PyValue& sample : TRY(iterate(TRY(zip_pairs(labels, rows))))) {
+    for (const PyValue& sample : TRY(iterate(TRY(zip_list(labels, rows))))) {
         const PyValue& y = kernels::first_of(sample);
         const PyValue& row = kernels::second_of(sample);
         const bool is_column = TRY(py_le(py_int(0), y)) && TRY(py_lt(y, K));
@@ -82,7 +82,7 @@ PyResult ml_log_loss_binary(PyValue y_true, PyValue p) {
     }
     // 2. log p for a positive, log1p(-p) for a negative: exact near p = 0.
     ValueVec logs;
-    for (const PyValue& sample : TRY(iterate(TRY(zip_pairs(labels, probabilities))))) {
+    for (const PyValue& sample : TRY(iterate(TRY(zip_list(labels, probabilities))))) {
         const PyValue& y = kernels::first_of(sample);
         const PyValue& q = kernels::second_of(sample);
         logs.push_back(value_eq(y, py_int(1)) ? TRY(math_function("log", q))
@@ -102,7 +102,7 @@ PyResult ml_expected_calibration_error(PyValue y_true, PyValue p, PyValue n_bins
     // 1. Bin b = min(floor(x n_bins), n_bins - 1) of the exact x: an edge goes to the upper bin.
     const PyValue bins = new_dict({});
     const PyValue last_bin = TRY(py_sub(n_bins, py_int(1)));
-    for (const PyValue& sample : TRY(iterate(TRY(zip_pairs(labels, probabilities))))) {
+    for (const PyValue& sample : TRY(iterate(TRY(zip_list(labels, probabilities))))) {
         const PyValue& y = kernels::first_of(sample);
         const PyValue x = TRY(to_fraction(kernels::second_of(sample)));
         const PyValue floor = TRY(py_int(TRY(math_function("floor", TRY(py_mul(x, n_bins))))));

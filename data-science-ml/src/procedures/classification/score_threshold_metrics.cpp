@@ -17,7 +17,7 @@ namespace dsml {
 
 using namespace qn;
 using kernels::fraction_of;
-using kernels::zip_pairs;
+using kernels::zip_list;
 
 namespace {
 
@@ -87,7 +87,7 @@ PyResult ml_roc_curve(PyValue y_true, PyValue scores) {
 PyResult ml_roc_auc(PyValue y_true, PyValue scores) {
     const auto [labels, score_list] = TRY(labels_and_scores(y_true, scores));
     // 1. Positive and negative scores, each in input order.
-    const PyValue pairs = TRY(zip_pairs(labels, score_list));
+    const PyValue pairs = TRY(zip_list(labels, score_list));
     const ValueVec positives = TRY(scores_labelled(pairs, 1));
     const ValueVec negatives = TRY(scores_labelled(pairs, 0));
     TRY(require(!positives.empty() && !negatives.empty(),

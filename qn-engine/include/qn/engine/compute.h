@@ -43,13 +43,13 @@ EngineResult unit_input_error(std::string_view symbol, const InputValue& v, cons
 
 // A number read with a unit of its kind: the value in SI, the number as written and the unit
 // text as read (the kind's own unit when none was written).
-struct UnitReading {
+struct UnitInput {
     double si;
     double number;
     std::string unit_text;
 };
 // The refusal is unit_input_error or "{} is a {}: its unit must be like {}, not '{}'.".
-std::variant<UnitReading, EngineResult> read_with_unit(std::string_view symbol, const InputValue& v,
+std::variant<UnitInput, EngineResult> read_with_unit(std::string_view symbol, const InputValue& v,
                                                        const QuantityKind& kind);
 
 // The name of the relation's symbol a quantity name means: the name itself, kind/role, a kind,

@@ -24,6 +24,7 @@ double qn_musl_log(double);
 double qn_musl_log2(double);
 double qn_musl_log10(double);
 double qn_musl_log1p(double);
+double qn_musl_hypot(double, double);
 float qn_musl_logf(float);
 double qn_musl_pow(double, double);
 double qn_musl_cbrt(double);
@@ -54,6 +55,8 @@ inline double log2(double x) { return qn_musl_log2(x); }
 inline double log10(double x) { return qn_musl_log10(x); }
 inline double log1p(double x) { return qn_musl_log1p(x); }
 // Single precision, for the search's term weights.
+// sqrt(x*x + y*y) without undue overflow or underflow, correctly rounded within an ulp.
+inline double hypot(double x, double y) { return qn_musl_hypot(x, y); }
 inline float logf(float x) { return qn_musl_logf(x); }
 inline double pow(double x, double y) { return qn_musl_pow(x, y); }
 inline double cbrt(double x) { return qn_musl_cbrt(x); }

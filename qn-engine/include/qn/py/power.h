@@ -18,7 +18,5 @@ PyResult bigint_pow(const mpz_class& base, std::uint64_t e);
 PyResult float_pow(double x, double y);
 // a ** b of complex numbers.
 PyResult complex_pow(ComplexParts a, ComplexParts b);
-// hypot as the libm port computes it (the modulus inside complex powers).
-double libm_hypot(double x, double y);
 
 }  // namespace qn
