@@ -7,6 +7,7 @@
 #include "qn/ask/bind_question.h"
 #include "qn/ask/form_match.h"
 #include "qn/ask/form_values.h"
+#include "qn/ask/formula_readings.h"
 #include "qn/ask/formula_records.h"
 #include "qn/ask/index_cache.h"
 #include "qn/ask/reading_competition.h"
@@ -239,15 +240,16 @@ Json ask(const ModelPack& pack, std::string_view question) {
                             "No capability of this model matches these words. Search the capabilities or use one of "
                             "the documented examples.");
 
-    std::vector<CapabilityReading> readings;
-    std::vector<std::string> notes;
-    std::vector<CapabilityReading> bound = bind_candidates(*index, pack, tokens, candidates, notes);
+    FormulaPass formula;
+    if (!pack.relations.empty()) formula = apply_terms(pack, *index, tokens, candidates);
+    std::vector<CapabilityReading>& readings = formula.readings;
+    std::vector<CapabilityReading> bound = bind_candidates(*index, pack, tokens, candidates, formula.notes);
     readings.insert(readings.end(), std::make_move_iterator(bound.begin()), std::make_move_iterator(bound.end()));
     if (readings.size() >= 2) rank_readings(readings);
     note_negation_words(tokens, readings);
     prefer_formula_readings(pack, readings);
     write_ask_trace(readings);
-    return answer_from_readings(pack, *index, candidates, readings, notes);
+    return answer_from_readings(pack, *index, candidates, readings, formula.notes);
 }
 
 }  // namespace qn

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "../engine/fixture_packs.h"
 #include "qn/ask/reading_competition.h"
+#include "qn/embedded/vocabulary_model.h"
 #include "qn/ask/reading_reply.h"
 #include "search_fixture.h"
 
@@ -269,6 +271,44 @@ TEST(Ask, TheTraceShowsOneLinePerReading) {
     ::testing::internal::CaptureStderr();
     ask(pack, "accuracy score of the labels");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// A model with formula capabilities and vocabularies, beside one procedure.
+TEST(Ask, FormulaReadings) {
+    const ModelPack pack = test::load_fixture(embedded_vocabulary_model());
+    struct Case {
+        std::string question, outcome, capability;
+        std::string in_message;
+    };
+    const Case cases[] = {
+        // Computed (the fixture's relation is no formula the engine solves; the outcome is its own).
+        {"what is the kinetic energy of a 2 kg body moving at 3 m/s?", "", "kinetic_energy", ""},
+        {"what is the kinetic energy", "NEEDS_INPUT", "kinetic_energy", "it needs: m, v"},
+        // A refused wording is a doubt of the procedure's reading too.
+        {"what is the mean per unit of [2, 3]", "NEEDS_INPUT", "ml_mean",
+         "the wording 'per unit' is not read by this reader"},
+        // No formula names the asked quantity: the pass's notes say why nothing reads it.
+        {"what is the travel of a relativistic 2 kg body", "OUT_OF_SCOPE", "",
+         "No capability of this model reads this question (the wording 'relativistic' is not read by this reader; "
+         "the asked quantity is not named). Search the capabilities, or use a documented example."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        const Json reply = ask(pack, c.question);
+        if (c.outcome.empty()) {
+            EXPECT_TRUE(reply.contains("answer")) << reply.to_string();
+        } else {
+            EXPECT_EQ(reply["outcome"].as_string(), c.outcome) << reply.to_string();
+        }
+        EXPECT_EQ(reply["capability"].as_string().value_or(""), c.capability);
+        EXPECT_NE(reply["message"].as_string().value_or("").find(c.in_message), std::string::npos)
+            << reply["message"].to_string();
+    }
+    // A formula's request carries its target.
+    const Json computed = ask(pack, cases[0].question);
+    EXPECT_EQ(computed["kind"].as_string(), "formula");
+    EXPECT_EQ(computed["inputs"].to_string(), R"({"m":"2 kg","v":"3 m/s"})");
+    EXPECT_EQ(computed["request"]["target"].as_string(), "E");
 }
 
 }  // namespace
