@@ -69,6 +69,19 @@ std::optional<std::vector<InputValue>> row_items(const InputValue& item) {
     return input_value_items(item);
 }
 
+// The rows of a matrix or edge list given as a JSON array; nothing when it is not one.
+std::optional<std::vector<std::vector<InputValue>>> value_rows(const InputValue& value) {
+    auto items = input_value_items(value);
+    if (!items) return std::nullopt;
+    std::vector<std::vector<InputValue>> rows;
+    for (const InputValue& item : *items) {
+        auto r = row_items(item);
+        if (!r) return std::nullopt;
+        rows.push_back(std::move(*r));
+    }
+    return rows;
+}
+
 // Every item read as a number; the first message is returned.
 std::variant<std::vector<double>, std::string> read_numbers(const std::vector<InputValue>& items,
                                                             std::string_view symbol) {
@@ -123,13 +136,9 @@ CoerceResult coerce_matrix(const InputSpec& spec, const InputValue& value) {
     if (const std::string* t = value.as_text()) {
         for (const std::string& row : split_matrix_text(*t)) rows.push_back(texts_as_items(split_vector_text(row)));
     } else {
-        auto items = input_value_items(value);
-        if (!items) return unreadable();
-        for (const InputValue& item : *items) {
-            auto r = row_items(item);
-            if (!r) return unreadable();
-            rows.push_back(std::move(*r));
-        }
+        auto r = value_rows(value);
+        if (!r) return unreadable();
+        rows = std::move(*r);
     }
     Matrix m;
     for (const auto& row : rows) {
@@ -191,13 +200,9 @@ CoerceResult coerce_edges(const InputSpec& spec, const InputValue& value) {
         if (auto* msg = std::get_if<std::string>(&*r)) return fail(*msg);
         rows = std::move(std::get<0>(*r));
     } else {
-        auto items = input_value_items(value);
-        if (!items) return unreadable();
-        for (const InputValue& item : *items) {
-            auto r = row_items(item);
-            if (!r) return unreadable();
-            rows.push_back(std::move(*r));
-        }
+        auto r = value_rows(value);
+        if (!r) return unreadable();
+        rows = std::move(*r);
     }
     EdgeList edges;
     for (const auto& row : rows) {
