@@ -207,6 +207,27 @@ TEST(ModelPack, LoaderRulesAndRefusals) {
     EXPECT_TRUE(ok.value().kinds.at("k").dim.is_dimensionless());
 }
 
+TEST(ModelPack, InputTypeReadsTheDataText) {
+    struct Case {
+        const char* name;
+        const char* text;
+        InputType want;
+    } cases[] = {
+        {"absent", "", InputType::Number},       {"number", "number", InputType::Number},
+        {"integer", "integer", InputType::Integer}, {"boolean", "boolean", InputType::Boolean},
+        {"text", "text", InputType::Text},         {"choice", "choice", InputType::Choice},
+        {"vector", "vector", InputType::Vector},   {"matrix", "matrix", InputType::Matrix},
+        {"edges", "edges", InputType::Edges},      {"unknown", "list", InputType::Other},
+        {"case matters", "Vector", InputType::Other},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(input_type_of(c.text), c.want) << c.name;
+        InputSpec s;
+        s.set_type(c.text);
+        EXPECT_EQ(s.type_text, c.text) << c.name;  // kept for messages and for a type the enum lacks
+    }
+}
+
 TEST(ComputeJson, RequestTextsToResultTexts) {
     struct Case {
         const char* request;
