@@ -1,6 +1,7 @@
 #include "qn/engine/compute.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine_text.h"
 #include "qn/engine/coerce.h"
@@ -8,9 +9,6 @@
 #include "qn/engine/formula_path.h"
 #include "qn/engine/formula_walks.h"
 #include "qn/engine/quantity_lexer.h"
-#include "qn/py/num.h"
-#include "qn/py/value.h"
-#include "qn/unicode/unicode.h"
 
 namespace qn {
 
