@@ -12,7 +12,7 @@
 namespace {
 
 const qn::ModelPack& shipped_model() {
-    static const qn::ModelPack pack = std::get<qn::ModelPack>(qn::load_pack(qn::embedded_model_distribution()));
+    static const qn::ModelPack pack = qn::load_pack(qn::embedded_model_distribution()).value();
     return pack;
 }
 

@@ -14,11 +14,11 @@ namespace {
 // that does not load is a defect of the build, so the program stops.
 qn::ModelPack init_native_model() {
     auto loaded = qn::load_pack(qn::embedded_model_distribution());
-    if (const auto* error = std::get_if<std::string>(&loaded)) {
-        const std::string message = "the bundled model data is valid: " + qn::debug_quoted(*error);
+    if (!loaded) {
+        const std::string message = "the bundled model data is valid: " + qn::debug_quoted(loaded.error());
         qn::internal_fault(message.c_str());
     }
-    qn::ModelPack pack = std::move(std::get<qn::ModelPack>(loaded));
+    qn::ModelPack pack = std::move(loaded).value();
     pack.native = dispatch;
     return pack;
 }

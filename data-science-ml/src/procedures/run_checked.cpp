@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "procedures/value_residual.h"
+#include "qn/engine/compute_types.h"
 #include "qn/py/compare.h"
 #include "qn/py/budget.h"
 #include "qn/py/engine_values.h"
@@ -19,7 +20,6 @@ using namespace qn;
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr double kAcceptedResidual = 1e-9;
 
 // Read afresh for every line: the switch may be turned on while the program runs.
 bool debug_enabled() { return std::getenv("QN_DEBUG") != nullptr; }
@@ -123,7 +123,7 @@ NativeOutcome check_first_result(PyResult first, const TypedInputs& inputs, cons
         debug_line("check error: " + py_error_debug(checked.error()));
         out.residual = std::numeric_limits<double>::quiet_NaN();
     }
-    if (!(out.residual <= kAcceptedResidual)) debug_line("check failed: residual " + residual_text(out.residual));
+    if (!(out.residual <= kResidualLimit)) debug_line("check failed: residual " + residual_text(out.residual));
     return {std::move(out)};
 }
 

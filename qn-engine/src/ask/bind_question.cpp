@@ -19,8 +19,10 @@ namespace {
 constexpr std::size_t kMaxRunNumbers = 2000;
 constexpr float kListRatio = 1.25f;
 
-bool is_list_type(const std::string& type) { return type == "vector" || type == "matrix" || type == "edges"; }
-bool is_scalar_type(const std::string& type) { return type.empty() || type == "number" || type == "integer"; }
+bool is_list_type(InputType type) {
+    return type == InputType::Vector || type == InputType::Matrix || type == InputType::Edges;
+}
+bool is_scalar_type(InputType type) { return type == InputType::Number || type == InputType::Integer; }
 
 const QuantityKind* kind_of(const ModelPack& pack, const InputSpec& input) {
     auto it = pack.kinds.find(input.kind);
@@ -40,14 +42,14 @@ std::size_t list_depth(const Json& v) {
     return 1 + (v.empty() ? 0 : list_depth(v.items()[0]));
 }
 
-std::size_t depth_taken(const InputSpec& input) { return input.type == "vector" ? 1 : 2; }
+std::size_t depth_taken(const InputSpec& input) { return input.type == InputType::Vector ? 1 : 2; }
 
 // The shape test of the scoring by words: a flat list for a vector, rows of numbers otherwise.
 bool shape_fits(const Json& v, const InputSpec& input) {
     if (!v.is_array()) return false;
     if (v.empty()) return true;
     const Json& first = v.items()[0];
-    if (input.type == "vector") return !first.is_array();
+    if (input.type == InputType::Vector) return !first.is_array();
     return first.is_array() && (first.empty() || !first.items()[0].is_array());
 }
 
@@ -57,7 +59,7 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
     const std::optional<UnitReading> unit = read_unit_text(s.tokens, v);
     switch (tok.kind) {
         case TokenKind::Word:
-            if (input.type != "choice" && input.type != "text") return std::nullopt;
+            if (input.type != InputType::Choice && input.type != InputType::Text) return std::nullopt;
             if (ends_a_word_value(s.tokens, v + 1)) return InputValue::text(tok.text);
             s.doubt(input.symbol + " is written as an expression this reader does not read");
             return std::nullopt;
@@ -248,7 +250,7 @@ std::vector<const InputSpec*> unbound_scalar_inputs(std::span<const InputSpec> i
     return unbound_of(inputs, bound, binding::is_scalar_type);
 }
 std::vector<const InputSpec*> unbound_choice_inputs(std::span<const InputSpec> inputs, const BoundInputs& bound) {
-    return unbound_of(inputs, bound, [](const std::string& type) { return type == "choice"; });
+    return unbound_of(inputs, bound, [](InputType type) { return type == InputType::Choice; });
 }
 
 CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack, const Procedure& procedure,

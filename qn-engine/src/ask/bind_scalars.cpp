@@ -54,7 +54,7 @@ bool lone_number_fits(const BindingState& s, const FreeNumber& num, std::span<co
     for (float cell : row)
         if (!(cell == 0.0f)) return false;
     if (kind_has_dimensions(s.pack, input) || (num.unit && !is_dimensionless(num.unit->unit))) return false;
-    if (input.type == "integer" && !is_whole(s.tokens[num.at].value)) return false;
+    if (input.type == InputType::Integer && !is_whole(s.tokens[num.at].value)) return false;
     if (!names_nothing(input.meaning)) return false;
     for (const OutputSpec& out : s.proc.outputs)
         if (term_overlap_score(num.nearby, meaning_terms(out.meaning), s.index.idf) > 0.0f) return false;
@@ -66,7 +66,7 @@ InputValue free_number_value(const BindingState& s, const FreeNumber& num, const
     if (kind_has_dimensions(s.pack, input)) return InputValue::text(tok.text + " " + num.unit->unit_text);
     if (num.percent && unicode::lower(input.meaning).find("percent") == std::string::npos)
         return InputValue::number(tok.value / 100.0);
-    if (input.type == "integer") return InputValue::integer(truncated_int(tok.value));
+    if (input.type == InputType::Integer) return InputValue::integer(truncated_int(tok.value));
     return InputValue::number(tok.value);
 }
 
@@ -95,7 +95,7 @@ void bind_free_numbers(BindingState& s) {
             const FreeNumber& num = numbers[r];
             const InputSpec& in = *scalars[c];
             if (!unit_fits(s.pack, in, num.unit)) continue;
-            if (in.type == "integer" && (!is_whole(tk[num.at].value) || num.percent)) continue;
+            if (in.type == InputType::Integer && (!is_whole(tk[num.at].value) || num.percent)) continue;
             table[r][c] = term_overlap_score(num.nearby, input_terms(in), s.index.idf);
         }
     MarginAssignment a = scalars.empty() ? MarginAssignment{{}, {}, {}} : assign_by_score(table, kNumberRatio);
@@ -151,7 +151,7 @@ void collect_inputs(BindingState& s) {
             s.reading.needs.push_back(in.symbol);
             continue;
         }
-        if (in.type == "choice") continue;
+        if (in.type == InputType::Choice) continue;
         for (const std::string& t : add_text_terms(in.meaning)) {
             if (is_data_set_noun(t) || !s.question_terms.contains(t)) continue;
             auto idf = s.index.idf.find(t);

@@ -87,7 +87,7 @@ void add_weighted_field(std::vector<WeightedField>& fields, std::span<const std:
 InputSignature input_signature(std::span<const InputSpec> inputs, bool required_only) {
     InputSignature sig;
     for (const InputSpec& in : inputs)
-        if (in.required || !required_only) sig.emplace_back(in.type.empty() ? "number" : in.type, in.kind);
+        if (in.required || !required_only) sig.emplace_back(in.type_text.empty() ? "number" : in.type_text, in.kind);
     std::stable_sort(sig.begin(), sig.end());
     if (!required_only) sig.emplace_back("*", "all");
     return sig;

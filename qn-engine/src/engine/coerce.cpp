@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine_text.h"
+#include "qn/engine/number_text.h"
 #include "qn/py/num.h"
 #include "qn/py/regex.h"
 #include "qn/py/value.h"
@@ -83,15 +84,10 @@ std::optional<std::vector<std::vector<InputValue>>> value_rows(const InputValue&
 }
 
 // Every item read as a number; the first message is returned.
-std::variant<std::vector<double>, std::string> read_numbers(const std::vector<InputValue>& items,
-                                                            std::string_view symbol) {
+Result<std::vector<double>, std::string> read_numbers(const std::vector<InputValue>& items, std::string_view symbol) {
     std::vector<double> out;
     out.reserve(items.size());
-    for (const InputValue& item : items) {
-        auto n = parse_number_input(item, symbol);
-        if (auto* msg = std::get_if<std::string>(&n)) return *msg;
-        out.push_back(std::get<double>(n));
-    }
+    for (const InputValue& item : items) out.push_back(TRY(parse_number_input(item, symbol)));
     return out;
 }
 
@@ -117,8 +113,8 @@ CoerceResult coerce_integer(const InputSpec& spec, const InputValue& value) {
         n = j->as_int64();
     } else {
         auto x = parse_number_input(value, sym);
-        if (auto* msg = std::get_if<std::string>(&x)) return fail(*msg);
-        double d = std::get<double>(x);
+        if (!x) return fail(std::move(x).error());
+        double d = x.value();
         if (d != std::trunc(d) || std::fabs(d) > 9007199254740992.0)
             return fail(sym + ": expected a whole number written exactly, got " + input_display(value));
         n = static_cast<std::int64_t>(d);
@@ -143,8 +139,8 @@ CoerceResult coerce_matrix(const InputSpec& spec, const InputValue& value) {
     Matrix m;
     for (const auto& row : rows) {
         auto nums = read_numbers(row, spec.symbol);
-        if (auto* msg = std::get_if<std::string>(&nums)) return fail(*msg);
-        m.push_back(std::move(std::get<std::vector<double>>(nums)));
+        if (!nums) return fail(std::move(nums).error());
+        m.push_back(std::move(nums).value());
     }
     if (m.empty() || m[0].empty()) return fail(spec.symbol + ": expected a rectangular matrix (rows of equal length)");
     for (const auto& row : m)
@@ -153,18 +149,19 @@ CoerceResult coerce_matrix(const InputSpec& spec, const InputValue& value) {
     return TypedInput::matrix(std::move(m));
 }
 
-// The rows of an edge text, by the separator and the two edge forms; nothing when a pattern step fails.
-std::optional<std::variant<std::vector<std::vector<InputValue>>, std::string>> edge_text_rows(
-    const InputSpec& spec, const std::string& text) {
+// The rows of an edge text, by the separator and the two edge forms; unreadable (no message)
+// when a pattern step fails.
+Result<std::vector<std::vector<InputValue>>, CoerceFailure> edge_text_rows(const InputSpec& spec,
+                                                                          const std::string& text) {
     auto sep = re_compile("[;,]\\s*", 0);
     auto dash = re_compile(
         "\\s*([^\\s\\-\xE2\x80\x93]+)\\s*[-\xE2\x80\x93]\\s*([^\\s\\-\xE2\x80\x93]+)(?:\\s+([-+\xE2\x88\x92]?[\\d.]+(?:[eE]"
         "[-+]?\\d+)?))?\\s*",
         0);
     auto space = re_compile("\\s*(\\S+)\\s+(\\S+)(?:\\s+([-+\xE2\x88\x92]?[\\d.]+(?:[eE][-+]?\\d+)?))?\\s*", 0);
-    if (!sep.ok() || !dash.ok() || !space.ok()) return std::nullopt;
+    if (!sep.ok() || !dash.ok() || !space.ok()) return CoerceFailure{};
     auto pieces = re_split(sep.value(), new_str(trimmed(text)), 0);
-    if (!pieces.ok() || !pieces.value().is(Kind::List)) return std::nullopt;
+    if (!pieces.ok() || !pieces.value().is(Kind::List)) return CoerceFailure{};
     std::vector<std::vector<InputValue>> rows;
     for (const PyValue& piece : ValueVec(pieces.value().list().items)) {
         std::string t = piece.is(Kind::Str) ? piece.text() : std::string();
@@ -172,17 +169,17 @@ std::optional<std::variant<std::vector<std::vector<InputValue>>, std::string>> e
         PyValue m = py_none();
         for (const PatternRef* pat : {&dash.value(), &space.value()}) {
             auto r = pattern_match(*pat, "fullmatch", piece, 0, std::nullopt);
-            if (!r.ok()) return std::nullopt;
+            if (!r.ok()) return CoerceFailure{};
             if (!r.value().is_none()) {
                 m = std::move(r).value();
                 break;
             }
         }
         if (m.is_none())
-            return std::variant<std::vector<std::vector<InputValue>>, std::string>(
-                spec.symbol + ": cannot read the edge " + quoted_text_repr(trimmed(t)) + "; write 'A-B 4' or 'A B 4'");
+            return CoerceFailure{spec.symbol + ": cannot read the edge " + quoted_text_repr(trimmed(t)) +
+                                 "; write 'A-B 4' or 'A B 4'"};
         auto groups = match_method(m.as<MatchRecord>(), "groups", {});
-        if (!groups.ok() || !groups.value().is(Kind::Tuple)) return std::nullopt;
+        if (!groups.ok() || !groups.value().is(Kind::Tuple)) return CoerceFailure{};
         std::vector<InputValue> row;
         for (const PyValue& g : groups.value().tuple().items)
             if (g.is(Kind::Str)) row.push_back(InputValue::text(g.text()));
@@ -195,10 +192,7 @@ CoerceResult coerce_edges(const InputSpec& spec, const InputValue& value) {
     const std::string& sym = spec.symbol;
     std::vector<std::vector<InputValue>> rows;
     if (const std::string* t = value.as_text()) {
-        auto r = edge_text_rows(spec, *t);
-        if (!r) return unreadable();
-        if (auto* msg = std::get_if<std::string>(&*r)) return fail(*msg);
-        rows = std::move(std::get<0>(*r));
+        rows = TRY(edge_text_rows(spec, *t));
     } else {
         auto r = value_rows(value);
         if (!r) return unreadable();
@@ -213,8 +207,8 @@ CoerceResult coerce_edges(const InputSpec& spec, const InputValue& value) {
             return fail(sym + ": an edge needs two node names; got " + input_list_display(row));
         if (row.size() == 3) {
             auto w = parse_number_input(row[2], sym);
-            if (auto* msg = std::get_if<std::string>(&w)) return fail(*msg);
-            e.weight = std::get<double>(w);
+            if (!w) return fail(std::move(w).error());
+            e.weight = w.value();
         }
         edges.push_back(std::move(e));
     }
@@ -289,7 +283,7 @@ std::optional<std::vector<InputValue>> input_value_items(const InputValue& v) {
     return std::nullopt;
 }
 
-std::variant<double, std::string> parse_number_input(const InputValue& v, std::string_view symbol) {
+Result<double, std::string> parse_number_input(const InputValue& v, std::string_view symbol) {
     const std::string sym(symbol);
     double x;
     if (auto i = v.as_int()) {
@@ -303,12 +297,7 @@ std::variant<double, std::string> parse_number_input(const InputValue& v, std::s
         if (text) t = *text;
         else if (j->is_string()) t = *j->as_string();
         if (t) {
-            std::string cleaned;  // only when there is a Unicode minus or a digit-group comma
-            if (t->find(kUnicodeMinus) != std::string_view::npos || t->find(',') != std::string_view::npos) {
-                cleaned = erase_chars(replace_all(std::string(*t), kUnicodeMinus, "-"), ",");
-                t = cleaned;
-            }
-            auto d = parse_float_text(*t);
+            auto d = read_number_text(*t, NumberSpelling::Written);
             if (!d) return sym + ": " + input_display(v) + " is not a number";
             x = *d;
         } else if (j->is_number()) {
@@ -400,48 +389,50 @@ bool looks_like_integer(std::string_view text) {
 
 CoerceResult coerce_input(const InputSpec& spec, const InputValue& value) {
     const std::string& sym = spec.symbol;
-    const std::string& type = spec.type;
     const Json* j = value.as_json();
-    if (type == "text") {
-        if (const std::string* t = value.as_text()) {
-            if (auto f = check_length(spec, utf8_length(*t))) return std::move(*f);
-            return TypedInput::text(*t);
+    switch (spec.type) {
+        case InputType::Text:
+            if (const std::string* t = value.as_text()) {
+                if (auto f = check_length(spec, utf8_length(*t))) return std::move(*f);
+                return TypedInput::text(*t);
+            }
+            if (j && j->is_string()) return TypedInput::text(std::string(*j->as_string()));
+            return fail(sym + ": expected text, got " + input_display(value));
+        case InputType::Choice: {
+            std::string t = unicode::lower(unicode::trim_white_space(input_text(value)));
+            for (const std::string& c : spec.choices)
+                if (unicode::lower(c) == t) return TypedInput::text(c);
+            return fail(sym + ": one of " + join_texts(spec.choices, ", ") + "; got " + input_display(value));
         }
-        if (j && j->is_string()) return TypedInput::text(std::string(*j->as_string()));
-        return fail(sym + ": expected text, got " + input_display(value));
-    }
-    if (type == "choice") {
-        std::string t = unicode::lower(unicode::trim_white_space(input_text(value)));
-        for (const std::string& c : spec.choices)
-            if (unicode::lower(c) == t) return TypedInput::text(c);
-        return fail(sym + ": one of " + join_texts(spec.choices, ", ") + "; got " + input_display(value));
-    }
-    if (type == "boolean") {
-        if (j && j->is_bool()) return TypedInput::boolean(*j->as_bool());
-        std::string t = unicode::lower(unicode::trim_white_space(input_text(value)));
-        if (t == "true" || t == "yes" || t == "1") return TypedInput::boolean(true);
-        if (t == "false" || t == "no" || t == "0") return TypedInput::boolean(false);
-        return fail(sym + ": expected true or false, got " + input_display(value));
-    }
-    if (type == "integer") return coerce_integer(spec, value);
-    if (type == "vector") {
-        std::vector<InputValue> items;
-        if (const std::string* t = value.as_text()) {
-            items = texts_as_items(split_vector_text(*t));
-        } else {
-            auto it = input_value_items(value);
-            if (!it) return unreadable();
-            items = std::move(*it);
+        case InputType::Boolean: {
+            if (j && j->is_bool()) return TypedInput::boolean(*j->as_bool());
+            std::string t = unicode::lower(unicode::trim_white_space(input_text(value)));
+            if (t == "true" || t == "yes" || t == "1") return TypedInput::boolean(true);
+            if (t == "false" || t == "no" || t == "0") return TypedInput::boolean(false);
+            return fail(sym + ": expected true or false, got " + input_display(value));
         }
-        auto nums = read_numbers(items, sym);
-        if (auto* msg = std::get_if<std::string>(&nums)) return fail(*msg);
-        auto& xs = std::get<std::vector<double>>(nums);
-        if (auto f = check_length(spec, xs.size())) return std::move(*f);
-        return TypedInput::vector(std::move(xs));
+        case InputType::Integer: return coerce_integer(spec, value);
+        case InputType::Vector: {
+            std::vector<InputValue> items;
+            if (const std::string* t = value.as_text()) {
+                items = texts_as_items(split_vector_text(*t));
+            } else {
+                auto it = input_value_items(value);
+                if (!it) return unreadable();
+                items = std::move(*it);
+            }
+            auto nums = read_numbers(items, sym);
+            if (!nums) return fail(std::move(nums).error());
+            std::vector<double>& xs = nums.value();
+            if (auto f = check_length(spec, xs.size())) return std::move(*f);
+            return TypedInput::vector(std::move(xs));
+        }
+        case InputType::Matrix: return coerce_matrix(spec, value);
+        case InputType::Edges: return coerce_edges(spec, value);
+        case InputType::Number:  // read by the compute entry with its unit, never coerced here
+        case InputType::Other: break;
     }
-    if (type == "matrix") return coerce_matrix(spec, value);
-    if (type == "edges") return coerce_edges(spec, value);
-    return fail(sym + ": unknown input type " + quoted_text_repr(type));
+    return fail(sym + ": unknown input type " + quoted_text_repr(spec.type_text));
 }
 
 }  // namespace qn

@@ -16,6 +16,8 @@ inline std::string join_texts(std::span<const std::string> parts, std::string_vi
     return out;
 }
 
+inline bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
 // Kind names are written with "_" between words; messages show them with spaces.
 inline std::string spaced(std::string s) {
     for (char& c : s)

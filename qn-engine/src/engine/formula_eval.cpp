@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qn/engine/compute_types.h"
 #include "qn/engine/lambert_w.h"
 #include "qn/libm/qn_libm.h"
 
@@ -98,7 +99,7 @@ Result<C> eval_function(const FormulaNode& node, const Bindings& b) {
     case FormulaFunc::Tanh: return C{libm::tanh(a.re), 0.0};
     case FormulaFunc::LambertW0:
     case FormulaFunc::LambertWm1: {
-        if (std::fabs(a.im) > 1e-12 * std::max(std::fabs(a.re), 1.0))
+        if (std::fabs(a.im) > kNegligibleImaginary * std::max(std::fabs(a.re), 1.0))
             return value_error("LambertW of a complex number");
         double w = TRY(lambert_w(a.re, node.func() == FormulaFunc::LambertWm1));
         return C{w, 0.0};

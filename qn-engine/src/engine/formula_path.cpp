@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "engine_text.h"
-#include "qn/engine/compute.h"
+#include "qn/engine/quantity_lexer.h"
+#include "qn/engine/symbol_resolution.h"
 #include "qn/engine/units.h"
 #include "qn/libm/qn_libm.h"
 #include "qn/py/num.h"
@@ -15,7 +16,6 @@ namespace qn {
 
 namespace {
 
-constexpr double kResidualLimit = 1e-9;
 constexpr double kResidualBoundFactor = 4.0;
 // Fewer certain digits than this relative error leaves are reported, not shown as a value.
 constexpr double kCertainDigits = 1e-5;
@@ -205,9 +205,7 @@ EngineResult compute_formula(const ModelPack& pack, std::string_view key, const 
                                                      ". It takes: " + quantities + ".");
         auto kind = pack.kinds.find(rel.symbol(*symbol)->kind);
         if (kind == pack.kinds.end()) return internal_error_result();  // a relation of a kind the pack lacks
-        auto read = read_with_unit(name, value, kind->second);
-        if (auto* refusal = std::get_if<EngineResult>(&read)) return std::move(*refusal);
-        const UnitInput& r = std::get<UnitInput>(read);
+        const UnitInput r = TRY(read_with_unit(name, value, kind->second));
         call.bind(*symbol, r.si,
                   std::string(unicode::trim_white_space(format_sig(6, r.number) + " " + r.unit_text)));
     }

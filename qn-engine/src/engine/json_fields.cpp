@@ -26,7 +26,7 @@ std::span<const Json> object_array(const Json& o, std::string_view key) {
     return (v && v->is_array()) ? v->items() : std::span<const Json>();
 }
 
-std::variant<FormulaNode, std::string> tree_field(const Json& o, std::string_view key) {
+Result<FormulaNode, std::string> tree_field(const Json& o, std::string_view key) {
     static const Json null_value;
     const Json* v = o.find(key);
     auto r = read_formula_node(v ? *v : null_value);
@@ -34,7 +34,7 @@ std::variant<FormulaNode, std::string> tree_field(const Json& o, std::string_vie
     return std::move(r).value();
 }
 
-std::variant<std::vector<FormulaNode>, std::string> tree_list_field(const Json& o, std::string_view key) {
+Result<std::vector<FormulaNode>, std::string> tree_list_field(const Json& o, std::string_view key) {
     const Json* v = o.find(key);
     if (!v || !v->is_array()) return std::string("expected a list");
     auto r = read_formula_list(*v);

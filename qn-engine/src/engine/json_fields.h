@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "qn/base/result.h"
 #include "qn/engine/formula_node.h"
 #include "qn/json/json.h"
 
@@ -20,8 +20,8 @@ bool flag(const Json& o, std::string_view key, bool dflt);
 std::span<const Json> object_array(const Json& o, std::string_view key);
 
 // One tree; a missing key reads as JSON null, which the tree reader refuses.
-std::variant<FormulaNode, std::string> tree_field(const Json& o, std::string_view key);
+Result<FormulaNode, std::string> tree_field(const Json& o, std::string_view key);
 // A list of trees: a missing key or a value that is not an array fails with "expected a list".
-std::variant<std::vector<FormulaNode>, std::string> tree_list_field(const Json& o, std::string_view key);
+Result<std::vector<FormulaNode>, std::string> tree_list_field(const Json& o, std::string_view key);
 
 }  // namespace qn

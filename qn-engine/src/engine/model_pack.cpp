@@ -44,12 +44,9 @@ std::optional<std::uint64_t> read_length(const Json& o, std::string_view key) {
     return std::uint64_t(n);
 }
 
-using TreeResult = std::variant<FormulaRef, std::string>;
-
-TreeResult read_tree(const Json& o, std::string_view key) {
-    auto t = tree_field(o, key);
-    if (auto* err = std::get_if<std::string>(&t)) return std::move(*err);
-    return std::make_shared<const FormulaNode>(std::move(std::get<FormulaNode>(t)));
+Result<FormulaRef, std::string> read_tree(const Json& o, std::string_view key) {
+    FormulaNode tree = TRY(tree_field(o, key));
+    return std::make_shared<const FormulaNode>(std::move(tree));
 }
 
 InputSpec read_input(const Json& o) {
@@ -58,7 +55,7 @@ InputSpec read_input(const Json& o) {
     s.kind = text_field(o, "kind");
     s.meaning = text_field(o, "meaning");
     s.required = flag(o, "required", true);
-    s.type = text_field(o, "type");
+    s.set_type(text_field(o, "type"));
     s.choices = text_list(o, "choices");
     s.min = read_bound(o, "min");
     s.max = read_bound(o, "max");
@@ -68,7 +65,7 @@ InputSpec read_input(const Json& o) {
 }
 
 // Fills `p` from one procedure object; an error text when a tree does not read.
-std::optional<std::string> read_procedure(const Json& o, Procedure& p) {
+Result<void, std::string> read_procedure(const Json& o, Procedure& p) {
     for (const Json& in : object_array(o, "inputs")) p.inputs.push_back(read_input(in));
     for (const Json& out : object_array(o, "outputs")) {
         OutputSpec s;
@@ -76,24 +73,17 @@ std::optional<std::string> read_procedure(const Json& o, Procedure& p) {
         s.kind = text_field(out, "kind");
         s.meaning = text_field(out, "meaning");
         const Json* e = out.find("expr");
-        if (e && !e->is_null()) {
-            TreeResult t = read_tree(out, "expr");
-            if (auto* err = std::get_if<std::string>(&t)) return *err;
-            s.expr = std::move(std::get<FormulaRef>(t));
-        }
+        if (e && !e->is_null()) s.expr = TRY(read_tree(out, "expr"));
         p.outputs.push_back(std::move(s));
     }
     for (const Json& c : object_array(o, "conditions")) {
-        TreeResult t = read_tree(c, "diff");
-        if (auto* err = std::get_if<std::string>(&t)) return *err;
-        p.conditions.push_back({text_field(c, "text"), std::move(std::get<FormulaRef>(t)), text_field(c, "op")});
+        FormulaRef diff = TRY(read_tree(c, "diff"));
+        p.conditions.push_back({text_field(c, "text"), std::move(diff), text_field(c, "op")});
     }
     for (const Json& e : object_array(o, "equations")) {
-        TreeResult l = read_tree(e, "lhs");
-        if (auto* err = std::get_if<std::string>(&l)) return *err;
-        TreeResult r = read_tree(e, "rhs");
-        if (auto* err = std::get_if<std::string>(&r)) return *err;
-        p.equations.push_back({std::move(std::get<FormulaRef>(l)), std::move(std::get<FormulaRef>(r))});
+        FormulaRef lhs = TRY(read_tree(e, "lhs"));
+        FormulaRef rhs = TRY(read_tree(e, "rhs"));
+        p.equations.push_back({std::move(lhs), std::move(rhs)});
     }
     p.key = text_field(o, "key");
     p.name = text_field(o, "name");
@@ -106,12 +96,19 @@ std::optional<std::string> read_procedure(const Json& o, Procedure& p) {
     p.keywords = text_list(o, "keywords");
     p.templates = text_list(o, "templates");
     p.questions = text_list(o, "questions");
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
 
-std::variant<ModelPack, std::string> load_pack(std::string_view document) {
+InputType input_type_of(std::string_view text) {
+    if (text.empty()) return InputType::Number;
+    for (std::size_t i = 0; i < kInputTypeNames.size(); ++i)
+        if (kInputTypeNames[i] == text) return InputType(i);
+    return InputType::Other;
+}
+
+Result<ModelPack, std::string> load_pack(std::string_view document) {
     auto parsed = parse_json(document);
     if (!parsed.ok()) return parsed.error().message;
     const Json& doc = parsed.value();
@@ -136,14 +133,13 @@ std::variant<ModelPack, std::string> load_pack(std::string_view document) {
     const Json* relations = doc.find("relations");
     if (!relations || !relations->is_array()) return std::string("no relations");
     for (const Json& r : relations->items()) {
-        auto read = read_relation(r);
-        if (auto* err = std::get_if<std::string>(&read)) return std::move(*err);
-        pack.relations.push_back(std::move(std::get<Relation>(read)));
+        Relation relation = TRY(read_relation(r));
+        pack.relations.push_back(std::move(relation));
     }
 
     for (const Json& po : object_array(doc, "procedures")) {
         Procedure p;
-        if (auto err = read_procedure(po, p)) return *err;
+        TRY(read_procedure(po, p));
         pack.procedures.push_back(std::move(p));
     }
 

@@ -3,22 +3,14 @@
 #include <cmath>
 
 #include "json_fields.h"
-#include "qn/engine/compute.h"
+#include "qn/engine/number_text.h"
 #include "qn/unicode/unicode.h"
 
 namespace qn {
 
 namespace {
 
-// Unwraps one field reader's answer into `out`; the error text when it failed.
-template <class T>
-std::optional<std::string> take(std::variant<T, std::string> r, T& out) {
-    if (auto* err = std::get_if<std::string>(&r)) return std::move(*err);
-    out = std::move(std::get<T>(r));
-    return std::nullopt;
-}
-
-std::variant<SymbolDefault, std::string> read_default(const Json& o, const std::string& relation_key) {
+Result<SymbolDefault, std::string> read_default(const Json& o, const std::string& relation_key) {
     SymbolDefault d;
     const Json* v = o.find("value");
     if (v && v->is_number()) {
@@ -27,7 +19,7 @@ std::variant<SymbolDefault, std::string> read_default(const Json& o, const std::
     } else if (v && v->is_string()) {
         std::string_view t = unicode::trim_white_space(*v->as_string());
         if (t.empty()) return std::string("cannot parse float from empty string");
-        auto x = read_decimal_double(t);
+        auto x = read_number_text(t, NumberSpelling::Decimal);
         if (!x) return std::string("invalid float literal");
         d.value = *x;
     } else {
@@ -39,18 +31,13 @@ std::variant<SymbolDefault, std::string> read_default(const Json& o, const std::
     return d;
 }
 
-std::variant<RelationForm, std::string> read_form(const Json& o) {
+Result<RelationForm, std::string> read_form(const Json& o) {
     RelationForm f;
-    if (const Json* alt = o.find("alt"); alt && alt->is_object()) {
-        FormulaNode a = FormulaNode::num(0.0);
-        if (auto err = take(tree_field(o, "alt"), a)) return *err;
-        f.alt = std::move(a);
-    }
-    if (const Json* v = o.find("variants"); v && v->is_array())
-        if (auto err = take(tree_list_field(o, "variants"), f.variants)) return *err;
-    if (auto err = take(tree_field(o, "form"), f.form)) return *err;
-    if (auto err = take(tree_list_field(o, "terms"), f.terms)) return *err;
-    if (auto err = take(tree_list_field(o, "bounded_terms"), f.bounded_terms)) return *err;
+    if (const Json* alt = o.find("alt"); alt && alt->is_object()) f.alt = TRY(tree_field(o, "alt"));
+    if (const Json* v = o.find("variants"); v && v->is_array()) f.variants = TRY(tree_list_field(o, "variants"));
+    f.form = TRY(tree_field(o, "form"));
+    f.terms = TRY(tree_list_field(o, "terms"));
+    f.bounded_terms = TRY(tree_list_field(o, "bounded_terms"));
     return f;
 }
 
@@ -62,7 +49,7 @@ const RelationSymbol* Relation::symbol(std::string_view name) const {
     return nullptr;
 }
 
-std::variant<Relation, std::string> read_relation(const Json& o) {
+Result<Relation, std::string> read_relation(const Json& o) {
     Relation r;
     const Json* symbols = o.find("symbols");
     if (!symbols || !symbols->is_object()) return std::string("no symbols");
@@ -74,11 +61,7 @@ std::variant<Relation, std::string> read_relation(const Json& o) {
         if (!so) return std::string("no entry found for key");
         RelationSymbol s;
         s.name = name;
-        if (const Json* d = so->find("default"); d && d->is_object()) {
-            SymbolDefault sd;
-            if (auto err = take(read_default(*d, key), sd)) return *err;
-            s.default_ = std::move(sd);
-        }
+        if (const Json* d = so->find("default"); d && d->is_object()) s.default_ = TRY(read_default(*d, key));
         if (std::string role = text_field(*so, "role"); !role.empty()) s.role = std::move(role);
         if (std::string sign = text_field(*so, "sign"); !sign.empty()) s.sign = std::move(sign);
         s.kind = text_field(*so, "kind");
@@ -92,8 +75,7 @@ std::variant<Relation, std::string> read_relation(const Json& o) {
         if (!list.is_array()) return std::string("bad forms");
         std::vector<RelationForm> read;
         for (const Json& fo : list.items()) {
-            RelationForm f;
-            if (auto err = take(read_form(fo), f)) return *err;
+            RelationForm f = TRY(read_form(fo));
             read.push_back(std::move(f));
         }
         r.forms.insert_or_assign(name, std::move(read));
@@ -107,8 +89,8 @@ std::variant<Relation, std::string> read_relation(const Json& o) {
     r.requires_ = text_list(o, "requires");
     r.excludes = text_list(o, "excludes");
     r.dimensions_consistent = flag(o, "dimensions_consistent", false);
-    if (auto err = take(tree_list_field(o, "residual_terms"), r.residual_terms)) return *err;
-    if (auto err = take(tree_list_field(o, "residual_bounded"), r.residual_bounded)) return *err;
+    r.residual_terms = TRY(tree_list_field(o, "residual_terms"));
+    r.residual_bounded = TRY(tree_list_field(o, "residual_bounded"));
     r.family = text_field(o, "family");
     r.examples = text_list(o, "examples");
     return r;

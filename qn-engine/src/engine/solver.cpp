@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "qn/engine/compute_types.h"
 #include "qn/engine/formula_walks.h"
 #include "qn/libm/qn_libm.h"
 
@@ -12,7 +13,6 @@ namespace qn {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kResidualLimit = 1e-9;   // residual proof, and a negligible imaginary part
 constexpr double kBoundFactor = 4.0;      // a residual within four times its error bound
 constexpr double kDuplicate = 1e-6;       // relative distance of one solution found twice
 constexpr double kStep = 1e-7;            // relative step of the central difference
@@ -20,7 +20,6 @@ constexpr double kSmallestBase = 1e-300;  // keeps that step away from zero
 constexpr double kLargestNewton = 1e-3;   // a longer Newton step leaves the closed form's basin
 constexpr int kNewtonSteps = 6;
 constexpr double kBeyondRange = 307.0;
-constexpr double kSmallestNormal = 2.2250738585072014e-308;
 
 bool finite(ComplexValue z) { return std::isfinite(z.re) && std::isfinite(z.im); }
 
@@ -181,7 +180,7 @@ void solve_form(const Relation& rel, const RelationForm& f, std::string_view tar
         }
     }
 
-    // A complex value is no solution.
+    // A complex value is no solution (the residual limit also bounds an imaginary part left by the closed form).
     double re_scale = std::isnan(z.re) ? 1.0 : std::max(std::fabs(z.re), 1.0);
     if (std::fabs(z.im) > re_scale * kResidualLimit) return;
 

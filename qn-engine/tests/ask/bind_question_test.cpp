@@ -18,7 +18,7 @@ using testing::procedure;
 const ModelPack& model() {
     static const ModelPack pack = [] {
         auto loaded = load_pack(embedded_model_distribution());
-        return std::holds_alternative<ModelPack>(loaded) ? std::get<ModelPack>(std::move(loaded)) : ModelPack{};
+        return loaded.ok() ? std::move(loaded).value() : ModelPack{};
     }();
     return pack;
 }

@@ -195,10 +195,10 @@ TEST(BuildFormReader, QuantitiesOfAFormulaCapability) {
     QuantityKind warming = temperature;
     warming.difference = true;
     pack.kinds = {{"length", length}, {"temperature", temperature}, {"warming", warming}, {"number", QuantityKind{}}};
-    pack.relations.push_back(std::get<Relation>(read_relation(json(R"({"key": "walk", "name": "Walk",
+    pack.relations.push_back(read_relation(json(R"({"key": "walk", "name": "Walk",
         "order": ["d", "T", "dT", "n"], "forms": {}, "residual_terms": [], "residual_bounded": [],
         "symbols": {"d": {"kind": "length"}, "T": {"kind": "temperature"}, "dT": {"kind": "warming"},
-                    "n": {"kind": "number"}}})"))));
+                    "n": {"kind": "number"}}})")).value());
     struct Case {
         const char* question;
         const char* inputs;

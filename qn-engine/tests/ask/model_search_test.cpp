@@ -18,8 +18,8 @@ namespace {
 const ModelPack& model() {
     static const ModelPack pack = [] {
         auto loaded = load_pack(embedded_model_distribution());
-        EXPECT_TRUE(std::holds_alternative<ModelPack>(loaded));
-        return std::holds_alternative<ModelPack>(loaded) ? std::get<ModelPack>(std::move(loaded)) : ModelPack{};
+        EXPECT_TRUE(loaded.ok());
+        return loaded.ok() ? std::move(loaded).value() : ModelPack{};
     }();
     return pack;
 }

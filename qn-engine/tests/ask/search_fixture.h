@@ -13,7 +13,7 @@ inline InputSpec input(std::string symbol, std::string type, std::string meaning
                        std::string kind = "number") {
     InputSpec in;
     in.symbol = std::move(symbol);
-    in.type = std::move(type);
+    in.set_type(std::move(type));
     in.meaning = std::move(meaning);
     in.required = required;
     in.kind = std::move(kind);

@@ -107,7 +107,7 @@ TEST(SearchIndex, FormulaEntriesComeFirstWithSixFields) {
         "order": ["V", "I"], "symbols": {"V": {"kind": "electric_potential", "desc": "voltage"},
                                          "I": {"kind": "current", "desc": "current through it"}}})");
     ASSERT_TRUE(formula.ok());
-    pack.relations.push_back(std::get<Relation>(read_relation(formula.value())));
+    pack.relations.push_back(read_relation(formula.value()).value());
     SearchIndex index = build_search_index(pack);
     ASSERT_EQ(index.entries.size(), 8u);
     const IndexEntry& f = index.entries[0];

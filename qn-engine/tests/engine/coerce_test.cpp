@@ -8,7 +8,7 @@ namespace {
 InputSpec spec(std::string type) {
     InputSpec s;
     s.symbol = "x";
-    s.type = std::move(type);
+    s.set_type(std::move(type));
     return s;
 }
 
@@ -16,7 +16,7 @@ Json js(const char* text) { return parse_json(text).value(); }
 
 // The message of a failure, "" for unreadable; nullopt for success.
 std::optional<std::string> failure_of(const CoerceResult& r) {
-    if (auto* f = std::get_if<CoerceFailure>(&r)) return f->message.value_or("");
+    if (!r) return r.error().message.value_or("");
     return std::nullopt;
 }
 
@@ -29,7 +29,7 @@ TEST(Coerce, Vectors) {
                                 InputValue::text("1\n2\n3")}) {
         auto r = coerce_input(s, v);
         ASSERT_FALSE(failure_of(r)) << *failure_of(r);
-        EXPECT_EQ(std::get<std::vector<double>>(std::get<TypedInput>(r).v), want);
+        EXPECT_EQ(std::get<std::vector<double>>(r.value().v), want);
     }
     struct Case {
         InputValue v;
@@ -44,9 +44,9 @@ TEST(Coerce, Vectors) {
     };
     for (const auto& c : cases) EXPECT_EQ(failure_of(coerce_input(s, c.v)), c.msg) << input_display(c.v);
     auto comma = coerce_input(s, InputValue::text("1,000"));
-    EXPECT_EQ(std::get<std::vector<double>>(std::get<TypedInput>(comma).v), (std::vector<double>{1, 0}));
+    EXPECT_EQ(std::get<std::vector<double>>(comma.value().v), (std::vector<double>{1, 0}));
     auto grouped = coerce_input(s, InputValue::json(js(R"(["1,000", "1_000", "\u22122"])")));
-    EXPECT_EQ(std::get<std::vector<double>>(std::get<TypedInput>(grouped).v), (std::vector<double>{1000, 1000, -2}));
+    EXPECT_EQ(std::get<std::vector<double>>(grouped.value().v), (std::vector<double>{1000, 1000, -2}));
 }
 
 TEST(Coerce, Matrices) {
@@ -57,7 +57,7 @@ TEST(Coerce, Matrices) {
                                 InputValue::json(js(R"(["12", "34"])"))}) {
         auto r = coerce_input(s, v);
         ASSERT_FALSE(failure_of(r)) << *failure_of(r);
-        EXPECT_EQ(std::get<Matrix>(std::get<TypedInput>(r).v), want);
+        EXPECT_EQ(std::get<Matrix>(r.value().v), want);
     }
     for (const InputValue& v :
          {InputValue::text("[[1, 2], [3]]"), InputValue::text(""), InputValue::json(js("[]"))})
@@ -88,7 +88,7 @@ TEST(Coerce, Integers) {
         auto r = coerce_input(s, c.v);
         if (auto* want = std::get_if<std::int64_t>(&c.want)) {
             ASSERT_FALSE(failure_of(r)) << *failure_of(r);
-            EXPECT_EQ(std::get<std::int64_t>(std::get<TypedInput>(r).v), *want);
+            EXPECT_EQ(std::get<std::int64_t>(r.value().v), *want);
         } else {
             EXPECT_EQ(failure_of(r), std::get<const char*>(c.want)) << input_display(c.v);
         }
@@ -101,7 +101,7 @@ TEST(Coerce, Integers) {
 }
 
 TEST(Coerce, BooleansChoicesTexts) {
-    auto boolean_of = [](const CoerceResult& r) { return std::get<TypedInput::Boolean>(std::get<TypedInput>(r).v).value; };
+    auto boolean_of = [](const CoerceResult& r) { return std::get<TypedInput::Boolean>(r.value().v).value; };
     InputSpec b = spec("boolean");
     EXPECT_TRUE(boolean_of(coerce_input(b, InputValue::text(" YES "))));
     EXPECT_FALSE(boolean_of(coerce_input(b, InputValue::text("0"))));
@@ -111,7 +111,7 @@ TEST(Coerce, BooleansChoicesTexts) {
 
     InputSpec c = spec("choice");
     c.choices = {"arithmetic", "geometric"};
-    EXPECT_EQ(*std::get<TypedInput>(coerce_input(c, InputValue::text("Geometric "))).as_text(), "geometric");
+    EXPECT_EQ(*coerce_input(c, InputValue::text("Geometric ")).value().as_text(), "geometric");
     EXPECT_EQ(failure_of(coerce_input(c, InputValue::text("median"))), "x: one of arithmetic, geometric; got 'median'");
 
     InputSpec t = spec("text");
@@ -128,7 +128,7 @@ TEST(Coerce, BooleansChoicesTexts) {
 
 TEST(Coerce, Edges) {
     InputSpec s = spec("edges");
-    auto edges_of = [](const CoerceResult& r) { return std::get<EdgeList>(std::get<TypedInput>(r).v); };
+    auto edges_of = [](const CoerceResult& r) { return std::get<EdgeList>(r.value().v); };
     auto e = edges_of(coerce_input(s, InputValue::text("A-B 4, B\xE2\x80\x93" "C 2.5")));
     ASSERT_EQ(e.size(), 2u);
     EXPECT_EQ(e[1].u, "B");

@@ -7,6 +7,7 @@
 
 #include "engine/fixture_packs.h"
 #include "qn/embedded/fixture_model.h"
+#include "qn/engine/quantity_lexer.h"
 #include "qn/engine/units.h"
 
 namespace qn {
@@ -153,7 +154,7 @@ TEST(Compute, UnitsConvertToSi) {
 }
 
 TEST(Compute, MissingNativeFunction) {
-    ModelPack p = std::get<ModelPack>(load_pack(embedded_fixture_model()));
+    ModelPack p = load_pack(embedded_fixture_model()).value();
     EXPECT_EQ(compute(p, "fx_temp", inputs_of(R"({"t": 1})")).outcome, "INTERNAL_ERROR");
 }
 
@@ -197,13 +198,34 @@ TEST(ModelPack, LoaderRulesAndRefusals) {
     };
     for (const auto& b : bad) {
         auto r = load_pack(b.doc);
-        ASSERT_TRUE(std::holds_alternative<std::string>(r)) << b.doc;
-        EXPECT_EQ(std::get<std::string>(r), b.error);
+        ASSERT_FALSE(r.ok()) << b.doc;
+        EXPECT_EQ(r.error(), b.error);
     }
     auto ok = load_pack(R"({"kinds": {"k": {"dim": [1, 2]}}, "relations": [], "procedures": 3})");
-    ASSERT_TRUE(std::holds_alternative<ModelPack>(ok));
-    EXPECT_TRUE(std::get<ModelPack>(ok).procedures.empty());
-    EXPECT_TRUE(std::get<ModelPack>(ok).kinds.at("k").dim.is_dimensionless());
+    ASSERT_TRUE(ok.ok());
+    EXPECT_TRUE(ok.value().procedures.empty());
+    EXPECT_TRUE(ok.value().kinds.at("k").dim.is_dimensionless());
+}
+
+TEST(ModelPack, InputTypeReadsTheDataText) {
+    struct Case {
+        const char* name;
+        const char* text;
+        InputType want;
+    } cases[] = {
+        {"absent", "", InputType::Number},       {"number", "number", InputType::Number},
+        {"integer", "integer", InputType::Integer}, {"boolean", "boolean", InputType::Boolean},
+        {"text", "text", InputType::Text},         {"choice", "choice", InputType::Choice},
+        {"vector", "vector", InputType::Vector},   {"matrix", "matrix", InputType::Matrix},
+        {"edges", "edges", InputType::Edges},      {"unknown", "list", InputType::Other},
+        {"case matters", "Vector", InputType::Other},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(input_type_of(c.text), c.want) << c.name;
+        InputSpec s;
+        s.set_type(c.text);
+        EXPECT_EQ(s.type_text, c.text) << c.name;  // kept for messages and for a type the enum lacks
+    }
 }
 
 TEST(ComputeJson, RequestTextsToResultTexts) {

@@ -14,11 +14,11 @@ namespace qn::test {
 
 inline ModelPack load_fixture(std::string_view document) {
     auto loaded = load_pack(document);
-    if (auto* err = std::get_if<std::string>(&loaded)) {
-        ADD_FAILURE() << *err;
+    if (!loaded) {
+        ADD_FAILURE() << loaded.error();
         return {};
     }
-    return std::move(std::get<ModelPack>(loaded));
+    return std::move(loaded).value();
 }
 
 inline InputPairs inputs_of(const char* json_object) {

@@ -7,6 +7,7 @@
 #include "engine/fixture_packs.h"
 #include "qn/embedded/formula_model.h"
 #include "qn/engine/compute.h"
+#include "qn/engine/symbol_resolution.h"
 
 namespace qn {
 namespace {

@@ -21,20 +21,19 @@ std::string relation_json(const std::string& members) {
     return o.to_string();
 }
 
-std::variant<ModelPack, std::string> load_with(const std::string& relation) {
+Result<ModelPack, std::string> load_with(const std::string& relation) {
     return load_pack(R"({"kinds": {}, "relations": [)" + relation + "]}");
 }
 
 std::string load_error(const std::string& relation) {
     auto r = load_with(relation);
-    auto* err = std::get_if<std::string>(&r);
-    return err ? *err : std::string("(loaded)");
+    return r.ok() ? std::string("(loaded)") : r.error();
 }
 
 Relation load_one(const std::string& relation) {
     auto r = load_with(relation);
-    if (auto* err = std::get_if<std::string>(&r)) ADD_FAILURE() << *err;
-    return std::get<ModelPack>(r).relations.at(0);
+    if (!r) ADD_FAILURE() << r.error();
+    return r.value().relations.at(0);
 }
 
 TEST(Relations, LoadFailures) {

@@ -18,8 +18,8 @@ Relation relation(const std::string& members) {
     if (!o.contains("residual_terms")) o.set("residual_terms", Json::array());
     o.set("residual_bounded", Json::array());
     auto r = read_relation(o);
-    if (auto* err = std::get_if<std::string>(&r)) ADD_FAILURE() << *err;
-    return std::get<Relation>(std::move(r));
+    if (!r) ADD_FAILURE() << r.error();
+    return std::move(r).value();
 }
 
 // y of the given sign, solved by the given forms (each a closed form of y), checked by the residual.
@@ -221,7 +221,7 @@ TEST(Solver, Residuals) {
     // relation() leaves residual_bounded empty; this one is read directly.
     Json o = parse_json(R"({"symbols": {}, "forms": {}, "residual_terms": [{"s": "y"}, {"*": [{"n": -1}, {"s": "k"}]}],
         "residual_bounded": [{"s": "big"}]})").value();
-    Relation bounded = std::get<Relation>(read_relation(o));
+    Relation bounded = read_relation(o).value();
 
     auto r = relation_residual(bounded, {{"y", 3}, {"k", 2}, {"big", 100}});
     ASSERT_TRUE(r);

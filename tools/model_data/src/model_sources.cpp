@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "json_path.h"
+#include "qn/engine/model_pack.h"
 #include "shape.h"
 #include "source_format.h"
 
@@ -179,15 +180,18 @@ private:
 
     void input(const Json& in, const std::string& path) {
         known_kind(in, path);
-        const std::string type = text_of(in["type"]);
-        const bool numeric = type == "number" || type == "integer";
-        const bool sized = type == "vector" || type == "matrix" || type == "text" || type == "edges";
-        if (type == "choice" && in["choices"].empty()) add(member_path(path, "choices"), "a choice input needs its choices");
-        if (type != "choice" && in.contains("choices")) add(member_path(path, "choices"), "only a choice input has choices");
+        const InputType type = input_type_of(text_of(in["type"]));  // the shape check admits only known types
+        const bool numeric = type == InputType::Number || type == InputType::Integer;
+        const bool sized = type == InputType::Vector || type == InputType::Matrix || type == InputType::Text ||
+                           type == InputType::Edges;
+        if (type == InputType::Choice && in["choices"].empty())
+            add(member_path(path, "choices"), "a choice input needs its choices");
+        if (type != InputType::Choice && in.contains("choices"))
+            add(member_path(path, "choices"), "only a choice input has choices");
         for (const char* key : {"min", "max"}) {
             if (!in.contains(key)) continue;
             if (!numeric) add(member_path(path, key), "only a number or integer input has bounds");
-            else if (type == "integer" && !in[key].as_int64()) add(member_path(path, key), "an integer input's bound must be a whole number");
+            else if (type == InputType::Integer && !in[key].as_int64()) add(member_path(path, key), "an integer input's bound must be a whole number");
         }
         for (const char* key : {"min_length", "max_length"})
             if (in.contains(key) && !sized) add(member_path(path, key), "only a vector, matrix, text or edges input has lengths");

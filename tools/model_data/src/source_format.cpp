@@ -4,6 +4,7 @@
 #include <array>
 
 #include "formula_tree.h"
+#include "qn/engine/model_pack.h"
 
 namespace qn::model_data {
 
@@ -20,11 +21,7 @@ Problem one_of(const Json& v, const std::array<std::string_view, N>& allowed) {
     return m;
 }
 
-Problem input_type(const Json& v) {
-    static constexpr std::array<std::string_view, 8> types{"number",  "integer", "boolean", "text",
-                                                            "choice", "vector",  "matrix",  "edges"};
-    return one_of(v, types);
-}
+Problem input_type(const Json& v) { return one_of(v, kInputTypeNames); }
 
 Problem form_outcome(const Json& v) {
     static constexpr std::array<std::string_view, 4> outcomes{"SOLVED", "NEEDS_INPUT", "INVALID_INPUT",

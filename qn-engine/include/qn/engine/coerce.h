@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "qn/base/result.h"
 #include "qn/engine/compute_types.h"
 #include "qn/engine/model_pack.h"
 #include "qn/engine/typed_input.h"
@@ -19,7 +19,7 @@ struct CoerceFailure {
     std::optional<std::string> message;
 };
 
-using CoerceResult = std::variant<TypedInput, CoerceFailure>;
+using CoerceResult = Result<TypedInput, CoerceFailure>;
 
 CoerceResult coerce_input(const InputSpec& spec, const InputValue& value);
 
@@ -31,8 +31,8 @@ std::string input_list_display(const std::vector<InputValue>& items);
 std::string input_text(const InputValue& v);
 std::optional<std::vector<InputValue>> input_value_items(const InputValue& v);
 
-// A finite double, or the message saying why not.
-std::variant<double, std::string> parse_number_input(const InputValue& v, std::string_view symbol);
+// A finite double (a text in the Written spelling), or the message saying why not.
+Result<double, std::string> parse_number_input(const InputValue& v, std::string_view symbol);
 std::vector<std::string> split_vector_text(std::string_view text);
 std::vector<std::string> split_matrix_text(std::string_view text);
 bool looks_like_integer(std::string_view text);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,20 @@ inline constexpr std::string_view kInternalError = "INTERNAL_ERROR";
 inline constexpr std::string_view kOutOfScope = "OUT_OF_SCOPE";
 inline constexpr std::string_view kAmbiguous = "AMBIGUOUS";
 inline constexpr std::string_view kUnrecognizedFormat = "UNRECOGNIZED_FORMAT";
+
+// What a result says when the computed value failed its re-check.
+inline constexpr std::string_view kUncheckedMessage =
+    "I computed a value but it did not pass the checks, so I am not showing it.";
+
+// The tolerances every layer shares.
+// A value is shown only when its re-check (second run or residual of its relation) agrees this closely.
+inline constexpr double kResidualLimit = 1e-9;
+// An imaginary part this small beside max(|real part|, 1) is rounding left over from a complex evaluation.
+inline constexpr double kNegligibleImaginary = 1e-12;
+// A condition "x != 0" holds only when x is further than this from zero, past rounding of its terms.
+inline constexpr double kNonzeroMargin = 1e-12;
+// Below the smallest normal double a value has lost digits, so its magnitude is estimated instead.
+inline constexpr double kSmallestNormal = std::numeric_limits<double>::min();
 
 // A request's JSON value as an input: Int for a 64-bit integer text, Float for any other
 // number (NaN when it does not read finitely), Text for a string, Json otherwise.

@@ -1,6 +1,7 @@
 // The model distribution in memory: procedures, kinds, documented forms and vocabularies.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "qn/base/result.h"
 #include "qn/engine/dimension.h"
 #include "qn/engine/relation.h"
 #include "qn/engine/typed_input.h"
@@ -20,7 +22,7 @@
 namespace qn {
 
 // An expression tree of the distribution (read by the formula reader).
-struct FormulaNode;
+class FormulaNode;
 using FormulaRef = std::shared_ptr<const FormulaNode>;
 
 // A limit of an input: its value and the text shown in limit messages.
@@ -29,13 +31,30 @@ struct Bound {
     std::string text;
 };
 
+// The declared type of an input. The data writes it as text; only the edges read and write that.
+enum class InputType : std::uint8_t { Number, Integer, Boolean, Text, Choice, Vector, Matrix, Edges, Other };
+
+// The names of the known types, in the order of InputType.
+inline constexpr std::array<std::string_view, 8> kInputTypeNames{"number", "integer", "boolean", "text",
+                                                                  "choice", "vector",  "matrix",  "edges"};
+
+// The type a text names: the empty text reads as Number, a text of no known type as Other.
+InputType input_type_of(std::string_view text);
+
 struct InputSpec {
     std::string symbol, kind, meaning;
     bool required = true;
-    std::string type;  // empty reads as "number"
+    InputType type = InputType::Number;
+    // As the data writes it (maybe empty): messages show it, and an Other type is known only by it.
+    std::string type_text;
     std::vector<std::string> choices;
     std::optional<Bound> min, max;
     std::optional<std::uint64_t> min_length, max_length;
+
+    void set_type(std::string text) {
+        type = input_type_of(text);
+        type_text = std::move(text);
+    }
 };
 
 struct OutputSpec {
@@ -98,7 +117,7 @@ struct ModelPack {
 };
 
 // Reads a distribution document. The error text names the first failure.
-std::variant<ModelPack, std::string> load_pack(std::string_view document);
+Result<ModelPack, std::string> load_pack(std::string_view document);
 
 // The first record whose key equals `key` byte for byte: serves procedures and relations alike.
 template <class Record>

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <variant>
 #include <vector>
 
+#include "qn/base/result.h"
 #include "qn/engine/formula_node.h"
 #include "qn/json/json.h"
 
@@ -50,6 +50,6 @@ struct Relation {
 };
 
 // One relation object of the distribution, or the text of the first failure.
-std::variant<Relation, std::string> read_relation(const Json& object);
+Result<Relation, std::string> read_relation(const Json& object);
 
 }  // namespace qn
