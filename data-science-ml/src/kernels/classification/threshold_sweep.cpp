@@ -21,7 +21,7 @@ PyValue negated_score_key() {
 
 }  // namespace
 
-PyResult threshold_sweep(const PyValue& y, const PyValue& scores) {
+Result<ThresholdSweep> threshold_sweep(const PyValue& y, const PyValue& scores) {
     // 1-2. The pairs in descending order of score.
     const PyValue zipped[] = {scores, y};
     const PyValue pairs = TRY(py_sorted_key(TRY(py_zip(zipped)), negated_score_key(), false));
@@ -46,7 +46,7 @@ PyResult threshold_sweep(const PyValue& y, const PyValue& scores) {
         tps.push_back(tp);
         fps.push_back(fp);
     }
-    return new_tuple({new_list(std::move(thresholds)), new_list(std::move(tps)), new_list(std::move(fps))});
+    return ThresholdSweep{new_list(std::move(thresholds)), new_list(std::move(tps)), new_list(std::move(fps))};
 }
 
 }  // namespace dsml
