@@ -92,8 +92,7 @@ Result<LinearFit> least_squares_exact(const PyValue& X, const PyValue& y) {
     for (std::int64_t i = 0; i < p; ++i) {
         ValueVec products;
         for (const PyValue& pair : pairs) {
-            const ValueVec& at = pair.tuple().items;
-            products.push_back(TRY(py_mul(TRY(item(at[0], i)), TRY(to_fraction(at[1])))));
+            products.push_back(TRY(py_mul(TRY(item(kernels::first_of(pair), i)), TRY(to_fraction(kernels::second_of(pair))))));
         }
         rhs.push_back(TRY(py_sum(new_list(std::move(products)))));
     }

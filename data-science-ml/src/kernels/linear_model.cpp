@@ -47,13 +47,12 @@ Result<MseGradient> linear_mse_gradient(const PyValue& X, const PyValue& y, cons
     // 2. Residuals r_i = X_i . w + b - y_i.
     ValueVec residuals;
     for (const PyValue& pair : TRY(kernels::zip_pairs(Xf, yf))) {
-        const ValueVec& row_target = pair.tuple().items;
         ValueVec products;
-        for (const PyValue& xw : TRY(kernels::zip_pairs(row_target[0], wf))) {
-            products.push_back(TRY(py_mul(xw.tuple().items[0], xw.tuple().items[1])));
+        for (const PyValue& xw : TRY(kernels::zip_pairs(kernels::first_of(pair), wf))) {
+            products.push_back(TRY(py_mul(kernels::first_of(xw), kernels::second_of(xw))));
         }
         PyValue prediction = TRY(py_add(TRY(py_sum(new_list(std::move(products)))), bf));
-        residuals.push_back(TRY(py_sub(prediction, row_target[1])));
+        residuals.push_back(TRY(py_sub(prediction, kernels::second_of(pair))));
     }
     PyValue r = new_list(residuals);
 

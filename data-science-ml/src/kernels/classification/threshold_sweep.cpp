@@ -1,5 +1,6 @@
 #include "dsml/kernels/threshold_sweep.h"
 
+#include "kernels/list_ops.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -33,11 +34,11 @@ Result<ThresholdSweep> threshold_sweep(const PyValue& y, const PyValue& scores) 
     ValueVec thresholds, tps, fps;
     PyValue tp = py_int(0), fp = py_int(0), i = py_int(0);
     while (TRY(py_lt(i, n))) {
-        const PyValue s = items[std::size_t(i.int_value())].tuple().items[0];
+        const PyValue s = kernels::first_of(items[std::size_t(i.int_value())]);
         while (TRY(py_lt(i, n))) {
-            const TupleObj& pair = items[std::size_t(i.int_value())].tuple();
-            if (!value_eq(pair.items[0], s)) break;
-            const PyValue& label = pair.items[1];
+            const PyValue& pair = items[std::size_t(i.int_value())];
+            if (!value_eq(kernels::first_of(pair), s)) break;
+            const PyValue& label = kernels::second_of(pair);
             tp = TRY(py_add(tp, label));
             fp = TRY(py_add(fp, TRY(py_sub(one, label))));
             i = TRY(py_add(i, one));
