@@ -7,17 +7,10 @@
 #pragma once
 
 #include "capability.h"
-#include "procedures/classification/binary_confusion.h"
-#include "procedures/classification/cohen_kappa.h"
-#include "procedures/classification/count_scores.h"
-#include "procedures/classification/label_metrics.h"
-#include "procedures/classification/per_class_metrics.h"
-#include "procedures/classification/probability_metrics.h"
-#include "procedures/classification/score_metrics.h"
-#include "procedures/classification/score_threshold_metrics.h"
+#include "procedures/classification.h"
 
-// A row reads X(ml_top_k_accuracy, kPlain, "y_true", "S", "k"); the procedure's header is
-// included above the list. The table checks at compile time that each procedure takes one
+// A row reads X(ml_top_k_accuracy, kPlain, "y_true", "S", "k"); the procedure is declared in
+// its topic's header (procedures/<topic>.h), included above the list once per topic. The table checks at compile time that each procedure takes one
 // value per declared input and that no id is listed twice.
 #define DSML_CAPABILITY_LIST(X)                                                   \
     X(ml_average_precision, kPlain, "y_true", "scores")                           \

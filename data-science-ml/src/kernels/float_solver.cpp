@@ -29,9 +29,8 @@ PyResult solve_pivoting(const PyValue& A, const PyValue& b) {
     const std::int64_t n = TRY(kernels::length(A));
     ValueVec rows;
     for (const PyValue& pair : TRY(iterate(TRY(py_enumerate(A, 0))))) {
-        const ValueVec& index_row = pair.tuple().items;
-        PyValue copy = new_list(TRY(iterate(index_row[1])));
-        rows.push_back(TRY(py_add(copy, new_list({TRY(py_getitem(b, index_row[0]))}))));
+        PyValue copy = new_list(TRY(iterate(kernels::second_of(pair))));
+        rows.push_back(TRY(py_add(copy, new_list({TRY(py_getitem(b, kernels::first_of(pair)))}))));
     }
     PyValue M = new_list(std::move(rows));
 

@@ -59,7 +59,7 @@ Result<std::pair<PyValue, PyValue>> rotation(const PyValue& A, std::int64_t p, s
 
 }  // namespace
 
-PyResult jacobi_eigen(const PyValue& S) {
+Result<EigenDecomposition> jacobi_eigen(const PyValue& S) {
     // 1. A: a row-by-row copy of S; V: the identity of floats.
     const std::int64_t n = TRY(kernels::length(S));
     ValueVec a_rows;
@@ -107,7 +107,7 @@ PyResult jacobi_eigen(const PyValue& S) {
     // 3. The diagonal in index order, and V.
     ValueVec eigenvalues;
     for (std::int64_t i = 0; i < n; ++i) eigenvalues.push_back(TRY(item(A, i, i)));
-    return new_tuple({new_list(std::move(eigenvalues)), V});
+    return EigenDecomposition{new_list(std::move(eigenvalues)), V};
 }
 
 PyValue component_entry_key(PyValue v) {

@@ -60,7 +60,7 @@ PyResult solve_exact(const PyValue& A, const PyValue& c) {
     return new_list(std::move(x));
 }
 
-PyResult least_squares_exact(const PyValue& X, const PyValue& y) {
+Result<LinearFit> least_squares_exact(const PyValue& X, const PyValue& y) {
     // 1. d features, p = d + 1 unknowns (the intercept first).
     const std::int64_t d = TRY(kernels::length(TRY(item(X, 0))));
     const std::int64_t p = d + 1;
@@ -92,15 +92,14 @@ PyResult least_squares_exact(const PyValue& X, const PyValue& y) {
     for (std::int64_t i = 0; i < p; ++i) {
         ValueVec products;
         for (const PyValue& pair : pairs) {
-            const ValueVec& at = pair.tuple().items;
-            products.push_back(TRY(py_mul(TRY(item(at[0], i)), TRY(to_fraction(at[1])))));
+            products.push_back(TRY(py_mul(TRY(item(kernels::first_of(pair), i)), TRY(to_fraction(kernels::second_of(pair))))));
         }
         rhs.push_back(TRY(py_sum(new_list(std::move(products)))));
     }
 
     // 5-6. beta = (b, w_1, ..., w_d).
     PyValue beta = TRY(solve_exact(new_list(std::move(normal)), new_list(std::move(rhs))));
-    return new_tuple({TRY(py_slice(beta, 1, std::nullopt)), TRY(item(beta, 0))});
+    return LinearFit{TRY(py_slice(beta, 1, std::nullopt)), TRY(item(beta, 0))};
 }
 
 }  // namespace dsml

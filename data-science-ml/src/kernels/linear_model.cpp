@@ -11,14 +11,14 @@ namespace dsml {
 using namespace qn;
 using kernels::item;
 
-PyResult check_linear_model(const PyValue& X, const PyValue& y, const PyValue& w, const PyValue& b) {
+Result<LinearModelInputs> check_linear_model(const PyValue& X, const PyValue& y, const PyValue& w, const PyValue& b) {
     PyValue Xc = TRY(check_matrix("X", X, 1, 1));
     PyValue yc = TRY(check_vector("y", y, 1));
     PyValue wc = TRY(check_vector("w", w, 1));
     TRY(require(value_eq(TRY(py_len(yc)), TRY(py_len(Xc))), "y needs one value per row of X"));
     TRY(require(value_eq(TRY(py_len(wc)), TRY(py_len(TRY(item(Xc, 0))))), "w needs one weight per column of X"));
     TRY(check_finite("b", new_tuple({b})));
-    return new_tuple({Xc, yc, wc});
+    return LinearModelInputs{Xc, yc, wc};
 }
 
 namespace {
@@ -35,7 +35,7 @@ PyResult twice_mean(const PyValue& s, const PyValue& n) { return py_truediv(TRY(
 
 }  // namespace
 
-PyResult linear_mse_gradient(const PyValue& X, const PyValue& y, const PyValue& w, const PyValue& b) {
+Result<MseGradient> linear_mse_gradient(const PyValue& X, const PyValue& y, const PyValue& w, const PyValue& b) {
     // 1. Exact values: X, then w, b and y.
     ValueVec xf_rows;
     for (const PyValue& row : TRY(iterate(X))) xf_rows.push_back(TRY(fraction_list(row)));
@@ -47,13 +47,12 @@ PyResult linear_mse_gradient(const PyValue& X, const PyValue& y, const PyValue& 
     // 2. Residuals r_i = X_i . w + b - y_i.
     ValueVec residuals;
     for (const PyValue& pair : TRY(kernels::zip_pairs(Xf, yf))) {
-        const ValueVec& row_target = pair.tuple().items;
         ValueVec products;
-        for (const PyValue& xw : TRY(kernels::zip_pairs(row_target[0], wf))) {
-            products.push_back(TRY(py_mul(xw.tuple().items[0], xw.tuple().items[1])));
+        for (const PyValue& xw : TRY(kernels::zip_pairs(kernels::first_of(pair), wf))) {
+            products.push_back(TRY(py_mul(kernels::first_of(xw), kernels::second_of(xw))));
         }
         PyValue prediction = TRY(py_add(TRY(py_sum(new_list(std::move(products)))), bf));
-        residuals.push_back(TRY(py_sub(prediction, row_target[1])));
+        residuals.push_back(TRY(py_sub(prediction, kernels::second_of(pair))));
     }
     PyValue r = new_list(residuals);
 
@@ -75,7 +74,7 @@ PyResult linear_mse_gradient(const PyValue& X, const PyValue& y, const PyValue& 
 
     // 6. grad_b = 2 sum_i r_i / n.
     PyValue grad_b = TRY(twice_mean(TRY(py_sum(r)), n));
-    return new_tuple({loss, new_list(std::move(grad_w)), grad_b});
+    return MseGradient{loss, new_list(std::move(grad_w)), grad_b};
 }
 
 }  // namespace dsml

@@ -26,6 +26,10 @@ inline qn::Status set_item(const qn::PyValue& seq, std::int64_t i, qn::PyValue x
 // len(v) as a machine integer, for counted loops.
 inline qn::Result<std::int64_t> length(const qn::PyValue& v) { return qn::to_i64(TRY(qn::py_len(v))); }
 
+// The two items of a pair that zip or enumerate made: where the pair came from names them.
+inline const qn::PyValue& first_of(const qn::PyValue& pair) { return pair.tuple().items[0]; }
+inline const qn::PyValue& second_of(const qn::PyValue& pair) { return pair.tuple().items[1]; }
+
 // The tuples of zip(a, b), as far as the shorter goes.
 inline qn::Result<qn::ValueVec> zip_pairs(const qn::PyValue& a, const qn::PyValue& b) {
     return qn::iterate(TRY(qn::py_zip(qn::ValueVec{a, b})));

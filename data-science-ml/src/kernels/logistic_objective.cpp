@@ -10,6 +10,8 @@ namespace dsml {
 
 using namespace qn;
 
+using kernels::first_of;
+using kernels::second_of;
 using kernels::zip_pairs;
 
 PyResult logistic_objective(const PyValue& X, const PyValue& y, const PyValue& w, const PyValue& b,
@@ -19,7 +21,7 @@ PyResult logistic_objective(const PyValue& X, const PyValue& y, const PyValue& w
     for (const PyValue& row : TRY(iterate(X))) {
         ValueVec products;
         for (const PyValue& xv : TRY(zip_pairs(row, w)))
-            products.push_back(TRY(py_mul(xv.tuple().items[0], xv.tuple().items[1])));
+            products.push_back(TRY(py_mul(first_of(xv), second_of(xv))));
         margins.push_back(TRY(py_add(TRY(py_fsum(new_list(std::move(products)))), b)));
     }
 
@@ -31,8 +33,8 @@ PyResult logistic_objective(const PyValue& X, const PyValue& y, const PyValue& w
     // 3. Terms max(z, 0) - z y + log1p(exp(-|z|)): exp never sees a positive argument.
     ValueVec terms;
     for (const PyValue& zy : TRY(zip_pairs(new_list(std::move(margins)), y))) {
-        const PyValue& z = zy.tuple().items[0];
-        const PyValue& yi = zy.tuple().items[1];
+        const PyValue& z = first_of(zy);
+        const PyValue& yi = second_of(zy);
         const PyValue both[2] = {z, py_float(0.0)};
         PyValue m = TRY(py_min_max(both, true));
         PyValue d = TRY(py_sub(m, TRY(py_mul(z, yi))));

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "list_ops.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -35,8 +36,7 @@ PyResult squared_distance(const PyValue& a, const PyValue& b) {
     const PyValue pairs = TRY(py_zip(points));
     ValueVec terms;
     for (const PyValue& pair : pairs.list().items) {
-        const ValueVec& xy = pair.tuple().items;
-        terms.push_back(TRY(py_pow(TRY(py_sub(xy[0], xy[1])), py_int(2))));
+        terms.push_back(TRY(py_pow(TRY(py_sub(kernels::first_of(pair), kernels::second_of(pair))), py_int(2))));
     }
     return py_fsum(new_list(std::move(terms)));
 }

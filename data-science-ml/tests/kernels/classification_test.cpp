@@ -4,7 +4,7 @@
 
 #include "qn/py/budget.h"
 #include "qn/py/builtins.h"
-#include "values.h"
+#include "kernels/kernel_results.h"
 
 namespace dsml {
 namespace {

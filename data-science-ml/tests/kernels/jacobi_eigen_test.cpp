@@ -6,7 +6,7 @@
 #include "qn/py/budget.h"
 #include "qn/py/compare.h"
 #include "qn/py/text.h"
-#include "values.h"
+#include "kernels/kernel_results.h"
 
 namespace dsml {
 namespace {
@@ -26,7 +26,7 @@ void run_cases(std::initializer_list<Case> cases) {
     for (const Case& c : cases) {
         const std::string before = qn::repr(c.S);
         const std::uint64_t start = qn::step_count();
-        qn::PyResult got = jacobi_eigen(c.S);
+        qn::Result<EigenDecomposition> got = jacobi_eigen(c.S);
         EXPECT_EQ(qn::step_count() - start, c.steps) << c.what;
         EXPECT_EQ(result_text(got), c.want) << c.what;
         EXPECT_EQ(qn::repr(c.S), before) << c.what << ": S changed";
@@ -92,7 +92,7 @@ TEST(JacobiEigen, Failures) {
               "Type(\"unsupported operand for **\")");
     const PyValue S = L({Fl({4.27, -2.09}), Fl({-2.09, 5.75})});
     qn::set_step_limit(qn::step_count() + 30);
-    qn::PyResult got = jacobi_eigen(S);
+    qn::Result<EigenDecomposition> got = jacobi_eigen(S);
     qn::clear_step_limit();
     qn::clear_step_limit_hit();
     EXPECT_EQ(result_text(got), "Unsupported(\"work limit\")");

@@ -5,7 +5,7 @@
 #include "kernels/exact_reference.h"
 #include "qn/py/budget.h"
 #include "qn/py/text.h"
-#include "values.h"
+#include "kernels/kernel_results.h"
 
 namespace dsml {
 namespace {
@@ -126,10 +126,10 @@ TEST(LeastSquaresExact, RandomFitsSatisfyTheNormalEquations) {
             rows.push_back(qn::new_list(std::move(row)));
             targets.push_back(F(rnd.next()));
         }
-        qn::PyResult fit = least_squares_exact(qn::new_list(rows), qn::new_list(targets));
+        qn::Result<LinearFit> fit = least_squares_exact(qn::new_list(rows), qn::new_list(targets));
         ASSERT_TRUE(fit.ok()) << seed << " " << result_text(fit);
-        const std::vector<mpq_class> w = exact_vector(fit.value().tuple().items[0]);
-        const mpq_class b = exact(fit.value().tuple().items[1]);
+        const std::vector<mpq_class> w = exact_vector(fit.value().w);
+        const mpq_class b = exact(fit.value().b);
         ASSERT_EQ(w.size(), static_cast<std::size_t>(d));
 
         // The residual is orthogonal to the ones column and to every feature column.
@@ -147,7 +147,7 @@ TEST(LeastSquaresExact, RandomFitsSatisfyTheNormalEquations) {
 
 TEST(LeastSquaresExact, WorkLimitPassesThrough) {
     qn::set_step_limit(qn::step_count() + 20);
-    qn::PyResult fit = least_squares_exact(int_rows({{1}, {2}, {3}}), ints({2, 4, 6}));
+    qn::Result<LinearFit> fit = least_squares_exact(int_rows({{1}, {2}, {3}}), ints({2, 4, 6}));
     qn::clear_step_limit();
     qn::clear_step_limit_hit();
     EXPECT_EQ(result_text(fit), "Unsupported(\"work limit\")");

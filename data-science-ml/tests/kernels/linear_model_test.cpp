@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "kernels/exact_reference.h"
-#include "values.h"
+#include "kernels/kernel_results.h"
 
 namespace dsml {
 namespace {
@@ -53,11 +53,11 @@ TEST(CheckLinearModel, ReturnsThreeFloatCopies) {
 }
 
 // The checked inputs, then the gradient: the road every caller takes.
-qn::PyResult checked_gradient(const PyValue& X, const PyValue& y, const PyValue& w, const PyValue& b) {
-    qn::PyResult checked = check_linear_model(X, y, w, b);
-    if (!checked) return checked;
-    const auto& xyw = checked.value().tuple().items;
-    return linear_mse_gradient(xyw[0], xyw[1], xyw[2], b);
+qn::Result<MseGradient> checked_gradient(const PyValue& X, const PyValue& y, const PyValue& w, const PyValue& b) {
+    qn::Result<LinearModelInputs> checked = check_linear_model(X, y, w, b);
+    if (!checked) return checked.error();
+    const LinearModelInputs& model = checked.value();
+    return linear_mse_gradient(model.X, model.y, model.w, b);
 }
 
 TEST(LinearMseGradient, WorkedExamples) {
@@ -66,15 +66,15 @@ TEST(LinearMseGradient, WorkedExamples) {
               "tuple (Fraction(857, 16), [Fraction(-31, 1), Fraction(-91, 2)], Fraction(-29, 2))");
 
     // 0.1 + 0.2 - 0.3 in the floats' exact values is 2^-55; float arithmetic would give 2^-54.
-    qn::PyResult tiny = checked_gradient(L({Fl({1.0})}), Fl({0.3}), Fl({0.1}), F(0.2));
+    qn::Result<MseGradient> tiny = checked_gradient(L({Fl({1.0})}), Fl({0.3}), Fl({0.1}), F(0.2));
     ASSERT_TRUE(tiny.ok());
-    const auto& t = tiny.value().tuple().items;
+    const MseGradient& t = tiny.value();
     mpq_class two_54(1);
     two_54 /= mpq_class(mpz_class(1) << 54);
-    EXPECT_EQ(exact(t[0]), two_54 * two_54 / 4);
-    EXPECT_EQ(exact(t[1].list().items[0]), two_54);
-    EXPECT_EQ(exact(t[2]), two_54);
-    EXPECT_TRUE(t[0].is(qn::Kind::Fraction) && t[2].is(qn::Kind::Fraction));
+    EXPECT_EQ(exact(t.loss), two_54 * two_54 / 4);
+    EXPECT_EQ(exact(t.grad_w.list().items[0]), two_54);
+    EXPECT_EQ(exact(t.grad_b), two_54);
+    EXPECT_TRUE(t.loss.is(qn::Kind::Fraction) && t.grad_b.is(qn::Kind::Fraction));
 }
 
 TEST(LinearMseGradient, RandomModelsAgreeWithExactArithmetic) {
@@ -104,13 +104,13 @@ TEST(LinearMseGradient, RandomModelsAgreeWithExactArithmetic) {
             for (int j = 0; j < d; ++j) gw[j] += 2 * r[i] * Xq[i][j];
         }
 
-        qn::PyResult got = checked_gradient(X, y, w, b);
+        qn::Result<MseGradient> got = checked_gradient(X, y, w, b);
         ASSERT_TRUE(got.ok()) << seed;
-        const auto& g = got.value().tuple().items;
-        EXPECT_EQ(exact(g[0]), loss / n) << seed;
-        EXPECT_EQ(exact(g[2]), gb / n) << seed;
-        ASSERT_EQ(g[1].list().items.size(), static_cast<std::size_t>(d));
-        for (int j = 0; j < d; ++j) EXPECT_EQ(exact(g[1].list().items[j]), gw[j] / n) << seed << " " << j;
+        const MseGradient& g = got.value();
+        EXPECT_EQ(exact(g.loss), loss / n) << seed;
+        EXPECT_EQ(exact(g.grad_b), gb / n) << seed;
+        ASSERT_EQ(g.grad_w.list().items.size(), static_cast<std::size_t>(d));
+        for (int j = 0; j < d; ++j) EXPECT_EQ(exact(g.grad_w.list().items[j]), gw[j] / n) << seed << " " << j;
     }
 }
 

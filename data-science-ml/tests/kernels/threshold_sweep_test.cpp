@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "qn/py/budget.h"
-#include "values.h"
+#include "kernels/kernel_results.h"
 
 namespace dsml {
 namespace {

@@ -1,13 +1,17 @@
-// A table of procedure calls and the one-line pictures of their results (result_text).
+// The one case table of the procedure tests: each row names a case, calls the procedure and
+// gives the one-line picture of its result (result_text).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "dsml/model.h"
 #include "values.h"
 
 namespace dsml::test {
@@ -22,11 +26,25 @@ inline void expect_cases(const std::vector<ProcedureCase>& cases) {
     for (const auto& c : cases) EXPECT_EQ(result_text(c.run()), c.want) << c.what;
 }
 
+// The picture of a result dict from the picture of its items.
+inline std::string dict_of(const std::string& items) { return "dict {" + items + "}"; }
+
 // A matrix of floats, row by row.
 inline PyValue Fm(std::initializer_list<std::initializer_list<double>> rows) {
     qn::ValueVec out;
     for (const auto& row : rows) out.push_back(Fl(row));
     return qn::new_list(std::move(out));
+}
+
+// Through the dispatcher with debugging output on: both runs must agree, so the check
+// wrapper prints nothing.
+inline qn::NativeOutcome dispatch_quietly(std::string_view id, const qn::TypedInputs& inputs) {
+    setenv("QN_DEBUG", "", 1);
+    testing::internal::CaptureStderr();
+    qn::NativeOutcome outcome = dispatch(id, inputs);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << id;
+    unsetenv("QN_DEBUG");
+    return outcome;
 }
 
 }  // namespace dsml::test

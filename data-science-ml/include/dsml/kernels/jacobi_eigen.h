@@ -9,9 +9,13 @@ namespace dsml {
 // At most this many sweeps; reaching the cap is not an error.
 inline constexpr int kJacobiMaxSweeps = 100;
 
-// The tuple (eigenvalues in diagonal order, V) where column j of V is the eigenvector of
-// eigenvalue j. S is read, never changed; neither shape nor symmetry is checked.
-qn::PyResult jacobi_eigen(const qn::PyValue& S);
+// The eigenvalues in diagonal order, and V: column j of V is the eigenvector of eigenvalue j.
+struct EigenDecomposition {
+    qn::PyValue eigenvalues, vectors;
+};
+
+// S is read, never changed; neither shape nor symmetry is checked.
+qn::Result<EigenDecomposition> jacobi_eigen(const qn::PyValue& S);
 
 // A new list: v itself when its first entry of largest magnitude is not negative, otherwise
 // every entry negated. An empty v fails like max() of an empty sequence.

@@ -14,8 +14,13 @@ inline constexpr const char* kSingularSystem = "the linear system is singular (t
 // also when it is consistent. A and c are not changed.
 qn::PyResult solve_exact(const qn::PyValue& A, const qn::PyValue& c);
 
-// The tuple (w, b) of the exact least-squares fit of y on the rows of X with an unpenalised
-// intercept: the normal equations of [1 | X] solved by solve_exact.
-qn::PyResult least_squares_exact(const qn::PyValue& X, const qn::PyValue& y);
+// The weights (a list of Fractions) and the intercept (a Fraction) of a linear fit.
+struct LinearFit {
+    qn::PyValue w, b;
+};
+
+// The exact least-squares fit of y on the rows of X with an unpenalised intercept: the
+// normal equations of [1 | X] solved by solve_exact.
+qn::Result<LinearFit> least_squares_exact(const qn::PyValue& X, const qn::PyValue& y);
 
 }  // namespace dsml

@@ -6,15 +6,25 @@
 
 namespace dsml {
 
-// The tuple (X, y, w) of checked float copies, or the first failed check (kind Value).
-// b is checked but not returned: callers keep their own.
-qn::PyResult check_linear_model(const qn::PyValue& X, const qn::PyValue& y, const qn::PyValue& w,
-                                const qn::PyValue& b);
+// Checked float copies of X, y and w.
+struct LinearModelInputs {
+    qn::PyValue X, y, w;
+};
 
-// The tuple (loss, grad_w, grad_b) in exact Fractions, a float standing for its binary value:
+// The checked copies, or the first failed check (kind Value). b is checked but not
+// returned: callers keep their own.
+qn::Result<LinearModelInputs> check_linear_model(const qn::PyValue& X, const qn::PyValue& y, const qn::PyValue& w,
+                                                 const qn::PyValue& b);
+
+// The loss and its gradient in exact Fractions (grad_w a list), a float standing for its
+// binary value.
+struct MseGradient {
+    qn::PyValue loss, grad_w, grad_b;
+};
+
 // loss = mean of r_i^2, grad_w_j = (2/n) sum r_i X_ij, grad_b = (2/n) sum r_i, where
 // r_i = X_i . w + b - y_i. Takes the checked X, y, w of check_linear_model.
-qn::PyResult linear_mse_gradient(const qn::PyValue& X, const qn::PyValue& y, const qn::PyValue& w,
-                                 const qn::PyValue& b);
+qn::Result<MseGradient> linear_mse_gradient(const qn::PyValue& X, const qn::PyValue& y, const qn::PyValue& w,
+                                            const qn::PyValue& b);
 
 }  // namespace dsml

@@ -6,9 +6,13 @@
 
 namespace dsml {
 
-// y: 0/1 int labels; scores: finite floats of the same length (both checked by the caller).
-// A tuple (thresholds, tps, fps): one entry per distinct score, strictly descending; tied
+// Three lists aligned by position: one entry per distinct score, strictly descending; tied
 // scores never split, and a group's threshold is its earliest score in input order.
-qn::PyResult threshold_sweep(const qn::PyValue& y, const qn::PyValue& scores);
+struct ThresholdSweep {
+    qn::PyValue thresholds, tps, fps;
+};
+
+// y: 0/1 int labels; scores: finite floats of the same length (both checked by the caller).
+qn::Result<ThresholdSweep> threshold_sweep(const qn::PyValue& y, const qn::PyValue& scores);
 
 }  // namespace dsml

@@ -7,7 +7,7 @@ namespace dsml {
 
 using namespace qn;
 
-PyResult binary_confusion_counts(const PyValue& y_true, const PyValue& y_pred) {
+Result<BinaryCounts> binary_confusion_counts(const PyValue& y_true, const PyValue& y_pred) {
     const PyValue both[] = {y_true, y_pred};
     const ValueVec pairs = TRY(iterate(TRY(py_zip(both))));
     // One pass per count, in the order of the result; a label neither 0 nor 1 counts nowhere.
@@ -20,7 +20,7 @@ PyResult binary_confusion_counts(const PyValue& y_true, const PyValue& y_pred) {
     PyValue fp = TRY(count(0, 1));
     PyValue fn = TRY(count(1, 0));
     PyValue tn = TRY(count(0, 0));
-    return new_tuple({std::move(tp), std::move(fp), std::move(fn), std::move(tn)});
+    return BinaryCounts{std::move(tp), std::move(fp), std::move(fn), std::move(tn)};
 }
 
 }  // namespace dsml

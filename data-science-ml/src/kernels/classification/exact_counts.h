@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "kernels/list_ops.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/fraction.h"
@@ -21,13 +22,11 @@ qn::PyResult count_where(std::span<const qn::PyValue> items, Pred matches) {
     return n;
 }
 
-// zip(a, b) as a list of 2-tuples, and the two items of one of them.
+// zip(a, b) as a list of 2-tuples (read with first_of and second_of).
 inline qn::PyResult zip_list(const qn::PyValue& a, const qn::PyValue& b) {
     const qn::PyValue args[] = {a, b};
     return qn::py_zip(args);
 }
-inline const qn::PyValue& first_of(const qn::PyValue& pair) { return pair.tuple().items[0]; }
-inline const qn::PyValue& second_of(const qn::PyValue& pair) { return pair.tuple().items[1]; }
 
 // Fraction(numerator, denominator), reduced; a zero denominator is ZeroDivision.
 inline qn::PyResult fraction_of(const qn::PyValue& numerator, const qn::PyValue& denominator) {

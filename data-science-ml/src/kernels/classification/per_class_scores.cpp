@@ -31,7 +31,7 @@ PyResult f1_of(const PyValue& precision, const PyValue& recall) {
 
 }  // namespace
 
-PyResult per_class_scores(const PyValue& y_true, const PyValue& y_pred) {
+Result<PerClassScores> per_class_scores(const PyValue& y_true, const PyValue& y_pred) {
     const PyValue classes = TRY(class_union(y_true, y_pred));
     const PyValue both[] = {y_true, y_pred};
     const ValueVec pairs = TRY(iterate(TRY(py_zip(both))));
@@ -55,8 +55,8 @@ PyResult per_class_scores(const PyValue& y_true, const PyValue& y_pred) {
         f1.push_back(f1_c);
         support.push_back(n_true);
     }
-    return new_tuple({classes, new_list(std::move(precision)), new_list(std::move(recall)),
-                      new_list(std::move(f1)), new_list(std::move(support))});
+    return PerClassScores{classes, new_list(std::move(precision)), new_list(std::move(recall)),
+                          new_list(std::move(f1)), new_list(std::move(support))};
 }
 
 }  // namespace dsml

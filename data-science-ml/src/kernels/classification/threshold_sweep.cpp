@@ -1,5 +1,6 @@
 #include "dsml/kernels/threshold_sweep.h"
 
+#include "kernels/list_ops.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -21,7 +22,7 @@ PyValue negated_score_key() {
 
 }  // namespace
 
-PyResult threshold_sweep(const PyValue& y, const PyValue& scores) {
+Result<ThresholdSweep> threshold_sweep(const PyValue& y, const PyValue& scores) {
     // 1-2. The pairs in descending order of score.
     const PyValue zipped[] = {scores, y};
     const PyValue pairs = TRY(py_sorted_key(TRY(py_zip(zipped)), negated_score_key(), false));
@@ -33,11 +34,11 @@ PyResult threshold_sweep(const PyValue& y, const PyValue& scores) {
     ValueVec thresholds, tps, fps;
     PyValue tp = py_int(0), fp = py_int(0), i = py_int(0);
     while (TRY(py_lt(i, n))) {
-        const PyValue s = items[std::size_t(i.int_value())].tuple().items[0];
+        const PyValue s = kernels::first_of(items[std::size_t(i.int_value())]);
         while (TRY(py_lt(i, n))) {
-            const TupleObj& pair = items[std::size_t(i.int_value())].tuple();
-            if (!value_eq(pair.items[0], s)) break;
-            const PyValue& label = pair.items[1];
+            const PyValue& pair = items[std::size_t(i.int_value())];
+            if (!value_eq(kernels::first_of(pair), s)) break;
+            const PyValue& label = kernels::second_of(pair);
             tp = TRY(py_add(tp, label));
             fp = TRY(py_add(fp, TRY(py_sub(one, label))));
             i = TRY(py_add(i, one));
@@ -46,7 +47,7 @@ PyResult threshold_sweep(const PyValue& y, const PyValue& scores) {
         tps.push_back(tp);
         fps.push_back(fp);
     }
-    return new_tuple({new_list(std::move(thresholds)), new_list(std::move(tps)), new_list(std::move(fps))});
+    return ThresholdSweep{new_list(std::move(thresholds)), new_list(std::move(tps)), new_list(std::move(fps))};
 }
 
 }  // namespace dsml

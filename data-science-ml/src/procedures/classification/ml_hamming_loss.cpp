@@ -1,15 +1,12 @@
-#include "count_scores.h"
+#include "procedures/classification.h"
 
 #include "dsml/checks.h"
-#include "dsml/kernels/classification.h"
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
-#include "qn/py/math_module.h"
-#include "qn/py/power.h"
 
 namespace dsml {
 
@@ -27,47 +24,9 @@ Result<bool> all_indicators(const PyValue& rows) {
     return all;
 }
 
-// (TP + FP)(TP + FN)(TN + FP)(TN + FN), an exact integer.
-PyResult margin_product(const PyValue& TP, const PyValue& FP, const PyValue& FN, const PyValue& TN) {
-    const PyValue a = TRY(py_add(TP, FP)), b = TRY(py_add(TP, FN));
-    const PyValue c = TRY(py_add(TN, FP)), d = TRY(py_add(TN, FN));
-    return py_mul(TRY(py_mul(TRY(py_mul(a, b)), c)), d);
-}
-
 PyResult first_row_length(const PyValue& rows) { return py_len(TRY(py_getitem(rows, py_int(0)))); }
 
 }  // namespace
-
-PyResult ml_matthews_correlation(PyValue TP, PyValue FP, PyValue FN, PyValue TN) {
-    TRY(check_counts(TP, FP, FN, TN));
-    // 1. An empty row or column of the confusion matrix leaves the coefficient undefined.
-    TRY(require(TRY(py_lt(py_int(0), TRY(margin_product(TP, FP, FN, TN)))),
-                "the MCC is undefined when a row or column of the confusion matrix is empty"));
-    // 2. Exact integers up to the one square root; a zero numerator needs none.
-    const PyValue num = TRY(py_sub(TRY(py_mul(TP, TN)), TRY(py_mul(FP, FN))));
-    const PyValue den = TRY(margin_product(TP, FP, FN, TN));
-    const PyValue mcc = truthy(num) ? TRY(py_truediv(num, TRY(math_function("sqrt", den)))) : py_float(0.0);
-    return tidy_result(named_results({{"mcc", mcc}}));
-}
-
-PyResult ml_fbeta_score(PyValue TP, PyValue FP, PyValue FN, PyValue beta) {
-    // 1. The int 0 stands in for the TN that the score does not use.
-    TRY(check_counts(TP, FP, FN, py_int(0)));
-    TRY(check_finite("beta", new_tuple({beta})));
-    TRY(require(TRY(py_lt(py_int(0), beta)), "beta must be positive"));
-    const bool both_defined = TRY(py_lt(py_int(0), TRY(py_add(TP, FP)))) && TRY(py_lt(py_int(0), TRY(py_add(TP, FN))));
-    TRY(require(both_defined, "precision or recall is undefined (no predicted or no actual positives)"));
-    TRY(require(TRY(py_lt(py_int(0), TP)), "precision and recall are both 0: the F-beta score is undefined (0/0)"));
-    // 2. beta squared from the float's exact value, so the score is exact.
-    const PyValue b2 = TRY(py_pow(TRY(to_fraction(beta)), py_int(2)));
-    const PyValue p = TRY(fraction_of(TP, TRY(py_add(TP, FP))));
-    const PyValue r = TRY(fraction_of(TP, TRY(py_add(TP, FN))));
-    // 3. (1 + b2) p r / (b2 p + r)
-    const PyValue numerator = TRY(py_mul(TRY(py_mul(TRY(py_add(py_int(1), b2)), p)), r));
-    const PyValue denominator = TRY(py_add(TRY(py_mul(b2, p)), r));
-    const PyValue fbeta = TRY(py_truediv(numerator, denominator));
-    return tidy_result(named_results({{"precision", p}, {"recall", r}, {"fbeta", fbeta}}));
-}
 
 PyResult ml_hamming_loss(PyValue Y_true, PyValue Y_pred) {
     // 1-2. Two matrices of one shape; rectangular rows make the first row's length enough.

@@ -1,10 +1,11 @@
-#include "procedures/classification/cohen_kappa.h"
+#include "procedures/classification.h"
 
 #include <vector>
 
 #include "dsml/checks.h"
 #include "dsml/kernels/classification.h"
 #include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -29,7 +30,7 @@ PyResult ml_cohen_kappa(PyValue y1, PyValue y2, PyValue weights) {
     // 5. Each class to its position.
     PairVec positions;
     for (const PyValue& entry : TRY(iterate(TRY(py_enumerate(classes)))))
-        positions.emplace_back(entry.tuple().items[1], entry.tuple().items[0]);
+        positions.emplace_back(kernels::second_of(entry), kernels::first_of(entry));
     const PyValue position_of = new_dict(std::move(positions));
 
     // 6-7. Observed matrix: O[i][j] counts items rated class i by y1 and class j by y2.
@@ -37,8 +38,8 @@ PyResult ml_cohen_kappa(PyValue y1, PyValue y2, PyValue weights) {
     std::vector<ValueVec> observed(std::size_t(k), ValueVec(std::size_t(k), py_int(0)));
     const PyValue both[] = {l1, l2};
     for (const PyValue& pair : TRY(iterate(TRY(py_zip(both))))) {
-        const std::int64_t i = TRY(py_getitem(position_of, pair.tuple().items[0])).int_value();
-        const std::int64_t j = TRY(py_getitem(position_of, pair.tuple().items[1])).int_value();
+        const std::int64_t i = TRY(py_getitem(position_of, kernels::first_of(pair))).int_value();
+        const std::int64_t j = TRY(py_getitem(position_of, kernels::second_of(pair))).int_value();
         PyValue& cell = observed[std::size_t(i)][std::size_t(j)];
         cell = TRY(py_add(cell, py_int(1)));
     }

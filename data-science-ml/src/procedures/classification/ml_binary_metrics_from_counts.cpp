@@ -1,4 +1,4 @@
-#include "procedures/classification/binary_confusion.h"
+#include "procedures/classification.h"
 
 #include "dsml/checks.h"
 #include "dsml/kernels/classification.h"
@@ -6,9 +6,7 @@
 #include "kernels/classification/exact_counts.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
-#include "qn/py/builtins.h"
 #include "qn/py/compare.h"
-#include "qn/py/fraction.h"
 
 namespace dsml {
 
@@ -23,25 +21,6 @@ Status require_positive(const PyValue& a, const PyValue& b, const char* message)
 }
 
 }  // namespace
-
-PyResult ml_binary_confusion_matrix(PyValue y_true, PyValue y_pred) {
-    // 1-3. Two 0/1 label lists of one length.
-    const auto [t, p] = TRY(check_label_pair(y_true, y_pred, true));
-
-    // 4-5. The counts; n is at least 1.
-    const PyValue counts = TRY(binary_confusion_counts(t, p));
-    const PyValue& tp = counts.tuple().items[0];
-    const PyValue& fp = counts.tuple().items[1];
-    const PyValue& fn = counts.tuple().items[2];
-    const PyValue& tn = counts.tuple().items[3];
-    const PyValue n = TRY(py_len(t));
-
-    // 6. The error rate is its own fraction, not 1 - accuracy.
-    const PyValue accuracy = TRY(fraction_of(TRY(py_add(tp, tn)), n));
-    const PyValue error_rate = TRY(fraction_of(TRY(py_add(fp, fn)), n));
-    return tidy_result(named_results(
-        {{"TP", tp}, {"FP", fp}, {"FN", fn}, {"TN", tn}, {"accuracy", accuracy}, {"error_rate", error_rate}}));
-}
 
 PyResult ml_binary_metrics_from_counts(PyValue TP, PyValue FP, PyValue FN, PyValue TN) {
     // 1-2. Valid counts, and every denominator below positive.

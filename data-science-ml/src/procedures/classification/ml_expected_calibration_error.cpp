@@ -1,0 +1,71 @@
+#include "procedures/classification.h"
+
+#include "dsml/checks.h"
+#include "dsml/kernels/classification.h"
+#include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
+#include "procedures/named_results.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+#include "qn/py/math_module.h"
+#include "qn/py/methods.h"
+
+namespace dsml {
+
+using namespace qn;
+using kernels::fraction_of;
+using kernels::zip_list;
+
+namespace {
+
+PyResult method(const PyValue& receiver, std::string_view name, std::initializer_list<PyValue> args) {
+    return call_method(receiver, name, std::span<const PyValue>(args.begin(), args.size()));
+}
+
+}  // namespace
+
+PyResult ml_expected_calibration_error(PyValue y_true, PyValue p, PyValue n_bins) {
+    const auto [labels, probabilities] = TRY(check_scored_labels(y_true, p, "p"));
+    TRY(require(TRY(all_probabilities(probabilities)), "probabilities must lie between 0 and 1"));
+    const bool bins_in_range = TRY(py_le(py_int(1), n_bins)) && TRY(py_le(n_bins, py_int(100)));
+    TRY(require(bins_in_range, "n_bins must be between 1 and 100"));
+    // 1. Bin b = min(floor(x n_bins), n_bins - 1) of the exact x: an edge goes to the upper bin.
+    const PyValue bins = new_dict({});
+    const PyValue last_bin = TRY(py_sub(n_bins, py_int(1)));
+    for (const PyValue& sample : TRY(iterate(TRY(zip_list(labels, probabilities))))) {
+        const PyValue& y = kernels::first_of(sample);
+        const PyValue x = TRY(to_fraction(kernels::second_of(sample)));
+        const PyValue floor = TRY(py_int(TRY(math_function("floor", TRY(py_mul(x, n_bins))))));
+        const PyValue candidates[] = {floor, last_bin};
+        const PyValue b = TRY(py_min_max(candidates, false));
+        const PyValue members = TRY(method(bins, "setdefault", {b, new_list({})}));
+        TRY(method(members, "append", {new_tuple({y, x})}));
+    }
+    // 2. Per non-empty bin, in ascending order: its weight and |accuracy - confidence|.
+    const PyValue N = TRY(py_len(labels));
+    ValueVec weighted_gaps, gaps;
+    for (const PyValue& bin : TRY(iterate(TRY(py_sorted(TRY(method(bins, "items", {})), false))))) {
+        const PyValue& members = kernels::second_of(bin);
+        const PyValue c = TRY(py_len(members));
+        ValueVec member_labels, member_probabilities;
+        for (const PyValue& member : TRY(iterate(members))) {
+            member_labels.push_back(kernels::first_of(member));
+            member_probabilities.push_back(kernels::second_of(member));
+        }
+        const PyValue accuracy = TRY(fraction_of(TRY(py_sum(new_list(std::move(member_labels)))), c));
+        const PyValue confidence = TRY(py_truediv(TRY(py_sum(new_list(std::move(member_probabilities)))), c));
+        const PyValue weight = TRY(fraction_of(c, N));
+        const PyValue gap = TRY(py_abs(TRY(py_sub(accuracy, confidence))));
+        weighted_gaps.push_back(TRY(py_mul(weight, gap)));
+        gaps.push_back(gap);
+    }
+    // 3. ECE is the weighted sum of the gaps, MCE the largest gap.
+    const PyValue n_nonempty_bins = py_int(std::int64_t(gaps.size()));
+    const PyValue ece = TRY(py_sum(new_list(std::move(weighted_gaps))));
+    const PyValue gap_list = new_list(std::move(gaps));
+    const PyValue mce = TRY(py_min_max(std::span<const PyValue>(&gap_list, 1), true));
+    return tidy_result(named_results({{"ece", ece}, {"mce", mce}, {"n_nonempty_bins", n_nonempty_bins}}));
+}
+
+}  // namespace dsml

@@ -1,0 +1,45 @@
+#include "procedures/classification.h"
+
+#include "dsml/checks.h"
+#include "dsml/kernels/classification.h"
+#include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
+#include "procedures/named_results.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+#include "qn/py/math_module.h"
+
+namespace dsml {
+
+using namespace qn;
+using kernels::zip_list;
+
+PyResult ml_log_loss_multiclass(PyValue y_true, PyValue P) {
+    // 1-3. Class labels, rows of at least two classes, one row per label.
+    const PyValue labels = TRY(check_labels("y_true", y_true, 1));
+    const PyValue rows = TRY(check_matrix("P", P, 1, 2));
+    TRY(check_same_length(labels, rows, "y_true", "the rows of P"));
+    const PyValue K = TRY(py_len(TRY(py_getitem(rows, py_int(0)))));
+    // 4. Each sample passes all its tests before the next is looked at.
+    ValueVec logs;
+    const PyValue tolerance = py_float(1e-9);
+    for (const PyValue& sample : TRY(iterate(TRY(zip_list(labels, rows))))) {
+        const PyValue& y = kernels::first_of(sample);
+        const PyValue& row = kernels::second_of(sample);
+        const bool is_column = TRY(py_le(py_int(0), y)) && TRY(py_lt(y, K));
+        TRY(require(is_column, "every label must be a column index of P (0 to K-1)"));
+        TRY(require(TRY(all_probabilities(row)), "probabilities must lie between 0 and 1"));
+        const PyValue sum = TRY(py_fsum(row));
+        TRY(require(TRY(py_le(TRY(py_abs(TRY(py_sub(sum, py_int(1))))), tolerance)), "every row of P must sum to 1"));
+        const PyValue q = TRY(py_getitem(row, y));
+        TRY(require(TRY(py_lt(py_int(0), q)), "the probability of the true class must be positive"));
+        logs.push_back(TRY(math_function("log", q)));
+    }
+    // 5. The mean in nats; its exponential overflows (kind Overflow) past about 709.78.
+    const PyValue loss = TRY(mean_negative_log(std::move(logs), TRY(py_len(labels))));
+    const PyValue perplexity = TRY(math_function("exp", loss));
+    return tidy_result(named_results({{"log_loss", loss}, {"perplexity", perplexity}}));
+}
+
+}  // namespace dsml
