@@ -73,8 +73,7 @@ Json reading_reply(const ModelPack& pack, const CapabilityReading& r, std::strin
         return reply;
     }
     EngineResult result = compute(pack, r.key, r.inputs, formula ? r.target : std::nullopt);
-    // A documented question keeps the answer its capability documents.
-    if (r.target && source == "reader") show_target_output(result, *r.target);
+    if (r.target) show_target_output(result, *r.target);
     reply.set("outcome", result.outcome);
     reply.set("message", result.outcome == kSolved ? name + "." : result.message);
     reply.set("answer", answer_record(result));
