@@ -35,6 +35,8 @@ bool longer_than(std::string_view text, std::size_t chars) {
     return decode_utf8(text).size() > chars;
 }
 
+constexpr std::string_view kRefused = "!INVALID_INPUT";
+
 std::string match_key(const FormReader& reader) { return reader.key.empty() ? "!" + reader.outcome : reader.key; }
 
 // Numbers by their value: a form whose slot held 0.5 reads "2" as the float 2.0, one whose
@@ -133,6 +135,16 @@ Json answer_from_forms(const ModelPack& pack, std::span<const DocumentedMatch> m
     for (const DocumentedMatch& m : matches) keys.push_back(match_key(*m.reader));
     sort_strings(keys);
     dedup_strings(keys);
+    // A refused question worded like an answered one of the same capability is that
+    // capability's question: the engine gives the real reason.
+    std::vector<DocumentedMatch> answered;
+    if (std::count_if(keys.begin(), keys.end(), [](const std::string& k) { return !k.starts_with('!'); }) == 1 &&
+        std::all_of(keys.begin(), keys.end(), [](const std::string& k) { return !k.starts_with('!') || k == kRefused; })) {
+        std::erase(keys, std::string(kRefused));
+        for (const DocumentedMatch& m : matches)
+            if (match_key(*m.reader) != kRefused) answered.push_back(m);
+        matches = answered;
+    }
 
     if (keys.size() == 1 && all_agree(matches)) {
         const FormReader& first = *matches.front().reader;

@@ -23,6 +23,13 @@ std::vector<std::string> asked_terms(std::span<const QuestionToken> tokens) {
     return out;
 }
 
+std::optional<std::string> head_of(const std::vector<std::string>& asked) {
+    if (asked.size() == 1) return asked[0];
+    for (auto it = asked.rbegin(); it != asked.rend(); ++it)
+        if (utf8_length(*it) > 1) return *it;
+    return std::nullopt;
+}
+
 TermSet output_term_set(const OutputSpec& out) {
     TermSet set = output_terms(out);
     term_set_insert(set, normalize_term(unicode::lower(out.symbol)));
@@ -65,6 +72,10 @@ std::optional<std::string> by_range_terms(const Procedure& p, const std::vector<
 
 }  // namespace
 
+std::optional<std::string> asked_head_word(std::span<const QuestionToken> tokens) {
+    return head_of(asked_terms(tokens));
+}
+
 std::vector<std::size_t> head_outputs(std::span<const OutputSpec> outputs, std::string_view noun) {
     std::vector<std::size_t> found;
     for (std::size_t o = 0; o < outputs.size(); ++o) {
@@ -83,11 +94,7 @@ std::optional<std::string> asked_output(const Procedure& p, std::span<const Ques
     std::vector<TermSet> out_terms;
     for (const OutputSpec& out : p.outputs) out_terms.push_back(output_term_set(out));
 
-    std::optional<std::string> head;
-    if (asked.size() == 1) head = asked[0];
-    else
-        for (auto it = asked.rbegin(); it != asked.rend() && !head; ++it)
-            if (utf8_length(*it) > 1) head = *it;
+    const std::optional<std::string> head = head_of(asked);
     if (!head) return by_range_terms(p, out_terms, tokens);
 
     std::vector<std::size_t> candidates = head_outputs(p.outputs, *head);

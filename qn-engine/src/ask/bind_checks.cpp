@@ -64,6 +64,67 @@ PhraseWords asked_phrase(std::span<const QuestionToken> tokens) {
     return content_words(tokens, span.start + (verb ? 1 : 0), span.end);
 }
 
+// Whether the word is the symbol of one of the capability's inputs or outputs ("f1", "k").
+bool is_own_symbol(const Procedure& p, const std::string& word) {
+    auto named = [&](const std::string& symbol) { return normalize_term(unicode::lower(symbol)) == word; };
+    return std::any_of(p.outputs.begin(), p.outputs.end(), [&](const OutputSpec& o) { return named(o.symbol); }) ||
+           std::any_of(p.inputs.begin(), p.inputs.end(), [&](const InputSpec& in) { return named(in.symbol); });
+}
+
+// The output's terms with its whole symbol.
+TermSet output_words(const OutputSpec& out) {
+    TermSet set = output_terms(out);
+    term_set_insert(set, normalize_term(unicode::lower(out.symbol)));
+    return set;
+}
+
+// Whether some other output with the same head word lacks the qualifier: another output of
+// this capability, or one of another capability whose words hold every asked word.
+bool qualifier_tells_apart(const BindingState& s, const OutputSpec& target, const std::string& head,
+                           const std::string& qualifier) {
+    std::vector<std::string> asked;
+    for (const std::string& w : asked_words(s.tokens))
+        for (std::string& t : add_text_terms(w))
+            if (!passed_over(t)) asked.push_back(std::move(t));
+    for (const Procedure& p : s.pack.procedures) {
+        const bool own = p.key == s.proc.key;
+        const TermSet name = own ? TermSet{} : name_words(p.name);
+        for (std::size_t o : head_outputs(p.outputs, head)) {
+            const OutputSpec& other = p.outputs[o];
+            if (own && other.symbol == target.symbol) continue;
+            const TermSet words = output_words(other);
+            if (words.contains(qualifier)) continue;
+            const bool could_mean = own || std::all_of(asked.begin(), asked.end(), [&](const std::string& t) {
+                return words.contains(t) || name.contains(t);
+            });
+            if (could_mean) return true;
+        }
+    }
+    return false;
+}
+
+// Whether the trailing-phrase word at token i names a bound input whose value follows it
+// ("of y_true = [...]", "for labels [...]").
+bool names_bound_input(const BindingState& s, std::size_t i) {
+    const auto& tk = s.tokens;
+    for (const InputSpec& in : s.proc.inputs) {
+        auto at = s.value_at.find(in.symbol);
+        if (at == s.value_at.end()) continue;
+        const TermSet terms = input_terms(in);
+        const std::string symbol = unicode::lower(in.symbol);
+        auto names_it = [&](const QuestionToken& t) {
+            return t.kind == TokenKind::Word &&
+                   (t.lower == symbol || terms.contains(normalize_term(without_apostrophes(t.lower))));
+        };
+        if (!names_it(tk[i])) continue;
+        std::size_t j = i + 1;
+        while (j < tk.size() && names_it(tk[j])) ++j;
+        if (j < tk.size() && (tk[j].text == "=" || tk[j].text == ":")) ++j;
+        if (j == at->second) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void read_asked_output(BindingState& s) {
@@ -74,16 +135,29 @@ void read_asked_output(BindingState& s) {
     }
     const OutputSpec* out = output_named(s.proc, s.reading.target);
     if (out == nullptr) return;
+    // The words before the head of the meaning qualify it ("weighted" recall); so do the other
+    // parts of the symbol when the question names the output by one ("accuracy" of
+    // balanced_accuracy). The question must say a qualifier that tells this output from
+    // another one it could mean.
+    std::vector<std::pair<std::string, std::string>> qualifiers;  // (qualifier, head word)
     const std::vector<QuestionToken> meaning = tokenize_question(out->meaning);
     const std::vector<std::string> words = content_words(meaning, 0, meaning.size()).phrase_words;
-    if (words.size() < 2) return;
-    // The words before the head qualify it ("weighted" recall): the question must say them.
-    for (std::size_t w = 0; w + 1 < words.size(); ++w)
-        for (const std::string& part : split_terms(words[w], '-'))
-            if (utf8_length(part) > 2 && !passed_over(part) && !s.question_terms.contains(part)) {
-                s.doubt(quoted_doubt("the result is the ", part, " one, which the question does not say"));
-                return;
-            }
+    if (words.size() >= 2) {
+        const std::string head = normalize_term(words.back());
+        for (std::size_t w = 0; w + 1 < words.size(); ++w)
+            for (std::string& part : split_terms(words[w], '-')) qualifiers.emplace_back(std::move(part), head);
+    }
+    const std::vector<std::string> parts = split_terms(unicode::lower(out->symbol), '_');
+    const std::optional<std::string> asked_head = asked_head_word(s.tokens);
+    if (asked_head && std::find(parts.begin(), parts.end(), *asked_head) != parts.end())
+        for (const std::string& part : parts)
+            if (part != *asked_head) qualifiers.emplace_back(part, *asked_head);
+    for (const auto& [part, head] : qualifiers)
+        if (utf8_length(part) > 2 && !passed_over(part) && !s.question_terms.contains(part) &&
+            qualifier_tells_apart(s, *out, head, part)) {
+            s.doubt(quoted_doubt("the result is the ", part, " one, which the question does not say"));
+            return;
+        }
 }
 
 void check_unknown_words(BindingState& s) {
@@ -139,6 +213,9 @@ void check_same_inputs(BindingState& s) {
         if (compared++ == kMaxComparedCapabilities) break;
         const Procedure* other = find_procedure(s.pack.procedures, k);
         if (other == nullptr) continue;
+        // The asked output is this capability's and not the other's: that tells them apart.
+        if (output_named(s.proc, s.reading.target) != nullptr && output_named(*other, s.reading.target) == nullptr)
+            continue;
         const TermSet theirs = name_words(other->name);
         std::vector<std::string> differ;
         for (const std::string& t : own)
@@ -186,7 +263,7 @@ void check_asked_phrase(BindingState& s) {
     for (const std::string& w : W) {
         const std::string n = normalize_term(w);
         if (passed_over(n)) continue;
-        if (utf8_length(n) < 3) {
+        if (utf8_length(n) < 3 && !is_own_symbol(s.proc, n)) {
             s.doubt(quoted_doubt("the asked quantity is written as the symbol ", n, ""));
             break;
         }
@@ -210,12 +287,15 @@ void check_asked_phrase(BindingState& s) {
     }
     for (const InputSpec& in : s.proc.inputs) extend_terms(V2, in.meaning);
     for (const std::string& k : s.proc.keywords) extend_terms(V2, k);
-    for (const std::string& w : P)
-        for (const std::string& part : split_terms(w, '-'))
+    for (std::size_t k = 0; k < P.size(); ++k) {
+        // A trailing word that names an input followed by its value is no asked result.
+        if (names_bound_input(s, asked.complement_at[k])) continue;
+        for (const std::string& part : split_terms(P[k], '-'))
             if (!part.empty() && !passed_over(part) && !V2.contains(part)) {
                 s.doubt(quoted_doubt("the question asks about a result of ", part, ", which this capability does not name"));
                 return;
             }
+    }
 }
 
 }  // namespace qn::binding

@@ -91,6 +91,20 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
     return std::nullopt;
 }
 
+// The input that "symbol = value" at token i names: the symbol as written first; a symbol in
+// another case only when the value has the input's shape ("y_true" is no matrix "Y_true").
+const InputSpec* assigned_input(const BindingState& s, std::size_t i) {
+    for (const InputSpec& in : s.proc.inputs)
+        if (in.symbol == s.tokens[i].text) return &in;
+    for (const InputSpec& in : s.proc.inputs) {
+        if (unicode::lower(in.symbol) != s.tokens[i].lower) continue;
+        if (!is_list_type(in.type) || s.tokens[i + 2].kind != TokenKind::List) return &in;
+        const std::optional<Json> list = read_value_text(s.tokens[i + 2].text);
+        if (list && shape_fits(*list, in)) return &in;
+    }
+    return nullptr;
+}
+
 // The numbers of a run «1, 2, 3» or «1, 2 and 3» starting at t; the positions of its numbers.
 std::vector<std::size_t> number_run(const BindingState& s, std::size_t t) {
     const auto& tk = s.tokens;
@@ -133,12 +147,7 @@ void bind_assignments(BindingState& s) {
     if (tk.size() < 3) return;
     for (std::size_t i = 0; i + 2 < tk.size(); ++i) {
         if (tk[i].kind != TokenKind::Word || (tk[i + 1].text != "=" && tk[i + 1].text != ":")) continue;
-        const InputSpec* input = nullptr;
-        for (const InputSpec& in : s.proc.inputs)
-            if (unicode::lower(in.symbol) == tk[i].lower) {
-                input = &in;
-                break;
-            }
+        const InputSpec* input = assigned_input(s, i);
         if (input == nullptr) {
             // Another capability's input: its value is stated but not read here.
             const bool value = tk[i + 2].kind == TokenKind::Number || tk[i + 2].kind == TokenKind::List;
@@ -150,7 +159,7 @@ void bind_assignments(BindingState& s) {
         }
         std::optional<InputValue> value = assigned_value(s, *input, i + 2);
         if (!value) continue;
-        if (bind_value(s.bound, input->symbol, std::move(*value))) s.doubt(input->symbol + " is given twice");
+        if (s.bind(input->symbol, std::move(*value), i + 2)) s.doubt(input->symbol + " is given twice");
         s.used[i] = s.used[i + 1] = s.used[i + 2] = true;
     }
 }
@@ -186,6 +195,7 @@ void collect_loose_lists(BindingState& s) {
 
 void place_loose_lists(BindingState& s) {
     const std::vector<const InputSpec*> open = unbound_list_inputs(s.proc.inputs, s.bound);
+    bool unclear = false;
     if (s.loose.size() >= 2 && open.size() >= 2) {
         ScoreTable table(s.loose.size(), std::vector<float>(open.size(), 0.0f));
         bool any_score = false;
@@ -199,25 +209,32 @@ void place_loose_lists(BindingState& s) {
         }
         const MarginAssignment a = assign_by_score(table, kListRatio);
         if (a.rows.empty()) {
-            for (const auto& [r, c] : a.pairs) bind_value(s.bound, open[c]->symbol, InputValue::json(std::move(s.loose[r].second)));
+            for (const auto& [r, c] : a.pairs)
+                s.bind(open[c]->symbol, InputValue::json(std::move(s.loose[r].second)), s.loose[r].first);
             s.loose.clear();
-        } else if (any_score) {
-            s.doubt("which list is which is not clear from the words before them");
+        } else {
+            unclear = any_score;
         }
     }
     // By order: each list goes to the next input that takes its depth; an optional input that
     // does not take it is passed over, a required one stops the cursor.
+    // Lists that each stand right after the symbol of the input they went to are not in doubt.
+    bool each_after_its_symbol = true;
     std::size_t cursor = 0;
     for (auto& [start, value] : s.loose) {
         const std::size_t depth = list_depth(value);
         while (cursor < open.size() && depth_taken(*open[cursor]) != depth && !open[cursor]->required) ++cursor;
         if (cursor < open.size() && depth_taken(*open[cursor]) == depth) {
-            bind_value(s.bound, open[cursor]->symbol, InputValue::json(std::move(value)));
+            each_after_its_symbol = each_after_its_symbol && start > 0 && s.tokens[start - 1].kind == TokenKind::Word &&
+                                    s.tokens[start - 1].text == open[cursor]->symbol;
+            s.bind(open[cursor]->symbol, InputValue::json(std::move(value)), start);
             ++cursor;
         } else {
+            each_after_its_symbol = false;
             ++s.reading.unread;
         }
     }
+    if (unclear && !each_after_its_symbol) s.doubt("which list is which is not clear from the words before them");
     s.loose.clear();
 }
 
@@ -255,7 +272,7 @@ std::vector<const InputSpec*> unbound_choice_inputs(std::span<const InputSpec> i
 
 CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack, const Procedure& procedure,
                                 std::span<const QuestionToken> tokens) {
-    binding::BindingState s{index, pack, procedure, tokens, std::vector<bool>(tokens.size(), false), {}, {}, {}, {}, 0.0f};
+    binding::BindingState s{index, pack, procedure, tokens, std::vector<bool>(tokens.size(), false), {}, {}, {}, {}, {}, 0.0f};
     s.reading.key = procedure.key;
     const float n = static_cast<float>(index.entries.size());
     s.idf_floor = libm::logf(n / 15.0f + 1.0f);

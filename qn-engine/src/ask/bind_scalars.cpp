@@ -121,7 +121,7 @@ void bind_free_numbers(BindingState& s) {
                 break;
             }
     }
-    for (const auto& [r, c] : a.pairs) bind_value(s.bound, scalars[c]->symbol, free_number_value(s, numbers[r], *scalars[c]));
+    for (const auto& [r, c] : a.pairs) s.bind(scalars[c]->symbol, free_number_value(s, numbers[r], *scalars[c]), numbers[r].at);
     s.reading.unread += a.rows.size();
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,11 +23,17 @@ struct BindingState {
     std::vector<bool> used;
     BoundInputs bound;
     std::vector<std::pair<std::size_t, Json>> loose;  // (start token, list), in question order
+    std::unordered_map<std::string, std::size_t> value_at;  // input symbol -> token of its bound value
     CapabilityReading reading;
     TermSet question_terms;  // from phase 6 on
     float idf_floor = 0;     // an idf at least this high marks a word as telling
 
     void doubt(std::string text) { reading.doubts.push_back(std::move(text)); }
+    // Binds the value written at token `at` to the input.
+    std::optional<InputValue> bind(const std::string& symbol, InputValue value, std::size_t at) {
+        value_at[symbol] = at;
+        return bind_value(bound, symbol, std::move(value));
+    }
 };
 
 // Whether the input's kind has dimensions (a kind the pack lacks reads as a pure number).

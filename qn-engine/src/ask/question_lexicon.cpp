@@ -76,6 +76,7 @@ PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t sta
         if (word_in(COMPLEMENT_SKIP_WORDS, w)) continue;
         if (word_in(PHRASE_END_WORDS, w)) break;
         out.complement_words.push_back(std::move(w));
+        out.complement_at.push_back(i);
     }
     return out;
 }

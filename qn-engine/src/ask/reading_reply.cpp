@@ -17,6 +17,16 @@ std::vector<std::string> unclean_reasons(const CapabilityReading& r) {
     return reasons;
 }
 
+// The answer is the output the question asked for; every output stays in "values".
+void show_target_output(EngineResult& result, const std::string& target) {
+    for (const ResultItem& item : result.values)
+        if (item.name == target) {
+            result.value = item.value.as_double();
+            result.solved_for = target;
+            return;
+        }
+}
+
 }  // namespace
 
 Json simple_reply(std::string_view outcome, std::string message) {
@@ -62,7 +72,8 @@ Json reading_reply(const ModelPack& pack, const CapabilityReading& r, std::strin
                                  join_texts(unclean_reasons(r), "; ") + "). Check the inputs and solve it from the form.");
         return reply;
     }
-    const EngineResult result = compute(pack, r.key, r.inputs, formula ? r.target : std::nullopt);
+    EngineResult result = compute(pack, r.key, r.inputs, formula ? r.target : std::nullopt);
+    if (r.target) show_target_output(result, *r.target);
     reply.set("outcome", result.outcome);
     reply.set("message", result.outcome == kSolved ? name + "." : result.message);
     reply.set("answer", answer_record(result));

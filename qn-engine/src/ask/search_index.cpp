@@ -62,6 +62,8 @@ IndexEntry procedure_entry(const Procedure& p) {
     std::vector<std::string> meanings;
     for (const InputSpec& in : p.inputs) meanings.push_back(in.meaning);
     for (const OutputSpec& out : p.outputs) meanings.push_back(out.meaning);
+    // An output's symbol ("f1", "macro_f1") is a word a user searches by.
+    for (const OutputSpec& out : p.outputs) meanings.push_back(blanks_for_underscores(out.symbol));
     e.phrases = p.templates;
     e.phrases.insert(e.phrases.end(), p.questions.begin(), p.questions.end());
 

@@ -50,12 +50,17 @@ std::vector<TermWeight> nearby_terms(std::span<const QuestionToken> tokens, std:
         add_word_terms(out, t.lower, taken < 2 ? 1.0f : 0.8f);
         ++taken;
     }
+    // The noun after a number names it, up to two words ("40 false positives"); a stop word
+    // ends that noun phrase.
     taken = 0;
+    bool noun_phrase = true;
     for (std::size_t i = first + span + 1; i < tokens.size() && taken < 3; ++i) {
         const QuestionToken& t = tokens[i];
         if (is_clause_bound(t)) break;
         if (t.kind != TokenKind::Word) continue;
-        add_word_terms(out, t.lower, taken == 0 ? 1.5f : 0.5f);
+        const std::size_t before = out.size();
+        add_word_terms(out, t.lower, noun_phrase && taken < 2 ? 1.5f : 0.5f);
+        if (out.size() == before) noun_phrase = false;
         ++taken;
     }
     return out;

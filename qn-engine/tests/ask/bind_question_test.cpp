@@ -75,8 +75,7 @@ TEST(BindQuestion, QuestionsInWordsOverTheModel) {
          R"({"y_true":[1,0,1,0],"scores":[0.5,0.5,0.7,0.2]})", {}, {}, "auc", 0, 3.5f},
         // «1, 1 and 0, 1»: the "and" run stops before a number followed by ",".
         {"ml_balanced_accuracy", "What is the balanced accuracy of 0, 1, 1 and 0, 1, 0?",
-         R"({"y_true":[0,1,1],"y_pred":[0,1,0]})", {},
-         {"the result is the 'mean' one, which the question does not say"}, "balanced_accuracy", 0, 1.5f},
+         R"({"y_true":[0,1,1],"y_pred":[0,1,0]})", {}, {}, "balanced_accuracy", 0, 1.5f},
         // A free number placed by the noun after it.
         {"ml_threshold_metrics",
          "What is the precision at a threshold of 0.25 for y_true = [0, 1, 1, 0, 1] and scores = [0.1, 0.9, 0.8, 0.3, 0.2]?",
@@ -87,10 +86,9 @@ TEST(BindQuestion, QuestionsInWordsOverTheModel) {
         {"ml_precision_recall_f1_averaged",
          "What is the averaged precision of y_true = [0, 1, 2], y_pred = [0, 2, 1] with macro and micro averaging?",
          R"({"y_true":[0,1,2],"y_pred":[0,2,1]})", {"average"},
-         {"several values of average are written", not_named}, "precision", 0, 2.0f},
+         {"several values of average are written"}, "precision", 0, 2.0f},
         {"ml_precision_recall_f1_averaged", "What is the macro-averaged F1 of y_true = [0, 1, 2, 2] and y_pred = [0, 2, 2, 1]?",
-         R"({"y_true":[0,1,2,2],"y_pred":[0,2,2,1],"average":"macro"})", {},
-         {"the asked quantity is written as the symbol 'f1'", not_named}, "f1", 0, 2.5f},
+         R"({"y_true":[0,1,2,2],"y_pred":[0,2,2,1],"average":"macro"})", {}, {}, "f1", 0, 2.5f},
         // A question that asks nothing: the output comes from the words of the whole sentence.
         {"ml_top_k_accuracy",
          "Is the top-k accuracy 0.5 for y_true = [0, 1, 2], S = [[0.5, 0.2, 0.3], [0.3, 0.4, 0.2], [0.2, 0.4, 0.3]] and k = 2?",
@@ -99,28 +97,51 @@ TEST(BindQuestion, QuestionsInWordsOverTheModel) {
         // Another capability's symbol: its value is counted, and its word is foreign here.
         {"ml_hamming_loss", "What is the Hamming loss of Y_true = [[1, 0], [0, 1]] and Y_pred = [[1, 1], [0, 1]] with beta = 2?",
          R"({"Y_true":[[1,0],[0,1]],"Y_pred":[[1,1],[0,1]]})", {},
-         {"the result is the 'wrong' one, which the question does not say",
-          "the question asks about 'beta', which this capability does not mention",
-          "the question asks about a result of 'y_true', which this capability does not name"},
-         "hamming_loss", 1, 1.5f},
+         {"the question asks about 'beta', which this capability does not mention"}, "hamming_loss", 1, 1.5f},
         // A third list that no input takes.
         {"ml_hamming_loss", "What is the Hamming loss of [[1, 0], [0, 1]] and [[1, 1], [0, 1]] and [1, 2]?",
-         R"({"Y_true":[[1,0],[0,1]],"Y_pred":[[1,1],[0,1]]})", {},
-         {"the result is the 'wrong' one, which the question does not say"}, "hamming_loss", 1, 1.5f},
+         R"({"Y_true":[[1,0],[0,1]],"Y_pred":[[1,1],[0,1]]})", {}, {}, "hamming_loss", 1, 1.5f},
         {"ml_binary_confusion_matrix", "Compute the confusion matrix of y_true = [1, 0, 1], y_pred = [1, 1, 0].",
          R"({"y_true":[1,0,1],"y_pred":[1,1,0]})", {},
-         {"the question does not say 'binary', which tells this capability from Multi-class confusion matrix", not_named},
+         {"the question does not say 'binary', which tells this capability from Multi-class confusion matrix"},
          "accuracy", 0, 1.5f},
         {"ml_classification_report", "What is the macro F1 / 2 of y_true = [0, 1], y_pred = [0, 1]?",
          R"({"y_true":[0,1],"y_pred":[0,1]})", {},
-         {"the question asks about 'macro', which this capability does not mention",
-          "the asked quantity is written as the symbol 'f1'"},
-         "macro_f1", 1, 2.5f},
+         {"the question asks about '/', which this capability does not mention"}, "macro_f1", 1, 2.5f},
         // Two outputs end in "loss": the asked phrase names neither alone.
         {"ml_log_loss_binary", "What is the log loss in bits of y_true = [1, 0] and p = [0.9, 0.2]?",
-         R"({"y_true":[1,0],"p":[0.9,0.2]})", {}, {"the question does not name a result this capability gives", not_named},
-         nullptr, 0, 0.0f},
+         R"({"y_true":[1,0],"p":[0.9,0.2]})", {}, {"the question does not name a result this capability gives"}, nullptr,
+         0, 0.0f},
         {"ml_balanced_class_weights", "Give the balanced class weights.", "{}", {"y"}, {}, "weights", 0, 3.5f},
+        // An input named after "of" without its value is read as a result the question asks about.
+        {"ml_brier_score", "What is the Brier score of y_true?", "{}", {"y_true", "p"}, {not_named}, "brier", 0, 2.5f},
+        // Each list right after its input's symbol; written the other way round they are in doubt.
+        {"ml_brier_score", "Brier score with y_true [0, 1, 1] and p [0.2, 0.7, 0.4]",
+         R"({"y_true":[0,1,1],"p":[0.2,0.7,0.4]})", {}, {}, "brier", 0, 2.5f},
+        {"ml_brier_score", "Brier score with p [0.2, 0.7, 0.4] and y_true [0, 1, 1]",
+         R"({"y_true":[0.2,0.7,0.4],"p":[0,1,1]})", {}, {"which list is which is not clear from the words before them"},
+         "brier", 0, 2.5f},
+        // A symbol in another case takes a value of its input's shape only.
+        {"ml_hamming_loss", "Compute the Hamming loss with y_true = [1, 0], y_pred = [1, 1]", "{}", {"Y_true", "Y_pred"},
+         {}, "hamming_loss", 2, 1.5f},
+        {"ml_log_loss_multiclass", "Multi-class log loss of y_true = [0, 1] and p = [0.8, 0.3]", R"({"y_true":[0,1]})",
+         {"P"}, {}, "log_loss", 1, 3.5f},
+        // Precision is an output of this capability and not of the Matthews coefficient.
+        {"ml_binary_metrics_from_counts", "What is the precision for TP = 30, FP = 10, FN = 20, TN = 40?",
+         R"({"TP":30.0,"FP":10.0,"FN":20.0,"TN":40.0})", {}, {}, "precision", 0, 2.0f},
+        {"ml_matthews_correlation", "What is the precision for TP = 30, FP = 10, FN = 20, TN = 40?",
+         R"({"TP":30.0,"FP":10.0,"FN":20.0,"TN":40.0})", {},
+         {"the question does not name a result this capability gives",
+          "the question asks about 'precision', which this capability does not mention",
+          "the question does not say 'coefficient', which tells this capability from Binary classification metrics from "
+          "confusion counts",
+          "the asked 'precision' is not a word of this capability"},
+         nullptr, 0, 0.0f},
+        // Two words after each number name its count.
+        {"ml_binary_metrics_from_counts",
+         "What is the specificity when there are 50 true positives, 5 false positives, 10 false negatives and 35 true "
+         "negatives?",
+         R"({"TP":50,"FP":5,"FN":10,"TN":35})", {}, {}, "specificity", 0, 1.0f},
     };
     for (const Expected& c : cases) expect_reading(model(), c);
 }

@@ -2,6 +2,7 @@
 // every capability added to it is covered without a new test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <variant>
@@ -51,6 +52,18 @@ TEST(ModelSearch, EveryCapabilityIsFoundByItsKeyAndName) {
             ASSERT_EQ(results.size(), 1u) << query;
             EXPECT_EQ(results[0]["key"].as_string(), p.key) << query;
         }
+    }
+}
+
+// An output's symbol finds its capability: "precision" and "f1" are outputs of the metrics
+// from counts, which no name or meaning of it spells out.
+TEST(ModelSearch, AnOutputSymbolFindsItsCapability) {
+    for (const char* query : {"precision", "f1", "npv", "fnr"}) {
+        const std::vector<Json> results = search_capabilities(model(), query, 10);
+        const bool listed = std::any_of(results.begin(), results.end(), [](const Json& r) {
+            return r["key"].as_string() == "ml_binary_metrics_from_counts";
+        });
+        EXPECT_TRUE(listed) << query;
     }
 }
 

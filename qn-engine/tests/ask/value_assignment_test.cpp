@@ -51,7 +51,10 @@ TEST(ValueAssignment, NearbyTermsAreBoundedByTheClause) {
         {"0.5. Bins", 0, 0, {}},
         {"0.5 (bins", 0, 0, {{"bin", 1.5f}}},
         {"time-lag 3", 1, 0, {{"time", 1.0f}, {"lag", 1.0f}}},
-        {"x 5 km long far away now", 1, 1, {{"x", 1.0f}, {"long", 1.5f}, {"far", 0.5f}, {"away", 0.5f}}},
+        // Two words of the noun after a number name it; a stop word ends that noun.
+        {"x 5 km long far away now", 1, 1, {{"x", 1.0f}, {"long", 1.5f}, {"far", 1.5f}, {"away", 0.5f}}},
+        {"40 false positives", 0, 0, {{"false", 1.5f}, {"positive", 1.5f}}},
+        {"40 of false positives", 0, 0, {{"false", 0.5f}, {"positive", 0.5f}}},
         {"a b c d e f g 1", 7, 0, {{"g", 1.0f}, {"f", 1.0f}, {"e", 0.8f}, {"d", 0.8f}, {"c", 0.8f}, {"b", 0.8f}}},
     };
     for (const Case& c : cases) {

@@ -18,6 +18,10 @@ namespace qn {
 // whose lower-cased "_"-pieces of the symbol is it, in output order.
 std::vector<std::size_t> head_outputs(std::span<const OutputSpec> outputs, std::string_view noun);
 
+// The head word of the question's asked phrase: its one asked term, else the last one of more
+// than one character (normalised); nothing when it asks for nothing.
+std::optional<std::string> asked_head_word(std::span<const QuestionToken> tokens);
+
 // The symbol of the output the question asks for, or nothing when the question names none or
 // two outputs fit it equally.
 std::optional<std::string> asked_output(const Procedure& procedure, std::span<const QuestionToken> tokens);

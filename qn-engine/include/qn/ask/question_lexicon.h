@@ -74,6 +74,7 @@ inline std::vector<std::string> text_words(std::string_view text) { return phras
 struct PhraseWords {
     std::vector<std::string> phrase_words;      // at most 8
     std::vector<std::string> complement_words;  // at most 6, after "of", "in", "for", "about", "around"
+    std::vector<std::size_t> complement_at;     // the token position of each complement word
 };
 
 // The phrase that starts in tokens [start, min(end, size)) and its complement.
