@@ -91,11 +91,18 @@ Result<std::vector<double>, std::string> read_numbers(const std::vector<InputVal
     return out;
 }
 
-std::vector<InputValue> texts_as_items(const std::vector<std::string>& pieces) {
-    std::vector<InputValue> items;
-    items.reserve(pieces.size());
-    for (const auto& p : pieces) items.push_back(InputValue::text(p));
-    return items;
+// The numbers of a vector's text, each piece read in place; a piece's own text value is
+// made only for the message when it fails.
+Result<std::vector<double>, std::string> read_number_pieces(const std::vector<std::string_view>& pieces,
+                                                           std::string_view symbol) {
+    std::vector<double> out;
+    out.reserve(pieces.size());
+    for (std::string_view piece : pieces) {
+        const auto d = read_number_text(piece, NumberSpelling::Written);
+        if (d && std::isfinite(*d)) out.push_back(*d);
+        else out.push_back(TRY(parse_number_input(InputValue::text(std::string(piece)), symbol)));
+    }
+    return out;
 }
 
 CoerceResult coerce_integer(const InputSpec& spec, const InputValue& value) {
@@ -128,19 +135,21 @@ CoerceResult coerce_integer(const InputSpec& spec, const InputValue& value) {
 }
 
 CoerceResult coerce_matrix(const InputSpec& spec, const InputValue& value) {
-    std::vector<std::vector<InputValue>> rows;
-    if (const std::string* t = value.as_text()) {
-        for (const std::string& row : split_matrix_text(*t)) rows.push_back(texts_as_items(split_vector_text(row)));
-    } else {
-        auto r = value_rows(value);
-        if (!r) return unreadable();
-        rows = std::move(*r);
-    }
     Matrix m;
-    for (const auto& row : rows) {
-        auto nums = read_numbers(row, spec.symbol);
-        if (!nums) return fail(std::move(nums).error());
-        m.push_back(std::move(nums).value());
+    if (const std::string* t = value.as_text()) {
+        for (const std::string& row : split_matrix_text(*t)) {
+            auto nums = read_number_pieces(split_vector_text(row), spec.symbol);
+            if (!nums) return fail(std::move(nums).error());
+            m.push_back(std::move(nums).value());
+        }
+    } else {
+        auto rows = value_rows(value);
+        if (!rows) return unreadable();
+        for (const auto& row : *rows) {
+            auto nums = read_numbers(row, spec.symbol);
+            if (!nums) return fail(std::move(nums).error());
+            m.push_back(std::move(nums).value());
+        }
     }
     if (m.empty() || m[0].empty()) return fail(spec.symbol + ": expected a rectangular matrix (rows of equal length)");
     for (const auto& row : m)
@@ -314,22 +323,20 @@ Result<double, std::string> parse_number_input(const InputValue& v, std::string_
     return x;
 }
 
-std::vector<std::string> split_vector_text(std::string_view text) {
+std::vector<std::string_view> split_vector_text(std::string_view text) {
     std::string_view s = unicode::trim_white_space(text);
     if (s.size() >= 2 && s.front() == '[' && s.back() == ']') s = s.substr(1, s.size() - 2);
-    std::vector<std::string> out;
-    std::string piece;
+    std::vector<std::string_view> out;
+    std::size_t piece = 0;  // start of the piece being read
     for (std::size_t i = 0; i < s.size();) {
-        std::size_t start = i;
-        char32_t c = str_next_char(s, i);
+        const std::size_t start = i;
+        const char32_t c = str_next_char(s, i);
         if (c == ',' || c == ';' || unicode::is_white_space(c)) {
-            if (!piece.empty()) out.push_back(std::move(piece));
-            piece.clear();
-        } else {
-            piece.append(s.substr(start, i - start));
+            if (start > piece) out.push_back(s.substr(piece, start - piece));
+            piece = i;
         }
     }
-    if (!piece.empty()) out.push_back(std::move(piece));
+    if (s.size() > piece) out.push_back(s.substr(piece));
     return out;
 }
 
@@ -413,15 +420,14 @@ CoerceResult coerce_input(const InputSpec& spec, const InputValue& value) {
         }
         case InputType::Integer: return coerce_integer(spec, value);
         case InputType::Vector: {
-            std::vector<InputValue> items;
+            Result<std::vector<double>, std::string> nums = std::vector<double>{};
             if (const std::string* t = value.as_text()) {
-                items = texts_as_items(split_vector_text(*t));
+                nums = read_number_pieces(split_vector_text(*t), sym);
             } else {
-                auto it = input_value_items(value);
-                if (!it) return unreadable();
-                items = std::move(*it);
+                auto items = input_value_items(value);
+                if (!items) return unreadable();
+                nums = read_numbers(*items, sym);
             }
-            auto nums = read_numbers(items, sym);
             if (!nums) return fail(std::move(nums).error());
             std::vector<double>& xs = nums.value();
             if (auto f = check_length(spec, xs.size())) return std::move(*f);

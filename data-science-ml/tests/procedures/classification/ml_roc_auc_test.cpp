@@ -2,6 +2,12 @@
 
 #include "procedures/procedure_cases.h"
 
+#include <random>
+
+#include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
+#include "qn/py/builtins.h"
+
 namespace dsml {
 namespace {
 
@@ -34,6 +40,49 @@ TEST(RocAuc, RefusesOneSidedOrMalformedInput) {
         {"a NaN score", [] { return ml_roc_auc(Fl({1, 0}), Fl({0.2, qn::test::kNan})); },
          value_error_text("every value in scores must be a finite number")},
     });
+}
+
+PyValue value_of(qn::PyResult r) {
+    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : qn::py_error_debug(r.error()));
+    return r.ok() ? std::move(r).value() : qn::py_none();
+}
+
+// The pairwise count the sweep must equal: every positive against every negative, a tie
+// one half (so twice the wins is whole).
+std::int64_t twice_pairwise_wins(const std::vector<int>& y, const std::vector<double>& s) {
+    std::int64_t twice = 0;
+    for (std::size_t i = 0; i < y.size(); ++i)
+        for (std::size_t j = 0; j < y.size(); ++j)
+            if (y[i] == 1 && y[j] == 0) twice += s[j] < s[i] ? 2 : s[j] == s[i] ? 1 : 0;
+    return twice;
+}
+
+TEST(RocAuc, SweepEqualsThePairwiseCountOnRandomTies) {
+    std::mt19937 rng(20261213);
+    for (int round = 0; round < 300; ++round) {
+        // Few distinct scores, so most groups hold ties of both labels.
+        const std::size_t n = 2 + rng() % 60;
+        const int levels = 1 + int(rng() % 6);
+        std::vector<int> y(n);
+        std::vector<double> s(n);
+        qn::ValueVec yv, sv;
+        for (std::size_t i = 0; i < n; ++i) {
+            y[i] = int(rng() % 2);
+            s[i] = double(rng() % levels) / 4.0 - 0.3;
+            yv.push_back(F(y[i]));
+            sv.push_back(F(s[i]));
+        }
+        y[0] = 1, y[1] = 0;
+        yv[0] = F(1), yv[1] = F(0);
+        std::int64_t n_pos = 0;
+        for (int label : y) n_pos += label;
+        const std::int64_t pairs = n_pos * (std::int64_t(n) - n_pos);
+        const PyValue want = value_of(
+            tidy_value(value_of(kernels::fraction_of(I(twice_pairwise_wins(y, s)), I(2 * pairs)))));
+        const PyValue got = value_of(ml_roc_auc(qn::new_list(yv), qn::new_list(sv)));
+        EXPECT_EQ(result_text(value_of(qn::py_getitem(got, S("auc")))), result_text(want))
+            << "round " << round;
+    }
 }
 
 }  // namespace

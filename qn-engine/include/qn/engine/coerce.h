@@ -33,7 +33,8 @@ std::optional<std::vector<InputValue>> input_value_items(const InputValue& v);
 
 // A finite double (a text in the Written spelling), or the message saying why not.
 Result<double, std::string> parse_number_input(const InputValue& v, std::string_view symbol);
-std::vector<std::string> split_vector_text(std::string_view text);
+// The pieces of a vector's text between commas, semicolons and blanks: views into text.
+std::vector<std::string_view> split_vector_text(std::string_view text);
 std::vector<std::string> split_matrix_text(std::string_view text);
 bool looks_like_integer(std::string_view text);
 
