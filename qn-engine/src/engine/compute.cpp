@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "qn/base/ascii.h"
 #include "engine_text.h"
 #include "qn/engine/coerce.h"
 #include "qn/engine/formula_path.h"
@@ -21,7 +22,6 @@ using Texts = std::unordered_map<std::string, std::string>;
 
 constexpr double kResidualLimit = 1e-9;
 
-bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads a number input that has no unit; nothing means "refused".
 std::optional<double> read_plain_number(const InputValue& v) {
@@ -129,17 +129,17 @@ std::optional<double> read_decimal_double(std::string_view t) {
     for (char c : body) lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
     if (lower == "inf" || lower == "infinity" || lower == "nan") return parse_float_text(t);
     std::size_t int_digits = 0, frac_digits = 0;
-    while (i < t.size() && ascii_digit(t[i])) ++i, ++int_digits;
+    while (i < t.size() && is_ascii_digit(t[i])) ++i, ++int_digits;
     if (i < t.size() && t[i] == '.') {
         ++i;
-        while (i < t.size() && ascii_digit(t[i])) ++i, ++frac_digits;
+        while (i < t.size() && is_ascii_digit(t[i])) ++i, ++frac_digits;
     }
     if (int_digits + frac_digits == 0) return std::nullopt;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
         std::size_t exp_digits = 0;
-        while (i < t.size() && ascii_digit(t[i])) ++i, ++exp_digits;
+        while (i < t.size() && is_ascii_digit(t[i])) ++i, ++exp_digits;
         if (exp_digits == 0) return std::nullopt;
     }
     if (i != t.size()) return std::nullopt;
@@ -170,16 +170,16 @@ std::optional<std::pair<double, std::string>> split_value_unit(const InputValue&
     std::size_t start = i;
     if (t[i] == '+' || t[i] == '-') ++i;
     std::size_t digits = 0;
-    while (i < t.size() && ascii_digit(t[i])) ++i, ++digits;
+    while (i < t.size() && is_ascii_digit(t[i])) ++i, ++digits;
     if (digits > 0) {
         if (i < t.size() && t[i] == '.') {
             ++i;
-            while (i < t.size() && ascii_digit(t[i])) ++i;
+            while (i < t.size() && is_ascii_digit(t[i])) ++i;
         }
     } else {
-        if (i < t.size() && t[i] == '.' && i + 1 < t.size() && ascii_digit(t[i + 1])) {
+        if (i < t.size() && t[i] == '.' && i + 1 < t.size() && is_ascii_digit(t[i + 1])) {
             ++i;
-            while (i < t.size() && ascii_digit(t[i])) ++i;
+            while (i < t.size() && is_ascii_digit(t[i])) ++i;
         } else {
             return std::nullopt;
         }
@@ -187,8 +187,8 @@ std::optional<std::pair<double, std::string>> split_value_unit(const InputValue&
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         std::size_t j = i + 1;
         if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
-        if (j < t.size() && ascii_digit(t[j])) {
-            while (j < t.size() && ascii_digit(t[j])) ++j;
+        if (j < t.size() && is_ascii_digit(t[j])) {
+            while (j < t.size() && is_ascii_digit(t[j])) ++j;
             i = j;
         }
     }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "formula_tree.h"
+#include "qn/base/ascii.h"
 
 namespace qn::model_data {
 
@@ -54,7 +55,7 @@ Problem no_expressions(const Json& v) {
 Problem exponent_text(const Json& v) {
     std::string_view s = *v.as_string();
     auto digits = [](std::string_view d) {
-        return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return !d.empty() && std::all_of(d.begin(), d.end(), is_ascii_digit);
     };
     std::string_view body = !s.empty() && (s[0] == '-' || s[0] == '+') ? s.substr(1) : s;
     auto cut = body.find_first_of("/.");
