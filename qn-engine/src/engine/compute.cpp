@@ -22,7 +22,6 @@ using Texts = std::unordered_map<std::string, std::string>;
 
 constexpr double kResidualLimit = 1e-9;
 
-
 // Reads a number input that has no unit; nothing means "refused".
 std::optional<double> read_plain_number(const InputValue& v) {
     if (auto i = v.as_int()) return double(*i);

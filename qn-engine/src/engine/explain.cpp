@@ -9,7 +9,6 @@ namespace qn {
 
 namespace {
 
-
 double read_double(std::string_view text) {
     auto j = Json::number_from_text(text);
     if (!j) return std::numeric_limits<double>::quiet_NaN();

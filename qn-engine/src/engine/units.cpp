@@ -119,7 +119,6 @@ bool is_word_char(char32_t c) {
            c == U'\u03A9' || c == U'\u03BC';
 }
 
-
 enum class Tok : std::uint8_t { LParen, RParen, Star, Slash, One, Percent, Word, Power };
 
 struct Token {

@@ -16,7 +16,6 @@ constexpr std::int64_t kMaxExactExponent = 100000;
 // Exact results beyond this many bits are refused, as products and integer powers are.
 constexpr std::uint64_t kMaxExactBits = 4194304;
 
-
 bool all_digits(std::string_view s) {
     if (s.empty()) return false;
     for (char c : s)

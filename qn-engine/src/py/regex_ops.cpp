@@ -49,7 +49,6 @@ Result<std::vector<GroupSpans>> window_matches(const CompiledPattern& p, std::st
 // A replacement template read once: literal text and group references in order.
 using TemplatePiece = std::variant<std::string, std::size_t>;
 
-
 // A \g<...> name that is a group number: ASCII digits after at most one '+', within 64 bits.
 std::optional<std::uint64_t> group_number_name(std::string_view name) {
     if (!name.empty() && name[0] == '+') name.remove_prefix(1);

@@ -7,7 +7,6 @@
 namespace qn {
 namespace {
 
-
 // A repetition's inside: "m", "m,", "m,n" or ",n" with m and n runs of ASCII digits.
 bool is_repetition(std::string_view body) {
     std::size_t comma = body.find(',');

@@ -300,7 +300,6 @@ PyResult m_title(std::string_view text, Args) {
 
 // ---- Tests ----
 
-
 PyResult m_isdigit(std::string_view t, Args) { return py_bool(!t.empty() && all_chars(t, is_ascii_digit)); }
 PyResult m_isalpha(std::string_view t, Args) { return py_bool(!t.empty() && all_chars(t, unicode::is_alphabetic)); }
 PyResult m_isspace(std::string_view t, Args) { return py_bool(!t.empty() && all_chars(t, unicode::is_white_space)); }

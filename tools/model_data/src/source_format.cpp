@@ -98,7 +98,6 @@ constexpr Shape kBool{Kind::Bool};
 constexpr Shape kString{Kind::String};
 constexpr Shape kName{Kind::String, nullptr, {}, non_empty_text};
 constexpr Shape kNumber{Kind::Number, nullptr, {}, finite_number};
-constexpr Shape kInteger{Kind::Number, nullptr, {}, integer_number};
 constexpr Shape kCount{Kind::Number, nullptr, {}, unsigned_integer};
 constexpr Shape kStrings{Kind::Array, &kString};
 constexpr Shape kAnything{Kind::Any};
