@@ -4,13 +4,13 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 # Every Debian package the build, the tests and the application need.
-DEPS := g++ make cmake ninja-build ccache pkg-config \
+DEPS := g++ clang-19 make cmake ninja-build ccache pkg-config \
         libgtest-dev libgmock-dev libbenchmark-dev \
         libgmp-dev libmpfr-dev libpcre2-dev musl-dev unicode-data
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build test run bench clean sanitize
+.PHONY: deps build test run bench clean sanitize clang
 
 deps:
 	@missing=""; \
@@ -45,5 +45,12 @@ sanitize: deps
 	@$(MAKE) --no-print-directory build BUILD=build-asan CMAKE_FLAGS="-DQN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# The libraries, tools and application under clang-19 with every warning an error; the tests and
+# benchmarks add compile time but no code of their own that g++ does not already check.
+clang: deps
+	@$(MAKE) --no-print-directory build-clang/build.ninja BUILD=build-clang \
+	  CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_COMPILE_WARNING_AS_ERROR=ON"
+	cmake --build build-clang -j $(JOBS) --target qn-cli qn-model-data qobrin-data-science-ml
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-clang

@@ -51,7 +51,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   set_source_files_properties(${qn_libm_obj} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
 
   add_library(qn_libm STATIC ${qn_libm_obj} ${CMAKE_SOURCE_DIR}/qn-engine/libm/musl_stubs.c)
-  target_include_directories(qn_libm PUBLIC ${CMAKE_SOURCE_DIR}/qn-engine/include)
+  qn_public_headers(qn_libm ${CMAKE_SOURCE_DIR}/qn-engine/include/qn/libm qn/libm)
   return()
 endif()
 

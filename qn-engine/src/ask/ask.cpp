@@ -13,8 +13,8 @@
 #include "qn/ask/reading_competition.h"
 #include "qn/ask/reading_reply.h"
 #include "qn/ask/terms.h"
-#include "qn/py/utf8.h"
-#include "engine/engine_text.h"
+#include "qn/base/join.h"
+#include "qn/base/utf8.h"
 
 namespace qn {
 

@@ -6,8 +6,8 @@
 #include "qn/ask/asked_output.h"
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
-#include "qn/py/utf8.h"
-#include "qn/py/value.h"  // utf8_length
+#include "qn/base/ascii.h"
+#include "qn/base/utf8.h"
 #include "qn/unicode/unicode.h"
 
 namespace qn::binding {
@@ -39,7 +39,7 @@ bool is_abbreviation(const std::string& text, bool needs_letter) {
     bool letter = false;
     for (char32_t c : cps) {
         if (unicode::is_uppercase(c)) letter = true;
-        else if (!(c >= U'0' && c <= U'9')) return false;
+        else if (!is_ascii_digit(c)) return false;
     }
     return letter || !needs_letter;
 }

@@ -9,7 +9,7 @@
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
 #include "qn/ask/value_assignment.h"
-#include "qn/py/value.h"  // utf8_length
+#include "qn/base/utf8.h"
 #include "qn/unicode/unicode.h"
 
 namespace qn::binding {

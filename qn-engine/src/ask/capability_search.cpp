@@ -6,8 +6,7 @@
 
 #include "qn/ask/index_cache.h"
 #include "qn/ask/tokenizer.h"
-#include "qn/py/utf8.h"
-#include "qn/py/value.h"  // utf8_length
+#include "qn/base/utf8.h"
 #include "qn/unicode/unicode.h"
 
 namespace qn {

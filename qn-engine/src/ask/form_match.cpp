@@ -8,9 +8,8 @@
 #include "qn/ask/formula_records.h"
 #include "qn/ask/question_values.h"
 #include "qn/ask/terms.h"
+#include "qn/base/utf8.h"
 #include "qn/engine/units.h"
-#include "qn/py/utf8.h"
-#include "qn/py/value.h"  // append_utf8
 #include "qn/unicode/unicode.h"
 
 namespace qn {

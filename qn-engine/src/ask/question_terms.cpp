@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "qn/ask/question_lexicon.h"
-#include "qn/py/value.h"  // utf8_length
+#include "qn/base/utf8.h"
 #include "qn/unicode/unicode.h"
 
 namespace qn {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "qn/py/utf8.h"
+#include "qn/base/ascii.h"
+#include "qn/base/utf8.h"
 #include "qn/py/num.h"
 #include "qn/unicode/unicode.h"
 
@@ -86,7 +87,7 @@ private:
         std::string run;
         for (; i_ < c_.size(); ++i_) {
             char32_t ch = c_[i_];
-            if (!((ch >= U'0' && ch <= U'9') || ch == U'+' || ch == U'-' || ch == U'.' || ch == U'e' || ch == U'E'))
+            if (!(is_ascii_digit(ch) || ch == U'+' || ch == U'-' || ch == U'.' || ch == U'e' || ch == U'E'))
                 break;
             run += static_cast<char>(ch);
         }

@@ -7,7 +7,7 @@
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/terms.h"
 #include "qn/py/error.h"  // debug_quoted
-#include "qn/py/value.h"  // utf8_length
+#include "qn/base/utf8.h"
 
 namespace qn {
 

@@ -2,8 +2,8 @@
 
 #include "qn/ask/form_values.h"
 #include "qn/ask/reading_competition.h"
+#include "qn/base/join.h"
 #include "qn/engine/compute.h"
-#include "engine/engine_text.h"
 
 namespace qn {
 

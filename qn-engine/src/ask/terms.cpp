@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "qn/ask/tokenizer.h"
-#include "qn/py/value.h"  // utf8_length
+#include "qn/base/utf8.h"
 
 namespace qn {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "qn/py/utf8.h"
+#include "qn/base/ascii.h"
+#include "qn/base/utf8.h"
 #include "qn/py/num.h"
-#include "qn/py/value.h"  // append_utf8
 #include "qn/unicode/unicode.h"
 
 namespace qn {
@@ -13,7 +13,6 @@ namespace {
 
 using Chars = std::u32string;
 
-bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool is_space(char32_t c) { return unicode::is_white_space(c); }
 // The Alphabetic property holds the ASCII letters too.
 bool is_letter(char32_t c) { return unicode::is_alphabetic(c); }
@@ -141,13 +140,13 @@ private:
     static bool is_number_piece(const Chars& p) {
         bool digit = false;
         for (char32_t ch : p) {
-            if (is_digit(ch)) digit = true;
+            if (is_ascii_digit(ch)) digit = true;
             else if (ch != U'+' && ch != U'-' && ch != U'.' && ch != U'e' && ch != U'E') return false;
         }
         return digit && read_decimal(p).has_value();
     }
 
-    bool digit_at(std::size_t j) const { return j < c_.size() && is_digit(c_[j]); }
+    bool digit_at(std::size_t j) const { return j < c_.size() && is_ascii_digit(c_[j]); }
     bool letter_at(std::size_t j) const { return j < c_.size() && is_letter(c_[j]); }
     bool dot_digit_at(std::size_t j) const { return j < c_.size() && c_[j] == U'.' && digit_at(j + 1); }
 

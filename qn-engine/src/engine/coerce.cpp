@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "qn/base/ascii.h"
 #include "engine_text.h"
 #include "qn/engine/number_text.h"
 #include "qn/py/num.h"
@@ -390,7 +391,7 @@ bool looks_like_integer(std::string_view text) {
     else if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
     if (s.empty() || s[0] < '0' || s[0] > '9') return false;
     for (char c : s)
-        if (!((c >= '0' && c <= '9') || c == ',' || c == '_')) return false;
+        if (!(is_ascii_digit(c) || c == ',' || c == '_')) return false;
     return true;
 }
 

@@ -2,14 +2,12 @@
 
 #include <cmath>
 
+#include "qn/base/ascii.h"
 #include "qn/py/num.h"
 
 namespace qn {
 
 namespace {
-
-bool ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 double read_double(std::string_view text) {
     auto j = Json::number_from_text(text);
@@ -39,9 +37,9 @@ std::optional<Placeholder> parse_placeholder(std::string_view s) {
     std::size_t close = s.find('}', colon + 1);
     if (close == std::string_view::npos) return std::nullopt;
     std::string_view name = s.substr(colon + 1, close - colon - 1);
-    if (name.empty() || !(ascii_alpha(name[0]) || name[0] == '_')) return std::nullopt;
+    if (name.empty() || !(is_ascii_letter(name[0]) || name[0] == '_')) return std::nullopt;
     for (char c : name)
-        if (!(ascii_alpha(c) || ascii_digit(c) || c == '_')) return std::nullopt;
+        if (!(is_ascii_letter(c) || is_ascii_digit(c) || c == '_')) return std::nullopt;
     return Placeholder{k, name, kind.size() + 1 + name.size() + 1};
 }
 

@@ -1,3 +1,4 @@
+#include "qn/base/ascii.h"
 #include "qn/engine/number_text.h"
 
 #include <string>
@@ -19,17 +20,17 @@ bool is_decimal_text(std::string_view t) {
     for (char c : t.substr(i)) lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
     if (lower == "inf" || lower == "infinity" || lower == "nan") return true;
     std::size_t int_digits = 0, frac_digits = 0;
-    while (i < t.size() && ascii_digit(t[i])) ++i, ++int_digits;
+    while (i < t.size() && is_ascii_digit(t[i])) ++i, ++int_digits;
     if (i < t.size() && t[i] == '.') {
         ++i;
-        while (i < t.size() && ascii_digit(t[i])) ++i, ++frac_digits;
+        while (i < t.size() && is_ascii_digit(t[i])) ++i, ++frac_digits;
     }
     if (int_digits + frac_digits == 0) return false;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
         std::size_t exp_digits = 0;
-        while (i < t.size() && ascii_digit(t[i])) ++i, ++exp_digits;
+        while (i < t.size() && is_ascii_digit(t[i])) ++i, ++exp_digits;
         if (exp_digits == 0) return false;
     }
     return i == t.size();

@@ -1,3 +1,4 @@
+#include "qn/base/ascii.h"
 #include "qn/engine/quantity_lexer.h"
 
 #include "engine_text.h"
@@ -66,16 +67,16 @@ std::optional<std::pair<double, std::string>> split_value_unit(const InputValue&
     std::size_t start = i;
     if (t[i] == '+' || t[i] == '-') ++i;
     std::size_t digits = 0;
-    while (i < t.size() && ascii_digit(t[i])) ++i, ++digits;
+    while (i < t.size() && is_ascii_digit(t[i])) ++i, ++digits;
     if (digits > 0) {
         if (i < t.size() && t[i] == '.') {
             ++i;
-            while (i < t.size() && ascii_digit(t[i])) ++i;
+            while (i < t.size() && is_ascii_digit(t[i])) ++i;
         }
     } else {
-        if (i < t.size() && t[i] == '.' && i + 1 < t.size() && ascii_digit(t[i + 1])) {
+        if (i < t.size() && t[i] == '.' && i + 1 < t.size() && is_ascii_digit(t[i + 1])) {
             ++i;
-            while (i < t.size() && ascii_digit(t[i])) ++i;
+            while (i < t.size() && is_ascii_digit(t[i])) ++i;
         } else {
             return std::nullopt;
         }
@@ -83,8 +84,8 @@ std::optional<std::pair<double, std::string>> split_value_unit(const InputValue&
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         std::size_t j = i + 1;
         if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
-        if (j < t.size() && ascii_digit(t[j])) {
-            while (j < t.size() && ascii_digit(t[j])) ++j;
+        if (j < t.size() && is_ascii_digit(t[j])) {
+            while (j < t.size() && is_ascii_digit(t[j])) ++j;
             i = j;
         }
     }

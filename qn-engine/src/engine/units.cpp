@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "qn/py/utf8.h"
-#include "qn/py/value.h"
+#include "qn/base/ascii.h"
+#include "qn/base/utf8.h"
 #include "qn/unicode/unicode.h"
 #include "qn/libm/qn_libm.h"
 
@@ -119,8 +119,6 @@ bool is_word_char(char32_t c) {
            c == U'\u03A9' || c == U'\u03BC';
 }
 
-bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
-
 enum class Tok : std::uint8_t { LParen, RParen, Star, Slash, One, Percent, Word, Power };
 
 struct Token {
@@ -175,7 +173,7 @@ private:
 
     std::size_t digits() {
         std::size_t start = i_;
-        while (i_ < s_.size() && is_digit(s_[i_])) ++i_;
+        while (i_ < s_.size() && is_ascii_digit(s_[i_])) ++i_;
         return i_ - start;
     }
     void spaces() {
@@ -207,7 +205,7 @@ private:
             take('-');
             if (digits() == 0) return std::nullopt;
             // A point without digits after it is left to fail as a token of its own.
-            if (i_ + 1 < s_.size() && s_[i_] == '.' && is_digit(s_[i_ + 1])) {
+            if (i_ + 1 < s_.size() && s_[i_] == '.' && is_ascii_digit(s_[i_ + 1])) {
                 ++i_;
                 digits();
             }

@@ -4,8 +4,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "qn/py/num.h"
-#include "qn/py/value.h"
+#include "qn/base/ascii.h"
+#include "qn/base/fault.h"
+#include "qn/base/number_text.h"
 
 namespace qn {
 
@@ -19,7 +20,7 @@ bool is_number_text(std::string_view t) {
     std::size_t i = 0, n = t.size();
     auto digits = [&] {
         std::size_t start = i;
-        while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
+        while (i < n && is_ascii_digit(t[i])) ++i;
         return i > start;
     };
     if (i < n && t[i] == '-') ++i;
@@ -88,9 +89,9 @@ std::optional<std::string_view> Json::number_text() const {
 std::optional<double> Json::as_double() const {
     auto* n = std::get_if<NumberText>(&v_);
     if (!n) return std::nullopt;
-    // JSON's number grammar is a subset of the runtime's float syntax, and its reader answers
-    // (inf or 0) past the float range where from_chars gives up.
-    return parse_float_text(n->text);
+    // The text passed JSON's number grammar when the number was made; past the float range
+    // it reads as inf or 0.
+    return read_decimal(n->text);
 }
 
 std::optional<std::int64_t> Json::as_int64() const {

@@ -1,9 +1,10 @@
 // A strict RFC 8259 reader: recursive descent over the text, numbers kept as their text.
 #include <cstdio>
 
-#include "json/json_text.h"
+#include "json_text.h"
+#include "qn/base/ascii.h"
+#include "qn/base/utf8.h"
 #include "qn/json/json.h"
-#include "qn/py/value.h"
 
 namespace qn {
 
@@ -17,7 +18,7 @@ class Reader {
 public:
     Reader(std::string_view text, JsonReadOptions options) : s_(text), options_(options) {}
 
-    Result<Json> read_document() {
+    Result<Json, PyError> read_document() {
         Json out;
         skip_space();
         if (!read_value(out, 0)) return failure();
@@ -62,7 +63,7 @@ private:
             if (c == '\n') {
                 ++line;
                 column = 1;
-            } else if ((c & 0xC0) != 0x80) {
+            } else if (!is_utf8_continuation(char(c))) {
                 ++column;
             }
         }
@@ -84,7 +85,7 @@ private:
         case 'f': return read_literal("false", out, Json(false));
         case 'n': return read_literal("null", out, Json());
         default:
-            if (peek() == '-' || (peek() >= '0' && peek() <= '9')) return read_number(out);
+            if (peek() == '-' || is_ascii_digit(peek())) return read_number(out);
             return fail_here("expected a value");
         }
     }
@@ -98,7 +99,7 @@ private:
 
     bool digits() {
         std::size_t start = i_;
-        while (!at_end() && peek() >= '0' && peek() <= '9') ++i_;
+        while (!at_end() && is_ascii_digit(peek())) ++i_;
         return i_ > start || fail_here("expected a digit");
     }
 
@@ -107,7 +108,7 @@ private:
         if (peek() == '-') ++i_;
         if (!at_end() && peek() == '0') {
             ++i_;
-            if (!at_end() && peek() >= '0' && peek() <= '9') return fail(i_ - 1, "leading zero in a number");
+            if (!at_end() && is_ascii_digit(peek())) return fail(i_ - 1, "leading zero in a number");
         } else if (!digits()) {
             return false;
         }
@@ -130,7 +131,7 @@ private:
         v = 0;
         for (int k = 0; k < 4; ++k) {
             char c = s_[i_ + k];
-            int d = c >= '0' && c <= '9' ? c - '0'
+            int d = is_ascii_digit(c) ? c - '0'
                     : c >= 'a' && c <= 'f' ? c - 'a' + 10
                     : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                            : -1;
@@ -161,7 +162,7 @@ private:
             }
             if (c < 0x20) return fail(i_, "control character in a string");
             if (c >= 0x80) {
-                std::size_t len = json_detail::utf8_sequence_length(s_, i_);
+                std::size_t len = utf8_sequence_length(s_, i_);
                 if (len == 0) return fail(i_, "invalid UTF-8 in a string");
                 out.append(s_, i_, len);
                 i_ += len;
@@ -276,7 +277,7 @@ private:
 
 }  // namespace
 
-Result<Json> parse_json(std::string_view text, JsonReadOptions options) {
+Result<Json, PyError> parse_json(std::string_view text, JsonReadOptions options) {
     return Reader(text, options).read_document();
 }
 

@@ -1,37 +1,12 @@
 #include <algorithm>
 
-#include "json/json_text.h"
+#include "json_text.h"
+#include "qn/base/utf8.h"
 #include "qn/json/json.h"
 
 namespace qn {
 
 namespace json_detail {
-
-std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = byte(i);
-    if (c < 0x80) return 1;
-    std::size_t len;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        if (c == 0xE0) lo = 0xA0;       // overlong
-        else if (c == 0xED) hi = 0x9F;  // surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        if (c == 0xF0) lo = 0x90;       // overlong
-        else if (c == 0xF4) hi = 0x8F;  // past U+10FFFF
-    } else {
-        return 0;
-    }
-    if (i + len > s.size()) return 0;
-    if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-    for (std::size_t k = 2; k < len; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    return len;
-}
 
 void append_quoted(std::string& out, std::string_view s) {
     static const char hex[] = "0123456789abcdef";
@@ -42,7 +17,7 @@ void append_quoted(std::string& out, std::string_view s) {
         if (c >= 0x80) {
             std::size_t len = utf8_sequence_length(s, i);
             if (len == 0) {
-                out += "\xEF\xBF\xBD";
+                append_utf8(out, kReplacementChar);
                 ++i;
             } else {
                 out.append(s, i, len);

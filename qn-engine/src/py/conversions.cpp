@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "qn/base/ascii.h"
 #include "qn/py/builtins.h"
 #include "qn/py/num.h"
 #include "qn/py/text.h"
@@ -35,7 +36,7 @@ PyResult int_of_text(const PyValue& arg) {
     digits.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
-        if (c >= '0' && c <= '9') {
+        if (is_ascii_digit(c)) {
             digits += c;
         } else if (c == '_' && s[i + 1] != '_') {  // never the last character: checked above
             continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "qn/base/ascii.h"
 #include "qn/py/num.h"
 #include "qn/py/text.h"
 
@@ -13,8 +14,6 @@ namespace {
 static_assert(sizeof(unsigned long) == 8, "integer magnitudes pass through GMP's unsigned long");
 
 bool is_align(char32_t c) { return c == U'<' || c == U'=' || c == U'>' || c == U'^'; }
-bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Appends a decimal digit to a count; false when the count would leave 64 bits.
 bool push_digit(std::uint64_t& n, char32_t d) {
@@ -92,7 +91,7 @@ std::optional<std::uint64_t> read_inner_precision(std::string_view part) {
     if (i == part.size()) return std::nullopt;
     std::uint64_t n = 0;
     for (; i < part.size(); ++i) {
-        if (!is_digit(char32_t(part[i]))) return std::nullopt;
+        if (!is_ascii_digit(char32_t(part[i]))) return std::nullopt;
         if (!push_digit(n, char32_t(part[i]))) n = std::numeric_limits<std::uint64_t>::max();
     }
     return n;
@@ -190,7 +189,7 @@ std::string group_thousands(std::string_view number) {
         number.remove_prefix(1);
     }
     std::size_t run = 0;
-    while (run < number.size() && is_digit(char32_t(number[run]))) ++run;
+    while (run < number.size() && is_ascii_digit(char32_t(number[run]))) ++run;
     out += group_digits(number.substr(0, run), ',', 3);
     out.append(number.substr(run));
     return out;
@@ -232,14 +231,14 @@ std::optional<FormatSpec> parse_format_spec(std::string_view text) {
     take(U'z');
     spec.alternate = take(U'#');
     spec.zero = take(U'0');
-    for (; at < text.size() && is_digit(char32_t(text[at])); ++at) {
+    for (; at < text.size() && is_ascii_digit(char32_t(text[at])); ++at) {
         if (!push_digit(spec.width, char32_t(text[at])) || spec.width > kMaxFormatWidth) return std::nullopt;
     }
     if (take(U',') || take(U'_')) spec.grouping = text[at - 1];
     if (take(U'.')) {
-        if (at == text.size() || !is_digit(char32_t(text[at]))) return std::nullopt;
+        if (at == text.size() || !is_ascii_digit(char32_t(text[at]))) return std::nullopt;
         std::uint64_t p = 0;
-        for (; at < text.size() && is_digit(char32_t(text[at])); ++at) {
+        for (; at < text.size() && is_ascii_digit(char32_t(text[at])); ++at) {
             if (!push_digit(p, char32_t(text[at]))) return std::nullopt;
         }
         spec.precision = p;
@@ -334,7 +333,7 @@ std::optional<std::string> format_fraction_fixed(const mpq_class& x, std::string
     if (digits.empty() || digits.size() > 16) return std::nullopt;
     std::uint64_t n = 0;
     for (char c : digits) {
-        if (!is_digit(char32_t(c))) return std::nullopt;
+        if (!is_ascii_digit(char32_t(c))) return std::nullopt;
         n = n * 10 + std::uint64_t(c - '0');
     }
     // Beyond the float precision bound the float path decides, as it does for floats.

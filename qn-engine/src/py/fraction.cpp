@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "qn/base/ascii.h"
 #include "qn/py/num.h"
 #include "qn/unicode/unicode.h"
 
@@ -15,12 +16,10 @@ constexpr std::int64_t kMaxExactExponent = 100000;
 // Exact results beyond this many bits are refused, as products and integer powers are.
 constexpr std::uint64_t kMaxExactBits = 4194304;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 bool all_digits(std::string_view s) {
     if (s.empty()) return false;
     for (char c : s)
-        if (!is_digit(c)) return false;
+        if (!is_ascii_digit(c)) return false;
     return true;
 }
 
@@ -32,7 +31,7 @@ mpz_class digits_value(std::string_view digits) {
 }
 
 std::size_t digit_run(std::string_view s, std::size_t i) {
-    while (i < s.size() && is_digit(s[i])) ++i;
+    while (i < s.size() && is_ascii_digit(s[i])) ++i;
     return i;
 }
 

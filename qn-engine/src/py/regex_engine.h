@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "qn/py/regex.h"
-#include "qn/py/utf8.h"
+#include "qn/base/utf8.h"
 
 typedef struct pcre2_real_match_data_8 pcre2_match_data_8;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "qn/base/ascii.h"
 #include "qn/py/regex.h"
 #include "qn/py/text.h"
 #include "regex_engine.h"
@@ -48,13 +49,10 @@ Result<std::vector<GroupSpans>> window_matches(const CompiledPattern& p, std::st
 // A replacement template read once: literal text and group references in order.
 using TemplatePiece = std::variant<std::string, std::size_t>;
 
-bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
-bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // A \g<...> name that is a group number: ASCII digits after at most one '+', within 64 bits.
 std::optional<std::uint64_t> group_number_name(std::string_view name) {
     if (!name.empty() && name[0] == '+') name.remove_prefix(1);
-    if (name.empty() || !std::all_of(name.begin(), name.end(), ascii_digit)) return std::nullopt;
+    if (name.empty() || !std::all_of(name.begin(), name.end(), is_ascii_digit)) return std::nullopt;
     std::int64_t v = 0;
     auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), v);
     if (ec != std::errc() || end != name.data() + name.size()) return std::nullopt;
@@ -84,10 +82,10 @@ Result<std::vector<TemplatePiece>> parse_template(std::string_view t, const Comp
             break;
         }
         char d = t[i + 1];
-        if (ascii_digit(d)) {
+        if (is_ascii_digit(d)) {
             std::uint64_t g = std::uint64_t(d - '0');
             i += 2;
-            if (i < t.size() && ascii_digit(t[i])) g = g * 10 + std::uint64_t(t[i++] - '0');
+            if (i < t.size() && is_ascii_digit(t[i])) g = g * 10 + std::uint64_t(t[i++] - '0');
             TRY(group_ref(g));
             continue;
         }
@@ -125,7 +123,7 @@ Result<std::vector<TemplatePiece>> parse_template(std::string_view t, const Comp
             i = close + 1;
             continue;
         }
-        if (ascii_letter(d)) return re_error(std::string("bad escape \\") + d);
+        if (is_ascii_letter(d)) return re_error(std::string("bad escape \\") + d);
         std::size_t n = utf8_char_len(t, i + 1);
         lit.append(t.substr(i, 1 + n));
         i += 1 + n;

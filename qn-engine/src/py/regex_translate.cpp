@@ -1,12 +1,11 @@
 #include "regex_translate.h"
 
+#include "qn/base/ascii.h"
 #include "qn/py/regex.h"
 #include "regex_engine.h"
 
 namespace qn {
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A repetition's inside: "m", "m,", "m,n" or ",n" with m and n runs of ASCII digits.
 bool is_repetition(std::string_view body) {
@@ -15,7 +14,7 @@ bool is_repetition(std::string_view body) {
     std::string_view hi = comma == std::string_view::npos ? std::string_view() : body.substr(comma + 1);
     auto digits = [](std::string_view s) {
         for (char c : s)
-            if (!is_digit(c)) return false;
+            if (!is_ascii_digit(c)) return false;
         return true;
     };
     if (!digits(lo) || !digits(hi)) return false;
@@ -30,7 +29,7 @@ bool leading_verbose_group(std::string_view p) {
     for (std::size_t i = 2; i < p.size(); ++i) {
         char c = p[i];
         if (c == ')') return x;
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+        if (!is_ascii_letter(c)) return false;
         x = x || c == 'x';
     }
     return false;

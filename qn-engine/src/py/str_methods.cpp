@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "qn/py/utf8.h"
+#include "qn/base/ascii.h"
+#include "qn/base/utf8.h"
 #include "qn/unicode/unicode.h"
 
 namespace qn {
@@ -299,9 +300,7 @@ PyResult m_title(std::string_view text, Args) {
 
 // ---- Tests ----
 
-bool ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
-
-PyResult m_isdigit(std::string_view t, Args) { return py_bool(!t.empty() && all_chars(t, ascii_digit)); }
+PyResult m_isdigit(std::string_view t, Args) { return py_bool(!t.empty() && all_chars(t, is_ascii_digit)); }
 PyResult m_isalpha(std::string_view t, Args) { return py_bool(!t.empty() && all_chars(t, unicode::is_alphabetic)); }
 PyResult m_isspace(std::string_view t, Args) { return py_bool(!t.empty() && all_chars(t, unicode::is_white_space)); }
 PyResult m_isascii(std::string_view t, Args) {

@@ -3,18 +3,11 @@
 #include "qn/py/mpf.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace qn {
 
 static_assert(sizeof(long) == 8, "mpz's long conversions carry the 64-bit int kind");
-
-[[noreturn]] void internal_fault(const char* what) {
-    std::fprintf(stderr, "internal fault: %s\n", what);
-    std::abort();
-}
 
 ReadBorrow::ReadBorrow(BorrowFlag& f) : f_(f) {
     if (f_.state < 0) internal_fault("read of a container under a write borrow");
@@ -216,45 +209,6 @@ Result<mpq_class> float_as_ratio(double x) {
     }
     if (neg) r = -r;
     return r;
-}
-
-// ---- UTF-8 ----
-std::size_t utf8_length(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-char32_t str_next_char(std::string_view s, std::size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
-    int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-    char32_t cp = c & (len == 4 ? 0x07 : len == 3 ? 0x0F : 0x1F);
-    std::size_t end = std::min(s.size(), i + std::size_t(len));
-    for (std::size_t j = i + 1; j < end; ++j) cp = (cp << 6) | (static_cast<unsigned char>(s[j]) & 0x3F);
-    i = end;
-    return cp;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 Result<ValueVec> iterate(const PyValue& v) {

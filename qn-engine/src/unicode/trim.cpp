@@ -1,4 +1,4 @@
-#include "qn/py/value.h"
+#include "qn/base/utf8.h"
 #include "qn/unicode/unicode.h"
 
 namespace qn::unicode {
@@ -12,8 +12,7 @@ std::string_view trim_white_space(std::string_view s, bool leading, bool trailin
     }
     std::size_t end = s.size();
     while (trailing && end > begin) {
-        std::size_t start = end - 1;
-        while (start > begin && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+        std::size_t start = utf8_char_start_before(s, end, begin);
         std::size_t i = start;
         if (!is_white_space(str_next_char(s, i))) break;
         end = start;

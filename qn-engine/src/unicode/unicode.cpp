@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "qn/py/value.h"
-#include "unicode/unicode_tables.h"
+#include "qn/base/utf8.h"
+#include "unicode_tables.h"
 
 namespace qn::unicode {
 
@@ -54,13 +54,6 @@ CaseMapping map_case(char32_t c, std::span<const tables::FullCase> full, std::sp
     return m;
 }
 
-std::u32string decode(std::string_view utf8) {
-    std::u32string cps;
-    cps.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) cps += str_next_char(utf8, i);
-    return cps;
-}
-
 void append_mapping(std::string& out, const CaseMapping& m) {
     for (char32_t c : m) append_utf8(out, c);
 }
@@ -88,7 +81,7 @@ bool is_final_sigma(std::u32string_view text, std::size_t i) {
 }
 
 std::string lower(std::string_view utf8) {
-    const std::u32string cps = decode(utf8);
+    const std::u32string cps = decode_utf8(utf8, Utf8Malformed::Trust);
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < cps.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "formula_tree.h"
+#include "qn/base/ascii.h"
 #include "qn/engine/model_pack.h"
 
 namespace qn::model_data {
@@ -51,7 +52,7 @@ Problem no_expressions(const Json& v) {
 Problem exponent_text(const Json& v) {
     std::string_view s = *v.as_string();
     auto digits = [](std::string_view d) {
-        return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return !d.empty() && std::all_of(d.begin(), d.end(), is_ascii_digit);
     };
     std::string_view body = !s.empty() && (s[0] == '-' || s[0] == '+') ? s.substr(1) : s;
     auto cut = body.find_first_of("/.");
@@ -94,7 +95,6 @@ constexpr Shape kBool{Kind::Bool};
 constexpr Shape kString{Kind::String};
 constexpr Shape kName{Kind::String, nullptr, {}, non_empty_text};
 constexpr Shape kNumber{Kind::Number, nullptr, {}, finite_number};
-constexpr Shape kInteger{Kind::Number, nullptr, {}, integer_number};
 constexpr Shape kCount{Kind::Number, nullptr, {}, unsigned_integer};
 constexpr Shape kStrings{Kind::Array, &kString};
 constexpr Shape kAnything{Kind::Any};

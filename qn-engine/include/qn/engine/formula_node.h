@@ -35,8 +35,7 @@ enum class FormulaFunc : std::uint8_t {
 // The name by which the distribution writes the function ("LambertW" for both branches).
 std::string_view formula_func_name(FormulaFunc f);
 
-class FormulaNode {
-public:
+struct FormulaNode {
     enum class Kind : std::uint8_t { Num, Rational, Complex, Symbol, Sum, Product, Power, Function };
 
     static FormulaNode num(double v);

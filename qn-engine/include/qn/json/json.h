@@ -18,7 +18,8 @@
 
 #include <gmpxx.h>
 
-#include "qn/py/error.h"
+#include "qn/base/error.h"
+#include "qn/base/result.h"
 
 namespace qn {
 
@@ -141,7 +142,7 @@ struct JsonReadOptions {
 
 // Reads one whole RFC 8259 document. The error is a Value error whose message starts with
 // the 1-based place, e.g. "line 3, column 7: expected ',' or '}'".
-Result<Json> parse_json(std::string_view text, JsonReadOptions options = {});
+Result<Json, PyError> parse_json(std::string_view text, JsonReadOptions options = {});
 
 // A copy with the keys of every object, at every level, in byte (code point) order.
 Json sorted_keys(const Json& value);

@@ -1,4 +1,5 @@
-// Number and text renderings shared by the runtime and the engine.
+// Number and text renderings of the runtime (float_repr and the other plain number texts are
+// base's, qn/base/number_text.h).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include <gmpxx.h>
 
+#include "qn/base/number_text.h"
 #include "qn/py/error.h"
 
 namespace qn {
@@ -15,18 +17,13 @@ namespace qn {
 // Integers of more than this many decimal digits are never written in decimal.
 inline constexpr int kIntMaxStrDigits = 4300;
 
-// Python's repr of a float: shortest round-trip digits.
-std::string float_repr(double x);
 // One part of a complex number's text: float_repr without a trailing ".0".
 std::string complex_part_text(double x);
 std::string complex_repr(double re, double im);
 // A text quoted as Python's repr quotes a str.
 std::string quoted_text_repr(std::string_view s);
-std::string i64_text(std::int64_t v);
 // Decimal text of a big integer, or the digit-limit message as a Value error.
 Result<std::string> int_text(const mpz_class& v);
-// Display with `sig` significant digits (%g-like, correctly rounded).
-std::string format_sig(unsigned sig, double x);
 // The runtime's one reader of a float written as text; nothing when it is not one.
 std::optional<double> parse_float_text(std::string_view s);
 

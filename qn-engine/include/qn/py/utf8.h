@@ -1,22 +1,5 @@
-// Code point positions in valid UTF-8 text (a character starts at every byte that is not a
-// continuation byte).
+// Code point positions in text are base's (qn/base/utf8.h); this name stays for code that
+// still includes it.
 #pragma once
 
-#include <cstddef>
-#include <string>
-#include <string_view>
-
-namespace qn {
-
-// Bytes of the character that starts at byte i (i < s.size()).
-std::size_t utf8_char_len(std::string_view s, std::size_t i);
-// Byte offset of code point index `chars`; the text's end when it has no more characters.
-std::size_t utf8_offset(std::string_view s, std::size_t chars);
-// Code points before byte offset `bytes`.
-std::size_t chars_before(std::string_view s, std::size_t bytes);
-
-// Code points of any byte string; a byte that starts no well-formed sequence becomes U+FFFD
-// on its own, so a reader refuses a malformed text instead of misreading it.
-std::u32string decode_utf8(std::string_view s);
-
-}  // namespace qn
+#include "qn/base/utf8.h"

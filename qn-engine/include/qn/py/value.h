@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "qn/base/fault.h"
+#include "qn/base/utf8.h"
 #include "qn/py/error.h"
 
 namespace qn {
@@ -79,8 +81,6 @@ public:
 private:
     BorrowFlag& f_;
 };
-
-[[noreturn]] void internal_fault(const char* what);
 
 class PyValue;
 using PyResult = Result<PyValue>;
@@ -365,11 +365,6 @@ double bigint_to_double(const mpz_class& v);
 // ---- Iteration ----
 // A snapshot of the items: code points of a str, items of a list/tuple/set, keys of a dict.
 Result<ValueVec> iterate(const PyValue& v);
-// Decodes the code point at byte offset i of valid UTF-8 and advances i past it.
-char32_t str_next_char(std::string_view s, std::size_t& i);
-// Number of code points of valid UTF-8.
-std::size_t utf8_length(std::string_view s);
-void append_utf8(std::string& out, char32_t c);
 
 // The short type name used in messages ("int", "float", "str", ...).
 const char* type_name(const PyValue& v);

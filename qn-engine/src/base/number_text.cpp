@@ -1,0 +1,133 @@
+#include "qn/base/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <vector>
+
+namespace qn {
+
+namespace {
+
+// The exponent digits that to_chars writes after 'e' (a sign, then digits).
+int exponent_of(std::string_view t) {
+    int v = 0;
+    std::from_chars(t.data() + (t[0] == '+' ? 1 : 0), t.data() + t.size(), v);
+    return v;
+}
+
+// Shortest round-trip digits of |x| (finite, nonzero): digit string and exponent of the first digit.
+void shortest_digits(double x, std::string& digits, int& exp10) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific);
+    std::string_view s(buf, std::size_t(r.ptr - buf));  // d[.ddd]e[+-]XX
+    std::size_t e = s.find('e');
+    digits.clear();
+    for (char c : s.substr(0, e))
+        if (c != '.') digits += c;
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    exp10 = exponent_of(s.substr(e + 1));
+}
+
+void append_exponent(std::string& out, int e) {
+    out += 'e';
+    out += e < 0 ? '-' : '+';
+    int a = e < 0 ? -e : e;
+    if (a < 10) out += '0';
+    out += std::to_string(a);
+}
+
+// Layout shared by repr and %g-style display: digits D with first-digit exponent E.
+std::string layout(bool neg, const std::string& D, int E, bool exp_form, bool keep_point_zero) {
+    std::string out = neg ? "-" : "";
+    int n = int(D.size());
+    if (exp_form) {
+        out += D[0];
+        if (n > 1) {
+            out += '.';
+            out.append(D, 1, std::string::npos);
+        }
+        append_exponent(out, E);
+    } else if (E < 0) {
+        out += "0.";
+        out.append(std::size_t(-E - 1), '0');
+        out += D;
+    } else if (E + 1 < n) {
+        out.append(D, 0, std::size_t(E + 1));
+        out += '.';
+        out.append(D, std::size_t(E + 1), std::string::npos);
+    } else {
+        out += D;
+        out.append(std::size_t(E + 1 - n), '0');
+        if (keep_point_zero) out += ".0";
+    }
+    return out;
+}
+
+locale_t c_locale() {
+    static locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return loc;
+}
+
+}  // namespace
+
+std::string float_repr(double x) {
+    if (std::isnan(x)) return "nan";
+    if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
+    if (x == 0) return std::signbit(x) ? "-0.0" : "0.0";
+    std::string D;
+    int E;
+    shortest_digits(x, D, E);
+    return layout(std::signbit(x), D, E, E < -4 || E > 15, true);
+}
+
+std::string format_sig(unsigned sig, double x) {
+    if (std::isnan(x)) return "nan";
+    if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
+    bool neg = std::signbit(x);
+    if (x == 0) return neg ? "-0" : "0";
+    if (sig == 0) sig = 1;
+    // to_chars with a precision rounds the exact binary value, ties to even.
+    char small[96];
+    std::vector<char> large;
+    char* buf = small;
+    std::size_t size = sizeof small;
+    if (sig + 32 > size) {
+        large.resize(sig + 32);
+        buf = large.data();
+        size = large.size();
+    }
+    auto r = std::to_chars(buf, buf + size, std::fabs(x), std::chars_format::scientific, int(sig - 1));
+    std::string_view s(buf, std::size_t(r.ptr - buf));
+    std::size_t e = s.find('e');
+    std::string D;
+    D.reserve(sig);
+    for (char c : s.substr(0, e))
+        if (c != '.') D += c;
+    int E = exponent_of(s.substr(e + 1));
+    while (D.size() > 1 && D.back() == '0') D.pop_back();
+    bool exp_form = E < -4 || E >= int(sig);
+    return layout(neg, D, E, exp_form, false);
+}
+
+std::string i64_text(std::int64_t v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::optional<double> read_decimal(std::string_view s) {
+    double v;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return v;
+    if (r.ec != std::errc::result_out_of_range) return std::nullopt;
+    // from_chars gives up past the float range; strtod answers with inf or 0 there.
+    std::string text(s);
+    char* end = nullptr;
+    v = strtod_l(text.c_str(), &end, c_locale());
+    if (end != text.c_str() + text.size()) return std::nullopt;
+    return v;
+}
+
+}  // namespace qn
