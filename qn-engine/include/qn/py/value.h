@@ -60,6 +60,7 @@ struct Object {
 // Reader/writer mark of a mutable container; a conflict is an internal fault.
 struct BorrowFlag {
     std::int32_t state = 0;  // >0 readers, -1 one writer
+    std::uint64_t writes = 0;  // write borrows taken: a key index older than this is stale
 };
 
 class ReadBorrow {
