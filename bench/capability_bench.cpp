@@ -77,41 +77,36 @@ std::string scores(Rng& r) {
     return join(v);
 }
 
-// Rows of kColumns probabilities in thousandths, each row summing to exactly 1, every entry > 0.
-std::string probability_rows(Rng& r) {
+// kRows rows, each written by `row`.
+std::string matrix(Rng& r, const std::function<std::vector<std::string>(Rng&)>& row) {
     std::vector<std::string> rows;
-    for (int i = 0; i < kRows; ++i) {
-        std::vector<int> w(kColumns, 1);
-        for (int left = 1000 - kColumns; left > 0; --left) ++w[std::size_t(r.below(kColumns))];
-        std::vector<std::string> row;
-        for (int x : w) row.push_back(decimal(r, x, x, 3));
-        rows.push_back(join(row));
-    }
+    for (int i = 0; i < kRows; ++i) rows.push_back(join(row(r)));
     return join(rows);
 }
 
-// Rows of kColumns distinct scores: a shuffled 1..kColumns scaled to hundredths.
-std::string distinct_score_rows(Rng& r) {
-    std::vector<std::string> rows;
-    for (int i = 0; i < kRows; ++i) {
-        std::vector<int> p(kColumns);
-        for (int j = 0; j < kColumns; ++j) p[std::size_t(j)] = j + 1;
-        for (int j = kColumns - 1; j > 0; --j) std::swap(p[std::size_t(j)], p[std::size_t(r.below(j + 1))]);
-        std::vector<std::string> row;
-        for (int x : p) row.push_back(decimal(r, x, x, 2));
-        rows.push_back(join(row));
-    }
-    return join(rows);
+// Thousandths summing to exactly 1, every entry > 0.
+std::vector<std::string> probability_row(Rng& r) {
+    std::vector<int> w(kColumns, 1);
+    for (int left = 1000 - kColumns; left > 0; --left) ++w[std::size_t(r.below(kColumns))];
+    std::vector<std::string> row;
+    for (int x : w) row.push_back(decimal(r, x, x, 3));
+    return row;
 }
 
-std::string indicator_rows(Rng& r) {
-    std::vector<std::string> rows;
-    for (int i = 0; i < kRows; ++i) {
-        std::vector<std::string> row;
-        for (int j = 0; j < kColumns; ++j) row.push_back(std::to_string(r.below(2)));
-        rows.push_back(join(row));
-    }
-    return join(rows);
+// Distinct scores: a shuffled 1..kColumns in hundredths.
+std::vector<std::string> distinct_score_row(Rng& r) {
+    std::vector<int> p(kColumns);
+    for (int j = 0; j < kColumns; ++j) p[std::size_t(j)] = j + 1;
+    for (int j = kColumns - 1; j > 0; --j) std::swap(p[std::size_t(j)], p[std::size_t(r.below(j + 1))]);
+    std::vector<std::string> row;
+    for (int x : p) row.push_back(decimal(r, x, x, 2));
+    return row;
+}
+
+std::vector<std::string> indicator_row(Rng& r) {
+    std::vector<std::string> row;
+    for (int j = 0; j < kColumns; ++j) row.push_back(std::to_string(r.below(2)));
+    return row;
 }
 
 Json text(std::string s) { return Json(std::move(s)); }
@@ -150,19 +145,19 @@ const std::vector<Case> kCases = {
      }},
     {"ml_fbeta_score", [](Rng&) { return Json::object({{"TP", 123456}, {"FP", 23456}, {"FN", 34567}, {"beta", 2}}); }},
     {"ml_hamming_loss",
-     [](Rng& r) { return Json::object({{"Y_true", text(indicator_rows(r))}, {"Y_pred", text(indicator_rows(r))}}); }},
+     [](Rng& r) { return Json::object({{"Y_true", text(matrix(r, indicator_row))}, {"Y_pred", text(matrix(r, indicator_row))}}); }},
     {"ml_matthews_correlation",
      [](Rng&) { return Json::object({{"TP", 123456}, {"FP", 23456}, {"FN", 34567}, {"TN", 456789}}); }},
     {"ml_multiclass_confusion_matrix",
      [](Rng& r) { return Json::object({{"y_true", text(labels(r, kClasses))}, {"y_pred", text(labels(r, kClasses))}}); }},
     {"ml_log_loss_multiclass",
-     [](Rng& r) { return Json::object({{"y_true", text(labels(r, kColumns))}, {"P", text(probability_rows(r))}}); }},
+     [](Rng& r) { return Json::object({{"y_true", text(labels(r, kColumns))}, {"P", text(matrix(r, probability_row))}}); }},
     {"ml_classification_report",
      [](Rng& r) { return Json::object({{"y_true", text(labels(r, kClasses))}, {"y_pred", text(labels(r, kClasses))}}); }},
     {"ml_roc_auc", [](Rng& r) { return Json::object({{"y_true", text(labels(r, 2))}, {"scores", text(scores(r))}}); }},
     {"ml_roc_curve", [](Rng& r) { return Json::object({{"y_true", text(labels(r, 2))}, {"scores", text(scores(r))}}); }},
     {"ml_top_k_accuracy",
-     [](Rng& r) { return Json::object({{"y_true", text(labels(r, kColumns))}, {"S", text(distinct_score_rows(r))}, {"k", 5}}); }},
+     [](Rng& r) { return Json::object({{"y_true", text(labels(r, kColumns))}, {"S", text(matrix(r, distinct_score_row))}, {"k", 5}}); }},
 };
 
 std::string request(const char* id, Json inputs) {
