@@ -10,6 +10,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 import timeit
 
 import numpy as np
@@ -58,7 +59,7 @@ def counterpart(key, inputs):
 
 
 def median_us(fn):
-    t = timeit.Timer(fn)
+    t = timeit.Timer(fn, timer=time.process_time)
     n, _ = t.autorange()
     return statistics.median(t.repeat(repeat=5, number=n)) / n * 1e6
 
@@ -71,8 +72,8 @@ def main():
         subprocess.run([bench, "--benchmark_filter=/largest", "--benchmark_out=" + out, "--benchmark_out_format=json"],
                        check=True, capture_output=True)
         runs = json.load(open(out))["benchmarks"]
-    ours = {r["run_name"]: r["real_time"] for r in runs if r.get("aggregate_name") == "median"}
-    print("| capability, largest case | sklearn | project | ratio |")
+    ours = {r["run_name"].split("/repeats")[0]: r["cpu_time"] for r in runs if r.get("aggregate_name") == "median"}
+    print("| capability, largest case | scikit-learn | project | project / scikit-learn |")
     print("|---|---|---|---|")
     for line in dump.splitlines():
         name, text = line.split("\t", 1)
