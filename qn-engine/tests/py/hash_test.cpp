@@ -64,8 +64,10 @@ TEST(ValueHash, EqualValuesHashEqual) {
         {"zero", {py_bool(false), I(0), D(0.0), D(-0.0), Q(0, 1), py_complex(-0.0, 0.0)}},
         {"minus one", {I(-1), D(-1.0), Q(-1, 1)}},
         {"half", {D(0.5), Q(1, 2), py_complex(0.5, -0.0)}},
-        // int and float compare through the int's nearest double; int and Fraction exactly
-        {"int beyond 2**53", {Pow2(53, 1), D(std::ldexp(1.0, 53)), Frac(Pow2(53, 1))}},
+        // int and float compare through the int's nearest double, int and Fraction exactly:
+        // the int equals both, which differ from each other
+        {"int beyond 2**53 and a float", {Pow2(53, 1), D(std::ldexp(1.0, 53))}},
+        {"int beyond 2**53 and a Fraction", {Pow2(53, 1), Frac(Pow2(53, 1))}},
         {"big int", {Pow2(70), D(std::ldexp(1.0, 70)), Frac(Pow2(70)), py_complex(std::ldexp(1.0, 70), 0.0)}},
         // a complex compares with a Fraction through the Fraction's double
         {"a tenth", {Q(1, 10), py_complex(0.1, 0.0)}},
@@ -150,7 +152,8 @@ TEST(SetIndex, MembershipAndDedupAgreeWithEquality) {
     items.push_back(Q(4, 2));
     const ValueVec kept = dedup_values(items);
     ASSERT_EQ(kept.size(), 10u);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(repr(kept[std::size_t(i)]), std::to_string(i)) << i;
+    // the first of equal items stays: the odd ones came first as floats
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(repr(kept[std::size_t(i)]), std::to_string(i) + (i % 2 ? ".0" : "")) << i;
 
     const PyValue s = new_set(kept);
     EXPECT_TRUE(set_contains(s, D(3.0)));
