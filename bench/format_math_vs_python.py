@@ -20,9 +20,9 @@ def batch(scale):
 def best_of(fn, runs=7):
     best = float("inf")
     for _ in range(runs):
-        t0 = time.perf_counter()
+        t0 = time.process_time()
         fn()
-        best = min(best, time.perf_counter() - t0)
+        best = min(best, time.process_time() - t0)
     return best * 1e3  # ms per batch
 
 
@@ -37,11 +37,14 @@ def python_times():
 
 
 def native_times(exe):
-    out = subprocess.run([exe, "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
+    out = subprocess.run([exe, "--benchmark_format=json", "--benchmark_repetitions=5",
+                          "--benchmark_report_aggregates_only=true"], check=True, capture_output=True, text=True).stdout
     times = {}
     for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-        times[b["name"]] = b["real_time"] * scale
+        times[b["run_name"]] = b["cpu_time"] * scale
     return times
 
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "qn/py/arith.h"
+#include "qn/py/budget.h"
 #include "qn/py/compare.h"
 #include "qn/py/power.h"
 #include "qn/py/value.h"
@@ -47,6 +48,27 @@ void BM_FloatAddCompareLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLoopItems);
 }
 BENCHMARK(BM_FloatAddCompareLoop)->Unit(benchmark::kMillisecond);
+
+// The same loop on plain doubles with the two budget steps a turn: what exact counting costs
+// by itself, apart from passing values.
+void BM_CountedStepsOnDoubles(benchmark::State& state) {
+    const std::vector<double> xs = uniform_doubles(kLoopItems);
+    const double limit = kLoopItems / 4.0;
+    for (auto _ : state) {
+        double acc = 0.0;
+        std::int64_t below = 0;
+        for (double x : xs) {
+            if (!take_step()) break;
+            acc += x;
+            if (!take_step()) break;
+            if (acc < limit) ++below;
+        }
+        benchmark::DoNotOptimize(below);
+        benchmark::DoNotOptimize(acc);
+    }
+    state.SetItemsProcessed(state.iterations() * kLoopItems);
+}
+BENCHMARK(BM_CountedStepsOnDoubles)->Unit(benchmark::kMillisecond);
 
 void BM_SortFloats(benchmark::State& state) {
     const PyValue list = new_float_list(uniform_doubles(kSortItems));

@@ -65,18 +65,20 @@ def python_times():
     for name, run in work.items():
         best = float("inf")
         for _ in range(5):
-            start = time.perf_counter()
+            start = time.process_time()
             run()
-            best = min(best, time.perf_counter() - start)
+            best = min(best, time.process_time() - start)
         times[name] = best * 1e3
     return times
 
 
 def cpp_times(binary):
-    out = subprocess.run([binary, "--benchmark_format=json", "--benchmark_min_time=0.5"],
+    out = subprocess.run([binary, "--benchmark_format=json", "--benchmark_min_time=0.5", "--benchmark_repetitions=5",
+                          "--benchmark_report_aggregates_only=true"],
                          check=True, capture_output=True, text=True).stdout
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
-    return {b["name"]: b["real_time"] * scale[b["time_unit"]] for b in json.loads(out)["benchmarks"]}
+    return {b["run_name"]: b["cpu_time"] * scale[b["time_unit"]] for b in json.loads(out)["benchmarks"]
+            if b.get("aggregate_name") == "median"}
 
 
 def main():

@@ -1,5 +1,9 @@
 #include "dsml/tidy.h"
 
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -19,6 +23,18 @@ PyResult tidy_items(const ValueVec& items) {
     return new_list(std::move(out));
 }
 
+// True when the float's shortest round-trip decimal has at most 12 significant digits. Then
+// that decimal is also its 12-digit rounding (the float lies within half an ulp of it, far
+// inside half a step of the 12-digit grid), and reading it back gives the float itself.
+bool holds_twelve_digits(double x) {
+    char buf[40];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+    if (ec != std::errc()) return false;
+    int digits = 0;
+    for (const char* p = buf; p != end && *p != 'e'; ++p) digits += *p >= '0' && *p <= '9';
+    return digits <= 12;
+}
+
 }  // namespace
 
 PyResult tidy_value(const PyValue& v) {
@@ -29,6 +45,12 @@ PyResult tidy_value(const PyValue& v) {
         case Kind::Int:
         case Kind::BigInt: return v;
         case Kind::Fraction: return tidy_value(TRY(py_float(v)));
+        case Kind::Float: {
+            double x = v.float_value();
+            // The text round trip below leaves these as they are; the step is still taken.
+            if (x != 0.0 && std::isfinite(x) && holds_twelve_digits(x)) return py_add(v, qn::py_float(0.0));
+            break;
+        }
         case Kind::List: {
             ReadBorrow b(v.list().borrow);
             return tidy_items(v.list().items);

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <limits>
 
 #include "qn/py/budget.h"
+#include "qn/py/builtins.h"
+#include "qn/py/format.h"
 #include "values.h"
 
 namespace dsml {
@@ -59,6 +64,54 @@ TEST(TidyValue, RoundsAndKeepsByKind) {
         {L({L({frac(1, 3), frac(2, 3)}), T({frac(1, 1)})}), "list [[0.333333333333, 0.666666666667], [1.0]]"},
     };
     for (const auto& c : cases) EXPECT_EQ(result_text(tidy_value(c.in)), c.want) << qn::repr(c.in);
+}
+
+// The rounding by text that tidy_value may skip: float, ".12g", float again.
+double rounded_through_text(double x) {
+    return qn::py_float(qn::new_str(qn::format_value(F(x), ".12g").value())).value().float_value();
+}
+
+std::uint64_t bits(double x) {
+    std::uint64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
+
+TEST(TidyValue, SameFloatAsTheTextRoundTrip) {
+    std::uint64_t s = 0x2545F4914F6CDD1DULL;
+    auto next = [&] {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return s;
+    };
+    struct Source {
+        const char* name;
+        std::function<double()> draw;
+    } sources[] = {
+        // any bit pattern: mostly 17-digit floats, all exponents
+        {"random bits", [&] { double x; std::uint64_t b = next(); std::memcpy(&x, &b, sizeof x); return x; }},
+        // decimals of few digits, which are already 12-digit values
+        {"short decimals", [&] { return double(std::int64_t(next() % 2000001) - 1000000) / std::pow(10.0, double(next() % 9)); }},
+        // values with exactly 12 and 13 significant digits
+        {"12 digits", [&] { return double(100000000000LL + std::int64_t(next() % 900000000000LL)) * std::pow(10.0, double(int(next() % 40) - 20)); }},
+        {"13 digits", [&] { return double(1000000000000LL + std::int64_t(next() % 9000000000000LL)) * std::pow(10.0, double(int(next() % 40) - 20)); }},
+        // fractions of small integers, through their nearest float
+        {"fractions", [&] {
+             mpq_class q(long(next() % 20001) - 10000, long(1 + next() % 1000));
+             q.canonicalize();
+             return qn::py_float(qn::new_fraction(q)).value().float_value();
+         }},
+    };
+    for (const auto& src : sources) {
+        for (int i = 0; i < 20000; ++i) {
+            double x = src.draw();
+            if (!std::isfinite(x) || x == 0.0) continue;
+            qn::PyResult got = tidy_value(F(x));
+            ASSERT_TRUE(got.ok()) << src.name;
+            ASSERT_EQ(bits(got.value().float_value()), bits(rounded_through_text(x))) << src.name << " " << qn::repr(F(x));
+        }
+    }
 }
 
 TEST(TidyValue, RefusesWhatIsNoRealNumber) {

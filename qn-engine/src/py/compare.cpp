@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "qn/py/budget.h"
+#include "qn/py/hash.h"
 #include "qn/py/mpf.h"
 
 namespace qn {
@@ -41,10 +42,46 @@ bool items_eq(const ValueVec& x, const ValueVec& y) {
     return true;
 }
 
-// Every item of x is == to some item of y.
-bool all_found(const ValueVec& x, const ValueVec& y) {
+const PyValue& key_of(const PyValue& item) { return item; }
+const PyValue& key_of(const std::pair<PyValue, PyValue>& item) { return item.first; }
+
+// The container's key index brought up to date with its items; null while the container
+// is small or holds a key without a hash. The caller holds a borrow of the container.
+template <class Items>
+KeyIndex* current_index(KeyIndexSlot& slot, const BorrowFlag& borrow, const Items& items) {
+    if (items.size() <= kIndexFrom) return nullptr;
+    if (!slot.index) slot.index = new KeyIndex;
+    KeyIndex& ix = *slot.index;
+    if (ix.writes != borrow.writes || ix.size() > items.size()) {
+        ix = KeyIndex{};
+        ix.writes = borrow.writes;
+    }
+    while (ix.usable && ix.size() < items.size()) ix.add(key_of(items[ix.size()]));
+    return ix.usable ? &ix : nullptr;
+}
+
+// The position of the first key == key: through the index where there is one, else a scan.
+template <class Items>
+std::optional<std::size_t> find_key(KeyIndexSlot& slot, const BorrowFlag& borrow, const Items& items, const PyValue& key) {
+    if (items.size() > kIndexFrom) {
+        if (auto h = value_hash(key)) {
+            if (KeyIndex* ix = current_index(slot, borrow, items))
+                return ix->find(key, *h, [&](std::size_t i) -> const PyValue& { return key_of(items[i]); });
+        }
+    }
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (value_eq(key_of(items[i]), key)) return i;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> set_find(SetObj& set, const PyValue& item) {
+    return find_key(set.keys, set.borrow, set.items, item);
+}
+
+// Every item of x is == to some item of the set y.
+bool all_found(const ValueVec& x, SetObj& y) {
     for (const PyValue& v : x)
-        if (!find_equal(y, v)) return false;
+        if (!set_find(y, v)) return false;
     return true;
 }
 
@@ -102,7 +139,7 @@ bool value_eq(const PyValue& a, const PyValue& b) {
         case Kind::Set: {
             if (!b.is(Kind::Set)) return false;
             ReadBorrow ra(a.set().borrow), rb(b.set().borrow);
-            return a.set().items.size() == b.set().items.size() && all_found(a.set().items, b.set().items);
+            return a.set().items.size() == b.set().items.size() && all_found(a.set().items, b.set());
         }
         case Kind::Poly:
             if (b.is(Kind::Poly)) return poly_eq(a, b);
@@ -249,9 +286,7 @@ std::optional<std::size_t> find_equal(std::span<const PyValue> items, const PyVa
 std::optional<std::size_t> dict_find(const PyValue& dict, const PyValue& key) {
     DictObj& d = dict.dict();
     ReadBorrow r(d.borrow);
-    for (std::size_t i = 0; i < d.items.size(); ++i)
-        if (value_eq(d.items[i].first, key)) return i;
-    return std::nullopt;
+    return find_key(d.keys, d.borrow, d.items, key);
 }
 
 std::optional<PyValue> dict_get(const PyValue& dict, const PyValue& key) {
@@ -265,19 +300,38 @@ bool dict_contains(const PyValue& dict, const PyValue& key) { return dict_find(d
 
 bool set_contains(const PyValue& set, const PyValue& item) {
     ReadBorrow r(set.set().borrow);
-    return find_equal(set.set().items, item).has_value();
+    return set_find(set.set(), item).has_value();
 }
 
 bool set_subset(const PyValue& a, const PyValue& b) {
     ReadBorrow ra(a.set().borrow), rb(b.set().borrow);
-    return all_found(a.set().items, b.set().items);
+    return all_found(a.set().items, b.set());
 }
 
 ValueVec dedup_values(ValueVec items) {
     ValueVec kept;
     kept.reserve(items.size());
-    for (PyValue& v : items)
-        if (!find_equal(kept, v)) kept.push_back(std::move(v));
+    std::vector<std::int64_t> hashes;
+    if (items.size() > kIndexFrom) {
+        hashes.reserve(items.size());
+        for (const PyValue& v : items) {
+            auto h = value_hash(v);
+            if (!h) break;
+            hashes.push_back(*h);
+        }
+    }
+    if (hashes.empty() || hashes.size() < items.size()) {
+        // Small, or an item without a hash (which may equal an item of another kind): scan.
+        for (PyValue& v : items)
+            if (!find_equal(kept, v)) kept.push_back(std::move(v));
+        return kept;
+    }
+    KeyIndex ix;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (ix.find(items[i], hashes[i], [&](std::size_t j) -> const PyValue& { return kept[j]; })) continue;
+        kept.push_back(std::move(items[i]));
+        ix.add_hashed(hashes[i]);
+    }
     return kept;
 }
 
@@ -298,11 +352,17 @@ Status py_setitem(const PyValue& container, const PyValue& index, PyValue value)
     if (container.is(Kind::Dict)) {
         auto pos = dict_find(container, index);
         DictObj& d = container.dict();
+        // The lookup brought the index up to date; it follows this write rather than being rebuilt.
+        KeyIndex* ix = d.keys.index;
+        bool current = ix && ix->writes == d.borrow.writes && ix->size() == d.items.size();
         WriteBorrow w(d.borrow);
-        if (pos)
+        if (pos) {
             d.items[*pos].second.swap(value);  // the stored key stays
-        else
+        } else {
             d.items.emplace_back(index, std::move(value));
+            if (current) ix->add(index);
+        }
+        if (current) ix->writes = d.borrow.writes;
         return {};
     }
     return type_error("object does not support item assignment");

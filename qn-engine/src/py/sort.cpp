@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,23 @@ std::optional<Status> sort_machine_numbers(std::vector<T>& v, Proj proj, bool de
         const PyValue& p = proj(x);
         if (!p.is(kind)) return std::nullopt;
         if (kind == Kind::Float && std::isnan(p.float_value()) && v.size() > 1) return Status(unsupported("nan"));
+    }
+    if constexpr (std::is_same_v<T, PyValue>) {
+        // Plain items: sort the machine numbers themselves and write them back. Numbers that
+        // compare equal are the same number, but for 0.0 and -0.0, which the stable sort keeps
+        // in their order.
+        auto sort_numbers = [&](auto get, auto make) {
+            std::vector<decltype(get(v.front()))> xs;
+            xs.reserve(v.size());
+            for (const PyValue& x : v) xs.push_back(get(x));
+            std::stable_sort(xs.begin(), xs.end(), [descending](auto a, auto b) { return descending ? b < a : a < b; });
+            for (std::size_t i = 0; i < xs.size(); ++i) v[i] = make(xs[i]);
+        };
+        if (kind == Kind::Float)
+            sort_numbers([](const PyValue& x) { return x.float_value(); }, [](double d) { return py_float(d); });
+        else
+            sort_numbers([](const PyValue& x) { return x.int_value(); }, [](std::int64_t i) { return py_int(i); });
+        return Status{};
     }
     auto sort_by = [&](auto number) {
         if (descending)

@@ -17,6 +17,7 @@ ReadBorrow::ReadBorrow(BorrowFlag& f) : f_(f) {
 WriteBorrow::WriteBorrow(BorrowFlag& f) : f_(f) {
     if (f_.state != 0) internal_fault("write to a borrowed container");
     f_.state = -1;
+    ++f_.writes;
 }
 
 StrObj::StrObj(std::string t) : text(std::move(t)), chars(utf8_length(text)) {}

@@ -20,6 +20,7 @@
 #include "qn/base/fault.h"
 #include "qn/base/utf8.h"
 #include "qn/py/error.h"
+#include "qn/py/pool.h"
 
 namespace qn {
 
@@ -51,6 +52,9 @@ struct Object {
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
+    // Payloads are small and many: they come from the per-thread pool.
+    static void* operator new(std::size_t n) { return pool::allocate(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { pool::release(p, n); }
     // repr() of the kinds whose payload lives in its own module (patterns, matches, mpf).
     virtual std::string repr_text() const { return "<object>"; }
 };
@@ -58,6 +62,7 @@ struct Object {
 // Reader/writer mark of a mutable container; a conflict is an internal fault.
 struct BorrowFlag {
     std::int32_t state = 0;  // >0 readers, -1 one writer
+    std::uint64_t writes = 0;  // write borrows taken: a key index older than this is stale
 };
 
 class ReadBorrow {
@@ -300,15 +305,27 @@ struct TupleObj final : Object {
     explicit TupleObj(ValueVec v) : items(std::move(v)) {}
 };
 
+// The hash index of a dict's or set's keys (qn/py/hash.h), made on the first lookup that needs it.
+struct KeyIndex;
+struct KeyIndexSlot {
+    KeyIndex* index = nullptr;
+    KeyIndexSlot() = default;
+    KeyIndexSlot(const KeyIndexSlot&) = delete;
+    KeyIndexSlot& operator=(const KeyIndexSlot&) = delete;
+    ~KeyIndexSlot();
+};
+
 struct DictObj final : Object {
     PairVec items;  // insertion order; keys distinct under ==
     BorrowFlag borrow;
+    KeyIndexSlot keys;
     explicit DictObj(PairVec v) : items(std::move(v)) {}
 };
 
 struct SetObj final : Object {
     ValueVec items;  // insertion order; no two equal
     BorrowFlag borrow;
+    KeyIndexSlot keys;
     explicit SetObj(ValueVec v) : items(std::move(v)) {}
 };
 
