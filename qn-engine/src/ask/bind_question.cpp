@@ -77,9 +77,15 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
                 s.doubt(input.symbol + " is a pure number, but a unit is written after it");
                 return std::nullopt;
             }
-            if (v + 1 < s.tokens.size() && s.tokens[v + 1].text == "%") {
+            if (percent_follows(s.tokens, v)) {
                 s.used[v + 1] = true;
                 return InputValue::number(tok.value / 100.0);
+            }
+            if (std::optional<NumberScale> scale = read_number_scale(s.tokens, v)) {
+                for (unsigned k = 1; k <= scale->token_count; ++k) s.used[v + k] = true;
+                if (scale->readable) return InputValue::number(scale->value);
+                s.doubt(unread_number_doubt(*scale));
+                return std::nullopt;
             }
             return InputValue::number(tok.value);
         case TokenKind::List:
@@ -109,7 +115,9 @@ const InputSpec* assigned_input(const BindingState& s, std::size_t i) {
 std::vector<std::size_t> number_run(const BindingState& s, std::size_t t) {
     const auto& tk = s.tokens;
     auto free_number = [&](std::size_t q) {
-        return q < tk.size() && tk[q].kind == TokenKind::Number && !s.used[q] && std::isfinite(tk[q].value);
+        // "1, 2, 3k" ends before the scaled number, which is no element as written.
+        return q < tk.size() && tk[q].kind == TokenKind::Number && !s.used[q] && std::isfinite(tk[q].value) &&
+               !read_number_scale(tk, q);
     };
     std::vector<std::size_t> run;
     if (!free_number(t)) return run;
@@ -131,6 +139,10 @@ std::vector<std::size_t> number_run(const BindingState& s, std::size_t t) {
 }
 
 }  // namespace
+
+std::string unread_number_doubt(const NumberScale& scale) {
+    return "'" + scale.text + "' is written with a scale or an operator this reader does not read";
+}
 
 bool kind_has_dimensions(const ModelPack& pack, const InputSpec& input) {
     const QuantityKind* kind = kind_of(pack, input);

@@ -41,6 +41,9 @@ bool kind_has_dimensions(const ModelPack& pack, const InputSpec& input);
 // Whether the unit read after a value fits the input's kind.
 bool unit_fits(const ModelPack& pack, const InputSpec& input, const std::optional<UnitReading>& unit);
 
+// The doubt for a number whose scale or expression is not read.
+std::string unread_number_doubt(const NumberScale& scale);
+
 // Phases 1 to 3: written assignments, loose lists and their placing.
 void bind_assignments(BindingState& s);
 void collect_loose_lists(BindingState& s);

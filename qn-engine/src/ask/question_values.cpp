@@ -109,6 +109,38 @@ double finite_number(const Json& v) {
     return x && std::isfinite(*x) ? *x : NAN;
 }
 
+// Powers of ten of the scales read exactly; 0 for other scale words, which are never guessed.
+std::optional<int> scale_power(const QuestionToken& t) {
+    if (!t.after_space && t.text == "k") return 3;
+    if (!t.after_space && t.text == "M") return 6;
+    static constexpr std::pair<std::string_view, int> kWords[] = {
+        {"thousand", 3}, {"million", 6}, {"billion", 9},
+        {"hundred", 0}, {"hundreds", 0}, {"thousands", 0}, {"millions", 0}, {"billions", 0},
+        {"trillion", 0}, {"trillions", 0}, {"dozen", 0}, {"dozens", 0}};
+    for (const auto& [word, power] : kWords)
+        if (t.lower == word) return power;
+    return std::nullopt;
+}
+
+bool is_operator(const QuestionToken& t) {
+    return t.kind == TokenKind::Symbol && (t.text == "*" || t.text == "/" || t.text == "^" || t.text == "+" || t.text == "-");
+}
+
+// The decimal text times 10^power, rounded once from the written digits.
+std::optional<double> scaled_value(std::string_view text, int power) {
+    std::string_view mantissa = text;
+    long exponent = 0;
+    if (std::size_t e = text.find_first_of("eE"); e != std::string_view::npos) {
+        mantissa = text.substr(0, e);
+        std::optional<double> x = parse_float_text(text.substr(e + 1));
+        if (!x || std::fabs(*x) > 1e6) return std::nullopt;
+        exponent = static_cast<long>(*x);
+    }
+    std::optional<double> x = parse_float_text(std::string(mantissa) + "e" + std::to_string(exponent + power));
+    if (!x || !std::isfinite(*x)) return std::nullopt;
+    return x;
+}
+
 }  // namespace
 
 std::optional<UnitReading> read_unit_text(std::span<const QuestionToken> tokens, std::size_t position) {
@@ -125,6 +157,40 @@ std::optional<UnitReading> read_unit_text(std::span<const QuestionToken> tokens,
         if (Result<UnitValue> u = parse_unit(text)) best = UnitReading{text, i, u.value()};
     }
     return best;
+}
+
+std::optional<NumberScale> read_number_scale(std::span<const QuestionToken> tokens, std::size_t position) {
+    if (position + 1 >= tokens.size()) return std::nullopt;
+    const QuestionToken& next = tokens[position + 1];
+    NumberScale scale{false, 0.0, 1, tokens[position].text};
+    auto take = [&](const QuestionToken& t) { scale.text += (t.after_space ? " " : "") + t.text; };
+    if (next.kind == TokenKind::Word) {
+        std::optional<int> power = scale_power(next);
+        if (!power && next.after_space) return std::nullopt;
+        take(next);
+        if (power && *power > 0)
+            if (std::optional<double> x = scaled_value(tokens[position].text, *power)) {
+                scale.readable = true;
+                scale.value = *x;
+            }
+        return scale;
+    }
+    // An expression ("2^2", "40*1000") is taken whole, so no operand is read on its own.
+    std::size_t p = position;
+    while (p + 2 < tokens.size() && is_operator(tokens[p + 1]) && tokens[p + 2].kind == TokenKind::Number) {
+        take(tokens[p + 1]);
+        take(tokens[p + 2]);
+        p += 2;
+    }
+    if (p == position) return std::nullopt;
+    scale.token_count = static_cast<unsigned>(p - position);
+    return scale;
+}
+
+bool percent_follows(std::span<const QuestionToken> tokens, std::size_t position) {
+    if (position + 1 >= tokens.size()) return false;
+    const QuestionToken& t = tokens[position + 1];
+    return t.text == "%" || (t.kind == TokenKind::Word && t.lower == "percent");
 }
 
 std::optional<Json> read_value_text(std::string_view text) {
