@@ -21,6 +21,7 @@ constexpr float kNumberRatio = 1.5f;
 struct FreeNumber {
     std::size_t at = 0;
     double value = 0;  // scaled when a scale is written after it ("40k")
+    std::string text;  // as written, with its scale
     bool percent = false;
     std::optional<UnitReading> unit;
     std::vector<TermWeight> nearby;
@@ -67,8 +68,9 @@ InputValue free_number_value(const BindingState& s, const FreeNumber& num, const
     if (kind_has_dimensions(s.pack, input)) return InputValue::text(tok.text + " " + num.unit->unit_text);
     if (num.percent && unicode::lower(input.meaning).find("percent") == std::string::npos)
         return InputValue::number(num.value / 100.0);
-    if (input.type == InputType::Integer) return InputValue::integer(truncated_int(num.value));
-    return InputValue::number(num.value);
+    if (input.type == InputType::Integer && std::fabs(num.value) < 9007199254740992.0)
+        return InputValue::integer(truncated_int(num.value));
+    return plain_number_value(input, num.value, num.text);
 }
 
 // Whether the words occur in the question's words as one run.
@@ -84,15 +86,16 @@ void bind_free_numbers(BindingState& s) {
     std::vector<FreeNumber> numbers;
     for (std::size_t i = 0; i < tk.size(); ++i) {
         if (tk[i].kind != TokenKind::Number || s.used[i] || (i > 0 && tk[i - 1].text == "^")) continue;
-        FreeNumber num{i, tk[i].value, percent_follows(tk, i), read_unit_text(tk, i), {}};
+        FreeNumber num{i, tk[i].value, tk[i].text, percent_follows(tk, i), read_unit_text(tk, i), {}};
         std::size_t skip = num.percent ? 1 : num.unit ? num.unit->token_count : 0;
         if (std::optional<NumberScale> scale = num.percent || num.unit ? std::nullopt : read_number_scale(tk, i)) {
             for (unsigned k = 1; k <= scale->token_count; ++k) s.used[i + k] = true;
             if (!scale->readable) {
-                s.doubt(unread_number_doubt(*scale));
+                s.doubt(unread_number_doubt(scale->text));
                 continue;
             }
             num.value = scale->value;
+            num.text = scale->text;
             skip = scale->token_count;
         }
         num.nearby = nearby_terms(tk, i, skip);
