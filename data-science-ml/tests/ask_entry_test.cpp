@@ -357,8 +357,9 @@ TEST(AskEntry, ScaledNumbersAreReadExactlyOrNotAtAll) {
 
 // A scaled number ends a run of numbers rather than joining it as written.
 TEST(AskEntry, AScaledNumberIsNoListElement) {
-    const Json reply = qn::ask(model_accessor(), "accuracy of y_true 1, 0, 1 and y_pred 1, 1, 2k");
-    EXPECT_EQ(reply.to_string().find("[1,1,2]"), std::string::npos) << reply.to_string();
+    const Json reply = qn::ask(model_accessor(), "balanced accuracy: y_true = [1, 0, 1], predicted labels 1, 0, 2k");
+    EXPECT_EQ(text_of(reply["outcome"]), "NEEDS_INPUT");
+    EXPECT_EQ(reply.to_string().find("[1,0,2]"), std::string::npos) << reply.to_string();
 }
 
 }  // namespace
