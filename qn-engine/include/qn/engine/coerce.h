@@ -23,6 +23,8 @@ using CoerceResult = Result<TypedInput, CoerceFailure>;
 
 CoerceResult coerce_input(const InputSpec& spec, const InputValue& value);
 
+// A text quoted for a message: its first 60 characters, then "…" when there are more.
+std::string quoted_input(std::string_view s);
 // Python-like display of a value inside messages.
 std::string input_display(const InputValue& v);
 std::string json_display(const Json& v);
