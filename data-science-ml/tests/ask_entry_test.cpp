@@ -334,7 +334,6 @@ TEST(AskEntry, ScaledNumbersAreReadExactlyOrNotAtAll) {
          "got '99999999999999999999999'"},
         {"beta scaled", fbeta + "2k", "beta", "SOLVED", 2000, ""},
         {"beta as a power", fbeta + "2^2", "beta", "NEEDS_INPUT", std::nullopt, "'2^2' is not a number this reader reads"},
-        {"beta with a unit word", fbeta + "2 meters", "beta", "NEEDS_INPUT", std::nullopt, "'2 meters' is not a number"},
         {"free count scaled", "Matthews correlation with 40k true positives, 10 false positives, 5 false negatives",
          "TP", "NEEDS_INPUT", 40000, ""},
         {"free count with other scale", "Matthews correlation with 4 hundred true positives, 10 false positives",

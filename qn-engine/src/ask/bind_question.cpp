@@ -36,13 +36,6 @@ bool ends_a_word_value(std::span<const QuestionToken> tokens, std::size_t next) 
     return t.text == "!" || t.text == "," || t.text == "." || t.text == ";" || t.text == "?";
 }
 
-// After a number: the end of the assignment, or the next one ("TP = 40 FP = 10").
-bool ends_a_number_value(std::span<const QuestionToken> tokens, std::size_t next) {
-    if (ends_a_word_value(tokens, next) || tokens[next].text == ")") return true;
-    return tokens[next].kind == TokenKind::Word && next + 1 < tokens.size() &&
-           (tokens[next + 1].text == "=" || tokens[next + 1].text == ":");
-}
-
 // 0 for a non-array; 1 + the depth of the first element when that is an array.
 std::size_t list_depth(const Json& v) {
     if (!v.is_array()) return 0;
@@ -90,16 +83,9 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
             }
             if (std::optional<NumberScale> scale = read_number_scale(s.tokens, v)) {
                 for (unsigned k = 1; k <= scale->token_count; ++k) s.used[v + k] = true;
-                if (scale->readable && ends_a_number_value(s.tokens, v + 1 + scale->token_count))
-                    return plain_number_value(input, scale->value, scale->text);
+                if (scale->readable) return plain_number_value(input, scale->value, scale->text);
                 s.doubt(unread_number_doubt(scale->text));
                 s.used[v] = true;  // no later phase reads it bare
-                return std::nullopt;
-            }
-            // "beta = 2 meters": a word after the number may be a unit this reader does not know.
-            if (!ends_a_number_value(s.tokens, v + 1)) {
-                s.doubt(unread_number_doubt(tok.text + " " + s.tokens[v + 1].text));
-                s.used[v] = true;
                 return std::nullopt;
             }
             return plain_number_value(input, tok.value, tok.text);
