@@ -122,6 +122,18 @@ std::optional<int> scale_power(const QuestionToken& t) {
     return std::nullopt;
 }
 
+// Units spelled out, which the unit reader does not know: "2 meters" is no pure number 2.
+bool is_unit_name(const QuestionToken& t) {
+    static constexpr std::string_view kNames[] = {
+        "meter", "meters", "metre", "metres", "kilometer", "kilometers", "kilometre", "kilometres",
+        "centimeter", "centimeters", "centimetre", "centimetres", "millimeter", "millimeters", "millimetre",
+        "millimetres", "inch", "inches", "foot", "feet", "mile", "miles", "second", "seconds", "minute",
+        "minutes", "hour", "hours", "gram", "grams", "kilogram", "kilograms", "pound", "pounds", "liter",
+        "liters", "litre", "litres", "kelvin", "celsius", "fahrenheit", "volt", "volts", "watt", "watts",
+        "joule", "joules", "newton", "newtons"};
+    return t.kind == TokenKind::Word && std::find(std::begin(kNames), std::end(kNames), t.lower) != std::end(kNames);
+}
+
 bool is_operator(const QuestionToken& t) {
     return t.kind == TokenKind::Symbol && (t.text == "*" || t.text == "/" || t.text == "^" || t.text == "+" || t.text == "-");
 }
@@ -166,7 +178,7 @@ std::optional<NumberScale> read_number_scale(std::span<const QuestionToken> toke
     auto take = [&](const QuestionToken& t) { scale.text += (t.after_space ? " " : "") + t.text; };
     if (next.kind == TokenKind::Word) {
         std::optional<int> power = scale_power(next);
-        if (!power && next.after_space) return std::nullopt;
+        if (!power && next.after_space && !is_unit_name(next)) return std::nullopt;
         take(next);
         if (power && *power > 0)
             if (std::optional<double> x = scaled_value(tokens[position].text, *power)) {
@@ -176,11 +188,19 @@ std::optional<NumberScale> read_number_scale(std::span<const QuestionToken> toke
         return scale;
     }
     // An expression ("2^2", "40*1000") is taken whole, so no operand is read on its own.
+    // "*", "/" and "^" make an expression whatever follows; "+" and "-" only before a number.
     std::size_t p = position;
-    while (p + 2 < tokens.size() && is_operator(tokens[p + 1]) && tokens[p + 2].kind == TokenKind::Number) {
-        take(tokens[p + 1]);
-        take(tokens[p + 2]);
-        p += 2;
+    while (p + 1 < tokens.size() && is_operator(tokens[p + 1])) {
+        std::size_t q = p + 2;
+        while (q < tokens.size() && tokens[q].kind == TokenKind::Symbol &&
+               (tokens[q].text == "-" || tokens[q].text == "+" || tokens[q].text == "("))
+            ++q;
+        const bool operand = q < tokens.size() && tokens[q].kind == TokenKind::Number;
+        if (!operand && (tokens[p + 1].text == "+" || tokens[p + 1].text == "-")) break;
+        const std::size_t last = operand ? q : p + 1;
+        for (std::size_t k = p + 1; k <= last; ++k) take(tokens[k]);
+        p = last;
+        if (!operand) break;
     }
     if (p == position) return std::nullopt;
     scale.token_count = static_cast<unsigned>(p - position);

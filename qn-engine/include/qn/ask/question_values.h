@@ -31,8 +31,9 @@ std::optional<UnitReading> read_unit_text(std::span<const QuestionToken> tokens,
 
 // What is written right after a number beyond a unit or a percent sign, which callers read
 // first. "40k", "40M", "40 thousand", "40 million" and "40 billion" scale the number exactly;
-// glued letters ("4e1k", "40x"), other scale words ("4 hundred", "40 dozen") and operators
-// ("2^2", "40*1000") make it no number the reader may use as written.
+// glued letters ("4e1k", "40x"), other scale words ("4 hundred", "40 dozen"), units spelled
+// out ("2 meters") and operators ("2^2", "40*1000") make it no number the reader may use as
+// written.
 struct NumberScale {
     bool readable = false;     // whether `value` is the number meant
     double value = 0;          // the scaled number when readable
