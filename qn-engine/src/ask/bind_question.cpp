@@ -84,7 +84,7 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
             if (std::optional<NumberScale> scale = read_number_scale(s.tokens, v)) {
                 for (unsigned k = 1; k <= scale->token_count; ++k) s.used[v + k] = true;
                 if (scale->readable) return plain_number_value(input, scale->value, scale->text);
-                s.doubt(unread_number_doubt(scale->text));
+                s.doubt(unread_number_doubt(*scale));
                 s.used[v] = true;  // no later phase reads it bare
                 return std::nullopt;
             }
@@ -140,10 +140,6 @@ std::vector<std::size_t> number_run(const BindingState& s, std::size_t t) {
 }
 
 }  // namespace
-
-std::string unread_number_doubt(const std::string& written) {
-    return "'" + written + "' is not a number this reader reads";
-}
 
 InputValue plain_number_value(const InputSpec& input, double value, const std::string& written) {
     // A count past 2^53 has lost digits as a float; the engine refuses the text as typed.

@@ -91,7 +91,7 @@ void bind_free_numbers(BindingState& s) {
         if (std::optional<NumberScale> scale = num.percent || num.unit ? std::nullopt : read_number_scale(tk, i)) {
             for (unsigned k = 1; k <= scale->token_count; ++k) s.used[i + k] = true;
             if (!scale->readable) {
-                s.doubt(unread_number_doubt(scale->text));
+                s.doubt(unread_number_doubt(*scale));
                 continue;
             }
             num.value = scale->value;

@@ -41,9 +41,6 @@ bool kind_has_dimensions(const ModelPack& pack, const InputSpec& input);
 // Whether the unit read after a value fits the input's kind.
 bool unit_fits(const ModelPack& pack, const InputSpec& input, const std::optional<UnitReading>& unit);
 
-// The doubt for a number, as written with what follows it, that is not read.
-std::string unread_number_doubt(const std::string& written);
-
 // A plain number for a dimensionless input: the float, or for a count too large to be exact
 // the text as written.
 InputValue plain_number_value(const InputSpec& input, double value, const std::string& written);

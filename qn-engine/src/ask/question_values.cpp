@@ -207,6 +207,10 @@ std::optional<NumberScale> read_number_scale(std::span<const QuestionToken> toke
     return scale;
 }
 
+std::string unread_number_doubt(const NumberScale& scale) {
+    return "'" + scale.text + "' is not a number this reader reads";
+}
+
 bool percent_follows(std::span<const QuestionToken> tokens, std::size_t position) {
     if (position + 1 >= tokens.size()) return false;
     const QuestionToken& t = tokens[position + 1];

@@ -42,6 +42,8 @@ struct NumberScale {
 };
 // Nothing when the number at `position` stands alone.
 std::optional<NumberScale> read_number_scale(std::span<const QuestionToken> tokens, std::size_t position);
+// The doubt that names a number, as written with what follows it, that is not read.
+std::string unread_number_doubt(const NumberScale& scale);
 // Whether the token after `position` is "%" or the word "percent", read alike.
 bool percent_follows(std::span<const QuestionToken> tokens, std::size_t position);
 
