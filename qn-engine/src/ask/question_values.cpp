@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qn/engine/coerce.h"  // message_excerpt
 #include "qn/py/utf8.h"
 #include "qn/py/num.h"
 #include "qn/unicode/unicode.h"
@@ -208,7 +209,12 @@ std::optional<NumberScale> read_number_scale(std::span<const QuestionToken> toke
 }
 
 std::string unread_number_doubt(const NumberScale& scale) {
-    return "'" + scale.text + "' is not a number this reader reads";
+    return quoted_word(scale.text) + " is not a number this reader reads";
+}
+
+std::string quoted_word(std::string_view written) {
+    const auto [shown, cut] = message_excerpt(written);
+    return "'" + std::string(shown) + "'" + (cut ? "\u2026" : "");
 }
 
 bool percent_follows(std::span<const QuestionToken> tokens, std::size_t position) {

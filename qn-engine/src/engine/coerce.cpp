@@ -230,15 +230,20 @@ CoerceResult coerce_edges(const InputSpec& spec, const InputValue& value) {
 
 }  // namespace
 
-std::string quoted_input(std::string_view s) {
+std::pair<std::string_view, bool> message_excerpt(std::string_view s) {
     // A bad input is quoted by its start only, so a huge text gives a short message.
     constexpr std::size_t kShownChars = 60;
     std::size_t chars = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;  // inside a character
-        if (chars++ == kShownChars) return quoted_text_repr(s.substr(0, i)) + "\u2026";
+        if (chars++ == kShownChars) return {s.substr(0, i), true};
     }
-    return quoted_text_repr(s);
+    return {s, false};
+}
+
+std::string quoted_input(std::string_view s) {
+    const auto [shown, cut] = message_excerpt(s);
+    return quoted_text_repr(shown) + (cut ? "\u2026" : "");
 }
 
 std::string json_display(const Json& v) {

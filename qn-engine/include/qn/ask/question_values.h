@@ -42,6 +42,8 @@ struct NumberScale {
 };
 // Nothing when the number at `position` stands alone.
 std::optional<NumberScale> read_number_scale(std::span<const QuestionToken> tokens, std::size_t position);
+// Text of the question quoted in a doubt: '…' around its first 60 characters.
+std::string quoted_word(std::string_view written);
 // The doubt that names a number, as written with what follows it, that is not read.
 std::string unread_number_doubt(const NumberScale& scale);
 // Whether the token after `position` is "%" or the word "percent", read alike.
