@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -300,6 +301,71 @@ TEST(AskEntry, QuestionsAskedAtOnceGetTheRepliesAskedAlone) {
         });
     for (std::thread& t : threads) t.join();
     for (const auto& replies : together) EXPECT_EQ(replies, alone);
+}
+
+// A number with a scale or an operator after it is never computed with as the bare number:
+// the common scales are read exactly, anything else is left unread with a doubt naming it.
+TEST(AskEntry, ScaledNumbersAreReadExactlyOrNotAtAll) {
+    const std::string mcc = "Matthews correlation: TP = ", rest = ", FP = 10, FN = 5, TN = 45";
+    const std::string fbeta = "F-beta score: TP = 40, FP = 10, FN = 5, beta = ";
+    struct Case {
+        std::string name, question, symbol, outcome;
+        std::optional<double> value;  // the input as bound, when it is
+        std::string doubt;            // part of the message, when refused
+    };
+    const Case cases[] = {
+        {"plain", mcc + "40" + rest, "TP", "SOLVED", 40, ""},
+        {"glued k", mcc + "40k" + rest, "TP", "SOLVED", 40000, ""},
+        {"thousand", mcc + "40 thousand" + rest, "TP", "SOLVED", 40000, ""},
+        {"million", mcc + "40 million" + rest, "TP", "SOLVED", 4e7, ""},
+        {"glued M", mcc + "40M" + rest, "TP", "SOLVED", 4e7, ""},
+        {"billion", mcc + "40 billion" + rest, "TP", "SOLVED", 4e10, ""},
+        {"fraction scaled to a whole count", mcc + "40.5k" + rest, "TP", "SOLVED", 40500, ""},
+        {"exponent scaled", mcc + "4e1 thousand" + rest, "TP", "SOLVED", 40000, ""},
+        {"fraction scaled to no whole count", mcc + "40.0005k" + rest, "TP", "INVALID_INPUT", 40000.5, ""},
+        {"dozen", mcc + "40 dozen" + rest, "TP", "NEEDS_INPUT", std::nullopt, "'40 dozen' is not a number this reader reads"},
+        {"hundred", mcc + "4 hundred" + rest, "TP", "NEEDS_INPUT", std::nullopt, "'4 hundred' is not a number this reader reads"},
+        {"letters after an exponent", mcc + "4e1k" + rest, "TP", "NEEDS_INPUT", std::nullopt, "'4e1k' is not a number"},
+        {"product", mcc + "40*1000" + rest, "TP", "NEEDS_INPUT", std::nullopt, "'40*1000' is not a number"},
+        {"kelvin", mcc + "40K" + rest, "TP", "NEEDS_INPUT", std::nullopt, "TP is a pure number, but a unit is written after it"},
+        {"kilograms", mcc + "40 kg" + rest, "TP", "NEEDS_INPUT", std::nullopt, "a unit is written after it"},
+        {"percent word as %", mcc + "40 percent" + rest, "TP", "NEEDS_INPUT", 0.4, ""},
+        {"count past 2^53 kept as typed", mcc + "99999999999999999999999" + rest, "TP", "INVALID_INPUT", std::nullopt,
+         "got '99999999999999999999999'"},
+        {"beta scaled", fbeta + "2k", "beta", "SOLVED", 2000, ""},
+        {"beta as a power", fbeta + "2^2", "beta", "NEEDS_INPUT", std::nullopt, "'2^2' is not a number this reader reads"},
+        {"beta as a negative power", fbeta + "2^-1", "beta", "NEEDS_INPUT", std::nullopt, "'2^-1' is not a number"},
+        {"beta as a quotient", fbeta + "1/2", "beta", "NEEDS_INPUT", std::nullopt, "'1/2' is not a number"},
+        {"beta with a unit word", fbeta + "2 meters", "beta", "NEEDS_INPUT", std::nullopt, "'2 meters' is not a number"},
+        {"beta followed by a plain word", "F-beta score with beta = 2 when TP = 40, FP = 10 and FN = 5", "beta", "SOLVED",
+         2, ""},
+        {"count with a unit word", mcc + "40" + ", FP = 10, FN = 5, TN = 45 meters", "TN", "NEEDS_INPUT", std::nullopt,
+         "'45 meters' is not a number"},
+        {"free count scaled", "Matthews correlation with 40k true positives, 10 false positives, 5 false negatives",
+         "TP", "NEEDS_INPUT", 40000, ""},
+        {"free count with other scale", "Matthews correlation with 4 hundred true positives, 10 false positives",
+         "TP", "NEEDS_INPUT", std::nullopt, "'4 hundred' is not a number this reader reads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json reply = qn::ask(model_accessor(), c.question);
+        EXPECT_EQ(reply["outcome"].as_string(), c.outcome) << reply.to_string();
+        const Json* bound = reply["inputs"].find(c.symbol);
+        if (c.value) {
+            ASSERT_NE(bound, nullptr) << reply.to_string();
+            EXPECT_EQ(bound->as_double(), *c.value);
+        } else if (bound != nullptr) {
+            EXPECT_TRUE(bound->is_string()) << "a number was read: " << reply.to_string();
+        }
+        EXPECT_NE(reply["message"].as_string()->find(c.doubt), std::string::npos) << reply.to_string();
+    }
+}
+
+// A scaled number ends a run of numbers rather than joining it as written.
+TEST(AskEntry, AScaledNumberIsNoListElement) {
+    const Json reply = qn::ask(model_accessor(), "balanced accuracy: y_true = [1, 0, 1], predicted labels 1, 0, 2k");
+    EXPECT_EQ(text_of(reply["outcome"]), "NEEDS_INPUT");
+    EXPECT_EQ(reply.to_string().find("[1,0,2]"), std::string::npos) << reply.to_string();
 }
 
 }  // namespace

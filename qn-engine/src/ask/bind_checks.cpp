@@ -26,7 +26,7 @@ constexpr std::string_view ARITHMETIC_WORDS[] = {
 static_assert(std::size(ARITHMETIC_WORDS) == 30);
 
 std::string quoted_doubt(std::string_view before, std::string_view word, std::string_view after) {
-    return std::string(before) + "'" + std::string(word) + "'" + std::string(after);
+    return std::string(before) + quoted_word(word) + std::string(after);
 }
 
 std::string unknown_word_doubt(std::string_view word) {

@@ -77,11 +77,18 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
                 s.doubt(input.symbol + " is a pure number, but a unit is written after it");
                 return std::nullopt;
             }
-            if (v + 1 < s.tokens.size() && s.tokens[v + 1].text == "%") {
+            if (percent_follows(s.tokens, v)) {
                 s.used[v + 1] = true;
                 return InputValue::number(tok.value / 100.0);
             }
-            return InputValue::number(tok.value);
+            if (std::optional<NumberScale> scale = read_number_scale(s.tokens, v)) {
+                for (unsigned k = 1; k <= scale->token_count; ++k) s.used[v + k] = true;
+                if (scale->readable) return plain_number_value(input, scale->value, scale->text);
+                s.doubt(unread_number_doubt(*scale));
+                s.used[v] = true;  // no later phase reads it bare
+                return std::nullopt;
+            }
+            return plain_number_value(input, tok.value, tok.text);
         case TokenKind::List:
             if (is_scalar_type(input.type)) return std::nullopt;
             if (std::optional<Json> list = read_value_text(tok.text)) return InputValue::json(std::move(*list));
@@ -109,7 +116,9 @@ const InputSpec* assigned_input(const BindingState& s, std::size_t i) {
 std::vector<std::size_t> number_run(const BindingState& s, std::size_t t) {
     const auto& tk = s.tokens;
     auto free_number = [&](std::size_t q) {
-        return q < tk.size() && tk[q].kind == TokenKind::Number && !s.used[q] && std::isfinite(tk[q].value);
+        // "1, 2, 3k" ends before the scaled number, which is no element as written.
+        return q < tk.size() && tk[q].kind == TokenKind::Number && !s.used[q] && std::isfinite(tk[q].value) &&
+               !read_number_scale(tk, q);
     };
     std::vector<std::size_t> run;
     if (!free_number(t)) return run;
@@ -131,6 +140,12 @@ std::vector<std::size_t> number_run(const BindingState& s, std::size_t t) {
 }
 
 }  // namespace
+
+InputValue plain_number_value(const InputSpec& input, double value, const std::string& written) {
+    // A count past 2^53 has lost digits as a float; the engine refuses the text as typed.
+    if (input.type == InputType::Integer && std::fabs(value) >= 9007199254740992.0) return InputValue::text(written);
+    return InputValue::number(value);
+}
 
 bool kind_has_dimensions(const ModelPack& pack, const InputSpec& input) {
     const QuantityKind* kind = kind_of(pack, input);

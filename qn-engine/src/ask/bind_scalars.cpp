@@ -20,6 +20,8 @@ constexpr float kNumberRatio = 1.5f;
 
 struct FreeNumber {
     std::size_t at = 0;
+    double value = 0;  // scaled when a scale is written after it ("40k")
+    std::string text;  // as written, with its scale
     bool percent = false;
     std::optional<UnitReading> unit;
     std::vector<TermWeight> nearby;
@@ -54,7 +56,7 @@ bool lone_number_fits(const BindingState& s, const FreeNumber& num, std::span<co
     for (float cell : row)
         if (!(cell == 0.0f)) return false;
     if (kind_has_dimensions(s.pack, input) || (num.unit && !is_dimensionless(num.unit->unit))) return false;
-    if (input.type == InputType::Integer && !is_whole(s.tokens[num.at].value)) return false;
+    if (input.type == InputType::Integer && !is_whole(num.value)) return false;
     if (!names_nothing(input.meaning)) return false;
     for (const OutputSpec& out : s.proc.outputs)
         if (term_overlap_score(num.nearby, meaning_terms(out.meaning), s.index.idf) > 0.0f) return false;
@@ -65,9 +67,10 @@ InputValue free_number_value(const BindingState& s, const FreeNumber& num, const
     const QuestionToken& tok = s.tokens[num.at];
     if (kind_has_dimensions(s.pack, input)) return InputValue::text(tok.text + " " + num.unit->unit_text);
     if (num.percent && unicode::lower(input.meaning).find("percent") == std::string::npos)
-        return InputValue::number(tok.value / 100.0);
-    if (input.type == InputType::Integer) return InputValue::integer(truncated_int(tok.value));
-    return InputValue::number(tok.value);
+        return InputValue::number(num.value / 100.0);
+    if (input.type == InputType::Integer && std::fabs(num.value) < 9007199254740992.0)
+        return InputValue::integer(truncated_int(num.value));
+    return plain_number_value(input, num.value, num.text);
 }
 
 // Whether the words occur in the question's words as one run.
@@ -83,8 +86,18 @@ void bind_free_numbers(BindingState& s) {
     std::vector<FreeNumber> numbers;
     for (std::size_t i = 0; i < tk.size(); ++i) {
         if (tk[i].kind != TokenKind::Number || s.used[i] || (i > 0 && tk[i - 1].text == "^")) continue;
-        FreeNumber num{i, i + 1 < tk.size() && tk[i + 1].text == "%", read_unit_text(tk, i), {}};
-        const std::size_t skip = num.percent ? 1 : num.unit ? num.unit->token_count : 0;
+        FreeNumber num{i, tk[i].value, tk[i].text, percent_follows(tk, i), read_unit_text(tk, i), {}};
+        std::size_t skip = num.percent ? 1 : num.unit ? num.unit->token_count : 0;
+        if (std::optional<NumberScale> scale = num.percent || num.unit ? std::nullopt : read_number_scale(tk, i)) {
+            for (unsigned k = 1; k <= scale->token_count; ++k) s.used[i + k] = true;
+            if (!scale->readable) {
+                s.doubt(unread_number_doubt(*scale));
+                continue;
+            }
+            num.value = scale->value;
+            num.text = scale->text;
+            skip = scale->token_count;
+        }
         num.nearby = nearby_terms(tk, i, skip);
         numbers.push_back(std::move(num));
     }
@@ -95,7 +108,7 @@ void bind_free_numbers(BindingState& s) {
             const FreeNumber& num = numbers[r];
             const InputSpec& in = *scalars[c];
             if (!unit_fits(s.pack, in, num.unit)) continue;
-            if (in.type == InputType::Integer && (!is_whole(tk[num.at].value) || num.percent)) continue;
+            if (in.type == InputType::Integer && (!is_whole(num.value) || num.percent)) continue;
             table[r][c] = term_overlap_score(num.nearby, input_terms(in), s.index.idf);
         }
     MarginAssignment a = scalars.empty() ? MarginAssignment{{}, {}, {}} : assign_by_score(table, kNumberRatio);

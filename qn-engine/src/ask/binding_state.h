@@ -41,6 +41,10 @@ bool kind_has_dimensions(const ModelPack& pack, const InputSpec& input);
 // Whether the unit read after a value fits the input's kind.
 bool unit_fits(const ModelPack& pack, const InputSpec& input, const std::optional<UnitReading>& unit);
 
+// A plain number for a dimensionless input: the float, or for a count too large to be exact
+// the text as written.
+InputValue plain_number_value(const InputSpec& input, double value, const std::string& written);
+
 // Phases 1 to 3: written assignments, loose lists and their placing.
 void bind_assignments(BindingState& s);
 void collect_loose_lists(BindingState& s);

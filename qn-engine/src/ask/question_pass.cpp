@@ -47,6 +47,17 @@ void read_stated_values(std::span<const QuestionToken> tokens, QuestionPass& q) 
             v.text = t.text + " " + unit->unit_text;
             v.dimension = unit->unit.dim;
             unit_tokens = unit->token_count;
+        } else if (percent_follows(tokens, i)) {
+            v.text = t.text + " %";  // the word "percent" as the sign
+            unit_tokens = 1;
+        } else if (std::optional<NumberScale> scale = read_number_scale(tokens, i)) {
+            if (!scale->readable) {
+                q.notes.push_back(unread_number_doubt(*scale));
+                i += scale->token_count + 1;
+                continue;
+            }
+            v.text = Json(scale->value).to_string();
+            unit_tokens = scale->token_count;
         } else {
             v.text = t.text;
         }

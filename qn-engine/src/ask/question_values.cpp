@@ -5,6 +5,7 @@
 
 #include "qn/base/ascii.h"
 #include "qn/base/utf8.h"
+#include "qn/engine/coerce.h"  // message_excerpt
 #include "qn/py/num.h"
 #include "qn/unicode/unicode.h"
 
@@ -110,6 +111,50 @@ double finite_number(const Json& v) {
     return x && std::isfinite(*x) ? *x : NAN;
 }
 
+// Powers of ten of the scales read exactly; 0 for other scale words, which are never guessed.
+std::optional<int> scale_power(const QuestionToken& t) {
+    if (!t.after_space && t.text == "k") return 3;
+    if (!t.after_space && t.text == "M") return 6;
+    static constexpr std::pair<std::string_view, int> kWords[] = {
+        {"thousand", 3}, {"million", 6}, {"billion", 9},
+        {"hundred", 0}, {"hundreds", 0}, {"thousands", 0}, {"millions", 0}, {"billions", 0},
+        {"trillion", 0}, {"trillions", 0}, {"dozen", 0}, {"dozens", 0}};
+    for (const auto& [word, power] : kWords)
+        if (t.lower == word) return power;
+    return std::nullopt;
+}
+
+// Units spelled out, which the unit reader does not know: "2 meters" is no pure number 2.
+bool is_unit_name(const QuestionToken& t) {
+    static constexpr std::string_view kNames[] = {
+        "meter", "meters", "metre", "metres", "kilometer", "kilometers", "kilometre", "kilometres",
+        "centimeter", "centimeters", "centimetre", "centimetres", "millimeter", "millimeters", "millimetre",
+        "millimetres", "inch", "inches", "foot", "feet", "mile", "miles", "second", "seconds", "minute",
+        "minutes", "hour", "hours", "gram", "grams", "kilogram", "kilograms", "pound", "pounds", "liter",
+        "liters", "litre", "litres", "kelvin", "celsius", "fahrenheit", "volt", "volts", "watt", "watts",
+        "joule", "joules", "newton", "newtons"};
+    return t.kind == TokenKind::Word && std::find(std::begin(kNames), std::end(kNames), t.lower) != std::end(kNames);
+}
+
+bool is_operator(const QuestionToken& t) {
+    return t.kind == TokenKind::Symbol && (t.text == "*" || t.text == "/" || t.text == "^" || t.text == "+" || t.text == "-");
+}
+
+// The decimal text times 10^power, rounded once from the written digits.
+std::optional<double> scaled_value(std::string_view text, int power) {
+    std::string_view mantissa = text;
+    long exponent = 0;
+    if (std::size_t e = text.find_first_of("eE"); e != std::string_view::npos) {
+        mantissa = text.substr(0, e);
+        std::optional<double> x = parse_float_text(text.substr(e + 1));
+        if (!x || std::fabs(*x) > 1e6) return std::nullopt;
+        exponent = static_cast<long>(*x);
+    }
+    std::optional<double> x = parse_float_text(std::string(mantissa) + "e" + std::to_string(exponent + power));
+    if (!x || !std::isfinite(*x)) return std::nullopt;
+    return x;
+}
+
 }  // namespace
 
 std::optional<UnitReading> read_unit_text(std::span<const QuestionToken> tokens, std::size_t position) {
@@ -126,6 +171,57 @@ std::optional<UnitReading> read_unit_text(std::span<const QuestionToken> tokens,
         if (Result<UnitValue> u = parse_unit(text)) best = UnitReading{text, i, u.value()};
     }
     return best;
+}
+
+std::optional<NumberScale> read_number_scale(std::span<const QuestionToken> tokens, std::size_t position) {
+    if (position + 1 >= tokens.size()) return std::nullopt;
+    const QuestionToken& next = tokens[position + 1];
+    NumberScale scale{false, 0.0, 1, tokens[position].text};
+    auto take = [&](const QuestionToken& t) { scale.text += (t.after_space ? " " : "") + t.text; };
+    if (next.kind == TokenKind::Word) {
+        std::optional<int> power = scale_power(next);
+        if (!power && next.after_space && !is_unit_name(next)) return std::nullopt;
+        take(next);
+        if (power && *power > 0)
+            if (std::optional<double> x = scaled_value(tokens[position].text, *power)) {
+                scale.readable = true;
+                scale.value = *x;
+            }
+        return scale;
+    }
+    // An expression ("2^2", "40*1000") is taken whole, so no operand is read on its own.
+    // "*", "/" and "^" make an expression whatever follows; "+" and "-" only before a number.
+    std::size_t p = position;
+    while (p + 1 < tokens.size() && is_operator(tokens[p + 1])) {
+        std::size_t q = p + 2;
+        while (q < tokens.size() && tokens[q].kind == TokenKind::Symbol &&
+               (tokens[q].text == "-" || tokens[q].text == "+" || tokens[q].text == "("))
+            ++q;
+        const bool operand = q < tokens.size() && tokens[q].kind == TokenKind::Number;
+        if (!operand && (tokens[p + 1].text == "+" || tokens[p + 1].text == "-")) break;
+        const std::size_t last = operand ? q : p + 1;
+        for (std::size_t k = p + 1; k <= last; ++k) take(tokens[k]);
+        p = last;
+        if (!operand) break;
+    }
+    if (p == position) return std::nullopt;
+    scale.token_count = static_cast<unsigned>(p - position);
+    return scale;
+}
+
+std::string unread_number_doubt(const NumberScale& scale) {
+    return quoted_word(scale.text) + " is not a number this reader reads";
+}
+
+std::string quoted_word(std::string_view written) {
+    const auto [shown, cut] = message_excerpt(written);
+    return "'" + std::string(shown) + "'" + (cut ? "\u2026" : "");
+}
+
+bool percent_follows(std::span<const QuestionToken> tokens, std::size_t position) {
+    if (position + 1 >= tokens.size()) return false;
+    const QuestionToken& t = tokens[position + 1];
+    return t.text == "%" || (t.kind == TokenKind::Word && t.lower == "percent");
 }
 
 std::optional<Json> read_value_text(std::string_view text) {

@@ -186,7 +186,7 @@ Result<std::vector<std::vector<InputValue>>, CoerceFailure> edge_text_rows(const
             }
         }
         if (m.is_none())
-            return CoerceFailure{spec.symbol + ": cannot read the edge " + quoted_text_repr(trimmed(t)) +
+            return CoerceFailure{spec.symbol + ": cannot read the edge " + quoted_input(trimmed(t)) +
                                  "; write 'A-B 4' or 'A B 4'"};
         auto groups = match_method(m.as<MatchRecord>(), "groups", {});
         if (!groups.ok() || !groups.value().is(Kind::Tuple)) return CoerceFailure{};
@@ -231,6 +231,22 @@ CoerceResult coerce_edges(const InputSpec& spec, const InputValue& value) {
 
 }  // namespace
 
+std::pair<std::string_view, bool> message_excerpt(std::string_view s) {
+    // A bad input is quoted by its start only, so a huge text gives a short message.
+    constexpr std::size_t kShownChars = 60;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;  // inside a character
+        if (chars++ == kShownChars) return {s.substr(0, i), true};
+    }
+    return {s, false};
+}
+
+std::string quoted_input(std::string_view s) {
+    const auto [shown, cut] = message_excerpt(s);
+    return quoted_text_repr(shown) + (cut ? "\u2026" : "");
+}
+
 std::string json_display(const Json& v) {
     switch (v.type()) {
         case Json::Type::Null: return "None";
@@ -241,7 +257,7 @@ std::string json_display(const Json& v) {
             if (!d || !std::isfinite(*d)) return "nan";
             return float_repr(*d);
         }
-        case Json::Type::String: return quoted_text_repr(*v.as_string());
+        case Json::Type::String: return quoted_input(*v.as_string());
         case Json::Type::Array: {
             std::vector<std::string> parts;
             for (const Json& item : v.items()) parts.push_back(json_display(item));
@@ -257,7 +273,7 @@ std::string json_display(const Json& v) {
 }
 
 std::string input_display(const InputValue& v) {
-    if (const std::string* t = v.as_text()) return quoted_text_repr(*t);
+    if (const std::string* t = v.as_text()) return quoted_input(*t);
     if (auto i = v.as_int()) return i64_text(*i);
     if (auto f = v.as_float()) return float_repr(*f);
     return json_display(*v.as_json());

@@ -33,7 +33,8 @@ std::optional<double> read_plain_number(const InputValue& v) {
     for (std::size_t i = 0; i < text.size();) {
         std::size_t start = i;
         char32_t c = str_next_char(text, i);
-        if (!unicode::is_white_space(c)) rest.append(text, start, i - start);
+        if (c == U'\u2212') rest += '-';  // the minus sign typed as in vectors
+        else if (!unicode::is_white_space(c)) rest.append(text, start, i - start);
     }
     if (std::size_t slash = rest.find('/'); slash != std::string::npos) {
         auto num = read_number_text(std::string_view(rest).substr(0, slash), NumberSpelling::Decimal);
@@ -65,7 +66,9 @@ std::optional<std::pair<double, std::string>> split_value_unit(const InputValue&
     }
     if (i == t.size()) return std::nullopt;
     std::size_t start = i;
-    if (t[i] == '+' || t[i] == '-') ++i;
+    const bool unicode_minus = t.substr(i).starts_with("\u2212");
+    if (unicode_minus) i += std::string_view("\u2212").size();
+    else if (t[i] == '+' || t[i] == '-') ++i;
     std::size_t digits = 0;
     while (i < t.size() && is_ascii_digit(t[i])) ++i, ++digits;
     if (digits > 0) {
@@ -89,7 +92,9 @@ std::optional<std::pair<double, std::string>> split_value_unit(const InputValue&
             i = j;
         }
     }
-    auto x = read_number_text(t.substr(start, i - start), NumberSpelling::Decimal);
+    std::string number(t.substr(start, i - start));
+    if (unicode_minus) number.replace(0, std::string_view("\u2212").size(), "-");
+    auto x = read_number_text(number, NumberSpelling::Decimal);
     if (!x) return std::nullopt;
     std::string unit(unicode::trim_white_space(t.substr(i)));
     if (unit.empty()) unit = std::string(default_unit);

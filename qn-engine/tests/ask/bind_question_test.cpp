@@ -222,7 +222,8 @@ TEST(BindQuestion, FreeNumbersGoWhereTheirWordsPoint) {
     const Case cases[] = {
         {"Find the updated weights, given w = [1, 2] with a learning rate of 0.01 and momentum 0.9.",
          R"({"w":[1,2],"lr":0.01,"momentum":0.9})", {}, 0},
-        {"Find the updated weights, given w = [1, 2] with learning rate 2^10.", R"({"w":[1,2],"lr":2.0})", {}, 0},
+        // A power is no value: neither its base nor its exponent is read.
+        {"Find the updated weights, given w = [1, 2] with learning rate 2^10.", R"({"w":[1,2]})", {"lr"}, 0},
         {"Find the updated weights, given w = [1, 2], learning rate 12 %, 4 step count.",
          R"({"w":[1,2],"lr":0.12,"t":4})", {}, 0},
         // A whole number only for the integer input.

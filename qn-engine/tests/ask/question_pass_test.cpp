@@ -68,6 +68,13 @@ TEST(QuestionPass, ReadsStatedValuesAndListsInQuestionOrder) {
     EXPECT_EQ(q.values[1].nearby[0].weight, 1.0f);
     EXPECT_EQ(q.values[2].text, "7");
     EXPECT_TRUE(q.values[2].dimension.is_dimensionless());
+    // A scale is read exactly or the value is not stated at all.
+    const QuestionPass scaled = pass_of("x = 40k, y = 2 million, z = 5 percent, w = 4 hundred, v = 2^2");
+    ASSERT_EQ(scaled.values.size(), 3u);
+    EXPECT_EQ(scaled.values[0].text, "40000.0");
+    EXPECT_EQ(scaled.values[1].text, "2000000.0");
+    EXPECT_EQ(scaled.values[2].text, "5 %");
+    EXPECT_EQ(scaled.notes, (Strings{"'4 hundred' is not a number this reader reads", "'2^2' is not a number this reader reads"}));
 }
 
 TEST(QuestionPass, StatesSituationsFromPhrasesAndValueKinds) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,54 @@ std::string numbers(int n, const char* each) {
     std::string s = "[";
     for (int k = 0; k < n; ++k) s += k ? std::string(", ") + each : each;
     return s + "]";
+}
+
+TEST(ReadNumberScale, ReadsCommonScalesExactlyAndRefusesTheRest) {
+    struct Case {
+        const char* name;
+        const char* question;  // the number is the first token
+        bool scaled;           // something follows that the number does not stand without
+        bool readable;
+        double value;
+        const char* text;
+        unsigned count;
+    };
+    const Case cases[] = {
+        {"alone", "40", false, false, 0, "", 0},
+        {"a word after", "40 true positives", false, false, 0, "", 0},
+        {"glued k", "40k", true, true, 40000, "40k", 1},
+        {"glued M", "1.5M", true, true, 1500000, "1.5M", 1},
+        {"thousand", "40 thousand", true, true, 40000, "40 thousand", 1},
+        {"billion", "3 billion", true, true, 3e9, "3 billion", 1},
+        {"digits kept exact", "0.1k", true, true, 100, "0.1k", 1},
+        {"exponent shifted", "4e-1 million", true, true, 400000, "4e-1 million", 1},
+        {"spaced k is a word", "40 k", false, false, 0, "", 0},
+        {"hundred", "4 hundred", true, false, 0, "4 hundred", 1},
+        {"dozen", "40 dozen", true, false, 0, "40 dozen", 1},
+        {"glued letters", "4e1k", true, false, 0, "4e1k", 1},
+        {"unit spelled out", "2 meters", true, false, 0, "2 meters", 1},
+        {"power", "2^2", true, false, 0, "2^2", 2},
+        {"negative power", "2^-1", true, false, 0, "2^-1", 3},
+        {"product chain", "40*1000*2", true, false, 0, "40*1000*2", 4},
+        {"operator alone", "40 /", true, false, 0, "40 /", 1},
+        {"minus before a word", "5 - fold", false, false, 0, "", 0},
+        {"difference", "5 - 3", true, false, 0, "5 - 3", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<QuestionToken> tokens = tokenize_question(c.question);
+        const std::optional<NumberScale> scale = read_number_scale(tokens, 0);
+        ASSERT_EQ(scale.has_value(), c.scaled);
+        if (!scale) continue;
+        EXPECT_EQ(scale->readable, c.readable);
+        if (c.readable) EXPECT_EQ(scale->value, c.value);
+        EXPECT_EQ(scale->text, c.text);
+        EXPECT_EQ(scale->token_count, c.count);
+    }
+    // The doubt quotes at most 60 characters of what was written.
+    const std::vector<QuestionToken> long_number = tokenize_question("4" + std::string(500, '0') + " hundred");
+    EXPECT_EQ(unread_number_doubt(*read_number_scale(long_number, 0)),
+              "'4" + std::string(59, '0') + "'\u2026 is not a number this reader reads");
 }
 
 TEST(ReadValueText, ReadsJsonLenientAndParenthesisedLists) {

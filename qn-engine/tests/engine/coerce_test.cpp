@@ -113,6 +113,15 @@ TEST(Coerce, BooleansChoicesTexts) {
     c.choices = {"arithmetic", "geometric"};
     EXPECT_EQ(*coerce_input(c, InputValue::text("Geometric ")).value().as_text(), "geometric");
     EXPECT_EQ(failure_of(coerce_input(c, InputValue::text("median"))), "x: one of arithmetic, geometric; got 'median'");
+    // A huge bad text is quoted by its first 60 characters only.
+    EXPECT_EQ(failure_of(coerce_input(c, InputValue::text(std::string(100000, 'a')))),
+              "x: one of arithmetic, geometric; got '" + std::string(60, 'a') + "'\u2026");
+    std::string accents;
+    for (int i = 0; i < 61; ++i) accents += "\u00e9";
+    EXPECT_EQ(failure_of(coerce_input(c, InputValue::text(accents))),
+              "x: one of arithmetic, geometric; got '" + accents.substr(0, 120) + "'\u2026");
+    EXPECT_EQ(failure_of(coerce_input(c, InputValue::text(accents.substr(0, 120)))),
+              "x: one of arithmetic, geometric; got '" + accents.substr(0, 120) + "'");
 
     InputSpec t = spec("text");
     t.max_length = 2000;

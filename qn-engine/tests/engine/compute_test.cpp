@@ -170,8 +170,23 @@ TEST(Compute, SplitValueUnit) {
         {"   ", std::nullopt},
         {"kg", std::nullopt},
         {".", std::nullopt},
+        {"\u22122.5 kg", std::pair{-2.5, std::string("kg")}},  // the minus sign as vectors take it
+        {"\u2212\u22122", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(split_value_unit(InputValue::text(c.text), "dflt"), c.want) << c.text;
+}
+
+TEST(Compute, PlainNumberTakesTheMinusSign) {
+    struct Case {
+        const char* text;
+        std::optional<double> want;
+    } cases[] = {
+        {"\u22120.1", -0.1},
+        {" \u2212 2 ", -2.0},
+        {"\u22121/4", -0.25},
+        {"\u2212", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read_plain_number(InputValue::text(c.text)), c.want) << c.text;
 }
 
 TEST(ModelPack, LoaderRulesAndRefusals) {

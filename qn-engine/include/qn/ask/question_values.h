@@ -29,6 +29,26 @@ inline constexpr std::size_t kMaxListElements = 2000;
 // The longest run of touching tokens after tokens[position] that parses as a unit, or nothing.
 std::optional<UnitReading> read_unit_text(std::span<const QuestionToken> tokens, std::size_t position);
 
+// What is written right after a number beyond a unit or a percent sign, which callers read
+// first. "40k", "40M", "40 thousand", "40 million" and "40 billion" scale the number exactly;
+// glued letters ("4e1k", "40x"), other scale words ("4 hundred", "40 dozen"), units spelled
+// out ("2 meters") and operators ("2^2", "40*1000") make it no number the reader may use as
+// written.
+struct NumberScale {
+    bool readable = false;     // whether `value` is the number meant
+    double value = 0;          // the scaled number when readable
+    unsigned token_count = 0;  // tokens after the number that belong to it
+    std::string text;          // the number with those tokens, as written
+};
+// Nothing when the number at `position` stands alone.
+std::optional<NumberScale> read_number_scale(std::span<const QuestionToken> tokens, std::size_t position);
+// Text of the question quoted in a doubt: '…' around its first 60 characters.
+std::string quoted_word(std::string_view written);
+// The doubt that names a number, as written with what follows it, that is not read.
+std::string unread_number_doubt(const NumberScale& scale);
+// Whether the token after `position` is "%" or the word "percent", read alike.
+bool percent_follows(std::span<const QuestionToken> tokens, std::size_t position);
+
 // A vector, matrix or nested list of numbers: JSON, a lenient list ("[+1, .5]") or a
 // parenthesised one ("(1, 2)"). A single number is not a list value and gives nothing.
 std::optional<Json> read_value_text(std::string_view text);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "qn/base/result.h"
@@ -23,6 +24,11 @@ using CoerceResult = Result<TypedInput, CoerceFailure>;
 
 CoerceResult coerce_input(const InputSpec& spec, const InputValue& value);
 
+// The part of a text that a message quotes (its first 60 characters), and whether more
+// follows, which the message marks with "…".
+std::pair<std::string_view, bool> message_excerpt(std::string_view s);
+// A text quoted for a message: its excerpt in quotes, then "…" when it was cut.
+std::string quoted_input(std::string_view s);
 // Python-like display of a value inside messages.
 std::string input_display(const InputValue& v);
 std::string json_display(const Json& v);
