@@ -34,4 +34,12 @@ inline qn::PyResult fraction_of(const qn::PyValue& numerator, const qn::PyValue&
     return qn::py_fraction(args);
 }
 
+// The reduced Fraction numerator / denominator of two machine counts; denominator > 0.
+// The same value as fraction_of, without a runtime call per entry of a long list.
+inline qn::PyValue exact_ratio(const mpz_class& numerator, const mpz_class& denominator) {
+    mpq_class r(numerator, denominator);
+    r.canonicalize();
+    return qn::new_fraction(std::move(r));
+}
+
 }  // namespace dsml::kernels
