@@ -3,10 +3,12 @@
 // step budget like the sums they are), and a ratio of counts is an exact Fraction.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "kernels/list_ops.h"
 #include "qn/py/arith.h"
+#include "qn/py/budget.h"
 #include "qn/py/builtins.h"
 #include "qn/py/fraction.h"
 #include "qn/py/value.h"
@@ -20,6 +22,15 @@ qn::PyResult count_where(std::span<const qn::PyValue> items, Pred matches) {
     for (const qn::PyValue& item : items)
         if (matches(item)) n = TRY(qn::py_add(n, one));
     return n;
+}
+
+// The step budget's charge for `steps` counted operations that were done in machine or GMP
+// arithmetic instead of through the runtime: the count, and the failure once the limit is
+// passed, are those of making them one by one.
+inline qn::Status take_steps(std::uint64_t steps) {
+    for (; steps > 0; --steps)
+        if (!qn::take_step()) return qn::work_limit_error();
+    return {};
 }
 
 // zip(a, b) as a list of 2-tuples (read with first_of and second_of).

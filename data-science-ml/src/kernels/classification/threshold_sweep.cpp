@@ -5,6 +5,7 @@
 #include <numeric>
 #include <vector>
 
+#include "kernels/classification/exact_counts.h"
 #include "qn/py/compare.h"
 
 namespace dsml {
@@ -39,6 +40,9 @@ Result<ThresholdSweep> threshold_sweep(const PyValue& y, const PyValue& scores) 
         tps.push_back(py_int(tp));
         fps.push_back(py_int(fp));
     }
+    // The budget as the counted loop takes it: a bound test and four additions per pair, and two
+    // more bound tests per run and one at the end.
+    TRY(kernels::take_steps(5 * order.size() + 2 * thresholds.size() + 1));
     return ThresholdSweep{new_list(std::move(thresholds)), new_list(std::move(tps)), new_list(std::move(fps))};
 }
 

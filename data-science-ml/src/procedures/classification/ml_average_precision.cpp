@@ -50,6 +50,9 @@ PyResult ml_average_precision(PyValue y_true, PyValue scores) {
 
     // 9. Trapezoids under the curve from that starting point.
     const mpq_class area = kernels::trapezoid_area(recall, precision);
+    // The budget of the terms one at a time: a sum per precision, three operations per
+    // recall step and five per trapezoid.
+    TRY(kernels::take_steps(9 * tps.size()));
     return tidy_result(named_results({{"average_precision", new_fraction(average_precision)},
                                       {"pr_auc_trapezoid", new_fraction(area)}}));
 }

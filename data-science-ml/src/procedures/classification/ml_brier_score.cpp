@@ -29,6 +29,7 @@ PyResult ml_brier_score(PyValue y_true, PyValue p) {
         d -= sample_labels[i].int_value();
         sum_of_squares += d * d;
     }
+    TRY(kernels::take_steps(2 * sample_labels.size() + 1));  // a difference and an addition each, one division
     const PyValue brier = new_fraction(sum_of_squares / std::int64_t(sample_labels.size()));
     return tidy_result(named_results({{"brier", brier}}));
 }

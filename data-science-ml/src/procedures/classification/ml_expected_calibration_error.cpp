@@ -112,6 +112,9 @@ PyResult ml_expected_calibration_error(PyValue y_true, PyValue p, PyValue n_bins
         if (n_nonempty_bins == 0 || mce < gap) mce = gap;
         ++n_nonempty_bins;
     }
+    // The budget of the runtime's binning: two operations per sample, two sums over each bin's
+    // members and three more per bin, and the sum and maximum over the bins.
+    TRY(kernels::take_steps(4 * sample_labels.size() + 5 * std::uint64_t(n_nonempty_bins)));
     return tidy_result(named_results({{"ece", new_fraction(ece)},
                                       {"mce", new_fraction(mce)},
                                       {"n_nonempty_bins", py_int(n_nonempty_bins)}}));

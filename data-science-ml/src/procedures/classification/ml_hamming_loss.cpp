@@ -58,6 +58,7 @@ PyResult ml_hamming_loss(PyValue Y_true, PyValue Y_pred) {
     }
     const PyValue mismatches = py_int(wrong_entries);
     const PyValue exact = py_int(exact_rows);
+    TRY(kernels::take_steps(std::uint64_t(wrong_entries + exact_rows)));  // a sum of ones each
     return tidy_result(named_results({{"hamming_loss", TRY(fraction_of(mismatches, TRY(py_mul(n, m))))},
                          {"subset_accuracy", TRY(fraction_of(exact, n))},
                          {"n_mismatches", mismatches}}));

@@ -26,6 +26,13 @@ bool all_in_unit_interval(const PyValue& row) {
                        [](const PyValue& q) { return 0.0 <= q.float_value() && q.float_value() <= 1.0; });
 }
 
+// The counted comparisons of that test: 0 <= q for every entry, q <= 1 where that held.
+std::uint64_t comparisons_of_unit_interval_test(const PyValue& row) {
+    const ValueVec& entries = row.list().items;
+    return entries.size() + std::uint64_t(std::count_if(entries.begin(), entries.end(),
+                                                        [](const PyValue& q) { return 0.0 <= q.float_value(); }));
+}
+
 }  // namespace
 
 PyResult ml_log_loss_multiclass(PyValue y_true, PyValue P) {
@@ -44,6 +51,7 @@ PyResult ml_log_loss_multiclass(PyValue y_true, PyValue P) {
         const PyValue& row = sample_rows[i];
         const bool is_column = TRY(py_le(py_int(0), y)) && TRY(py_lt(y, K));
         TRY(require(is_column, "every label must be a column index of P (0 to K-1)"));
+        TRY(kernels::take_steps(comparisons_of_unit_interval_test(row)));
         TRY(require(all_in_unit_interval(row), "probabilities must lie between 0 and 1"));
         const PyValue sum = TRY(py_fsum(row));
         TRY(require(TRY(py_le(TRY(py_abs(TRY(py_sub(sum, py_int(1))))), tolerance)), "every row of P must sum to 1"));

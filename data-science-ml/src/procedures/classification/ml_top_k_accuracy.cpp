@@ -45,6 +45,7 @@ PyResult ml_top_k_accuracy(PyValue y_true, PyValue S, PyValue k) {
         // The rank of the true class: the number of classes scored strictly higher.
         const double own = row[std::size_t(y.int_value())].float_value();
         const auto rank = std::count_if(row.begin(), row.end(), [own](const PyValue& s) { return own < s.float_value(); });
+        TRY(kernels::take_steps(row.size() + std::uint64_t(rank)));  // a comparison per class, a sum of ones
         n_hits = TRY(py_iadd(n_hits, py_bool(TRY(py_lt(py_int(rank), k)))));
     }
     const PyValue top_k_accuracy = TRY(fraction_of(n_hits, TRY(py_len(labels))));
