@@ -48,7 +48,8 @@ Status check_finite_item(std::string_view name, const PyValue& x) {
         case Kind::Float: ok = std::isfinite(TRY(to_f64(x))); break;
         default: break;
     }
-    return require(ok, text(name) + " must be a finite number");
+    if (ok) return {};  // the message only for a failure: this runs once per entry
+    return require(false, text(name) + " must be a finite number");
 }
 
 // The float of a checked finite number (an int converts to its nearest float).
