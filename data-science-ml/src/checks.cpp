@@ -167,7 +167,8 @@ PyResult check_matrix(std::string_view name, const PyValue& X, std::int64_t rows
     for (const PyValue& row : matrix_rows) {
         ValueVec floats;
         floats.reserve(width);
-        for (const PyValue& x : sequence_items(row)) {
+        // Read in place: nothing below runs code that could change the row.
+        for (const PyValue& x : row.is(Kind::Tuple) ? row.tuple().items : row.list().items) {
             TRY(check_finite_item(entry_name, x));
             floats.push_back(float_of(x));
         }
