@@ -48,7 +48,8 @@ Status check_finite_item(std::string_view name, const PyValue& x) {
         case Kind::Float: ok = std::isfinite(TRY(to_f64(x))); break;
         default: break;
     }
-    return require(ok, text(name) + " must be a finite number");
+    if (ok) return {};  // the message only for a failure: this runs once per entry
+    return require(false, text(name) + " must be a finite number");
 }
 
 // The float of a checked finite number (an int converts to its nearest float).
@@ -166,7 +167,8 @@ PyResult check_matrix(std::string_view name, const PyValue& X, std::int64_t rows
     for (const PyValue& row : matrix_rows) {
         ValueVec floats;
         floats.reserve(width);
-        for (const PyValue& x : sequence_items(row)) {
+        // Read in place: nothing below runs code that could change the row.
+        for (const PyValue& x : row.is(Kind::Tuple) ? row.tuple().items : row.list().items) {
             TRY(check_finite_item(entry_name, x));
             floats.push_back(float_of(x));
         }

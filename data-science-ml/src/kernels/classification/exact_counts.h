@@ -3,10 +3,12 @@
 // step budget like the sums they are), and a ratio of counts is an exact Fraction.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "kernels/list_ops.h"
 #include "qn/py/arith.h"
+#include "qn/py/budget.h"
 #include "qn/py/builtins.h"
 #include "qn/py/fraction.h"
 #include "qn/py/value.h"
@@ -22,6 +24,15 @@ qn::PyResult count_where(std::span<const qn::PyValue> items, Pred matches) {
     return n;
 }
 
+// The step budget's charge for `steps` counted operations that were done in machine or GMP
+// arithmetic instead of through the runtime: the count, and the failure once the limit is
+// passed, are those of making them one by one.
+inline qn::Status take_steps(std::uint64_t steps) {
+    for (; steps > 0; --steps)
+        if (!qn::take_step()) return qn::work_limit_error();
+    return {};
+}
+
 // zip(a, b) as a list of 2-tuples (read with first_of and second_of).
 inline qn::PyResult zip_list(const qn::PyValue& a, const qn::PyValue& b) {
     const qn::PyValue args[] = {a, b};
@@ -32,6 +43,14 @@ inline qn::PyResult zip_list(const qn::PyValue& a, const qn::PyValue& b) {
 inline qn::PyResult fraction_of(const qn::PyValue& numerator, const qn::PyValue& denominator) {
     const qn::PyValue args[] = {numerator, denominator};
     return qn::py_fraction(args);
+}
+
+// The reduced Fraction numerator / denominator of two machine counts; denominator > 0.
+// The same value as fraction_of, without a runtime call per entry of a long list.
+inline qn::PyValue exact_ratio(const mpz_class& numerator, const mpz_class& denominator) {
+    mpq_class r(numerator, denominator);
+    r.canonicalize();
+    return qn::new_fraction(std::move(r));
 }
 
 }  // namespace dsml::kernels

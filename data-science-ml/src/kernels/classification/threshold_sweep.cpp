@@ -1,52 +1,48 @@
 #include "dsml/kernels/threshold_sweep.h"
 
-#include "kernels/list_ops.h"
-#include "qn/py/arith.h"
-#include "qn/py/builtins.h"
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+#include "kernels/classification/exact_counts.h"
 #include "qn/py/compare.h"
 
 namespace dsml {
 
 using namespace qn;
 
-namespace {
-
-// The sort key of a (score, label) pair: -score, so an ascending stable sort puts the
-// highest score first and keeps tied scores in input order.
-PyValue negated_score_key() {
-    return new_function([](std::span<const PyValue> args) -> PyResult {
-        if (args.size() != 1) return type_error("key takes 1 argument");
-        return py_neg(TRY(py_getitem(args[0], py_int(0))));
-    });
-}
-
-}  // namespace
-
 Result<ThresholdSweep> threshold_sweep(const PyValue& y, const PyValue& scores) {
-    // 1-2. The pairs in descending order of score.
-    const PyValue zipped[] = {scores, y};
-    const PyValue pairs = TRY(py_sorted_key(TRY(py_zip(zipped)), negated_score_key(), false));
-    const ValueVec& items = pairs.list().items;
-    const PyValue n = py_int(std::int64_t(items.size()));
-    const PyValue one = py_int(1);
+    const ValueVec& labels = y.list().items;
+    const ValueVec& s = scores.list().items;
+    // 1-2. Positions in descending order of score. The scores are finite floats, so "higher
+    //      score first" is the order of the key -score, and the stable sort keeps tied scores
+    //      in input order, as sorting the (score, label) pairs by that key does.
+    std::vector<std::size_t> order(s.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return s[a].float_value() > s[b].float_value(); });
 
     // 3-4. One entry per run of equal scores, with the counts up to and including the run.
+    //      The labels are the ints 0 and 1, so the counts are plain machine integers.
     ValueVec thresholds, tps, fps;
-    PyValue tp = py_int(0), fp = py_int(0), i = py_int(0);
-    while (TRY(py_lt(i, n))) {
-        const PyValue s = kernels::first_of(items[std::size_t(i.int_value())]);
-        while (TRY(py_lt(i, n))) {
-            const PyValue& pair = items[std::size_t(i.int_value())];
-            if (!value_eq(kernels::first_of(pair), s)) break;
-            const PyValue& label = kernels::second_of(pair);
-            tp = TRY(py_add(tp, label));
-            fp = TRY(py_add(fp, TRY(py_sub(one, label))));
-            i = TRY(py_add(i, one));
+    std::int64_t tp = 0, fp = 0;
+    std::size_t i = 0;
+    while (i < order.size()) {
+        const PyValue& threshold = s[order[i]];
+        while (i < order.size() && value_eq(s[order[i]], threshold)) {
+            const std::int64_t label = labels[order[i]].int_value();
+            tp += label;
+            fp += 1 - label;
+            ++i;
         }
-        thresholds.push_back(s);
-        tps.push_back(tp);
-        fps.push_back(fp);
+        thresholds.push_back(threshold);
+        tps.push_back(py_int(tp));
+        fps.push_back(py_int(fp));
     }
+    // The budget as the counted loop takes it: a bound test and four additions per pair, and two
+    // more bound tests per run and one at the end.
+    TRY(kernels::take_steps(5 * order.size() + 2 * thresholds.size() + 1));
     return ThresholdSweep{new_list(std::move(thresholds)), new_list(std::move(tps)), new_list(std::move(fps))};
 }
 

@@ -1,5 +1,8 @@
 #include "procedures/classification.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/classification.h"
 #include "dsml/kernels/threshold_sweep.h"
@@ -15,7 +18,6 @@
 namespace dsml {
 
 using namespace qn;
-using kernels::fraction_of;
 
 PyResult ml_average_precision(PyValue y_true, PyValue scores) {
     // 1-4. 0/1 labels with at least one positive, finite scores, one length.
@@ -27,27 +29,32 @@ PyResult ml_average_precision(PyValue y_true, PyValue scores) {
     const ThresholdSweep sweep = TRY(threshold_sweep(labels, checked_scores));
     const ValueVec& tps = sweep.tps.list().items;
     const ValueVec& fps = sweep.fps.list().items;
-    ValueVec precision, recall;
+    const mpz_class P = positives.int_value();
+    std::vector<mpq_class> precision, recall;
+    precision.reserve(tps.size() + 1);
+    recall.reserve(tps.size() + 1);
+    // 8. The curve starts at (recall 0, precision 1).
+    recall.emplace_back(0);
+    precision.emplace_back(1);
     for (std::size_t i = 0; i < tps.size(); ++i) {
-        precision.push_back(TRY(fraction_of(tps[i], TRY(py_add(tps[i], fps[i])))));
-        recall.push_back(TRY(fraction_of(tps[i], positives)));
+        const std::int64_t tp = tps[i].int_value(), fp = fps[i].int_value();
+        precision.push_back(mpq_class(mpz_class(tp), mpz_class(tp + fp)));
+        precision.back().canonicalize();
+        recall.push_back(mpq_class(mpz_class(tp), P));
+        recall.back().canonicalize();
     }
 
     // 7. Each threshold's own precision weighs the recall it adds; no interpolation.
-    PyValue average_precision = py_int(0);
-    PyValue previous_recall = py_int(0);
-    for (std::size_t i = 0; i < recall.size(); ++i) {
-        const PyValue added = TRY(py_sub(recall[i], previous_recall));
-        average_precision = TRY(py_add(average_precision, TRY(py_mul(added, precision[i]))));
-        previous_recall = recall[i];
-    }
+    mpq_class average_precision = 0;
+    for (std::size_t i = 1; i < recall.size(); ++i) average_precision += (recall[i] - recall[i - 1]) * precision[i];
 
-    // 8-9. Trapezoids under the curve that starts at (recall 0, precision 1).
-    ValueVec r{new_fraction(mpq_class(0))}, c{new_fraction(mpq_class(1))};
-    r.insert(r.end(), recall.begin(), recall.end());
-    c.insert(c.end(), precision.begin(), precision.end());
-    const PyValue area = TRY(kernels::trapezoid_area(r, c));
-    return tidy_result(named_results({{"average_precision", average_precision}, {"pr_auc_trapezoid", area}}));
+    // 9. Trapezoids under the curve from that starting point.
+    const mpq_class area = kernels::trapezoid_area(recall, precision);
+    // The budget of the terms one at a time: a sum per precision, three operations per
+    // recall step and five per trapezoid.
+    TRY(kernels::take_steps(9 * tps.size()));
+    return tidy_result(named_results({{"average_precision", new_fraction(average_precision)},
+                                      {"pr_auc_trapezoid", new_fraction(area)}}));
 }
 
 }  // namespace dsml

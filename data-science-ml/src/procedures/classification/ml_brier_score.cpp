@@ -20,14 +20,17 @@ PyResult ml_brier_score(PyValue y_true, PyValue p) {
     // 4. Every comparison is made before any is judged.
     TRY(require(TRY(all_probabilities(probabilities)), "every probability must lie between 0 and 1"));
 
-    // 5-6. The exact mean of the squared differences.
-    const PyValue pairs[] = {labels, probabilities};
-    ValueVec squares;
-    for (const PyValue& pair : TRY(iterate(TRY(py_zip(pairs))))) {
-        const PyValue d = TRY(py_sub(TRY(to_fraction(kernels::second_of(pair))), kernels::first_of(pair)));
-        squares.push_back(TRY(py_pow(d, py_int(2))));
+    // 5-6. The exact mean of the squared differences, summed as rationals and divided once.
+    const ValueVec& sample_labels = labels.list().items;
+    const ValueVec& sample_probabilities = probabilities.list().items;
+    mpq_class sum_of_squares = 0, d;
+    for (std::size_t i = 0; i < sample_labels.size(); ++i) {
+        d = TRY(float_as_ratio(sample_probabilities[i].float_value()));
+        d -= sample_labels[i].int_value();
+        sum_of_squares += d * d;
     }
-    const PyValue brier = TRY(py_truediv(TRY(py_sum(new_list(std::move(squares)))), TRY(py_len(labels))));
+    TRY(kernels::take_steps(2 * sample_labels.size() + 1));  // a difference and an addition each, one division
+    const PyValue brier = new_fraction(sum_of_squares / std::int64_t(sample_labels.size()));
     return tidy_result(named_results({{"brier", brier}}));
 }
 

@@ -1,5 +1,7 @@
 #include "procedures/classification.h"
 
+#include <algorithm>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/classification.h"
 #include "dsml/tidy.h"
@@ -13,7 +15,25 @@
 namespace dsml {
 
 using namespace qn;
-using kernels::zip_list;
+
+namespace {
+
+// 0 <= q <= 1 for every entry; the checked rows hold finite floats, which compare with the
+// ints 0 and 1 as floats.
+bool all_in_unit_interval(const PyValue& row) {
+    const ValueVec& entries = row.list().items;
+    return std::all_of(entries.begin(), entries.end(),
+                       [](const PyValue& q) { return 0.0 <= q.float_value() && q.float_value() <= 1.0; });
+}
+
+// The counted comparisons of that test: 0 <= q for every entry, q <= 1 where that held.
+std::uint64_t comparisons_of_unit_interval_test(const PyValue& row) {
+    const ValueVec& entries = row.list().items;
+    return entries.size() + std::uint64_t(std::count_if(entries.begin(), entries.end(),
+                                                        [](const PyValue& q) { return 0.0 <= q.float_value(); }));
+}
+
+}  // namespace
 
 PyResult ml_log_loss_multiclass(PyValue y_true, PyValue P) {
     // 1-3. Class labels, rows of at least two classes, one row per label.
@@ -24,12 +44,15 @@ PyResult ml_log_loss_multiclass(PyValue y_true, PyValue P) {
     // 4. Each sample passes all its tests before the next is looked at.
     ValueVec logs;
     const PyValue tolerance = py_float(1e-9);
-    for (const PyValue& sample : TRY(iterate(TRY(zip_list(labels, rows))))) {
-        const PyValue& y = kernels::first_of(sample);
-        const PyValue& row = kernels::second_of(sample);
+    const ValueVec& sample_labels = labels.list().items;
+    const ValueVec& sample_rows = rows.list().items;
+    for (std::size_t i = 0; i < sample_labels.size(); ++i) {
+        const PyValue& y = sample_labels[i];
+        const PyValue& row = sample_rows[i];
         const bool is_column = TRY(py_le(py_int(0), y)) && TRY(py_lt(y, K));
         TRY(require(is_column, "every label must be a column index of P (0 to K-1)"));
-        TRY(require(TRY(all_probabilities(row)), "probabilities must lie between 0 and 1"));
+        TRY(kernels::take_steps(comparisons_of_unit_interval_test(row)));
+        TRY(require(all_in_unit_interval(row), "probabilities must lie between 0 and 1"));
         const PyValue sum = TRY(py_fsum(row));
         TRY(require(TRY(py_le(TRY(py_abs(TRY(py_sub(sum, py_int(1))))), tolerance)), "every row of P must sum to 1"));
         const PyValue q = TRY(py_getitem(row, y));

@@ -1,5 +1,8 @@
 #include "procedures/classification.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
@@ -12,7 +15,6 @@ namespace dsml {
 
 using namespace qn;
 using kernels::fraction_of;
-using kernels::zip_list;
 
 PyResult ml_top_k_accuracy(PyValue y_true, PyValue S, PyValue k) {
     // 1-3. Labels, score rows of at least three classes, one row per label.
@@ -25,21 +27,26 @@ PyResult ml_top_k_accuracy(PyValue y_true, PyValue S, PyValue k) {
     TRY(require(k_in_range, "k must be at least 1 and less than the number of classes"));
     // 5. Each sample is tested completely before the next: its label, then its row.
     PyValue n_hits = py_int(0);
-    const PyValue samples = TRY(zip_list(labels, rows));
-    for (const PyValue& sample : TRY(iterate(samples))) {
-        const PyValue& y = kernels::first_of(sample);
-        const PyValue& row = kernels::second_of(sample);
+    const ValueVec& sample_labels = labels.list().items;
+    const ValueVec& sample_rows = rows.list().items;
+    std::vector<double> sorted_row;
+    for (std::size_t i = 0; i < sample_labels.size(); ++i) {
+        const PyValue& y = sample_labels[i];
+        const ValueVec& row = sample_rows[i].list().items;
         const bool is_column = TRY(py_le(py_int(0), y)) && TRY(py_lt(y, K));
         TRY(require(is_column, "every label must be a column index of S (0 to K-1)"));
-        // A tie anywhere in the row makes the top k ambiguous, whatever the true class.
-        TRY(require(value_eq(TRY(py_len(TRY(py_set(row)))), K),
+        // A tie anywhere in the row makes the top k ambiguous, whatever the true class. The
+        // checked rows hold finite floats: equal neighbours once sorted are equal scores.
+        sorted_row.clear();
+        for (const PyValue& s : row) sorted_row.push_back(s.float_value());
+        std::sort(sorted_row.begin(), sorted_row.end());
+        TRY(require(std::adjacent_find(sorted_row.begin(), sorted_row.end()) == sorted_row.end(),
                     "scores within a row must be distinct (a tie makes the top k ambiguous)"));
         // The rank of the true class: the number of classes scored strictly higher.
-        ValueVec higher;
-        for (const PyValue& s : TRY(iterate(row)))
-            if (TRY(py_lt(TRY(py_getitem(row, y)), s))) higher.push_back(py_int(1));
-        const PyValue rank = TRY(py_sum(new_list(std::move(higher))));
-        n_hits = TRY(py_iadd(n_hits, py_bool(TRY(py_lt(rank, k)))));
+        const double own = row[std::size_t(y.int_value())].float_value();
+        const auto rank = std::count_if(row.begin(), row.end(), [own](const PyValue& s) { return own < s.float_value(); });
+        TRY(kernels::take_steps(row.size() + std::uint64_t(rank)));  // a comparison per class, a sum of ones
+        n_hits = TRY(py_iadd(n_hits, py_bool(TRY(py_lt(py_int(rank), k)))));
     }
     const PyValue top_k_accuracy = TRY(fraction_of(n_hits, TRY(py_len(labels))));
     return tidy_result(named_results({{"top_k_accuracy", top_k_accuracy}, {"n_hits", n_hits}}));
