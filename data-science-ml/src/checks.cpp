@@ -16,6 +16,8 @@ namespace {
 
 std::string text(std::string_view name) { return std::string(name); }
 
+constexpr double kWholeLimit = 9007199254740992.0;  // 2^53
+
 bool is_sequence(const PyValue& v) { return v.is(Kind::List) || v.is(Kind::Tuple); }
 
 // The items of a list or tuple (a snapshot: the checks never hold a borrow across calls).
@@ -94,6 +96,8 @@ PyResult check_whole(std::string_view name, const PyValue& x) {
     // The int is that of the float: an int beyond 2^53 comes back as its nearest float's value.
     const double f = to_f64(x).value();
     TRY(require(f == std::trunc(f), text(name) + " must be a whole number"));
+    // From 2^53 on, neighbouring whole numbers share one float: two labels there could merge.
+    TRY(require(std::fabs(f) < kWholeLimit, text(name) + " must be below 2^53 in magnitude"));
     return int_from_float(f);
 }
 

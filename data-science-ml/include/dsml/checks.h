@@ -22,7 +22,7 @@ qn::Status check_finite(std::string_view name, const qn::PyValue& values);
 qn::PyResult check_vector(std::string_view name, const qn::PyValue& v, std::int64_t n);
 // At least n whole numbers in a list or tuple: a new list of ints.
 qn::PyResult check_labels(std::string_view name, const qn::PyValue& v, std::int64_t n);
-// A finite whole number: the int of its float.
+// A finite whole number below 2^53 in magnitude (so that no two of them share a float): the int of its float.
 qn::PyResult check_whole(std::string_view name, const qn::PyValue& x);
 // Two sequences of equal length; the items are not looked at.
 qn::Status check_same_length(const qn::PyValue& a, const qn::PyValue& b, std::string_view name_a,

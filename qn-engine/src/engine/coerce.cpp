@@ -47,13 +47,36 @@ std::optional<std::int64_t> read_i64(std::string_view t) {
     return neg ? std::int64_t(-(__int128)mag) : std::int64_t(mag);
 }
 
-std::optional<CoerceResult> check_length(const InputSpec& spec, std::size_t count) {
+std::optional<CoerceResult> check_limit(const InputSpec& spec, const std::optional<std::uint64_t>& limit,
+                                        std::string_view what, std::size_t count) {
+    if (limit && count > *limit)
+        return fail(spec.symbol + ": allows at most " + std::to_string(*limit) + " " + std::string(what) + ", got " +
+                    std::to_string(count));
+    return std::nullopt;
+}
+
+// The upper limits are held against a count taken before any entry is read, so an
+// over-long input costs no more than its counting; the lower limit comes after the entries.
+std::optional<CoerceResult> check_max_length(const InputSpec& spec, std::size_t count) {
+    return check_limit(spec, spec.max_length, "entries", count);
+}
+
+std::optional<CoerceResult> check_min_length(const InputSpec& spec, std::size_t count) {
     if (spec.min_length && count < *spec.min_length)
         return fail(spec.symbol + ": needs at least " + std::to_string(*spec.min_length) + " entries, got " +
                     std::to_string(count));
-    if (spec.max_length && count > *spec.max_length)
-        return fail(spec.symbol + ": allows at most " + std::to_string(*spec.max_length) + " entries, got " +
-                    std::to_string(count));
+    return std::nullopt;
+}
+
+std::optional<CoerceResult> check_length(const InputSpec& spec, std::size_t count) {
+    if (auto f = check_min_length(spec, count)) return f;
+    return check_max_length(spec, count);
+}
+
+// The number of items input_value_items would give for a JSON value, without making them.
+std::optional<std::size_t> json_item_count(const Json& j) {
+    if (j.is_array()) return j.items().size();
+    if (j.is_object()) return j.members().size();
     return std::nullopt;
 }
 
@@ -135,15 +158,29 @@ CoerceResult coerce_integer(const InputSpec& spec, const InputValue& value) {
     return TypedInput::integer(*n);
 }
 
+// The rows and columns limits of a matrix, each row checked before its entries are read.
 CoerceResult coerce_matrix(const InputSpec& spec, const InputValue& value) {
     Matrix m;
     if (const std::string* t = value.as_text()) {
-        for (const std::string& row : split_matrix_text(*t)) {
-            auto nums = read_number_pieces(split_vector_text(row), spec.symbol);
+        const std::vector<std::string> rows = split_matrix_text(*t);
+        if (auto f = check_limit(spec, spec.max_rows, "rows", rows.size())) return std::move(*f);
+        for (const std::string& row : rows) {
+            const std::vector<std::string_view> pieces = split_vector_text(row);
+            if (auto f = check_limit(spec, spec.max_cols, "columns", pieces.size())) return std::move(*f);
+            auto nums = read_number_pieces(pieces, spec.symbol);
             if (!nums) return fail(std::move(nums).error());
             m.push_back(std::move(nums).value());
         }
     } else {
+        const Json* j = value.as_json();
+        if (j && j->is_array()) {
+            if (auto f = check_limit(spec, spec.max_rows, "rows", j->items().size())) return std::move(*f);
+            for (const Json& row : j->items()) {
+                const std::optional<std::size_t> cols =
+                    row.is_string() ? utf8_length(*row.as_string()) : json_item_count(row);
+                if (auto f = check_limit(spec, spec.max_cols, "columns", cols.value_or(0))) return std::move(*f);
+            }
+        }
         auto rows = value_rows(value);
         if (!rows) return unreadable();
         for (const auto& row : *rows) {
@@ -439,15 +476,20 @@ CoerceResult coerce_input(const InputSpec& spec, const InputValue& value) {
         case InputType::Vector: {
             Result<std::vector<double>, std::string> nums = std::vector<double>{};
             if (const std::string* t = value.as_text()) {
-                nums = read_number_pieces(split_vector_text(*t), sym);
+                const std::vector<std::string_view> pieces = split_vector_text(*t);
+                if (auto f = check_max_length(spec, pieces.size())) return std::move(*f);
+                nums = read_number_pieces(pieces, sym);
             } else {
+                if (const Json* j = value.as_json())
+                    if (auto n = json_item_count(*j))
+                        if (auto f = check_max_length(spec, *n)) return std::move(*f);
                 auto items = input_value_items(value);
                 if (!items) return unreadable();
                 nums = read_numbers(*items, sym);
             }
             if (!nums) return fail(std::move(nums).error());
             std::vector<double>& xs = nums.value();
-            if (auto f = check_length(spec, xs.size())) return std::move(*f);
+            if (auto f = check_min_length(spec, xs.size())) return std::move(*f);
             return TypedInput::vector(std::move(xs));
         }
         case InputType::Matrix: return coerce_matrix(spec, value);

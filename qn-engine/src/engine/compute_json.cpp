@@ -15,7 +15,15 @@ InputPairs request_inputs(const Json& inputs) {
     return out;
 }
 
+std::string request_too_long_text() {
+    return result_to_json(failure_result(kInvalidInput, "the request is longer than the limit of " +
+                                                            std::to_string(kMaxRequestBytes >> 20) + " MiB (" +
+                                                            std::to_string(kMaxRequestBytes) + " bytes)"))
+        .to_string();
+}
+
 std::string compute_request_text(const ModelPack& pack, std::string_view request_text) {
+    if (request_text.size() > kMaxRequestBytes) return request_too_long_text();
     Result<Json> request = parse_json(request_text);
     if (!request.ok())
         return Json::object({{"outcome", kUnrecognizedFormat}, {"message", "not a JSON request: " + request.error().message}})

@@ -61,6 +61,8 @@ InputSpec read_input(const Json& o) {
     s.max = read_bound(o, "max");
     s.min_length = read_length(o, "min_length");
     s.max_length = read_length(o, "max_length");
+    s.max_rows = read_length(o, "max_rows");
+    s.max_cols = read_length(o, "max_cols");
     return s;
 }
 

@@ -65,6 +65,42 @@ TEST(Coerce, Matrices) {
     EXPECT_EQ(failure_of(coerce_input(s, InputValue::json(js("[1, 2]")))), "");  // a number row is unreadable
 }
 
+// The upper limits are counted before any entry is read: an entry that would fail its reading
+// does not hide the count, and the count is the input's true one.
+TEST(Coerce, LimitsComeBeforeTheEntries) {
+    InputSpec v = spec("vector");
+    v.min_length = 2;
+    v.max_length = 3;
+    InputSpec m = spec("matrix");
+    m.max_rows = 2;
+    m.max_cols = 3;
+    struct Case {
+        const char* name;
+        const InputSpec& s;
+        InputValue v;
+        std::optional<std::string> msg;
+    } cases[] = {
+        {"vector text at the limit", v, InputValue::text("1 2 3"), std::nullopt},
+        {"vector text over", v, InputValue::text("1, 2, 3, x"), "x: allows at most 3 entries, got 4"},
+        {"vector array over", v, InputValue::json(js(R"([1, 2, 3, "x", 5])")), "x: allows at most 3 entries, got 5"},
+        {"vector, too few after the reading", v, InputValue::text("x"), "x: 'x' is not a number"},
+        {"vector too short", v, InputValue::text("1"), "x: needs at least 2 entries, got 1"},
+        {"matrix at the limits", m, InputValue::text("1 2 3; 4 5 6"), std::nullopt},
+        {"matrix text, rows", m, InputValue::text("1; 2; x"), "x: allows at most 2 rows, got 3"},
+        {"matrix text, columns", m, InputValue::text("1 2; 3 4 5 x"), "x: allows at most 3 columns, got 4"},
+        {"matrix array, rows", m, InputValue::json(js(R"([[1], [2], ["x"]])")), "x: allows at most 2 rows, got 3"},
+        {"matrix array, columns", m, InputValue::json(js(R"([[1], [2, 3, 4, "x"]])")),
+         "x: allows at most 3 columns, got 4"},
+        {"matrix of texts, columns", m, InputValue::json(js(R"(["12", "1234"])")), "x: allows at most 3 columns, got 4"},
+        {"matrix text, ragged within the limits", m, InputValue::text("1 2; 3"),
+         "x: expected a rectangular matrix (rows of equal length)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(failure_of(coerce_input(c.s, c.v)), c.msg);
+    }
+}
+
 TEST(Coerce, Integers) {
     InputSpec s = spec("integer");
     s.max = Bound{1000, "1000"};

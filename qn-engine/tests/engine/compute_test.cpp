@@ -260,5 +260,16 @@ TEST(ComputeJson, RequestTextsToResultTexts) {
             << c.request << " -> " << compute_request_text(fixture_pack(), c.request);
 }
 
+// A request is refused unread past the limit, however well formed; at the limit it is read.
+TEST(ComputeJson, RequestLengthLimit) {
+    const std::string head = R"({"key":"fx_sum","inputs":{"xs":"1 2","k":2}})";
+    const std::string at_limit = head + std::string(kMaxRequestBytes - head.size(), ' ');
+    EXPECT_EQ(compute_request_text(fixture_pack(), at_limit).rfind(R"({"outcome":"SOLVED",)", 0), 0u);
+    EXPECT_EQ(compute_request_text(fixture_pack(), at_limit + " "),
+              R"j({"outcome":"INVALID_INPUT","message":"the request is longer than the limit of 4 MiB (4194304 bytes)",)j"
+              R"j("value":null,"unit":null})j");
+    EXPECT_EQ(request_too_long_text(), compute_request_text(fixture_pack(), at_limit + " "));
+}
+
 }  // namespace
 }  // namespace qn

@@ -155,6 +155,8 @@ constexpr Field kInputFields[] = {
     {"max", &kNumber, false},
     {"min_length", &kCount, false},
     {"max_length", &kCount, false},
+    {"max_rows", &kCount, false},
+    {"max_cols", &kCount, false},
 };
 constexpr Shape kInput{Kind::Object, nullptr, kInputFields};
 constexpr Shape kInputs{Kind::Array, &kInput};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands.h"
+#include "line_reader.h"
 #include "qn/ask/ask.h"
 
 namespace qn::cli {
@@ -15,7 +16,8 @@ int ask_command(std::span<const std::string_view> args) {
     }
     const ModelPack& pack = model_pack();
     std::string line;
-    while (std::getline(std::cin, line)) {
+    // The question reader looks at no more than its first characters; a longer line is cut.
+    while (read_line(std::cin, line, kMaxLineBytes) != LineRead::End) {
         // The desktop hands over a trimmed question; a pasted line may end in "\r".
         const std::size_t first = line.find_first_not_of(" \t\r");
         const std::size_t last = line.find_last_not_of(" \t\r");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands.h"
+#include "line_reader.h"
 #include "qn/engine/compute_json.h"
 
 namespace qn::cli {
@@ -15,7 +16,9 @@ int compute_command(std::span<const std::string_view> args) {
     }
     const ModelPack& pack = model_pack();
     std::string line;
-    while (std::getline(std::cin, line)) std::cout << compute_request_text(pack, line) << '\n';
+    // A request over the limit is refused unread; one byte more than the limit tells it apart.
+    for (LineRead r; (r = read_line(std::cin, line, kMaxRequestBytes + 1)) != LineRead::End;)
+        std::cout << (r == LineRead::Line ? compute_request_text(pack, line) : request_too_long_text()) << '\n';
     std::cout.flush();
     return 0;
 }

@@ -1,5 +1,6 @@
 // qn-cli <command> [arguments]: runs one subcommand of the engine.
 #include <cstdio>
+#include <ios>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,8 @@ int usage() {
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
+    // Lines are read in chunks through std::cin: unsynchronised, it buffers them itself.
+    std::ios_base::sync_with_stdio(false);
     const std::vector<std::string_view> args(argv + 2, argv + argc);
     for (const Command& c : kCommands)
         if (c.name == argv[1]) return c.run(args);

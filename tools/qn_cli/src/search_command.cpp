@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands.h"
+#include "line_reader.h"
 #include "qn/ask/capability_search.h"
 
 namespace qn::cli {
@@ -21,7 +22,7 @@ int search_command(std::span<const std::string_view> args) {
     }
     const ModelPack& pack = model_pack();
     std::string line;
-    while (std::getline(std::cin, line)) {
+    while (read_line(std::cin, line, kMaxLineBytes) != LineRead::End) {
         Json results = Json::array(search_capabilities(pack, line, limit));
         std::cout << results.to_string() << '\n';
     }

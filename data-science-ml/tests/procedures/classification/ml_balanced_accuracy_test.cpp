@@ -24,6 +24,9 @@ TEST(BalancedAccuracy, MeanRecallOverTrueClasses) {
          value_error_text("the adjusted balanced accuracy needs at least two true classes")},
         {"y_pred not whole, lengths differ", [] { return ml_balanced_accuracy(Fl({0, 1, 1}), Fl({1.5})); },
          value_error_text("every label in y_pred must be a whole number")},
+        // 2^53 + 1 reads as 2^53: the two labels would be one class
+        {"labels at 2^53", [] { return ml_balanced_accuracy(Fl({9007199254740993.0, 0}), Fl({9007199254740992.0, 0})); },
+         value_error_text("every label in y_true must be below 2^53 in magnitude")},
         {"lengths", [] { return ml_balanced_accuracy(Fl({0, 1, 1}), Fl({1, 0})); },
          value_error_text("y_true and y_pred must have the same length")},
     });

@@ -48,6 +48,8 @@ TEST(CohenKappa, Refusals) {
         // the label checks of both lists come before the lengths
         {"y2 not whole, lengths differ", [] { return ml_cohen_kappa(Fl({0, 1, 2}), Fl({2.5}), S("none")); },
          value_error_text("every label in y2 must be a whole number")},
+        {"labels at 2^53", [] { return ml_cohen_kappa(Fl({0, 1}), Fl({0, -9007199254740992.0}), S("none")); },
+         value_error_text("every label in y2 must be below 2^53 in magnitude")},
         {"lengths", [] { return ml_cohen_kappa(Fl({0, 1, 2}), Fl({1, 0}), S("none")); },
          value_error_text("y1 and y2 must have the same length")},
     });

@@ -25,6 +25,9 @@ TEST(MulticlassConfusionMatrix, CountsEachPairOverTheSortedClasses) {
          "dict {'classes': [7], 'matrix': [[1]], 'n_correct': 1, 'accuracy': 1.0}"},
         {"a fractional label", [] { return ml_multiclass_confusion_matrix(Fl({1.5}), Fl({1})); },
          value_error_text("every label in y_true must be a whole number")},
+        {"labels at 2^53 would merge",
+         [] { return ml_multiclass_confusion_matrix(Fl({9007199254740993.0, 9007199254740992.0}), Fl({9007199254740992.0, 9007199254740993.0})); },
+         value_error_text("every label in y_true must be below 2^53 in magnitude")},
     });
 }
 

@@ -50,6 +50,7 @@ struct InputSpec {
     std::vector<std::string> choices;
     std::optional<Bound> min, max;
     std::optional<std::uint64_t> min_length, max_length;
+    std::optional<std::uint64_t> max_rows, max_cols;  // a matrix's upper limits
 
     void set_type(std::string text) {
         type = input_type_of(text);

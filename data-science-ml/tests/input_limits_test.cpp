@@ -1,0 +1,82 @@
+// Hostile sizes and values on the real model: each is refused with its message before any work,
+// never answered with a wrong value.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dsml/model.h"
+#include "qn/engine/compute_json.h"
+
+namespace dsml {
+namespace {
+
+std::string row_of(std::size_t n, const char* entry) {
+    std::string row = "[";
+    for (std::size_t i = 0; i < n; ++i) row += std::string(i ? "," : "") + entry;
+    return row + "]";
+}
+
+std::string rows_of(std::size_t rows, std::size_t cols) {
+    std::string m = "[";
+    for (std::size_t i = 0; i < rows; ++i) m += (i ? "," : "") + row_of(cols, "0.5");
+    return m + "]";
+}
+
+TEST(InputLimits, RefusedWithTheirMessage) {
+    const std::string labels = R"("y_true":[9007199254740993,9007199254740992],"y_pred":[9007199254740992,9007199254740993])";
+    struct Case {
+        const char* name;
+        std::string request;
+        std::string reply_start;
+    } cases[] = {
+        {"labels beyond 2^53 would merge into one class",
+         R"({"key":"ml_multiclass_confusion_matrix","inputs":{)" + labels + "}}",
+         R"({"outcome":"INVALID_INPUT","message":"Multi-class confusion matrix: every label in y_true must be below 2^53 in magnitude.")"},
+        {"balanced accuracy", R"({"key":"ml_balanced_accuracy","inputs":{)" + labels + "}}",
+         R"({"outcome":"INVALID_INPUT","message":"Balanced accuracy (multi-class): every label in y_true must be below 2^53 in magnitude.")"},
+        {"kappa", R"({"key":"ml_cohen_kappa","inputs":{"y1":[1,2],"y2":[-9007199254740993,2],"weights":"none"}})",
+         R"({"outcome":"INVALID_INPUT","message":"Cohen's kappa (unweighted, linear or quadratic): every label in y2 must be below 2^53 in magnitude.")"},
+        {"score columns", R"({"key":"ml_top_k_accuracy","inputs":{"y_true":[0],"S":)" + rows_of(1, 101) + R"(,"k":1}})",
+         R"({"outcome":"INVALID_INPUT","message":"S: allows at most 100 columns, got 101.")"},
+        {"score rows", R"({"key":"ml_top_k_accuracy","inputs":{"y_true":[0],"S":)" + rows_of(501, 3) + R"(,"k":1}})",
+         R"({"outcome":"INVALID_INPUT","message":"S: allows at most 500 rows, got 501.")"},
+        {"probability columns", R"({"key":"ml_log_loss_multiclass","inputs":{"y_true":[0],"P":)" + rows_of(1, 101) + "}}",
+         R"({"outcome":"INVALID_INPUT","message":"P: allows at most 100 columns, got 101.")"},
+        {"indicator rows", R"({"key":"ml_hamming_loss","inputs":{"Y_true":)" + rows_of(501, 1) + R"(,"Y_pred":[[1]]}})",
+         R"({"outcome":"INVALID_INPUT","message":"Y_true: allows at most 500 rows, got 501.")"},
+        {"indicator columns", R"({"key":"ml_hamming_loss","inputs":{"Y_true":[[1]],"Y_pred":)" + rows_of(1, 101) + "}}",
+         R"({"outcome":"INVALID_INPUT","message":"Y_pred: allows at most 100 columns, got 101.")"},
+        // the count is the true one, though the entries never read as numbers
+        {"a long vector counted before its entries",
+         R"({"key":"ml_brier_score","inputs":{"y_true":)" + row_of(100000, "\"x\"") + R"(,"p":[0.5]}})",
+         R"({"outcome":"INVALID_INPUT","message":"y_true: allows at most 500 entries, got 100000.")"},
+    };
+    for (const Case& c : cases) {
+        const std::string reply = qn::compute_request_text(model_accessor(), c.request);
+        EXPECT_EQ(reply.substr(0, c.reply_start.size()), c.reply_start) << c.name;
+    }
+}
+
+// Every matrix input of the model declares both limits, and at them a capability still answers.
+TEST(InputLimits, EveryMatrixInputIsBounded) {
+    for (const qn::Procedure& procedure : model_accessor().procedures)
+        for (const qn::InputSpec& in : procedure.inputs)
+            if (in.type == qn::InputType::Matrix) {
+                EXPECT_TRUE(in.max_rows && in.max_cols) << procedure.key << " " << in.symbol;
+                EXPECT_EQ(in.max_rows.value_or(0), 500u) << procedure.key << " " << in.symbol;  // one row per sample
+            }
+    std::string y_true = "[";
+    for (int i = 0; i < 500; ++i) y_true += std::to_string(i % 100) + (i < 499 ? "," : "]");
+    std::string S = "[";
+    for (int i = 0; i < 500; ++i) {
+        S += "[";
+        for (int j = 0; j < 100; ++j) S += std::to_string((j * 37 + i) % 100) + (j < 99 ? "," : "]");
+        S += i < 499 ? "," : "]";
+    }
+    const std::string reply = qn::compute_request_text(
+        model_accessor(), R"({"key":"ml_top_k_accuracy","inputs":{"y_true":)" + y_true + R"(,"S":)" + S + R"(,"k":5}})");
+    EXPECT_EQ(reply.rfind(R"({"outcome":"SOLVED",)", 0), 0u) << reply.substr(0, 200);
+}
+
+}  // namespace
+}  // namespace dsml
