@@ -28,7 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(request.is_object(), "SOLVED without its request", text);
         std::string again = compute_request_text(pack, request.to_string());
         Json computed = fuzz::well_formed_reply(again);
-        fuzz::check(computed == reply["answer"], "the request computes to another answer", text + "\n" + again);
+        // The computed quantities and the outcome; the question path labels the answer with its own
+        // reading's target (solved_for), which the request does not carry.
+        const Json& answer = reply["answer"];
+        fuzz::check(computed["outcome"] == answer["outcome"] && computed["values"] == answer["values"],
+                    "the request computes to another answer", text + "\n" + again);
     }
     return 0;
 }
