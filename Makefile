@@ -6,11 +6,12 @@ CMAKE_FLAGS ?=
 # Every Debian package the build, the tests and the application need.
 DEPS := g++ clang-19 make cmake ninja-build ccache pkg-config \
         libgtest-dev libgmock-dev libbenchmark-dev \
-        libgmp-dev libmpfr-dev libpcre2-dev musl-dev unicode-data
+        libgmp-dev libmpfr-dev libpcre2-dev musl-dev unicode-data \
+        libclang-rt-19-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build test run bench clean sanitize clang
+.PHONY: deps build test run bench clean sanitize clang fuzz-build fuzz
 
 deps:
 	@missing=""; \
@@ -52,5 +53,19 @@ clang: deps
 	  CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_COMPILE_WARNING_AS_ERROR=ON"
 	cmake --build build-clang -j $(JOBS) --target qn-cli qn-model-data qobrin-data-science-ml
 
+# The libFuzzer targets under ASan and UBSan, each run FUZZ_SECONDS on its saved corpus in
+# parallel; new inputs that add coverage and crashes go to build-fuzz/fuzz-out; a crash worth keeping
+# is copied into fuzz/corpus/<target>/ as a regression input.
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS := compute_fuzz ask_fuzz json_fuzz formula_fuzz
+
+fuzz-build: deps
+	@$(MAKE) --no-print-directory build-fuzz/build.ninja BUILD=build-fuzz \
+	  CMAKE_FLAGS="-DQN_FUZZ=ON -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19"
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
+
+fuzz: fuzz-build
+	@fuzz/run.sh build-fuzz/bin $(FUZZ_SECONDS) build-fuzz/fuzz-out $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD) build-asan build-clang
+	rm -rf $(BUILD) build-asan build-clang build-fuzz

@@ -1,6 +1,8 @@
 #include "qn/json/json.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <charconv>
 #include <cmath>
 
@@ -134,18 +136,48 @@ std::size_t Json::size() const noexcept {
 Json::ObjectRep* Json::object_rep() { return std::get_if<ObjectRep>(&v_); }
 const Json::ObjectRep* Json::object_rep() const { return std::get_if<ObjectRep>(&v_); }
 
-std::pair<std::size_t, bool> Json::locate(const ObjectRep& o, std::string_view key) {
-    auto it = std::lower_bound(o.by_key.begin(), o.by_key.end(), key,
-                               [&](std::uint32_t pos, std::string_view k) { return o.members[pos].first < k; });
-    bool found = it != o.by_key.end() && o.members[*it].first == key;
-    return {std::size_t(it - o.by_key.begin()), found};
+namespace {
+
+// Objects up to this size are scanned; most requests and replies are that small.
+constexpr std::size_t kScanMembers = 8;
+
+std::size_t key_hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+}  // namespace
+
+std::optional<std::size_t> Json::locate(const ObjectRep& o, std::string_view key) {
+    if (o.slots.empty()) {
+        for (std::size_t i = 0; i < o.members.size(); ++i)
+            if (o.members[i].first == key) return i;
+        return std::nullopt;
+    }
+    std::size_t mask = o.slots.size() - 1;
+    for (std::size_t s = key_hash(key) & mask;; s = (s + 1) & mask) {
+        std::uint32_t at = o.slots[s];
+        if (at == 0) return std::nullopt;
+        if (o.members[at - 1].first == key) return at - 1;
+    }
+}
+
+void Json::index_member(ObjectRep& o, std::size_t pos) {
+    std::size_t n = o.members.size();
+    if (n <= kScanMembers) return;
+    // At most half full, so probes stay short; growing rehashes every member once.
+    if (o.slots.size() < 2 * n) {
+        o.slots.assign(std::max<std::size_t>(32, std::bit_ceil(4 * n)), 0);
+        for (std::size_t i = 0; i + 1 < n; ++i) index_member(o, i);
+    }
+    std::size_t mask = o.slots.size() - 1;
+    std::size_t s = key_hash(o.members[pos].first) & mask;
+    while (o.slots[s] != 0) s = (s + 1) & mask;
+    o.slots[s] = std::uint32_t(pos + 1);
 }
 
 const Json* Json::find(std::string_view key) const {
     const ObjectRep* o = object_rep();
     if (!o) return nullptr;
-    auto [at, found] = locate(*o, key);
-    return found ? &o->members[o->by_key[at]].second : nullptr;
+    auto at = locate(*o, key);
+    return at ? &o->members[*at].second : nullptr;
 }
 
 Json* Json::find(std::string_view key) { return const_cast<Json*>(std::as_const(*this).find(key)); }
@@ -171,11 +203,11 @@ Json& Json::set(std::string key, Json value) {
     if (is_null()) v_ = ObjectRep{};
     ObjectRep* o = object_rep();
     if (!o) internal_fault("set on a JSON value that is not an object");
-    auto [at, found] = locate(*o, key);
-    if (found) return o->members[o->by_key[at]].second = std::move(value);
-    if (o->members.size() >= UINT32_MAX) internal_fault("JSON object too large");
-    o->by_key.insert(o->by_key.begin() + std::ptrdiff_t(at), std::uint32_t(o->members.size()));
-    return o->members.emplace_back(std::move(key), std::move(value)).second;
+    if (auto at = locate(*o, key)) return o->members[*at].second = std::move(value);
+    if (o->members.size() >= UINT32_MAX - 1) internal_fault("JSON object too large");
+    o->members.emplace_back(std::move(key), std::move(value));
+    index_member(*o, o->members.size() - 1);
+    return o->members.back().second;
 }
 
 bool operator==(const Json& a, const Json& b) { return a.v_ == b.v_; }

@@ -269,6 +269,53 @@ TEST(JsonValue, ObjectsKeepInsertionOrderAndReplaceInPlace) {
     EXPECT_EQ(big["k919"].as_string(), "changed");
 }
 
+// Keys in descending, ascending and scattered order past the short-scan size: every member keeps
+// its place, a repeated key replaces in place, and a copy or a read text finds the same members.
+TEST(JsonValue, LargeObjectsInAnyKeyOrder) {
+    struct Case {
+        const char* name;
+        int n;
+        int (*key)(int i, int n);
+    };
+    const Case cases[] = {
+        {"descending", 5000, [](int i, int n) { return n - 1 - i; }},
+        {"ascending", 5000, [](int i, int) { return i; }},
+        {"scattered", 5000, [](int i, int n) { return (i * 7919) % n; }},
+        {"just past the scan", 9, [](int i, int n) { return n - 1 - i; }},
+    };
+    auto name = [](int k) { return "key" + std::to_string(k); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json o = Json::object();
+        std::string text = "{";
+        for (int i = 0; i < c.n; ++i) {
+            o.set(name(c.key(i, c.n)), i);
+            text += (i ? ",\"" : "\"") + name(c.key(i, c.n)) + "\":" + std::to_string(i);
+        }
+        // Every key again, with a new value: the size and the order stay.
+        for (int i = 0; i < c.n; ++i) o.set(name(c.key(i, c.n)), -i);
+        ASSERT_EQ(o.size(), std::size_t(c.n));
+        const Json copy = o;
+        for (int i = 0; i < c.n; ++i) {
+            ASSERT_EQ(o.members()[i].first, name(c.key(i, c.n)));
+            const Json* v = copy.find(name(c.key(i, c.n)));
+            ASSERT_NE(v, nullptr);
+            ASSERT_EQ(v->as_int64(), -i);
+        }
+        EXPECT_FALSE(copy.contains(name(c.n)));
+        EXPECT_FALSE(copy.contains(""));
+
+        // The reader: the last key repeated refuses strictly, and replaces in place otherwise.
+        std::string dup = text + ",\"" + name(c.key(0, c.n)) + "\":\"last\"}";
+        EXPECT_NE(read_error(dup, {.reject_duplicate_keys = true}).find("duplicate key"), std::string::npos);
+        Json lax = parsed(dup);
+        ASSERT_EQ(lax.size(), std::size_t(c.n));
+        EXPECT_EQ(lax.members()[0].first, name(c.key(0, c.n)));
+        EXPECT_EQ(lax[name(c.key(0, c.n))].as_string(), "last");
+        EXPECT_EQ(parsed(text + "}", {.reject_duplicate_keys = true}).size(), std::size_t(c.n));
+    }
+}
+
 TEST(JsonValue, ReadingChainsAnswerNullForWhatIsMissing) {
     Json doc = parsed(R"({"procedures":{"p":{"inputs":[{"name":"x"}],"flag":true}},"n":3})");
     EXPECT_EQ(doc["procedures"]["p"]["inputs"][0]["name"].as_string(), "x");

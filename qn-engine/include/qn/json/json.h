@@ -111,9 +111,10 @@ private:
     };
     struct ObjectRep {
         std::vector<Member> members;
-        // Member positions ordered by key, so lookup stays logarithmic in large objects.
-        std::vector<std::uint32_t> by_key;
-        // by_key follows from members, so comparing members says everything.
+        // Open-addressing hash of member positions (position + 1, 0 for a free slot), built once
+        // an object outgrows a short scan: keys arriving in any order cost O(1) each.
+        std::vector<std::uint32_t> slots;
+        // slots follow from members, so comparing members says everything.
         bool operator==(const ObjectRep& o) const { return members == o.members; }
     };
 
@@ -127,8 +128,9 @@ private:
 
     ObjectRep* object_rep();
     const ObjectRep* object_rep() const;
-    // Position in by_key where the key is or would go, and whether it is there.
-    static std::pair<std::size_t, bool> locate(const ObjectRep& o, std::string_view key);
+    // The member's position, or nothing.
+    static std::optional<std::size_t> locate(const ObjectRep& o, std::string_view key);
+    static void index_member(ObjectRep& o, std::size_t pos);
 
     // The order of alternatives is the order of Type.
     std::variant<std::nullptr_t, bool, NumberText, std::string, std::vector<Json>, ObjectRep> v_;
