@@ -111,7 +111,9 @@ TEST(ReadNumberScale, ReadsCommonScalesExactlyAndRefusesTheRest) {
         ASSERT_EQ(scale.has_value(), c.scaled);
         if (!scale) continue;
         EXPECT_EQ(scale->readable, c.readable);
-        if (c.readable) EXPECT_EQ(scale->value, c.value);
+        if (c.readable) {
+            EXPECT_EQ(scale->value, c.value);
+        }
         EXPECT_EQ(scale->text, c.text);
         EXPECT_EQ(scale->token_count, c.count);
     }
