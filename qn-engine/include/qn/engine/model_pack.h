@@ -22,7 +22,7 @@
 namespace qn {
 
 // An expression tree of the distribution (read by the formula reader).
-class FormulaNode;
+struct FormulaNode;
 using FormulaRef = std::shared_ptr<const FormulaNode>;
 
 // A limit of an input: its value and the text shown in limit messages.
