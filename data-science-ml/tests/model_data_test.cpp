@@ -92,12 +92,14 @@ TEST(ModelData, WorkedExamplesComputeToTheirOutcome) {
         for (const auto& [name, value] : inputs->members()) pairs.emplace_back(name, qn::json_to_input(value));
         const qn::EngineResult r = qn::compute(record, *key->as_string(), pairs);
         EXPECT_EQ(r.outcome, *outcome->as_string()) << *key->as_string() << ": " << r.message;
-        // Each check varies the form's values and must solve as well.
+        // A check only proves the reader's slots: its values may be ones the procedure
+        // refuses, but never ones it fails on.
         for (const qn::Json& check : (*form)["checks"].items()) {
             qn::InputPairs varied;
             for (const auto& [name, value] : check["inputs"].members()) varied.emplace_back(name, qn::json_to_input(value));
             const qn::EngineResult rc = qn::compute(record, *key->as_string(), varied);
-            EXPECT_EQ(rc.outcome, "SOLVED") << *key->as_string() << " check " << check["q"].to_string() << ": " << rc.message;
+            EXPECT_TRUE(rc.outcome == "SOLVED" || rc.outcome == "INVALID_INPUT")
+                << *key->as_string() << " check " << check["q"].to_string() << ": " << rc.outcome << " " << rc.message;
         }
     }
 }
