@@ -13,6 +13,12 @@ Json finite_or_null(double x) { return std::isfinite(x) ? Json(x) : Json(nullptr
 InputValue json_to_input(const Json& v) {
     if (v.is_number()) {
         if (auto i = v.as_int64()) return InputValue::integer(*i);
+        // A whole number beyond 64 bits stays as typed, so a refusal quotes it and not its
+        // float rounding; the number reader takes the text as it takes a typed one.
+        const std::string_view typed = v.number_text().value_or("");
+        const std::string_view digits = typed.substr(!typed.empty() && typed[0] == '-' ? 1 : 0);
+        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos)
+            return InputValue::text(std::string(typed));
         auto d = v.as_double();
         if (!d || !std::isfinite(*d)) return InputValue::number(std::numeric_limits<double>::quiet_NaN());
         return InputValue::number(*d);

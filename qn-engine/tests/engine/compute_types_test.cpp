@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <variant>
 
 namespace qn {
 namespace {
@@ -10,7 +12,7 @@ namespace {
 TEST(ComputeTypes, JsonToInput) {
     struct Case {
         const char* text;
-        std::variant<std::int64_t, double> want;
+        std::variant<std::int64_t, double, std::string> want;  // a string: kept as typed
     } cases[] = {
         {"5", std::int64_t(5)},
         {"-0", std::int64_t(0)},
@@ -18,13 +20,18 @@ TEST(ComputeTypes, JsonToInput) {
         {"1e3", 1000.0},
         {"9223372036854775807", std::int64_t(9223372036854775807)},
         {"-9223372036854775808", std::int64_t(INT64_MIN)},
-        {"9223372036854775808", 9223372036854775808.0},
+        {"9223372036854775808", std::string("9223372036854775808")},
+        {"-99999999999999999999999", std::string("-99999999999999999999999")},
+        {"1e30", 1e30},
     };
     for (const auto& c : cases) {
         InputValue in = json_to_input(*Json::number_from_text(c.text));
         if (auto* i = std::get_if<std::int64_t>(&c.want)) {
             ASSERT_TRUE(in.as_int()) << c.text;
             EXPECT_EQ(*in.as_int(), *i);
+        } else if (auto* t = std::get_if<std::string>(&c.want)) {
+            ASSERT_TRUE(in.as_text()) << c.text;
+            EXPECT_EQ(*in.as_text(), *t);
         } else {
             ASSERT_TRUE(in.as_float()) << c.text;
             EXPECT_EQ(*in.as_float(), std::get<double>(c.want));
