@@ -77,6 +77,13 @@ std::string scores(Rng& r) {
     return join(v);
 }
 
+// n numbers in [lo, hi] units with `digits` decimals.
+std::string numbers(Rng& r, int n, int lo_units, int hi_units, int digits) {
+    std::vector<std::string> v;
+    for (int i = 0; i < n; ++i) v.push_back(decimal(r, lo_units, hi_units, digits));
+    return join(v);
+}
+
 // kRows rows, each written by `row`.
 std::string matrix(Rng& r, const std::function<std::vector<std::string>(Rng&)>& row) {
     std::vector<std::string> rows;
@@ -158,6 +165,49 @@ const std::vector<Case> kCases = {
     {"ml_roc_curve", [](Rng& r) { return Json::object({{"y_true", text(labels(r, 2))}, {"scores", text(scores(r))}}); }},
     {"ml_top_k_accuracy",
      [](Rng& r) { return Json::object({{"y_true", text(labels(r, kColumns))}, {"S", text(matrix(r, distinct_score_row))}, {"k", 5}}); }},
+    {"ml_adam_step",
+     [](Rng& r) {
+         return Json::object({{"w", text(numbers(r, kRows, -3000, 3000, 3))}, {"grad", text(numbers(r, kRows, -1000, 1000, 3))},
+                              {"m", text(numbers(r, kRows, -500, 500, 3))}, {"v", text(numbers(r, kRows, 0, 500, 3))},
+                              {"t", "1000"}, {"lr", 0.001}, {"beta1", 0.9}, {"beta2", 0.999}, {"eps", 1e-08}});
+     }},
+    {"ml_adamw_step",
+     [](Rng& r) {
+         return Json::object({{"w", text(numbers(r, kRows, -3000, 3000, 3))}, {"grad", text(numbers(r, kRows, -1000, 1000, 3))},
+                              {"m", text(numbers(r, kRows, -500, 500, 3))}, {"v", text(numbers(r, kRows, 0, 500, 3))},
+                              {"t", "1000"}, {"lr", 0.001}, {"beta1", 0.9}, {"beta2", 0.999}, {"eps", 1e-08},
+                              {"weight_decay", 0.01}});
+     }},
+    {"ml_sgd_momentum_step",
+     [](Rng& r) {
+         return Json::object({{"w", text(numbers(r, kRows, -3000, 3000, 3))}, {"grad", text(numbers(r, kRows, -1000, 1000, 3))},
+                              {"buf", text(numbers(r, kRows, -1000, 1000, 3))}, {"lr", 0.01}, {"momentum", 0.9},
+                              {"nesterov", "yes"}, {"weight_decay", 0.01}});
+     }},
+    {"ml_step_lr_schedule",
+     [](Rng&) { return Json::object({{"lr0", 0.1}, {"step_size", "1"}, {"gamma", 0.99}, {"epoch", "1000"}}); }},
+    {"ml_cosine_lr_schedule",
+     [](Rng&) { return Json::object({{"lr_max", 0.1}, {"eta_min", 0.0001}, {"T_max", "1000"}, {"epoch", "999"}}); }},
+    {"ml_warmup_cosine_lr_schedule",
+     [](Rng&) {
+         return Json::object({{"lr_max", 0.001}, {"start_factor", 0.1}, {"warmup", "10"}, {"total", "1000"},
+                              {"eta_min", 0}, {"step", "999"}});
+     }},
+    // X at its largest: one row per target and one column per weight, 500 each.
+    {"ml_mse_gradient",
+     [](Rng& r) {
+         std::vector<std::string> rows;
+         for (int i = 0; i < kRows; ++i) rows.push_back(numbers(r, kRows, -400, 400, 2));
+         return Json::object({{"X", text(join(rows))}, {"y", text(numbers(r, kRows, -500, 500, 2))},
+                              {"w", text(numbers(r, kRows, -1000, 1000, 3))}, {"b", 0.25}});
+     }},
+    {"ml_gradient_descent_step_linear",
+     [](Rng& r) {
+         std::vector<std::string> rows;
+         for (int i = 0; i < kRows; ++i) rows.push_back(numbers(r, kRows, -400, 400, 2));
+         return Json::object({{"X", text(join(rows))}, {"y", text(numbers(r, kRows, -500, 500, 2))},
+                              {"w", text(numbers(r, kRows, -1000, 1000, 3))}, {"b", 0.25}, {"lr", 0.01}});
+     }},
 };
 
 std::string request(const char* id, Json inputs) {

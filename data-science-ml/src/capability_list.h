@@ -8,6 +8,8 @@
 
 #include "capability.h"
 #include "procedures/classification.h"
+#include "procedures/gradients.h"
+#include "procedures/optimizers.h"
 
 // A row reads X(ml_top_k_accuracy, kPlain, "y_true", "S", "k"); the procedure is declared in
 // its topic's header (procedures/<topic>.h), included above the list once per topic. The table checks at compile time that each procedure takes one
@@ -32,7 +34,15 @@
     X(ml_classification_report, kPlain, "y_true", "y_pred")                       \
     X(ml_roc_auc, kPlain, "y_true", "scores")                                     \
     X(ml_roc_curve, kPlain, "y_true", "scores")                                   \
-    X(ml_top_k_accuracy, kPlain, "y_true", "S", "k")
+    X(ml_top_k_accuracy, kPlain, "y_true", "S", "k")                              \
+    X(ml_adam_step, kWeightDecayTail, "w", "grad", "m", "v", "t", "lr", "beta1", "beta2", "eps") \
+    X(ml_adamw_step, kPlain, "w", "grad", "m", "v", "t", "lr", "beta1", "beta2", "eps", "weight_decay") \
+    X(ml_sgd_momentum_step, kPlain, "w", "grad", "buf", "lr", "momentum", "nesterov", "weight_decay") \
+    X(ml_step_lr_schedule, kPlain, "lr0", "step_size", "gamma", "epoch")                           \
+    X(ml_cosine_lr_schedule, kPlain, "lr_max", "eta_min", "T_max", "epoch")                        \
+    X(ml_warmup_cosine_lr_schedule, kPlain, "lr_max", "start_factor", "warmup", "total", "eta_min", "step") \
+    X(ml_mse_gradient, kPlain, "X", "y", "w", "b")                                                 \
+    X(ml_gradient_descent_step_linear, kPlain, "X", "y", "w", "b", "lr")
 
 namespace dsml {
 

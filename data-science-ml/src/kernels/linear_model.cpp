@@ -23,28 +23,24 @@ Result<LinearModelInputs> check_linear_model(const PyValue& X, const PyValue& y,
 
 namespace {
 
-// A new list of the exact Fractions of the items.
+// (2 * s) / n, the scaling shared by both gradients.
+PyResult twice_mean(const PyValue& s, const PyValue& n) { return py_truediv(TRY(py_mul(py_int(2), s)), n); }
+
+}  // namespace
+
 PyResult fraction_list(const PyValue& values) {
     ValueVec out;
     for (const PyValue& x : TRY(iterate(values))) out.push_back(TRY(to_fraction(x)));
     return new_list(std::move(out));
 }
 
-// (2 * s) / n, the scaling shared by both gradients.
-PyResult twice_mean(const PyValue& s, const PyValue& n) { return py_truediv(TRY(py_mul(py_int(2), s)), n); }
+PyResult fraction_rows(const PyValue& X) {
+    ValueVec rows;
+    for (const PyValue& row : TRY(iterate(X))) rows.push_back(TRY(fraction_list(row)));
+    return new_list(std::move(rows));
+}
 
-}  // namespace
-
-Result<MseGradient> linear_mse_gradient(const PyValue& X, const PyValue& y, const PyValue& w, const PyValue& b) {
-    // 1. Exact values: X, then w, b and y.
-    ValueVec xf_rows;
-    for (const PyValue& row : TRY(iterate(X))) xf_rows.push_back(TRY(fraction_list(row)));
-    PyValue Xf = new_list(std::move(xf_rows));
-    PyValue wf = TRY(fraction_list(w));
-    PyValue bf = TRY(to_fraction(b));
-    PyValue yf = TRY(fraction_list(y));
-
-    // 2. Residuals r_i = X_i . w + b - y_i.
+Result<ValueVec> linear_residuals(const PyValue& Xf, const PyValue& yf, const PyValue& wf, const PyValue& bf) {
     ValueVec residuals;
     for (const PyValue& pair : TRY(kernels::zip_pairs(Xf, yf))) {
         ValueVec products;
@@ -54,14 +50,29 @@ Result<MseGradient> linear_mse_gradient(const PyValue& X, const PyValue& y, cons
         PyValue prediction = TRY(py_add(TRY(py_sum(new_list(std::move(products)))), bf));
         residuals.push_back(TRY(py_sub(prediction, kernels::second_of(pair))));
     }
+    return residuals;
+}
+
+PyResult mean_square(const ValueVec& residuals) {
+    ValueVec squares;
+    for (const PyValue& ri : residuals) squares.push_back(TRY(py_mul(ri, ri)));
+    return py_truediv(TRY(py_sum(new_list(std::move(squares)))), py_int(std::int64_t(residuals.size())));
+}
+
+Result<MseGradient> linear_mse_gradient(const PyValue& X, const PyValue& y, const PyValue& w, const PyValue& b) {
+    // 1. Exact values: X, then w, b and y.
+    PyValue Xf = TRY(fraction_rows(X));
+    PyValue wf = TRY(fraction_list(w));
+    PyValue bf = TRY(to_fraction(b));
+    PyValue yf = TRY(fraction_list(y));
+
+    // 2. Residuals r_i = X_i . w + b - y_i.
+    const ValueVec residuals = TRY(linear_residuals(Xf, yf, wf, bf));
     PyValue r = new_list(residuals);
 
     // 3-4. loss = sum r_i^2 / n.
     PyValue n = TRY(py_len(r));
-    ValueVec squares;
-    for (const PyValue& ri : residuals) squares.push_back(TRY(py_mul(ri, ri)));
-    PyValue loss = TRY(py_truediv(TRY(py_sum(new_list(std::move(squares)))), n));
-
+    PyValue loss = TRY(mean_square(residuals));
     // 5. grad_w_j = 2 sum_i r_i X_ij / n.
     const std::int64_t d = TRY(kernels::length(wf));
     const std::int64_t rows = TRY(to_i64(n));

@@ -13,6 +13,11 @@
 
 namespace dsml::kernels {
 
+// A whole number by kind: a bool, int or big int; a whole float such as 3.0 is not one.
+inline bool is_whole_kind(const qn::PyValue& x) {
+    return x.is(qn::Kind::Int) || x.is(qn::Kind::BigInt) || x.is(qn::Kind::Bool);
+}
+
 inline qn::PyResult item(const qn::PyValue& seq, std::int64_t i) { return qn::py_getitem(seq, qn::py_int(i)); }
 
 // m[i][j].

@@ -2,6 +2,7 @@
 
 #include "dsml/checks.h"
 #include "dsml/kernels/classification.h"
+#include "kernels/list_ops.h"
 #include "qn/py/compare.h"
 
 namespace dsml {
@@ -12,8 +13,7 @@ namespace {
 
 // An integer (a bool counts as one; a whole float such as 3.0 does not) that is >= 0.
 Status check_count(const char* name, const PyValue& x) {
-    const bool integer = x.is(Kind::Int) || x.is(Kind::BigInt) || x.is(Kind::Bool);
-    const bool ok = integer && TRY(py_le(py_int(0), x));
+    const bool ok = kernels::is_whole_kind(x) && TRY(py_le(py_int(0), x));
     return require(ok, std::string(name) + " must be a whole number >= 0");
 }
 

@@ -1,0 +1,16 @@
+// The procedures of the topic "Gradients", one per capability; each lives in
+// gradients/<capability id>.cpp, and its test in tests/procedures/gradients/.
+#pragma once
+
+#include "qn/py/value.h"
+
+namespace dsml {
+
+// {"loss", "grad_w", "grad_b"}: the exact mean squared error of X w + b against y and its
+// gradient.
+qn::PyResult ml_mse_gradient(qn::PyValue X, qn::PyValue y, qn::PyValue w, qn::PyValue b);
+// {"w_new", "b_new", "loss_before", "loss_after"}: one exact full-batch gradient-descent step.
+qn::PyResult ml_gradient_descent_step_linear(qn::PyValue X, qn::PyValue y, qn::PyValue w, qn::PyValue b,
+                                             qn::PyValue lr);
+
+}  // namespace dsml

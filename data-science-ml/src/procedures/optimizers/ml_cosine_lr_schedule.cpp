@@ -1,0 +1,28 @@
+#include "dsml/checks.h"
+#include "dsml/tidy.h"
+#include "kernels/cosine_annealing.h"
+#include "kernels/list_ops.h"
+#include "procedures/named_results.h"
+#include "procedures/optimizers.h"
+#include "qn/py/compare.h"
+
+namespace dsml {
+
+using namespace qn;
+using kernels::is_whole_kind;
+
+PyResult ml_cosine_lr_schedule(PyValue lr_max, PyValue eta_min, PyValue T_max, PyValue epoch) {
+    TRY(check_finite("lr_max", new_tuple({lr_max})));
+    TRY(check_finite("eta_min", new_tuple({eta_min})));
+    TRY(require(TRY(py_lt(py_int(0), lr_max)) && TRY(py_le(py_int(0), eta_min)) && TRY(py_lt(eta_min, lr_max)),
+                "need lr_max > 0 and 0 <= eta_min < lr_max"));
+    const bool steps = is_whole_kind(T_max) && TRY(py_le(py_int(1), T_max)) && TRY(py_le(T_max, py_int(1000))) &&
+                       is_whole_kind(epoch) && TRY(py_le(py_int(0), epoch)) && TRY(py_le(epoch, T_max));
+    TRY(require(steps, "1 <= T_max <= 1000 and 0 <= epoch <= T_max (whole numbers)"));
+
+    // The end of the schedule is eta_min itself, not the cosine's rounding of it.
+    if (value_eq(epoch, T_max)) return tidy_result(named_results({{"lr", eta_min}}));
+    return tidy_result(named_results({{"lr", TRY(kernels::cosine_annealing(lr_max, eta_min, epoch, T_max))}}));
+}
+
+}  // namespace dsml

@@ -1,0 +1,41 @@
+#include "dsml/checks.h"
+#include "dsml/tidy.h"
+#include "kernels/cosine_annealing.h"
+#include "kernels/list_ops.h"
+#include "procedures/named_results.h"
+#include "procedures/optimizers.h"
+#include "qn/py/arith.h"
+#include "qn/py/compare.h"
+
+namespace dsml {
+
+using namespace qn;
+using kernels::is_whole_kind;
+
+PyResult ml_warmup_cosine_lr_schedule(PyValue lr_max, PyValue start_factor, PyValue warmup, PyValue total,
+                                      PyValue eta_min, PyValue step) {
+    TRY(check_finite("lr_max", new_tuple({lr_max})));
+    TRY(check_finite("start_factor", new_tuple({start_factor})));
+    TRY(check_finite("eta_min", new_tuple({eta_min})));
+    const bool rates = TRY(py_lt(py_int(0), lr_max)) && TRY(py_lt(py_int(0), start_factor)) &&
+                       TRY(py_le(start_factor, py_int(1))) && TRY(py_le(py_int(0), eta_min)) &&
+                       TRY(py_lt(eta_min, lr_max));
+    TRY(require(rates, "need lr_max > 0, 0 < start_factor <= 1, 0 <= eta_min < lr_max"));
+    const bool whole = is_whole_kind(warmup) && is_whole_kind(total) && is_whole_kind(step);
+    const bool steps = whole && TRY(py_le(py_int(1), warmup)) && TRY(py_lt(warmup, total)) &&
+                       TRY(py_le(total, py_int(1000))) && TRY(py_le(py_int(0), step)) && TRY(py_le(step, total));
+    TRY(require(steps, "need whole numbers 1 <= warmup < total <= 1000 and 0 <= step <= total"));
+
+    // Warm-up: lr_max (f + ((1 - f) step) / warmup).
+    if (TRY(py_lt(step, warmup))) {
+        const PyValue c = TRY(py_truediv(TRY(py_mul(TRY(py_sub(py_int(1), start_factor)), step)), warmup));
+        return tidy_result(named_results({{"lr", TRY(py_mul(lr_max, TRY(py_add(start_factor, c))))}}));
+    }
+    // Decay: the half cosine over the steps after the warm-up, ending at eta_min itself.
+    const PyValue t = TRY(py_sub(step, warmup));
+    const PyValue T = TRY(py_sub(total, warmup));
+    if (value_eq(t, T)) return tidy_result(named_results({{"lr", eta_min}}));
+    return tidy_result(named_results({{"lr", TRY(kernels::cosine_annealing(lr_max, eta_min, t, T))}}));
+}
+
+}  // namespace dsml

@@ -1,0 +1,41 @@
+#include "procedures/optimizers.h"
+
+#include <vector>
+
+#include "procedures/procedure_cases.h"
+#include "procedures/result_values.h"
+
+namespace dsml {
+namespace {
+
+using namespace test;
+
+TEST(CosineLrSchedule, AnnealsToEtaMin) {
+    const std::string steps = value_error_text("1 <= T_max <= 1000 and 0 <= epoch <= T_max (whole numbers)");
+    expect_cases({
+        {"half way", [] { return ml_cosine_lr_schedule(F(0.1), F(0), I(100), I(50)); }, "dict {'lr': 0.05}"},
+        {"three quarters", [] { return ml_cosine_lr_schedule(F(0.01), F(0.0001), I(200), I(150)); },
+         "dict {'lr': 0.00154982143313}"},
+        {"the end is eta_min itself", [] { return ml_cosine_lr_schedule(F(0.2), F(0.1), I(10), I(10)); }, "dict {'lr': 0.1}"},
+        {"eta_min equal to lr_max", [] { return ml_cosine_lr_schedule(F(0.1), F(0.1), I(10), I(1)); },
+         value_error_text("need lr_max > 0 and 0 <= eta_min < lr_max")},
+        {"epoch beyond T_max", [] { return ml_cosine_lr_schedule(F(0.1), F(0), I(100), I(150)); }, steps},
+        {"T_max 1001", [] { return ml_cosine_lr_schedule(F(0.1), F(0), I(1001), I(1)); }, steps},
+    });
+}
+
+// The closed form with Python's math.cos (reference_values.py).
+TEST(CosineLrSchedule, AgreesWithTheClosedForm) {
+    struct CosineRow { double lr_max, eta_min; int T_max, epoch; double lr; };
+    for (const CosineRow& r : std::vector<CosineRow>{{0.1, 0.0, 100, 50, 0.05},
+                                                      {0.01, 0.0001, 200, 150, 0.0015498214331265902},
+                                                      {0.5, 0.01, 1000, 1, 0.49999879097445526},
+                                                      {0.2, 0.05, 7, 3, 0.1416890700467236},
+                                                      {0.1, 0.0, 100, 0, 0.1}}) {
+        const qn::PyResult got = ml_cosine_lr_schedule(F(r.lr_max), F(r.eta_min), I(r.T_max), I(r.epoch));
+        expect_near_all(output_numbers(got, "lr"), {r.lr}, 1e-10, "cosine schedule");
+    }
+}
+
+}  // namespace
+}  // namespace dsml
