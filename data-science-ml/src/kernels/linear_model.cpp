@@ -1,5 +1,11 @@
 #include "dsml/kernels/linear_model.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "kernels/classification/exact_counts.h"
+
 #include "dsml/checks.h"
 #include "list_ops.h"
 #include "qn/py/arith.h"
@@ -23,69 +29,133 @@ Result<LinearModelInputs> check_linear_model(const PyValue& X, const PyValue& y,
 
 namespace {
 
-// (2 * s) / n, the scaling shared by both gradients.
-PyResult twice_mean(const PyValue& s, const PyValue& n) { return py_truediv(TRY(py_mul(py_int(2), s)), n); }
+// x = m 2^e with m odd (or 0): the float's exact value.
+struct Dyadic {
+    mpz_class m;
+    long e = 0;
+};
+
+Dyadic dyadic_of(double x) {
+    if (x == 0) return {};
+    int k = 0;
+    const double f = std::frexp(x, &k);
+    auto m = static_cast<std::int64_t>(std::ldexp(f, 53));
+    long e = long(k) - 53;
+    const int zeros = std::countr_zero(static_cast<std::uint64_t>(m < 0 ? -m : m));
+    return {mpz_class(static_cast<long>(m >> zeros)), e + zeros};
+}
+
+mpq_class exact_of(const PyValue& x) {
+    if (x.is(Kind::Float)) return float_as_ratio(x.float_value()).value();
+    if (x.is(Kind::Fraction)) return x.frac();
+    if (x.is(Kind::BigInt)) return mpq_class(x.big());
+    return mpq_class(static_cast<long>(x.int_value()));
+}
+
+// The numerators of values over their least common denominator.
+mpz_class common_denominator(const std::vector<mpq_class>& values, std::vector<mpz_class>& numerators) {
+    mpz_class d = 1;
+    for (const mpq_class& v : values) mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), v.get_den_mpz_t());
+    numerators.clear();
+    numerators.reserve(values.size());
+    for (const mpq_class& v : values) numerators.push_back(v.get_num() * (d / v.get_den()));
+    return d;
+}
+
+// s 2^e / d, canonical.
+mpq_class scaled(const mpz_class& s, long e, const mpz_class& d) {
+    mpq_class q;
+    if (e >= 0) {
+        mpz_mul_2exp(q.get_num_mpz_t(), s.get_mpz_t(), static_cast<mp_bitcnt_t>(e));
+        q.get_den() = d;
+    } else {
+        q.get_num() = s;
+        mpz_mul_2exp(q.get_den_mpz_t(), d.get_mpz_t(), static_cast<mp_bitcnt_t>(-e));
+    }
+    q.canonicalize();
+    return q;
+}
 
 }  // namespace
 
-PyResult fraction_list(const PyValue& values) {
-    ValueVec out;
-    for (const PyValue& x : TRY(iterate(values))) out.push_back(TRY(to_fraction(x)));
-    return new_list(std::move(out));
-}
-
-PyResult fraction_rows(const PyValue& X) {
-    ValueVec rows;
-    for (const PyValue& row : TRY(iterate(X))) rows.push_back(TRY(fraction_list(row)));
-    return new_list(std::move(rows));
-}
-
-Result<ValueVec> linear_residuals(const PyValue& Xf, const PyValue& yf, const PyValue& wf, const PyValue& bf) {
-    ValueVec residuals;
-    for (const PyValue& pair : TRY(kernels::zip_pairs(Xf, yf))) {
-        ValueVec products;
-        for (const PyValue& xw : TRY(kernels::zip_pairs(kernels::first_of(pair), wf))) {
-            products.push_back(TRY(py_mul(kernels::first_of(xw), kernels::second_of(xw))));
+Result<ExactLinearModel> exact_linear_model(const PyValue& X, const PyValue& y, const PyValue& w, const PyValue& b) {
+    ExactLinearModel m;
+    std::vector<Dyadic> entries;
+    long low = 0;
+    bool any = false;
+    for (const PyValue& row : X.list().items) {
+        ++m.rows;
+        m.cols = row.list().items.size();
+        for (const PyValue& x : row.list().items) {
+            entries.push_back(dyadic_of(x.float_value()));
+            if (entries.back().m != 0 && (!any || entries.back().e < low)) low = entries.back().e, any = true;
         }
-        PyValue prediction = TRY(py_add(TRY(py_sum(new_list(std::move(products)))), bf));
-        residuals.push_back(TRY(py_sub(prediction, kernels::second_of(pair))));
     }
-    return residuals;
+    m.x_exponent = low;
+    m.X.reserve(entries.size());
+    for (Dyadic& d : entries) {
+        if (d.m != 0) mpz_mul_2exp(d.m.get_mpz_t(), d.m.get_mpz_t(), static_cast<mp_bitcnt_t>(d.e - low));
+        m.X.push_back(std::move(d.m));
+    }
+    for (const PyValue& v : y.list().items) m.y.push_back(exact_of(v));
+    for (const PyValue& v : w.list().items) m.w.push_back(exact_of(v));
+    m.b = exact_of(TRY(to_fraction(b)));
+    return m;
 }
 
-PyResult mean_square(const ValueVec& residuals) {
-    ValueVec squares;
-    for (const PyValue& ri : residuals) squares.push_back(TRY(py_mul(ri, ri)));
-    return py_truediv(TRY(py_sum(new_list(std::move(squares)))), py_int(std::int64_t(residuals.size())));
+std::vector<mpq_class> exact_residuals(const ExactLinearModel& m, const std::vector<mpq_class>& w, const mpq_class& b) {
+    std::vector<mpz_class> a;
+    const mpz_class d = common_denominator(w, a);
+    std::vector<mpq_class> r;
+    r.reserve(m.rows);
+    mpz_class s;
+    for (std::size_t i = 0; i < m.rows; ++i) {
+        s = 0;
+        for (std::size_t j = 0; j < m.cols; ++j) mpz_addmul(s.get_mpz_t(), m.X[i * m.cols + j].get_mpz_t(), a[j].get_mpz_t());
+        r.push_back(scaled(s, m.x_exponent, d) + b - m.y[i]);
+    }
+    return r;
+}
+
+mpq_class mean_square(const std::vector<mpq_class>& residuals) {
+    std::vector<mpz_class> num;
+    const mpz_class d = common_denominator(residuals, num);
+    mpz_class s = 0;
+    for (const mpz_class& x : num) mpz_addmul(s.get_mpz_t(), x.get_mpz_t(), x.get_mpz_t());
+    mpq_class q(s, d * d * static_cast<unsigned long>(residuals.size()));
+    q.canonicalize();
+    return q;
+}
+
+Result<ExactMseGradient> exact_mse_gradient(const ExactLinearModel& m) {
+    // What the runtime would count: per row d products, d additions of the sum, + b, - y;
+    // the loss n products, n additions, a division; per weight n products, n additions, *2, /n;
+    // the bias n additions, *2, /n.
+    const std::uint64_t n = m.rows, d = m.cols;
+    TRY(kernels::take_steps(n * (2 * d + 2) + (2 * n + 1) + d * (2 * n + 2) + (n + 2)));
+    ExactMseGradient g;
+    const std::vector<mpq_class> r = exact_residuals(m, m.w, m.b);
+    g.loss = mean_square(r);
+    std::vector<mpz_class> rn;
+    const mpz_class rd = common_denominator(r, rn);
+    const mpz_class scale = rd * static_cast<unsigned long>(n);
+    mpz_class s;
+    for (std::size_t j = 0; j < m.cols; ++j) {
+        s = 0;
+        for (std::size_t i = 0; i < m.rows; ++i) mpz_addmul(s.get_mpz_t(), rn[i].get_mpz_t(), m.X[i * m.cols + j].get_mpz_t());
+        g.grad_w.push_back(scaled(2 * s, m.x_exponent, scale));
+    }
+    s = 0;
+    for (const mpz_class& x : rn) s += x;
+    g.grad_b = scaled(2 * s, 0, scale);
+    return g;
 }
 
 Result<MseGradient> linear_mse_gradient(const PyValue& X, const PyValue& y, const PyValue& w, const PyValue& b) {
-    // 1. Exact values: X, then w, b and y.
-    PyValue Xf = TRY(fraction_rows(X));
-    PyValue wf = TRY(fraction_list(w));
-    PyValue bf = TRY(to_fraction(b));
-    PyValue yf = TRY(fraction_list(y));
-
-    // 2. Residuals r_i = X_i . w + b - y_i.
-    const ValueVec residuals = TRY(linear_residuals(Xf, yf, wf, bf));
-    PyValue r = new_list(residuals);
-
-    // 3-4. loss = sum r_i^2 / n.
-    PyValue n = TRY(py_len(r));
-    PyValue loss = TRY(mean_square(residuals));
-    // 5. grad_w_j = 2 sum_i r_i X_ij / n.
-    const std::int64_t d = TRY(kernels::length(wf));
-    const std::int64_t rows = TRY(to_i64(n));
+    const ExactMseGradient g = TRY(exact_mse_gradient(TRY(exact_linear_model(X, y, w, b))));
     ValueVec grad_w;
-    for (std::int64_t j = 0; j < d; ++j) {
-        ValueVec terms;
-        for (std::int64_t i = 0; i < rows; ++i) terms.push_back(TRY(py_mul(residuals[i], TRY(item(Xf, i, j)))));
-        grad_w.push_back(TRY(twice_mean(TRY(py_sum(new_list(std::move(terms)))), n)));
-    }
-
-    // 6. grad_b = 2 sum_i r_i / n.
-    PyValue grad_b = TRY(twice_mean(TRY(py_sum(r)), n));
-    return MseGradient{loss, new_list(std::move(grad_w)), grad_b};
+    for (const mpq_class& x : g.grad_w) grad_w.push_back(new_fraction(x));
+    return MseGradient{new_fraction(g.loss), new_list(std::move(grad_w)), new_fraction(g.grad_b)};
 }
 
 }  // namespace dsml

@@ -2,6 +2,11 @@
 // squared error of the model with its gradient. The gradient capabilities share both.
 #pragma once
 
+#include <gmpxx.h>
+
+#include <cstddef>
+#include <vector>
+
 #include "qn/py/value.h"
 
 namespace dsml {
@@ -22,14 +27,31 @@ struct MseGradient {
     qn::PyValue loss, grad_w, grad_b;
 };
 
-// A new list of the exact Fractions of the items; of the rows of a matrix.
-qn::PyResult fraction_list(const qn::PyValue& values);
-qn::PyResult fraction_rows(const qn::PyValue& X);
-// r_i = X_i . w + b - y_i over exact rows, targets, weights and bias, in row order.
-qn::Result<qn::ValueVec> linear_residuals(const qn::PyValue& Xf, const qn::PyValue& yf, const qn::PyValue& wf,
-                                          const qn::PyValue& bf);
-// (sum r_i r_i) / n.
-qn::PyResult mean_square(const qn::ValueVec& residuals);
+// The checked inputs at their exact values. X's entries are integers over one power of two,
+// so that the row sums need no gcd per term.
+struct ExactLinearModel {
+    std::vector<mpz_class> X;  // row by row
+    std::size_t rows = 0, cols = 0;
+    long x_exponent = 0;  // X_ij = X[i * cols + j] * 2^x_exponent
+    std::vector<mpq_class> y, w;
+    mpq_class b;
+};
+qn::Result<ExactLinearModel> exact_linear_model(const qn::PyValue& X, const qn::PyValue& y, const qn::PyValue& w,
+                                                const qn::PyValue& b);
+
+// r_i = X_i . w + b - y_i at any weights and bias, in row order.
+std::vector<mpq_class> exact_residuals(const ExactLinearModel& m, const std::vector<mpq_class>& w, const mpq_class& b);
+
+struct ExactMseGradient {
+    mpq_class loss;
+    std::vector<mpq_class> grad_w;
+    mpq_class grad_b;
+};
+// The loss and gradient at the model's own w and b; charges the step budget for the runtime
+// operations the sums stand for.
+qn::Result<ExactMseGradient> exact_mse_gradient(const ExactLinearModel& m);
+// (sum r_i^2) / n.
+mpq_class mean_square(const std::vector<mpq_class>& residuals);
 
 // loss = mean of r_i^2, grad_w_j = (2/n) sum r_i X_ij, grad_b = (2/n) sum r_i, where
 // r_i = X_i . w + b - y_i. Takes the checked X, y, w of check_linear_model.

@@ -1,9 +1,9 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/linear_model.h"
 #include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
 #include "procedures/gradients.h"
 #include "procedures/named_results.h"
-#include "qn/py/arith.h"
 #include "qn/py/compare.h"
 
 namespace dsml {
@@ -17,21 +17,24 @@ PyResult ml_gradient_descent_step_linear(PyValue X, PyValue y, PyValue w, PyValu
     TRY(require(TRY(py_lt(py_int(0), lr)), "the learning rate must be positive"));
 
     // 4-7. The gradient at (w, b) and the step against it, exactly.
-    const MseGradient g = TRY(linear_mse_gradient(in.X, in.y, in.w, b));
-    const PyValue eta = TRY(to_fraction(lr));
-    ValueVec w_new;
-    const ValueVec& weights = in.w.list().items;
-    const ValueVec& grad_w = g.grad_w.list().items;
-    for (std::size_t j = 0; j < weights.size(); ++j)
-        w_new.push_back(TRY(py_sub(TRY(to_fraction(weights[j])), TRY(py_mul(eta, grad_w[j])))));
-    const PyValue b_new = TRY(py_sub(TRY(to_fraction(b)), TRY(py_mul(eta, g.grad_b))));
+    const ExactLinearModel model = TRY(exact_linear_model(in.X, in.y, in.w, b));
+    const ExactMseGradient g = TRY(exact_mse_gradient(model));
+    const mpq_class eta = TRY(to_fraction(lr)).frac();
+    std::vector<mpq_class> w_new;
+    for (std::size_t j = 0; j < model.w.size(); ++j) w_new.push_back(model.w[j] - eta * g.grad_w[j]);
+    const mpq_class b_new = model.b - eta * g.grad_b;
 
-    // 8. The loss at the new parameters.
-    const PyValue wf = new_list(std::move(w_new));
-    const ValueVec residuals = TRY(linear_residuals(TRY(fraction_rows(in.X)), TRY(fraction_list(in.y)), wf, b_new));
-    const PyValue loss_after = TRY(mean_square(residuals));
-    return tidy_result(named_results(
-        {{"w_new", wf}, {"b_new", b_new}, {"loss_before", g.loss}, {"loss_after", loss_after}}));
+    // 8. The loss at the new parameters, charged as its runtime operations would be.
+    const std::uint64_t n = model.rows, d = model.cols;
+    TRY(kernels::take_steps(2 * d + 2 + n * (2 * d + 2) + 2 * n + 1));
+    const mpq_class loss_after = mean_square(exact_residuals(model, w_new, b_new));
+
+    ValueVec w_values;
+    for (const mpq_class& x : w_new) w_values.push_back(new_fraction(x));
+    return tidy_result(named_results({{"w_new", new_list(std::move(w_values))},
+                                      {"b_new", new_fraction(b_new)},
+                                      {"loss_before", new_fraction(g.loss)},
+                                      {"loss_after", new_fraction(loss_after)}}));
 }
 
 }  // namespace dsml
