@@ -109,6 +109,24 @@ std::vector<std::string> indicator_row(Rng& r) {
     return row;
 }
 
+// Decimals in [lo, hi] units with `digits` decimals, kRows of them.
+std::string decimals(Rng& r, int lo_units, int hi_units, int digits) {
+    std::vector<std::string> v;
+    for (int i = 0; i < kRows; ++i) v.push_back(decimal(r, lo_units, hi_units, digits));
+    return join(v);
+}
+
+// A relevance matrix at its declared bound, kRows by kRows, every row holding a relevant item.
+std::string relevance_matrix(Rng& r) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < kRows; ++i) {
+        std::vector<std::string> row;
+        for (int j = 0; j < kRows; ++j) row.push_back(j == i || r.below(3) == 0 ? "1" : "0");
+        rows.push_back(join(row));
+    }
+    return join(rows);
+}
+
 Json text(std::string s) { return Json(std::move(s)); }
 
 // The largest case of one capability: its inputs object.
@@ -158,6 +176,31 @@ const std::vector<Case> kCases = {
     {"ml_roc_curve", [](Rng& r) { return Json::object({{"y_true", text(labels(r, 2))}, {"scores", text(scores(r))}}); }},
     {"ml_top_k_accuracy",
      [](Rng& r) { return Json::object({{"y_true", text(labels(r, kColumns))}, {"S", text(matrix(r, distinct_score_row))}, {"k", 5}}); }},
+    {"ml_mean_average_precision", [](Rng& r) { return Json::object({{"R", text(relevance_matrix(r))}}); }},
+    {"ml_mean_reciprocal_rank", [](Rng& r) { return Json::object({{"R", text(relevance_matrix(r))}}); }},
+    {"ml_ndcg_at_k",
+     [](Rng& r) { return Json::object({{"rel", text(labels(r, 5))}, {"k", kRows}, {"gain", "exponential"}}); }},
+    {"ml_precision_recall_at_k",
+     [](Rng& r) { return Json::object({{"rel", text(labels(r, 2))}, {"n_relevant", kRows}, {"k", kRows / 2}}); }},
+    {"ml_adjusted_r2",
+     [](Rng& r) {
+         return Json::object({{"y_true", text(decimals(r, -100000, 100000, 3))},
+                              {"y_pred", text(decimals(r, -100000, 100000, 3))}, {"p", 10}});
+     }},
+    {"ml_mape",
+     [](Rng& r) { return Json::object({{"y_true", text(decimals(r, 1, 100000, 3))}, {"y_pred", text(decimals(r, 0, 100000, 3))}}); }},
+    {"ml_mean_squared_log_error",
+     [](Rng& r) { return Json::object({{"y_true", text(decimals(r, 0, 100000, 3))}, {"y_pred", text(decimals(r, 0, 100000, 3))}}); }},
+    {"ml_tweedie_deviance",
+     [](Rng& r) {
+         return Json::object({{"y_true", text(decimals(r, 0, 100000, 3))}, {"y_pred", text(decimals(r, 1, 100000, 3))},
+                              {"power", 1.5}});
+     }},
+    {"ml_regression_metrics",
+     [](Rng& r) {
+         return Json::object({{"y_true", text(decimals(r, -100000, 100000, 3))},
+                              {"y_pred", text(decimals(r, -100000, 100000, 3))}});
+     }},
 };
 
 std::string request(const char* id, Json inputs) {
