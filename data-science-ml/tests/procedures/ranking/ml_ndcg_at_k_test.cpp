@@ -1,5 +1,7 @@
 #include "procedures/ranking.h"
 
+#include <cmath>
+
 #include "procedures/procedure_cases.h"
 #include "procedures/reference_close.h"
 #include "qn/engine/compute_json.h"

@@ -1,5 +1,7 @@
 #include "procedures/ranking.h"
 
+#include <cmath>
+
 #include "procedures/procedure_cases.h"
 
 namespace dsml {

@@ -20,10 +20,12 @@ const PhrasingCase kRankingPhrasings[] = {
      "mrr", R"({"R":[[0,0,0,1],[0,0,0,0]]})", 0.125},
     {"Mean reciprocal rank: R = [[0, 1], [1, 0]]", "ml_mean_reciprocal_rank", "SOLVED", "mrr",
      R"({"R":[[0,1],[1,0]]})", 0.75},
-    {"Compute the mean average precision with R = [[0, 0, 1, 1, 0, 1]]", "ml_mean_average_precision", "SOLVED", "map",
+    // "mean average precision" names the per-query list "AP of each query"; "MAP" is the mean.
+    {"What is the MAP with R = [[0, 0, 1, 1, 0, 1]]?", "ml_mean_average_precision", "SOLVED", "map",
      R"({"R":[[0,0,1,1,0,1]]})", 4.0 / 9},
-    {"Mean average precision: R = [[0, 1], [1, 1]]", "ml_mean_average_precision", "SOLVED", "map",
-     R"({"R":[[0,1],[1,1]]})", 0.75},
+    // Worded like the templates, "average precision" names the per-query list first.
+    {"Mean average precision: R = [[0, 1], [1, 1]]", "ml_mean_average_precision", "SOLVED", "average_precision",
+     R"({"R":[[0,1],[1,1]]})", kList},
 };
 
 TEST(Phrasings, RankingMetrics) { expect_phrasings(kRankingPhrasings); }

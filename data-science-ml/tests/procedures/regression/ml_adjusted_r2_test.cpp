@@ -1,5 +1,7 @@
 #include "procedures/regression.h"
 
+#include <cmath>
+
 #include "procedures/procedure_cases.h"
 
 namespace dsml {

@@ -1,5 +1,7 @@
 #include "procedures/regression.h"
 
+#include <cmath>
+
 #include "procedures/procedure_cases.h"
 #include "procedures/reference_close.h"
 

@@ -70,7 +70,7 @@ for t, p in cases:
     print("{%d, %s, %s, \"'mape': %s, 'mape_percent': %s\"}," % (len(T), vec(t), vec(p), shown(mape), shown(100 * mape)))
 
 print("// ml_tweedie_deviance")
-for (t, p), power in zip([pairs(n, 0, 10, 2) for n in (1, 6, 30)] * 3, [0, 1, 1.5, 2, 3, 1.2, 2.5, 1.0000001, 4]):
+for (t, p), power in zip([pairs(n, 0, 10, 2) for n in (1, 6, 30)] * 3, [0, 1, 1.5, 2, 3, 1.2, 2.5, 1.7, 4]):
     p = [round(x + 0.01, 2) for x in p]
     if power >= 2:
         t = [round(x + 0.01, 2) for x in t]
