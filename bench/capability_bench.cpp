@@ -116,6 +116,17 @@ std::vector<std::string> indicator_row(Rng& r) {
     return row;
 }
 
+// A relevance matrix at its declared bound, kRows by kRows, every row holding a relevant item.
+std::string relevance_matrix(Rng& r) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < kRows; ++i) {
+        std::vector<std::string> row;
+        for (int j = 0; j < kRows; ++j) row.push_back(j == i || r.below(3) == 0 ? "1" : "0");
+        rows.push_back(join(row));
+    }
+    return join(rows);
+}
+
 Json text(std::string s) { return Json(std::move(s)); }
 
 // The largest case of one capability: its inputs object.
@@ -207,6 +218,31 @@ const std::vector<Case> kCases = {
          for (int i = 0; i < kRows; ++i) rows.push_back(numbers(r, kRows, -400, 400, 2));
          return Json::object({{"X", text(join(rows))}, {"y", text(numbers(r, kRows, -500, 500, 2))},
                               {"w", text(numbers(r, kRows, -1000, 1000, 3))}, {"b", 0.25}, {"lr", 0.01}});
+     }},
+    {"ml_mean_average_precision", [](Rng& r) { return Json::object({{"R", text(relevance_matrix(r))}}); }},
+    {"ml_mean_reciprocal_rank", [](Rng& r) { return Json::object({{"R", text(relevance_matrix(r))}}); }},
+    {"ml_ndcg_at_k",
+     [](Rng& r) { return Json::object({{"rel", text(labels(r, 5))}, {"k", kRows}, {"gain", "exponential"}}); }},
+    {"ml_precision_recall_at_k",
+     [](Rng& r) { return Json::object({{"rel", text(labels(r, 2))}, {"n_relevant", kRows}, {"k", kRows / 2}}); }},
+    {"ml_adjusted_r2",
+     [](Rng& r) {
+         return Json::object({{"y_true", text(numbers(r, kRows, -100000, 100000, 3))},
+                              {"y_pred", text(numbers(r, kRows, -100000, 100000, 3))}, {"p", 10}});
+     }},
+    {"ml_mape",
+     [](Rng& r) { return Json::object({{"y_true", text(numbers(r, kRows, 1, 100000, 3))}, {"y_pred", text(numbers(r, kRows, 0, 100000, 3))}}); }},
+    {"ml_mean_squared_log_error",
+     [](Rng& r) { return Json::object({{"y_true", text(numbers(r, kRows, 0, 100000, 3))}, {"y_pred", text(numbers(r, kRows, 0, 100000, 3))}}); }},
+    {"ml_tweedie_deviance",
+     [](Rng& r) {
+         return Json::object({{"y_true", text(numbers(r, kRows, 0, 100000, 3))}, {"y_pred", text(numbers(r, kRows, 1, 100000, 3))},
+                              {"power", 1.5}});
+     }},
+    {"ml_regression_metrics",
+     [](Rng& r) {
+         return Json::object({{"y_true", text(numbers(r, kRows, -100000, 100000, 3))},
+                              {"y_pred", text(numbers(r, kRows, -100000, 100000, 3))}});
      }},
 };
 

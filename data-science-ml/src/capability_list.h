@@ -10,6 +10,8 @@
 #include "procedures/classification.h"
 #include "procedures/gradients.h"
 #include "procedures/optimizers.h"
+#include "procedures/ranking.h"
+#include "procedures/regression.h"
 
 // A row reads X(ml_top_k_accuracy, kPlain, "y_true", "S", "k"); the procedure is declared in
 // its topic's header (procedures/<topic>.h), included above the list once per topic. The table checks at compile time that each procedure takes one
@@ -42,7 +44,16 @@
     X(ml_cosine_lr_schedule, kPlain, "lr_max", "eta_min", "T_max", "epoch")                        \
     X(ml_warmup_cosine_lr_schedule, kPlain, "lr_max", "start_factor", "warmup", "total", "eta_min", "step") \
     X(ml_mse_gradient, kPlain, "X", "y", "w", "b")                                                 \
-    X(ml_gradient_descent_step_linear, kPlain, "X", "y", "w", "b", "lr")
+    X(ml_gradient_descent_step_linear, kPlain, "X", "y", "w", "b", "lr") \
+    X(ml_mean_average_precision, kPlain, "R")                                     \
+    X(ml_mean_reciprocal_rank, kPlain, "R")                                       \
+    X(ml_ndcg_at_k, kPlain, "rel", "k", "gain")                                   \
+    X(ml_precision_recall_at_k, kPlain, "rel", "n_relevant", "k")                 \
+    X(ml_adjusted_r2, kPlain, "y_true", "y_pred", "p")                            \
+    X(ml_mape, kPlain, "y_true", "y_pred")                                        \
+    X(ml_mean_squared_log_error, kPlain, "y_true", "y_pred")                      \
+    X(ml_tweedie_deviance, kPlain, "y_true", "y_pred", "power")                   \
+    X(ml_regression_metrics, kPlain, "y_true", "y_pred")
 
 namespace dsml {
 

@@ -153,16 +153,20 @@ private:
 };
 
 // A candidate is kept only when nothing else could claim its token, its input or its
-// wording: a value written twice in the question cannot be told apart.
+// wording: a value written twice in the question cannot be told apart. An input with
+// several candidates is fixed, so it claims no token ("k = 3" beside a list holding 3
+// leaves the list to its own input).
 std::vector<Candidate> unique_candidates(const std::vector<Candidate>& all, std::span<const QuestionToken> tokens) {
+    std::vector<Candidate> single;
+    for (const Candidate& c : all)
+        if (std::count_if(all.begin(), all.end(), [&](const Candidate& o) { return o.name == c.name; }) == 1)
+            single.push_back(c);
     std::vector<Candidate> kept;
-    for (const Candidate& c : all) {
-        std::size_t same_place = 0, same_name = 0;
-        for (const Candidate& o : all) {
+    for (const Candidate& c : single) {
+        std::size_t same_place = 0;
+        for (const Candidate& o : single)
             if (o.position == c.position && (!o.element || !c.element || *o.element == *c.element)) ++same_place;
-            if (o.name == c.name) ++same_name;
-        }
-        if (same_place != 1 || same_name != 1) continue;
+        if (same_place != 1) continue;
         const QuestionToken& t = tokens[c.position];
         bool repeated = false;
         for (std::size_t i = 0; i < tokens.size() && !repeated; ++i)

@@ -1,0 +1,82 @@
+#include "procedures/regression.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "dsml/checks.h"
+#include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
+#include "kernels/float_math.h"
+#include "procedures/named_results.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+
+namespace dsml {
+
+using namespace qn;
+
+namespace {
+
+using kernels::float_power;
+
+// The natural logarithm; "math domain error" for a quotient that underflowed to 0.
+Result<double> log_of(double x) { return kernels::math_of("log", x); }
+
+// Every value above 0 (strict) or at least 0; all of them are compared.
+bool all_above_zero(const ValueVec& values, bool strict) {
+    bool all = true;
+    for (const PyValue& v : values) all = all && (strict ? 0.0 < v.float_value() : 0.0 <= v.float_value());
+    return all;
+}
+
+// One unit deviance in float arithmetic, evaluated in the grouping of its formula.
+Result<double> unit_deviance(double y, double mu, double p) {
+    if (p == 0) return float_power(y - mu, 2);
+    if (p == 1) {
+        const double t = 0 < y ? y * TRY(log_of(y / mu)) : 0.0;
+        return 2 * ((t - y) + mu);
+    }
+    if (p == 2) return 2 * ((TRY(log_of(mu / y)) + y / mu) - 1);
+    // std::max would take 0.0 over -0.0; the first of equal values stays, as max() does.
+    const double a = TRY(float_power(y < 0.0 ? 0.0 : y, 2 - p));
+    const double t1 = a / ((1 - p) * (2 - p));
+    const double t2 = (y * TRY(float_power(mu, 1 - p))) / (1 - p);
+    const double t3 = TRY(float_power(mu, 2 - p)) / (2 - p);
+    return 2 * ((t1 - t2) + t3);
+}
+
+}  // namespace
+
+PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
+    // 1-2. Two vectors of finite values, of one length, and a finite power.
+    const auto [t_floats, q_floats] = TRY(check_pair(y_true, y_pred, 1));
+    TRY(check_finite("power", new_tuple({power})));
+    const double p = TRY(to_f64(power));
+    // 3. Only the normal case below 1: between 0 and 1 no Tweedie distribution exists.
+    TRY(require(p == 0 || 1 <= p, "power must be 0 (normal) or at least 1 (1 Poisson, 2 gamma, 3 inverse Gaussian)"));
+    // 4-6. The values the power's distribution allows; every comparison is made.
+    const ValueVec& ys = t_floats.list().items;
+    const ValueVec& mus = q_floats.list().items;
+    if (0 < p) {
+        TRY(kernels::take_steps(mus.size()));
+        TRY(require(all_above_zero(mus, true), "predictions must be positive for power > 0"));
+    }
+    if (1 <= p && p < 2) {
+        TRY(kernels::take_steps(ys.size()));
+        TRY(require(all_above_zero(ys, false), "true values must be non-negative for 1 <= power < 2"));
+    }
+    if (2 <= p) {
+        TRY(kernels::take_steps(ys.size()));
+        TRY(require(all_above_zero(ys, true), "true values must be positive for power >= 2"));
+    }
+    // 7. One unit deviance per pair, averaged over an exactly rounded sum.
+    ValueVec deviances;
+    deviances.reserve(ys.size());
+    for (std::size_t i = 0; i < ys.size(); ++i)
+        deviances.push_back(py_float(TRY(unit_deviance(ys[i].float_value(), mus[i].float_value(), p))));
+    TRY(kernels::take_steps(9 * ys.size() + 1));  // at most nine operations per pair, one division
+    const double sum = TRY(to_f64(TRY(py_fsum(new_list(std::move(deviances))))));
+    return tidy_result(named_results({{"deviance", py_float(sum / double(ys.size()))}}));
+}
+
+}  // namespace dsml
