@@ -197,6 +197,34 @@ void check_unknown_words(BindingState& s) {
     }
 }
 
+namespace {
+
+// The first word (in sorted order) of this capability's name that the question does not hold
+// and the other capability's name does not share.
+const std::string* name_word_missing(const BindingState& s, const TermSet& own, const TermSet& theirs) {
+    const std::string* first = nullptr;
+    for (const std::string& t : own)
+        if (!theirs.contains(t) && !s.question_terms.contains(t) && (first == nullptr || t < *first)) first = &t;
+    return first;
+}
+
+// An output of the other capability named by the asked head word whose every meaning word
+// the question holds.
+bool fully_asked_output(const BindingState& s, const Procedure& other) {
+    const std::optional<std::string> head = asked_head_word(s.tokens);
+    if (!head) return false;
+    for (std::size_t o : head_outputs(other.outputs, *head)) {
+        const TermSet words = name_words(other.outputs[o].meaning);
+        if (!words.empty() && std::all_of(words.begin(), words.end(), [&](const std::string& t) {
+                return s.question_terms.contains(t);
+            }))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void check_same_inputs(BindingState& s) {
     std::vector<std::string> keys;
     for (bool required_only : {true, false}) {
@@ -213,10 +241,16 @@ void check_same_inputs(BindingState& s) {
         if (compared++ == kMaxComparedCapabilities) break;
         const Procedure* other = find_procedure(s.pack.procedures, k);
         if (other == nullptr) continue;
+        const TermSet theirs = name_words(other->name);
+        // A result of the other whose whole meaning the question asks ("mean absolute error")
+        // outweighs this capability's name asked in part ("mean absolute percentage error").
+        if (const std::string* missing = name_word_missing(s, own, theirs); missing && fully_asked_output(s, *other)) {
+            s.doubt(quoted_doubt("the question does not say ", *missing, ", which tells this capability from " + other->name));
+            return;
+        }
         // The asked output is this capability's and not the other's: that tells them apart.
         if (output_named(s.proc, s.reading.target) != nullptr && output_named(*other, s.reading.target) == nullptr)
             continue;
-        const TermSet theirs = name_words(other->name);
         std::vector<std::string> differ;
         for (const std::string& t : own)
             if (!theirs.contains(t)) differ.push_back(t);

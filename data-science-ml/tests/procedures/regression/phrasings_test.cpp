@@ -34,6 +34,10 @@ const PhrasingCase kRegressionPhrasings[] = {
      "SOLVED", "mape", R"({"y_true":[3,-0.5,2,7],"y_pred":[2.5,0,2,8]})", 55.0 / 168},
     {"Mean absolute percentage error: y_true = [4, 5], y_pred = [5, 5]", "ml_mape", "SOLVED", "mape",
      R"({"y_true":[4,5],"y_pred":[5,5]})", 0.125},
+    // Not the mean absolute percentage error, whose name holds every word asked but one: the
+    // regression metrics' "mean absolute error" is asked whole, so the two are not told apart.
+    {"What is the mean absolute error of y_true = [3, -0.5, 2, 7] and y_pred = [2.5, 0, 2, 8]?", "ml_mape",
+     "AMBIGUOUS", "", "", 0},
 };
 
 TEST(Phrasings, RegressionMetrics) { expect_phrasings(kRegressionPhrasings); }
