@@ -83,7 +83,8 @@ TEST(SymEvalf, Failures) {
         {"x**zoo", pw(x, Expr::zoo()), "Undefined"},
         {"0**x with x unbound", pw(num(0), x), "Undefined"},
         {"a number past the double range", pw(num(10), num(400)), "Undefined"},
-        {"the first failing term decides", add_terms({fn(F::Log, num(-2)), x}), "Domain"},
+        {"the first failing term decides: x before log(-2)", add_terms({fn(F::Log, num(-2)), x}), "Undefined"},
+        {"the first failing factor decides: asin(2) before log(x)", fn(F::Asin, num(2)) * fn(F::Log, x), "Domain"},
     };
     for (const Case& c : cases) EXPECT_EQ(outcome(expr_evalf(c.e)), c.want) << c.name << ": " << tree(c.e);
 }

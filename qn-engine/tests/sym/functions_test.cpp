@@ -150,10 +150,7 @@ TEST(SymFunctions, ExactSineTable) {
     };
     for (const auto& c : cases) {
         auto v = exact_sin_of_pi_multiple(rational_from_ints(c.n, c.d));
-        if (!c.want) EXPECT_FALSE(v.has_value()) << c.n << "/" << c.d;
-        else if (EXPECT_TRUE(v.has_value()) << c.n << "/" << c.d; v) {
-            EXPECT_EQ(tree(*v), c.want) << c.n << "/" << c.d;
-        }
+        EXPECT_EQ(v ? tree(*v) : "none", c.want ? c.want : "none") << c.n << "/" << c.d;
     }
 }
 

@@ -154,7 +154,9 @@ TEST(SymCanonicalForm, OrderIsTotalAndMatchesEquality) {
             EXPECT_EQ(ab == 0, expr_eq(a, b)) << tree(a) << " vs " << tree(b);
             EXPECT_EQ(order_sign(ab), -order_sign(expr_cmp(b, a))) << tree(a) << " vs " << tree(b);
             for (const Expr& c : all)
-                if (ab < 0 && expr_cmp(b, c) < 0) EXPECT_LT(expr_cmp(a, c), 0) << "transitivity";
+                if (ab < 0 && expr_cmp(b, c) < 0) {
+                    EXPECT_EQ(order_sign(expr_cmp(a, c)), -1) << "transitivity";
+                }
         }
 }
 

@@ -43,6 +43,8 @@ struct Node {
     std::string name;
     std::vector<Expr> items;
 };
+// 64-bit counts never overflow in practice, so sharing needs no overflow check or abort path.
+static_assert(sizeof(Node::refs) == 8);
 struct NodeBuild;
 }  // namespace sym_detail
 
