@@ -17,6 +17,7 @@
 #include "qn/sym/powers.h"
 #include "qn/sym/sums_products.h"
 #include "qn/sym/text.h"
+#include "oracle_points.h"
 
 namespace {
 
@@ -120,14 +121,6 @@ private:
     std::mt19937 rng_;
 };
 
-std::optional<double> point(std::string_view name) {
-    if (name == "x") return 0.625;
-    if (name == "y") return 1.375;
-    if (name == "z") return -0.875;
-    if (name == "t") return 2.25;
-    return std::nullopt;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,7 +129,7 @@ int main(int argc, char** argv) {
     Sampler sampler(seed);
     for (int i = 0; i < count; ++i) {
         Built b = sampler.expr(3);
-        auto v = expr_evalf(b.e, point);
+        auto v = expr_evalf(b.e, symtest::oracle_point);
         std::string value = v.ok() ? float_repr(v.value()) : v.error() == EvalFailure::Domain ? "Domain" : "Undefined";
         std::printf("%s\t%s\t%s\n", b.form.c_str(), expr_to_text(b.e).c_str(), value.c_str());
     }

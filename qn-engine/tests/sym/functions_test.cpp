@@ -13,20 +13,10 @@ const Expr x = sym("x"), y = sym("y");
 const Expr pi = Expr::pi(), zoo = Expr::zoo(), nan = Expr::nan();
 using F = FuncKind;
 
-struct Case {
-    const char* name;
-    Expr got;
-    const char* want;  // the stored tree
-};
-
-void check(std::initializer_list<Case> cases) {
-    for (const Case& c : cases) EXPECT_EQ(tree(c.got), c.want) << c.name;
-}
-
 Expr times_pi(long n, unsigned long d) { return num(n, d) * pi; }
 
 TEST(SymFunctions, TrigonometryAtMultiplesOfPi) {
-    check({
+    check_trees({
         {"sin(pi)", fn(F::Sin, pi), "0"},
         {"sin(0)", fn(F::Sin, num(0)), "0"},
         {"sin(2*pi)", fn(F::Sin, times_pi(2, 1)), "0"},
@@ -62,7 +52,7 @@ TEST(SymFunctions, TrigonometryAtMultiplesOfPi) {
 }
 
 TEST(SymFunctions, MinusSignsMoveOut) {
-    check({
+    check_trees({
         {"cos(-x)", fn(F::Cos, -x), "cos(x)"},
         {"sec(-x)", fn(F::Sec, -x), "sec(x)"},
         {"sin(-x)", fn(F::Sin, -x), "Mul[-1, sin(x)]"},
@@ -88,7 +78,7 @@ TEST(SymFunctions, MinusSignsMoveOut) {
 }
 
 TEST(SymFunctions, InverseAndHyperbolicValues) {
-    check({
+    check_trees({
         {"atan(1)", fn(F::Atan, num(1)), "Mul[1/4, pi]"},
         {"atan(-1)", fn(F::Atan, num(-1)), "Mul[-1/4, pi]"},
         {"atan(0)", fn(F::Atan, num(0)), "0"},
@@ -107,7 +97,7 @@ TEST(SymFunctions, InverseAndHyperbolicValues) {
 }
 
 TEST(SymFunctions, ExpLogAbs) {
-    check({
+    check_trees({
         {"exp(0)", fn(F::Exp, num(0)), "1"},
         {"exp(1)", fn(F::Exp, num(1)), "E"},
         {"exp(log(x))", fn(F::Exp, fn(F::Log, x)), "x"},

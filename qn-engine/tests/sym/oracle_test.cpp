@@ -11,6 +11,7 @@
 
 #include "qn/sym/evalf.h"
 #include "qn/sym/text.h"
+#include "oracle_points.h"
 #include "sym_build.h"
 
 namespace qn {
@@ -72,20 +73,12 @@ private:
     std::size_t pos_ = 0;
 };
 
-std::optional<double> point(std::string_view name) {
-    if (name == "x") return 0.625;
-    if (name == "y") return 1.375;
-    if (name == "z") return -0.875;
-    if (name == "t") return 2.25;
-    return std::nullopt;
-}
-
 TEST(SymOracle, TextAndValueAgreeWithTheTable) {
     ASSERT_GT(std::size(kCases), 100u);
     for (const OracleCase& c : kCases) {
         Expr e = FormReader(c.form).read();
         EXPECT_EQ(expr_to_text(e), c.text) << c.form;
-        auto v = expr_evalf(e, point);
+        auto v = expr_evalf(e, symtest::oracle_point);
         if (c.failure) {
             std::string got = v.ok() ? "a value" : v.error() == EvalFailure::Domain ? "Domain" : "Undefined";
             EXPECT_EQ(got, c.failure) << c.form;

@@ -13,19 +13,9 @@ using namespace symtest;
 const Expr x = sym("x");
 const Expr zoo = Expr::zoo(), nan = Expr::nan();
 
-struct Case {
-    const char* name;
-    Expr got;
-    const char* want;  // the stored tree
-};
-
-void check(std::initializer_list<Case> cases) {
-    for (const Case& c : cases) EXPECT_EQ(tree(c.got), c.want) << c.name;
-}
-
 TEST(SymPowers, MakePow) {
     Expr x2 = pw(x, num(2));
-    check({
+    check_trees({
         {"x**0", pw(x, num(0)), "1"},
         {"0**0", pw(num(0), num(0)), "1"},
         {"zoo**0", pw(zoo, num(0)), "1"},
@@ -70,7 +60,7 @@ TEST(SymPowers, MakePow) {
 }
 
 TEST(SymPowers, ExactRationalPowers) {
-    check({
+    check_trees({
         {"4**(1/2)", pw(num(4), num(1, 2)), "2"},
         {"8**(1/2)", pw(num(8), num(1, 2)), "Mul[2, Pow(2, 1/2)]"},
         {"12**(1/2)", pw(num(12), num(1, 2)), "Mul[2, Pow(3, 1/2)]"},

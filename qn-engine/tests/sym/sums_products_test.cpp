@@ -16,18 +16,8 @@ using namespace symtest;
 const Expr x = sym("x"), y = sym("y");
 const Expr zoo = Expr::zoo(), nan = Expr::nan();
 
-struct Case {
-    const char* name;
-    Expr got;
-    const char* want;  // the stored tree
-};
-
-void check(std::initializer_list<Case> cases) {
-    for (const Case& c : cases) EXPECT_EQ(tree(c.got), c.want) << c.name;
-}
-
 TEST(SymSums, AddTerms) {
-    check({
+    check_trees({
         {"empty", add_terms({}), "0"},
         {"one term", add_terms({x}), "x"},
         {"zero dropped", add_terms({x, num(0)}), "x"},
@@ -49,7 +39,7 @@ TEST(SymSums, AddTerms) {
 
 TEST(SymProducts, MulFactors) {
     Expr xz = pw(x, zoo);
-    check({
+    check_trees({
         {"empty", mul_factors({}), "1"},
         {"numbers", mul_factors({num(2), num(3)}), "6"},
         {"square", mul_factors({x, x}), "Pow(x, 2)"},
@@ -74,7 +64,7 @@ TEST(SymProducts, MulFactors) {
 }
 
 TEST(SymProducts, TwoOperandForms) {
-    check({
+    check_trees({
         {"x/2", expr_div(x, num(2)), "Mul[1/2, x]"},
         {"1/0", expr_div(num(1), num(0)), "zoo"},
         {"0/0", expr_div(num(0), num(0)), "nan"},
@@ -97,7 +87,7 @@ TEST(SymProducts, SplitCoefficientAndCoeffTimesTerm) {
     EXPECT_EQ(show(x), "1 | x");
 
     Rational two = 2;
-    check({
+    check_trees({
         {"zero", coeff_times_term(0, x), "0"},
         {"times 1", coeff_times_term(two, num(1)), "2"},
         {"one times", coeff_times_term(1, x * y), "Mul[x, y]"},

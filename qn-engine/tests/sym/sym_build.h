@@ -2,7 +2,10 @@
 // constructors, and a structural view of the stored tree.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <compare>
+#include <initializer_list>
 #include <string>
 
 #include "qn/sym/expr.h"
@@ -51,6 +54,17 @@ inline std::string tree(const Expr& e) {
         case ExprKind::Nan: return "nan";
     }
     return "?";
+}
+
+// One named row per case: the expression built and its stored tree.
+struct TreeCase {
+    const char* name;
+    Expr got;
+    const char* want;
+};
+
+inline void check_trees(std::initializer_list<TreeCase> cases) {
+    for (const TreeCase& c : cases) EXPECT_EQ(tree(c.got), c.want) << c.name;
 }
 
 }  // namespace qn::symtest
