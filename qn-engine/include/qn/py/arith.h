@@ -5,14 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "qn/base/int_limits.h"
 #include "qn/py/budget.h"
 #include "qn/py/value.h"
 
 namespace qn {
 
-// Exact integer products and powers stop here: a single operation stays bounded in time
-// and memory, and GMP never meets a size it would abort on.
-inline constexpr std::uint64_t kMaxIntBits = 4194304;  // 2^22
 // A text (in bytes) or list built by + or * stops here rather than exhausting memory.
 inline constexpr std::size_t kMaxSequenceItems = 100000000;
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "qn/base/fault.h"
+#include "qn/base/rational_double.h"
 #include "qn/base/utf8.h"
 #include "qn/py/error.h"
 #include "qn/py/pool.h"
@@ -374,10 +375,6 @@ std::optional<mpq_class> to_rational(const PyValue& v);
 // The exact value of a double (as_integer_ratio): NaN is Value, an infinity Overflow.
 Result<mpq_class> float_as_ratio(double x);
 
-// Correctly rounded (nearest, ties to even) doubles of exact numbers; an infinity of the
-// value's sign past the float range.
-double rational_to_double(const mpz_class& num, const mpz_class& den);
-double bigint_to_double(const mpz_class& v);
 
 // ---- Iteration ----
 // A snapshot of the items: code points of a str, items of a list/tuple/set, keys of a dict.

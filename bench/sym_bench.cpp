@@ -1,0 +1,78 @@
+// The symbolic layer's constructors and printer on long sums and products: 200 mixed terms
+// collected into one sum, 200 factors multiplied into one product, each built and printed.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "qn/sym/expr.h"
+#include "qn/sym/functions.h"
+#include "qn/sym/powers.h"
+#include "qn/sym/sums_products.h"
+#include "qn/sym/text.h"
+
+namespace {
+
+using namespace qn;
+
+constexpr int kItems = 200;
+
+Expr num(long n, unsigned long d = 1) { return Expr::number(rational_from_ints(n, d)); }
+
+// Terms of several shapes over a few symbols, with repeats so that like terms collect.
+std::vector<Expr> mixed_terms() {
+    const Expr syms[] = {Expr::symbol("x"), Expr::symbol("y"), Expr::symbol("z"), Expr::symbol("t")};
+    std::vector<Expr> terms;
+    for (int i = 0; i < kItems; ++i) {
+        const Expr& s = syms[i % 4];
+        switch (i % 5) {
+            case 0: terms.push_back(num(i + 1, 3)); break;
+            case 1: terms.push_back(expr_mul(num(i % 7 - 3), make_pow(s, num(i % 6 + 1)))); break;
+            case 2: terms.push_back(make_func(FuncKind(i % 12), expr_mul(num(i % 9 + 1), s))); break;
+            case 3: terms.push_back(expr_mul(s, syms[(i + 1) % 4])); break;
+            default: terms.push_back(make_pow(add_terms({s, num(i % 4 + 1)}), num(-1, i % 3 + 2))); break;
+        }
+    }
+    return terms;
+}
+
+// Factors: powers of symbols that merge, numbers, roots, functions and sums.
+std::vector<Expr> mixed_factors() {
+    const Expr syms[] = {Expr::symbol("x"), Expr::symbol("y"), Expr::symbol("z"), Expr::symbol("t")};
+    std::vector<Expr> factors;
+    for (int i = 0; i < kItems; ++i) {
+        const Expr& s = syms[i % 4];
+        switch (i % 5) {
+            case 0: factors.push_back(num(i % 5 + 2, i % 3 + 1)); break;
+            case 1: factors.push_back(make_pow(s, num(i % 3 == 0 ? -1 : 1, 2))); break;
+            case 2: factors.push_back(make_func(FuncKind(i % 14), s)); break;
+            case 3: factors.push_back(make_sqrt(num(i % 11 + 2))); break;
+            default: factors.push_back(add_terms({s, num(i % 50)})); break;
+        }
+    }
+    return factors;
+}
+
+void BM_SumOf200Terms(benchmark::State& state) {
+    const std::vector<Expr> terms = mixed_terms();
+    for (auto _ : state) {
+        Expr sum = add_terms(terms);
+        std::string text = expr_to_text(sum);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_SumOf200Terms)->Unit(benchmark::kMicrosecond);
+
+void BM_ProductOf200Factors(benchmark::State& state) {
+    const std::vector<Expr> factors = mixed_factors();
+    for (auto _ : state) {
+        Expr product = mul_factors(factors);
+        std::string text = expr_to_text(product);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_ProductOf200Factors)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,24 @@
+// The double value of an expression.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "qn/base/result.h"
+#include "qn/sym/expr.h"
+
+namespace qn {
+
+// Why there is no value: no finite one (unbound symbol, zoo, nan, 0 to a negative power, log 0,
+// overflow), or a real argument outside a function's domain.
+enum class EvalFailure : unsigned char { Undefined, Domain };
+
+using SymbolLookup = std::function<std::optional<double>(std::string_view)>;
+
+// A finite double or the failure; symbols take the lookup's values.
+Result<double, EvalFailure> expr_evalf(const Expr& e, const SymbolLookup& lookup);
+// The lookup that knows no symbol.
+Result<double, EvalFailure> expr_evalf(const Expr& e);
+
+}  // namespace qn
