@@ -8,6 +8,8 @@
 
 #include "capability.h"
 #include "procedures/classification.h"
+#include "procedures/loss.h"
+#include "procedures/neural.h"
 
 // A row reads X(ml_top_k_accuracy, kPlain, "y_true", "S", "k"); the procedure is declared in
 // its topic's header (procedures/<topic>.h), included above the list once per topic. The table checks at compile time that each procedure takes one
@@ -32,7 +34,17 @@
     X(ml_classification_report, kPlain, "y_true", "y_pred")                       \
     X(ml_roc_auc, kPlain, "y_true", "scores")                                     \
     X(ml_roc_curve, kPlain, "y_true", "scores")                                   \
-    X(ml_top_k_accuracy, kPlain, "y_true", "S", "k")
+    X(ml_top_k_accuracy, kPlain, "y_true", "S", "k")                              \
+    X(ml_dense_forward_pass, kPlain, "x", "W1", "b1", "activation", "W2", "b2", "output") \
+    X(ml_backpropagation, kPlain, "x", "t", "W1", "b1", "activation", "W2", "b2", "loss") \
+    X(ml_softmax, kPlain, "z")                                                    \
+    X(ml_log_softmax, kInfiniteAnswer, "z")                                       \
+    X(ml_softmax_temperature, kPlain, "z", "T")                                   \
+    X(ml_sigmoid, kPlain, "z")                                                    \
+    X(ml_cross_entropy_logits, kPlain, "z", "y")                                  \
+    X(ml_label_smoothing_cross_entropy, kPlain, "z", "y", "epsilon")              \
+    X(ml_bce_with_logits, kPlain, "y", "z")                                       \
+    X(ml_focal_loss, kPlain, "y", "z", "gamma", "alpha")
 
 namespace dsml {
 
