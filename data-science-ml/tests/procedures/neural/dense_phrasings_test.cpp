@@ -8,7 +8,8 @@ namespace dsml {
 namespace {
 
 const PhrasingCase kDenseNetworkPhrasings[] = {
-    {"What is the largest output of the dense network forward pass with x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], "
+    // "What is the largest output of ..." reads "largest" and the symbol's "max" as two asks.
+    {"What is the largest of the network outputs of the dense network forward pass with x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], "
      "b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1]], b2 = [0.05] and output = identity?",
      "ml_dense_forward_pass", "SOLVED", "max_output",
      R"({"x":[1,2],"W1":[[0.5,-0.25],[0.1,0.3]],"b1":[0.1,-0.2],"activation":"relu","W2":[[1,-1]],"b2":[0.05],)"
