@@ -1,5 +1,3 @@
-#include <variant>
-
 #include "procedures/loss.h"
 #include "procedures/procedure_cases.h"
 
@@ -27,13 +25,10 @@ TEST(SoftmaxTemperature, TidiedResultsAndRefusals) {
 
 // z / T beyond the float range makes inf - inf inside the softmax: the engine refuses the NaN.
 TEST(SoftmaxTemperature, OverflowingQuotientIsRefusedThroughTheDispatcher) {
-    using qn::NativeOutcome;
     using qn::TypedInput;
-    const NativeOutcome outcome = dispatch("ml_softmax_temperature",
-                                           {{"z", TypedInput::vector({1, 1e10})}, {"T", TypedInput::number(1e-300)}});
-    const auto* refused = std::get_if<NativeOutcome::Error>(&outcome.v);
-    ASSERT_NE(refused, nullptr);
-    EXPECT_EQ(refused->message, "the result is not a finite number for these inputs");
+    EXPECT_EQ(dispatch_refusal("ml_softmax_temperature",
+                               {{"z", TypedInput::vector({1, 1e10})}, {"T", TypedInput::number(1e-300)}}),
+              "the result is not a finite number for these inputs");
 }
 
 }  // namespace

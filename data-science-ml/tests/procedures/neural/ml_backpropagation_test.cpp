@@ -1,5 +1,3 @@
-#include <variant>
-
 #include "procedures/neural.h"
 #include "procedures/procedure_cases.h"
 
@@ -84,19 +82,16 @@ TEST(Backpropagation, ZeroPreActivationOnlyMattersForRelu) {
 }
 
 TEST(Backpropagation, OverflowIsRefusedThroughTheDispatcher) {
-    using qn::NativeOutcome;
     using qn::TypedInput;
-    const NativeOutcome outcome = dispatch("ml_backpropagation", {{"x", TypedInput::vector({1e200, 1e200})},
+    EXPECT_EQ(dispatch_refusal("ml_backpropagation", {{"x", TypedInput::vector({1e200, 1e200})},
                                                                   {"t", TypedInput::vector({0.5})},
                                                                   {"W1", TypedInput::matrix({{1e200, -1e200}})},
                                                                   {"b1", TypedInput::vector({0})},
                                                                   {"activation", TypedInput::text("tanh")},
                                                                   {"W2", TypedInput::matrix({{1}})},
                                                                   {"b2", TypedInput::vector({0})},
-                                                                  {"loss", TypedInput::text("mse")}});
-    const auto* refused = std::get_if<NativeOutcome::Error>(&outcome.v);
-    ASSERT_NE(refused, nullptr);
-    EXPECT_EQ(refused->message, "the result is not a finite number for these inputs");
+                                                                  {"loss", TypedInput::text("mse")}}),
+              "the result is not a finite number for these inputs");
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include <variant>
-
 #include "procedures/neural.h"
 #include "procedures/procedure_cases.h"
 
@@ -80,18 +78,15 @@ TEST(DenseForwardPass, ShapeChecks) {
 
 // Products beyond the float range: the engine refuses instead of showing an infinity.
 TEST(DenseForwardPass, OverflowIsRefusedThroughTheDispatcher) {
-    using qn::NativeOutcome;
     using qn::TypedInput;
-    const NativeOutcome outcome = dispatch("ml_dense_forward_pass", {{"x", TypedInput::vector({1e200})},
+    EXPECT_EQ(dispatch_refusal("ml_dense_forward_pass", {{"x", TypedInput::vector({1e200})},
                                                                      {"W1", TypedInput::matrix({{1e200}})},
                                                                      {"b1", TypedInput::vector({0})},
                                                                      {"activation", TypedInput::text("relu")},
                                                                      {"W2", TypedInput::matrix({{1}})},
                                                                      {"b2", TypedInput::vector({0})},
-                                                                     {"output", TypedInput::text("identity")}});
-    const auto* refused = std::get_if<NativeOutcome::Error>(&outcome.v);
-    ASSERT_NE(refused, nullptr);
-    EXPECT_EQ(refused->message, "the result is not a finite number for these inputs");
+                                                                     {"output", TypedInput::text("identity")}}),
+              "the result is not a finite number for these inputs");
 }
 
 }  // namespace
