@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "procedures/loss.h"
 #include "procedures/procedure_cases.h"
 

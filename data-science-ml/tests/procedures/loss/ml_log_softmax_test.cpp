@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <variant>
 
 #include "procedures/loss.h"

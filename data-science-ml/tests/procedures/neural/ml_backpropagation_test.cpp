@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "procedures/neural.h"
 #include "procedures/procedure_cases.h"
 
