@@ -2,6 +2,7 @@
 
 #include "procedures/loss.h"
 #include "procedures/procedure_cases.h"
+#include "qn/py/compare.h"
 
 namespace dsml {
 namespace {
