@@ -25,8 +25,8 @@ TEST(Backpropagation, TidiedResults) {
         {"a target summing to 1 within 1e-9",
          [] { return ml_backpropagation(Fl({1}), Fl({0.5, 0.5 + 1e-10}), Fm({{1}}), Fl({0}), S("tanh"),
                                         Fm({{0}, {0}}), Fl({0, 0}), S("cross_entropy")); },
-         dict_of("'loss': 0.69314718063, 'dW1': [[0.0]], 'db1': [0.0], 'dW2': [[0.0], [-1e-10]], "
-                 "'db2': [0.0, -1e-10]")},
+         dict_of("'loss': 0.693147180629, 'dW1': [[0.0]], 'db1': [0.0], 'dW2': [[0.0], [-7.6159421897e-11]], "
+                 "'db2': [0.0, -1.00000008274e-10]")},
     });
 }
 

@@ -31,7 +31,7 @@ TEST(DenseForwardPass, TidiedResults) {
         {"one softmax output is 1",
          [] { return ml_dense_forward_pass(Fl({3}), Fm({{2}}), Fl({1}), S("tanh"), Fm({{-5}}), Fl({7}),
                                            S("softmax")); },
-         dict_of("'hidden': [0.999329299739], 'output': [1.0], 'max_output': 1.0")},
+         dict_of("'hidden': [0.999998336944], 'output': [1.0], 'max_output': 1.0")},
         {"a sigmoid output at 0 is 0.5",
          [] { return ml_dense_forward_pass(Fl({1}), Fm({{1}}), Fl({0}), S("relu"), Fm({{1}, {-1}}), Fl({-1, 1}),
                                            S("sigmoid")); },
