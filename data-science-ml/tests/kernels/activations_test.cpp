@@ -37,7 +37,7 @@ TEST(ActivationKernels, SoftmaxPairShiftsByTheMaximum) {
         {"+inf makes every entry NaN", [] { return stable_softmax(Fl({INFINITY, 0})); }, "list [nan, nan]"},
         {"-inf gets 0", [] { return stable_softmax(Fl({-INFINITY, 0})); }, "list [0.0, 1.0]"},
         {"log of two equal", [] { return stable_log_softmax(Fl({0, 0})); },
-         "[-0.6931471805599453, -0.6931471805599453]"},
+         "list [-0.6931471805599453, -0.6931471805599453]"},
         {"log of one item", [] { return stable_log_softmax(L({I(5)})); }, "list [0.0]"},
         {"log keeps the distance", [] { return stable_log_softmax(Fl({1000, 0, -1000})); }, "list [0.0, -1000.0, -2000.0]"},
         {"log of -inf", [] { return stable_log_softmax(Fl({-INFINITY, 0})); }, "list [-inf, 0.0]"},
