@@ -127,6 +127,20 @@ std::string relevance_matrix(Rng& r) {
     return join(rows);
 }
 
+// Logits in [-10, 10] with three decimals.
+std::string logits(Rng& r) {
+    std::vector<std::string> v;
+    for (int i = 0; i < kRows; ++i) v.push_back(decimal(r, -10000, 10000, 3));
+    return join(v);
+}
+
+// kRows weights in [-0.1, 0.1]: a full row of a layer between two declared vectors.
+std::vector<std::string> weight_row(Rng& r) {
+    std::vector<std::string> row;
+    for (int j = 0; j < kRows; ++j) row.push_back(decimal(r, -100, 100, 3));
+    return row;
+}
+
 Json text(std::string s) { return Json(std::move(s)); }
 
 // The largest case of one capability: its inputs object.
@@ -243,6 +257,30 @@ const std::vector<Case> kCases = {
      [](Rng& r) {
          return Json::object({{"y_true", text(numbers(r, kRows, -100000, 100000, 3))},
                               {"y_pred", text(numbers(r, kRows, -100000, 100000, 3))}});
+     }},
+    {"ml_dense_forward_pass",
+     [](Rng& r) {
+         return Json::object({{"x", text(logits(r))}, {"W1", text(matrix(r, weight_row))}, {"b1", text(logits(r))},
+                              {"activation", "tanh"}, {"W2", text(matrix(r, weight_row))}, {"b2", text(logits(r))},
+                              {"output", "softmax"}});
+     }},
+    {"ml_backpropagation",
+     [](Rng& r) {
+         return Json::object({{"x", text(logits(r))}, {"t", text(logits(r))}, {"W1", text(matrix(r, weight_row))},
+                              {"b1", text(logits(r))}, {"activation", "tanh"}, {"W2", text(matrix(r, weight_row))},
+                              {"b2", text(logits(r))}, {"loss", "mse"}});
+     }},
+    {"ml_softmax", [](Rng& r) { return Json::object({{"z", text(logits(r))}}); }},
+    {"ml_log_softmax", [](Rng& r) { return Json::object({{"z", text(logits(r))}}); }},
+    {"ml_softmax_temperature", [](Rng& r) { return Json::object({{"z", text(logits(r))}, {"T", 0.7}}); }},
+    {"ml_sigmoid", [](Rng&) { return Json::object({{"z", -35.5}}); }},
+    {"ml_cross_entropy_logits", [](Rng& r) { return Json::object({{"z", text(logits(r))}, {"y", kRows - 1}}); }},
+    {"ml_label_smoothing_cross_entropy",
+     [](Rng& r) { return Json::object({{"z", text(logits(r))}, {"y", kRows - 1}, {"epsilon", 0.1}}); }},
+    {"ml_bce_with_logits", [](Rng& r) { return Json::object({{"y", text(probabilities(r, false))}, {"z", text(logits(r))}}); }},
+    {"ml_focal_loss",
+     [](Rng& r) {
+         return Json::object({{"y", text(labels(r, 2))}, {"z", text(logits(r))}, {"gamma", 2}, {"alpha", 0.25}});
      }},
 };
 

@@ -12,48 +12,60 @@
 #include "procedures/optimizers.h"
 #include "procedures/ranking.h"
 #include "procedures/regression.h"
+#include "procedures/loss.h"
+#include "procedures/neural.h"
 
 // A row reads X(ml_top_k_accuracy, kPlain, "y_true", "S", "k"); the procedure is declared in
 // its topic's header (procedures/<topic>.h), included above the list once per topic. The table checks at compile time that each procedure takes one
 // value per declared input and that no id is listed twice.
 #define DSML_CAPABILITY_LIST(X)                                                   \
-    X(ml_average_precision, kPlain, "y_true", "scores")                           \
-    X(ml_precision_recall_f1_averaged, kPlain, "y_true", "y_pred", "average")     \
-    X(ml_balanced_accuracy, kPlain, "y_true", "y_pred")                           \
-    X(ml_balanced_class_weights, kPlain, "y")                                     \
-    X(ml_binary_metrics_from_counts, kPlain, "TP", "FP", "FN", "TN")              \
-    X(ml_binary_confusion_matrix, kPlain, "y_true", "y_pred")                     \
-    X(ml_log_loss_binary, kPlain, "y_true", "p")                                  \
-    X(ml_brier_score, kPlain, "y_true", "p")                                      \
-    X(ml_cohen_kappa, kPlain, "y1", "y2", "weights")                              \
-    X(ml_threshold_metrics, kPlain, "y_true", "scores", "threshold")              \
-    X(ml_expected_calibration_error, kPlain, "y_true", "p", "n_bins")             \
-    X(ml_fbeta_score, kPlain, "TP", "FP", "FN", "beta")                           \
-    X(ml_hamming_loss, kPlain, "Y_true", "Y_pred")                                \
-    X(ml_matthews_correlation, kPlain, "TP", "FP", "FN", "TN")                    \
-    X(ml_multiclass_confusion_matrix, kPlain, "y_true", "y_pred")                 \
-    X(ml_log_loss_multiclass, kPlain, "y_true", "P")                              \
-    X(ml_classification_report, kPlain, "y_true", "y_pred")                       \
-    X(ml_roc_auc, kPlain, "y_true", "scores")                                     \
-    X(ml_roc_curve, kPlain, "y_true", "scores")                                   \
-    X(ml_top_k_accuracy, kPlain, "y_true", "S", "k")                              \
+    X(ml_average_precision, kPlain, "y_true", "scores") \
+    X(ml_precision_recall_f1_averaged, kPlain, "y_true", "y_pred", "average") \
+    X(ml_balanced_accuracy, kPlain, "y_true", "y_pred") \
+    X(ml_balanced_class_weights, kPlain, "y") \
+    X(ml_binary_metrics_from_counts, kPlain, "TP", "FP", "FN", "TN") \
+    X(ml_binary_confusion_matrix, kPlain, "y_true", "y_pred") \
+    X(ml_log_loss_binary, kPlain, "y_true", "p") \
+    X(ml_brier_score, kPlain, "y_true", "p") \
+    X(ml_cohen_kappa, kPlain, "y1", "y2", "weights") \
+    X(ml_threshold_metrics, kPlain, "y_true", "scores", "threshold") \
+    X(ml_expected_calibration_error, kPlain, "y_true", "p", "n_bins") \
+    X(ml_fbeta_score, kPlain, "TP", "FP", "FN", "beta") \
+    X(ml_hamming_loss, kPlain, "Y_true", "Y_pred") \
+    X(ml_matthews_correlation, kPlain, "TP", "FP", "FN", "TN") \
+    X(ml_multiclass_confusion_matrix, kPlain, "y_true", "y_pred") \
+    X(ml_log_loss_multiclass, kPlain, "y_true", "P") \
+    X(ml_classification_report, kPlain, "y_true", "y_pred") \
+    X(ml_roc_auc, kPlain, "y_true", "scores") \
+    X(ml_roc_curve, kPlain, "y_true", "scores") \
+    X(ml_top_k_accuracy, kPlain, "y_true", "S", "k") \
     X(ml_adam_step, kWeightDecayTail, "w", "grad", "m", "v", "t", "lr", "beta1", "beta2", "eps") \
     X(ml_adamw_step, kPlain, "w", "grad", "m", "v", "t", "lr", "beta1", "beta2", "eps", "weight_decay") \
     X(ml_sgd_momentum_step, kPlain, "w", "grad", "buf", "lr", "momentum", "nesterov", "weight_decay") \
-    X(ml_step_lr_schedule, kPlain, "lr0", "step_size", "gamma", "epoch")                           \
-    X(ml_cosine_lr_schedule, kPlain, "lr_max", "eta_min", "T_max", "epoch")                        \
+    X(ml_step_lr_schedule, kPlain, "lr0", "step_size", "gamma", "epoch") \
+    X(ml_cosine_lr_schedule, kPlain, "lr_max", "eta_min", "T_max", "epoch") \
     X(ml_warmup_cosine_lr_schedule, kPlain, "lr_max", "start_factor", "warmup", "total", "eta_min", "step") \
-    X(ml_mse_gradient, kPlain, "X", "y", "w", "b")                                                 \
+    X(ml_mse_gradient, kPlain, "X", "y", "w", "b") \
     X(ml_gradient_descent_step_linear, kPlain, "X", "y", "w", "b", "lr") \
-    X(ml_mean_average_precision, kPlain, "R")                                     \
-    X(ml_mean_reciprocal_rank, kPlain, "R")                                       \
-    X(ml_ndcg_at_k, kPlain, "rel", "k", "gain")                                   \
-    X(ml_precision_recall_at_k, kPlain, "rel", "n_relevant", "k")                 \
-    X(ml_adjusted_r2, kPlain, "y_true", "y_pred", "p")                            \
-    X(ml_mape, kPlain, "y_true", "y_pred")                                        \
-    X(ml_mean_squared_log_error, kPlain, "y_true", "y_pred")                      \
-    X(ml_tweedie_deviance, kPlain, "y_true", "y_pred", "power")                   \
-    X(ml_regression_metrics, kPlain, "y_true", "y_pred")
+    X(ml_mean_average_precision, kPlain, "R") \
+    X(ml_mean_reciprocal_rank, kPlain, "R") \
+    X(ml_ndcg_at_k, kPlain, "rel", "k", "gain") \
+    X(ml_precision_recall_at_k, kPlain, "rel", "n_relevant", "k") \
+    X(ml_adjusted_r2, kPlain, "y_true", "y_pred", "p") \
+    X(ml_mape, kPlain, "y_true", "y_pred") \
+    X(ml_mean_squared_log_error, kPlain, "y_true", "y_pred") \
+    X(ml_tweedie_deviance, kPlain, "y_true", "y_pred", "power") \
+    X(ml_regression_metrics, kPlain, "y_true", "y_pred") \
+    X(ml_dense_forward_pass, kPlain, "x", "W1", "b1", "activation", "W2", "b2", "output") \
+    X(ml_backpropagation, kPlain, "x", "t", "W1", "b1", "activation", "W2", "b2", "loss") \
+    X(ml_softmax, kPlain, "z") \
+    X(ml_log_softmax, kInfiniteAnswer, "z") \
+    X(ml_softmax_temperature, kPlain, "z", "T") \
+    X(ml_sigmoid, kPlain, "z") \
+    X(ml_cross_entropy_logits, kPlain, "z", "y") \
+    X(ml_label_smoothing_cross_entropy, kPlain, "z", "y", "epsilon") \
+    X(ml_bce_with_logits, kPlain, "y", "z") \
+    X(ml_focal_loss, kPlain, "y", "z", "gamma", "alpha")
 
 namespace dsml {
 

@@ -1,5 +1,6 @@
 #include "dsml/kernels/logistic_objective.h"
 
+#include "dsml/kernels/activations.h"
 #include "list_ops.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -32,16 +33,8 @@ PyResult logistic_objective(const PyValue& X, const PyValue& y, const PyValue& w
 
     // 3. Terms max(z, 0) - z y + log1p(exp(-|z|)): exp never sees a positive argument.
     ValueVec terms;
-    for (const PyValue& zy : TRY(zip_pairs(new_list(std::move(margins)), y))) {
-        const PyValue& z = first_of(zy);
-        const PyValue& yi = second_of(zy);
-        const PyValue both[2] = {z, py_float(0.0)};
-        PyValue m = TRY(py_min_max(both, true));
-        PyValue d = TRY(py_sub(m, TRY(py_mul(z, yi))));
-        PyValue e = TRY(math_function("exp", TRY(py_neg(TRY(py_abs(z))))));
-        PyValue l = TRY(math_function("log1p", e));
-        terms.push_back(TRY(py_add(d, l)));
-    }
+    for (const PyValue& zy : TRY(zip_pairs(new_list(std::move(margins)), y)))
+        terms.push_back(TRY(logistic_loss_term(first_of(zy), second_of(zy))));
 
     // 4. reg + C * sum of the terms.
     return py_add(reg, TRY(py_mul(C, TRY(py_fsum(new_list(std::move(terms)))))));

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <variant>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -45,6 +46,13 @@ inline qn::NativeOutcome dispatch_quietly(std::string_view id, const qn::TypedIn
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << id;
     unsetenv("QN_DEBUG");
     return outcome;
+}
+
+// The message of a refusal through the dispatcher, or "(no refusal)".
+inline std::string dispatch_refusal(std::string_view id, const qn::TypedInputs& inputs) {
+    const qn::NativeOutcome outcome = dispatch(id, inputs);
+    const auto* refused = std::get_if<qn::NativeOutcome::Error>(&outcome.v);
+    return refused ? refused->message : "(no refusal)";
 }
 
 }  // namespace dsml::test

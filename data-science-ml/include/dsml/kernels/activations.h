@@ -1,0 +1,28 @@
+// The softmax and sigmoid families without overflow, and the derivatives of the hidden
+// activations. No exponential is ever taken of a positive value: the softmax pair shifts by
+// the largest item, the sigmoid pair branches on the sign of its argument. Non-finite input is
+// not refused here; the procedures check their inputs first.
+#pragma once
+
+#include <utility>
+
+#include "qn/py/value.h"
+
+namespace dsml {
+
+// exp(v_i - m) / sum_j exp(v_j - m), m = max(values); an empty list fails in the maximum.
+qn::PyResult stable_softmax(const qn::PyValue& values);
+// (v_i - m) - log(sum_j exp(v_j - m)): the maximum subtracted first, the log second.
+qn::PyResult stable_log_softmax(const qn::PyValue& values);
+// The maximum m and log(sum_j exp(v_j - m)), the two parts of log-sum-exp.
+qn::Result<std::pair<qn::PyValue, qn::PyValue>> shifted_log_sum(const qn::PyValue& values);
+// 1 / (1 + exp(-z)).
+qn::PyResult stable_sigmoid(const qn::PyValue& z);
+// log(1 / (1 + exp(-z))).
+qn::PyResult stable_log_sigmoid(const qn::PyValue& z);
+// phi'(z) of "relu" (0.0 at z = 0), "tanh" and, for any other name, the sigmoid, where a = phi(z).
+qn::PyResult activation_derivative(const qn::PyValue& activation, const qn::PyValue& z, const qn::PyValue& a);
+// max(z, 0) - z y + log1p(exp(-|z|)): the binary cross-entropy of the logit z against y.
+qn::PyResult logistic_loss_term(const qn::PyValue& z, const qn::PyValue& y);
+
+}  // namespace dsml

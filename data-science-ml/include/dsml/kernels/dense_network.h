@@ -1,0 +1,27 @@
+// A dense network with one hidden layer: its shape checks and its forward pass, shared by the
+// forward-pass and the backpropagation capabilities.
+#pragma once
+
+#include "qn/py/value.h"
+
+namespace dsml {
+
+// x (n), W1 (H x n), b1 (H), W2 (K x H), b2 (K) as checked copies of floats.
+struct DenseNetwork {
+    qn::PyValue x, W1, b1, W2, b2;
+};
+
+// Vector and matrix checks first (x, W1, W2, b1, b2), then the shapes against each other.
+qn::Result<DenseNetwork> check_dense_shapes(const qn::PyValue& x, const qn::PyValue& W1, const qn::PyValue& b1,
+                                            const qn::PyValue& W2, const qn::PyValue& b2);
+
+// Pre-activations and activations of both layers.
+struct DenseForward {
+    qn::PyValue z1, h, z2;
+};
+
+// z1 = W1 x + b1, h = phi(z1) ("relu", "tanh", any other name the sigmoid), z2 = W2 h + b2;
+// every dot product an exact sum with the bias added afterwards.
+qn::Result<DenseForward> dense_forward(const DenseNetwork& net, const qn::PyValue& activation);
+
+}  // namespace dsml

@@ -1,0 +1,40 @@
+#include "dsml/checks.h"
+#include "dsml/kernels/activations.h"
+#include "dsml/tidy.h"
+#include "kernels/list_ops.h"
+#include "procedures/loss.h"
+#include "procedures/named_results.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+
+namespace dsml {
+
+using namespace qn;
+using kernels::first_of;
+using kernels::second_of;
+using kernels::zip_pairs;
+
+PyResult ml_bce_with_logits(PyValue y, PyValue z) {
+    const PyValue yl = TRY(check_vector("y", y, 1));
+    const PyValue zl = TRY(check_vector("z", z, 1));
+    TRY(check_same_length(yl, zl, "y", "z"));
+    // Every target is tested; soft targets such as 0.8 pass.
+    bool in_range = true;
+    for (const PyValue& t : TRY(iterate(yl)))
+        if (!(TRY(py_le(py_int(0), t)) && TRY(py_le(t, py_int(1))))) in_range = false;
+    TRY(require(in_range, "targets y must lie between 0 and 1"));
+    const PyValue n = TRY(py_len(yl));
+    ValueVec terms;
+    ValueVec gradient;
+    for (const PyValue& yz : TRY(zip_pairs(yl, zl))) {
+        const PyValue& yi = first_of(yz);
+        const PyValue& zi = second_of(yz);
+        terms.push_back(TRY(logistic_loss_term(zi, yi)));
+        gradient.push_back(TRY(py_truediv(TRY(py_sub(TRY(stable_sigmoid(zi)), yi)), n)));
+    }
+    const PyValue loss = TRY(py_truediv(TRY(py_fsum(new_list(std::move(terms)))), n));
+    return tidy_result(named_results({{"loss", loss}, {"gradient", new_list(std::move(gradient))}}));
+}
+
+}  // namespace dsml

@@ -1,0 +1,37 @@
+#include "dsml/checks.h"
+#include "dsml/kernels/activations.h"
+#include "dsml/tidy.h"
+#include "kernels/class_index.h"
+#include "kernels/list_ops.h"
+#include "procedures/loss.h"
+#include "procedures/named_results.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+
+namespace dsml {
+
+using namespace qn;
+using kernels::item;
+using kernels::length;
+
+PyResult ml_cross_entropy_logits(PyValue z, PyValue y) {
+    const PyValue zl = TRY(check_vector("z", z, 2));
+    const std::int64_t K = TRY(length(zl));
+    TRY(kernels::check_class_index(y, K));
+    const std::int64_t true_class = TRY(to_i64(y));
+    const PyValue p = TRY(stable_softmax(zl));
+    // The true class gets minus the sum of the others, not p_y - 1, which loses everything
+    // once p_y rounds to 1.
+    ValueVec gradient = p.list().items;
+    ValueVec others;
+    for (std::int64_t i = 0; i < K; ++i)
+        if (i != true_class) others.push_back(gradient[i]);
+    gradient[true_class] = TRY(py_neg(TRY(py_fsum(new_list(std::move(others))))));
+    // The loss from the log-softmax, never the log of a rounded probability.
+    const PyValue loss = TRY(py_neg(TRY(item(TRY(stable_log_softmax(zl)), true_class))));
+    return tidy_result(named_results({{"loss", loss},
+                                      {"probability", TRY(item(p, true_class))},
+                                      {"gradient", new_list(std::move(gradient))}}));
+}
+
+}  // namespace dsml

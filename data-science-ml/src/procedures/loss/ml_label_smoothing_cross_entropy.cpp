@@ -1,0 +1,44 @@
+#include "dsml/checks.h"
+#include "dsml/kernels/activations.h"
+#include "dsml/tidy.h"
+#include "kernels/class_index.h"
+#include "kernels/list_ops.h"
+#include "procedures/loss.h"
+#include "procedures/named_results.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+
+namespace dsml {
+
+using namespace qn;
+using kernels::first_of;
+using kernels::length;
+using kernels::second_of;
+using kernels::zip_pairs;
+
+PyResult ml_label_smoothing_cross_entropy(PyValue z, PyValue y, PyValue epsilon) {
+    const PyValue zl = TRY(check_vector("z", z, 2));
+    const std::int64_t K = TRY(length(zl));
+    TRY(kernels::check_class_index(y, K));
+    TRY(check_finite("epsilon", new_tuple({epsilon})));
+    const bool in_range = TRY(py_le(py_int(0), epsilon)) && TRY(py_lt(epsilon, py_int(1)));
+    TRY(require(in_range, "epsilon must lie in [0, 1)"));
+    const std::int64_t true_class = TRY(to_i64(y));
+    const PyValue lsm = TRY(stable_log_softmax(zl));
+    // q_j = epsilon / K, plus 1 - epsilon at the true class.
+    const PyValue share = TRY(py_truediv(epsilon, py_int(K)));
+    const PyValue rest = TRY(py_sub(py_int(1), epsilon));
+    ValueVec q;
+    for (std::int64_t j = 0; j < K; ++j) q.push_back(TRY(py_add(share, j == true_class ? rest : py_float(0.0))));
+    const PyValue target = new_list(std::move(q));
+    ValueVec gradient;
+    for (const PyValue& pq : TRY(zip_pairs(TRY(stable_softmax(zl)), target)))
+        gradient.push_back(TRY(py_sub(first_of(pq), second_of(pq))));
+    ValueVec terms;
+    for (const PyValue& ql : TRY(zip_pairs(target, lsm))) terms.push_back(TRY(py_mul(first_of(ql), second_of(ql))));
+    const PyValue loss = TRY(py_neg(TRY(py_fsum(new_list(std::move(terms))))));
+    return tidy_result(named_results({{"loss", loss}, {"gradient", new_list(std::move(gradient))}}));
+}
+
+}  // namespace dsml

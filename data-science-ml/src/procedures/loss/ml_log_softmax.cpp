@@ -1,0 +1,23 @@
+#include "dsml/checks.h"
+#include "dsml/kernels/activations.h"
+#include "dsml/tidy.h"
+#include "procedures/loss.h"
+#include "procedures/named_results.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+
+namespace dsml {
+
+using namespace qn;
+
+PyResult ml_log_softmax(PyValue z) {
+    const PyValue zs = TRY(check_vector("z", z, 2));
+    const auto [m, L] = TRY(shifted_log_sum(zs));
+    // (v - m) - L, never v - (m + L): a logit far below the maximum keeps its distance.
+    ValueVec log_probabilities;
+    for (const PyValue& v : TRY(iterate(zs))) log_probabilities.push_back(TRY(py_sub(TRY(py_sub(v, m)), L)));
+    return tidy_result(named_results(
+        {{"log_probabilities", new_list(std::move(log_probabilities))}, {"log_sum_exp", TRY(py_add(m, L))}}));
+}
+
+}  // namespace dsml

@@ -1,0 +1,100 @@
+#include "dsml/checks.h"
+#include "dsml/kernels/activations.h"
+#include "dsml/kernels/dense_network.h"
+#include "dsml/tidy.h"
+#include "kernels/list_ops.h"
+#include "procedures/named_results.h"
+#include "procedures/neural.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+#include "qn/py/power.h"
+
+namespace dsml {
+
+using namespace qn;
+using kernels::first_of;
+using kernels::item;
+using kernels::length;
+using kernels::second_of;
+using kernels::zip_pairs;
+
+namespace {
+
+// The rows d * v_i for each d of deltas: the gradient of a weight matrix.
+PyResult outer(const ValueVec& deltas, const ValueVec& v) {
+    ValueVec rows;
+    for (const PyValue& d : deltas) {
+        ValueVec row;
+        for (const PyValue& vi : v) row.push_back(TRY(py_mul(d, vi)));
+        rows.push_back(new_list(std::move(row)));
+    }
+    return new_list(std::move(rows));
+}
+
+// 0 <= t_k for every entry, then |sum t - 1| <= 1e-9.
+Result<bool> is_distribution(const PyValue& t) {
+    for (const PyValue& tk : TRY(iterate(t)))
+        if (!TRY(py_le(py_int(0), tk))) return false;
+    const PyValue gap = TRY(py_abs(TRY(py_sub(TRY(py_fsum(t)), py_int(1)))));
+    return py_le(gap, py_float(1e-9));
+}
+
+}  // namespace
+
+PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValue activation, PyValue W2,
+                            PyValue b2, PyValue loss) {
+    // 1-3. Shapes, the target, one target per output.
+    const DenseNetwork net = TRY(check_dense_shapes(x, W1, b1, W2, b2));
+    const PyValue tl = TRY(check_vector("t", t, 1));
+    TRY(require(TRY(length(tl)) == TRY(length(net.W2)), "t needs one target per output"));
+    // 4-5. The forward pass; a ReLU unit at exactly 0 (also -0.0) has no derivative.
+    const DenseForward pass = TRY(dense_forward(net, activation));
+    if (value_eq(activation, new_str("relu")))
+        for (const PyValue& z : TRY(iterate(pass.z1)))
+            TRY(require(!value_eq(z, py_int(0)), "a ReLU pre-activation is exactly 0 (its derivative is undefined there)"));
+    const std::int64_t K = TRY(length(pass.z2));
+    // 6-9. The loss and the output deltas.
+    PyValue L;
+    ValueVec delta2;
+    if (value_eq(loss, new_str("mse"))) {
+        ValueVec squares;
+        for (const PyValue& yt : TRY(zip_pairs(pass.z2, tl))) {
+            const PyValue diff = TRY(py_sub(first_of(yt), second_of(yt)));
+            squares.push_back(TRY(py_pow(diff, py_int(2))));
+            delta2.push_back(TRY(py_truediv(TRY(py_mul(py_int(2), diff)), py_int(K))));
+        }
+        L = TRY(py_truediv(TRY(py_fsum(new_list(std::move(squares)))), py_int(K)));
+    } else {
+        TRY(require(2 <= K, "cross-entropy needs at least two outputs"));
+        TRY(require(TRY(is_distribution(tl)), "the target t must be a probability distribution for cross-entropy"));
+        ValueVec terms;
+        for (const PyValue& tl_logp : TRY(zip_pairs(tl, TRY(stable_log_softmax(pass.z2)))))
+            terms.push_back(TRY(py_mul(first_of(tl_logp), second_of(tl_logp))));
+        L = TRY(py_neg(TRY(py_fsum(new_list(std::move(terms))))));
+        for (const PyValue& pt : TRY(zip_pairs(TRY(stable_softmax(pass.z2)), tl)))
+            delta2.push_back(TRY(py_sub(first_of(pt), second_of(pt))));
+    }
+    // 10. dW2[k][j] = delta2_k h_j.
+    const ValueVec h = TRY(iterate(pass.h));
+    const PyValue dW2 = TRY(outer(delta2, h));
+    // 11-12. Back through W2 (read by index) and the activation.
+    const ValueVec z1 = TRY(iterate(pass.z1));
+    ValueVec delta1;
+    for (std::size_t j = 0; j < h.size(); ++j) {
+        ValueVec products;
+        for (std::int64_t k = 0; k < K; ++k)
+            products.push_back(TRY(py_mul(delta2[k], TRY(item(net.W2, k, static_cast<std::int64_t>(j))))));
+        const PyValue g = TRY(py_fsum(new_list(std::move(products))));
+        delta1.push_back(TRY(py_mul(g, TRY(activation_derivative(activation, z1[j], h[j])))));
+    }
+    // 13. dW1[j][i] = delta1_j x_i.
+    const PyValue dW1 = TRY(outer(delta1, TRY(iterate(net.x))));
+    return tidy_result(named_results({{"loss", L},
+                                      {"dW1", dW1},
+                                      {"db1", new_list(std::move(delta1))},
+                                      {"dW2", dW2},
+                                      {"db2", new_list(std::move(delta2))}}));
+}
+
+}  // namespace dsml

@@ -1,0 +1,32 @@
+#include "dsml/kernels/activations.h"
+#include "dsml/kernels/dense_network.h"
+#include "dsml/tidy.h"
+#include "procedures/named_results.h"
+#include "procedures/neural.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+
+namespace dsml {
+
+using namespace qn;
+
+PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activation, PyValue W2, PyValue b2,
+                               PyValue output) {
+    // 1-2. Checked shapes, then both layers.
+    const DenseNetwork net = TRY(check_dense_shapes(x, W1, b1, W2, b2));
+    const DenseForward pass = TRY(dense_forward(net, activation));
+    // 3. The output activation; any name but "sigmoid" and "softmax" leaves z2 as it is.
+    PyValue y = pass.z2;
+    if (value_eq(output, new_str("sigmoid"))) {
+        ValueVec s;
+        for (const PyValue& z : TRY(iterate(pass.z2))) s.push_back(TRY(stable_sigmoid(z)));
+        y = new_list(std::move(s));
+    } else if (value_eq(output, new_str("softmax"))) {
+        y = TRY(stable_softmax(pass.z2));
+    }
+    // 4. The first largest output.
+    const PyValue max_output = TRY(py_min_max(std::span<const PyValue>(&y, 1), true));
+    return tidy_result(named_results({{"hidden", pass.h}, {"output", y}, {"max_output", max_output}}));
+}
+
+}  // namespace dsml

@@ -1,0 +1,37 @@
+#include <cmath>
+
+#include "procedures/loss.h"
+#include "procedures/procedure_cases.h"
+#include "qn/py/compare.h"
+
+namespace dsml {
+namespace {
+
+using namespace test;
+
+TEST(LabelSmoothingCrossEntropy, TidiedResultsAndRefusals) {
+    const std::string range = value_error_text("epsilon must lie in [0, 1)");
+    expect_cases({
+        // Here the true-class entry is p_y - q_y, which rounds to 0.
+        {"a saturated true class", [] { return ml_label_smoothing_cross_entropy(Fl({40, 0}), I(0), F(0)); },
+         dict_of("'loss': 0.0, 'gradient': [0.0, 4.24835425529e-18]")},
+        {"epsilon 1", [] { return ml_label_smoothing_cross_entropy(Fl({1, 2}), I(0), F(1)); }, range},
+        {"epsilon negative", [] { return ml_label_smoothing_cross_entropy(Fl({1, 2}), I(0), F(-0.1)); }, range},
+        {"epsilon NaN", [] { return ml_label_smoothing_cross_entropy(Fl({1, 2}), I(0), F(NAN)); },
+         value_error_text("epsilon must be a finite number")},
+        {"y before epsilon", [] { return ml_label_smoothing_cross_entropy(Fl({1, 2}), I(2), F(1)); },
+         value_error_text("y must be the index of the true class (0 to K-1)")},
+    });
+}
+
+// With no smoothing the loss is the plain cross-entropy.
+TEST(LabelSmoothingCrossEntropy, EpsilonZeroIsTheCrossEntropy) {
+    const PyValue z = Fl({0.5, -1, 3, 0});
+    const auto smoothed = ml_label_smoothing_cross_entropy(z, I(2), F(0)).value();
+    const auto plain = ml_cross_entropy_logits(z, I(2)).value();
+    EXPECT_EQ(result_text(qn::dict_get(smoothed, S("loss")).value()),
+              result_text(qn::dict_get(plain, S("loss")).value()));
+}
+
+}  // namespace
+}  // namespace dsml

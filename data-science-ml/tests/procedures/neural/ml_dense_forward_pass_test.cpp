@@ -1,0 +1,95 @@
+#include <cmath>
+
+#include "procedures/neural.h"
+#include "procedures/procedure_cases.h"
+
+namespace dsml {
+namespace {
+
+using namespace test;
+
+PyValue forward(PyValue x, PyValue W1, PyValue b1, const char* activation, PyValue W2, PyValue b2,
+                const char* output) {
+    return ml_dense_forward_pass(x, W1, b1, S(activation), W2, b2, S(output)).value();
+}
+
+qn::PyResult forward_result(PyValue x, PyValue W1, PyValue b1, PyValue W2, PyValue b2) {
+    return ml_dense_forward_pass(x, W1, b1, S("relu"), W2, b2, S("identity"));
+}
+
+TEST(DenseForwardPass, TidiedResults) {
+    expect_cases({
+        // The raw second hidden value is 0.49999999999999994.
+        {"structured example",
+         [] { return ml_dense_forward_pass(Fl({1, 2}), Fm({{0.5, -0.25}, {0.1, 0.3}}), Fl({0.1, -0.2}), S("relu"),
+                                           Fm({{1, -1}}), Fl({0.05}), S("identity")); },
+         dict_of("'hidden': [0.1, 0.5], 'output': [-0.35], 'max_output': -0.35")},
+        {"a ReLU pre-activation of exactly 0 gives 0.0",
+         [] { return ml_dense_forward_pass(Fl({1}), Fm({{1}, {2}}), Fl({-1, 0}), S("relu"), Fm({{1, 1}}), Fl({0}),
+                                           S("identity")); },
+         dict_of("'hidden': [0.0, 2.0], 'output': [2.0], 'max_output': 2.0")},
+        {"one softmax output is 1",
+         [] { return ml_dense_forward_pass(Fl({3}), Fm({{2}}), Fl({1}), S("tanh"), Fm({{-5}}), Fl({7}),
+                                           S("softmax")); },
+         dict_of("'hidden': [0.999998336944], 'output': [1.0], 'max_output': 1.0")},
+        {"a sigmoid output at 0 is 0.5",
+         [] { return ml_dense_forward_pass(Fl({1}), Fm({{1}}), Fl({0}), S("relu"), Fm({{1}, {-1}}), Fl({-1, 1}),
+                                           S("sigmoid")); },
+         dict_of("'hidden': [1.0], 'output': [0.5, 0.5], 'max_output': 0.5")},
+    });
+}
+
+// Names outside the choices reach the procedure only by a direct call: the last branches.
+TEST(DenseForwardPass, UnknownNamesTakeTheLastBranch) {
+    const PyValue x = Fl({0.5, -1, 2});
+    const PyValue W1 = Fm({{0.2, 0.4, -0.1}, {-0.3, 0.1, 0.5}});
+    const PyValue b1 = Fl({0, 0.1});
+    const PyValue W2 = Fm({{0.7, -0.2}, {0.1, 0.9}});
+    const PyValue b2 = Fl({0, 0.1});
+    EXPECT_EQ(result_text(forward(x, W1, b1, "softsign", W2, b2, "identity")),
+              result_text(forward(x, W1, b1, "sigmoid", W2, b2, "identity")));
+    EXPECT_EQ(result_text(forward(x, W1, b1, "tanh", W2, b2, "logits")),
+              result_text(forward(x, W1, b1, "tanh", W2, b2, "identity")));
+}
+
+TEST(DenseForwardPass, ShapeChecks) {
+    const PyValue x = Fl({1, 2});
+    const PyValue W1 = Fm({{0.5, -0.25}, {0.1, 0.3}});
+    const PyValue b1 = Fl({0.1, -0.2});
+    const PyValue W2 = Fm({{1, -1}});
+    const PyValue b2 = Fl({0.05});
+    expect_cases({
+        {"x empty", [&] { return forward_result(L({}), W1, b1, W2, b2); }, value_error_text("x needs at least 1 values")},
+        {"x not finite", [&] { return forward_result(Fl({1, NAN}), W1, b1, W2, b2); },
+         value_error_text("every value in x must be a finite number")},
+        {"W1 columns", [&] { return forward_result(x, Fm({{0.5, -0.25, 1}}), Fl({0.1}), Fm({{1}}), b2); },
+         value_error_text("W1 needs one column per input (shape hidden x inputs)")},
+        {"b1 length", [&] { return forward_result(x, W1, Fl({0.1}), W2, b2); },
+         value_error_text("b1 needs one entry per row of W1")},
+        {"W2 columns", [&] { return forward_result(x, W1, b1, Fm({{1, -1, 2}}), b2); },
+         value_error_text("W2 needs one column per hidden unit (shape outputs x hidden)")},
+        {"b2 length", [&] { return forward_result(x, W1, b1, W2, Fl({0.05, 1})); },
+         value_error_text("b2 needs one entry per row of W2")},
+        // Matrices are checked before biases.
+        {"ragged W2 and empty b1", [&] { return forward_result(x, W1, L({}), L({Fl({1, -1}), Fl({1})}), b2); },
+         value_error_text("W2 must be rectangular")},
+        {"W1 entry not finite", [&] { return forward_result(x, Fm({{0.5, INFINITY}}), Fl({0.1}), Fm({{1}}), b2); },
+         value_error_text("every entry of W1 must be a finite number")},
+    });
+}
+
+// Products beyond the float range: the engine refuses instead of showing an infinity.
+TEST(DenseForwardPass, OverflowIsRefusedThroughTheDispatcher) {
+    using qn::TypedInput;
+    EXPECT_EQ(dispatch_refusal("ml_dense_forward_pass", {{"x", TypedInput::vector({1e200})},
+                                                                     {"W1", TypedInput::matrix({{1e200}})},
+                                                                     {"b1", TypedInput::vector({0})},
+                                                                     {"activation", TypedInput::text("relu")},
+                                                                     {"W2", TypedInput::matrix({{1}})},
+                                                                     {"b2", TypedInput::vector({0})},
+                                                                     {"output", TypedInput::text("identity")}}),
+              "the result is not a finite number for these inputs");
+}
+
+}  // namespace
+}  // namespace dsml
