@@ -1,0 +1,91 @@
+#include <vector>
+
+#include "dsml/checks.h"
+#include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
+#include "kernels/list_ops.h"
+#include "kernels/neural/layer_sizes.h"
+#include "procedures/named_results.h"
+#include "procedures/neural_layers.h"
+#include "qn/py/arith.h"
+#include "qn/py/compare.h"
+
+namespace dsml {
+
+using namespace qn;
+
+namespace {
+
+// The exact values of a checked matrix of floats, row by row.
+Result<std::vector<std::vector<mpq_class>>> exact_rows(const PyValue& M) {
+    std::vector<std::vector<mpq_class>> out;
+    for (const PyValue& row : M.list().items) {
+        std::vector<mpq_class>& exact = out.emplace_back();
+        for (const PyValue& x : row.list().items) exact.push_back(TRY(float_as_ratio(x.float_value())));
+    }
+    return out;
+}
+
+// (extent + 2 p - window) // s + 1, in the runtime's integers (s may be beyond 64 bits).
+PyResult outputs_along(std::int64_t extent, std::int64_t p, std::int64_t window, const PyValue& s) {
+    const PyValue span = TRY(py_sub(TRY(py_add(py_int(extent), py_int(2 * p))), py_int(window)));
+    return py_add(TRY(py_floordiv(span, s)), py_int(1));
+}
+
+}  // namespace
+
+PyResult ml_conv2d_forward(PyValue image, PyValue kernel, PyValue stride, PyValue padding) {
+    // 1-4. Both matrices, then the stride and the padding.
+    const PyValue X = TRY(check_matrix("image", image, 1, 1));
+    const PyValue K = TRY(check_matrix("kernel", kernel, 1, 1));
+    TRY(kernels::check_whole_at_least("stride", stride, 1));
+    TRY(kernels::check_whole_at_least("padding", padding, 0));
+    TRY(require(TRY(py_le(padding, py_int(100))), "padding must be at most 100"));
+
+    // 5-6. The kernel must fit in the padded image; equality passes.
+    const std::int64_t p = TRY(to_i64(padding));
+    const std::int64_t H = TRY(kernels::length(X)), W = TRY(kernels::length(X.list().items[0]));
+    const std::int64_t kh = TRY(kernels::length(K)), kw = TRY(kernels::length(K.list().items[0]));
+    TRY(require(kh <= H + 2 * p && kw <= W + 2 * p, "the kernel is larger than the padded image"));
+
+    // 10. Windows that do not fit at the far edges are ignored. A stride beyond 64 bits leaves
+    // one window each way, which never moves.
+    const std::int64_t oh = TRY(to_i64(TRY(outputs_along(H, p, kh, stride))));
+    const std::int64_t ow = TRY(to_i64(TRY(outputs_along(W, p, kw, stride))));
+    const std::int64_t s = stride.is(Kind::BigInt) ? 0 : TRY(to_i64(stride));
+    TRY(kernels::require_work_within(oh, ow, kh, kw, 1, kMaxConvolutionProducts,
+                                     "the convolution needs more than 1000000 products"));
+
+    // 7-9. Exact pixels and weights; a pixel of the zero padding adds an exact 0, so it is skipped.
+    const auto pixels = TRY(exact_rows(X));
+    const auto weights = TRY(exact_rows(K));
+
+    // 11-12. Cell (i, j) puts weights[0][0] on padded pixel (i s, j s): the kernel is not flipped.
+    TRY(kernels::take_steps(std::uint64_t(oh * ow) * (2 * kh * kw + 1) + oh));
+    ValueVec rows;
+    mpq_class total = 0, cell, product;
+    for (std::int64_t i = 0; i < oh; ++i) {
+        ValueVec cells;
+        mpq_class row_sum = 0;
+        for (std::int64_t j = 0; j < ow; ++j) {
+            cell = 0;
+            for (std::int64_t a = 0; a < kh; ++a) {
+                const std::int64_t r = i * s + a - p;
+                if (r < 0 || r >= H) continue;
+                for (std::int64_t b = 0; b < kw; ++b) {
+                    const std::int64_t c = j * s + b - p;
+                    if (c < 0 || c >= W) continue;
+                    product = pixels[r][c] * weights[a][b];
+                    cell += product;
+                }
+            }
+            row_sum += cell;
+            cells.push_back(new_fraction(cell));
+        }
+        total += row_sum;
+        rows.push_back(new_list(std::move(cells)));
+    }
+    return tidy_result(named_results({{"output", new_list(std::move(rows))}, {"output_sum", new_fraction(total)}}));
+}
+
+}  // namespace dsml
