@@ -1,5 +1,7 @@
 #include "procedures/neural_layers.h"
 
+#include <cmath>
+
 #include "procedures/procedure_cases.h"
 #include "qn/engine/compute_json.h"
 

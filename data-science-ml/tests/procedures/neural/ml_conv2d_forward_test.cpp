@@ -1,6 +1,9 @@
 #include "procedures/neural_layers.h"
 
+#include <cmath>
+
 #include "procedures/procedure_cases.h"
+#include "qn/py/builtins.h"
 
 namespace dsml {
 namespace {

@@ -1,6 +1,7 @@
 #include "procedures/neural_layers.h"
 
 #include "procedures/procedure_cases.h"
+#include "qn/py/builtins.h"
 
 namespace dsml {
 namespace {
