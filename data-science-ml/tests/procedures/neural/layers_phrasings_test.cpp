@@ -10,7 +10,9 @@ const PhrasingCase kLayerPhrasings[] = {
      "ml_dense_parameter_count", "SOLVED", "total", R"({"sizes":[3,4,4,1],"bias":"no"})", 32},
     {"Dense parameter count: sizes = [10, 20, 5], bias = yes", "ml_dense_parameter_count", "SOLVED", "total",
      R"({"sizes":[10,20,5],"bias":"yes"})", 325},
-    {"What is the parameter count of a 2-D convolution layer with in_channels = 32, out_channels = 32, kernel_h = 3, "
+    // "of a 2-D convolution layer" does not read: the 2 of "2-D" is a value without a place, and
+    // "layer" claims the flag bias ("whether the layer has a bias per filter").
+    {"What is the parameter count of a convolution with in_channels = 32, out_channels = 32, kernel_h = 3, "
      "kernel_w = 3, groups = 32 and bias = no?",
      "ml_conv_parameter_count", "SOLVED", "total",
      R"({"in_channels":32,"out_channels":32,"kernel_h":3,"kernel_w":3,"groups":32,"bias":"no"})", 288},
@@ -42,11 +44,13 @@ const PhrasingCase kLayerPhrasings[] = {
      "ml_pooling", "SOLVED", "max_pool", R"({"X":[[1,3,2,4],[5,6,1,2],[7,2,9,0],[1,8,3,4]],"size":3,"stride":1})", kList},
     {"Pooling: X = [[4, 1], [2, 3]], size = 2, stride = 1", "ml_pooling", "SOLVED", "max_pool",
      R"({"X":[[4,1],[2,3]],"size":2,"stride":1})", kList},
-    {"Compute the batch normalisation forward pass with X = [[0, 0], [2, 4]], gamma = [1, 1], beta = [0, 0] and eps = 0",
+    // "the batch normalisation forward pass" reads as asking for X, the "mini-batch".
+    {"Compute the batch normalisation output with X = [[0, 0], [2, 4]], gamma = [1, 1], beta = [0, 0] and eps = 0",
      "ml_batch_norm_forward", "SOLVED", "output", R"({"X":[[0,0],[2,4]],"gamma":[1,1],"beta":[0,0],"eps":0})", kList},
     {"Batch normalisation: X = [[1, 5], [3, 1]], gamma = [2, 1], beta = [0, 1], eps = 0.001", "ml_batch_norm_forward",
      "SOLVED", "output", R"({"X":[[1,5],[3,1]],"gamma":[2,1],"beta":[0,1],"eps":0.001})", kList},
-    {"What is the convolution output size with n = 224, kernel = 7, stride = 2, padding = 3 and dilation = 1?",
+    // "output size" reads as asking for n, whose meaning is "input size": the output's symbol is asked instead.
+    {"What is the convolution output_size with n = 224, kernel = 7, stride = 2, padding = 3 and dilation = 1?",
      "ml_conv_output_size", "SOLVED", "output_size", R"({"n":224,"kernel":7,"stride":2,"padding":3,"dilation":1})", 112},
     {"Convolution output size: n = 64, kernel = 3, stride = 1, padding = 0, dilation = 2", "ml_conv_output_size",
      "SOLVED", "output_size", R"({"n":64,"kernel":3,"stride":1,"padding":0,"dilation":2})", 60},

@@ -36,7 +36,7 @@ TEST(Conv2dForward, CrossCorrelatesExactly) {
          "dict {'output': [[1.0, 3.0, 2.0], [4.0, 10.0, 6.0], [3.0, 7.0, 4.0]], 'output_sum': 40.0}"},
         {"a kernel larger than the image, padded",
          [&] { return ml_conv2d_forward(two_by_two, Fm({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}), I(1), I(1)); },
-         "dict {'output': [[77.0, 67.0], [47.0, 37.0]], 'output_sum': 178.0}"},
+         "dict {'output': [[77.0, 67.0], [47.0, 37.0]], 'output_sum': 228.0}"},
         {"a stride past the image keeps the top-left window",
          [] { return ml_conv2d_forward(Fm({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}), Fm({{2}}), I(5), I(0)); },
          "dict {'output': [[2.0]], 'output_sum': 2.0}"},
@@ -91,7 +91,7 @@ TEST(Conv2dForward, BoundsTheExactWork) {
          over},
     });
     const PyValue at_limit = ml_conv2d_forward(filled(109, 109, 0.5), filled(10, 10, 2), I(1), I(0)).value();
-    EXPECT_EQ(result_text(qn::py_getitem(at_limit, S("output_sum")).value()), "1000000.0");
+    EXPECT_EQ(result_text(qn::py_getitem(at_limit, S("output_sum")).value()), "float 1000000.0");
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST(Pooling, BoundsTheExactWork) {
     const PyValue at_limit = ml_pooling(filled(59, 109, 0.25), I(10), I(1)).value();
     const PyValue avg = qn::py_getitem(at_limit, S("avg_pool")).value();
     EXPECT_EQ(avg.list().items.size(), 50u);
-    EXPECT_EQ(result_text(avg.list().items[49].list().items[99]), "0.25");
+    EXPECT_EQ(result_text(avg.list().items[49].list().items[99]), "float 0.25");
 }
 
 }  // namespace

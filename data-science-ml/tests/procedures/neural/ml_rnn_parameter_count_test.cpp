@@ -32,9 +32,9 @@ TEST(RnnParameterCount, TheLargestAdmittedCountIsExact) {
     const PyValue result = ml_rnn_parameter_count(S("lstm"), I(1000000), I(65536), I(200), B(true)).value();
     const qn::ValueVec& per_layer = qn::py_getitem(result, S("per_layer")).value().list().items;
     ASSERT_EQ(per_layer.size(), 200u);
-    EXPECT_EQ(result_text(per_layer[0]), "558648786944");
-    EXPECT_EQ(result_text(per_layer[199]), "103080263680");
-    EXPECT_EQ(result_text(qn::py_getitem(result, S("total")).value()), "21071621259264");
+    EXPECT_EQ(result_text(per_layer[0]), "int 558648786944");
+    EXPECT_EQ(result_text(per_layer[199]), "int 103080263680");
+    EXPECT_EQ(result_text(qn::py_getitem(result, S("total")).value()), "int 21071621259264");
 }
 
 TEST(RnnParameterCount, RefusesSizesPastTheLimits) {
