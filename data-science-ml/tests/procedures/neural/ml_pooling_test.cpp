@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "procedures/neural/filled_matrix.h"
 #include "procedures/procedure_cases.h"
 #include "qn/py/builtins.h"
 
@@ -9,12 +10,6 @@ namespace dsml {
 namespace {
 
 using namespace test;
-
-PyValue filled(std::size_t rows, std::size_t cols, double v) {
-    qn::ValueVec out;
-    for (std::size_t i = 0; i < rows; ++i) out.push_back(qn::new_list(qn::ValueVec(cols, F(v))));
-    return qn::new_list(std::move(out));
-}
 
 TEST(Pooling, TakesExactMaximaAndMeans) {
     const PyValue map = Fm({{1, 3, 2, 4}, {5, 6, 1, 2}, {7, 2, 9, 0}, {1, 8, 3, 4}});
