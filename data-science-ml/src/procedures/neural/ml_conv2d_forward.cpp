@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -16,14 +19,51 @@ using namespace qn;
 
 namespace {
 
-// The exact values of a checked matrix of floats, row by row.
-Result<std::vector<std::vector<mpq_class>>> exact_rows(const PyValue& M) {
-    std::vector<std::vector<mpq_class>> out;
-    for (const PyValue& row : M.list().items) {
-        std::vector<mpq_class>& exact = out.emplace_back();
-        for (const PyValue& x : row.list().items) exact.push_back(TRY(float_as_ratio(x.float_value())));
+// A checked matrix of floats as integers times one power of two, x = M 2^shift exactly: sums
+// of products then need no common denominators, which keeps a million of them fast.
+struct ScaledRows {
+    std::vector<std::vector<mpz_class>> M;
+    long shift = 0;
+};
+
+// x = mantissa 2^exponent with a whole mantissa below 2^53 in magnitude (x nonzero).
+std::pair<long, long> binary_parts(double x) {
+    int e = 0;
+    const double f = std::frexp(x, &e);
+    return {long(std::ldexp(f, 53)), long(e) - 53};
+}
+
+ScaledRows scaled_rows(const PyValue& rows) {
+    ScaledRows out;
+    bool any = false;
+    for (const PyValue& row : rows.list().items)
+        for (const PyValue& x : row.list().items)
+            if (x.float_value() != 0.0) {
+                const long exponent = binary_parts(x.float_value()).second;
+                out.shift = any ? std::min(out.shift, exponent) : exponent;
+                any = true;
+            }
+    for (const PyValue& row : rows.list().items) {
+        std::vector<mpz_class>& ints = out.M.emplace_back();
+        for (const PyValue& x : row.list().items) {
+            mpz_class m = 0;
+            if (x.float_value() != 0.0) {
+                const auto [mantissa, exponent] = binary_parts(x.float_value());
+                m = mantissa;
+                mpz_mul_2exp(m.get_mpz_t(), m.get_mpz_t(), mp_bitcnt_t(exponent - out.shift));
+            }
+            ints.push_back(std::move(m));
+        }
     }
     return out;
+}
+
+// The exact value sum 2^shift as a reduced fraction.
+PyValue scaled_value(const mpz_class& sum, long shift) {
+    mpq_class r(sum);
+    if (shift >= 0) mpq_mul_2exp(r.get_mpq_t(), r.get_mpq_t(), mp_bitcnt_t(shift));
+    else mpq_div_2exp(r.get_mpq_t(), r.get_mpq_t(), mp_bitcnt_t(-shift));
+    return new_fraction(std::move(r));
 }
 
 // (extent + 2 p - window) // s + 1, in the runtime's integers (s may be beyond 64 bits).
@@ -57,16 +97,16 @@ PyResult ml_conv2d_forward(PyValue image, PyValue kernel, PyValue stride, PyValu
                                      "the convolution needs more than 1000000 products"));
 
     // 7-9. Exact pixels and weights; a pixel of the zero padding adds an exact 0, so it is skipped.
-    const auto pixels = TRY(exact_rows(X));
-    const auto weights = TRY(exact_rows(K));
+    const ScaledRows pixels = scaled_rows(X);
+    const ScaledRows weights = scaled_rows(K);
+    const long shift = pixels.shift + weights.shift;
 
     // 11-12. Cell (i, j) puts weights[0][0] on padded pixel (i s, j s): the kernel is not flipped.
     TRY(kernels::take_steps(std::uint64_t(oh * ow) * (2 * kh * kw + 1) + oh));
     ValueVec rows;
-    mpq_class total = 0, cell, product;
+    mpz_class total = 0, cell;
     for (std::int64_t i = 0; i < oh; ++i) {
         ValueVec cells;
-        mpq_class row_sum = 0;
         for (std::int64_t j = 0; j < ow; ++j) {
             cell = 0;
             for (std::int64_t a = 0; a < kh; ++a) {
@@ -75,17 +115,15 @@ PyResult ml_conv2d_forward(PyValue image, PyValue kernel, PyValue stride, PyValu
                 for (std::int64_t b = 0; b < kw; ++b) {
                     const std::int64_t c = j * s + b - p;
                     if (c < 0 || c >= W) continue;
-                    product = pixels[r][c] * weights[a][b];
-                    cell += product;
+                    mpz_addmul(cell.get_mpz_t(), pixels.M[r][c].get_mpz_t(), weights.M[a][b].get_mpz_t());
                 }
             }
-            row_sum += cell;
-            cells.push_back(new_fraction(cell));
+            total += cell;
+            cells.push_back(scaled_value(cell, shift));
         }
-        total += row_sum;
         rows.push_back(new_list(std::move(cells)));
     }
-    return tidy_result(named_results({{"output", new_list(std::move(rows))}, {"output_sum", new_fraction(total)}}));
+    return tidy_result(named_results({{"output", new_list(std::move(rows))}, {"output_sum", scaled_value(total, shift)}}));
 }
 
 }  // namespace dsml
