@@ -172,7 +172,7 @@ const std::vector<Case> kCases = {
     {"ml_roc_curve", [](Rng& r) { return Json::object({{"y_true", text(labels(r, 2))}, {"scores", text(scores(r))}}); }},
     {"ml_top_k_accuracy",
      [](Rng& r) { return Json::object({{"y_true", text(labels(r, kColumns))}, {"S", text(matrix(r, distinct_score_row))}, {"k", 5}}); }},
-    // At the exact-work limits: 100 x 100 windows of 10 x 10, and 2 x 50 x 100 windows of 10 x 10.
+    // At the exact-work limits: 100 x 100 windows of 10 x 10, and 2 x 20 x 50 windows of 10 x 10.
     {"ml_conv2d_forward",
      [](Rng& r) { return Json::object({{"image", text(grid(r, 109, 109))}, {"kernel", text(grid(r, 10, 10))}, {"stride", 1}, {"padding", 0}}); }},
     {"ml_batch_norm_forward",
@@ -181,7 +181,7 @@ const std::vector<Case> kCases = {
                               {"beta", text(repeated(kRows, "0.25"))}, {"eps", 0.00001}});
      }},
     {"ml_conv_output_size", [](Rng&) { return Json::object({{"n", 1000000}, {"kernel", 7}, {"stride", 2}, {"padding", 3}, {"dilation", 3}}); }},
-    {"ml_pooling", [](Rng& r) { return Json::object({{"X", text(grid(r, 59, 109))}, {"size", 10}, {"stride", 1}}); }},
+    {"ml_pooling", [](Rng& r) { return Json::object({{"X", text(grid(r, 29, 59))}, {"size", 10}, {"stride", 1}}); }},
     {"ml_conv_parameter_count",
      [](Rng&) {
          return Json::object({{"in_channels", 1000000}, {"out_channels", 1000000}, {"kernel_h", 1000000},

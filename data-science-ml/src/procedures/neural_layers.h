@@ -11,7 +11,7 @@ namespace dsml {
 
 // Exact limits on work that grows faster than the input, set from the capability benchmark.
 inline constexpr std::int64_t kMaxConvolutionProducts = 1000000;
-inline constexpr std::int64_t kMaxPoolingWindowValues = 1000000;
+inline constexpr std::int64_t kMaxPoolingWindowValues = 200000;
 
 // {"per_layer", "total"}: n_in n_out (+ n_out biases) for each pair of consecutive sizes.
 qn::PyResult ml_dense_parameter_count(qn::PyValue sizes, qn::PyValue bias);

@@ -25,7 +25,9 @@ PyValue pool_window_values(PyValue k, PyValue X, PyValue s) {
         window.reserve(std::size_t(size * size));
         for (std::int64_t a = 0; a < size; ++a) {
             const PyValue row = TRY(kernels::item(X, top + a));
-            for (std::int64_t b = 0; b < size; ++b) window.push_back(TRY(to_fraction(TRY(kernels::item(row, left + b)))));
+            // The map's entries are checked floats: their exact values directly.
+            for (std::int64_t b = 0; b < size; ++b)
+                window.push_back(new_fraction(TRY(float_as_ratio(TRY(kernels::item(row, left + b)).float_value()))));
         }
         return new_list(std::move(window));
     });
@@ -54,7 +56,7 @@ PyResult ml_pooling(PyValue X, PyValue size, PyValue stride) {
     const std::int64_t ow = TRY(to_i64(TRY(windows_along(W, size, stride))));
     const std::int64_t k = TRY(to_i64(size));
     TRY(kernels::require_work_within(oh, ow, k, k, 2, kMaxPoolingWindowValues,
-                                     "the pooling needs more than 1000000 window values"));
+                                     "the pooling needs more than 200000 window values"));
 
     // 6-8. The maximum keeps the first of equal values; the mean is an exact quotient.
     const PyValue window_of = pool_window_values(size, map, stride);

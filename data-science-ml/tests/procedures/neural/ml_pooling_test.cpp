@@ -55,16 +55,16 @@ TEST(Pooling, RefusesWindowsThatDoNotFit) {
     });
 }
 
-// 50 x 100 windows of 10 x 10, read once for each map, are the most window values allowed.
+// 20 x 50 windows of 10 x 10, read once for each map, are the most window values allowed.
 TEST(Pooling, BoundsTheExactWork) {
     expect_cases({
-        {"one column over", [] { return ml_pooling(filled(59, 110, 1), I(10), I(1)); },
-         value_error_text("the pooling needs more than 1000000 window values")},
+        {"one column over", [] { return ml_pooling(filled(29, 60, 1), I(10), I(1)); },
+         value_error_text("the pooling needs more than 200000 window values")},
     });
-    const PyValue at_limit = ml_pooling(filled(59, 109, 0.25), I(10), I(1)).value();
+    const PyValue at_limit = ml_pooling(filled(29, 59, 0.25), I(10), I(1)).value();
     const PyValue avg = qn::py_getitem(at_limit, S("avg_pool")).value();
-    EXPECT_EQ(avg.list().items.size(), 50u);
-    EXPECT_EQ(result_text(avg.list().items[49].list().items[99]), "float 0.25");
+    EXPECT_EQ(avg.list().items.size(), 20u);
+    EXPECT_EQ(result_text(avg.list().items[19].list().items[49]), "float 0.25");
 }
 
 }  // namespace
