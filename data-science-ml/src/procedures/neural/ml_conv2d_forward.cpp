@@ -1,6 +1,3 @@
-#include <algorithm>
-#include <cmath>
-#include <utility>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -8,6 +5,7 @@
 #include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
 #include "kernels/neural/layer_sizes.h"
+#include "kernels/neural/scaled_rows.h"
 #include "procedures/named_results.h"
 #include "procedures/neural_layers.h"
 #include "qn/py/arith.h"
@@ -16,55 +14,11 @@
 namespace dsml {
 
 using namespace qn;
+using kernels::scaled_rows;
+using kernels::scaled_value;
+using kernels::ScaledRows;
 
 namespace {
-
-// A checked matrix of floats as integers times one power of two, x = M 2^shift exactly: sums
-// of products then need no common denominators, which keeps a million of them fast.
-struct ScaledRows {
-    std::vector<std::vector<mpz_class>> M;
-    long shift = 0;
-};
-
-// x = mantissa 2^exponent with a whole mantissa below 2^53 in magnitude (x nonzero).
-std::pair<long, long> binary_parts(double x) {
-    int e = 0;
-    const double f = std::frexp(x, &e);
-    return {long(std::ldexp(f, 53)), long(e) - 53};
-}
-
-ScaledRows scaled_rows(const PyValue& rows) {
-    ScaledRows out;
-    bool any = false;
-    for (const PyValue& row : rows.list().items)
-        for (const PyValue& x : row.list().items)
-            if (x.float_value() != 0.0) {
-                const long exponent = binary_parts(x.float_value()).second;
-                out.shift = any ? std::min(out.shift, exponent) : exponent;
-                any = true;
-            }
-    for (const PyValue& row : rows.list().items) {
-        std::vector<mpz_class>& ints = out.M.emplace_back();
-        for (const PyValue& x : row.list().items) {
-            mpz_class m = 0;
-            if (x.float_value() != 0.0) {
-                const auto [mantissa, exponent] = binary_parts(x.float_value());
-                m = mantissa;
-                mpz_mul_2exp(m.get_mpz_t(), m.get_mpz_t(), mp_bitcnt_t(exponent - out.shift));
-            }
-            ints.push_back(std::move(m));
-        }
-    }
-    return out;
-}
-
-// The exact value sum 2^shift as a reduced fraction.
-PyValue scaled_value(const mpz_class& sum, long shift) {
-    mpq_class r(sum);
-    if (shift >= 0) mpq_mul_2exp(r.get_mpq_t(), r.get_mpq_t(), mp_bitcnt_t(shift));
-    else mpq_div_2exp(r.get_mpq_t(), r.get_mpq_t(), mp_bitcnt_t(-shift));
-    return new_fraction(std::move(r));
-}
 
 // (extent + 2 p - window) // s + 1, in the runtime's integers (s may be beyond 64 bits).
 PyResult outputs_along(std::int64_t extent, std::int64_t p, std::int64_t window, const PyValue& s) {
