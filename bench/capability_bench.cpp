@@ -143,6 +143,20 @@ std::vector<std::string> weight_row(Rng& r) {
 
 Json text(std::string s) { return Json(std::move(s)); }
 
+// rows x cols of decimals in [-1, 1] with two digits: exact work on non-integers.
+std::string grid(Rng& r, int rows, int cols) {
+    std::vector<std::string> out;
+    for (int i = 0; i < rows; ++i) {
+        std::vector<std::string> row;
+        for (int j = 0; j < cols; ++j) row.push_back(decimal(r, -100, 100, 2));
+        out.push_back(join(row));
+    }
+    return join(out);
+}
+
+// n copies of one entry.
+std::string repeated(int n, const std::string& entry) { return join(std::vector<std::string>(std::size_t(n), entry)); }
+
 // The largest case of one capability: its inputs object.
 struct Case {
     const char* id;
@@ -282,6 +296,31 @@ const std::vector<Case> kCases = {
      [](Rng& r) {
          return Json::object({{"y", text(labels(r, 2))}, {"z", text(logits(r))}, {"gamma", 2}, {"alpha", 0.25}});
      }},
+    // At the exact-work limits: 100 x 100 windows of 10 x 10, and 2 x 20 x 50 windows of 10 x 10.
+    {"ml_conv2d_forward",
+     [](Rng& r) { return Json::object({{"image", text(grid(r, 109, 109))}, {"kernel", text(grid(r, 10, 10))}, {"stride", 1}, {"padding", 0}}); }},
+    {"ml_batch_norm_forward",
+     [](Rng& r) {
+         return Json::object({{"X", text(grid(r, kRows, kRows))}, {"gamma", text(repeated(kRows, "1.5"))},
+                              {"beta", text(repeated(kRows, "0.25"))}, {"eps", 0.00001}});
+     }},
+    {"ml_conv_output_size", [](Rng&) { return Json::object({{"n", 1000000}, {"kernel", 7}, {"stride", 2}, {"padding", 3}, {"dilation", 3}}); }},
+    {"ml_pooling", [](Rng& r) { return Json::object({{"X", text(grid(r, 29, 59))}, {"size", 10}, {"stride", 1}}); }},
+    {"ml_conv_parameter_count",
+     [](Rng&) {
+         return Json::object({{"in_channels", 1000000}, {"out_channels", 1000000}, {"kernel_h", 1000000},
+                              {"kernel_w", 1000000}, {"groups", 1000}, {"bias", "yes"}});
+     }},
+    {"ml_dense_parameter_count", [](Rng&) { return Json::object({{"sizes", text(repeated(kRows, "4096"))}, {"bias", "yes"}}); }},
+    {"ml_transformer_parameter_count",
+     [](Rng&) { return Json::object({{"d_model", 8192}, {"n_heads", 64}, {"d_ff", 32768}, {"n_layers", 200}}); }},
+    {"ml_rnn_parameter_count",
+     [](Rng&) {
+         return Json::object({{"cell", "lstm"}, {"input_size", 1000000}, {"hidden_size", 65536}, {"num_layers", 200},
+                              {"bidirectional", "yes"}});
+     }},
+    {"ml_receptive_field",
+     [](Rng&) { return Json::object({{"kernels", text(repeated(20, "1000"))}, {"strides", text(repeated(20, "1"))}, {"dilations", text(repeated(20, "1"))}}); }},
 };
 
 std::string request(const char* id, Json inputs) {

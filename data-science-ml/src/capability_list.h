@@ -14,6 +14,7 @@
 #include "procedures/regression.h"
 #include "procedures/loss.h"
 #include "procedures/neural.h"
+#include "procedures/neural_layers.h"
 
 // A row reads X(ml_top_k_accuracy, kPlain, "y_true", "S", "k"); the procedure is declared in
 // its topic's header (procedures/<topic>.h), included above the list once per topic. The table checks at compile time that each procedure takes one
@@ -65,7 +66,16 @@
     X(ml_cross_entropy_logits, kPlain, "z", "y") \
     X(ml_label_smoothing_cross_entropy, kPlain, "z", "y", "epsilon") \
     X(ml_bce_with_logits, kPlain, "y", "z") \
-    X(ml_focal_loss, kPlain, "y", "z", "gamma", "alpha")
+    X(ml_focal_loss, kPlain, "y", "z", "gamma", "alpha") \
+    X(ml_conv2d_forward, kPlain, "image", "kernel", "stride", "padding") \
+    X(ml_batch_norm_forward, kPlain, "X", "gamma", "beta", "eps") \
+    X(ml_conv_output_size, kPlain, "n", "kernel", "stride", "padding", "dilation") \
+    X(ml_pooling, kPlain, "X", "size", "stride") \
+    X(ml_conv_parameter_count, kPlain, "in_channels", "out_channels", "kernel_h", "kernel_w", "groups", "bias") \
+    X(ml_dense_parameter_count, kPlain, "sizes", "bias") \
+    X(ml_transformer_parameter_count, kPlain, "d_model", "n_heads", "d_ff", "n_layers") \
+    X(ml_rnn_parameter_count, kPlain, "cell", "input_size", "hidden_size", "num_layers", "bidirectional") \
+    X(ml_receptive_field, kPlain, "kernels", "strides", "dilations")
 
 namespace dsml {
 

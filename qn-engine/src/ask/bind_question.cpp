@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "binding_state.h"
+#include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
 #include "qn/ask/value_assignment.h"
 #include "qn/libm/qn_libm.h"
@@ -59,6 +60,11 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
     const std::optional<UnitReading> unit = read_unit_text(s.tokens, v);
     switch (tok.kind) {
         case TokenKind::Word:
+            // A flag is written yes or no (true or false), as the engine reads it.
+            if (input.type == InputType::Boolean) {
+                if (!is_flag_word(tok.lower) || !ends_a_word_value(s.tokens, v + 1)) return std::nullopt;
+                return InputValue::text(tok.lower);
+            }
             if (input.type != InputType::Choice && input.type != InputType::Text) return std::nullopt;
             if (ends_a_word_value(s.tokens, v + 1)) return InputValue::text(tok.text);
             s.doubt(input.symbol + " is written as an expression this reader does not read");

@@ -20,11 +20,16 @@ constexpr std::size_t kTraceKeyWidth = 40;
 
 void note_negation_words(std::span<const QuestionToken> tokens, std::vector<CapabilityReading>& readings) {
     if (readings.empty()) return;
-    for (const std::string& w : question_words(tokens)) {
-        if (!word_in(NEGATION_WORDS, w)) continue;
-        const std::string note = "the word '" + w + "' changes the meaning in a way this reader does not read";
-        for (CapabilityReading& r : readings) r.doubts.push_back(note);
-        return;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        // "bias = no" gives a flag its value; it negates nothing.
+        if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && tokens[i - 1].text == "=" && is_flag_word(tokens[i].lower))
+            continue;
+        for (const std::string& w : question_words(tokens.subspan(i, 1))) {
+            if (!word_in(NEGATION_WORDS, w)) continue;
+            const std::string note = "the word '" + w + "' changes the meaning in a way this reader does not read";
+            for (CapabilityReading& r : readings) r.doubts.push_back(note);
+            return;
+        }
     }
 }
 

@@ -66,6 +66,8 @@ bool is_data_set_noun(std::string_view word);
 // The words of the Word tokens in order: each lower-case text cut at "-", each non-empty
 // piece without apostrophes.
 std::vector<std::string> question_words(std::span<const QuestionToken> tokens);
+// A flag's value as a question writes it: yes, no, true or false.
+inline bool is_flag_word(std::string_view w) { return w == "yes" || w == "no" || w == "true" || w == "false"; }
 
 // The words of a free text read as a question's: lower-cased, "-" and "_" read as blanks.
 std::vector<std::string> phrase_words(std::string_view text);

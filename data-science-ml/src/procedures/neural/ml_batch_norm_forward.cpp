@@ -1,0 +1,87 @@
+#include <vector>
+
+#include "dsml/checks.h"
+#include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
+#include "kernels/list_ops.h"
+#include "kernels/neural/scaled_rows.h"
+#include "procedures/named_results.h"
+#include "procedures/neural_layers.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+#include "qn/py/math_module.h"
+
+namespace dsml {
+
+using namespace qn;
+
+PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue eps) {
+    // 1-6. The batch, the scale and shift per feature, then eps.
+    const PyValue batch = TRY(check_matrix("X", X, 2, 1));
+    const PyValue g = TRY(check_vector("gamma", gamma, 1));
+    const PyValue b = TRY(check_vector("beta", beta, 1));
+    const ValueVec& samples = batch.list().items;
+    const std::size_t d = samples[0].list().items.size();
+    TRY(require(g.list().items.size() == d && b.list().items.size() == d,
+                "gamma and beta need one entry per column (feature) of X"));
+    TRY(check_finite("eps", new_tuple({eps})));
+    TRY(require(TRY(py_le(py_int(0), eps)), "eps must be >= 0"));
+
+    // 7-9. Exact mean and biased variance per feature, from the sums of the entries and of
+    // their squares as scaled whole numbers: mean = S1 / n, var = (n S2 - S1^2) / n^2.
+    const std::size_t n = samples.size();
+    const kernels::ScaledRows F = kernels::scaled_rows(batch);
+    TRY(kernels::take_steps(4 * n * d + 2 * d));
+    std::vector<mpz_class> S1(d);
+    std::vector<mpq_class> mean(d), var(d);
+    for (std::size_t j = 0; j < d; ++j) {
+        mpz_class S2 = 0;
+        for (std::size_t r = 0; r < n; ++r) {
+            S1[j] += F.M[r][j];
+            mpz_addmul(S2.get_mpz_t(), F.M[r][j].get_mpz_t(), F.M[r][j].get_mpz_t());
+        }
+        mean[j] = kernels::scaled_value(S1[j], F.shift).frac() / std::int64_t(n);
+        const mpz_class spread = std::int64_t(n) * S2 - S1[j] * S1[j];
+        var[j] = kernels::scaled_value(spread, 2 * F.shift).frac() / (std::int64_t(n) * std::int64_t(n));
+    }
+
+    // 10. Every feature judged before the message; only eps 0 with a constant feature fails.
+    const mpq_class exact_eps = *to_rational(TRY(to_fraction(eps)));
+    bool spread = true;
+    for (std::size_t j = 0; j < d; ++j) spread = (var[j] + exact_eps > 0) && spread;
+    TRY(require(spread, "a feature has zero variance and eps = 0"));
+
+    // 11. One square root per feature, of the exact sum rounded once. A positive sum can round
+    // to 0.0; the division below then fails as a division by zero.
+    ValueVec stdev;
+    for (std::size_t j = 0; j < d; ++j) {
+        const mpq_class shifted = var[j] + exact_eps;
+        const PyValue root = TRY(math_function("sqrt", py_float(rational_to_double(shifted.get_num(), shifted.get_den()))));
+        stdev.push_back(root);
+    }
+
+    // 12. gamma times the rounded deviation, over the root, plus beta: (x - mean) / std is
+    // never formed by itself.
+    ValueVec output;
+    for (std::size_t r = 0; r < n; ++r) {
+        ValueVec row;
+        for (std::size_t j = 0; j < d; ++j) {
+            // x - mean = (n M - S1) 2^shift / n, rounded once.
+            const mpq_class dev = kernels::scaled_value(std::int64_t(n) * F.M[r][j] - S1[j], F.shift).frac() / std::int64_t(n);
+            const PyValue scaled = TRY(py_mul(g.list().items[j], py_float(rational_to_double(dev.get_num(), dev.get_den()))));
+            row.push_back(TRY(py_add(TRY(py_truediv(scaled, stdev[j])), b.list().items[j])));
+        }
+        output.push_back(new_list(std::move(row)));
+    }
+    ValueVec batch_mean, batch_var;
+    for (std::size_t j = 0; j < d; ++j) {
+        batch_mean.push_back(new_fraction(mean[j]));
+        batch_var.push_back(new_fraction(var[j]));
+    }
+    return tidy_result(named_results({{"output", new_list(std::move(output))},
+                                      {"batch_mean", new_list(std::move(batch_mean))},
+                                      {"batch_var", new_list(std::move(batch_var))}}));
+}
+
+}  // namespace dsml

@@ -1,0 +1,69 @@
+#include "procedures/neural_layers.h"
+
+#include <cmath>
+
+#include "procedures/procedure_cases.h"
+#include "qn/engine/compute_json.h"
+
+namespace dsml {
+namespace {
+
+using namespace test;
+
+TEST(BatchNormForward, NormalisesEachFeature) {
+    const PyValue X = Fm({{1, 2}, {3, 6}, {5, 10}});
+    expect_cases({
+        {"exact variances 8/3 and 32/3", [&] { return ml_batch_norm_forward(X, Fl({1, 1}), Fl({0, 0}), F(0)); },
+         "dict {'output': [[-1.22474487139, -1.22474487139], [0.0, 0.0], [1.22474487139, 1.22474487139]], "
+         "'batch_mean': [3.0, 6.0], 'batch_var': [2.66666666667, 10.6666666667]}"},
+        {"eps enters only the root", [&] { return ml_batch_norm_forward(X, Fl({2, 1}), Fl({1, 0}), F(1e-5)); },
+         "dict {'output': [[-1.44948515, -1.22474429729], [1.0, 0.0], [3.44948515, 1.22474429729]], "
+         "'batch_mean': [3.0, 6.0], 'batch_var': [2.66666666667, 10.6666666667]}"},
+        {"a constant feature gives its beta",
+         [] { return ml_batch_norm_forward(Fm({{1, 2}, {1, 6}}), Fl({1, 1}), Fl({0, 0}), F(0.5)); },
+         "dict {'output': [[0.0, -0.942809041582], [0.0, 0.942809041582]], 'batch_mean': [1.0, 4.0], 'batch_var': "
+         "[0.0, 4.0]}"},
+        {"two rows", [] { return ml_batch_norm_forward(Fm({{0, 0}, {2, 4}}), Fl({1, 1}), Fl({0, 0}), F(0)); },
+         "dict {'output': [[-1.0, -1.0], [1.0, 1.0]], 'batch_mean': [1.0, 2.0], 'batch_var': [1.0, 4.0]}"},
+        {"a tiny variance with eps", [] { return ml_batch_norm_forward(Fm({{0.0}, {1e-170}}), Fl({1}), Fl({0}), F(1e-300)); },
+         "dict {'output': [[-5e-21], [5e-21]], 'batch_mean': [5e-171], 'batch_var': [0.0]}"},
+        {"reference 0", [] { return ml_batch_norm_forward(Fm({{-0.74}, {-1.91}, {-1.85}, {-2.03}, {-0.07}, {1.67}}), Fl({1.9}), Fl({-0.1}), F(0.0)); },
+         "dict {'output': [[0.0173951761362], [-1.66447040851], [-1.57822089135], [-1.83696944283], [0.980514784437], [3.48175078212]], 'batch_mean': [-0.821666666667], 'batch_var': [1.74701388889]}"},
+        {"reference 1", [] { return ml_batch_norm_forward(Fm({{-0.79}, {-1.42}, {2.68}, {-0.11}, {2.31}}), Fl({1.8}), Fl({-0.9}), F(1e-05)); },
+         "dict {'output': [[-2.33736569329], [-3.0213085836], [1.42974832159], [-1.59914162121], [1.02806757649]], 'batch_mean': [0.534], 'batch_var': [2.749064]}"},
+        {"reference 2", [] { return ml_batch_norm_forward(Fm({{2.77}, {2.02}}), Fl({0.6}), Fl({-1.0}), F(0.1)); },
+         "dict {'output': [[-0.541317527706], [-1.45868247229]], 'batch_mean': [2.395], 'batch_var': [0.140625]}"},
+        {"reference 3", [] { return ml_batch_norm_forward(Fm({{2.38, 2.77, 1.11}, {-0.22, -2.46, -0.31}, {2.82, -0.47, 2.6}, {2.75, -1.11, -2.49}, {1.93, -1.13, 2.67}}), Fl({1.5, 1.8, 1.8}), Fl({-0.4, -0.5, 0.5}), F(0.001)); },
+         "dict {'output': [[0.198927626726, 2.84341397, 0.865170192109], [-3.27699163552, -2.5369106648, -0.450925424123], [0.78716011726, -0.4897125724, 2.24614376125], [0.693577675584, -1.1481079388, -2.47141024341], [-0.402673784048, -1.168682794, 2.31102171417]], 'batch_mean': [1.932, -0.48, 0.716], 'batch_var': [1.257896, 3.06048, 3.770784]}"},
+    });
+}
+
+TEST(BatchNormForward, RefusesBatchesItCannotNormalise) {
+    const PyValue X = Fm({{1, 2}, {3, 6}});
+    const std::string per_column = value_error_text("gamma and beta need one entry per column (feature) of X");
+    expect_cases({
+        {"zero variance, eps 0", [] { return ml_batch_norm_forward(Fm({{1, 2}, {1, 6}}), Fl({1, 1}), Fl({0, 0}), F(0)); },
+         value_error_text("a feature has zero variance and eps = 0")},
+        {"one row", [] { return ml_batch_norm_forward(Fm({{1, 2}}), Fl({1, 1}), Fl({0, 0}), F(0)); },
+         value_error_text("X needs at least 2 rows")},
+        {"gamma too short", [&] { return ml_batch_norm_forward(X, Fl({1}), Fl({0, 0}), F(0)); }, per_column},
+        {"beta too long", [&] { return ml_batch_norm_forward(X, Fl({1, 1}), Fl({0, 0, 0}), F(0)); }, per_column},
+        {"negative eps", [&] { return ml_batch_norm_forward(X, Fl({1, 1}), Fl({0, 0}), F(-0.1)); },
+         value_error_text("eps must be >= 0")},
+        {"infinite eps", [&] { return ml_batch_norm_forward(X, Fl({1, 1}), Fl({0, 0}), F(INFINITY)); },
+         value_error_text("eps must be a finite number")},
+        {"a bool eps", [&] { return ml_batch_norm_forward(X, Fl({1, 1}), Fl({0, 0}), B(false)); },
+         value_error_text("eps must be a finite number")},
+    });
+}
+
+// A variance above 0 whose float is 0.0 divides by zero; the user is told so, not an internal fault.
+TEST(BatchNormForward, AVarianceThatRoundsToZeroIsRefused) {
+    const std::string reply = qn::compute_request_text(
+        model_accessor(), R"({"key":"ml_batch_norm_forward","inputs":{"X":[[0.0],[1e-170]],"gamma":[1],"beta":[0],"eps":0}})");
+    EXPECT_NE(reply.find(R"("outcome":"INVALID_INPUT")"), std::string::npos) << reply;
+    EXPECT_NE(reply.find("a division by zero occurs for these inputs"), std::string::npos) << reply;
+}
+
+}  // namespace
+}  // namespace dsml
