@@ -8,6 +8,8 @@
 
 #include "capability.h"
 #include "procedures/classification.h"
+#include "procedures/clustering.h"
+#include "procedures/information.h"
 
 // A row reads X(ml_top_k_accuracy, kPlain, "y_true", "S", "k"); the procedure is declared in
 // its topic's header (procedures/<topic>.h), included above the list once per topic. The table checks at compile time that each procedure takes one
@@ -32,7 +34,15 @@
     X(ml_classification_report, kPlain, "y_true", "y_pred")                       \
     X(ml_roc_auc, kPlain, "y_true", "scores")                                     \
     X(ml_roc_curve, kPlain, "y_true", "scores")                                   \
-    X(ml_top_k_accuracy, kPlain, "y_true", "S", "k")
+    X(ml_top_k_accuracy, kPlain, "y_true", "S", "k")                              \
+    X(ml_adjusted_mutual_information, kPlain, "labels_true", "labels_pred", "method") \
+    X(ml_homogeneity_completeness_v_measure, kPlain, "labels_true", "labels_pred", "beta") \
+    X(ml_normalized_mutual_information, kPlain, "labels_true", "labels_pred", "method") \
+    X(ml_rand_index, kPlain, "labels_true", "labels_pred")                        \
+    X(ml_joint_conditional_entropy, kPlain, "P", "unit")                          \
+    X(ml_kl_divergence_discrete, kPlain, "p", "q", "unit")                        \
+    X(ml_mutual_information_labels, kPlain, "x", "y", "unit")                     \
+    X(ml_entropy, kPlain, "p", "unit")
 
 namespace dsml {
 
