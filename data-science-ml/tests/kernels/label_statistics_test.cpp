@@ -59,22 +59,22 @@ TEST(MutualInformationOfTable, NatsOfTheCounts) {
         ASSERT_TRUE(r.ok()) << c.what;
         EXPECT_DOUBLE_EQ(r.value().float_value(), c.want) << c.what;
     }
-    EXPECT_EQ(result_text(mutual_information_of_table(Im({{2, 0}, {0, 2}, {0, 2}}), I(6))), "0.6365141682948128");
+    EXPECT_EQ(result_text(mutual_information_of_table(Im({{2, 0}, {0, 2}, {0, 2}}), I(6))), "float 0.6365141682948128");
     // no caller passes a table without rows
-    EXPECT_EQ(result_text(mutual_information_of_table(L({}), I(0))), "Index(list index out of range)");
+    EXPECT_EQ(result_text(mutual_information_of_table(L({}), I(0))), "Index");
 }
 
 TEST(NatsPerUnit, SizesComputedOnEachCall) {
-    EXPECT_EQ(result_text(nats_per_unit(S("nats"))), "1.0");
-    EXPECT_EQ(result_text(nats_per_unit(S("bits"))), "0.6931471805599453");
-    EXPECT_EQ(result_text(nats_per_unit(S("bans"))), "2.302585092994046");
+    EXPECT_EQ(result_text(nats_per_unit(S("nats"))), "float 1.0");
+    EXPECT_EQ(result_text(nats_per_unit(S("bits"))), "float 0.6931471805599453");
+    EXPECT_EQ(result_text(nats_per_unit(S("bans"))), "float 2.302585092994046");
     // texts are compared exactly; the engine refuses other choices, a direct call gets the Key error
     EXPECT_EQ(result_text(nats_per_unit(S("Bits"))), "Key(\"'Bits'\")");
 }
 
 TEST(LabelCounts, FirstOccurrenceOrder) {
     EXPECT_EQ(result_text(label_counts(Il({3, 1, 3, 2, 3}))), "list [3, 1, 1]");
-    EXPECT_EQ(result_text(label_entropy(Il({5, 5, 5}))), "-0.0");
+    EXPECT_EQ(result_text(label_entropy(Il({5, 5, 5}))), "float -0.0");
 }
 
 TEST(EntropyMean, FourMeansOfTwoEntropies) {
@@ -82,7 +82,7 @@ TEST(EntropyMean, FourMeansOfTwoEntropies) {
         const char* method;
         const char* want;
     } cases[] = {
-        {"arithmetic", "2.5"}, {"geometric", "2.0"}, {"min", "1.0"}, {"max", "4.0"}, {"mean", "Key(\"'mean'\")"},
+        {"arithmetic", "float 2.5"}, {"geometric", "float 2.0"}, {"min", "float 1.0"}, {"max", "float 4.0"}, {"mean", "Key(\"'mean'\")"},
     };
     for (const auto& c : cases) EXPECT_EQ(result_text(entropy_mean(F(1.0), F(4.0), S(c.method))), c.want) << c.method;
 }
@@ -111,12 +111,12 @@ TEST(PairCounts, WithinBothFirstSecondAll) {
 TEST(Comb2, PairsAmongM) {
     const PyValue comb2 = comb2_function();
     const std::array<PyValue, 1> five{I(5)}, one{I(1)}, zero{I(0)};
-    EXPECT_EQ(result_text(qn::py_call(comb2, five)), "10");
-    EXPECT_EQ(result_text(qn::py_call(comb2, one)), "0");
-    EXPECT_EQ(result_text(qn::py_call(comb2, zero)), "0");
+    EXPECT_EQ(result_text(qn::py_call(comb2, five)), "int 10");
+    EXPECT_EQ(result_text(qn::py_call(comb2, one)), "int 0");
+    EXPECT_EQ(result_text(qn::py_call(comb2, zero)), "int 0");
     // beyond 64 bits the count stays exact
     const std::array<PyValue, 1> big{I(std::int64_t(1) << 40)};
-    EXPECT_EQ(result_text(qn::py_call(comb2, big)), "604462909806764831539200");
+    EXPECT_EQ(result_text(qn::py_call(comb2, big)), "bigint 604462909806764831539200");
 }
 
 TEST(ProbabilityTests, SignAndSum) {

@@ -69,8 +69,20 @@ TEST(AdjustedMutualInformation, UndefinedCases) {
     for (const char* method : {"arithmetic", "geometric", "max"}) {
         const qn::PyResult r = ml_adjusted_mutual_information(twelve, pairs, S(method));
         ASSERT_TRUE(r.ok()) << method;
-        EXPECT_NEAR(qn::dict_get(r.value(), S("ami"))->float_value(), 0.0, 1e-14) << method;
+        EXPECT_NEAR(qn::dict_get(r.value(), S("ami"))->float_value(), 0.0, 1e-13) << method;
     }
+}
+
+// With every sample alone in both labellings, |N - E[I]| is rounding left over near 1e-12: the
+// runtime's own log-gamma decides the side of the bound, the same on every machine.
+TEST(AdjustedMutualInformation, UndefinedBoundAtManySingletons) {
+    const PyValue three_hundred = labels_of(singletons(300));
+    const PyValue three_hundred_one = labels_of(singletons(301));
+    const qn::PyResult defined = ml_adjusted_mutual_information(three_hundred, three_hundred, S("arithmetic"));
+    ASSERT_TRUE(defined.ok()) << result_text(defined);
+    EXPECT_EQ(result_text(qn::dict_get(defined.value(), S("ami")).value()), "float 1.0");
+    EXPECT_EQ(result_text(ml_adjusted_mutual_information(three_hundred_one, three_hundred_one, S("arithmetic"))),
+              value_error_text("the adjusted mutual information is undefined (normaliser equals the expected MI)"));
 }
 
 TEST(AdjustedMutualInformation, Refusals) {

@@ -3,6 +3,9 @@
 #include <array>
 #include <string>
 
+#include "dsml/model.h"
+#include "qn/engine/compute_json.h"
+
 #include "procedures/information/reference_rows.h"
 #include "procedures/procedure_cases.h"
 #include "procedures/reference_outputs.h"
@@ -35,9 +38,10 @@ TEST(JointConditionalEntropy, WorkedCases) {
         {"one column", [] { return ml_joint_conditional_entropy(Fm({{0.5}, {0.5}}), S("bans")); },
          dict_of("'H_XY': 0.301029995664, 'H_X': 0.301029995664, 'H_Y': 0.0, 'H_Y_given_X': 0.0, "
                  "'H_X_given_Y': 0.301029995664, 'mutual_information': 0.0")},
+        // the row's total is 1.0000000009, so X is a little past certain
         {"off by 9e-10", [] { return ml_joint_conditional_entropy(Fm({{0.5, 0.5000000009}}), S("bits")); },
-         dict_of("'H_XY': 1.0, 'H_X': 0.0, 'H_Y': 1.0, 'H_Y_given_X': 1.0, 'H_X_given_Y': 0.0, "
-                 "'mutual_information': 0.0")},
+         dict_of("'H_XY': 0.999999999602, 'H_X': -1.29842564482e-09, 'H_Y': 0.999999999602, "
+                 "'H_Y_given_X': 1.0000000009, 'H_X_given_Y': 0.0, 'mutual_information': -1.29842564599e-09")},
         // the marginals' product underflows: the runtime's ZeroDivision (a message through the engine)
         {"cell at the bottom of the float range", [] { return ml_joint_conditional_entropy(Fm({{1e-200, 0}, {0, 1.0}}), S("nats")); },
          "ZeroDivision"},
@@ -70,6 +74,37 @@ TEST(JointConditionalEntropy, UnderflowThroughTheDispatcher) {
     const auto* refused = std::get_if<NativeOutcome::Error>(&outcome.v);
     ASSERT_NE(refused, nullptr);
     EXPECT_EQ(refused->message, "a division by zero occurs for these inputs");
+}
+
+// P is declared up to 500 rows of 100 columns; the engine refuses more before any entry is read.
+TEST(JointConditionalEntropy, SizeLimits) {
+    auto request = [](int rows, int cols) {
+        // 2048 cells of 1/2048 (exact in binary) and zeros after them
+        std::string P = "[";
+        for (int i = 0; i < rows; ++i) {
+            P += i ? ", [" : "[";
+            for (int j = 0; j < cols; ++j) {
+                const bool filled = i * cols + j < 2048;
+                P += (j ? ", " : "") + std::string(filled ? "0.00048828125" : "0");
+            }
+            P += "]";
+        }
+        P += "]";
+        return R"({"key":"ml_joint_conditional_entropy","inputs":{"P":)" + P + R"(,"unit":"bits"}})";
+    };
+    struct Case {
+        const char* what;
+        int rows, cols;
+        const char* reply_start;
+    } cases[] = {
+        {"at the limit", 500, 100, R"({"outcome":"SOLVED")"},
+        {"one row more", 501, 100, R"({"outcome":"INVALID_INPUT","message":"P: allows at most 500 rows, got 501.")"},
+        {"one column more", 500, 101, R"({"outcome":"INVALID_INPUT","message":"P: allows at most 100 columns, got 101.")"},
+    };
+    for (const Case& c : cases) {
+        const std::string reply = qn::compute_request_text(model_accessor(), request(c.rows, c.cols));
+        EXPECT_EQ(reply.substr(0, std::string(c.reply_start).size()), c.reply_start) << c.what;
+    }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(KlDivergence, WorkedCases) {
                  "'entropy_p': 0.69314718056")},
         {"mirror", [] { return ml_kl_divergence_discrete(Fl({0.25, 0.75}), Fl({0.75, 0.25}), S("bits")); },
          dict_of("'kl_pq': 0.792481250361, 'kl_qp': 0.792481250361, 'js_divergence': 0.188721875541, "
-                 "'cross_entropy': 1.60337618817, 'entropy_p': 0.811278124459")},
+                 "'cross_entropy': 1.60375937482, 'entropy_p': 0.811278124459")},
     });
 }
 
