@@ -14,12 +14,6 @@ namespace {
 
 using namespace test;
 
-PyValue Il(std::initializer_list<std::int64_t> xs) {
-    qn::ValueVec items;
-    for (std::int64_t x : xs) items.push_back(I(x));
-    return qn::new_list(std::move(items));
-}
-
 PyValue Im(std::initializer_list<std::initializer_list<std::int64_t>> rows) {
     qn::ValueVec out;
     for (const auto& row : rows) out.push_back(Il(row));
