@@ -127,12 +127,12 @@ std::vector<std::string> distribution(Rng& r, int k, int digits) {
     return out;
 }
 
-// A joint probability table of kRows by kColumns cells.
+// A joint probability table at its declared bound, kRows by 100 cells.
 std::string joint_table(Rng& r) {
-    const std::vector<std::string> cells = distribution(r, kRows * kColumns, 8);
+    constexpr int kCells = 100;
+    const std::vector<std::string> cells = distribution(r, kRows * kCells, 8);
     std::vector<std::string> rows;
-    for (int i = 0; i < kRows; ++i)
-        rows.push_back(join({cells.begin() + i * kColumns, cells.begin() + (i + 1) * kColumns}));
+    for (int i = 0; i < kRows; ++i) rows.push_back(join({cells.begin() + i * kCells, cells.begin() + (i + 1) * kCells}));
     return join(rows);
 }
 
