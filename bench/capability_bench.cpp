@@ -25,6 +25,7 @@ using namespace qn;
 constexpr int kRows = 500;     // the declared vector bound
 constexpr int kColumns = 20;   // columns of a matrix whose rows follow a vector
 constexpr int kClasses = 10;   // classes of the multiclass label cases
+constexpr int kClusters = 50;  // clusters of the labellings compared
 
 // A fixed xorshift sequence: the same data on every run.
 class Rng {
@@ -139,6 +140,39 @@ std::vector<std::string> weight_row(Rng& r) {
     std::vector<std::string> row;
     for (int j = 0; j < kRows; ++j) row.push_back(decimal(r, -100, 100, 3));
     return row;
+}
+
+// k positive entries with `digits` decimals summing to exactly 1 in decimal.
+std::vector<std::string> distribution(Rng& r, int k, int digits) {
+    const long long total = std::llround(std::pow(10.0, digits));
+    const long long mean = total / k;
+    std::vector<long long> w;
+    long long used = 0;
+    for (int i = 0; i + 1 < k; ++i) used += w.emplace_back(1 + r.below(int(mean)));
+    w.push_back(total - used);
+    std::vector<std::string> out;
+    char buf[32];
+    for (long long x : w) {
+        std::snprintf(buf, sizeof buf, "%.*f", digits, double(x) / double(total));
+        out.push_back(buf);
+    }
+    return out;
+}
+
+// A joint probability table at its declared bound, kRows by 100 cells.
+std::string joint_table(Rng& r) {
+    constexpr int kCells = 100;
+    const std::vector<std::string> cells = distribution(r, kRows * kCells, 8);
+    std::vector<std::string> rows;
+    for (int i = 0; i < kRows; ++i) rows.push_back(join({cells.begin() + i * kCells, cells.begin() + (i + 1) * kCells}));
+    return join(rows);
+}
+
+// Every sample its own label: the most terms of the expected mutual information.
+std::string singletons() {
+    std::vector<std::string> v;
+    for (int i = 0; i < kRows; ++i) v.push_back(std::to_string(i));
+    return join(v);
 }
 
 Json text(std::string s) { return Json(std::move(s)); }
@@ -321,6 +355,26 @@ const std::vector<Case> kCases = {
      }},
     {"ml_receptive_field",
      [](Rng&) { return Json::object({{"kernels", text(repeated(20, "1000"))}, {"strides", text(repeated(20, "1"))}, {"dilations", text(repeated(20, "1"))}}); }},
+    {"ml_adjusted_mutual_information",
+     [](Rng& r) {
+         return Json::object({{"labels_true", text(singletons())}, {"labels_pred", text(labels(r, kClusters))}, {"method", "arithmetic"}});
+     }},
+    {"ml_homogeneity_completeness_v_measure",
+     [](Rng& r) { return Json::object({{"labels_true", text(labels(r, kClusters))}, {"labels_pred", text(labels(r, kClusters))}, {"beta", 1}}); }},
+    {"ml_normalized_mutual_information",
+     [](Rng& r) {
+         return Json::object({{"labels_true", text(labels(r, kClusters))}, {"labels_pred", text(labels(r, kClusters))}, {"method", "geometric"}});
+     }},
+    {"ml_rand_index",
+     [](Rng& r) { return Json::object({{"labels_true", text(labels(r, kClusters))}, {"labels_pred", text(labels(r, kClusters))}}); }},
+    {"ml_joint_conditional_entropy", [](Rng& r) { return Json::object({{"P", text(joint_table(r))}, {"unit", "bits"}}); }},
+    {"ml_kl_divergence_discrete",
+     [](Rng& r) {
+         return Json::object({{"p", text(join(distribution(r, kRows, 6)))}, {"q", text(join(distribution(r, kRows, 6)))}, {"unit", "bits"}});
+     }},
+    {"ml_mutual_information_labels",
+     [](Rng& r) { return Json::object({{"x", text(labels(r, kClusters))}, {"y", text(labels(r, kClusters))}, {"unit", "bits"}}); }},
+    {"ml_entropy", [](Rng& r) { return Json::object({{"p", text(join(distribution(r, kRows, 6)))}, {"unit", "bans"}}); }},
 };
 
 std::string request(const char* id, Json inputs) {

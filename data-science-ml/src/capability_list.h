@@ -15,6 +15,8 @@
 #include "procedures/loss.h"
 #include "procedures/neural.h"
 #include "procedures/neural_layers.h"
+#include "procedures/clustering.h"
+#include "procedures/information.h"
 
 // A row reads X(ml_top_k_accuracy, kPlain, "y_true", "S", "k"); the procedure is declared in
 // its topic's header (procedures/<topic>.h), included above the list once per topic. The table checks at compile time that each procedure takes one
@@ -75,7 +77,15 @@
     X(ml_dense_parameter_count, kPlain, "sizes", "bias") \
     X(ml_transformer_parameter_count, kPlain, "d_model", "n_heads", "d_ff", "n_layers") \
     X(ml_rnn_parameter_count, kPlain, "cell", "input_size", "hidden_size", "num_layers", "bidirectional") \
-    X(ml_receptive_field, kPlain, "kernels", "strides", "dilations")
+    X(ml_receptive_field, kPlain, "kernels", "strides", "dilations") \
+    X(ml_adjusted_mutual_information, kPlain, "labels_true", "labels_pred", "method") \
+    X(ml_homogeneity_completeness_v_measure, kPlain, "labels_true", "labels_pred", "beta") \
+    X(ml_normalized_mutual_information, kPlain, "labels_true", "labels_pred", "method") \
+    X(ml_rand_index, kPlain, "labels_true", "labels_pred") \
+    X(ml_joint_conditional_entropy, kPlain, "P", "unit") \
+    X(ml_kl_divergence_discrete, kPlain, "p", "q", "unit") \
+    X(ml_mutual_information_labels, kPlain, "x", "y", "unit") \
+    X(ml_entropy, kPlain, "p", "unit")
 
 namespace dsml {
 

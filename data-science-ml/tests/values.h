@@ -23,6 +23,11 @@ inline PyValue D(std::initializer_list<std::pair<const char*, PyValue>> items) {
     for (const auto& [k, v] : items) pairs.emplace_back(qn::new_str(k), v);
     return qn::new_dict(std::move(pairs));
 }
+inline PyValue Il(std::initializer_list<std::int64_t> xs) {
+    qn::ValueVec items;
+    for (std::int64_t x : xs) items.push_back(I(x));
+    return qn::new_list(std::move(items));
+}
 inline PyValue Fl(std::initializer_list<double> xs) {
     qn::ValueVec items;
     for (double x : xs) items.push_back(F(x));

@@ -11,12 +11,6 @@ namespace {
 
 using namespace test;
 
-PyValue Il(std::initializer_list<std::int64_t> xs) {
-    qn::ValueVec items;
-    for (std::int64_t x : xs) items.push_back(I(x));
-    return qn::new_list(std::move(items));
-}
-
 std::string status_text(const qn::Status& s) { return s.ok() ? "ok" : qn::py_error_debug(s.error()); }
 
 TEST(ClassUnion, DistinctLabelsSortedAscending) {

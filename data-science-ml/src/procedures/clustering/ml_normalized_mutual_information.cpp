@@ -1,0 +1,28 @@
+#include "dsml/checks.h"
+#include "dsml/kernels/label_statistics.h"
+#include "dsml/tidy.h"
+#include "procedures/clustering.h"
+#include "procedures/named_results.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+
+namespace dsml {
+
+using namespace qn;
+
+PyResult ml_normalized_mutual_information(PyValue labels_true, PyValue labels_pred, PyValue method) {
+    // 1-4. Two labellings of one length, each with two clusters, so both entropies are positive.
+    const Labellings labels = TRY(check_labellings("labels_true", labels_true, "labels_pred", labels_pred, 1));
+    TRY(check_two_clusters(labels.first, labels.second));
+    // 5-7. The mutual information of the table, in nats.
+    const PyValue n = TRY(py_len(labels.first));
+    const PyValue mi = TRY(mutual_information_of_table(TRY(contingency_table(labels.first, labels.second)), n));
+    // 8-11. The chosen mean of the two entropies.
+    const PyValue h_true = TRY(label_entropy(labels.first));
+    const PyValue h_pred = TRY(label_entropy(labels.second));
+    const PyValue normaliser = TRY(entropy_mean(h_true, h_pred, method));
+    // 12-13.
+    return tidy_result(named_results({{"nmi", TRY(py_truediv(mi, normaliser))}, {"mutual_information", mi}}));
+}
+
+}  // namespace dsml

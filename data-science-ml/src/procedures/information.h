@@ -1,0 +1,20 @@
+// The procedures of the topic "Information theory", one per capability; each lives in
+// information/<capability id>.cpp, and its test in tests/procedures/information/.
+#pragma once
+
+#include "qn/py/value.h"
+
+namespace dsml {
+
+// {"entropy", "perplexity", "max_entropy", "normalized_entropy"} of one distribution.
+qn::PyResult ml_entropy(qn::PyValue p, qn::PyValue unit);
+// {"H_XY", "H_X", "H_Y", "H_Y_given_X", "H_X_given_Y", "mutual_information"} of a joint
+// probability table, X along the rows.
+qn::PyResult ml_joint_conditional_entropy(qn::PyValue P, qn::PyValue unit);
+// {"kl_pq", "kl_qp", "js_divergence", "cross_entropy", "entropy_p"} of two strictly positive
+// distributions over the same outcomes.
+qn::PyResult ml_kl_divergence_discrete(qn::PyValue p, qn::PyValue q, qn::PyValue unit);
+// {"mutual_information", "H_x", "H_y", "H_x_given_y"} of two label sequences observed together.
+qn::PyResult ml_mutual_information_labels(qn::PyValue x, qn::PyValue y, qn::PyValue unit);
+
+}  // namespace dsml

@@ -1,0 +1,85 @@
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "dsml/checks.h"
+#include "dsml/kernels/probability.h"
+#include "dsml/tidy.h"
+#include "kernels/list_ops.h"
+#include "procedures/information.h"
+#include "procedures/named_results.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+#include "qn/py/math_module.h"
+
+namespace dsml {
+
+using namespace qn;
+
+namespace {
+
+// Strictly positive entries (a zero is never divided by), summing to 1: a new list of floats.
+PyResult check_probability_vector(std::string_view name, const PyValue& v) {
+    const PyValue checked = TRY(check_vector(name, v, 2));
+    TRY(require(TRY(all_non_negative(checked, true)), "every probability in " + std::string(name) + " must be positive"));
+    TRY(require(TRY(sums_to_one(checked)), std::string(name) + " must sum to 1"));
+    return checked;
+}
+
+// sum of a_i ln(a_i / b_i) in the captured unit, as a function value of (a, b).
+PyValue kl_sum_function(const PyValue& u) {
+    return new_function([u](std::span<const PyValue> args) -> PyResult {
+        if (args.size() < 2) return type_error("kl_sum() takes two arguments");
+        ValueVec terms;
+        for (const PyValue& pair : TRY(kernels::zip_pairs(args[0], args[1]))) {
+            const PyValue& x = kernels::first_of(pair);
+            terms.push_back(TRY(py_mul(x, TRY(math_function("log", TRY(py_truediv(x, kernels::second_of(pair))))))));
+        }
+        return py_truediv(TRY(py_fsum(new_list(std::move(terms)))), u);
+    });
+}
+
+// -sum of a_i ln b_i over paired entries, in nats.
+PyResult cross_entropy_nats(const PyValue& a, const PyValue& b) {
+    ValueVec terms;
+    for (const PyValue& pair : TRY(kernels::zip_pairs(a, b)))
+        terms.push_back(TRY(py_mul(kernels::first_of(pair), TRY(math_function("log", kernels::second_of(pair))))));
+    return py_neg(TRY(py_fsum(new_list(std::move(terms)))));
+}
+
+}  // namespace
+
+PyResult ml_kl_divergence_discrete(PyValue p, PyValue q, PyValue unit) {
+    // 1-2. Each distribution whole before the other is looked at, then their lengths.
+    const PyValue pc = TRY(check_probability_vector("p", p));
+    const PyValue qc = TRY(check_probability_vector("q", q));
+    TRY(check_same_length(pc, qc, "p", "q"));
+    // 3-4. Every divergence in the chosen unit.
+    const PyValue u = TRY(nats_per_unit(unit));
+    const PyValue kl_sum = kl_sum_function(u);
+    auto kl = [&](const PyValue& a, const PyValue& b) -> PyResult {
+        const std::array<PyValue, 2> args{a, b};
+        return py_call(kl_sum, args);
+    };
+    // 5. The midpoint distribution.
+    ValueVec midpoint;
+    for (const PyValue& pair : TRY(kernels::zip_pairs(pc, qc)))
+        midpoint.push_back(TRY(py_truediv(TRY(py_add(kernels::first_of(pair), kernels::second_of(pair))), py_int(2))));
+    const PyValue m = new_list(std::move(midpoint));
+    // 6-9. Cross-entropy and entropy by their own sums, not from each other.
+    const PyValue kl_pq = TRY(kl(pc, qc));
+    const PyValue kl_qp = TRY(kl(qc, pc));
+    const PyValue js = TRY(py_truediv(TRY(py_add(TRY(kl(pc, m)), TRY(kl(qc, m)))), py_int(2)));
+    const PyValue cross = TRY(py_truediv(TRY(cross_entropy_nats(pc, qc)), u));
+    const PyValue entropy = TRY(py_truediv(TRY(cross_entropy_nats(pc, pc)), u));
+    // 10.
+    return tidy_result(named_results({
+        {"kl_pq", kl_pq},
+        {"kl_qp", kl_qp},
+        {"js_divergence", js},
+        {"cross_entropy", cross},
+        {"entropy_p", entropy},
+    }));
+}
+
+}  // namespace dsml

@@ -1,0 +1,34 @@
+#include "dsml/checks.h"
+#include "dsml/kernels/label_statistics.h"
+#include "dsml/kernels/probability.h"
+#include "dsml/tidy.h"
+#include "procedures/information.h"
+#include "procedures/named_results.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+
+namespace dsml {
+
+using namespace qn;
+
+PyResult ml_mutual_information_labels(PyValue x, PyValue y, PyValue unit) {
+    // 1-3. Whole-number labels of one length; one value may stand alone.
+    const Labellings labels = TRY(check_labellings("x", x, "y", y, 1));
+    // 4-6. The joint counts and the unit's size.
+    const PyValue n = TRY(py_len(labels.first));
+    const PyValue table = TRY(contingency_table(labels.first, labels.second));
+    const PyValue u = TRY(nats_per_unit(unit));
+    // 7-9. Everything in nats.
+    const PyValue h_x = TRY(label_entropy(labels.first));
+    const PyValue h_y = TRY(label_entropy(labels.second));
+    const PyValue mi = TRY(mutual_information_of_table(table, n));
+    // 10-11. The conditional entropy is a difference in nats, divided once.
+    return tidy_result(named_results({
+        {"mutual_information", TRY(py_truediv(mi, u))},
+        {"H_x", TRY(py_truediv(h_x, u))},
+        {"H_y", TRY(py_truediv(h_y, u))},
+        {"H_x_given_y", TRY(py_truediv(TRY(py_sub(h_x, mi)), u))},
+    }));
+}
+
+}  // namespace dsml

@@ -1,0 +1,111 @@
+#include "procedures/information.h"
+
+#include <array>
+#include <string>
+
+#include "dsml/model.h"
+#include "qn/engine/compute_json.h"
+
+#include "procedures/information/reference_rows.h"
+#include "procedures/procedure_cases.h"
+#include "procedures/reference_outputs.h"
+
+namespace dsml {
+namespace {
+
+using namespace test;
+
+PyValue table_of(const std::vector<std::vector<double>>& rows) {
+    qn::ValueVec out;
+    for (const auto& row : rows) out.push_back(floats_of(row));
+    return qn::new_list(std::move(out));
+}
+
+TEST(JointConditionalEntropy, AgreesWithTheReference) {
+    const std::array<const char*, 6> names{"H_XY", "H_X", "H_Y", "H_Y_given_X", "H_X_given_Y", "mutual_information"};
+    for (const JointRow& row : kJointRows)
+        expect_outputs_near(ml_joint_conditional_entropy(table_of(row.P), S(row.unit)), names, row.want, row.what);
+}
+
+TEST(JointConditionalEntropy, WorkedCases) {
+    expect_cases({
+        {"example", [] { return ml_joint_conditional_entropy(Fm({{0.25, 0.25}, {0.5, 0}}), S("bits")); },
+         dict_of("'H_XY': 1.5, 'H_X': 1.0, 'H_Y': 0.811278124459, 'H_Y_given_X': 0.5, "
+                 "'H_X_given_Y': 0.688721875541, 'mutual_information': 0.311278124459")},
+        {"one cell", [] { return ml_joint_conditional_entropy(Fm({{1.0}}), S("nats")); },
+         dict_of("'H_XY': 0.0, 'H_X': 0.0, 'H_Y': 0.0, 'H_Y_given_X': 0.0, 'H_X_given_Y': 0.0, "
+                 "'mutual_information': 0.0")},
+        {"one column", [] { return ml_joint_conditional_entropy(Fm({{0.5}, {0.5}}), S("bans")); },
+         dict_of("'H_XY': 0.301029995664, 'H_X': 0.301029995664, 'H_Y': 0.0, 'H_Y_given_X': 0.0, "
+                 "'H_X_given_Y': 0.301029995664, 'mutual_information': 0.0")},
+        // the row's total is 1.0000000009, so X is a little past certain
+        {"off by 9e-10", [] { return ml_joint_conditional_entropy(Fm({{0.5, 0.5000000009}}), S("bits")); },
+         dict_of("'H_XY': 0.999999999602, 'H_X': -1.29842564482e-09, 'H_Y': 0.999999999602, "
+                 "'H_Y_given_X': 1.0000000009, 'H_X_given_Y': 0.0, 'mutual_information': -1.29842564599e-09")},
+        // the marginals' product underflows: the runtime's ZeroDivision (a message through the engine)
+        {"cell at the bottom of the float range", [] { return ml_joint_conditional_entropy(Fm({{1e-200, 0}, {0, 1.0}}), S("nats")); },
+         "ZeroDivision"},
+    });
+}
+
+TEST(JointConditionalEntropy, Refusals) {
+    expect_cases({
+        {"sum", [] { return ml_joint_conditional_entropy(Fm({{0.5, 0.5}, {0.5, 0}}), S("bits")); },
+         value_error_text("the joint probabilities must sum to 1")},
+        {"off by 1.1e-9", [] { return ml_joint_conditional_entropy(Fm({{0.5, 0.5000000011}}), S("bits")); },
+         value_error_text("the joint probabilities must sum to 1")},
+        {"negative, sum 1", [] { return ml_joint_conditional_entropy(Fm({{1.5, -0.5}}), S("bits")); },
+         value_error_text("joint probabilities must be >= 0")},
+        {"ragged", [] { return ml_joint_conditional_entropy(Fm({{0.5, 0.5}, {0.0}}), S("bits")); },
+         value_error_text("P must be rectangular")},
+        {"no rows", [] { return ml_joint_conditional_entropy(L({}), S("bits")); },
+         value_error_text("P needs at least 1 rows")},
+        {"unknown unit", [] { return ml_joint_conditional_entropy(Fm({{1.0}}), S("bytes")); }, "Key(\"'bytes'\")"},
+    });
+}
+
+// The frame reports the underflow as a message, not as no answer.
+TEST(JointConditionalEntropy, UnderflowThroughTheDispatcher) {
+    using qn::NativeOutcome;
+    using qn::TypedInput;
+    const NativeOutcome outcome = dispatch_quietly(
+        "ml_joint_conditional_entropy",
+        {{"P", TypedInput::matrix({{1e-200, 0}, {0, 1.0}})}, {"unit", TypedInput::text("nats")}});
+    const auto* refused = std::get_if<NativeOutcome::Error>(&outcome.v);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->message, "a division by zero occurs for these inputs");
+}
+
+// P is declared up to 500 rows of 100 columns; the engine refuses more before any entry is read.
+TEST(JointConditionalEntropy, SizeLimits) {
+    auto request = [](int rows, int cols) {
+        // 2048 cells of 1/2048 (exact in binary) and zeros after them
+        std::string P = "[";
+        for (int i = 0; i < rows; ++i) {
+            P += i ? ", [" : "[";
+            for (int j = 0; j < cols; ++j) {
+                const bool filled = i * cols + j < 2048;
+                P += (j ? ", " : "") + std::string(filled ? "0.00048828125" : "0");
+            }
+            P += "]";
+        }
+        P += "]";
+        return R"({"key":"ml_joint_conditional_entropy","inputs":{"P":)" + P + R"(,"unit":"bits"}})";
+    };
+    struct Case {
+        const char* what;
+        int rows, cols;
+        const char* reply_start;
+    } cases[] = {
+        {"at the limit", 500, 100, R"({"outcome":"SOLVED")"},
+        {"one row more", 501, 100, R"({"outcome":"INVALID_INPUT","message":"P: allows at most 500 rows, got 501.")"},
+        {"one column more", 500, 101, R"({"outcome":"INVALID_INPUT","message":"P: allows at most 100 columns, got 101.")"},
+    };
+    for (const Case& c : cases) {
+        const std::string reply = qn::compute_request_text(model_accessor(), request(c.rows, c.cols));
+        EXPECT_EQ(reply.substr(0, std::string(c.reply_start).size()), c.reply_start) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace dsml
