@@ -52,6 +52,28 @@ std::optional<std::string> named_by_capability(const Procedure& p, const std::st
     return std::nullopt;
 }
 
+std::optional<std::string> primary_output(const Procedure& p) {
+    for (const OutputSpec& out : p.outputs)
+        if (out.symbol == p.primary) return out.symbol;
+    return std::nullopt;
+}
+
+// The asked words are the capability's name and not the chosen result's: "normalised mutual
+// information" names the normalised score, not the mutual information beside it. Hyphenated
+// words ("multi-class") only qualify and tell nothing here.
+bool asks_the_name_instead(const Procedure& p, std::span<const QuestionToken> tokens, const TermSet& chosen) {
+    const TermSet name = name_words(p.name);
+    bool beyond = false;
+    for (const std::string& w : asked_words(tokens)) {
+        if (w.find('-') != std::string::npos) continue;
+        const std::string t = normalize_term(w);
+        if (is_stop_word(t)) continue;
+        if (!name.contains(t)) return false;
+        beyond = beyond || !chosen.contains(t);
+    }
+    return beyond;
+}
+
 // Without a head word every term of the asked range votes for the outputs that hold it.
 std::optional<std::string> by_range_terms(const Procedure& p, const std::vector<TermSet>& out_terms,
                                           std::span<const QuestionToken> tokens) {
@@ -111,6 +133,7 @@ std::optional<std::string> asked_output(const Procedure& p, std::span<const Ques
         else if (count == best_count) tie = true;
         counted = true;
     }
+    if (counted && !tie && asks_the_name_instead(p, tokens, out_terms[*best])) return primary_output(p);
     if (counted) return tie ? std::nullopt : std::optional<std::string>(p.outputs[*best].symbol);
     return named_by_capability(p, asked.back());
 }

@@ -24,8 +24,9 @@ const PhrasingCase kInformationPhrasings[] = {
      "ml_kl_divergence_discrete", "SOLVED", "js_divergence",
      R"({"p":[0.36,0.48,0.16],"q":[0.333,0.333,0.334],"unit":"nats"})", 0.0226001078708},
     // "KL divergence" reads as the one output whose meaning ends in "divergence"
+    // The capability's name, not the Jensen-Shannon divergence that also ends in "divergence".
     {"KL divergence: p = [0.2, 0.8], q = [0.6, 0.4], unit = nats", "ml_kl_divergence_discrete", "SOLVED",
-     "js_divergence", R"({"p":[0.2,0.8],"q":[0.6,0.4],"unit":"nats"})", 0.0863046217355},
+     "kl_pq", R"({"p":[0.2,0.8],"q":[0.6,0.4],"unit":"nats"})", 0.2 * std::log(0.2 / 0.6) + 0.8 * std::log(0.8 / 0.4)},
     {"What is kl_pq with unit = nats, p = [0.36, 0.48, 0.16] and q = [0.333, 0.333, 0.334]?",
      "ml_kl_divergence_discrete", "SOLVED", "kl_pq", R"({"p":[0.36,0.48,0.16],"q":[0.333,0.333,0.334],"unit":"nats"})",
      0.0858203411726},

@@ -23,9 +23,9 @@ const PhrasingCase kRankingPhrasings[] = {
     // "mean average precision" names the per-query list "AP of each query"; "MAP" is the mean.
     {"What is the MAP with R = [[0, 0, 1, 1, 0, 1]]?", "ml_mean_average_precision", "SOLVED", "map",
      R"({"R":[[0,0,1,1,0,1]]})", 4.0 / 9},
-    // Worded like the templates, "average precision" names the per-query list first.
-    {"Mean average precision: R = [[0, 1], [1, 1]]", "ml_mean_average_precision", "SOLVED", "average_precision",
-     R"({"R":[[0,1],[1,1]]})", kList},
+    // The whole name asks for the mean, not the per-query list that "average precision" names.
+    {"Mean average precision: R = [[0, 1], [1, 1]]", "ml_mean_average_precision", "SOLVED", "map",
+     R"({"R":[[0,1],[1,1]]})", 0.75},
 };
 
 TEST(Phrasings, RankingMetrics) { expect_phrasings(kRankingPhrasings); }
