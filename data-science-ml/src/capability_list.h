@@ -7,6 +7,7 @@
 #pragma once
 
 #include "capability.h"
+#include "procedures/classical.h"
 #include "procedures/classification.h"
 
 // A row reads X(ml_top_k_accuracy, kPlain, "y_true", "S", "k"); the procedure is declared in
@@ -32,7 +33,15 @@
     X(ml_classification_report, kPlain, "y_true", "y_pred")                       \
     X(ml_roc_auc, kPlain, "y_true", "scores")                                     \
     X(ml_roc_curve, kPlain, "y_true", "scores")                                   \
-    X(ml_top_k_accuracy, kPlain, "y_true", "S", "k")
+    X(ml_top_k_accuracy, kPlain, "y_true", "S", "k")                              \
+    X(ml_bernoulli_naive_bayes, kPlain, "X", "y", "x", "alpha")                   \
+    X(ml_distance_metrics, kPlain, "x", "z")                                      \
+    X(ml_gaussian_naive_bayes, kPlain, "X", "y", "x")                             \
+    X(ml_knn_classify, kPlain, "X", "y", "x", "k", "metric")                      \
+    X(ml_knn_regress, kPlain, "X", "y", "x", "k", "metric", "weights")            \
+    X(ml_multinomial_naive_bayes, kPlain, "X", "y", "x", "alpha")                 \
+    X(ml_polynomial_kernel, kPlain, "x", "z", "gamma", "coef0", "degree")         \
+    X(ml_rbf_kernel_matrix, kPlain, "X", "gamma")
 
 namespace dsml {
 

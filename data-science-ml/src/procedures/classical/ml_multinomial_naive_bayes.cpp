@@ -1,0 +1,62 @@
+#include "dsml/checks.h"
+#include "dsml/kernels/classical.h"
+#include "procedures/classical.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+#include "qn/py/math_module.h"
+
+namespace dsml {
+
+using namespace qn;
+
+namespace {
+
+// Every value of every list is at least 0; all are compared before the answer is given.
+Result<bool> all_non_negative(const ValueVec& lists) {
+    bool all = true;
+    for (const PyValue& values : lists)
+        for (const PyValue& v : values.list().items) all = TRY(py_le(py_int(0), v)) && all;
+    return all;
+}
+
+}  // namespace
+
+PyResult ml_multinomial_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alpha) {
+    // 1. Checked data and the sorted classes.
+    const NaiveBayesData data = TRY(naive_bayes_checks(X, y, x));
+    // 2-3. The smoothing.
+    TRY(check_finite("alpha", new_tuple({alpha})));
+    TRY(require(TRY(py_lt(py_int(0), alpha)), "alpha (additive smoothing) must be positive"));
+    // 4. Counts: every training entry first, then the query.
+    const bool rows_ok = TRY(all_non_negative(data.X.list().items));
+    const bool counts_ok = rows_ok && TRY(all_non_negative({data.x}));
+    TRY(require(counts_ok, "counts must be >= 0"));
+    // 5-6. Per class: smoothed term probabilities, then log prior + sum of x_j log theta_cj.
+    const PyValue n = TRY(py_len(data.y));
+    const ValueVec& query = data.x.list().items;
+    const PyValue d = py_int(std::int64_t(query.size()));
+    ValueVec scores;
+    for (const PyValue& c : data.classes.list().items) {
+        const ValueVec rows = rows_of_class(data, c);
+        ValueVec term_counts;
+        for (std::size_t j = 0; j < query.size(); ++j) {
+            ValueVec column;
+            for (const PyValue& row : rows) column.push_back(row.list().items[j]);
+            term_counts.push_back(TRY(py_fsum(new_list(std::move(column)))));
+        }
+        const PyValue total = TRY(py_fsum(new_list(term_counts)));
+        const PyValue denominator = TRY(py_add(total, TRY(py_mul(alpha, d))));
+        const PyValue prior = TRY(log_prior(rows, n));
+        ValueVec terms;
+        for (std::size_t j = 0; j < query.size(); ++j) {
+            const PyValue theta = TRY(py_truediv(TRY(py_add(term_counts[j], alpha)), denominator));
+            terms.push_back(TRY(py_mul(query[j], TRY(math_function("log", theta)))));
+        }
+        scores.push_back(TRY(py_add(prior, TRY(py_fsum(new_list(std::move(terms)))))));
+    }
+    // 7. Posteriors, prediction and the tie test.
+    return naive_bayes_decide(data.classes, new_list(std::move(scores)));
+}
+
+}  // namespace dsml
