@@ -37,28 +37,29 @@ TEST(NaiveBayesChecks, ClassesAndRefusals) {
 }
 
 TEST(NaiveBayesDecide, PosteriorsAndTies) {
-    const PyValue two = Fl({0, 1});
+    const PyValue two = L({I(0), I(1)});
+    const PyValue three = L({I(0), I(1), I(2)});
     expect_cases({
-        {"largest score", [] { return naive_bayes_decide(Fl({0, 1, 2}), Fl({-3, -1, -2})); },
-         dict_of("'prediction': 1, 'classes': [0.0, 1.0, 2.0], 'posteriors': [0.0900305731704, 0.665240955775, 0.244728471055]")},
+        {"largest score", [&] { return naive_bayes_decide(three, Fl({-3, -1, -2})); },
+         dict_of("'prediction': 1, 'classes': [0, 1, 2], 'posteriors': [0.0900305731704, 0.665240955775, 0.244728471055]")},
         {"underflow to 0.0", [&] { return naive_bayes_decide(two, Fl({-1000, 0})); },
-         dict_of("'prediction': 1.0, 'classes': [0.0, 1.0], 'posteriors': [0.0, 1.0]")},
+         dict_of("'prediction': 1, 'classes': [0, 1], 'posteriors': [0.0, 1.0]")},
         {"equal scores", [&] { return naive_bayes_decide(two, Fl({0, 0})); },
          value_error_text("two classes are tied (equal posteriors to within rounding)")},
         {"within 1e-9", [&] { return naive_bayes_decide(two, Fl({-1, -1.0000000005})); },
          value_error_text("two classes are tied (equal posteriors to within rounding)")},
         {"just apart", [&] { return naive_bayes_decide(two, Fl({-1, -1.000000002})); },
-         dict_of("'prediction': 0.0, 'classes': [0.0, 1.0], 'posteriors': [0.5000000005, 0.4999999995]")},
+         dict_of("'prediction': 0, 'classes': [0, 1], 'posteriors': [0.5000000005, 0.4999999995]")},
         // the far third class does not save a tie of the first two
-        {"two of three tied", [] { return naive_bayes_decide(Fl({0, 1, 2}), Fl({-1, -1, -50})); },
+        {"two of three tied", [&] { return naive_bayes_decide(three, Fl({-1, -1, -50})); },
          value_error_text("two classes are tied (equal posteriors to within rounding)")},
     });
 }
 
 TEST(RankingKeys, ClassScoreKeyFirstMaximum) {
     const PyValue positions = L({I(0), I(1), I(2)});
-    EXPECT_EQ(result_text(qn::py_max_key(positions, class_score_key(Fl({-3.2, -1.5, -1.5})))), "1");
-    EXPECT_EQ(result_text(qn::py_max_key(L({I(0)}), class_score_key(Fl({-7})))), "0");
+    EXPECT_EQ(result_text(qn::py_max_key(positions, class_score_key(Fl({-3.2, -1.5, -1.5})))), "int 1");
+    EXPECT_EQ(result_text(qn::py_max_key(L({I(0)}), class_score_key(Fl({-7})))), "int 0");
 }
 
 TEST(RankingKeys, PairKeyIsSymmetric) {
@@ -71,11 +72,11 @@ TEST(RankingKeys, PairKeyIsSymmetric) {
         const char* what;
         std::string got, want;
     } cases[] = {
-        {"(3, 1)", call(I(3), I(1)), "(1, 3)"},
-        {"(1, 3)", call(I(1), I(3)), "(1, 3)"},
-        {"(2, 2)", call(I(2), I(2)), "(2, 2)"},
-        {"(7, 0)", call(I(7), I(0)), "(0, 7)"},
-        {"(0, 7)", call(I(0), I(7)), "(0, 7)"},
+        {"(3, 1)", call(I(3), I(1)), "tuple (1, 3)"},
+        {"(1, 3)", call(I(1), I(3)), "tuple (1, 3)"},
+        {"(2, 2)", call(I(2), I(2)), "tuple (2, 2)"},
+        {"(7, 0)", call(I(7), I(0)), "tuple (0, 7)"},
+        {"(0, 7)", call(I(0), I(7)), "tuple (0, 7)"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
@@ -97,7 +98,7 @@ TEST(NearestNeighbours, OrderAndTies) {
         std::string got, want;
     } cases[] = {
         {"nearest first", neighbours(Fm({{1, 1}, {2, 1}, {4, 3}, {5, 4}, {1, 2}, {6, 5}}), Fl({3, 2.2}), I(3)),
-         "tuple ([2, 1, 4], [1.2806248474865685, 1.5620499351813313, 2.009975124224178])"},
+         "tuple ([2, 1, 4], [1.2806248474865696, 1.562049935181331, 2.009975124224178])"},
         {"tie at the k-th place", neighbours(Fm({{0}, {2}}), Fl({1}), I(1)), ambiguous},
         {"k = n has no boundary", neighbours(Fm({{0}, {2}}), Fl({1}), I(2)), "tuple ([0, 1], [1.0, 1.0])"},
         {"tie inside the first k", neighbours(Fm({{0}, {2}, {5}}), Fl({1}), I(2)), "tuple ([0, 1], [1.0, 1.0])"},

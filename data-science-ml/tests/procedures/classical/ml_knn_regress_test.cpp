@@ -47,9 +47,9 @@ TEST(KnnRegress, Weights) {
         // the uniform mean is exact: 0.1 + 0.2 would not be 0.3 in floats
         {"exact uniform mean", [] { return ml_knn_regress(Fm({{0}, {1}, {9}}), Fl({0.1, 0.2, 5}), Fl({0.5}), I(2), S("euclidean"), S("uniform")); },
          dict_of("'prediction': 0.15, 'neighbors': [0, 1], 'neighbor_distances': [0.5, 0.5]")},
-        {"query on a training point, uniform", [&] { return ml_knn_regress(X, y, Fl({2}), I(2), S("euclidean"), S("uniform")); },
-         dict_of("'prediction': 2.0, 'neighbors': [0, 1], 'neighbor_distances': [0.0, 1.0]")},
-        {"query on a training point, distance", [&] { return ml_knn_regress(X, y, Fl({2}), I(2), S("euclidean"), S("distance")); },
+        {"query on a training point, uniform", [&] { return ml_knn_regress(X, y, Fl({2}), I(3), S("euclidean"), S("uniform")); },
+         dict_of("'prediction': 2.33333333333, 'neighbors': [0, 1, 2], 'neighbor_distances': [0.0, 1.0, 1.0]")},
+        {"query on a training point, distance", [&] { return ml_knn_regress(X, y, Fl({2}), I(3), S("euclidean"), S("distance")); },
          value_error_text("distance weighting is undefined: the query coincides with a training point")},
         // any text but "uniform" weights by inverse distance
         {"Uniform is distance", [&] { return ml_knn_regress(X, y, Fl({2.4}), I(2), S("euclidean"), S("Uniform")); },

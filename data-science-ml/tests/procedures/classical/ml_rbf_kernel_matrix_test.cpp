@@ -1,6 +1,7 @@
 #include "procedures/classical.h"
 
 #include "procedures/classical/classical_cases.h"
+#include "qn/engine/compute_json.h"
 
 namespace dsml {
 namespace {
@@ -62,6 +63,33 @@ TEST(RbfKernelMatrix, OverflowThroughTheDispatcher) {
     const auto* refused = std::get_if<NativeOutcome::Error>(&outcome.v);
     ASSERT_NE(refused, nullptr);
     EXPECT_EQ(refused->message, "the result overflows for these inputs");
+}
+
+// The matrix has n^2 entries: X is bounded at 500 rows and 500 columns, refused above.
+TEST(RbfKernelMatrix, SizeLimits) {
+    auto points = [](std::size_t rows, std::size_t cols) {
+        std::string m = "[";
+        for (std::size_t i = 0; i < rows; ++i) {
+            m += i ? ",[" : "[";
+            for (std::size_t j = 0; j < cols; ++j) m += (j ? "," : "") + std::to_string((i * 7 + j) % 13);
+            m += "]";
+        }
+        return m + "]";
+    };
+    const struct {
+        const char* what;
+        std::string X, reply_start;
+    } cases[] = {
+        {"500 rows", points(500, 1), R"({"outcome":"SOLVED",)"},
+        {"501 rows", points(501, 1), R"({"outcome":"INVALID_INPUT","message":"X: allows at most 500 rows, got 501.")"},
+        {"500 columns", points(2, 500), R"({"outcome":"SOLVED",)"},
+        {"501 columns", points(2, 501), R"({"outcome":"INVALID_INPUT","message":"X: allows at most 500 columns, got 501.")"},
+    };
+    for (const auto& c : cases) {
+        const std::string reply = qn::compute_request_text(
+            model_accessor(), R"({"key":"ml_rbf_kernel_matrix","inputs":{"X":)" + c.X + R"(,"gamma":0.01}})");
+        EXPECT_EQ(reply.substr(0, c.reply_start.size()), c.reply_start) << c.what;
+    }
 }
 
 }  // namespace
