@@ -17,6 +17,11 @@ qn::Result<NaiveBayesData> naive_bayes_checks(const qn::PyValue& X, const qn::Py
 qn::ValueVec rows_of_class(const NaiveBayesData& data, const qn::PyValue& c);
 // log(n_c / n): the class frequency as the prior.
 qn::PyResult log_prior(const qn::ValueVec& class_rows, const qn::PyValue& n);
+// Feature j of each row, in row order.
+qn::ValueVec feature_column(const qn::ValueVec& rows, std::size_t j);
+// Whether test holds for every training entry and then for every query value; every entry is
+// tested, and the query only once the training data passed.
+qn::Result<bool> every_feature(const NaiveBayesData& data, qn::Result<bool> (*test)(const qn::PyValue&));
 
 // From one unnormalised log score per class: the log-sum-exp posteriors, the class of the
 // first largest score, and the tidied {"prediction", "classes", "posteriors"}. A second

@@ -42,6 +42,23 @@ PyResult log_prior(const ValueVec& class_rows, const PyValue& n) {
     return math_function("log", TRY(py_truediv(py_int(std::int64_t(class_rows.size())), n)));
 }
 
+ValueVec feature_column(const ValueVec& rows, std::size_t j) {
+    ValueVec column;
+    for (const PyValue& row : rows) column.push_back(row.list().items[j]);
+    return column;
+}
+
+Result<bool> every_feature(const NaiveBayesData& data, Result<bool> (*test)(const PyValue&)) {
+    auto all_of = [test](const ValueVec& values) -> Result<bool> {
+        bool all = true;
+        for (const PyValue& v : values) all = TRY(test(v)) && all;
+        return all;
+    };
+    bool rows_pass = true;
+    for (const PyValue& row : data.X.list().items) rows_pass = TRY(all_of(row.list().items)) && rows_pass;
+    return rows_pass && TRY(all_of(data.x.list().items));
+}
+
 PyResult naive_bayes_decide(const PyValue& classes, const PyValue& scores) {
     const ValueVec& s = scores.list().items;
     // 1-3. Shifted by the largest score, so that exp(0) = 1 keeps the normaliser >= 1.

@@ -12,13 +12,8 @@ using namespace qn;
 
 namespace {
 
-// Every value is 0 or 1 by value (so -0.0 passes); all are tested before the answer is given.
-Result<bool> all_binary(const ValueVec& values) {
-    const PyValue zero_one = new_tuple({py_float(0.0), py_float(1.0)});
-    bool all = true;
-    for (const PyValue& v : values) all = TRY(py_contains(zero_one, v)) && all;
-    return all;
-}
+// 0 or 1 by value, so -0.0 passes.
+Result<bool> binary(const PyValue& v) { return py_contains(new_tuple({py_float(0.0), py_float(1.0)}), v); }
 
 }  // namespace
 
@@ -29,10 +24,7 @@ PyResult ml_bernoulli_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alpha
     TRY(check_finite("alpha", new_tuple({alpha})));
     TRY(require(TRY(py_lt(py_int(0), alpha)), "alpha (additive smoothing) must be positive"));
     // 4. Features: every training entry first, then the query.
-    bool rows_ok = true;
-    for (const PyValue& row : data.X.list().items) rows_ok = TRY(all_binary(row.list().items)) && rows_ok;
-    const bool features_ok = rows_ok && TRY(all_binary(data.x.list().items));
-    TRY(require(features_ok, "features must be 0 or 1"));
+    TRY(require(TRY(every_feature(data, binary)), "features must be 0 or 1"));
     // 5. Per class: log prior, then log p or log(1 - p) per feature, added one at a time.
     const PyValue n = TRY(py_len(data.y));
     const ValueVec& query = data.x.list().items;
@@ -43,9 +35,7 @@ PyResult ml_bernoulli_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alpha
         const PyValue n_c = py_int(std::int64_t(rows.size()));
         PyValue score = TRY(log_prior(rows, n));
         for (std::size_t j = 0; j < query.size(); ++j) {
-            ValueVec column;
-            for (const PyValue& row : rows) column.push_back(row.list().items[j]);
-            const PyValue N_cj = TRY(py_sum(new_list(std::move(column)), py_int(0)));
+            const PyValue N_cj = TRY(py_sum(new_list(feature_column(rows, j)), py_int(0)));
             const PyValue p = TRY(py_truediv(TRY(py_add(N_cj, alpha)), TRY(py_add(n_c, two_alpha))));
             // An extreme alpha can round p to 0 or 1: the log then fails with its domain error.
             const PyValue term = value_eq(query[j], py_int(1)) ? TRY(math_function("log", p))

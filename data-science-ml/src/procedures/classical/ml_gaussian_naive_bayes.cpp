@@ -31,7 +31,7 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
         for (std::size_t j = 0; j < query.size(); ++j) {
             // Mean and population variance exact, so close large values do not cancel.
             ValueVec column;
-            for (const PyValue& row : rows) column.push_back(TRY(to_fraction(row.list().items[j])));
+            for (const PyValue& v : feature_column(rows, j)) column.push_back(TRY(to_fraction(v)));
             const PyValue mean = TRY(py_truediv(TRY(py_sum(new_list(column))), n_c));
             ValueVec squares;
             for (const PyValue& v : column) squares.push_back(TRY(py_pow(TRY(py_sub(v, mean)), py_int(2))));

@@ -12,13 +12,7 @@ using namespace qn;
 
 namespace {
 
-// Every value of every list is at least 0; all are compared before the answer is given.
-Result<bool> all_non_negative(const ValueVec& lists) {
-    bool all = true;
-    for (const PyValue& values : lists)
-        for (const PyValue& v : values.list().items) all = TRY(py_le(py_int(0), v)) && all;
-    return all;
-}
+Result<bool> non_negative(const PyValue& v) { return py_le(py_int(0), v); }
 
 }  // namespace
 
@@ -29,9 +23,7 @@ PyResult ml_multinomial_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alp
     TRY(check_finite("alpha", new_tuple({alpha})));
     TRY(require(TRY(py_lt(py_int(0), alpha)), "alpha (additive smoothing) must be positive"));
     // 4. Counts: every training entry first, then the query.
-    const bool rows_ok = TRY(all_non_negative(data.X.list().items));
-    const bool counts_ok = rows_ok && TRY(all_non_negative({data.x}));
-    TRY(require(counts_ok, "counts must be >= 0"));
+    TRY(require(TRY(every_feature(data, non_negative)), "counts must be >= 0"));
     // 5-6. Per class: smoothed term probabilities, then log prior + sum of x_j log theta_cj.
     const PyValue n = TRY(py_len(data.y));
     const ValueVec& query = data.x.list().items;
@@ -41,9 +33,7 @@ PyResult ml_multinomial_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alp
         const ValueVec rows = rows_of_class(data, c);
         ValueVec term_counts;
         for (std::size_t j = 0; j < query.size(); ++j) {
-            ValueVec column;
-            for (const PyValue& row : rows) column.push_back(row.list().items[j]);
-            term_counts.push_back(TRY(py_fsum(new_list(std::move(column)))));
+            term_counts.push_back(TRY(py_fsum(new_list(feature_column(rows, j)))));
         }
         const PyValue total = TRY(py_fsum(new_list(term_counts)));
         const PyValue denominator = TRY(py_add(total, TRY(py_mul(alpha, d))));

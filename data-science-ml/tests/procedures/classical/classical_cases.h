@@ -57,4 +57,21 @@ inline void expect_ints(const PyValue& got, const std::vector<int>& want, const 
     EXPECT_EQ(result_text(got), result_text(qn::new_list(std::move(items)))) << what;
 }
 
+// A naive Bayes answer: the label exactly, the posteriors within the tolerance.
+inline void expect_naive_bayes(const qn::PyResult& r, int prediction, const std::vector<double>& posteriors,
+                               const char* name) {
+    EXPECT_EQ(result_text(output(r, "prediction")), result_text(I(prediction))) << name;
+    expect_close(output(r, "posteriors"), posteriors, name);
+}
+
+// A reference row of the naive Bayes classifiers with additive smoothing.
+struct SmoothedReference {
+    const char* name;
+    Rows X;
+    std::vector<double> y, x;
+    double alpha;
+    int prediction;
+    std::vector<double> posteriors;
+};
+
 }  // namespace dsml::test

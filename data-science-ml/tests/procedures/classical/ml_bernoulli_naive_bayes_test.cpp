@@ -7,17 +7,9 @@ namespace {
 
 using namespace test;
 
-struct Reference {
-    const char* name;
-    Rows X;
-    std::vector<double> y, x;
-    double alpha;
-    int prediction;
-    std::vector<double> posteriors;
-};
 
 // BernoulliNB(alpha, binarize=None, force_alpha=True).predict_proba, from reference_tables.py.
-const Reference kReference[] = {
+const SmoothedReference kReference[] = {
     {"structured example", {{1.0, 0.0, 1.0}, {1.0, 1.0, 0.0}, {0.0, 1.0, 1.0}, {0.0, 0.0, 1.0}, {1.0, 1.0, 1.0}}, {0.0, 0.0, 1.0, 1.0, 0.0}, {1.0, 0.0, 0.0}, 1.0, 0, {0.8600223964165734, 0.1399776035834267}},
     {"half smoothing", {{1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}, {0.0, 0.0}}, {1.0, 2.0, 1.0, 2.0}, {0.0, 1.0}, 0.5, 2, {0.16666666666666663, 0.8333333333333333}},
     {"random 0", {{1.0, 1.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}, {1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}}, {0.0, 1.0, 2.0, 0.0, 1.0, 2.0}, {0.0, 0.0, 0.0}, 0.5, 1, {0.11111111111111104, 0.5555555555555557, 0.3333333333333333}},
@@ -27,11 +19,9 @@ const Reference kReference[] = {
 };
 
 TEST(BernoulliNaiveBayes, AgreesWithReference) {
-    for (const Reference& c : kReference) {
-        const qn::PyResult r = ml_bernoulli_naive_bayes(matrix_of(c.X), list_of(c.y), list_of(c.x), F(c.alpha));
-        EXPECT_EQ(result_text(output(r, "prediction")), result_text(I(c.prediction))) << c.name;
-        expect_close(output(r, "posteriors"), c.posteriors, c.name);
-    }
+    for (const SmoothedReference& c : kReference)
+        expect_naive_bayes(ml_bernoulli_naive_bayes(matrix_of(c.X), list_of(c.y), list_of(c.x), F(c.alpha)),
+                           c.prediction, c.posteriors, c.name);
 }
 
 TEST(BernoulliNaiveBayes, EdgeCases) {

@@ -26,11 +26,9 @@ const Reference kReference[] = {
 };
 
 TEST(GaussianNaiveBayes, AgreesWithReference) {
-    for (const Reference& c : kReference) {
-        const qn::PyResult r = ml_gaussian_naive_bayes(matrix_of(c.X), list_of(c.y), list_of(c.x));
-        EXPECT_EQ(result_text(output(r, "prediction")), result_text(I(c.prediction))) << c.name;
-        expect_close(output(r, "posteriors"), c.posteriors, c.name);
-    }
+    for (const Reference& c : kReference)
+        expect_naive_bayes(ml_gaussian_naive_bayes(matrix_of(c.X), list_of(c.y), list_of(c.x)),
+                           c.prediction, c.posteriors, c.name);
 }
 
 TEST(GaussianNaiveBayes, ExactMoments) {

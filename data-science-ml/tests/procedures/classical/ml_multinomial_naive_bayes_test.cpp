@@ -7,17 +7,9 @@ namespace {
 
 using namespace test;
 
-struct Reference {
-    const char* name;
-    Rows X;
-    std::vector<double> y, x;
-    double alpha;
-    int prediction;
-    std::vector<double> posteriors;
-};
 
 // MultinomialNB(alpha, force_alpha=True).predict_proba, from reference_tables.py.
-const Reference kReference[] = {
+const SmoothedReference kReference[] = {
     {"structured example", {{2.0, 1.0, 0.0, 0.0}, {1.0, 1.0, 0.0, 1.0}, {0.0, 0.0, 3.0, 1.0}, {0.0, 1.0, 2.0, 2.0}}, {0.0, 0.0, 1.0, 1.0}, {1.0, 0.0, 1.0, 0.0}, 1.0, 0, {0.529780564263323, 0.4702194357366771}},
     {"Lidstone", {{3.0, 0.0, 1.0}, {2.0, 1.0, 0.0}, {0.0, 2.0, 3.0}, {1.0, 3.0, 2.0}, {0.0, 1.0, 4.0}}, {1.0, 1.0, 2.0, 2.0, 2.0}, {2.0, 1.0, 1.0}, 0.5, 1, {0.8543924907865973, 0.1456075092134026}},
     {"fractional counts", {{0.5, 1.5}, {2.0, 0.0}}, {0.0, 1.0}, {1.0, 0.0}, 1.0, 1, {0.33333333333333337, 0.6666666666666666}},
@@ -28,11 +20,9 @@ const Reference kReference[] = {
 };
 
 TEST(MultinomialNaiveBayes, AgreesWithReference) {
-    for (const Reference& c : kReference) {
-        const qn::PyResult r = ml_multinomial_naive_bayes(matrix_of(c.X), list_of(c.y), list_of(c.x), F(c.alpha));
-        EXPECT_EQ(result_text(output(r, "prediction")), result_text(I(c.prediction))) << c.name;
-        expect_close(output(r, "posteriors"), c.posteriors, c.name);
-    }
+    for (const SmoothedReference& c : kReference)
+        expect_naive_bayes(ml_multinomial_naive_bayes(matrix_of(c.X), list_of(c.y), list_of(c.x), F(c.alpha)),
+                           c.prediction, c.posteriors, c.name);
 }
 
 TEST(MultinomialNaiveBayes, EdgeCases) {
