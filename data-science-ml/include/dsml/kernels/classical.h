@@ -13,6 +13,8 @@ struct NaiveBayesData {
     qn::PyValue X, y, x, classes;
 };
 qn::Result<NaiveBayesData> naive_bayes_checks(const qn::PyValue& X, const qn::PyValue& y, const qn::PyValue& x);
+// The additive smoothing of the count classifiers: a finite alpha above 0.
+qn::Status check_smoothing(const qn::PyValue& alpha);
 // The rows of one class, in row order (never empty for a class of the data).
 qn::ValueVec rows_of_class(const NaiveBayesData& data, const qn::PyValue& c);
 // log(n_c / n): the class frequency as the prior.

@@ -29,6 +29,11 @@ Result<NaiveBayesData> naive_bayes_checks(const PyValue& X, const PyValue& y, co
     return NaiveBayesData{rows, labels, query, classes};
 }
 
+Status check_smoothing(const PyValue& alpha) {
+    TRY(check_finite("alpha", new_tuple({alpha})));
+    return require(TRY(py_lt(py_int(0), alpha)), "alpha (additive smoothing) must be positive");
+}
+
 ValueVec rows_of_class(const NaiveBayesData& data, const PyValue& c) {
     ValueVec rows;
     const ValueVec& labels = data.y.list().items;

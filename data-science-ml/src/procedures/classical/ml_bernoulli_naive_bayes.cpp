@@ -21,8 +21,7 @@ PyResult ml_bernoulli_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alpha
     // 1. Checked data and the sorted classes.
     const NaiveBayesData data = TRY(naive_bayes_checks(X, y, x));
     // 2-3. The smoothing.
-    TRY(check_finite("alpha", new_tuple({alpha})));
-    TRY(require(TRY(py_lt(py_int(0), alpha)), "alpha (additive smoothing) must be positive"));
+    TRY(check_smoothing(alpha));
     // 4. Features: every training entry first, then the query.
     TRY(require(TRY(every_feature(data, binary)), "features must be 0 or 1"));
     // 5. Per class: log prior, then log p or log(1 - p) per feature, added one at a time.

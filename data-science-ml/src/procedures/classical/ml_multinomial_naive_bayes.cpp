@@ -20,8 +20,7 @@ PyResult ml_multinomial_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alp
     // 1. Checked data and the sorted classes.
     const NaiveBayesData data = TRY(naive_bayes_checks(X, y, x));
     // 2-3. The smoothing.
-    TRY(check_finite("alpha", new_tuple({alpha})));
-    TRY(require(TRY(py_lt(py_int(0), alpha)), "alpha (additive smoothing) must be positive"));
+    TRY(check_smoothing(alpha));
     // 4. Counts: every training entry first, then the query.
     TRY(require(TRY(every_feature(data, non_negative)), "counts must be >= 0"));
     // 5-6. Per class: smoothed term probabilities, then log prior + sum of x_j log theta_cj.
