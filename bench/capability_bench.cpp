@@ -175,6 +175,27 @@ std::string singletons() {
     return join(v);
 }
 
+// Coordinates with two decimals in [-10, 10].
+std::vector<std::string> coordinate_row(Rng& r) {
+    std::vector<std::string> row;
+    for (int j = 0; j < kColumns; ++j) row.push_back(decimal(r, -1000, 1000, 2));
+    return row;
+}
+
+// Counts 0 to 9.
+std::vector<std::string> count_row(Rng& r) {
+    std::vector<std::string> row;
+    for (int j = 0; j < kColumns; ++j) row.push_back(std::to_string(r.below(10)));
+    return row;
+}
+
+// `n` values with two decimals in [-10, 10].
+std::string coordinates(Rng& r, int n) {
+    std::vector<std::string> v;
+    for (int i = 0; i < n; ++i) v.push_back(decimal(r, -1000, 1000, 2));
+    return join(v);
+}
+
 Json text(std::string s) { return Json(std::move(s)); }
 
 // rows x cols of decimals in [-1, 1] with two digits: exact work on non-integers.
@@ -375,6 +396,46 @@ const std::vector<Case> kCases = {
     {"ml_mutual_information_labels",
      [](Rng& r) { return Json::object({{"x", text(labels(r, kClusters))}, {"y", text(labels(r, kClusters))}, {"unit", "bits"}}); }},
     {"ml_entropy", [](Rng& r) { return Json::object({{"p", text(join(distribution(r, kRows, 6)))}, {"unit", "bans"}}); }},
+    {"ml_bernoulli_naive_bayes",
+     [](Rng& r) {
+         return Json::object({{"X", text(matrix(r, indicator_row))}, {"y", text(labels(r, kClasses))},
+                              {"x", text(join(indicator_row(r)))}, {"alpha", 1}});
+     }},
+    {"ml_distance_metrics",
+     [](Rng& r) { return Json::object({{"x", text(coordinates(r, kRows))}, {"z", text(coordinates(r, kRows))}}); }},
+    {"ml_gaussian_naive_bayes",
+     [](Rng& r) {
+         return Json::object({{"X", text(matrix(r, coordinate_row))}, {"y", text(labels(r, kClasses))},
+                              {"x", text(coordinates(r, kColumns))}});
+     }},
+    {"ml_knn_classify",
+     [](Rng& r) {
+         return Json::object({{"X", text(matrix(r, coordinate_row))}, {"y", text(labels(r, kClasses))},
+                              {"x", text(coordinates(r, kColumns))}, {"k", 25}, {"metric", "euclidean"}});
+     }},
+    {"ml_knn_regress",
+     [](Rng& r) {
+         return Json::object({{"X", text(matrix(r, coordinate_row))}, {"y", text(coordinates(r, kRows))},
+                              {"x", text(coordinates(r, kColumns))}, {"k", kRows}, {"metric", "manhattan"},
+                              {"weights", "distance"}});
+     }},
+    {"ml_multinomial_naive_bayes",
+     [](Rng& r) {
+         return Json::object({{"X", text(matrix(r, count_row))}, {"y", text(labels(r, kClasses))},
+                              {"x", text(join(count_row(r)))}, {"alpha", 0.5}});
+     }},
+    {"ml_polynomial_kernel",
+     [](Rng& r) {
+         return Json::object({{"x", text(coordinates(r, kRows))}, {"z", text(coordinates(r, kRows))}, {"gamma", 0.01},
+                              {"coef0", 1}, {"degree", 10}});
+     }},
+    // At its limit, 500 points of 500 coordinates: n^2 d work, with its own target.
+    {"ml_rbf_kernel_matrix",
+     [](Rng& r) {
+         std::vector<std::string> points;
+         for (int i = 0; i < kRows; ++i) points.push_back(coordinates(r, kRows));
+         return Json::object({{"X", text(join(points))}, {"gamma", 0.0001}});
+     }},
 };
 
 std::string request(const char* id, Json inputs) {

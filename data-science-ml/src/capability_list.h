@@ -7,6 +7,7 @@
 #pragma once
 
 #include "capability.h"
+#include "procedures/classical.h"
 #include "procedures/classification.h"
 #include "procedures/gradients.h"
 #include "procedures/optimizers.h"
@@ -85,7 +86,15 @@
     X(ml_joint_conditional_entropy, kPlain, "P", "unit") \
     X(ml_kl_divergence_discrete, kPlain, "p", "q", "unit") \
     X(ml_mutual_information_labels, kPlain, "x", "y", "unit") \
-    X(ml_entropy, kPlain, "p", "unit")
+    X(ml_entropy, kPlain, "p", "unit") \
+    X(ml_bernoulli_naive_bayes, kPlain, "X", "y", "x", "alpha") \
+    X(ml_distance_metrics, kPlain, "x", "z") \
+    X(ml_gaussian_naive_bayes, kPlain, "X", "y", "x") \
+    X(ml_knn_classify, kPlain, "X", "y", "x", "k", "metric") \
+    X(ml_knn_regress, kPlain, "X", "y", "x", "k", "metric", "weights") \
+    X(ml_multinomial_naive_bayes, kPlain, "X", "y", "x", "alpha") \
+    X(ml_polynomial_kernel, kPlain, "x", "z", "gamma", "coef0", "degree") \
+    X(ml_rbf_kernel_matrix, kPlain, "X", "gamma")
 
 namespace dsml {
 

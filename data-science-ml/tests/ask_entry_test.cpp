@@ -39,12 +39,13 @@ bool same_number(const Json& read, const Json& written) {
 
 // Capabilities some of whose checks the reader reads only in part, by its own rules: a whole
 // number written as text ("t = 1") is fixed wording, so a check changing it goes to the binder;
-// a value written twice ("lr0 = 0.1, gamma = 0.1") or inside a list ("w = [1], b = 1") gives
+// a value written twice ("lr0 = 0.1, gamma = 0.1", "x = [3, 2.2], k = 3") or inside a list
+// ("w = [1], b = 1") gives
 // neither input a slot; the binder reads no true/false word ("nesterov = no" reads as a
 // negation) and takes "learning rate" in "Step learning rate schedule" for an input.
 const std::set<std::string, std::less<>> kChecksReadInPart = {
     "ml_step_lr_schedule", "ml_cosine_lr_schedule", "ml_warmup_cosine_lr_schedule", "ml_sgd_momentum_step",
-    "ml_gradient_descent_step_linear",
+    "ml_gradient_descent_step_linear", "ml_knn_classify",
 };
 
 // The reply read the capability with exactly the documented values. A check may hold values

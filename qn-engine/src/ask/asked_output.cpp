@@ -52,26 +52,35 @@ std::optional<std::string> named_by_capability(const Procedure& p, const std::st
     return std::nullopt;
 }
 
-std::optional<std::string> primary_output(const Procedure& p) {
-    for (const OutputSpec& out : p.outputs)
-        if (out.symbol == p.primary) return out.symbol;
-    return std::nullopt;
+// One word family: equal, or sharing their first six letters ("normalised", "normaliser").
+bool same_family(const std::string& a, const std::string& b) {
+    return a == b || (a.size() >= 6 && b.size() >= 6 && a.compare(0, 6, b, 0, 6) == 0);
 }
 
-// The asked words are the capability's name and not the chosen result's: "normalised mutual
-// information" names the normalised score, not the mutual information beside it. Hyphenated
-// words ("multi-class") only qualify and tell nothing here.
-bool asks_the_name_instead(const Procedure& p, std::span<const QuestionToken> tokens, const TermSet& chosen) {
+bool explains(const TermSet& terms, const std::string& word) {
+    return std::any_of(terms.begin(), terms.end(), [&](const std::string& t) { return same_family(t, word); });
+}
+
+// The asked words are the capability's name, and the words the chosen result leaves out are
+// the primary result's: "normalised mutual information" names the normalised score, not the
+// mutual information beside it; "RBF kernel matrix" still names the matrix. Hyphenated words
+// ("multi-class") only qualify and tell nothing here.
+bool asks_the_name_instead(const Procedure& p, std::span<const QuestionToken> tokens, const TermSet& chosen,
+                           const TermSet& primary) {
     const TermSet name = name_words(p.name);
-    bool beyond = false;
+    bool beyond = false, explained = true;
+    std::string initials;  // "adjusted mutual information": the primary "ami"
     for (const std::string& w : asked_words(tokens)) {
         if (w.find('-') != std::string::npos) continue;
         const std::string t = normalize_term(w);
         if (is_stop_word(t)) continue;
         if (!name.contains(t)) return false;
-        beyond = beyond || !chosen.contains(t);
+        initials += t.substr(0, 1);
+        if (chosen.contains(t)) continue;
+        explained = explained && explains(primary, t);
+        beyond = true;
     }
-    return beyond;
+    return beyond && (explained || unicode::lower(p.primary) == initials);
 }
 
 // Without a head word every term of the asked range votes for the outputs that hold it.
@@ -133,7 +142,12 @@ std::optional<std::string> asked_output(const Procedure& p, std::span<const Ques
         else if (count == best_count) tie = true;
         counted = true;
     }
-    if (counted && !tie && asks_the_name_instead(p, tokens, out_terms[*best])) return primary_output(p);
+    if (counted && !tie) {
+        for (std::size_t o = 0; o < p.outputs.size(); ++o)
+            if (p.outputs[o].symbol == p.primary && o != *best &&
+                asks_the_name_instead(p, tokens, out_terms[*best], out_terms[o]))
+                return p.primary;
+    }
     if (counted) return tie ? std::nullopt : std::optional<std::string>(p.outputs[*best].symbol);
     return named_by_capability(p, asked.back());
 }

@@ -42,6 +42,16 @@ const PhrasingCase kClusteringPhrasings[] = {
      4.0 / 9},
     {"Adjusted Rand index: labels_true = [0, 0, 1, 1, 1, 2], labels_pred = [0, 0, 0, 1, 1, 1]", "ml_rand_index", "SOLVED",
      "adjusted_rand_index", R"({"labels_true":[0,0,1,1,1,2],"labels_pred":[0,0,0,1,1,1]})", 2.0 / 17},
+    // The name asked whole: the normalised and the adjusted score, never the plain mutual
+    // information that the word "information" also names.
+    {"Compute the normalised mutual information of labels_true = [0, 0, 1, 1, 2, 2] and labels_pred = [0, 0, 1, 1, 1, "
+     "1] with method = arithmetic",
+     "ml_normalized_mutual_information", "SOLVED", "nmi",
+     R"({"labels_true":[0,0,1,1,2,2],"labels_pred":[0,0,1,1,1,1],"method":"arithmetic"})", 0.733680436651},
+    {"What is the adjusted mutual information of labels_true = [0, 0, 1, 1, 2, 2] and labels_pred = [0, 0, 1, 1, 1, 1] "
+     "with method = arithmetic?",
+     "ml_adjusted_mutual_information", "SOLVED", "ami",
+     R"({"labels_true":[0,0,1,1,2,2],"labels_pred":[0,0,1,1,1,1],"method":"arithmetic"})", 0.615384615385},
 };
 
 TEST(Phrasings, ClusteringMetrics) { expect_phrasings(kClusteringPhrasings); }

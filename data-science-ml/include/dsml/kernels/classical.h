@@ -1,0 +1,52 @@
+// Kernels of the classical algorithms: the naive Bayes frame, the nearest-neighbour search and
+// the key functions that give their choices a deterministic order. Key functions are runtime
+// function values, called through the keyed sort and the keyed maximum.
+#pragma once
+
+#include "qn/py/value.h"
+
+namespace dsml {
+
+// Checked training data of a naive Bayes classifier: rows of floats, int labels (one per
+// row), the query as floats (one per column) and the distinct labels ascending (at least two).
+struct NaiveBayesData {
+    qn::PyValue X, y, x, classes;
+};
+qn::Result<NaiveBayesData> naive_bayes_checks(const qn::PyValue& X, const qn::PyValue& y, const qn::PyValue& x);
+// The additive smoothing of the count classifiers: a finite alpha above 0.
+qn::Status check_smoothing(const qn::PyValue& alpha);
+// The rows of one class, in row order (never empty for a class of the data).
+qn::ValueVec rows_of_class(const NaiveBayesData& data, const qn::PyValue& c);
+// log(n_c / n): the class frequency as the prior.
+qn::PyResult log_prior(const qn::ValueVec& class_rows, const qn::PyValue& n);
+// Feature j of each row, in row order.
+qn::ValueVec feature_column(const qn::ValueVec& rows, std::size_t j);
+// Whether test holds for every training entry and then for every query value; every entry is
+// tested, and the query only once the training data passed.
+qn::Result<bool> every_feature(const NaiveBayesData& data, qn::Result<bool> (*test)(const qn::PyValue&));
+
+// From one unnormalised log score per class: the log-sum-exp posteriors, the class of the
+// first largest score, and the tidied {"prediction", "classes", "posteriors"}. A second
+// posterior within a relative 1e-9 of the best is a tie, refused.
+qn::PyResult naive_bayes_decide(const qn::PyValue& classes, const qn::PyValue& scores);
+
+// i -> scores[i], over the captured score list.
+qn::PyValue class_score_key(const qn::PyValue& scores);
+// (a, b) -> the pair with the smaller item first: one key for both orders of a pair.
+qn::PyValue pair_key();
+
+// The k training rows nearest to the query, by exact distance (squared for "euclidean",
+// absolute sums for any other metric text) and then by row index.
+struct Neighbours {
+    qn::PyValue indices;          // k row indices, nearest first
+    qn::PyValue distances;        // their distances as floats, in the same order
+    qn::PyValue y;                // the targets as floats
+    qn::PyValue exact_distances;  // every row's exact distance, by row index
+};
+// A neighbour set that hinges on equal distances at the k-th place is refused.
+qn::Result<Neighbours> nearest_neighbours(const qn::PyValue& X, const qn::PyValue& y, const qn::PyValue& x,
+                                          const qn::PyValue& k, const qn::PyValue& metric);
+// i -> (distances[i], i), over the captured distance list: equal distances order by index.
+qn::PyValue neighbour_distance_key(const qn::PyValue& distances);
+
+}  // namespace dsml

@@ -1,0 +1,50 @@
+#include "dsml/checks.h"
+#include "dsml/kernels/classical.h"
+#include "procedures/classical.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+#include "qn/py/math_module.h"
+
+namespace dsml {
+
+using namespace qn;
+
+namespace {
+
+// 0 or 1 by value, so -0.0 passes.
+Result<bool> binary(const PyValue& v) { return py_contains(new_tuple({py_float(0.0), py_float(1.0)}), v); }
+
+}  // namespace
+
+PyResult ml_bernoulli_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alpha) {
+    // 1. Checked data and the sorted classes.
+    const NaiveBayesData data = TRY(naive_bayes_checks(X, y, x));
+    // 2-3. The smoothing.
+    TRY(check_smoothing(alpha));
+    // 4. Features: every training entry first, then the query.
+    TRY(require(TRY(every_feature(data, binary)), "features must be 0 or 1"));
+    // 5. Per class: log prior, then log p or log(1 - p) per feature, added one at a time.
+    const PyValue n = TRY(py_len(data.y));
+    const ValueVec& query = data.x.list().items;
+    const PyValue two_alpha = TRY(py_mul(py_int(2), alpha));
+    ValueVec scores;
+    for (const PyValue& c : data.classes.list().items) {
+        const ValueVec rows = rows_of_class(data, c);
+        const PyValue n_c = py_int(std::int64_t(rows.size()));
+        PyValue score = TRY(log_prior(rows, n));
+        for (std::size_t j = 0; j < query.size(); ++j) {
+            const PyValue N_cj = TRY(py_sum(new_list(feature_column(rows, j)), py_int(0)));
+            const PyValue p = TRY(py_truediv(TRY(py_add(N_cj, alpha)), TRY(py_add(n_c, two_alpha))));
+            // An extreme alpha can round p to 0 or 1: the log then fails with its domain error.
+            const PyValue term = value_eq(query[j], py_int(1)) ? TRY(math_function("log", p))
+                                                                : TRY(math_function("log1p", TRY(py_neg(p))));
+            score = TRY(py_iadd(score, term));
+        }
+        scores.push_back(score);
+    }
+    // 6. Posteriors, prediction and the tie test.
+    return naive_bayes_decide(data.classes, new_list(std::move(scores)));
+}
+
+}  // namespace dsml

@@ -1,0 +1,51 @@
+#include "dsml/checks.h"
+#include "dsml/kernels/classical.h"
+#include "procedures/classical.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+#include "qn/py/math_module.h"
+
+namespace dsml {
+
+using namespace qn;
+
+namespace {
+
+Result<bool> non_negative(const PyValue& v) { return py_le(py_int(0), v); }
+
+}  // namespace
+
+PyResult ml_multinomial_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alpha) {
+    // 1. Checked data and the sorted classes.
+    const NaiveBayesData data = TRY(naive_bayes_checks(X, y, x));
+    // 2-3. The smoothing.
+    TRY(check_smoothing(alpha));
+    // 4. Counts: every training entry first, then the query.
+    TRY(require(TRY(every_feature(data, non_negative)), "counts must be >= 0"));
+    // 5-6. Per class: smoothed term probabilities, then log prior + sum of x_j log theta_cj.
+    const PyValue n = TRY(py_len(data.y));
+    const ValueVec& query = data.x.list().items;
+    const PyValue d = py_int(std::int64_t(query.size()));
+    ValueVec scores;
+    for (const PyValue& c : data.classes.list().items) {
+        const ValueVec rows = rows_of_class(data, c);
+        ValueVec term_counts;
+        for (std::size_t j = 0; j < query.size(); ++j) {
+            term_counts.push_back(TRY(py_fsum(new_list(feature_column(rows, j)))));
+        }
+        const PyValue total = TRY(py_fsum(new_list(term_counts)));
+        const PyValue denominator = TRY(py_add(total, TRY(py_mul(alpha, d))));
+        const PyValue prior = TRY(log_prior(rows, n));
+        ValueVec terms;
+        for (std::size_t j = 0; j < query.size(); ++j) {
+            const PyValue theta = TRY(py_truediv(TRY(py_add(term_counts[j], alpha)), denominator));
+            terms.push_back(TRY(py_mul(query[j], TRY(math_function("log", theta)))));
+        }
+        scores.push_back(TRY(py_add(prior, TRY(py_fsum(new_list(std::move(terms)))))));
+    }
+    // 7. Posteriors, prediction and the tie test.
+    return naive_bayes_decide(data.classes, new_list(std::move(scores)));
+}
+
+}  // namespace dsml

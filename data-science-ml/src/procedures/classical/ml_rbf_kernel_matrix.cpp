@@ -1,0 +1,42 @@
+#include "dsml/checks.h"
+#include "dsml/statistics.h"
+#include "dsml/tidy.h"
+#include "procedures/classical.h"
+#include "procedures/named_results.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+#include "qn/py/math_module.h"
+
+namespace dsml {
+
+using namespace qn;
+
+PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
+    // 1-3. At least two points; a positive width.
+    const PyValue rows = TRY(check_matrix("X", X, 2, 1));
+    TRY(check_finite("gamma", new_tuple({gamma})));
+    TRY(require(TRY(py_lt(py_int(0), gamma)), "gamma must be positive"));
+    // 4. Every ordered pair on its own, the diagonal too: a - b and b - a square alike, so
+    // K comes out symmetric without mirroring.
+    const PyValue minus_gamma = TRY(py_neg(gamma));
+    const ValueVec& points = rows.list().items;
+    ValueVec K, off_diagonal;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        ValueVec row;
+        for (std::size_t j = 0; j < points.size(); ++j) {
+            const PyValue s = TRY(squared_distance(points[i], points[j]));
+            row.push_back(TRY(math_function("exp", TRY(py_mul(minus_gamma, s)))));
+        }
+        K.push_back(new_list(std::move(row)));
+    }
+    // 5-6. The mean of the n(n - 1) entries off the diagonal, in row-major order.
+    for (std::size_t i = 0; i < points.size(); ++i)
+        for (std::size_t j = 0; j < points.size(); ++j)
+            if (i != j) off_diagonal.push_back(K[i].list().items[j]);
+    const PyValue count = py_int(std::int64_t(off_diagonal.size()));
+    const PyValue mean = TRY(py_truediv(TRY(py_fsum(new_list(std::move(off_diagonal)))), count));
+    return tidy_result(named_results({{"K", new_list(std::move(K))}, {"mean_offdiagonal", mean}}));
+}
+
+}  // namespace dsml

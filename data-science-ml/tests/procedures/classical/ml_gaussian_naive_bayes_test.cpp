@@ -1,0 +1,76 @@
+#include "procedures/classical.h"
+
+#include "procedures/classical/classical_cases.h"
+
+namespace dsml {
+namespace {
+
+using namespace test;
+
+struct Reference {
+    const char* name;
+    Rows X;
+    std::vector<double> y, x;
+    int prediction;
+    std::vector<double> posteriors;
+};
+
+// GaussianNB(var_smoothing=0.0).predict_proba, from reference_tables.py.
+const Reference kReference[] = {
+    {"structured example", {{6.0, 180.0, 12.0}, {5.92, 190.0, 11.0}, {5.58, 170.0, 12.0}, {5.92, 165.0, 10.0}, {5.0, 100.0, 6.0}, {5.5, 150.0, 8.0}, {5.42, 130.0, 7.0}, {5.75, 150.0, 9.0}}, {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0}, {6.0, 130.0, 8.0}, 1, {1.544286678210693e-07, 0.9999998455713324}},
+    {"one feature", {{1.0}, {1.2}, {0.8}, {3.0}, {3.3}, {2.9}}, {0.0, 0.0, 0.0, 1.0, 1.0, 1.0}, {2.0}, 0, {0.727570105481663, 0.2724298945183366}},
+    {"random 0", {{0.46, 2.21}, {2.06, -1.38}, {1.72, -2.54}, {-0.23, -0.92}, {-0.75, 0.39}, {0.17, -2.77}, {-1.0, 2.1}, {-1.01, 0.96}, {-2.44, 1.6}, {3.36, -2.35}, {-4.55, 0.25}, {-0.11, -3.6}}, {0.0, 1.0, 2.0, 0.0, 1.0, 2.0, 0.0, 1.0, 2.0, 0.0, 1.0, 2.0}, {1.9, 4.01}, 0, {0.950479836141779, 0.00018373727474339425, 0.04933642658347808}},
+    {"random 1", {{-2.07}, {4.1}, {0.72}, {-1.82}, {1.58}, {1.22}, {-0.51}, {1.37}}, {0.0, 1.0, 2.0, 0.0, 1.0, 2.0, 0.0, 1.0}, {6.09}, 1, {5.476339847478865e-25, 1.0, 2.6030917808204054e-89}},
+    {"random 2", {{3.95, 1.51}, {-2.1, -1.25}, {1.32, 0.74}, {1.03, 3.06}, {-1.15, -0.58}, {1.21, 1.2}, {1.53, -0.87}, {2.41, 2.91}, {-1.55, 0.02}, {-3.62, -2.2}}, {0.0, 1.0, 2.0, 0.0, 1.0, 2.0, 0.0, 1.0, 2.0, 0.0}, {1.06, 1.25}, 2, {0.20763202718290474, 0.19011685042231957, 0.6022511223947756}},
+    {"random 3", {{0.14, -1.51, 2.15}, {2.2, 0.05, -0.67}, {-1.56, -1.41, -1.38}, {-1.42, 2.33, -1.03}, {-1.33, 1.49, -0.83}, {2.68, -2.58, 0.79}, {0.37, -3.4, -0.85}, {-0.58, -0.3, -1.14}, {-0.97, 3.65, -3.54}}, {0.0, 1.0, 2.0, 0.0, 1.0, 2.0, 0.0, 1.0, 2.0}, {-3.08, -0.37, -1.46}, 2, {0.014364144068200496, 0.11195379004160885, 0.8736820658901906}},
+};
+
+TEST(GaussianNaiveBayes, AgreesWithReference) {
+    for (const Reference& c : kReference)
+        expect_naive_bayes(ml_gaussian_naive_bayes(matrix_of(c.X), list_of(c.y), list_of(c.x)),
+                           c.prediction, c.posteriors, c.name);
+}
+
+TEST(GaussianNaiveBayes, ExactMoments) {
+    // Class 0 at 1e16 and 1e16 + 2: the exact mean 1e16 + 1 has no float, and a float mean
+    // would double the variance. Variances 1 and 4, query gaps 1 and 4.
+    const qn::PyResult r = ml_gaussian_naive_bayes(Fm({{1e16}, {1e16 + 2}, {1e16 + 4}, {1e16 + 8}}), Fl({0, 0, 1, 1}),
+                                                   Fl({1e16 + 2}));
+    expect_close(output(r, "posteriors"), {0.8996324353165482, 0.10036756468345168}, "large close values");
+}
+
+TEST(GaussianNaiveBayes, LabelsAndOrder) {
+    const PyValue X = Fm({{1}, {3}, {1.2}, {3.3}, {0.8}, {2.9}});
+    expect_cases({
+        // "prediction" is the int label, "classes" sorted whatever the order of y
+        {"labels in any order", [&] { return ml_gaussian_naive_bayes(X, Fl({0, 1, 0, 1, 0, 1}), Fl({2})); },
+         dict_of("'prediction': 0, 'classes': [0, 1], 'posteriors': [0.727570105482, 0.272429894518]")},
+        {"labels 2, 1 as floats", [&] { return ml_gaussian_naive_bayes(X, Fl({2, 1, 2, 1, 2, 1}), Fl({2})); },
+         dict_of("'prediction': 2, 'classes': [1, 2], 'posteriors': [0.272429894518, 0.727570105482]")},
+    });
+}
+
+TEST(GaussianNaiveBayes, Refusals) {
+    expect_cases({
+        {"zero variance", [] { return ml_gaussian_naive_bayes(Fm({{1}, {1}, {3}, {4}}), Fl({0, 0, 1, 1}), Fl({2})); },
+         value_error_text("a feature has zero variance within a class (the Gaussian likelihood is undefined)")},
+        {"a class of one row", [] { return ml_gaussian_naive_bayes(Fm({{1}, {2}, {4}}), Fl({0, 0, 1}), Fl({2})); },
+         value_error_text("a feature has zero variance within a class (the Gaussian likelihood is undefined)")},
+        // the query sits halfway between two classes of equal spread
+        {"tied posteriors", [] { return ml_gaussian_naive_bayes(Fm({{0}, {2}, {4}, {6}}), Fl({0, 0, 1, 1}), Fl({3})); },
+         value_error_text("two classes are tied (equal posteriors to within rounding)")},
+        {"one class", [] { return ml_gaussian_naive_bayes(Fm({{0}, {2}}), Fl({1, 1}), Fl({3})); },
+         value_error_text("naive Bayes needs at least two classes")},
+        {"label not whole", [] { return ml_gaussian_naive_bayes(Fm({{0}, {2}}), Fl({0, 0.5}), Fl({3})); },
+         value_error_text("every label in y must be a whole number")},
+        {"a label per row", [] { return ml_gaussian_naive_bayes(Fm({{0}, {2}}), Fl({0, 1, 1}), Fl({3})); },
+         value_error_text("y needs one label per row of X")},
+        {"a value per column", [] { return ml_gaussian_naive_bayes(Fm({{0, 1}, {2, 3}}), Fl({0, 1}), Fl({3, 1, 1})); },
+         value_error_text("x needs one value per column of X")},
+        {"ragged X", [] { return ml_gaussian_naive_bayes(L({Fl({0, 1}), Fl({2})}), Fl({0, 1}), Fl({3, 1})); },
+         value_error_text("X must be rectangular")},
+    });
+}
+
+}  // namespace
+}  // namespace dsml

@@ -1,0 +1,50 @@
+#include "procedures/classical.h"
+
+#include "procedures/classical/classical_cases.h"
+
+namespace dsml {
+namespace {
+
+using namespace test;
+
+
+// MultinomialNB(alpha, force_alpha=True).predict_proba, from reference_tables.py.
+const SmoothedReference kReference[] = {
+    {"structured example", {{2.0, 1.0, 0.0, 0.0}, {1.0, 1.0, 0.0, 1.0}, {0.0, 0.0, 3.0, 1.0}, {0.0, 1.0, 2.0, 2.0}}, {0.0, 0.0, 1.0, 1.0}, {1.0, 0.0, 1.0, 0.0}, 1.0, 0, {0.529780564263323, 0.4702194357366771}},
+    {"Lidstone", {{3.0, 0.0, 1.0}, {2.0, 1.0, 0.0}, {0.0, 2.0, 3.0}, {1.0, 3.0, 2.0}, {0.0, 1.0, 4.0}}, {1.0, 1.0, 2.0, 2.0, 2.0}, {2.0, 1.0, 1.0}, 0.5, 1, {0.8543924907865973, 0.1456075092134026}},
+    {"fractional counts", {{0.5, 1.5}, {2.0, 0.0}}, {0.0, 1.0}, {1.0, 0.0}, 1.0, 1, {0.33333333333333337, 0.6666666666666666}},
+    {"random 0", {{0.0, 0.0}, {1.0, 4.0}, {4.0, 3.0}, {4.0, 5.0}, {0.0, 0.0}, {5.0, 1.0}, {0.0, 1.0}}, {1.0, 2.0, 3.0, 1.0, 2.0, 3.0, 1.0}, {2.0, 2.0}, 0.5, 1, {0.514452423901767, 0.20633623543572702, 0.27921134066250597}},
+    {"random 1", {{0.0, 0.0, 1.0, 1.0, 3.0}, {5.0, 5.0, 5.0, 2.0, 4.0}, {5.0, 5.0, 5.0, 0.0, 4.0}, {1.0, 5.0, 3.0, 5.0, 1.0}, {2.0, 2.0, 1.0, 4.0, 0.0}, {2.0, 0.0, 0.0, 3.0, 4.0}, {3.0, 3.0, 0.0, 1.0, 5.0}, {0.0, 4.0, 2.0, 1.0, 1.0}}, {1.0, 2.0, 3.0, 1.0, 2.0, 3.0, 1.0, 2.0}, {3.0, 1.0, 3.0, 2.0, 3.0}, 1.0, 3, {0.22747216633683712, 0.25780862139746225, 0.5147192122657004}},
+    {"random 2", {{3.0, 5.0, 1.0, 2.0, 5.0}, {1.0, 0.0, 1.0, 4.0, 4.0}, {5.0, 0.0, 0.0, 3.0, 4.0}, {1.0, 2.0, 3.0, 0.0, 3.0}, {3.0, 1.0, 0.0, 4.0, 0.0}}, {1.0, 2.0, 3.0, 1.0, 2.0}, {3.0, 2.0, 2.0, 0.0, 3.0}, 2.0, 1, {0.8668407909142306, 0.04843850383055759, 0.08472070525521042}},
+    {"random 3", {{3.0, 0.0, 4.0}, {2.0, 0.0, 0.0}, {1.0, 3.0, 0.0}, {0.0, 2.0, 2.0}, {5.0, 4.0, 5.0}, {1.0, 5.0, 0.0}, {0.0, 3.0, 5.0}, {2.0, 2.0, 1.0}, {1.0, 0.0, 4.0}}, {1.0, 2.0, 3.0, 1.0, 2.0, 3.0, 1.0, 2.0, 3.0}, {3.0, 1.0, 3.0}, 0.5, 2, {0.27417605748226437, 0.6098075915555352, 0.11601635096220066}},
+};
+
+TEST(MultinomialNaiveBayes, AgreesWithReference) {
+    for (const SmoothedReference& c : kReference)
+        expect_naive_bayes(ml_multinomial_naive_bayes(matrix_of(c.X), list_of(c.y), list_of(c.x), F(c.alpha)),
+                           c.prediction, c.posteriors, c.name);
+}
+
+TEST(MultinomialNaiveBayes, EdgeCases) {
+    expect_cases({
+        // an all-zero query leaves the priors 2/3 and 1/3
+        {"zero query", [] { return ml_multinomial_naive_bayes(Fm({{0, 0}, {0, 0}, {1, 2}}), Fl({0, 0, 1}), Fl({0, 0}), F(1)); },
+         dict_of("'prediction': 0, 'classes': [0, 1], 'posteriors': [0.666666666667, 0.333333333333]")},
+        {"zero query, equal priors", [] { return ml_multinomial_naive_bayes(Fm({{0, 0}, {1, 2}}), Fl({0, 1}), Fl({0, 0}), F(1)); },
+         value_error_text("two classes are tied (equal posteriors to within rounding)")},
+        {"alpha 0", [] { return ml_multinomial_naive_bayes(Fm({{2, 1}, {0, 3}}), Fl({0, 1}), Fl({1, 1}), F(0)); },
+         value_error_text("alpha (additive smoothing) must be positive")},
+        {"alpha not finite", [] { return ml_multinomial_naive_bayes(Fm({{2, 1}, {0, 3}}), Fl({0, 1}), Fl({1, 1}), F(INFINITY)); },
+         value_error_text("alpha must be a finite number")},
+        {"negative query count", [] { return ml_multinomial_naive_bayes(Fm({{2, 1}, {0, 3}}), Fl({0, 1}), Fl({1, -1}), F(1)); },
+         value_error_text("counts must be >= 0")},
+        {"negative training count", [] { return ml_multinomial_naive_bayes(Fm({{2, -1}, {0, 3}}), Fl({0, 1}), Fl({1, 1}), F(1)); },
+         value_error_text("counts must be >= 0")},
+        // the frame's checks come before alpha
+        {"one class before alpha", [] { return ml_multinomial_naive_bayes(Fm({{2, 1}, {0, 3}}), Fl({1, 1}), Fl({1, 1}), F(0)); },
+         value_error_text("naive Bayes needs at least two classes")},
+    });
+}
+
+}  // namespace
+}  // namespace dsml
