@@ -155,7 +155,7 @@ TEST(Workers, AnExceptionInTheEngineBecomesInternalError) {
 
 TEST(Workers, TwoComputationsBothReport) {
     auto [tx, rx] = ResultChannel::make();
-    std::optional<CapabilityForm> form = build_capability_form("ml_adam_step");
+    std::optional<CapabilityForm> form = build_capability_form("ml_cohen_kappa");
     ASSERT_TRUE(form);
     for (std::uint64_t generation : {1u, 2u}) {
         ComputeJob job{tx, *form, find_model_entry("data_science_ml"), nullptr, generation, false, nullptr};

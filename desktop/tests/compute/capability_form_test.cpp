@@ -5,42 +5,42 @@
 namespace desk {
 namespace {
 
-TEST(CapabilityForm, AdamStepFromItsWorkedExample) {
-    std::optional<CapabilityForm> form = build_capability_form("ml_adam_step");
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->key, "ml_adam_step");
-    EXPECT_EQ(form->model_id, "data_science_ml");
-    EXPECT_FALSE(form->target || form->default_target || form->target_choosable);
+TEST(CapabilityForm, WorkedExamplePrefillsTheRows) {
     struct Row {
         const char* name;
         const char* widget;
         const char* value;
     };
-    const Row expected[] = {{"w", "vector", "1, -2"},   {"grad", "vector", "0.5, -1"}, {"m", "vector", "0, 0"},
-                            {"v", "vector", "0, 0"},    {"t", "integer", "1"},         {"lr", "number", "0.001"},
-                            {"beta1", "number", "0.9"}, {"beta2", "number", "0.999"},  {"eps", "number", "1e-08"}};
-    ASSERT_EQ(form->rows.size(), std::size(expected));
-    for (std::size_t i = 0; i < form->rows.size(); ++i) {
-        const InputRow& row = form->rows[i];
-        EXPECT_EQ(row.name, expected[i].name);
-        EXPECT_EQ(row.widget_type, expected[i].widget) << row.name;
-        EXPECT_EQ(row.value_text, expected[i].value) << row.name;
-        EXPECT_EQ(row.example_value, expected[i].value) << row.name;
-        EXPECT_EQ(row.kind_unit, "1") << row.name;
-        EXPECT_EQ(row.unit_text, "1") << row.name;
-        EXPECT_TRUE(row.required) << row.name;
+    struct Case {
+        const char* key;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {"ml_fbeta_score",
+         {{"TP", "integer", "40"}, {"FP", "integer", "10"}, {"FN", "integer", "5"}, {"beta", "number", "2"}}},
+        {"ml_cohen_kappa",
+         {{"y1", "vector", "0, 1, 2, 2, 1, 0, 2, 1"}, {"y2", "vector", "0, 2, 2, 2, 1, 0, 1, 1"}, {"weights", "choice", "none"}}},
+    };
+    for (const Case& c : cases) {
+        std::optional<CapabilityForm> form = build_capability_form(c.key);
+        ASSERT_TRUE(form) << c.key;
+        EXPECT_EQ(form->key, c.key);
+        EXPECT_EQ(form->model_id, "data_science_ml");
+        EXPECT_FALSE(form->target || form->default_target || form->target_choosable) << c.key;
+        ASSERT_EQ(form->rows.size(), c.rows.size()) << c.key;
+        for (std::size_t i = 0; i < form->rows.size(); ++i) {
+            const InputRow& row = form->rows[i];
+            EXPECT_EQ(row.name, c.rows[i].name) << c.key;
+            EXPECT_EQ(row.widget_type, c.rows[i].widget) << row.name;
+            EXPECT_EQ(row.value_text, c.rows[i].value) << row.name;
+            EXPECT_EQ(row.example_value, c.rows[i].value) << row.name;
+            EXPECT_EQ(row.kind_unit, "1") << row.name;
+            EXPECT_EQ(row.unit_text, "1") << row.name;
+            EXPECT_TRUE(row.required) << row.name;
+        }
     }
-}
-
-TEST(CapabilityForm, ChoicesAndUnknownKeys) {
-    std::optional<CapabilityForm> entropy = build_capability_form("ml_entropy");
-    ASSERT_TRUE(entropy);
-    const InputRow* unit = nullptr;
-    for (const InputRow& r : entropy->rows)
-        if (r.name == "unit") unit = &r;
-    ASSERT_NE(unit, nullptr);
-    EXPECT_EQ(unit->choices, (std::vector<std::string>{"nats", "bits", "bans"}));
-    EXPECT_EQ(unit->value_text, "bits");
+    std::optional<CapabilityForm> kappa = build_capability_form("ml_cohen_kappa");
+    EXPECT_EQ(kappa->rows[2].choices, (std::vector<std::string>{"none", "linear", "quadratic"}));
     EXPECT_FALSE(build_capability_form(""));
     EXPECT_FALSE(build_capability_form("ml_no_such_capability"));
 }

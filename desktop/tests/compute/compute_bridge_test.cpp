@@ -65,9 +65,9 @@ TEST(ComputeBridge, WorkedExamplesAsRequests) {
         const char* request;
     };
     const Case cases[] = {
-        {"ml_adam_step",
-         R"({"key":"ml_adam_step","inputs":{"w":"1, -2","grad":"0.5, -1","m":"0, 0","v":"0, 0","t":"1",)"
-         R"("lr":"0.001","beta1":"0.9","beta2":"0.999","eps":"1e-08"},"target":null})"},
+        {"ml_cohen_kappa",
+         R"({"key":"ml_cohen_kappa","inputs":{"y1":"0, 1, 2, 2, 1, 0, 2, 1","y2":"0, 2, 2, 2, 1, 0, 1, 1",)"
+         R"("weights":"none"},"target":null})"},
         {"ml_fbeta_score", R"({"key":"ml_fbeta_score","inputs":{"TP":"40","FP":"10","FN":"5","beta":"2"},"target":null})"},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dsml/model.h"
+
 namespace desk {
 namespace {
 
@@ -23,13 +25,18 @@ TEST(Catalog, EmbeddedIndexHoldsTheOneModel) {
     ASSERT_EQ(index.size(), 1u);
     EXPECT_EQ(index[0].id, "data_science_ml");
     EXPECT_EQ(index[0].display, "Data Science and Machine Learning");
+    EXPECT_EQ(index[0].version, "1.0.3");
     EXPECT_EQ(index[0].topics.size(), 14u);
-    EXPECT_EQ(capability_count(index), 107u);
-    EXPECT_EQ(capability_label(index, "data_science_ml", "ml_pca"),
-              "Principal component analysis (explained variance and first component)");
-    EXPECT_EQ(capability_topic(index, "data_science_ml", "ml_pca"), "Dimensionality reduction");
-    EXPECT_EQ(capability_label(index, "data_science_ml", "ml_adam_step"), "Adam optimizer: one update");
-    EXPECT_EQ(capability_topic(index, "data_science_ml", "ml_adam_step"), "Optimizers");
+    // Every capability the model computes is listed once.
+    EXPECT_EQ(capability_count(index), dsml::model_accessor().procedures.size());
+    for (const qn::Procedure& p : dsml::model_accessor().procedures) {
+        EXPECT_EQ(capability_label(index, "data_science_ml", p.key), p.name) << p.key;
+        for (const IndexTopic& t : index[0].topics)
+            for (const CapabilityTriple& c : t.caps)
+                if (c[0] == p.key) EXPECT_EQ(c[2], "procedure") << p.key;
+    }
+    EXPECT_EQ(capability_label(index, "data_science_ml", "ml_fbeta_score"), "F-beta score");
+    EXPECT_EQ(capability_topic(index, "data_science_ml", "ml_fbeta_score"), "Classification metrics");
     EXPECT_EQ(find_index_model(index, "Data_science_ml"), nullptr);
     EXPECT_EQ(find_index_model(index, " data_science_ml"), nullptr);
 }

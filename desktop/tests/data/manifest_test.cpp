@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/catalog.h"
+
 namespace desk {
 namespace {
 
@@ -16,17 +18,18 @@ TEST(Manifest, EmbeddedManifest) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->id, "data_science_ml");
     EXPECT_EQ(m->display, "Data Science and Machine Learning");
-    EXPECT_EQ(m->caps.size(), 107u);
-    EXPECT_EQ(m->explain.size(), 104u);
-    const CapData* adam = cap_data(*m, "ml_adam_step");
-    ASSERT_NE(adam, nullptr);
-    EXPECT_EQ(adam->name, "Adam optimizer: one update");
-    EXPECT_EQ(adam->kind, "procedure");
-    EXPECT_FALSE(adam->target.has_value());
-    EXPECT_EQ(capability_explain(*m, "ml_minmax_scaler"), nullptr);
-    const Explain* pca = capability_explain(*m, "ml_pca");
-    ASSERT_NE(pca, nullptr);
-    EXPECT_TRUE(pca->short_text && pca->standard);
+    EXPECT_EQ(m->caps.size(), capability_count(catalog_index()));
+    for (const auto& [key, explain] : m->explain) EXPECT_NE(cap_data(*m, key), nullptr) << key;
+    const CapData* fbeta = cap_data(*m, "ml_fbeta_score");
+    ASSERT_NE(fbeta, nullptr);
+    EXPECT_EQ(fbeta->name, "F-beta score");
+    EXPECT_EQ(fbeta->kind, "procedure");
+    EXPECT_FALSE(fbeta->target.has_value());
+    EXPECT_TRUE(fbeta->math.has_value());
+    EXPECT_EQ(capability_explain(*m, "ml_balanced_class_weights"), nullptr);
+    const Explain* explained = capability_explain(*m, "ml_fbeta_score");
+    ASSERT_NE(explained, nullptr);
+    EXPECT_TRUE(explained->short_text && explained->standard);
     EXPECT_EQ(model_manifest("other_model"), nullptr);
 }
 
