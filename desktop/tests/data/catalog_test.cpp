@@ -33,7 +33,9 @@ TEST(Catalog, EmbeddedIndexHoldsTheOneModel) {
         EXPECT_EQ(capability_label(index, "data_science_ml", p.key), p.name) << p.key;
         for (const IndexTopic& t : index[0].topics)
             for (const CapabilityTriple& c : t.caps)
-                if (c[0] == p.key) EXPECT_EQ(c[2], "procedure") << p.key;
+                if (c[0] == p.key) {
+                    EXPECT_EQ(c[2], "procedure") << p.key;
+                }
     }
     EXPECT_EQ(capability_label(index, "data_science_ml", "ml_fbeta_score"), "F-beta score");
     EXPECT_EQ(capability_topic(index, "data_science_ml", "ml_fbeta_score"), "Classification metrics");
