@@ -129,8 +129,8 @@ TEST(RasteriseFonts, SystemConfigurationIsNeverRead) {
     test::Ink ink = ink_box(*image, 0, 0, 520, 340);
     EXPECT_GE(ink.left, 100);
     EXPECT_LE(ink.left, 104);
-    EXPECT_GE(ink.bottom, 190);
-    EXPECT_LE(ink.bottom, 202);
+    EXPECT_GE(ink.top, 180);  // capitals of 20 px above the baseline at 200, "g" below it
+    EXPECT_LE(ink.bottom, 206);
     EXPECT_GT(ink.width(), 80);
 }
 

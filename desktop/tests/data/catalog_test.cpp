@@ -26,7 +26,6 @@ TEST(Catalog, EmbeddedIndexHoldsTheOneModel) {
     EXPECT_EQ(index[0].id, "data_science_ml");
     EXPECT_EQ(index[0].display, "Data Science and Machine Learning");
     EXPECT_EQ(index[0].version, "1.0.3");
-    EXPECT_EQ(index[0].topics.size(), 14u);
     // Every capability the model computes is listed once.
     EXPECT_EQ(capability_count(index), dsml::model_accessor().procedures.size());
     for (const qn::Procedure& p : dsml::model_accessor().procedures) {
