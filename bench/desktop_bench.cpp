@@ -32,12 +32,13 @@ BENCHMARK(BM_ReadManifest)->Unit(benchmark::kMillisecond);
 
 // A line chart as the planner draws one: axes, grid, a 200-point curve, a marker, mono tick
 // labels, a title and a legend.
-std::string typical_figure() {
+std::string typical_figure(bool with_text = true) {
     std::string body = R"(<rect x="0" y="0" width="520" height="340" fill="none"/>)";
     body += R"(<line class="ax" x1="60" y1="290" x2="500" y2="290"/><line class="ax" x1="60" y1="30" x2="60" y2="290"/>)";
     for (int i = 0; i <= 5; ++i) {
         const int x = 60 + i * 88, y = 290 - i * 52;
         body += "<line class=\"gr\" x1=\"" + std::to_string(x) + "\" y1=\"30\" x2=\"" + std::to_string(x) + "\" y2=\"290\"/>";
+        if (!with_text) continue;
         body += "<text class=\"t\" x=\"" + std::to_string(x) + "\" y=\"308\">" + std::to_string(i * 20) + ".0</text>";
         body += "<text class=\"t\" x=\"52\" y=\"" + std::to_string(y) + "\" text-anchor=\"end\">0." +
                 std::to_string(i * 2) + "</text>";
@@ -48,8 +49,10 @@ std::string typical_figure() {
         body += std::to_string(x) + "," + std::to_string(y) + " ";
     }
     body += R"("/><circle cx="280" cy="120" r="5" fill="#18a874"/>)";
-    body += R"(<text x="280" y="22" text-anchor="middle" font-weight="600">Score as the threshold moves</text>)";
-    body += R"(<text class="mt" x="290" y="114">F2 = 0.8602</text>)";
+    if (with_text) {
+        body += R"(<text x="280" y="22" text-anchor="middle" font-weight="600">Score as the threshold moves</text>)";
+        body += R"(<text class="mt" x="290" y="114">F2 = 0.8602</text>)";
+    }
     const std::string style =
         ".ax{stroke:#85828f}.gr{stroke:#8a879455}.t{fill:#85828f;font-family:ui-monospace,Menlo,Consolas,monospace;"
         "font-size:14px}.mt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600}";
@@ -64,6 +67,13 @@ void BM_RenderFigureWarmThread(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(render_figure_svg(svg, false, 2.0f));
 }
 BENCHMARK(BM_RenderFigureWarmThread)->Unit(benchmark::kMillisecond);
+
+// The same figure without its texts: the share of drawing shapes and converting pixels.
+void BM_RenderFigureShapesOnly(benchmark::State& state) {
+    const std::string svg = typical_figure(false);
+    for (auto _ : state) benchmark::DoNotOptimize(render_figure_svg(svg, false, 2.0f));
+}
+BENCHMARK(BM_RenderFigureShapesOnly)->Unit(benchmark::kMillisecond);
 
 // Every compute worker is a new thread, so its first figure pays for the thread's text stack.
 void BM_RenderFigureFreshThread(benchmark::State& state) {
