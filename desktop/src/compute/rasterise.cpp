@@ -92,7 +92,8 @@ std::optional<RasterImage> render_figure_svg(std::string_view svg, bool dark, fl
             const std::uint32_t p = row[x];
             std::uint8_t a = std::uint8_t(p >> 24), r = std::uint8_t(p >> 16), g = std::uint8_t(p >> 8),
                          b = std::uint8_t(p);
-            unpremultiply(r, g, b, a);
+            // Most of a figure is transparent or opaque, where nothing needs computing.
+            if (a != 0 && a != 255) unpremultiply(r, g, b, a);
             out[0] = r;
             out[1] = g;
             out[2] = b;
