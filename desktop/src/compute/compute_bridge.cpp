@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "data/catalog.h"
+#include "compute/json_text.h"
 #include "qn/engine/compute_json.h"
 #include "qn/engine/explain.h"
 #include "qn/unicode/unicode.h"
@@ -43,8 +44,6 @@ std::string exact_text(const qn::Json& v) {
     if (auto s = v.as_string()) return std::string(*s);
     return v.to_string();
 }
-
-std::string text_or_empty(const qn::Json& v) { return std::string(v.as_string().value_or("")); }
 
 struct RawValue {
     std::string name;

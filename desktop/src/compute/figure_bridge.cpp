@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "compute/json_text.h"
 #include "qn/engine/last_solved.h"
 #include "qn/json/json.h"
 
@@ -22,8 +23,6 @@ std::optional<std::uint64_t> read_budget(const qn::Json& v) {
     }
     return n;
 }
-
-std::string text_or_empty(const qn::Json& v) { return std::string(v.as_string().value_or("")); }
 
 }  // namespace
 
