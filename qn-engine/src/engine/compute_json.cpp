@@ -1,5 +1,8 @@
 #include "qn/engine/compute_json.h"
 
+#include "qn/engine/last_solved.h"
+#include "qn/py/budget.h"
+
 namespace qn {
 
 InputPairs request_inputs(const Json& inputs) {
@@ -32,7 +35,13 @@ std::string compute_request_text(const ModelPack& pack, std::string_view request
     std::string key(r["key"].as_string().value_or(""));
     std::optional<std::string> target;
     if (auto t = r["target"].as_string()) target = std::string(*t);
-    return result_to_json(compute(pack, key, request_inputs(r["inputs"]), target)).to_string();
+    const std::uint64_t steps_before = step_count();
+    EngineResult result = compute(pack, key, request_inputs(r["inputs"]), target);
+    const std::uint64_t steps = step_count() - steps_before;
+    std::string text = result_to_json(result).to_string();
+    if (result.outcome == kSolved) set_last_solved(LastSolved{request_identity_text(r), std::move(result), steps});
+    else set_last_solved(std::nullopt);
+    return text;
 }
 
 }  // namespace qn

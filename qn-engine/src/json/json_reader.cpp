@@ -30,6 +30,16 @@ public:
         return out;
     }
 
+    // One value from pos on (leading white space skipped); pos ends right after it.
+    Result<Json, PyError> read_value_at(std::size_t& pos) {
+        i_ = pos;
+        Json out;
+        skip_space();
+        if (!read_value(out, 0)) return failure();
+        pos = i_;
+        return out;
+    }
+
 private:
     bool at_end() const { return i_ >= s_.size(); }
     char peek() const { return s_[i_]; }
@@ -279,6 +289,10 @@ private:
 
 Result<Json, PyError> parse_json(std::string_view text, JsonReadOptions options) {
     return Reader(text, options).read_document();
+}
+
+Result<Json, PyError> parse_json_value_at(std::string_view text, std::size_t& pos, JsonReadOptions options) {
+    return Reader(text, options).read_value_at(pos);
 }
 
 }  // namespace qn

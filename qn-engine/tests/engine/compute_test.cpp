@@ -1,9 +1,11 @@
 #include "qn/engine/compute.h"
 #include "qn/engine/compute_json.h"
+#include "qn/engine/last_solved.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "engine/fixture_packs.h"
 #include "qn/embedded/fixture_model.h"
@@ -258,6 +260,24 @@ TEST(ComputeJson, RequestTextsToResultTexts) {
     for (const auto& c : cases)
         EXPECT_EQ(compute_request_text(fixture_pack(), c.request).rfind(c.result_prefix, 0), 0u)
             << c.request << " -> " << compute_request_text(fixture_pack(), c.request);
+}
+
+// The thread's slot follows every request that reads: SOLVED fills it, anything else empties it,
+// a text that is not JSON leaves it; other threads never see it.
+TEST(ComputeJson, LastSolvedFollowsTheThreadsRequests) {
+    set_last_solved(std::nullopt);
+    const char* solved = R"({"key":"fx_sum","inputs":{"xs":"1 2","k":2}})";
+    compute_request_text(fixture_pack(), solved);
+    ASSERT_TRUE(last_solved());
+    EXPECT_EQ(last_solved()->request_key, R"(["fx_sum",{"xs":"1 2","k":2},null])");
+    EXPECT_EQ(last_solved()->result.outcome, kSolved);
+    compute_request_text(fixture_pack(), "not json");
+    EXPECT_TRUE(last_solved());
+    bool seen_elsewhere = true;
+    std::thread([&] { seen_elsewhere = last_solved().has_value(); }).join();
+    EXPECT_FALSE(seen_elsewhere);
+    compute_request_text(fixture_pack(), R"({"key":"fx_sum","inputs":[["xs"]]})");
+    EXPECT_FALSE(last_solved());
 }
 
 // A request is refused unread past the limit, however well formed; at the limit it is read.

@@ -22,7 +22,8 @@ std::string request_too_long_text();
 
 // Reads a request {"key", "inputs", "target"}, computes it and writes the result JSON.
 // A text that is not JSON gives {"outcome":"UNRECOGNIZED_FORMAT","message":"not a JSON request: ..."};
-// one longer than kMaxRequestBytes gives request_too_long_text().
+// one longer than kMaxRequestBytes gives request_too_long_text(). Every request that reads
+// replaces this thread's last_solved() slot: with the result when it is SOLVED, else with nothing.
 std::string compute_request_text(const ModelPack& pack, std::string_view request_text);
 
 }  // namespace qn

@@ -146,6 +146,10 @@ struct JsonReadOptions {
 // the 1-based place, e.g. "line 3, column 7: expected ',' or '}'".
 Result<Json, PyError> parse_json(std::string_view text, JsonReadOptions options = {});
 
+// Reads the one value that starts at pos (after white space) and leaves pos right after it;
+// what follows is not looked at. Errors name their place in the whole text.
+Result<Json, PyError> parse_json_value_at(std::string_view text, std::size_t& pos, JsonReadOptions options = {});
+
 // A copy with the keys of every object, at every level, in byte (code point) order.
 Json sorted_keys(const Json& value);
 

@@ -1,0 +1,69 @@
+// The worker threads: a compute worker per computation, one warm-up worker at start and a
+// re-render worker per theme switch. Each owns its job, reports at most one message over the
+// result channel and asks the window for a repaint.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/result_channel.h"
+#include "compute/capability_form.h"
+#include "compute/compute_bridge.h"
+#include "compute/figure_bridge.h"
+#include "data/manifest.h"
+
+namespace desk {
+
+inline constexpr std::size_t kWorkerStackBytes = std::size_t(64) << 20;
+inline constexpr float kWorkerFigureScale = 2.0f;
+inline constexpr std::string_view kStoppedMessage = "This computation stopped unexpectedly. Try other inputs.";
+
+struct Computed {
+    ComputeResult result;
+    std::string request_text;
+    std::vector<FigureImage> figures;
+    std::uint64_t generation = 0;
+    bool dark = false;
+};
+
+struct Rerendered {
+    std::vector<FigureImage> figures;
+    std::uint64_t generation = 0;
+    bool dark = false;
+};
+
+using WorkerResult = std::variant<Computed, Rerendered>;
+using ResultChannel = Channel<WorkerResult>;
+// Set by the window shell; safe to call from any thread.
+using RepaintRequest = std::function<void()>;
+
+struct ComputeJob {
+    ResultChannel::Sender sender;
+    CapabilityForm form;
+    const ModelEntry* entry;
+    RepaintRequest repaint;
+    std::uint64_t generation = 0;
+    bool dark = false;
+    FigurePlanner planner;  // empty: no figures are planned
+};
+
+struct RerenderJob {
+    ResultChannel::Sender sender;
+    std::vector<FigureImage> figures;
+    RepaintRequest repaint;
+    std::uint64_t generation = 0;
+    bool dark = false;
+};
+
+void compute_worker(ComputeJob job);
+void warm_up_worker();
+void rerender_figures_worker(RerenderJob job);
+
+// Starts body on a new detached, unnamed thread with a kWorkerStackBytes stack. When no
+// thread can be started the body is dropped unrun and false comes back; callers go on.
+bool spawn_worker(std::function<void()> body);
+
+}  // namespace desk

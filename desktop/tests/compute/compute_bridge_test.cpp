@@ -1,0 +1,221 @@
+#include "compute/compute_bridge.h"
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "qn/engine/last_solved.h"
+
+namespace desk {
+namespace {
+
+InputRow row(std::string name, std::string value, std::string kind_unit = "1", std::string unit = "1",
+             std::string widget = "number") {
+    InputRow r;
+    r.name = std::move(name);
+    r.value_text = std::move(value);
+    r.kind_unit = std::move(kind_unit);
+    r.unit_text = std::move(unit);
+    r.widget_type = std::move(widget);
+    return r;
+}
+
+CapabilityForm form_of(std::string key, std::vector<InputRow> rows, std::optional<std::string> target = {}) {
+    CapabilityForm f;
+    f.key = std::move(key);
+    f.rows = std::move(rows);
+    f.target = std::move(target);
+    f.model_id = "data_science_ml";
+    return f;
+}
+
+const ModelEntry& shipped() { return *find_model_entry("data_science_ml"); }
+
+TEST(ComputeBridge, RequestWriting) {
+    struct Case {
+        const char* name;
+        CapabilityForm form;
+        const char* request;
+        const char* explain_inputs;
+    };
+    const Case cases[] = {
+        {"blank row not sent, value trimmed", form_of("k", {row("a", "   "), row("b", " 3 ")}),
+         R"({"key":"k","inputs":{"b":"3"},"target":null})", R"({"b":{"value":3,"unit":""}})"},
+        {"unit of a dimensioned kind", form_of("k", {row("d", "3", "m", " cm ")}),
+         R"({"key":"k","inputs":{"d":"3 cm"},"target":null})", R"({"d":{"value":3,"unit":"cm"}})"},
+        {"no unit for a dimensionless kind", form_of("k", {row("d", "3", "1", "cm")}),
+         R"({"key":"k","inputs":{"d":"3"},"target":null})", R"({"d":{"value":3,"unit":""}})"},
+        {"no unit for an unknown kind", form_of("k", {row("d", "3", "", "cm")}),
+         R"({"key":"k","inputs":{"d":"3"},"target":null})", R"({"d":{"value":3,"unit":""}})"},
+        {"target row not sent", form_of("k", {row("x", "5"), row("y", "2")}, "x"),
+         R"({"key":"k","inputs":{"y":"2"},"target":"x"})", R"({"y":{"value":2,"unit":""}})"},
+        {"boolean sent as written", form_of("k", {row("flag", "TRUE", "1", "1", "boolean")}),
+         R"({"key":"k","inputs":{"flag":"TRUE"},"target":null})", R"({"flag":{"value":true,"unit":""}})"},
+    };
+    for (const Case& c : cases) {
+        WrittenRequest w = write_request(c.form);
+        EXPECT_EQ(w.text, c.request) << c.name;
+        EXPECT_EQ(w.explain_inputs.to_string(), c.explain_inputs) << c.name;
+    }
+}
+
+TEST(ComputeBridge, WorkedExamplesAsRequests) {
+    struct Case {
+        const char* key;
+        const char* request;
+    };
+    const Case cases[] = {
+        {"ml_cohen_kappa",
+         R"({"key":"ml_cohen_kappa","inputs":{"y1":"0, 1, 2, 2, 1, 0, 2, 1","y2":"0, 2, 2, 2, 1, 0, 1, 1",)"
+         R"("weights":"none"},"target":null})"},
+        {"ml_fbeta_score", R"({"key":"ml_fbeta_score","inputs":{"TP":"40","FP":"10","FN":"5","beta":"2"},"target":null})"},
+    };
+    for (const Case& c : cases) {
+        std::optional<CapabilityForm> form = build_capability_form(c.key);
+        ASSERT_TRUE(form) << c.key;
+        EXPECT_EQ(write_request(*form).text, c.request) << c.key;
+    }
+}
+
+TEST(ComputeBridge, ValueClassification) {
+    struct Case {
+        const char* name;
+        const char* value;
+        const char* widget;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"leading zeros", "007", "number", "7"},
+        {"negative leading zeros", "-007", "number", "-7"},
+        {"plus dropped", "+5", "number", "5"},
+        {"negative zero", "-0", "number", "-0"},
+        {"thirty digits kept", "123456789012345678901234567890", "number", "123456789012345678901234567890"},
+        {"exponent as a double", "1e3", "number", "1000.0"},
+        {"leading point", ".5", "number", "0.5"},
+        {"trailing point", "1.", "number", "1.0"},
+        {"exponent first", "e5", "number", R"("e5")"},
+        {"two points", "1.2.3", "number", R"("1.2.3")"},
+        {"lone minus", "-", "number", R"("-")"},
+        {"infinity word", "inf", "number", R"("inf")"},
+        {"overflow", "1e999", "number", R"("1e999")"},
+        {"hex", "0x10", "number", R"("0x10")"},
+        {"boolean row", "TRUE", "boolean", "true"},
+        {"boolean row false", "fAlSe", "boolean", "false"},
+        {"TRUE elsewhere", "TRUE", "text", R"("TRUE")"},
+        {"list", "1, 2", "vector", R"("1, 2")"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(classify_value(c.value, c.widget).to_string(), c.json) << c.name;
+}
+
+TEST(ComputeBridge, ResultReading) {
+    const CapabilityForm plain = form_of("k", {});
+    CapabilityForm labelled = form_of("k", {row("x", "1")}, "x");
+    labelled.rows[0].label = "the x";
+    struct Case {
+        const char* name;
+        const CapabilityForm* form;
+        const char* result;
+        const char* outcome;
+        bool solved;
+        std::vector<std::vector<std::string>> values;  // name, label, display, exact, unit
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"triples", &plain,
+         R"({"outcome":"SOLVED","message":"","value":null,"unit":null,"values":[["a",2.5,"m"],["b",null,"1"]]})",
+         "SOLVED", true, {{"a", "", "2.5", "2.5", "m"}, {"b", "", "none", "null", ""}}, ""},
+        {"primary value named after the target", &labelled, R"({"outcome":"SOLVED","message":"","value":4,"unit":"1"})",
+         "SOLVED", true, {{"x", "the x", "4", "4", ""}}, ""},
+        {"primary value without target", &plain, R"({"outcome":"SOLVED","message":"","value":4,"unit":"s"})", "SOLVED",
+         true, {{"value", "", "4", "4", "s"}}, ""},
+        {"result target wins", &labelled, R"({"outcome":"SOLVED","value":4,"unit":null,"target":"y"})", "SOLVED", true,
+         {{"y", "", "4", "4", ""}}, ""},
+        {"name and equation", &plain, R"({"outcome":"SOLVED","name":"E","equation":"E = m c^2"})", "SOLVED", true, {},
+         "E: E = m c^2"},
+        {"equation equal to the name", &plain, R"({"outcome":"SOLVED","name":"E","equation":"E"})", "SOLVED", true, {},
+         "E"},
+        {"equation without name", &plain, R"({"outcome":"SOLVED","equation":"E = 1"})", "SOLVED", true, {}, ": E = 1"},
+        {"strings and lists", &plain, R"({"outcome":"SOLVED","values":[["s","text","1"],["l",[1,2],""],["t",true,""]]})",
+         "SOLVED", true, {{"s", "", "text", "text", ""}, {"l", "", "[1, 2]", "[1,2]", ""}, {"t", "", "true", "true", ""}},
+         ""},
+        {"outcome not a text", &plain, R"({"outcome":3,"message":"m"})", "INTERNAL_ERROR", false, {}, ""},
+        {"outcome with a space", &plain, R"({"outcome":"SOLVED ","values":[["a",1,""]]})", "SOLVED ", false, {}, ""},
+        {"not JSON", &plain, "{", "INTERNAL_ERROR", false, {}, ""},
+        {"needs input", &plain, R"({"outcome":"NEEDS_INPUT","message":"give x","values":[["a",1,""]]})", "NEEDS_INPUT",
+         false, {}, ""},
+    };
+    for (const Case& c : cases) {
+        ComputeResult r = read_result(c.result, *c.form, shipped(), qn::Json::object(), 1.5);
+        EXPECT_EQ(r.outcome, c.outcome) << c.name;
+        EXPECT_EQ(r.solved, c.solved) << c.name;
+        EXPECT_EQ(r.heading, c.heading) << c.name;
+        EXPECT_EQ(r.elapsed_ms, 1.5) << c.name;
+        ASSERT_EQ(r.values.size(), c.values.size()) << c.name;
+        for (std::size_t i = 0; i < r.values.size(); ++i) {
+            const ResultValue& v = r.values[i];
+            EXPECT_EQ((std::vector<std::string>{v.name, v.label, v.display, v.exact, v.unit}), c.values[i]) << c.name;
+        }
+    }
+    ComputeResult with_list = read_result(R"({"outcome":"SOLVED","assumptions":["a",3,"b"]})", plain, shipped(),
+                                          qn::Json::object(), 0);
+    EXPECT_EQ(with_list.assumptions, (std::vector<std::string>{"a", "b"}));
+    ComputeResult failed = read_result(R"({"outcome":"INVALID_INPUT","message":"bad","assumptions":["a"]})", plain,
+                                       shipped(), qn::Json::object(), 0);
+    EXPECT_EQ(failed.message, "bad");
+    EXPECT_TRUE(failed.assumptions.empty());
+    EXPECT_FALSE(failed.explanation);
+}
+
+TEST(ComputeBridge, ExplanationFallsBackToTheShortTemplate) {
+    auto data = qn::parse_json(R"({"inputs":{"x":{"value":2,"unit":""}},"outputs":{"y":{"value":4,"unit":""}}})").value();
+    struct Case {
+        const char* name;
+        Explain templates;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"standard first", {"short {out:y}", "standard {in:x} gives {out:y}"}, "standard 2 gives 4"},
+        {"standard cannot fill", {"short {out:y}", "standard {out:missing}"}, "short 4"},
+        {"empty standard passed over", {"short {out:y}", ""}, "short 4"},
+        {"neither fills", {"{out:z}", "{in:z}"}, std::nullopt},
+        {"none given", {std::nullopt, std::nullopt}, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fill_explanation(c.templates, data), c.text) << c.name;
+}
+
+TEST(ComputeBridge, WorkedExampleSolvesWithLabelsAndExplanation) {
+    std::optional<CapabilityForm> form = build_capability_form("ml_fbeta_score");
+    ASSERT_TRUE(form);
+    ComputeRun run = run_compute(shipped(), *form);
+    EXPECT_EQ(run.result.outcome, "SOLVED") << run.result.message;
+    ASSERT_FALSE(run.result.values.empty());
+    for (const ResultValue& v : run.result.values) EXPECT_FALSE(v.label.empty()) << v.name;
+    EXPECT_TRUE(run.result.explanation.has_value());
+    EXPECT_FALSE(run.result.heading.empty());
+    EXPECT_GE(run.result.elapsed_ms, 0.0);
+}
+
+TEST(ComputeBridge, LastSolvedKeepsOnlyThisThreadsSolvedComputation) {
+    std::optional<CapabilityForm> form = build_capability_form("ml_fbeta_score");
+    ASSERT_TRUE(form);
+    ComputeRun solved = run_compute(shipped(), *form);
+    ASSERT_TRUE(solved.result.solved);
+    const std::optional<qn::LastSolved>& slot = qn::last_solved();
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(slot->request_key, R"(["ml_fbeta_score",{"TP":"40","FP":"10","FN":"5","beta":"2"},null])");
+    EXPECT_EQ(slot->result.outcome, "SOLVED");
+    EXPECT_GT(slot->steps, 0u);
+
+    bool other_thread_empty = false;
+    std::thread([&] { other_thread_empty = !qn::last_solved().has_value(); }).join();
+    EXPECT_TRUE(other_thread_empty);
+
+    CapabilityForm broken = *form;
+    broken.rows[0].value_text = "forty";
+    ComputeRun invalid = run_compute(shipped(), broken);
+    EXPECT_EQ(invalid.result.outcome, "INVALID_INPUT");
+    EXPECT_FALSE(qn::last_solved().has_value());
+}
+
+}  // namespace
+}  // namespace desk
