@@ -14,15 +14,24 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::optional<NumberText> parse_number_text(std::string_view text) {
-    std::string s(unicode::trim_white_space(text));
+    const std::string_view trimmed = unicode::trim_white_space(text);
     // The MINUS SIGN reads as a hyphen-minus.
-    for (std::size_t at = s.find("\xE2\x88\x92"); at != std::string::npos; at = s.find("\xE2\x88\x92", at + 1))
-        s.replace(at, 3, "-");
+    std::string s;
+    s.reserve(trimmed.size());
+    for (std::size_t k = 0; k < trimmed.size();) {
+        if (trimmed.substr(k, 3) == "\xE2\x88\x92") {
+            s += '-';
+            k += 3;
+        } else {
+            s += trimmed[k++];
+        }
+    }
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     const std::size_t mantissa = i;
     bool digit = false;
-    while (i < s.size() && (is_digit(s[i]) || s[i] == '.')) digit = digit || is_digit(s[i++]);
+    for (; i < s.size() && (is_digit(s[i]) || s[i] == '.'); ++i)
+        if (is_digit(s[i])) digit = true;
     if (i == mantissa || !digit) return std::nullopt;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         std::size_t j = i + 1;

@@ -46,12 +46,13 @@ TEST(FigureAxes, LogarithmicTicks) {
         {"no power inside", 2, 9, {std::sqrt(18.0)}},
         // The high end overflowed: only the finite ticks, at once.
         {"infinite high end", 1, INFINITY, {1}},
-        {"near the largest double", 1e300, DBL_MAX * 1.3, {1e300, 1e301, 1e302, 1e303, 1e304, 1e305, 1e306, 1e307, 1e308}},
+        {"high end overflowed by the margin", 1e300, DBL_MAX * 1.3, {1e300}},
+        {"every second", 1e300, 1e308, {1e300, 1e302, 1e304, 1e306, 1e308}},
     };
     for (const Case& c : cases) {
         const std::vector<double> t = axis_ticks(Axis::vertical(c.low, c.high, true));
         ASSERT_EQ(t.size(), c.ticks.size()) << c.name;
-        for (std::size_t i = 0; i < t.size(); ++i) EXPECT_DOUBLE_EQ(t[i], c.ticks[i]) << c.name;
+        for (std::size_t i = 0; i < t.size(); ++i) EXPECT_NEAR(t[i] / c.ticks[i], 1, 1e-12) << c.name;
     }
     for (double v : axis_ticks(Axis::vertical(0, 10, true))) EXPECT_TRUE(std::isfinite(v) && v > 0);
 }

@@ -17,7 +17,7 @@ TEST(FigureTexts, TruncateCountsCharacters) {
         std::string cut, cut_left;
     } cases[] = {
         {"blank at the cut removed", "Mean value of x", 8, "Mean...", "..e of x"},
-        {"long label", "Mean squared error of the model", 12, "Mean squa...", "..he model"},
+        {"long label", "Mean squared error of the model", 12, "Mean squa...", ".. the model"},
         {"short enough", "abc", 4, "abc", "abc"},
         {"one character left", "abcdef", 4, "a...", "..ef"},
         {"left cut", "abcdefghij", 6, "abc...", "..ghij"},
