@@ -64,37 +64,31 @@ OptDraft bars_for_inputs(const FigureContext& ctx, std::size_t minimum) {
 }
 
 OptDraft unit_answers_figure(const FigureContext& ctx, std::size_t min_count) {
-    struct Numeric {
-        const ResultOutput* o;
-        double x;
-    };
-    std::vector<Numeric> numeric;
-    for (const ResultOutput& o : ctx.outputs)
-        if (std::optional<double> x = finite_number(o.value)) numeric.push_back({&o, *x});
+    const std::vector<NumericOutput> numeric = numeric_outputs(ctx.outputs);
     if (numeric.empty()) return std::nullopt;
     // The largest group of one unit; of equal groups, the earliest output's.
-    std::vector<Numeric> group;
-    for (const Numeric& n : numeric) {
-        std::vector<Numeric> g;
-        for (const Numeric& m : numeric)
-            if (m.o->unit == n.o->unit) g.push_back(m);
+    std::vector<NumericOutput> group;
+    for (const NumericOutput& n : numeric) {
+        std::vector<NumericOutput> g;
+        for (const NumericOutput& m : numeric)
+            if (m.output->unit == n.output->unit) g.push_back(m);
         if (g.size() > group.size()) group = std::move(g);
     }
     if (group.size() < min_count) return std::nullopt;
-    const std::vector<Numeric> members(group.begin(), group.begin() + std::min(group.size(), kMaxUnitBars));
+    const std::vector<NumericOutput> members(group.begin(), group.begin() + std::min(group.size(), kMaxUnitBars));
     std::vector<std::string> categories, items;
     BarSeries series;
-    for (const Numeric& m : members) {
-        categories.push_back(truncate_chars(m.o->name, 12));
+    for (const NumericOutput& m : members) {
+        categories.push_back(truncate_chars(m.output->name, 12));
         series.values.push_back(m.x);
-        items.push_back(m.o->name + " (" + (m.o->meaning.empty() ? m.o->name : m.o->meaning) + ") = " + sig4(m.x));
+        items.push_back(m.output->name + " (" + (m.output->meaning.empty() ? m.output->name : m.output->meaning) + ") = " + sig4(m.x));
     }
-    const std::string& unit = members.front().o->unit;
+    const std::string& unit = members.front().output->unit;
     FigureDraft d;
     d.body = bar_chart(categories, {series}, {}, "", has_unit(unit) ? "Value (" + unit + ")" : "Value", ctx.marker_line);
     std::string lead;
     if (group.size() == 1) {
-        d.title = computed_title(strip_paren_suffix(series_label(ctx.outputs, SeriesRef::whole(members.front().o->name))));
+        d.title = computed_title(strip_paren_suffix(series_label(ctx.outputs, SeriesRef::whole(members.front().output->name))));
         lead = "The answer";
     } else {
         d.title = "The computed values side by side";

@@ -21,25 +21,19 @@ std::string primary_output_name(const ModelPack& model, std::string_view key, co
 }
 
 std::vector<SeriesRef> plotted_series(const std::vector<ResultOutput>& outputs, std::string_view primary) {
-    struct Numeric {
-        const ResultOutput* o;
-        double x;
-    };
-    std::vector<Numeric> numeric;
-    for (const ResultOutput& o : outputs)
-        if (std::optional<double> x = finite_number(o.value)) numeric.push_back({&o, *x});
+    const std::vector<NumericOutput> numeric = numeric_outputs(outputs);
     std::vector<SeriesRef> series;
     if (!numeric.empty()) {
-        auto lead = std::find_if(numeric.begin(), numeric.end(), [&](const Numeric& n) { return n.o->name == primary; });
+        auto lead = std::find_if(numeric.begin(), numeric.end(), [&](const NumericOutput& n) { return n.output->name == primary; });
         if (lead == numeric.end()) lead = numeric.begin();
-        series.push_back(SeriesRef::whole(lead->o->name));
-        if (!has_unit(lead->o->unit)) return series;
-        for (const Numeric& n : numeric) {
+        series.push_back(SeriesRef::whole(lead->output->name));
+        if (!has_unit(lead->output->unit)) return series;
+        for (const NumericOutput& n : numeric) {
             if (series.size() >= kMaxSeries) break;
-            if (n.o->name == lead->o->name || n.o->unit != lead->o->unit) continue;
+            if (n.output->name == lead->output->name || n.output->unit != lead->output->unit) continue;
             const double a = std::fabs(lead->x), b = std::fabs(n.x);
             if (!(a > 0 && b > 0)) continue;
-            if (std::max(a / b, b / a) <= kCompanionRatio) series.push_back(SeriesRef::whole(n.o->name));
+            if (std::max(a / b, b / a) <= kCompanionRatio) series.push_back(SeriesRef::whole(n.output->name));
         }
         return series;
     }

@@ -32,6 +32,13 @@ std::optional<double> finite_number(const Json& value) {
     return x;
 }
 
+std::vector<NumericOutput> numeric_outputs(const std::vector<ResultOutput>& outputs) {
+    std::vector<NumericOutput> out;
+    for (const ResultOutput& o : outputs)
+        if (std::optional<double> x = finite_number(o.value)) out.push_back({&o, *x});
+    return out;
+}
+
 std::optional<std::string> value_label(const Json& value) {
     if (std::optional<bool> b = value.as_bool()) return *b ? "yes" : "no";
     if (std::optional<std::string_view> s = value.as_string()) {

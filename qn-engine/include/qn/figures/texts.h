@@ -27,6 +27,14 @@ std::string truncate_chars_left(std::string_view text, std::size_t n);
 // The value read as a finite number: a JSON number whose text reads finitely.
 std::optional<double> finite_number(const Json& value);
 
+// An output whose value reads as a finite number, with that number.
+struct NumericOutput {
+    const ResultOutput* output;
+    double x;
+};
+// The numeric outputs, in output order.
+std::vector<NumericOutput> numeric_outputs(const std::vector<ResultOutput>& outputs);
+
 std::optional<std::string> value_label(const Json& value);
 std::optional<std::string> input_label(const ResultOutput& output);
 std::optional<std::string> scalar_text(const InputValue& value);
