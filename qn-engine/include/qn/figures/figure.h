@@ -85,3 +85,11 @@ std::string slug_key(std::string_view key);
 std::string caption_tail(const InputPairs& inputs);
 
 }  // namespace qn::figures
+
+namespace qn {
+// The entry as the other engine layers' callers spell it.
+using figures::build_figures;
+using figures::drop_figures;
+using figures::Figure;
+using figures::PriorResult;
+}  // namespace qn
