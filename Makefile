@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 DEPS := g++ clang-19 make cmake ninja-build ccache pkg-config \
         libgtest-dev libgmock-dev libbenchmark-dev \
         libgmp-dev libmpfr-dev libpcre2-dev musl-dev unicode-data \
-        libclang-rt-19-dev \
+        libclang-rt-19-dev libxml2-utils \
         librsvg2-dev libfontconfig-dev fonts-dejavu-core
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

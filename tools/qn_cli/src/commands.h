@@ -14,5 +14,6 @@ const ModelPack& model_pack();
 int compute_command(std::span<const std::string_view> args);
 int search_command(std::span<const std::string_view> args);
 int ask_command(std::span<const std::string_view> args);
+int figures_command(std::span<const std::string_view> args);
 
 }  // namespace qn::cli

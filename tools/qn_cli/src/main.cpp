@@ -21,6 +21,8 @@ constexpr Command kCommands[] = {
      "[--limit N]   one query per line on stdin; one JSON array of results per line"},
     {"ask", qn::cli::ask_command,
      "              one question per line on stdin; one reply JSON per line"},
+    {"figures", qn::cli::figures_command,
+     "<folder>      one compute request per line on stdin; writes <folder>/<slug>.svg, prints the figures per line"},
 };
 
 int usage() {

@@ -1,0 +1,41 @@
+// The fixed plot frame (x 96 to 504, y 44 to 278 of the 520 x 340 figure), axes with their
+// ticks, the path of a series of points, the legend row and the marker line above the frame.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qn::figures {
+
+inline constexpr double kFrameLeft = 96, kFrameRight = 504, kFrameTop = 44, kFrameBottom = 278;
+
+struct Axis {
+    double low = 0, high = 1;
+    double pixel_start = 0, pixel_end = 1;
+    bool logarithmic = false;
+
+    static Axis horizontal(double low, double high, bool log) { return {low, high, kFrameLeft, kFrameRight, log}; }
+    static Axis vertical(double low, double high, bool log) { return {low, high, kFrameBottom, kFrameTop, log}; }
+};
+
+struct Point {
+    double x, y;
+};
+using OptPoint = std::optional<Point>;
+
+struct LegendEntry {
+    std::string label, css_class;
+};
+
+double axis_position(const Axis& axis, double value);
+std::vector<double> axis_ticks(const Axis& axis);
+void draw_axes(std::string& out, const std::optional<Axis>& x, const std::optional<Axis>& y, std::string_view x_title,
+               std::string_view y_title, std::string_view marker_line);
+std::string path_data(const std::vector<OptPoint>& points, const Axis& x, const Axis& y);
+void legend_row(std::string& out, const std::vector<LegendEntry>& entries);
+void marker_text(std::string& out, std::string_view text);
+
+}  // namespace qn::figures

@@ -1,0 +1,51 @@
+// The two charts the figure kinds draw with: lines over a shared x range, and grouped bars.
+// Each returns only the SVG body of the drawing.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qn/figures/axes.h"
+
+namespace qn::figures {
+
+struct LineSeries {
+    std::string label;
+    std::vector<OptPoint> points;
+};
+
+// One x position of the shaded bands; consecutive positions with the same label form one band.
+struct BandMark {
+    double x;
+    std::optional<std::string> label;
+};
+
+struct LineChart {
+    std::vector<LineSeries> series;
+    std::vector<BandMark> bands;
+    std::string x_label, y_label;
+    double x_low = 0, x_high = 1;
+    OptPoint marker;
+    std::string marker_label, marker_line;
+    bool discrete = false;  // separate steps: pad the x range, always draw dots
+    bool log_x_allowed = false;
+};
+
+std::string line_chart(const LineChart& chart);
+
+struct BarSeries {
+    std::string label;
+    std::vector<std::optional<double>> values;  // value k belongs to category k
+};
+
+std::string bar_chart(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
+                      const std::vector<std::size_t>& highlights, std::string_view x_label, std::string_view y_label,
+                      std::string_view marker_line);
+
+std::string bar_chart_highlight(const std::vector<std::string>& categories, const BarSeries& series,
+                                std::optional<std::size_t> highlight, std::string_view x_label,
+                                std::string_view y_label, std::string_view marker_line);
+
+}  // namespace qn::figures

@@ -1,0 +1,62 @@
+// The SVG document of a figure: its envelope, ids, style sheet and the one escaping rule.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qn/figures/figure.h"
+
+namespace qn::figures {
+
+// Every drawing element refers to these classes; the desktop swaps some of its colours by text.
+inline constexpr std::string_view kFigureStyle =
+    ".qnp-g{stroke:#8a879455;stroke-width:1}"
+    ".qnp-f{fill:none;stroke:#8a8794}"
+    ".qnp-t{fill:#85828f;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:14px}"
+    ".qnp-l{fill:#7f7c8a;font-size:15px;font-weight:600}"
+    ".qnp-c{fill:none;stroke:#e0306f;stroke-width:2.6;stroke-linejoin:round;stroke-linecap:round}"
+    ".qnp-c2,.qnp-c3,.qnp-c4{fill:none;stroke-width:2.4;stroke-linejoin:round;stroke-linecap:round}"
+    ".qnp-c2{stroke:#18a874}"
+    ".qnp-c3{stroke:#7a5cf0}"
+    ".qnp-c4{stroke:#8a8794;stroke-width:1.8}"
+    ".qnp-m{fill:#18a874;stroke:#8a8794;stroke-width:1}"
+    ".qnp-mt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600}"
+    ".qnp-d{fill:#e0306f}"
+    ".qnp-d2{fill:#18a874}"
+    ".qnp-d3{fill:#7a5cf0}"
+    ".qnp-d4{fill:#8a8794}"
+    ".qnp-b{fill:#e0306f99}"
+    ".qnp-b2{fill:#18a87499}"
+    ".qnp-b3{fill:#7a5cf099}"
+    ".qnp-b4{fill:#8a879473}"
+    ".qnp-s{fill:#e0306f40}"
+    ".qnp-s2{fill:#18a87440}"
+    ".qnp-s3{fill:#7a5cf040}"
+    ".qnp-s4{fill:#8a879440}"
+    ".qnp-bt{fill:#7f7c8a;font-size:13px;font-weight:600}"
+    ".qnp-lt{fill:#7f7c8a;font-size:13px}"
+    ".qnp-k{fill:none;stroke:#8a8794;stroke-width:2}"
+    ".qnp-vt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:13px}"
+    ".qnp-hp{fill:#e0306f}"
+    ".qnp-hn{fill:#7a5cf0}"
+    ".qnp-ht{fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace}";
+static_assert(kFigureStyle.size() == 1230, "the desktop's theme swap relies on this exact text");
+
+// The palette's class of series (or bar group, or band) i: "qnp-c", "qnp-c2", "qnp-c3", "qnp-c4"
+// for the prefix "qnp-c", and likewise for the others.
+std::string palette_class(std::string_view prefix, std::size_t i);
+
+// & < > " as entities; characters XML 1.0 forbids (and malformed UTF-8) become U+FFFD.
+std::string xml_escape(std::string_view text);
+
+// A number with exactly `decimals` decimals (0 writes no point), independent of the locale.
+std::string fixed(double x, int decimals);
+inline std::string f1(double x) { return fixed(x, 1); }
+
+// Wraps the draft into a document and appends it while fewer than four figures exist.
+void finish_figure(std::string_view caption_tail, std::string_view key, std::vector<Figure>& figures,
+                   std::optional<FigureDraft> draft);
+
+}  // namespace qn::figures

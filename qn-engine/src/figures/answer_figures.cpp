@@ -1,0 +1,101 @@
+// The kinds that draw the answer as it is, without evaluating anything.
+#include <algorithm>
+
+#include "qn/base/join.h"
+#include "qn/figures/charts.h"
+#include "qn/figures/heat_map.h"
+#include "qn/figures/kinds.h"
+#include "qn/figures/texts.h"
+
+namespace qn::figures {
+
+namespace {
+
+constexpr std::size_t kMaxNamedNumbers = 30;
+constexpr std::size_t kMaxUnitBars = 12;
+
+}  // namespace
+
+OptDraft matrix_output_figure(const FigureContext& ctx) {
+    for (const ResultOutput& o : ctx.outputs) {
+        // Edge outputs belong to the network figure.
+        if (o.name.find("edge") != std::string::npos) continue;
+        std::optional<MatrixRows> rows = matrix_rows(o.value);
+        if (!rows || rows->size() * rows->front().size() < 2) continue;
+        const std::size_t R = rows->size(), C = rows->front().size();
+        std::vector<std::string> row_labels, column_labels;
+        for (std::size_t i = 1; i <= R; ++i) row_labels.push_back(std::to_string(i));
+        for (std::size_t j = 1; j <= C; ++j) column_labels.push_back(std::to_string(j));
+        FigureDraft d;
+        d.body = heat_cells(*rows, R, row_labels, column_labels, ctx.marker_line);
+        const std::string name = truncate_chars(o.meaning.empty() ? o.name : o.meaning, 60);
+        d.title = computed_title(name) + " (" + std::to_string(R) + " x " + std::to_string(C) + ")";
+        d.caption = "Each cell is one entry of " + o.name + " for your inputs (row by row; shade by size and sign).";
+        return d;
+    }
+    return std::nullopt;
+}
+
+OptDraft bars_for_inputs(const FigureContext& ctx, std::size_t minimum) {
+    for (const ResultOutput& o : ctx.outputs) {
+        if (!o.value.is_object() || (o.value.contains("re") && o.value.contains("im"))) continue;
+        if (o.value.size() < minimum || o.value.size() > kMaxNamedNumbers) continue;
+        std::vector<std::pair<std::string, double>> pairs;
+        for (const auto& [key, v] : o.value.members())
+            if (std::optional<double> x = finite_number(v)) pairs.emplace_back(key, *x);
+        if (pairs.size() < minimum) continue;
+        std::vector<std::string> categories;
+        BarSeries series{o.name, {}};
+        std::vector<std::string> items;
+        for (const auto& [key, x] : pairs) {
+            categories.push_back(truncate_chars(key, 10));
+            series.values.push_back(x);
+            items.push_back(key + " " + sig4(x));
+        }
+        const std::string q = series_label(ctx.outputs, SeriesRef::whole(o.name));
+        const std::string q_bare = strip_paren_suffix(q);
+        FigureDraft d;
+        d.body = bar_chart(categories, {series}, {}, "", q, ctx.marker_line);
+        d.title = computed_title(q_bare);
+        d.caption = capitalize_first(q_bare) + " for your inputs: " + join_texts(items, ", ") + ".";
+        return d;
+    }
+    return std::nullopt;
+}
+
+OptDraft unit_answers_figure(const FigureContext& ctx, std::size_t min_count) {
+    const std::vector<NumericOutput> numeric = numeric_outputs(ctx.outputs);
+    if (numeric.empty()) return std::nullopt;
+    // The largest group of one unit; of equal groups, the earliest output's.
+    std::vector<NumericOutput> group;
+    for (const NumericOutput& n : numeric) {
+        std::vector<NumericOutput> g;
+        for (const NumericOutput& m : numeric)
+            if (m.output->unit == n.output->unit) g.push_back(m);
+        if (g.size() > group.size()) group = std::move(g);
+    }
+    if (group.size() < min_count) return std::nullopt;
+    const std::vector<NumericOutput> members(group.begin(), group.begin() + std::min(group.size(), kMaxUnitBars));
+    std::vector<std::string> categories, items;
+    BarSeries series;
+    for (const NumericOutput& m : members) {
+        categories.push_back(truncate_chars(m.output->name, 12));
+        series.values.push_back(m.x);
+        items.push_back(m.output->name + " (" + (m.output->meaning.empty() ? m.output->name : m.output->meaning) + ") = " + sig4(m.x));
+    }
+    const std::string& unit = members.front().output->unit;
+    FigureDraft d;
+    d.body = bar_chart(categories, {series}, {}, "", has_unit(unit) ? "Value (" + unit + ")" : "Value", ctx.marker_line);
+    std::string lead;
+    if (group.size() == 1) {
+        d.title = computed_title(strip_paren_suffix(series_label(ctx.outputs, SeriesRef::whole(members.front().output->name))));
+        lead = "The answer";
+    } else {
+        d.title = "The computed values side by side";
+        lead = "Every answer of one unit";
+    }
+    d.caption = lead + " for your inputs: " + join_texts(items, "; ") + ".";
+    return d;
+}
+
+}  // namespace qn::figures

@@ -1,0 +1,100 @@
+#include <algorithm>
+#include <cmath>
+
+#include "qn/figures/charts.h"
+#include "qn/figures/svg.h"
+#include "qn/figures/texts.h"
+
+namespace qn::figures {
+
+namespace {
+
+constexpr double kMaxBarWidth = 60;
+constexpr std::size_t kMaxValueLabels = 16;  // bars beyond this carry no value text
+
+Axis bar_axis(double ymin, double ymax) {
+    // Bars span more decades than lines before the scale turns logarithmic.
+    if (ymin > 0 && ymax / ymin > 10000) return Axis::vertical(ymin / 1.3, ymax * 1.3, true);
+    double lo = std::min(ymin, 0.0), hi = std::max(ymax, 0.0);
+    if (hi <= lo || !std::isfinite(hi - lo)) {
+        const double pad = lo == 0 ? 1 : std::fabs(lo) * 0.1;
+        lo -= pad;
+        hi += pad;
+    }
+    const double d = (hi - lo) * 0.06;
+    return Axis::vertical(lo - d, hi + d, false);
+}
+
+}  // namespace
+
+std::string bar_chart(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
+                      const std::vector<std::size_t>& highlights, std::string_view x_label, std::string_view y_label,
+                      std::string_view marker_line) {
+    double ymin = INFINITY, ymax = -INFINITY;
+    bool any = false;
+    for (const BarSeries& s : series)
+        for (const std::optional<double>& v : s.values)
+            if (v) {
+                any = true;
+                if (!std::isnan(*v)) {
+                    ymin = std::min(ymin, *v);
+                    ymax = std::max(ymax, *v);
+                }
+            }
+    if (categories.empty() || !any) return std::string();
+    const Axis y = bar_axis(ymin, ymax);
+    std::string out;
+    draw_axes(out, std::nullopt, y, x_label, y_label, marker_line);
+
+    const std::size_t C = categories.size(), S = std::max<std::size_t>(series.size(), 1);
+    const double group = 408.0 / static_cast<double>(C);
+    const double w = std::min(0.78 * group / static_cast<double>(S), kMaxBarWidth);
+    const std::string bw = f1(std::max(w - 1, 1.0));
+    const double baseline = y.logarithmic ? kFrameBottom : axis_position(y, 0);
+    const std::size_t D = std::max<std::size_t>((C + 13) / 14, 1);
+    const std::size_t label_chars = C < 9 ? 12 : 6;
+    const bool value_labels = C * series.size() <= kMaxValueLabels;
+    const bool highlighting = series.size() < 2 && !highlights.empty();
+
+    for (std::size_t k = 0; k < C; ++k) {
+        const double cx = (static_cast<double>(k) + 0.5) * group + 96;
+        for (std::size_t s = 0; s < series.size(); ++s) {
+            if (k >= series[s].values.size() || !series[s].values[k]) continue;
+            const double v = *series[s].values[k];
+            if (y.logarithmic && !(v > 0)) continue;
+            const double x = cx - static_cast<double>(S) * w / 2 + static_cast<double>(s) * w;
+            const double py = axis_position(y, v);
+            const double top = std::min(py, baseline), h = std::fabs(py - baseline);
+            std::string cls = palette_class("qnp-b", s);
+            if (highlighting)
+                cls = std::find(highlights.begin(), highlights.end(), k) != highlights.end() ? "qnp-b" : "qnp-b4";
+            out += "<rect class=\"" + cls + "\" x=\"" + f1(x) + "\" y=\"" + f1(top) + "\" width=\"" + bw +
+                   "\" height=\"" + f1(std::max(h, 0.5)) + "\"/>";
+            if (value_labels) {
+                double ty = (y.logarithmic || v >= 0) ? top - 4 : top + h + 13;
+                ty = std::max(ty, 55.0);
+                out += "<text class=\"qnp-bt\" x=\"" + f1(x + w / 2) + "\" y=\"" + f1(ty) +
+                       "\" text-anchor=\"middle\">" + xml_escape(sig4(v)) + "</text>";
+            }
+        }
+        if (k % D == 0)
+            out += "<text class=\"qnp-t\" x=\"" + f1(cx) + "\" y=\"298\" text-anchor=\"middle\">" +
+                   xml_escape(truncate_chars(categories[k], label_chars)) + "</text>";
+    }
+    if (series.size() >= 2) {
+        std::vector<LegendEntry> legend;
+        for (std::size_t s = 0; s < series.size(); ++s) legend.push_back({series[s].label, palette_class("qnp-b", s)});
+        legend_row(out, legend);
+    }
+    return out;
+}
+
+std::string bar_chart_highlight(const std::vector<std::string>& categories, const BarSeries& series,
+                                std::optional<std::size_t> highlight, std::string_view x_label,
+                                std::string_view y_label, std::string_view marker_line) {
+    std::vector<std::size_t> highlights;
+    if (highlight) highlights.push_back(*highlight);
+    return bar_chart(categories, {series}, highlights, x_label, y_label, marker_line);
+}
+
+}  // namespace qn::figures

@@ -1,0 +1,105 @@
+#include "qn/figures/context.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "qn/figures/texts.h"
+
+namespace qn::figures {
+
+namespace {
+
+// Companions of the lead share its unit and stay within this factor of it.
+constexpr double kCompanionRatio = 30;
+constexpr std::size_t kMaxSeries = 3;
+
+}  // namespace
+
+std::string primary_output_name(const ModelPack& model, std::string_view key, const EngineResult& result) {
+    if (const Procedure* p = find_procedure(model.procedures, key)) return p->primary;
+    return result.target.value_or("");
+}
+
+std::vector<SeriesRef> plotted_series(const std::vector<ResultOutput>& outputs, std::string_view primary) {
+    const std::vector<NumericOutput> numeric = numeric_outputs(outputs);
+    std::vector<SeriesRef> series;
+    if (!numeric.empty()) {
+        auto lead = std::find_if(numeric.begin(), numeric.end(), [&](const NumericOutput& n) { return n.output->name == primary; });
+        if (lead == numeric.end()) lead = numeric.begin();
+        series.push_back(SeriesRef::whole(lead->output->name));
+        if (!has_unit(lead->output->unit)) return series;
+        for (const NumericOutput& n : numeric) {
+            if (series.size() >= kMaxSeries) break;
+            if (n.output->name == lead->output->name || n.output->unit != lead->output->unit) continue;
+            const double a = std::fabs(lead->x), b = std::fabs(n.x);
+            if (!(a > 0 && b > 0)) continue;
+            if (std::max(a / b, b / a) <= kCompanionRatio) series.push_back(SeriesRef::whole(n.output->name));
+        }
+        return series;
+    }
+    // No single numbers: the entries of a short list, the primary's first.
+    std::vector<const ResultOutput*> order;
+    for (const ResultOutput& o : outputs)
+        if (o.name == primary) order.push_back(&o);
+    for (const ResultOutput& o : outputs)
+        if (o.name != primary) order.push_back(&o);
+    for (const ResultOutput* o : order) {
+        if (!o->value.is_array() || o->value.size() < 1 || o->value.size() > 6) continue;
+        std::optional<std::vector<double>> nums = json_numbers(o->value.items());
+        if (!nums) continue;
+        for (std::size_t i = 0; i < nums->size() && i < 4; ++i) series.push_back(SeriesRef::element(o->name, i));
+        break;
+    }
+    return series;
+}
+
+std::optional<std::string> label_output(const std::vector<ResultOutput>& outputs) {
+    for (const ResultOutput& o : outputs) {
+        if (!value_label(o.value)) continue;
+        const std::string_view n = o.name;
+        if (n.ends_with("_exact") || n.find("form") != std::string_view::npos) continue;
+        return o.name;
+    }
+    return std::nullopt;
+}
+
+std::string marker_line(const std::vector<ResultOutput>& outputs, std::string_view primary,
+                        const std::vector<SeriesRef>& series) {
+    if (outputs.empty()) return std::string();
+    const ResultOutput* subject = nullptr;
+    for (const ResultOutput& o : outputs)
+        if (o.name == primary && input_label(o)) {
+            subject = &o;
+            break;
+        }
+    if (!subject && !series.empty() && !series.front().index)
+        for (const ResultOutput& o : outputs)
+            if (o.name == series.front().name) {
+                subject = &o;
+                break;
+            }
+    if (!subject) subject = &outputs.front();
+    std::string label1 = input_label(*subject).value_or("");
+    if (!finite_number(subject->value)) {
+        for (const ResultOutput& o : outputs) {
+            if (o.name == subject->name || !finite_number(o.value)) continue;
+            if (std::optional<std::string> label2 = input_label(o)) {
+                const bool fits = char_count(label1) + char_count(*label2) <= 60;
+                return truncate_chars(fits ? label1 + ";  " + *label2 : *label2 + ";  " + label1, 64);
+            }
+            break;
+        }
+    }
+    if (char_count(label1) <= 34) {
+        for (const ResultOutput& o : outputs) {
+            if (o.name == subject->name) continue;
+            std::optional<std::string> label2 = input_label(o);
+            if (!label2) continue;
+            if (char_count(label1) + char_count(*label2) <= 55) label1 += ";  " + *label2;
+            break;
+        }
+    }
+    return truncate_chars(label1, 64);
+}
+
+}  // namespace qn::figures

@@ -1,0 +1,93 @@
+#include "qn/figures/heat_map.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "qn/base/number_text.h"
+#include "qn/figures/axes.h"
+#include "qn/figures/svg.h"
+#include "qn/figures/texts.h"
+#include "qn/unicode/unicode.h"
+
+namespace qn::figures {
+
+namespace {
+
+constexpr std::size_t kMaxValueTexts = 144;  // larger tables are shaded only
+constexpr std::size_t kMaxLabels = 16;
+
+}  // namespace
+
+std::optional<MatrixRows> matrix_rows(const Json& value) {
+    if (!value.is_array() || value.size() < 1 || value.size() > kMaxMatrixSide) return std::nullopt;
+    MatrixRows rows;
+    for (const Json& row : value.items()) {
+        if (!row.is_array()) return std::nullopt;
+        std::optional<std::vector<double>> nums = json_numbers(row.items());
+        if (!nums) return std::nullopt;
+        rows.push_back(std::move(*nums));
+    }
+    const std::size_t c = rows.front().size();
+    if (c < 1 || c > kMaxMatrixSide) return std::nullopt;
+    for (const auto& r : rows)
+        if (r.size() != c) return std::nullopt;
+    return rows;
+}
+
+std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std::vector<std::string>& row_labels,
+                       const std::vector<std::string>& column_labels, std::string_view marker_line) {
+    std::string out;
+    marker_text(out, marker_line);
+    const std::size_t R = row_count;
+    const std::size_t C = rows.empty() ? 0 : rows.front().size();
+    if (R == 0 || C == 0) return out;
+    const double s = std::min({394.0 / static_cast<double>(C), 254.0 / static_cast<double>(R), 70.0});
+    double m = 0;
+    for (const auto& row : rows)
+        for (double v : row)
+            if (std::isfinite(v)) m = std::max(m, std::fabs(v));
+    const double x0 = 110 + (394 - s * static_cast<double>(C)) / 2;
+    const double fs = std::min(14.0, std::max(8.0, 0.32 * s));
+    const double ls = std::max(8.0, std::min(12.0, 0.6 * s));
+    const bool value_texts = R * C <= kMaxValueTexts;
+    const std::string cell = f1(s), inner = f1(s - 1), fsz = fixed(fs, 0), lsz = fixed(ls, 0);
+    for (std::size_t i = 0; i < rows.size() && i < R; ++i)
+        for (std::size_t j = 0; j < rows[i].size(); ++j) {
+            const double v = rows[i][j];
+            const double x = x0 + static_cast<double>(j) * s, y = 52 + static_cast<double>(i) * s;
+            if (!std::isfinite(v)) {
+                out += "<rect class=\"qnp-f\" x=\"" + f1(x) + "\" y=\"" + f1(y) + "\" width=\"" + cell + "\" height=\"" +
+                       cell + "\"/>";
+                continue;
+            }
+            const double a = m > 0 ? 0.12 + 0.78 * std::fabs(v) / m : 0.12;
+            out += std::string("<rect class=\"") + (v < 0 ? "qnp-hn" : "qnp-hp") + "\" x=\"" + f1(x) + "\" y=\"" + f1(y) +
+                   "\" width=\"" + inner + "\" height=\"" + inner + "\" fill-opacity=\"" + fixed(a, 2) + "\"/>";
+            if (value_texts)
+                out += "<text class=\"qnp-ht\" x=\"" + f1(x + s / 2) + "\" y=\"" + f1(y + s / 2 + 0.35 * fs) +
+                       "\" text-anchor=\"middle\" font-size=\"" + fsz + "\">" + xml_escape(format_sig(3, v)) + "</text>";
+        }
+    const std::size_t r = std::max<std::size_t>(1, (R + kMaxLabels - 1) / kMaxLabels);
+    for (std::size_t k = 0; k < row_labels.size(); k += r)
+        out += "<text class=\"qnp-lt\" x=\"" + f1(x0 - 5) + "\" y=\"" + f1(52 + (static_cast<double>(k) + 0.5) * s + 4) +
+               "\" text-anchor=\"end\" font-size=\"" + lsz + "\">" + xml_escape(truncate_chars(row_labels[k], 10)) +
+               "</text>";
+    const std::size_t c = std::max<std::size_t>(1, (C + kMaxLabels - 1) / kMaxLabels);
+    std::size_t n = static_cast<std::size_t>(std::floor(s * static_cast<double>(c) / 7.5));
+    if (n < 3) n = 2;
+    n = std::min<std::size_t>(n, 8);
+    const std::string label_y = f1(52 + static_cast<double>(R) * s + 15);
+    for (std::size_t k = 0; k < column_labels.size(); k += c)
+        out += "<text class=\"qnp-lt\" x=\"" + f1(x0 + (static_cast<double>(k) + 0.5) * s) + "\" y=\"" + label_y +
+               "\" text-anchor=\"middle\" font-size=\"" + lsz + "\">" +
+               xml_escape(truncate_chars_left(column_labels[k], n)) + "</text>";
+    return out;
+}
+
+std::string computed_title(std::string_view label) {
+    const std::string t = truncate_chars(label, 70);
+    if (unicode::lower(t).starts_with("the ")) return capitalize_first(t) + ", as computed";
+    return "The computed " + lower_first(t);
+}
+
+}  // namespace qn::figures

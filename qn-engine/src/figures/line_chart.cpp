@@ -1,0 +1,171 @@
+#include <algorithm>
+#include <cmath>
+
+#include "qn/figures/charts.h"
+#include "qn/figures/svg.h"
+#include "qn/figures/texts.h"
+
+namespace qn::figures {
+
+namespace {
+
+constexpr std::size_t kMaxDots = 64;
+constexpr std::size_t kDotsUpTo = 12;  // a longer, continuous series is drawn as a line only
+
+Axis x_axis_of(const LineChart& c) {
+    double lo = c.x_low, hi = c.x_high;
+    const bool log = c.log_x_allowed && lo > 0 && hi > lo;
+    const bool pad = lo == hi || c.discrete;
+    if (log) {
+        if (pad) {
+            lo /= 1.3;
+            hi *= 1.3;
+        }
+    } else {
+        if (lo >= hi || !std::isfinite(hi - lo)) {
+            const double p = lo == 0 ? 1 : std::fabs(lo) * 0.1;
+            lo -= p;
+            hi += p;
+        }
+        if (pad) {
+            const double d = (hi - lo) * 0.06;
+            lo -= d;
+            hi += d;
+        }
+    }
+    return Axis::horizontal(lo, hi, log);
+}
+
+std::optional<Axis> y_axis_of(const LineChart& c) {
+    std::vector<double> ys;
+    for (const LineSeries& s : c.series)
+        for (const OptPoint& p : s.points)
+            if (p) ys.push_back(p->y);
+    if (c.marker) ys.push_back(c.marker->y);
+    if (ys.empty()) return std::nullopt;
+    double ymin = INFINITY, ymax = -INFINITY;
+    for (double y : ys)
+        if (!std::isnan(y)) {
+            ymin = std::min(ymin, y);
+            ymax = std::max(ymax, y);
+        }
+    if (ymin > 0 && ymax / ymin > 1000) return Axis::vertical(ymin / 1.3, ymax * 1.3, true);
+    if (ys.size() >= 10) {
+        // A few outliers should not flatten the rest of the curve.
+        std::vector<double> sorted = ys;
+        std::sort(sorted.begin(), sorted.end(), [](double a, double b) {
+            if (std::isnan(a)) return false;
+            return std::isnan(b) || a < b;
+        });
+        const std::size_t n = sorted.size();
+        const double q1 = sorted[n / 10], q9 = sorted[9 * n / 10];
+        if (q9 > q1 && ymax - ymin > 8 * (q9 - q1)) {
+            ymin = std::max(ymin, q1 - (q9 - q1));
+            ymax = std::min(ymax, q9 + (q9 - q1));
+            if (c.marker && !std::isnan(c.marker->y)) {
+                ymin = std::min(ymin, c.marker->y);
+                ymax = std::max(ymax, c.marker->y);
+            }
+        }
+    }
+    if (ymin >= ymax || !std::isfinite(ymax - ymin)) {
+        const double p = ymin == 0 ? 1 : std::fabs(ymin) * 0.1;
+        ymin -= p;
+        ymax += p;
+    }
+    const double d = (ymax - ymin) * 0.06;
+    return Axis::vertical(ymin - d, ymax + d, false);
+}
+
+void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis& x) {
+    std::vector<std::string> labels;  // distinct, in order of first appearance
+    auto index_of = [&](const std::string& l) {
+        auto it = std::find(labels.begin(), labels.end(), l);
+        if (it != labels.end()) return static_cast<std::size_t>(it - labels.begin());
+        labels.push_back(l);
+        return labels.size() - 1;
+    };
+    for (std::size_t i = 0; i < bands.size();) {
+        if (!bands[i].label) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < bands.size() && bands[j].label == bands[i].label) ++j;
+        const std::size_t k = index_of(*bands[i].label);
+        const double left = i == 0 ? bands[0].x : (bands[i - 1].x + bands[i].x) / 2;
+        const double right = j == bands.size() ? bands[j - 1].x : (bands[j - 1].x + bands[j].x) / 2;
+        const double x0 = std::max(axis_position(x, left), kFrameLeft);
+        const double x1 = std::min(axis_position(x, right), kFrameRight);
+        if (x1 > x0)
+            out += "<rect class=\"" + palette_class("qnp-s", k) + "\" x=\"" + f1(x0) + "\" y=\"44\" width=\"" +
+                   f1(x1 - x0) + "\" height=\"234\"/>";
+        i = j;
+    }
+    const std::size_t m = std::min<std::size_t>(labels.size(), 4);
+    double y = 270 - 16.0 * (static_cast<double>(m) - 1);
+    for (std::size_t k = 0; k < m; ++k, y += 16)
+        out += "<rect class=\"" + palette_class("qnp-s", k) + "\" x=\"104\" y=\"" + f1(y - 9) +
+               "\" width=\"12\" height=\"10\"/><text class=\"qnp-lt\" x=\"120\" y=\"" + f1(y) + "\">" +
+               xml_escape(truncate_chars(labels[k], 40)) + "</text>";
+}
+
+void draw_marker(std::string& out, const LineChart& c, const Axis& x, const Axis& y) {
+    const Point m = *c.marker;
+    const double px = axis_position(x, m.x), py = axis_position(y, m.y);
+    const std::string label = truncate_chars(c.marker_label, 40);
+    const double w = 9.0 * static_cast<double>(char_count(label));
+    double tx = px + 10;
+    std::string anchor = "start";
+    if (tx + w > kFrameRight) {
+        if (px - 10 - w >= kFrameLeft) {
+            tx = px - 10;
+            anchor = "end";
+        } else {
+            // A label is at most 40 characters (360 units): the interval is never empty.
+            tx = std::max(kFrameLeft + w / 2, std::min(300.0, kFrameRight - w / 2));
+            anchor = "middle";
+        }
+    }
+    const double ty = py < 74 ? py + 22 : py - 10;
+    out += "<circle class=\"qnp-m\" cx=\"" + f1(px) + "\" cy=\"" + f1(py) + "\" r=\"6\"/><text class=\"qnp-mt\" x=\"" +
+           f1(tx) + "\" y=\"" + f1(ty) + "\" text-anchor=\"" + anchor + "\">" + xml_escape(label) + "</text>";
+}
+
+}  // namespace
+
+std::string line_chart(const LineChart& c) {
+    std::string out;
+    const Axis x = x_axis_of(c);
+    const std::optional<Axis> y = y_axis_of(c);
+    if (!c.bands.empty()) draw_bands(out, c.bands, x);
+    draw_axes(out, x, y, c.x_label, c.y_label, c.marker_line);
+    if (!y) return out;
+    out += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
+           "<g clip-path=\"url(#CLIPID)\">";
+    for (std::size_t i = 0; i < c.series.size(); ++i) {
+        const LineSeries& s = c.series[i];
+        const std::string d = path_data(s.points, x, *y);
+        if (!d.empty()) out += "<path class=\"" + palette_class("qnp-c", i) + "\" d=\"" + d + "\"/>";
+        const std::size_t present = std::count_if(s.points.begin(), s.points.end(), [](const OptPoint& p) { return p.has_value(); });
+        if (!c.discrete && present > kDotsUpTo) continue;
+        std::size_t seen = 0;
+        for (const OptPoint& p : s.points) {
+            if (!p) continue;
+            if (seen++ >= kMaxDots) break;
+            if ((y->logarithmic && !(p->y > 0)) || (x.logarithmic && !(p->x > 0))) continue;
+            out += "<circle class=\"" + palette_class("qnp-d", i) + "\" cx=\"" + f1(axis_position(x, p->x)) +
+                   "\" cy=\"" + f1(axis_position(*y, p->y)) + "\" r=\"3\"/>";
+        }
+    }
+    out += "</g>";
+    if (c.series.size() >= 2) {
+        std::vector<LegendEntry> legend;
+        for (std::size_t i = 0; i < c.series.size(); ++i) legend.push_back({c.series[i].label, palette_class("qnp-b", i)});
+        legend_row(out, legend);
+    }
+    if (c.marker && !(y->logarithmic && c.marker->y <= 0)) draw_marker(out, c, x, *y);
+    return out;
+}
+
+}  // namespace qn::figures

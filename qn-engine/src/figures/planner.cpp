@@ -1,0 +1,189 @@
+#include <algorithm>
+#include <cmath>
+
+#include "qn/base/saturating.h"
+#include "qn/figures/context.h"
+#include "qn/figures/figure.h"
+#include "qn/figures/kinds.h"
+#include "qn/figures/svg.h"
+#include "qn/figures/texts.h"
+
+namespace qn::figures {
+
+namespace {
+
+constexpr std::size_t kTailInputs = 8;
+constexpr std::size_t kTailValueChars = 28;
+// Of the group of seven kinds, this many are kept.
+constexpr std::size_t kGroupKept = 2;
+
+// The state of one planner run: the kinds are asked in the fixed order of the steps below.
+struct Plan {
+    EvalBudget budget;
+    FigureContext ctx;
+    std::string key, tail;
+    std::vector<SweepInput> candidates;
+    bool first_sweep_made = false;
+    std::vector<Figure> figures;
+
+    void finish(OptDraft draft) { finish_figure(tail, key, figures, std::move(draft)); }
+    std::uint64_t left() const { return evaluations_left(budget); }
+};
+
+// The refusal rules of evaluate_within_budget, asked without evaluating.
+bool would_accept(const EvalBudget& b) {
+    if (b.made >= effective_cap(b)) return false;
+    if (b.measured && steps_allowed(b) <= b.steps_used) return false;
+    return elapsed_us(b) < kFigureTimeLimitUs;
+}
+
+std::uint64_t share_of_left(std::uint64_t left, double share) {
+    return saturating_cast<std::uint64_t>(share * static_cast<double>(left));
+}
+
+void first_sweep(Plan& p) {
+    if (!would_accept(p.budget)) {
+        p.candidates.clear();
+        return;
+    }
+    if (p.candidates.empty()) return;
+    const std::uint64_t left = p.left();
+    const std::uint64_t points = std::min<std::uint64_t>(std::max(share_of_left(left, 0.4), std::min<std::uint64_t>(left, 9)), 41);
+    OptDraft d = sweep_figure(p.budget, p.ctx, p.candidates.front(), points);
+    p.first_sweep_made = d.has_value();
+    p.finish(std::move(d));
+}
+
+void group_of_seven(Plan& p) {
+    std::vector<OptDraft> drafts;
+    drafts.push_back(network_figure(p.ctx));
+    drafts.push_back(plane_figure(p.ctx));
+    const bool complex_answer = std::any_of(p.ctx.outputs.begin(), p.ctx.outputs.end(), [](const ResultOutput& o) {
+        return o.value.is_object() && o.value.contains("re") && o.value.contains("im");
+    });
+    drafts.push_back(complex_answer ? complex_roots_figure(p.ctx, p.budget, p.candidates) : std::nullopt);
+    drafts.push_back(series_figure(p.ctx));
+    drafts.push_back(matrix_output_figure(p.ctx));
+    drafts.push_back(bars_for_inputs(p.ctx, 2));
+    drafts.push_back(letter_shift_figure(p.ctx));
+    std::size_t kept = 0;
+    for (OptDraft& d : drafts)
+        if (d && kept < kGroupKept) {
+            p.finish(std::move(d));
+            ++kept;
+        }
+}
+
+void two_input_grid(Plan& p) {
+    if (p.candidates.size() < 2) return;
+    const SweepInput &a = p.candidates[0], &b = p.candidates[1];
+    if (a.element || a.embedded || b.element || b.embedded || !a.shade_output) return;
+    p.finish(grid_figure(p.budget, p.ctx, a, b));
+}
+
+void further_sweeps(Plan& p) {
+    const std::size_t made = p.first_sweep_made ? 1 : 0;
+    if (p.candidates.size() <= made || p.figures.size() >= 4) return;
+    const std::size_t next = made;
+    if (p.figures.size() >= 3) return;
+    auto points = [&] { return std::max(share_of_left(p.left(), 0.6), std::min<std::uint64_t>(p.left(), 9)); };
+    std::uint64_t n = points();
+    if (n < 5) return;
+    OptDraft d = sweep_figure(p.budget, p.ctx, p.candidates[next], std::min<std::uint64_t>(n, 29));
+    const bool drawn = d.has_value();
+    p.finish(std::move(d));
+    if (drawn || next + 1 >= p.candidates.size() || p.figures.size() >= 3) return;
+    n = points();
+    if (n >= 5) p.finish(sweep_figure(p.budget, p.ctx, p.candidates[next + 1], std::min<std::uint64_t>(n, 29)));
+}
+
+void last_resorts(Plan& p) {
+    if (p.figures.size() < 2)
+        for (OptDraft& d : prefix_figures(p.budget, p.ctx)) p.finish(std::move(d));
+    if (p.figures.size() >= 2) return;
+    p.finish(unit_answers_figure(p.ctx, 2));
+    if (p.figures.empty()) p.finish(bars_for_inputs(p.ctx, 1));
+    if (p.figures.empty()) p.finish(unit_answers_figure(p.ctx, 1));
+}
+
+}  // namespace
+
+std::string slug_key(std::string_view key) {
+    std::string out(key);
+    std::replace(out.begin(), out.end(), '_', '-');
+    return out;
+}
+
+std::string caption_tail(const InputPairs& inputs) {
+    if (inputs.empty()) return std::string();
+    std::string joined;
+    for (std::size_t i = 0; i < inputs.size() && i < kTailInputs; ++i) {
+        const std::string value = scalar_text(inputs[i].second).value_or("(list)");
+        (joined += i ? ", " : "") += inputs[i].first + " = " + truncate_chars(value, kTailValueChars);
+    }
+    return " Your inputs: " + joined + ".";
+}
+
+std::vector<Figure> build_figures(const ModelPack& model, std::string_view key, const InputPairs& inputs, double ms,
+                                  const std::optional<std::string>& target, bool budget_given, std::uint64_t budget,
+                                  bool ms_valid, std::optional<PriorResult> prior) {
+    Plan p;
+    // 1. The budget of this request.
+    p.budget.timed = ms_valid;
+    p.budget.ms = ms;
+    p.budget.cap = requested_cap(budget_given, budget);
+    p.budget.start = figure_clock_now();
+    p.budget.model = &model;
+    p.budget.key = std::string(key);
+    p.budget.target = target;
+
+    // 2. The caller's SOLVED result, or one evaluation of our own.
+    std::optional<EngineResult> result;
+    if (prior && prior->result.outcome == kSolved) {
+        result = std::move(prior->result);
+        p.budget.measured = true;
+        p.budget.cost = std::max(prior->steps, kMinEvaluationCost);
+        p.budget.steps_used = p.budget.cost;
+    } else {
+        result = evaluate_within_budget(p.budget, inputs);
+        if (!result) return {};
+    }
+
+    // 3. Its outputs.
+    p.ctx.outputs = result_outputs(model, key, *result);
+    if (p.ctx.outputs.empty()) return {};
+
+    // 4. The context every kind reads.
+    p.ctx.primary = primary_output_name(model, key, *result);
+    p.ctx.series = plotted_series(p.ctx.outputs, p.ctx.primary);
+    p.ctx.label_output = label_output(p.ctx.outputs);
+    p.ctx.marker_line = marker_line(p.ctx.outputs, p.ctx.primary, p.ctx.series);
+    p.ctx.descriptors = input_descriptors(model, key);
+    p.ctx.inputs = &inputs;
+    p.key = slug_key(key);
+    p.tail = caption_tail(inputs);
+
+    // 5. The inputs worth sweeping, most influential first.
+    p.candidates = ranked_sweep_inputs(p.budget, p.ctx);
+
+    // The kinds, in their fixed order.
+    first_sweep(p);
+    p.finish(choice_bars_figure(p.budget, p.ctx));
+    p.finish(truth_table_figure(p.budget, p.ctx));
+    for (OptDraft& d : genotype_figure(p.budget, p.ctx)) {
+        if (!d) break;
+        p.finish(std::move(d));
+    }
+    group_of_seven(p);
+    two_input_grid(p);
+    further_sweeps(p);
+    last_resorts(p);
+    return std::move(p.figures);
+}
+
+void drop_figures(std::vector<Figure>& figures) {
+    figures.clear();
+    figures.shrink_to_fit();
+}
+
+}  // namespace qn::figures

@@ -1,0 +1,94 @@
+#include "qn/figures/svg.h"
+
+#include <charconv>
+
+#include "qn/base/utf8.h"
+
+namespace qn::figures {
+
+inline constexpr std::size_t kMaxFigures = 4;
+
+std::string palette_class(std::string_view prefix, std::size_t i) {
+    std::string out(prefix);
+    if (i % 4) out += static_cast<char>('1' + i % 4);
+    return out;
+}
+
+std::string xml_escape(std::string_view text) {
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\t':
+            case '\n':
+            case '\r': out += static_cast<char>(c); break;
+            default:
+                // A control character makes the whole document unreadable to an XML reader.
+                if (c < 0x20) out += kReplacement;
+                else out += static_cast<char>(c);
+            }
+            ++i;
+            continue;
+        }
+        const std::size_t n = utf8_sequence_length(text, i);
+        if (n == 0) {
+            out += kReplacement;
+            ++i;
+            continue;
+        }
+        const std::string_view seq = text.substr(i, n);
+        // U+FFFE and U+FFFF are no XML characters either.
+        out += (seq == "\xEF\xBF\xBE" || seq == "\xEF\xBF\xBF") ? kReplacement : seq;
+        i += n;
+    }
+    return out;
+}
+
+std::string fixed(double x, int decimals) {
+    char buf[400];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+    if (ec != std::errc()) return "0";
+    return std::string(buf, end);
+}
+
+namespace {
+
+void replace_all(std::string& s, std::string_view from, std::string_view to) {
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+void finish_figure(std::string_view caption_tail, std::string_view key, std::vector<Figure>& figures,
+                   std::optional<FigureDraft> draft) {
+    if (!draft) return;
+    std::string caption = std::move(draft->caption);
+    caption += caption_tail;
+    if (figures.size() >= kMaxFigures) return;
+    const std::string n = std::to_string(figures.size() + 1);
+    const std::string id = "qnr-" + std::string(key) + "-" + n;
+    std::string body = std::move(draft->body);
+    replace_all(body, "CLIPID", id + "-k");
+    std::string svg;
+    svg.reserve(body.size() + kFigureStyle.size() + 512);
+    svg += "<svg class=\"qnp\" viewBox=\"0 0 520 340\" role=\"img\" aria-labelledby=\"";
+    svg += id + "-t\" aria-describedby=\"" + id + "-d\" xmlns=\"http://www.w3.org/2000/svg\"";
+    svg += " font-family=\"system-ui, sans-serif\" font-size=\"12\" width=\"520\" height=\"340\"><style>";
+    svg += kFigureStyle;
+    svg += "</style><title id=\"" + id + "-t\">" + xml_escape(draft->title) + "</title><desc id=\"" + id + "-d\">";
+    svg += xml_escape(caption);
+    svg += "</desc>";
+    svg += body;
+    svg += "</svg>";
+    figures.push_back({std::string(key) + "-live-" + n, std::move(draft->title), std::move(caption), std::move(svg)});
+}
+
+}  // namespace qn::figures

@@ -1,0 +1,47 @@
+#!/bin/sh
+# qn-cli figures over every capability's worked example: every example gets figures, every SVG
+# is well-formed XML, also when an input holds a character that XML forbids.
+# usage: figures.sh <qn-cli> <worked_examples.jsonl> <capabilities folder>
+set -eu
+cli=$1
+examples=$2
+capabilities=$3
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+wanted=$(ls "$capabilities" | wc -l)
+have=$(grep -c . "$examples")
+if [ "$wanted" != "$have" ]; then
+    echo "$examples holds $have worked examples for $wanted capabilities"
+    exit 1
+fi
+
+"$cli" figures "$out/figs" < "$examples" > "$out/lines"
+if [ "$(wc -l < "$out/lines")" != "$have" ]; then
+    echo "expected $have lines"
+    exit 1
+fi
+# Every example whose answer holds a single number gets at least one figure.
+"$cli" compute < "$examples" > "$out/results"
+tab=$(printf '\t')
+numeric="\"values\":\\[[^$tab]*\\[\"[^\"]*\",-\\{0,1\\}[0-9][^$tab]*$tab\\[\\]\$"
+missing=$(paste "$out/results" "$out/lines" | grep -n "$numeric" || true)
+if [ -n "$missing" ]; then
+    echo "worked examples with a numeric answer but no figure: $missing"
+    exit 1
+fi
+
+# A vertical tab reads as white space around a number, and reaches the caption's inputs.
+printf '{"key":"ml_fbeta_score","inputs":{"TP":"8","FP":"2","FN":"4","beta":"2\\u000b"}}\n' |
+    "$cli" figures "$out/control" > "$out/control.line"
+if [ "$(cat "$out/control.line")" = "[]" ]; then
+    echo "the request with a control character gave no figure"
+    exit 1
+fi
+
+count=0
+for f in "$out"/figs/*.svg "$out"/control/*.svg; do
+    xmllint --noout "$f"
+    count=$((count + 1))
+done
+echo "$count SVG documents are well-formed"
