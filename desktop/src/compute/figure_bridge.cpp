@@ -1,5 +1,7 @@
 #include "compute/figure_bridge.h"
 
+#include "qn/figures/figure.h"
+
 #include <cmath>
 
 #include "compute/json_text.h"
@@ -54,6 +56,21 @@ std::optional<FigurePlan> read_figure_request(const qn::ModelPack& pack, std::st
     plan.key = text_or_empty(r["key"]);
     if (auto t = r["target"].as_string()) plan.target = std::string(*t);
     return plan;
+}
+
+FigurePlanner shipped_figure_planner() {
+    return [](const FigurePlan& plan) {
+        std::optional<qn::PriorResult> prior;
+        if (plan.prior) prior = qn::PriorResult{plan.prior->first, plan.prior->second};
+        std::vector<qn::Figure> figures =
+            qn::build_figures(*plan.pack, plan.key, plan.inputs, plan.ms, plan.target, plan.budget.has_value(),
+                              plan.budget.value_or(0), plan.has_ms, std::move(prior));
+        qn::Json list = qn::Json::array();
+        for (const qn::Figure& f : figures)
+            list.push_back(qn::Json::object({{"slug", f.slug}, {"title", f.title}, {"svg", f.svg}, {"caption", f.caption}}));
+        qn::drop_figures(figures);
+        return list.to_string();
+    };
 }
 
 std::vector<FigureImage> draw_figures_with(const FigurePlanner& planner, const qn::ModelPack& (*accessor)(),

@@ -42,6 +42,9 @@ struct FigurePlan {
 // The planner: its figures as figures JSON, [{"slug","title","svg","caption"}, ...].
 using FigurePlanner = std::function<std::string(const FigurePlan&)>;
 
+// The model's own planner: build_figures on the plan, written as figures JSON.
+FigurePlanner shipped_figure_planner();
+
 // The plan of a request text, or nothing when the text is not JSON.
 std::optional<FigurePlan> read_figure_request(const qn::ModelPack& pack, std::string_view request_text);
 

@@ -1,11 +1,14 @@
 #include "compute/figure_bridge.h"
 
+#include <filesystem>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "compute/compute_bridge.h"
 #include "dsml/model.h"
+#include "compute/raster_fixture.h"
+#include "qn/engine/compute_json.h"
 
 namespace desk {
 namespace {
@@ -119,6 +122,33 @@ TEST(FigureBridge, FiguresJsonRead) {
 
     FigurePlanner not_array = [](const FigurePlan&) { return std::string("{}"); };
     EXPECT_TRUE(draw_figures_with(not_array, &dsml::model_accessor, "{}", false, 1.0f).empty());
+}
+
+// Every worked example of the model through the shipped planner, on this thread after its own
+// computation, in both palettes: each figure planned is drawn. The images go to build/ for a
+// person to look at.
+TEST(FigureBridge, WorkedExamplesDrawTheirFigures) {
+    const std::string folder = "figure_bridge_png";
+    std::filesystem::create_directories(folder);
+    std::size_t drawn = 0;
+    for (const qn::Procedure& p : pack().procedures) {
+        const qn::Json* inputs = nullptr;
+        for (const qn::Json& f : pack().forms)
+            if (f.find("q") && !p.questions.empty() && f["q"].as_string() == std::string_view(p.questions.front()))
+                inputs = f.find("inputs");
+        ASSERT_NE(inputs, nullptr) << p.key;
+        const std::string request = qn::Json::object({{"key", p.key}, {"inputs", *inputs}}).to_string();
+        qn::compute_request_text(pack(), request);
+        for (bool dark : {false, true}) {
+            for (const FigureImage& f : draw_figures_with(shipped_figure_planner(), &dsml::model_accessor, request, dark, 2.0f)) {
+                ASSERT_NE(f.image, nullptr) << p.key << " " << f.slug;
+                EXPECT_GT(f.image->width, 0u);
+                ++drawn;
+                if (!dark) test::write_png(*f.image, folder + "/" + f.slug + ".png");
+            }
+        }
+    }
+    EXPECT_GE(drawn, 2 * 19u);
 }
 
 }  // namespace
