@@ -1,10 +1,10 @@
 #include "dsml/kernels/linear_model.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "kernels/classification/exact_counts.h"
+#include "kernels/scaled_rows.h"
 
 #include "dsml/checks.h"
 #include "list_ops.h"
@@ -28,22 +28,6 @@ Result<LinearModelInputs> check_linear_model(const PyValue& X, const PyValue& y,
 }
 
 namespace {
-
-// x = m 2^e with m odd (or 0): the float's exact value.
-struct Dyadic {
-    mpz_class m;
-    long e = 0;
-};
-
-Dyadic dyadic_of(double x) {
-    if (x == 0) return {};
-    int k = 0;
-    const double f = std::frexp(x, &k);
-    auto m = static_cast<std::int64_t>(std::ldexp(f, 53));
-    long e = long(k) - 53;
-    const int zeros = std::countr_zero(static_cast<std::uint64_t>(m < 0 ? -m : m));
-    return {mpz_class(static_cast<long>(m >> zeros)), e + zeros};
-}
 
 mpq_class exact_of(const PyValue& x) {
     if (x.is(Kind::Float)) return float_as_ratio(x.float_value()).value();
@@ -80,23 +64,11 @@ mpq_class scaled(const mpz_class& s, long e, const mpz_class& d) {
 
 Result<ExactLinearModel> exact_linear_model(const PyValue& X, const PyValue& y, const PyValue& w, const PyValue& b) {
     ExactLinearModel m;
-    std::vector<Dyadic> entries;
-    long low = 0;
-    bool any = false;
-    for (const PyValue& row : X.list().items) {
-        ++m.rows;
-        m.cols = row.list().items.size();
-        for (const PyValue& x : row.list().items) {
-            entries.push_back(dyadic_of(x.float_value()));
-            if (entries.back().m != 0 && (!any || entries.back().e < low)) low = entries.back().e, any = true;
-        }
-    }
-    m.x_exponent = low;
-    m.X.reserve(entries.size());
-    for (Dyadic& d : entries) {
-        if (d.m != 0) mpz_mul_2exp(d.m.get_mpz_t(), d.m.get_mpz_t(), static_cast<mp_bitcnt_t>(d.e - low));
-        m.X.push_back(std::move(d.m));
-    }
+    kernels::ScaledRows scaled = kernels::scaled_rows(X);
+    m.X = std::move(scaled.M);
+    m.x_exponent = scaled.shift;
+    m.rows = m.X.size();
+    m.cols = m.rows ? m.X[0].size() : 0;
     for (const PyValue& v : y.list().items) m.y.push_back(exact_of(v));
     for (const PyValue& v : w.list().items) m.w.push_back(exact_of(v));
     m.b = exact_of(TRY(to_fraction(b)));
@@ -111,7 +83,7 @@ std::vector<mpq_class> exact_residuals(const ExactLinearModel& m, const std::vec
     mpz_class s;
     for (std::size_t i = 0; i < m.rows; ++i) {
         s = 0;
-        for (std::size_t j = 0; j < m.cols; ++j) mpz_addmul(s.get_mpz_t(), m.X[i * m.cols + j].get_mpz_t(), a[j].get_mpz_t());
+        for (std::size_t j = 0; j < m.cols; ++j) mpz_addmul(s.get_mpz_t(), m.X[i][j].get_mpz_t(), a[j].get_mpz_t());
         r.push_back(scaled(s, m.x_exponent, d) + b - m.y[i]);
     }
     return r;
@@ -142,7 +114,7 @@ Result<ExactMseGradient> exact_mse_gradient(const ExactLinearModel& m) {
     mpz_class s;
     for (std::size_t j = 0; j < m.cols; ++j) {
         s = 0;
-        for (std::size_t i = 0; i < m.rows; ++i) mpz_addmul(s.get_mpz_t(), rn[i].get_mpz_t(), m.X[i * m.cols + j].get_mpz_t());
+        for (std::size_t i = 0; i < m.rows; ++i) mpz_addmul(s.get_mpz_t(), rn[i].get_mpz_t(), m.X[i][j].get_mpz_t());
         g.grad_w.push_back(scaled(2 * s, m.x_exponent, scale));
     }
     s = 0;

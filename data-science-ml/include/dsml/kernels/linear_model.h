@@ -30,9 +30,9 @@ struct MseGradient {
 // The checked inputs at their exact values. X's entries are integers over one power of two,
 // so that the row sums need no gcd per term.
 struct ExactLinearModel {
-    std::vector<mpz_class> X;  // row by row
+    std::vector<std::vector<mpz_class>> X;  // X_ij = X[i][j] 2^x_exponent
     std::size_t rows = 0, cols = 0;
-    long x_exponent = 0;  // X_ij = X[i * cols + j] * 2^x_exponent
+    long x_exponent = 0;
     std::vector<mpq_class> y, w;
     mpq_class b;
 };

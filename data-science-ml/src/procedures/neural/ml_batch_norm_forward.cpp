@@ -4,7 +4,7 @@
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
-#include "kernels/neural/scaled_rows.h"
+#include "kernels/scaled_rows.h"
 #include "procedures/named_results.h"
 #include "procedures/neural_layers.h"
 #include "qn/py/arith.h"
