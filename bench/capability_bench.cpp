@@ -438,6 +438,13 @@ const std::vector<Case> kCases = {
      }},
 };
 
+// A row's data depends on its capability alone, not on its place in the table.
+std::uint64_t seed_of(const char* id) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ULL;
+    for (const char* p = id; *p; ++p) h = (h ^ std::uint8_t(*p)) * 0x100000001B3ULL;
+    return h | 1;
+}
+
 std::string request(const char* id, Json inputs) {
     return Json::object({{"key", id}, {"inputs", std::move(inputs)}}).to_string();
 }
@@ -464,7 +471,7 @@ std::vector<Request> requests(const ModelPack& pack) {
     std::vector<Request> out;
     for (std::size_t i = 0; i < kCases.size(); ++i) {
         const Case& c = kCases[i];
-        Rng r(0x9E3779B97F4A7C15ULL + i);
+        Rng r(seed_of(c.id));
         out.push_back({std::string(c.id) + "/example", request(c.id, worked_example(pack, c.id))});
         out.push_back({std::string(c.id) + "/largest", request(c.id, c.largest(r))});
     }

@@ -1,7 +1,11 @@
 #include "dsml/statistics.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 
+#include "kernels/classification/exact_counts.h"
 #include "list_ops.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -32,6 +36,27 @@ PyResult entropy_of_probabilities(const PyValue& probabilities) {
 }
 
 PyResult squared_distance(const PyValue& a, const PyValue& b) {
+    // Checked rows of floats, the common case, in machine doubles: the same differences,
+    // squares and correctly rounded sum as the runtime's operations, each subtraction counted.
+    if (a.is(Kind::List) && b.is(Kind::List)) {
+        const ValueVec& xs = a.list().items;
+        const ValueVec& ys = b.list().items;
+        const std::size_t n = std::min(xs.size(), ys.size());
+        const bool floats = std::all_of(xs.begin(), xs.begin() + std::ptrdiff_t(n), [](const PyValue& v) { return v.is(Kind::Float); }) &&
+                            std::all_of(ys.begin(), ys.begin() + std::ptrdiff_t(n), [](const PyValue& v) { return v.is(Kind::Float); });
+        if (floats) {
+            TRY(kernels::take_steps(n));
+            thread_local std::vector<double> squares;
+            squares.clear();
+            for (std::size_t i = 0; i < n; ++i) {
+                const double d = xs[i].float_value() - ys[i].float_value();
+                const double sq = d * d;
+                if (std::isfinite(d) && std::isinf(sq)) return overflow_error();
+                squares.push_back(sq);
+            }
+            return py_float(fsum_of(squares));
+        }
+    }
     const std::array<PyValue, 2> points{a, b};
     const PyValue pairs = TRY(py_zip(points));
     ValueVec terms;

@@ -96,14 +96,20 @@ PyResult py_sum(const PyValue& iterable, const PyValue& start) {
 
 PyResult py_fsum(const PyValue& iterable) {
     ValueVec items = TRY(iterate(iterable));
+    std::vector<double> xs;
+    xs.reserve(items.size());
+    for (const PyValue& item : items) xs.push_back(TRY(to_f64(item)));
+    return PyValue::flt(fsum_of(xs));
+}
+
+double fsum_of(std::span<const double> xs) {
     // Non-overlapping partial sums, ascending in magnitude (Shewchuk).
     std::vector<double> p;
     // Infinities and NaNs are summed apart: an infinity beside finite numbers is the sum, as
     // in math.fsum; opposite infinities or a NaN give NaN.
     double special = 0.0;
     bool has_special = false;
-    for (const PyValue& item : items) {
-        double x = TRY(to_f64(item));
+    for (double x : xs) {
         if (!std::isfinite(x)) {
             special += x;
             has_special = true;
@@ -121,8 +127,8 @@ PyResult py_fsum(const PyValue& iterable) {
         p.resize(kept);
         p.push_back(x);
     }
-    if (has_special) return PyValue::flt(special);
-    if (p.empty()) return PyValue::flt(0.0);
+    if (has_special) return special;
+    if (p.empty()) return 0.0;
     std::size_t n = p.size();
     double hi = p[--n];
     double lo = 0.0;
@@ -139,7 +145,7 @@ PyResult py_fsum(const PyValue& iterable) {
         double x = hi + y;
         if (y == x - hi) hi = x;
     }
-    return PyValue::flt(hi);
+    return hi;
 }
 
 PyResult py_zip(std::span<const PyValue> iterables) {

@@ -131,7 +131,8 @@ PyResult float_pow(double x, double y) {
         if (x == 0.0 && y < 0.0) return zero_division();
         if (x < 0.0 && !is_whole(y)) return complex_pow({x, 0.0}, {y, 0.0});
     }
-    double r = lm::pow(x, y);
+    // A square is the one rounding of the exact product, as a correctly rounded pow gives it.
+    double r = y == 2.0 ? x * x : lm::pow(x, y);
     if (std::isfinite(x) && std::isfinite(y) && std::isinf(r)) return overflow_error();
     return py_float(r);
 }

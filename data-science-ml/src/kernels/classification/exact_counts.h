@@ -28,6 +28,12 @@ qn::PyResult count_where(std::span<const qn::PyValue> items, Pred matches) {
 // arithmetic instead of through the runtime: the count, and the failure once the limit is
 // passed, are those of making them one by one.
 inline qn::Status take_steps(std::uint64_t steps) {
+    qn::StepBudget& b = qn::tl_step_budget;
+    if (b.count <= b.limit && b.limit - b.count >= steps) {
+        b.count += steps;
+        return {};
+    }
+    // The step that passes the limit fails, as it would one by one.
     for (; steps > 0; --steps)
         if (!qn::take_step()) return qn::work_limit_error();
     return {};

@@ -36,6 +36,8 @@ PyResult py_sum(const PyValue& iterable);
 PyResult py_sum(const PyValue& iterable, const PyValue& start);
 // math.fsum(it): the correctly rounded sum of the items as doubles.
 PyResult py_fsum(const PyValue& iterable);
+// The same over doubles already read.
+double fsum_of(std::span<const double> xs);
 // zip(a, b, ...) as a list of tuples.
 PyResult py_zip(std::span<const PyValue> iterables);
 // enumerate(it, start) as a list of (index, item) tuples.
