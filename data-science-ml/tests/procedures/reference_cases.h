@@ -33,10 +33,12 @@ inline void flatten_into(const qn::PyValue& v, std::vector<double>& out) {
     }
 }
 
-inline bool near_reference(double got, double want) {
+// Within a relative 1e-10 (a library sums in another order), infinities exactly, values both
+// below `floor` in magnitude counting as equal.
+inline bool near_reference(double got, double want, double floor = 1e-300) {
     if (std::isinf(want) || std::isinf(got)) return got == want;
     const double scale = std::max(std::fabs(got), std::fabs(want));
-    return std::fabs(got - want) <= 1e-10 * scale || scale < 1e-300;
+    return std::fabs(got - want) <= 1e-10 * scale || scale < floor;
 }
 
 inline void expect_reference(const std::vector<ReferenceCase>& cases) {

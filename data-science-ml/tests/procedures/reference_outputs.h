@@ -13,14 +13,13 @@
 #include <vector>
 
 #include "qn/py/compare.h"
+#include "procedures/reference_cases.h"
 #include "values.h"
 
 namespace dsml::test {
 
-inline bool near_reference(double got, double want) {
-    const double scale = std::max(std::fabs(got), std::fabs(want));
-    return scale < 1e-15 || std::fabs(got - want) <= 1e-10 * scale;
-}
+// Float noise around zero (values both below 1e-15) counts as equal here.
+inline bool near_table_value(double got, double want) { return near_reference(got, want, 1e-15); }
 
 inline void expect_outputs_near(const qn::PyResult& result, std::span<const char* const> names,
                                 std::span<const double> want, const std::string& what) {
@@ -29,7 +28,7 @@ inline void expect_outputs_near(const qn::PyResult& result, std::span<const char
     for (std::size_t k = 0; k < names.size(); ++k) {
         const auto got = qn::dict_get(result.value(), qn::new_str(names[k]));
         ASSERT_TRUE(got.has_value()) << what << ": no " << names[k];
-        EXPECT_PRED2(near_reference, got->float_value(), want[k]) << what << ": " << names[k];
+        EXPECT_PRED2(near_table_value, got->float_value(), want[k]) << what << ": " << names[k];
     }
 }
 

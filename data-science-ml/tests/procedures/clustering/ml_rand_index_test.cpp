@@ -19,7 +19,7 @@ TEST(RandIndex, AgreesWithTheReference) {
         EXPECT_EQ(qn::dict_get(r.value(), S("rand_index"))->float_value(), row.rand_index) << row.what;
         EXPECT_EQ(qn::dict_get(r.value(), S("adjusted_rand_index"))->float_value(), row.adjusted_rand_index)
             << row.what;
-        EXPECT_PRED2(near_reference, qn::dict_get(r.value(), S("fowlkes_mallows"))->float_value(), row.fowlkes_mallows)
+        EXPECT_PRED2(near_table_value, qn::dict_get(r.value(), S("fowlkes_mallows"))->float_value(), row.fowlkes_mallows)
             << row.what;
     }
 }
