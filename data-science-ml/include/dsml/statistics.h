@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "qn/py/value.h"
 
@@ -15,6 +18,10 @@ qn::PyResult entropy_of_counts(const qn::PyValue& counts);
 qn::PyResult entropy_of_probabilities(const qn::PyValue& probabilities);
 // Sum of (a_i - b_i)^2 over paired coordinates; extra coordinates of the longer point are ignored.
 qn::PyResult squared_distance(const qn::PyValue& a, const qn::PyValue& b);
+// A row whose coordinates are all floats, as machine doubles; nothing otherwise.
+std::optional<std::vector<double>> float_coordinates(const qn::PyValue& row);
+// squared_distance of two float rows already read into doubles: the same value and steps.
+qn::PyResult squared_distance_of(std::span<const double> a, std::span<const double> b);
 
 // Appends a (key, value) pair for new_dict; keys are not compared, so order is as appended.
 inline void push_value_pair(qn::PairVec& pairs, qn::PyValue key, qn::PyValue value) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "kernels/classification/exact_counts.h"
@@ -35,28 +37,37 @@ PyResult entropy_of_probabilities(const PyValue& probabilities) {
     return py_neg(TRY(py_fsum(new_list(std::move(terms)))));
 }
 
-PyResult squared_distance(const PyValue& a, const PyValue& b) {
-    // Checked rows of floats, the common case, in machine doubles: the same differences,
-    // squares and correctly rounded sum as the runtime's operations, each subtraction counted.
-    if (a.is(Kind::List) && b.is(Kind::List)) {
-        const ValueVec& xs = a.list().items;
-        const ValueVec& ys = b.list().items;
-        const std::size_t n = std::min(xs.size(), ys.size());
-        const bool floats = std::all_of(xs.begin(), xs.begin() + std::ptrdiff_t(n), [](const PyValue& v) { return v.is(Kind::Float); }) &&
-                            std::all_of(ys.begin(), ys.begin() + std::ptrdiff_t(n), [](const PyValue& v) { return v.is(Kind::Float); });
-        if (floats) {
-            TRY(kernels::take_steps(n));
-            thread_local std::vector<double> squares;
-            squares.clear();
-            for (std::size_t i = 0; i < n; ++i) {
-                const double d = xs[i].float_value() - ys[i].float_value();
-                const double sq = d * d;
-                if (std::isfinite(d) && std::isinf(sq)) return overflow_error();
-                squares.push_back(sq);
-            }
-            return py_float(fsum_of(squares));
-        }
+std::optional<std::vector<double>> float_coordinates(const PyValue& row) {
+    if (!row.is(Kind::List)) return std::nullopt;
+    std::vector<double> out;
+    out.reserve(row.list().items.size());
+    for (const PyValue& v : row.list().items) {
+        if (!v.is(Kind::Float)) return std::nullopt;
+        out.push_back(v.float_value());
     }
+    return out;
+}
+
+PyResult squared_distance_of(std::span<const double> a, std::span<const double> b) {
+    // The same differences, squares and correctly rounded sum as the runtime's operations,
+    // each subtraction counted.
+    const std::size_t n = std::min(a.size(), b.size());
+    TRY(kernels::take_steps(n));
+    thread_local std::vector<double> squares;
+    squares.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double d = a[i] - b[i];
+        const double sq = d * d;
+        if (std::isfinite(d) && std::isinf(sq)) return overflow_error();
+        squares[i] = sq;
+    }
+    return py_float(fsum_of(squares));
+}
+
+PyResult squared_distance(const PyValue& a, const PyValue& b) {
+    // Checked rows of floats, the common case, in machine doubles.
+    if (auto xs = float_coordinates(a))
+        if (auto ys = float_coordinates(b)) return squared_distance_of(*xs, *ys);
     const std::array<PyValue, 2> points{a, b};
     const PyValue pairs = TRY(py_zip(points));
     ValueVec terms;

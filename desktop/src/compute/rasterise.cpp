@@ -4,6 +4,7 @@
 #include <string>
 
 #include <cairo.h>
+#include <malloc.h>
 #include <librsvg/rsvg.h>
 
 #include "compute/figure_fonts.h"
@@ -17,6 +18,18 @@ namespace {
 // units (the canvas is then one pixel a side).
 void document_size(RsvgHandle* handle, double& width, double& height) {
     if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) width = height = 0;
+}
+
+// A render allocates several surfaces of a few megabytes. By default each one is mapped afresh
+// and handed back to the kernel when freed, and faulting its pages in again costs several times
+// the drawing itself; kept in the heap, the next render reuses them.
+void keep_large_blocks() {
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        return true;
+    }();
+    (void)kept;
 }
 
 }  // namespace
@@ -47,6 +60,7 @@ std::optional<RasterImage> render_figure_svg(std::string_view svg, bool dark, fl
     std::string text = rewrite_number_attributes(svg);
     if (dark) text = darken_figure_greys(std::move(text));
     init_svg_options();
+    keep_large_blocks();
 
     GError* error = nullptr;
     RsvgHandle* handle =

@@ -102,7 +102,38 @@ PyResult py_fsum(const PyValue& iterable) {
     return PyValue::flt(fsum_of(xs));
 }
 
+// A cascaded sum (each addition's rounding error kept exactly) with a bound on the error of
+// adding up those errors. When the total's rounding interval holds the exact sum with that bound
+// to spare, the total is the correctly rounded sum; otherwise the caller takes the slow path.
+// Most sums decide here at a few operations an item.
+static bool fsum_fast(std::span<const double> xs, double& out) {
+    double s = 0.0, c = 0.0, spread = 0.0;
+    for (double x : xs) {
+        const double t = s + x;
+        const double back = t - s;
+        const double e = (s - (t - back)) + (x - back);
+        s = t;
+        c += e;
+        spread += std::fabs(e);
+    }
+    // Infinities, NaNs, overflow and signed zeros are the slow path's to decide.
+    if (!std::isfinite(s) || !std::isfinite(spread) || s == 0.0) return false;
+    const double r = s + c;
+    if (!std::isfinite(r) || std::fabs(r) < 0x1p-960) return false;
+    const double back = r - s;
+    const double tail = (s - (r - back)) + (c - back);  // s + c == r + tail exactly
+    // The recursive sum of the errors is within (n-1)u/(1-(n-1)u) of their magnitudes' sum;
+    // four times n·u leaves room for the rounding of these bounds themselves.
+    const double bound = spread * (4.0 * double(xs.size()) * 0x1p-53);
+    const double a = std::fabs(r);
+    const double gap = std::min(a - std::nextafter(a, 0.0), std::nextafter(a, INFINITY) - a);
+    if (std::fabs(tail) + bound >= 0.5 * gap * (1.0 - 0x1p-10)) return false;
+    out = r;
+    return true;
+}
+
 double fsum_of(std::span<const double> xs) {
+    if (double fast; xs.size() > 2 && fsum_fast(xs, fast)) return fast;
     // Non-overlapping partial sums, ascending in magnitude (Shewchuk).
     std::vector<double> p;
     // Infinities and NaNs are summed apart: an infinity beside finite numbers is the sum, as

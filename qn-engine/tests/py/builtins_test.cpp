@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <mpfr.h>
+
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "qn/py/budget.h"
 #include "runtime_show.h"
@@ -205,6 +209,78 @@ TEST(Builtins, Fsum) {
         {"empty", show(py_fsum(L({}))), "0.0"},
         {"str item", show(py_fsum(L({S("a")}))), "Type(\"a number is required\")"},
     });
+}
+
+// The exact sum of doubles, correctly rounded: every double is a multiple of 2^-1074 below
+// 2^1024, so 2200 bits hold any sum of a few thousand of them without rounding.
+double exact_rounded_sum(const std::vector<double>& xs) {
+    mpfr_t acc;
+    mpfr_init2(acc, 2200);
+    mpfr_set_zero(acc, 1);
+    for (double x : xs) mpfr_add_d(acc, acc, x, MPFR_RNDN);
+    const double r = mpfr_get_d(acc, MPFR_RNDN);
+    mpfr_clear(acc);
+    return r;
+}
+
+// The quick cascaded path must never give anything but the correctly rounded sum: families
+// built to sit on or beside rounding ties, to cancel, and to mix magnitudes.
+TEST(Builtins, FsumIsCorrectlyRounded) {
+    std::mt19937_64 rng(20261214);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    struct Family {
+        const char* what;
+        std::vector<double> (*make)(decltype(uniform)&, decltype(pick)&);
+    };
+    const Family families[] = {
+        {"positive squares", [](auto& u, auto& p) {
+             std::vector<double> xs(3 + p(500));
+             for (double& x : xs) { const double d = u(-3, 3) - u(-3, 3); x = d * d; }
+             return xs;
+         }},
+        {"mixed signs and exponents", [](auto& u, auto& p) {
+             std::vector<double> xs(3 + p(60));
+             for (double& x : xs) x = std::ldexp(u(-1, 1), p(120) - 60);
+             return xs;
+         }},
+        {"ties with a tail", [](auto& u, auto& p) {
+             // 1 + half an ulp is a tie; what follows decides it, down to the last bit.
+             std::vector<double> xs{1.0 + std::ldexp(p(8), -52), std::ldexp(1, -53)};
+             const int k = 1 + p(4);
+             for (int i = 0; i < k; ++i) xs.push_back(std::ldexp(p(3) - 1, -54 - p(60)));
+             if (p(2)) xs.push_back(std::ldexp(u(-1, 1), -110));
+             return xs;
+         }},
+        {"cancelling pairs", [](auto& u, auto& p) {
+             std::vector<double> xs;
+             const int k = 2 + p(20);
+             for (int i = 0; i < k; ++i) {
+                 const double big = std::ldexp(u(-1, 1), p(200));
+                 xs.push_back(big);
+                 xs.push_back(std::ldexp(u(-1, 1), p(40) - 20));
+                 xs.push_back(-big);
+             }
+             return xs;
+         }},
+        {"near overflow and underflow", [](auto& u, auto& p) {
+             // At most four terms below 2^1021: no partial sum overflows.
+             std::vector<double> xs(3 + p(2));
+             for (double& x : xs) x = std::ldexp(u(-1, 1), p(2) ? 1021 : -1060 + p(40));
+             return xs;
+         }},
+    };
+    for (const Family& family : families) {
+        int wrong = 0;
+        for (int trial = 0; trial < 20000; ++trial) {
+            const std::vector<double> xs = family.make(uniform, pick);
+            const double want = exact_rounded_sum(xs);
+            const double got = fsum_of(xs);
+            if (!std::isfinite(want)) continue;  // overflow is reported by the caller's rules
+            if (!(got == want) && wrong++ < 3) ADD_FAILURE() << family.what << ": got " << got << ", want " << want;
+        }
+        EXPECT_EQ(wrong, 0) << family.what;
+    }
 }
 
 TEST(Builtins, ZipEnumerateReversed) {

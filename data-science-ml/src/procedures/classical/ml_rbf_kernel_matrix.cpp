@@ -21,11 +21,17 @@ PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
     // K comes out symmetric without mirroring.
     const PyValue minus_gamma = TRY(py_neg(gamma));
     const ValueVec& points = rows.list().items;
+    // Float rows are read into doubles once, not once for each of their 2n pairs.
+    std::vector<std::vector<double>> coordinates;
+    for (const PyValue& p : points)
+        if (auto c = float_coordinates(p)) coordinates.push_back(std::move(*c));
+    const bool all_floats = coordinates.size() == points.size();
     ValueVec K, off_diagonal;
     for (std::size_t i = 0; i < points.size(); ++i) {
         ValueVec row;
         for (std::size_t j = 0; j < points.size(); ++j) {
-            const PyValue s = TRY(squared_distance(points[i], points[j]));
+            const PyValue s = TRY(all_floats ? squared_distance_of(coordinates[i], coordinates[j])
+                                             : squared_distance(points[i], points[j]));
             row.push_back(TRY(math_function("exp", TRY(py_mul(minus_gamma, s)))));
         }
         K.push_back(new_list(std::move(row)));
