@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "formula_tree.h"
+#include "qn/formula/formula_tree.h"
 #include "qn/base/ascii.h"
 #include "qn/engine/model_pack.h"
 

@@ -1,8 +1,8 @@
-#include "formula_tree.h"
+#include "qn/formula/formula_tree.h"
 
 #include <gtest/gtest.h>
 
-namespace qn::model_data {
+namespace qn {
 namespace {
 
 struct TreeCase {
@@ -59,4 +59,4 @@ TEST(FormulaTree, CheckReportsTheFirstProblem) {
 }
 
 }  // namespace
-}  // namespace qn::model_data
+}  // namespace qn

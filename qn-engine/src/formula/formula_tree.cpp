@@ -1,9 +1,9 @@
-#include "formula_tree.h"
+#include "qn/formula/formula_tree.h"
 
 #include <cmath>
 #include <string_view>
 
-namespace qn::model_data {
+namespace qn {
 
 std::optional<std::string> check_formula_tree(const Json& node) {
     if (!node.is_array() || node.empty() || !node[0].is_string()) return "not a node: " + node.to_string();
@@ -77,4 +77,4 @@ std::optional<std::string> check_formula_tree(const Json& node) {
     return unknown;
 }
 
-}  // namespace qn::model_data
+}  // namespace qn
