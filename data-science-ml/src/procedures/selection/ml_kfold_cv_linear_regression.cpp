@@ -2,6 +2,7 @@
 #include "dsml/kernels/least_squares.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
+#include "kernels/selection/exact_sum.h"
 #include "kernels/selection/fit_error.h"
 #include "procedures/named_results.h"
 #include "procedures/selection.h"
@@ -67,8 +68,10 @@ PyResult ml_kfold_cv_linear_regression(PyValue X, PyValue y, PyValue k) {
     }
 
     // The plain mean over the folds, whatever their sizes.
+    std::vector<mpq_class> errors;
+    for (const PyValue& e : fold_mse) errors.push_back(e.frac());
     const PyValue folds = new_list(std::move(fold_mse));
-    const PyValue mean_mse = TRY(py_truediv(TRY(py_sum(folds)), k));
+    const PyValue mean_mse = TRY(py_truediv(new_fraction(TRY(kernels::exact_sum(std::move(errors)))), k));
     return tidy_result(named_results({{"fold_mse", folds}, {"mean_mse", mean_mse}}));
 }
 

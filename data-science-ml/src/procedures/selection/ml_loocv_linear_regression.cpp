@@ -7,6 +7,7 @@
 #include "kernels/list_ops.h"
 #include "kernels/classification/exact_counts.h"
 #include "kernels/scaled_rows.h"
+#include "kernels/selection/exact_sum.h"
 #include "kernels/selection/fit_error.h"
 #include "procedures/named_results.h"
 #include "procedures/selection.h"
@@ -71,7 +72,7 @@ PyResult ml_loocv_linear_regression(PyValue X, PyValue y) {
     TRY(kernels::take_steps(3 * p * p * std::size_t(n)));
 
     // 10.2-10.5 Each left-out error from the one fit: e_i / (1 - h_ii).
-    PyValue press = zero;
+    std::vector<mpq_class> terms;
     std::vector<mpz_class> A(p);
     mpz_class inner, total;
     for (std::int64_t i = 0; i < n; ++i) {
@@ -90,8 +91,11 @@ PyResult ml_loocv_linear_regression(PyValue X, PyValue y) {
         TRY(require(leverage != 1, "a sample has leverage 1: leaving it out makes the fit undetermined"));
         const PyValue e = TRY(kernels::fit_error(fit, TRY(kernels::item(X, i)), TRY(kernels::item(y, i))));
         const PyValue left_out = TRY(py_truediv(e, TRY(py_sub(py_int(1), new_fraction(std::move(leverage))))));
-        press = TRY(py_add(press, TRY(py_pow(left_out, py_int(2)))));
+        terms.push_back(TRY(py_pow(left_out, py_int(2))).frac());
     }
+
+    // The running sum of step 10.5, whose denominator grows with every sample.
+    const PyValue press = new_fraction(TRY(kernels::exact_sum(std::move(terms))));
 
     // 11-12.
     const PyValue loocv_mse = TRY(py_truediv(press, py_int(n)));
