@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "procedures/procedure_cases.h"
-#include "procedures/selection/selection_limits.h"
+#include "procedures/selection/cross_validation_cases.h"
 
 namespace dsml {
 namespace {
@@ -14,8 +14,8 @@ std::string loocv(const char* press, const char* mse) {
     return dict_of(std::string("'press': ") + press + ", 'loocv_mse': " + mse);
 }
 
-const PyValue kLine = Fm({{1}, {2}, {3}, {4}, {5}, {6}});
-const PyValue kTargets = Fl({1.1, 1.9, 3.2, 3.9, 5.1, 5.8});
+const PyValue kLine = worked_features();
+const PyValue kTargets = worked_targets();
 
 TEST(LoocvLinearRegression, LeavesEachSampleOutThroughItsLeverage) {
     expect_cases({

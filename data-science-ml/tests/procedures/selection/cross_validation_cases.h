@@ -1,12 +1,17 @@
-// Requests at and just past the column limits of the cross-validations, through the engine.
+// What the tests of both cross-validations share: the worked example of one feature, and
+// requests at and just past their column limits, through the engine.
 #pragma once
 
 #include <string>
 
 #include "dsml/model.h"
 #include "qn/engine/compute_json.h"
+#include "values.h"
 
 namespace dsml::test {
+
+inline PyValue worked_features() { return qn::new_list({Fl({1}), Fl({2}), Fl({3}), Fl({4}), Fl({5}), Fl({6})}); }
+inline PyValue worked_targets() { return Fl({1.1, 1.9, 3.2, 3.9, 5.1, 5.8}); }
 
 // n rows of d features, distinct enough that every training set has full rank, with targets.
 inline std::string cv_request(const char* key, int n, int d, int k) {
