@@ -448,7 +448,7 @@ const std::vector<Case> kCases = {
     {"ml_loocv_linear_regression",
      [](Rng& r) {
          std::vector<std::string> rows;
-         for (int i = 0; i < kRows; ++i) rows.push_back(coordinates(r, 5));
+         for (int i = 0; i < kRows; ++i) rows.push_back(coordinates(r, 8));
          return Json::object({{"X", text(join(rows))}, {"y", text(coordinates(r, kRows))}});
      }},
     {"ml_bias_variance_decomposition",

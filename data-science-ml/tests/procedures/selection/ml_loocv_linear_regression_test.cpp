@@ -85,9 +85,9 @@ TEST(LoocvLinearRegression, MatchesExplicitRefits) {
 
 TEST(LoocvLinearRegression, LimitsTheColumnsOfX) {
     const char* key = "ml_loocv_linear_regression";
-    EXPECT_EQ(cv_outcome(cv_request(key, 500, 5, 0)), R"({"outcome":"SOLVED","message":")");
-    EXPECT_EQ(cv_outcome(cv_request(key, 20, 6, 0)),
-              R"({"outcome":"INVALID_INPUT","message":"X: allows at most 5 columns, got 6.)");
+    EXPECT_EQ(cv_outcome(cv_request(key, 500, 8, 0)), R"({"outcome":"SOLVED","message":")");
+    EXPECT_EQ(cv_outcome(cv_request(key, 20, 9, 0)),
+              R"({"outcome":"INVALID_INPUT","message":"X: allows at most 8 columns, got 9.)");
 }
 
 }  // namespace
