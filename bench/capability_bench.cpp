@@ -436,6 +436,23 @@ const std::vector<Case> kCases = {
          for (int i = 0; i < kRows; ++i) points.push_back(coordinates(r, kRows));
          return Json::object({{"X", text(join(points))}, {"gamma", 0.0001}});
      }},
+    {"ml_train_test_split_sizes", [](Rng&) { return Json::object({{"n", 1000000007}, {"test_size", 0.333}}); }},
+    {"ml_kfold_sizes", [](Rng&) { return Json::object({{"n", 10000}, {"k", 10000}}); }},
+    // The column and fold limits: 500 samples of 3 features in 500 folds, one exact fit each.
+    {"ml_kfold_cv_linear_regression",
+     [](Rng& r) {
+         std::vector<std::string> rows;
+         for (int i = 0; i < kRows; ++i) rows.push_back(coordinates(r, 3));
+         return Json::object({{"X", text(join(rows))}, {"y", text(coordinates(r, kRows))}, {"k", kRows}});
+     }},
+    {"ml_loocv_linear_regression",
+     [](Rng& r) {
+         std::vector<std::string> rows;
+         for (int i = 0; i < kRows; ++i) rows.push_back(coordinates(r, 8));
+         return Json::object({{"X", text(join(rows))}, {"y", text(coordinates(r, kRows))}});
+     }},
+    {"ml_bias_variance_decomposition",
+     [](Rng& r) { return Json::object({{"P", text(grid(r, kRows, kRows))}, {"f", text(coordinates(r, kRows))}}); }},
 };
 
 // A row's data depends on its capability alone, not on its place in the table.

@@ -18,6 +18,7 @@
 #include "procedures/neural_layers.h"
 #include "procedures/clustering.h"
 #include "procedures/information.h"
+#include "procedures/selection.h"
 
 // A row reads X(ml_top_k_accuracy, kPlain, "y_true", "S", "k"); the procedure is declared in
 // its topic's header (procedures/<topic>.h), included above the list once per topic. The table checks at compile time that each procedure takes one
@@ -94,7 +95,12 @@
     X(ml_knn_regress, kPlain, "X", "y", "x", "k", "metric", "weights") \
     X(ml_multinomial_naive_bayes, kPlain, "X", "y", "x", "alpha") \
     X(ml_polynomial_kernel, kPlain, "x", "z", "gamma", "coef0", "degree") \
-    X(ml_rbf_kernel_matrix, kPlain, "X", "gamma")
+    X(ml_rbf_kernel_matrix, kPlain, "X", "gamma") \
+    X(ml_train_test_split_sizes, kPlain, "n", "test_size") \
+    X(ml_kfold_sizes, kPlain, "n", "k") \
+    X(ml_kfold_cv_linear_regression, kPlain, "X", "y", "k") \
+    X(ml_loocv_linear_regression, kPlain, "X", "y") \
+    X(ml_bias_variance_decomposition, kPlain, "P", "f")
 
 namespace dsml {
 

@@ -1,7 +1,12 @@
 #include "dsml/kernels/least_squares.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "dsml/checks.h"
+#include "kernels/classification/exact_counts.h"
 #include "list_ops.h"
+#include "scaled_rows.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -60,10 +65,72 @@ PyResult solve_exact(const PyValue& A, const PyValue& c) {
     return new_list(std::move(x));
 }
 
-Result<LinearFit> least_squares_exact(const PyValue& X, const PyValue& y) {
+namespace {
+
+bool all_floats(const PyValue& rows) {
+    for (const PyValue& row : rows.list().items) {
+        if (!row.is(Kind::List)) return false;
+        for (const PyValue& x : row.list().items)
+            if (!x.is(Kind::Float)) return false;
+    }
+    return true;
+}
+
+// The normal equations of float rows and targets as integers over one power of two each:
+// every sum of products is then a sum of whole numbers, with no common denominator to find
+// per addition, and every entry is still the exact one.
+Result<NormalEquations> scaled_normal_equations(const PyValue& X, const PyValue& y, std::int64_t p) {
+    const kernels::ScaledRows x = kernels::scaled_rows(X);
+    ValueVec target_rows;
+    for (const PyValue& t : y.list().items) target_rows.push_back(new_list({t}));
+    const kernels::ScaledRows t = kernels::scaled_rows(new_list(std::move(target_rows)));
+    const std::size_t n = std::min(x.M.size(), t.M.size());
+    const std::size_t p_size = std::size_t(p);
+    // Design row [2^-shift, M_i] scaled by 2^shift, with shift <= 0 so that the 1 stays whole.
+    const long shift = std::min(x.shift, 0L);
+    mpz_class one;
+    mpz_ui_pow_ui(one.get_mpz_t(), 2, (unsigned long)(-shift));
+    std::vector<std::vector<mpz_class>> A(x.M.size());
+    for (std::size_t i = 0; i < x.M.size(); ++i) {
+        A[i].reserve(p_size);
+        A[i].push_back(one);
+        for (const mpz_class& m : x.M[i]) {
+            mpz_class v = m;
+            mpz_mul_2exp(v.get_mpz_t(), v.get_mpz_t(), mp_bitcnt_t(x.shift - shift));
+            A[i].push_back(std::move(v));
+        }
+    }
+    std::vector<std::vector<mpz_class>> G(p_size, std::vector<mpz_class>(p_size));
+    std::vector<mpz_class> c(p_size);
+    for (std::size_t j = 0; j < p_size; ++j) {
+        for (std::size_t k = j; k < p_size; ++k) {
+            mpz_class& g = G[j][k];
+            for (const std::vector<mpz_class>& a : A) mpz_addmul(g.get_mpz_t(), a[j].get_mpz_t(), a[k].get_mpz_t());
+            if (k != j) G[k][j] = g;
+        }
+        for (std::size_t i = 0; i < n; ++i) mpz_addmul(c[j].get_mpz_t(), A[i][j].get_mpz_t(), t.M[i][0].get_mpz_t());
+    }
+    // A product and an addition per term, as the sums one by one would count them.
+    TRY(kernels::take_steps(2 * (p_size * p_size * A.size() + p_size * n)));
+    NormalEquations out;
+    ValueVec rows;
+    for (const std::vector<mpz_class>& row : G) {
+        ValueVec entries;
+        for (const mpz_class& g : row) entries.push_back(kernels::scaled_value(g, 2 * shift));
+        rows.push_back(new_list(std::move(entries)));
+    }
+    ValueVec rhs;
+    for (const mpz_class& v : c) rhs.push_back(kernels::scaled_value(v, shift + t.shift));
+    return NormalEquations{new_list(std::move(rows)), new_list(std::move(rhs))};
+}
+
+}  // namespace
+
+Result<NormalEquations> normal_equations(const PyValue& X, const PyValue& y) {
     // 1. d features, p = d + 1 unknowns (the intercept first).
     const std::int64_t d = TRY(kernels::length(TRY(item(X, 0))));
     const std::int64_t p = d + 1;
+    if (all_floats(X) && y.is(Kind::List) && all_floats(new_list({y}))) return scaled_normal_equations(X, y, p);
 
     // 2. Design rows [1, x_1, ..., x_d] in Fractions.
     ValueVec design;
@@ -96,9 +163,13 @@ Result<LinearFit> least_squares_exact(const PyValue& X, const PyValue& y) {
         }
         rhs.push_back(TRY(py_sum(new_list(std::move(products)))));
     }
+    return NormalEquations{new_list(std::move(normal)), new_list(std::move(rhs))};
+}
 
+Result<LinearFit> least_squares_exact(const PyValue& X, const PyValue& y) {
+    const NormalEquations system = TRY(normal_equations(X, y));
     // 5-6. beta = (b, w_1, ..., w_d).
-    PyValue beta = TRY(solve_exact(new_list(std::move(normal)), new_list(std::move(rhs))));
+    PyValue beta = TRY(solve_exact(system.G, system.c));
     return LinearFit{TRY(py_slice(beta, 1, std::nullopt)), TRY(item(beta, 0))};
 }
 

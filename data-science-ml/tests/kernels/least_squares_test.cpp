@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dsml/checks.h"
 #include "kernels/exact_reference.h"
 #include "qn/py/budget.h"
 #include "qn/py/text.h"
@@ -151,6 +152,51 @@ TEST(LeastSquaresExact, WorkLimitPassesThrough) {
     qn::clear_step_limit();
     qn::clear_step_limit_hit();
     EXPECT_EQ(result_text(fit), "Unsupported(\"work limit\")");
+}
+
+}  // namespace
+}  // namespace dsml
+
+namespace dsml {
+namespace {
+
+using namespace test;
+
+// Float rows are summed as whole numbers over one power of two; the same values given as
+// Fractions take the general path. Both must give the same exact system.
+TEST(NormalEquations, FloatRowsAgreeWithTheirExactValues) {
+    const auto as_fractions = [](const PyValue& v) {
+        const auto convert = [](const PyValue& x) { return to_fraction(x).value(); };
+        qn::ValueVec out;
+        for (const PyValue& item : v.list().items) {
+            if (!item.is(qn::Kind::List)) {
+                out.push_back(convert(item));
+                continue;
+            }
+            qn::ValueVec row;
+            for (const PyValue& x : item.list().items) row.push_back(convert(x));
+            out.push_back(qn::new_list(std::move(row)));
+        }
+        return qn::new_list(std::move(out));
+    };
+    struct Case {
+        const char* what;
+        PyValue X, y;
+    } cases[] = {
+        {"decimals of both signs", qn::new_list({Fl({0.1, -2.5}), Fl({3.75, 0.3}), Fl({-1e-3, 7})}), Fl({1.1, -0.2, 3})},
+        {"zeros everywhere but one entry", qn::new_list({Fl({0, 0}), Fl({0, 2}), Fl({0, 0})}), Fl({0, 0, 0})},
+        {"whole numbers past 2^53 (a positive power of two)", qn::new_list({Fl({1e17}), Fl({3e17}), Fl({-2e18})}),
+         Fl({1e20, 0.5, 4})},
+        {"tiny and huge together", qn::new_list({Fl({1e-300}), Fl({1e300}), Fl({1})}), Fl({1e-310, 2, 3})},
+        {"targets beyond the rows are ignored", qn::new_list({Fl({1}), Fl({2})}), Fl({1, 2, 99})},
+    };
+    for (const Case& c : cases) {
+        const auto fast = normal_equations(c.X, c.y);
+        const auto general = normal_equations(as_fractions(c.X), as_fractions(c.y));
+        ASSERT_TRUE(fast.ok() && general.ok()) << c.what;
+        EXPECT_EQ(result_text(fast.value().G), result_text(general.value().G)) << c.what;
+        EXPECT_EQ(result_text(fast.value().c), result_text(general.value().c)) << c.what;
+    }
 }
 
 }  // namespace

@@ -19,6 +19,13 @@ struct LinearFit {
     qn::PyValue w, b;
 };
 
+// The normal equations G beta = c of [1 | X] and y (G = Z^T Z, c = Z^T y, the intercept first),
+// in Fractions; targets beyond the rows are ignored.
+struct NormalEquations {
+    qn::PyValue G, c;
+};
+qn::Result<NormalEquations> normal_equations(const qn::PyValue& X, const qn::PyValue& y);
+
 // The exact least-squares fit of y on the rows of X with an unpenalised intercept: the
 // normal equations of [1 | X] solved by solve_exact.
 qn::Result<LinearFit> least_squares_exact(const qn::PyValue& X, const qn::PyValue& y);
