@@ -1,5 +1,6 @@
 #include "procedures/neural.h"
 #include "procedures/procedure_cases.h"
+#include "qn/py/budget.h"
 #include "qn/py/compare.h"
 
 namespace dsml {
@@ -42,6 +43,19 @@ TEST(MultiHeadAttention, OneHeadIsPlainAttention) {
     const qn::PyValue plain = ml_scaled_dot_product_attention(Q(), K(), V(), B(false)).value();
     EXPECT_EQ(result_text(*qn::dict_get(heads, S("output"))), result_text(*qn::dict_get(plain, S("output"))));
     EXPECT_EQ(result_text(*qn::dict_get(heads, S("output"))), "list [[3.0, 4.0], [3.40667255608, 4.40667255608]]");
+}
+
+// The products are charged to the step budget; a head that runs out passes the error on unchanged.
+TEST(MultiHeadAttention, RunsOutOfSteps) {
+    const auto Q = [] { return Fm({{1, 0, 1, 0}, {0, 1, 0, 1}}); };
+    qn::set_step_limit(qn::step_count() + 10);
+    const std::string plain = result_text(ml_scaled_dot_product_attention(Q(), Q(), Q(), B(false)));
+    qn::set_step_limit(qn::step_count() + 10);
+    const std::string heads = result_text(ml_multihead_attention(Q(), Q(), Q(), I(2)));
+    qn::clear_step_limit();
+    qn::clear_step_limit_hit();
+    EXPECT_EQ(plain, "Unsupported(\"work limit\")");
+    EXPECT_EQ(heads, "Unsupported(\"work limit\")");
 }
 
 }  // namespace
