@@ -26,6 +26,8 @@ constexpr int kRows = 500;     // the declared vector bound
 constexpr int kColumns = 20;   // columns of a matrix whose rows follow a vector
 constexpr int kClasses = 10;   // classes of the multiclass label cases
 constexpr int kClusters = 50;  // clusters of the labellings compared
+constexpr int kAttentionRows = 100;   // the declared rows of Q, K and V
+constexpr int kAttentionWidth = 100;  // their declared columns, and the classes of the multi-class hinge
 
 // A fixed xorshift sequence: the same data on every run.
 class Rng {
@@ -350,6 +352,34 @@ const std::vector<Case> kCases = {
     {"ml_focal_loss",
      [](Rng& r) {
          return Json::object({{"y", text(labels(r, 2))}, {"z", text(logits(r))}, {"gamma", 2}, {"alpha", 0.25}});
+     }},
+    {"ml_hinge_loss",
+     [](Rng& r) {
+         std::vector<std::string> signs;
+         for (int i = 0; i < kRows; ++i) signs.push_back(i < 2 ? (i ? "1" : "-1") : (r.below(2) ? "1" : "-1"));
+         return Json::object({{"y_true", text(join(signs))}, {"scores", text(coordinates(r, kRows))}});
+     }},
+    {"ml_multiclass_hinge_loss",
+     [](Rng& r) { return Json::object({{"y_true", text(labels(r, kAttentionWidth))}, {"D", text(grid(r, kRows, kAttentionWidth))}}); }},
+    {"ml_triplet_loss",
+     [](Rng& r) {
+         return Json::object({{"anchor", text(coordinates(r, kRows))}, {"positive", text(coordinates(r, kRows))},
+                              {"negative", text(coordinates(r, kRows))}, {"margin", 0.5}});
+     }},
+    {"ml_huber_loss",
+     [](Rng& r) { return Json::object({{"y_true", text(coordinates(r, kRows))}, {"y_pred", text(coordinates(r, kRows))}, {"delta", 1.35}}); }},
+    {"ml_quantile_loss",
+     [](Rng& r) { return Json::object({{"y_true", text(coordinates(r, kRows))}, {"y_pred", text(coordinates(r, kRows))}, {"alpha", 0.9}}); }},
+    // Q, K and V at their limits.
+    {"ml_scaled_dot_product_attention",
+     [](Rng& r) {
+         return Json::object({{"Q", text(grid(r, kAttentionRows, kAttentionWidth))}, {"K", text(grid(r, kAttentionRows, kAttentionWidth))},
+                              {"V", text(grid(r, kAttentionRows, kAttentionWidth))}, {"causal", "yes"}});
+     }},
+    {"ml_multihead_attention",
+     [](Rng& r) {
+         return Json::object({{"Q", text(grid(r, kAttentionRows, kAttentionWidth))}, {"K", text(grid(r, kAttentionRows, kAttentionWidth))},
+                              {"V", text(grid(r, kAttentionRows, kAttentionWidth))}, {"heads", 4}});
      }},
     // At the exact-work limits: 100 x 100 windows of 10 x 10, and 2 x 20 x 50 windows of 10 x 10.
     {"ml_conv2d_forward",

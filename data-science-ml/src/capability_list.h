@@ -71,6 +71,13 @@
     X(ml_label_smoothing_cross_entropy, kPlain, "z", "y", "epsilon") \
     X(ml_bce_with_logits, kPlain, "y", "z") \
     X(ml_focal_loss, kPlain, "y", "z", "gamma", "alpha") \
+    X(ml_hinge_loss, kPlain, "y_true", "scores") \
+    X(ml_multiclass_hinge_loss, kPlain, "y_true", "D") \
+    X(ml_triplet_loss, kPlain, "anchor", "positive", "negative", "margin") \
+    X(ml_huber_loss, kPlain, "y_true", "y_pred", "delta") \
+    X(ml_quantile_loss, kPlain, "y_true", "y_pred", "alpha") \
+    X(ml_scaled_dot_product_attention, kPlain, "Q", "K", "V", "causal") \
+    X(ml_multihead_attention, kPlain, "Q", "K", "V", "heads") \
     X(ml_conv2d_forward, kPlain, "image", "kernel", "stride", "padding") \
     X(ml_batch_norm_forward, kPlain, "X", "gamma", "beta", "eps") \
     X(ml_conv_output_size, kPlain, "n", "kernel", "stride", "padding", "dilation") \

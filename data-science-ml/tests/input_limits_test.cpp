@@ -66,7 +66,9 @@ TEST(InputLimits, EveryMatrixInputIsBounded) {
         for (const qn::InputSpec& in : procedure.inputs)
             if (in.type == qn::InputType::Matrix) {
                 EXPECT_TRUE(in.max_rows && in.max_cols) << procedure.key << " " << in.symbol;
-                EXPECT_EQ(in.max_rows.value_or(0), 500u) << procedure.key << " " << in.symbol;  // one row per sample
+                // Attention pairs every query row with every key row: its rows are set by the benchmark.
+                const bool attention = procedure.key == "ml_scaled_dot_product_attention" || procedure.key == "ml_multihead_attention";
+                EXPECT_EQ(in.max_rows.value_or(0), attention ? 100u : 500u) << procedure.key << " " << in.symbol;  // one row per sample
             }
     std::string y_true = "[";
     for (int i = 0; i < 500; ++i) y_true += std::to_string(i % 100) + (i < 499 ? "," : "]");

@@ -22,5 +22,16 @@ qn::PyResult ml_label_smoothing_cross_entropy(qn::PyValue z, qn::PyValue y, qn::
 qn::PyResult ml_bce_with_logits(qn::PyValue y, qn::PyValue z);
 // {"loss", "gradient"}: the mean binary focal loss of logits against 0/1 labels.
 qn::PyResult ml_focal_loss(qn::PyValue y, qn::PyValue z, qn::PyValue gamma, qn::PyValue alpha);
+// {"hinge", "squared_hinge", "n_violations"} of -1/+1 labels and decision values, exact.
+qn::PyResult ml_hinge_loss(qn::PyValue y_true, qn::PyValue scores);
+// {"crammer_singer", "weston_watkins"} of one row of class scores per label, exact; the
+// Weston-Watkins sum is divided by the number of classes.
+qn::PyResult ml_multiclass_hinge_loss(qn::PyValue y_true, qn::PyValue D);
+// {"loss", "d_ap", "d_an"}: max(0, d_ap - d_an + margin) of Euclidean distances.
+qn::PyResult ml_triplet_loss(qn::PyValue anchor, qn::PyValue positive, qn::PyValue negative, qn::PyValue margin);
+// {"huber", "smooth_l1", "pseudo_huber"}: exact piecewise means, the pseudo-Huber mean in floats.
+qn::PyResult ml_huber_loss(qn::PyValue y_true, qn::PyValue y_pred, qn::PyValue delta);
+// {"pinball"}: the exact mean of max(alpha e, (alpha - 1) e), e = y_true - y_pred.
+qn::PyResult ml_quantile_loss(qn::PyValue y_true, qn::PyValue y_pred, qn::PyValue alpha);
 
 }  // namespace dsml

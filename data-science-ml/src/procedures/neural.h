@@ -15,5 +15,11 @@ qn::PyResult ml_dense_forward_pass(qn::PyValue x, qn::PyValue W1, qn::PyValue b1
 // other loss name, cross-entropy on softmax outputs.
 qn::PyResult ml_backpropagation(qn::PyValue x, qn::PyValue t, qn::PyValue W1, qn::PyValue b1,
                                 qn::PyValue activation, qn::PyValue W2, qn::PyValue b2, qn::PyValue loss);
+// {"weights", "output", "output_sum"}: softmax(Q K^T / sqrt(d_k)) row by row and the weights
+// times V; under the causal mask query i sees keys 0 to i only.
+qn::PyResult ml_scaled_dot_product_attention(qn::PyValue Q, qn::PyValue K, qn::PyValue V, qn::PyValue causal);
+// {"output", "output_sum"}: unmasked attention on each of `heads` blocks of adjacent columns,
+// the head outputs side by side.
+qn::PyResult ml_multihead_attention(qn::PyValue Q, qn::PyValue K, qn::PyValue V, qn::PyValue heads);
 
 }  // namespace dsml

@@ -1,0 +1,65 @@
+#include <vector>
+
+#include "dsml/checks.h"
+#include "dsml/tidy.h"
+#include "kernels/list_ops.h"
+#include "procedures/named_results.h"
+#include "procedures/neural.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+
+namespace dsml {
+
+using namespace qn;
+
+namespace {
+
+// The columns lo .. hi - 1 of every row, as new rows.
+PyResult column_block(const PyValue& rows, std::int64_t lo, std::int64_t hi) {
+    ValueVec block;
+    for (const PyValue& row : rows.list().items) block.push_back(TRY(py_slice(row, lo, hi)));
+    return new_list(std::move(block));
+}
+
+}  // namespace
+
+PyResult ml_multihead_attention(PyValue Q, PyValue K, PyValue V, PyValue heads) {
+    // 1-5. Three matrices of one width, K and V of one length, heads dividing the width.
+    const PyValue q = TRY(check_matrix("Q", Q, 1, 1));
+    const PyValue k = TRY(check_matrix("K", K, 1, 1));
+    const PyValue v = TRY(check_matrix("V", V, 1, 1));
+    const std::int64_t d = TRY(kernels::length(q.list().items[0]));
+    const bool widths = TRY(kernels::length(k.list().items[0])) == d && TRY(kernels::length(v.list().items[0])) == d;
+    TRY(require(widths, "Q, K and V need the same width (the model dimension)"));
+    TRY(require(k.list().items.size() == v.list().items.size(), "K and V need the same number of rows"));
+    const bool divides = kernels::is_whole_kind(heads) && TRY(py_le(py_int(1), heads)) &&
+                         value_eq(TRY(py_mod(py_int(d), heads)), py_int(0));
+    TRY(require(divides, "the model dimension must be divisible by the number of heads"));
+    const std::int64_t h_count = TRY(to_i64(heads));
+    const std::int64_t w = d / h_count;
+
+    // 6-8. Each head attends on its own block of columns, unmasked; its tidied output fills
+    // that block of every row.
+    const std::size_t n_q = q.list().items.size();
+    std::vector<ValueVec> output(n_q, ValueVec(std::size_t(d), py_float(0.0)));
+    for (std::int64_t h = 0; h < h_count; ++h) {
+        const std::int64_t lo = h * w, hi = (h + 1) * w;
+        const PyValue r = TRY(ml_scaled_dot_product_attention(TRY(column_block(q, lo, hi)), TRY(column_block(k, lo, hi)),
+                                                              TRY(column_block(v, lo, hi)), py_bool(false)));
+        const PyValue o = *dict_get(r, new_str("output"));
+        for (std::size_t i = 0; i < n_q; ++i)
+            for (std::int64_t c = 0; c < w; ++c) output[i][std::size_t(lo + c)] = o.list().items[i].list().items[std::size_t(c)];
+    }
+
+    // 9-10. The sum over the heads' 12-digit outputs, as they came back.
+    ValueVec rows, entries;
+    for (ValueVec& row : output) {
+        entries.insert(entries.end(), row.begin(), row.end());
+        rows.push_back(new_list(std::move(row)));
+    }
+    const PyValue output_sum = TRY(py_fsum(new_list(std::move(entries))));
+    return tidy_result(named_results({{"output", new_list(std::move(rows))}, {"output_sum", output_sum}}));
+}
+
+}  // namespace dsml

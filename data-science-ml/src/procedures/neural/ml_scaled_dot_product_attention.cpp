@@ -1,0 +1,88 @@
+#include <vector>
+
+#include "dsml/checks.h"
+#include "dsml/kernels/activations.h"
+#include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
+#include "procedures/named_results.h"
+#include "procedures/neural.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+#include "qn/py/math_module.h"
+
+namespace dsml {
+
+using namespace qn;
+
+namespace {
+
+// The row of a checked matrix as machine doubles.
+std::vector<double> doubles_of(const PyValue& row) {
+    std::vector<double> out;
+    for (const PyValue& x : row.list().items) out.push_back(x.float_value());
+    return out;
+}
+
+}  // namespace
+
+PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValue causal) {
+    // 1-4. Three matrices, then their shapes; the mask pairs query i with key i.
+    const PyValue q = TRY(check_matrix("Q", Q, 1, 1));
+    const PyValue k = TRY(check_matrix("K", K, 1, 1));
+    const PyValue v = TRY(check_matrix("V", V, 1, 1));
+    const ValueVec& queries = q.list().items;
+    const ValueVec& keys = k.list().items;
+    const ValueVec& values = v.list().items;
+    const std::size_t n_q = queries.size(), n_k = keys.size();
+    const std::size_t d_k = queries[0].list().items.size(), d_v = values[0].list().items.size();
+    TRY(require(d_k == keys[0].list().items.size(), "Q and K need the same number of columns (the key dimension)"));
+    TRY(require(n_k == values.size(), "K and V need the same number of rows"));
+    const bool masked = truthy(causal);
+    if (masked) TRY(require(n_q == n_k, "a causal mask needs as many queries as keys"));
+
+    // 5. Scores are multiplied by 1 / sqrt(d_k), never divided by the root itself (the last bit may differ).
+    const double scale = TRY(py_truediv(py_int(1), TRY(math_function("sqrt", py_int(std::int64_t(d_k)))))).float_value();
+
+    // The products, score scalings and output products in machine doubles: the runtime's float
+    // operations, charged to the step budget as one would be one by one.
+    TRY(kernels::take_steps(n_q * n_k * (d_k + 1) + n_q * d_v * n_k));
+    std::vector<std::vector<double>> K_rows, V_rows;
+    for (const PyValue& row : keys) K_rows.push_back(doubles_of(row));
+    for (const PyValue& row : values) V_rows.push_back(doubles_of(row));
+
+    // 6. One weight row per query; masked keys are dropped before the softmax and stand as 0.0.
+    std::vector<std::vector<double>> W;
+    std::vector<double> products(d_k);
+    for (std::size_t i = 0; i < n_q; ++i) {
+        const std::vector<double> query = doubles_of(queries[i]);
+        const std::size_t seen = masked ? i + 1 : n_k;
+        ValueVec scores;
+        for (std::size_t t = 0; t < seen; ++t) {
+            for (std::size_t c = 0; c < d_k; ++c) products[c] = query[c] * K_rows[t][c];
+            scores.push_back(py_float(fsum_of(products) * scale));
+        }
+        const PyValue w = TRY(stable_softmax(new_list(std::move(scores))));
+        std::vector<double>& row = W.emplace_back(n_k, 0.0);
+        for (std::size_t t = 0; t < seen; ++t) row[t] = w.list().items[t].float_value();
+    }
+
+    // 7-8. output = W V in key order; the sum over the untidied entries.
+    ValueVec weights, output;
+    std::vector<double> terms(n_k), entries;
+    for (std::size_t i = 0; i < n_q; ++i) {
+        ValueVec weight_row, output_row;
+        for (double x : W[i]) weight_row.push_back(py_float(x));
+        for (std::size_t j = 0; j < d_v; ++j) {
+            for (std::size_t t = 0; t < n_k; ++t) terms[t] = W[i][t] * V_rows[t][j];
+            entries.push_back(fsum_of(terms));
+            output_row.push_back(py_float(entries.back()));
+        }
+        weights.push_back(new_list(std::move(weight_row)));
+        output.push_back(new_list(std::move(output_row)));
+    }
+    return tidy_result(named_results({{"weights", new_list(std::move(weights))},
+                                      {"output", new_list(std::move(output))},
+                                      {"output_sum", py_float(fsum_of(entries))}}));
+}
+
+}  // namespace dsml

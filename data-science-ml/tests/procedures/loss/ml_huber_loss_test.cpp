@@ -1,0 +1,51 @@
+#include <cmath>
+#include <string>
+
+#include "dsml/model.h"
+#include "procedures/loss.h"
+#include "procedures/procedure_cases.h"
+#include "qn/engine/compute_json.h"
+
+namespace dsml {
+namespace {
+
+using namespace test;
+
+TEST(HuberLoss, TidiedResultsAndRefusals) {
+    const std::string positive = value_error_text("delta must be positive");
+    expect_cases({
+        {"structured example", [] { return ml_huber_loss(Fl({3, -0.5, 2, 7}), Fl({2.5, 0, 2, 8}), F(1)); },
+         dict_of("'huber': 0.1875, 'smooth_l1': 0.1875, 'pseudo_huber': 0.162570384968")},
+        {"one residual beyond delta", [] { return ml_huber_loss(Fl({1, 2, 3}), Fl({4, 2, 2.5}), F(1.5)); },
+         dict_of("'huber': 1.16666666667, 'smooth_l1': 0.777777777778, 'pseudo_huber': 0.967620398167")},
+        // |r| = delta is quadratic: delta^2 / 2 either way, exactly.
+        {"a residual equal to delta", [] { return ml_huber_loss(Fl({0.75}), Fl({0}), F(0.75)); },
+         dict_of("'huber': 0.28125, 'smooth_l1': 0.375, 'pseudo_huber': 0.232995128835")},
+        {"exact predictions", [] { return ml_huber_loss(Fl({1, -2}), Fl({1, -2}), F(0.5)); },
+         dict_of("'huber': 0.0, 'smooth_l1': 0.0, 'pseudo_huber': 0.0")},
+        // Where 1 + x^2 - 1 would lose every digit, the form without the subtraction keeps them.
+        {"a tiny residual", [] { return ml_huber_loss(Fl({1e-9}), Fl({0}), F(1)); },
+         dict_of("'huber': 5e-19, 'smooth_l1': 5e-19, 'pseudo_huber': 5e-19")},
+        {"delta 0", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(0)); }, positive},
+        {"delta -1", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(-1)); }, positive},
+        {"delta infinite", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(INFINITY)); },
+         value_error_text("delta must be a finite number")},
+        // Both vectors pass their own checks before the lengths, and before delta.
+        {"NaN in y_pred, lengths differ", [] { return ml_huber_loss(Fl({1, 2}), Fl({NAN}), F(-1)); },
+         value_error_text("every value in y_pred must be a finite number")},
+        {"lengths before delta", [] { return ml_huber_loss(Fl({1, 2}), Fl({1}), F(-1)); },
+         value_error_text("y_true and y_pred must have the same length")},
+    });
+}
+
+// A tiny delta with a large residual: the exact x^2 = (r / delta)^2 has no float, and the
+// pseudo-Huber term is refused instead of reaching the mean.
+TEST(HuberLoss, ResidualBeyondFloatsOverDeltaIsRefused) {
+    const std::string reply = qn::compute_request_text(
+        model_accessor(), R"({"key":"ml_huber_loss","inputs":{"y_true":[1e10],"y_pred":[0],"delta":1e-300}})");
+    const std::string want = R"({"outcome":"INVALID_INPUT","message":"Huber, smooth L1 and pseudo-Huber loss: the result is not a finite number for these inputs.")";
+    EXPECT_EQ(reply.substr(0, want.size()), want);
+}
+
+}  // namespace
+}  // namespace dsml

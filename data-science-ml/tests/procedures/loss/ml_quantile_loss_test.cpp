@@ -1,0 +1,43 @@
+#include <cmath>
+
+#include "procedures/loss.h"
+#include "procedures/procedure_cases.h"
+#include "qn/py/compare.h"
+
+namespace dsml {
+namespace {
+
+using namespace test;
+
+TEST(QuantileLoss, TidiedResultsAndRefusals) {
+    const std::string level = value_error_text("alpha (the quantile level) must lie strictly between 0 and 1");
+    expect_cases({
+        {"structured example", [] { return ml_quantile_loss(Fl({1, 2, 3}), Fl({0, 2, 3}), F(0.1)); },
+         dict_of("'pinball': 0.0333333333333")},
+        {"exact predictions", [] { return ml_quantile_loss(Fl({1, 2}), Fl({1, 2}), F(0.3)); }, dict_of("'pinball': 0.0")},
+        {"alpha 0", [] { return ml_quantile_loss(Fl({1}), Fl({0}), F(0)); }, level},
+        {"alpha 1", [] { return ml_quantile_loss(Fl({1}), Fl({0}), F(1)); }, level},
+        {"alpha 1.5", [] { return ml_quantile_loss(Fl({1}), Fl({0}), F(1.5)); }, level},
+        {"alpha NaN", [] { return ml_quantile_loss(Fl({1}), Fl({0}), F(NAN)); }, value_error_text("alpha must be a finite number")},
+        {"lengths", [] { return ml_quantile_loss(Fl({1, 2}), Fl({0}), F(0.5)); },
+         value_error_text("y_true and y_pred must have the same length")},
+    });
+}
+
+// Errors -2, 5 and -3 at alpha 0.9 cost 2 - 2a, 5a and 3 - 3a: exactly 5 in all, although the
+// double 0.9 is not 9/10.
+TEST(QuantileLoss, CancellationsAreExact) {
+    const qn::PyValue sum_of_three = *qn::dict_get(ml_quantile_loss(Fl({10, 20, 30}), Fl({12, 15, 33}), F(0.9)).value(), S("pinball"));
+    EXPECT_EQ(result_text(sum_of_three), "float 1.66666666667");
+    struct Case {
+        const char* what;
+        double alpha;
+    } cases[] = {{"alpha 0.9", 0.9}, {"alpha 0.1", 0.1}, {"alpha 0.3", 0.3}, {"alpha 0.7", 0.7}};
+    for (const Case& c : cases) {
+        const qn::PyValue pinball = *qn::dict_get(ml_quantile_loss(Fl({1, 0}), Fl({0, 1}), F(c.alpha)).value(), S("pinball"));
+        EXPECT_EQ(result_text(pinball), "float 0.5") << c.what;  // (a + (1 - a)) / 2 for any a
+    }
+}
+
+}  // namespace
+}  // namespace dsml

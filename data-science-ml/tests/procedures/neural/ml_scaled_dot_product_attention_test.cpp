@@ -1,0 +1,95 @@
+#include <cmath>
+#include <string>
+
+#include "dsml/model.h"
+#include "procedures/neural.h"
+#include "procedures/procedure_cases.h"
+#include "qn/engine/compute_json.h"
+
+namespace dsml {
+namespace {
+
+using namespace test;
+
+TEST(ScaledDotProductAttention, TidiedResultsAndRefusals) {
+    const auto square = [] { return Fm({{1, 0}, {0, 1}, {1, 1}}); };
+    expect_cases({
+        {"structured example", [] { return ml_scaled_dot_product_attention(Fm({{1, 0}, {0, 1}}), Fm({{1, 0}, {0, 1}, {1, 1}}), Fm({{1, 2}, {3, 4}, {5, 6}}), B(false)); },
+         dict_of("'weights': [[0.40111209268, 0.19777581464, 0.40111209268], [0.19777581464, 0.40111209268, 0.40111209268]], "
+                 "'output': [[3.0, 4.0], [3.40667255608, 4.40667255608]], 'output_sum': 14.8133451122")},
+        // The first query sees only the first key, whatever its score; masked keys stand as 0.0.
+        {"causal mask", [=] { return ml_scaled_dot_product_attention(square(), square(), Fm({{1}, {2}, {3}}), B(true)); },
+         dict_of("'weights': [[1.0, 0.0, 0.0], [0.330238450673, 0.669761549327, 0.0], [0.248255078258, 0.248255078258, 0.503489843485]], "
+                 "'output': [[1.0], [1.66976154933], [2.25523476523]], 'output_sum': 4.92499631455")},
+        {"more queries than keys", [=] { return ml_scaled_dot_product_attention(square(), Fm({{1, 0}, {0, 1}}), Fm({{1, 2}, {3, 4}}), B(false)); },
+         dict_of("'weights': [[0.669761549327, 0.330238450673], [0.330238450673, 0.669761549327], [0.5, 0.5]], "
+                 "'output': [[1.66047690135, 2.66047690135], [2.33952309865, 3.33952309865], [2.0, 3.0]], 'output_sum': 15.0")},
+        {"one key", [] { return ml_scaled_dot_product_attention(Fm({{1, 2}, {3, 4}}), Fm({{5, 6}}), Fm({{7, 8, 9}}), B(false)); },
+         dict_of("'weights': [[1.0], [1.0]], 'output': [[7.0, 8.0, 9.0], [7.0, 8.0, 9.0]], 'output_sum': 48.0")},
+        // Scores far apart: the largest is subtracted before exp, nothing overflows.
+        {"scores of 1e300", [] { return ml_scaled_dot_product_attention(Fm({{1e300}}), Fm({{1}, {-1}}), Fm({{2}, {4}}), B(false)); },
+         dict_of("'weights': [[1.0, 0.0]], 'output': [[2.0]], 'output_sum': 2.0")},
+        {"causal needs a square", [] { return ml_scaled_dot_product_attention(Fm({{1, 0}, {0, 1}}), Fm({{1, 0}, {0, 1}, {1, 1}}), Fm({{1}, {2}, {3}}), B(true)); },
+         value_error_text("a causal mask needs as many queries as keys")},
+        {"key dimension", [] { return ml_scaled_dot_product_attention(Fm({{1, 0}}), Fm({{1, 0, 0}}), Fm({{1}}), B(false)); },
+         value_error_text("Q and K need the same number of columns (the key dimension)")},
+        {"K and V rows before the mask", [] { return ml_scaled_dot_product_attention(Fm({{1}, {2}, {3}}), Fm({{1}, {2}, {3}}), Fm({{1}, {2}}), B(true)); },
+         value_error_text("K and V need the same number of rows")},
+        {"V checked after Q and K", [] { return ml_scaled_dot_product_attention(Fm({{1, 0}}), Fm({{1, 0, 0}}), Fm({{NAN}}), B(false)); },
+         value_error_text("every entry of V must be a finite number")},
+        {"ragged K", [] { return ml_scaled_dot_product_attention(Fm({{1, 0}}), Fm({{1, 0}, {1}}), Fm({{1}, {2}}), B(false)); },
+         value_error_text("K must be rectangular")},
+        {"empty Q", [] { return ml_scaled_dot_product_attention(L({}), Fm({{1}}), Fm({{1}}), B(false)); },
+         value_error_text("Q needs at least 1 rows")},
+    });
+}
+
+std::string square_rows(int rows, int cols) {
+    std::string m = "[";
+    for (int i = 0; i < rows; ++i) {
+        m += i ? ",[" : "[";
+        for (int j = 0; j < cols; ++j) m += (j ? "," : "") + std::to_string((i + j) % 7 - 3);
+        m += "]";
+    }
+    return m + "]";
+}
+
+// The work grows with the product of the query and key counts: Q, K and V are bounded.
+TEST(ScaledDotProductAttention, SizeLimits) {
+    struct Case {
+        const char* what;
+        const char* key;
+        std::string inputs;
+        std::string reply_start;
+    } cases[] = {
+        {"at the limits", "ml_scaled_dot_product_attention",
+         R"("Q":)" + square_rows(100, 100) + R"(,"K":)" + square_rows(100, 100) + R"(,"V":)" + square_rows(100, 100) + R"(,"causal":"yes")",
+         R"({"outcome":"SOLVED",)"},
+        {"one query too many", "ml_scaled_dot_product_attention",
+         R"("Q":)" + square_rows(101, 2) + R"(,"K":[[1,2]],"V":[[1]],"causal":"no")",
+         R"({"outcome":"INVALID_INPUT","message":"Q: allows at most 100 rows, got 101.")"},
+        {"one key column too many", "ml_scaled_dot_product_attention",
+         R"("Q":[[1]],"K":)" + square_rows(1, 101) + R"(,"V":[[1]],"causal":"no")",
+         R"({"outcome":"INVALID_INPUT","message":"K: allows at most 100 columns, got 101.")"},
+        {"one value row too many", "ml_scaled_dot_product_attention",
+         R"("Q":[[1]],"K":[[1]],"V":)" + square_rows(101, 1) + R"(,"causal":"no")",
+         R"({"outcome":"INVALID_INPUT","message":"V: allows at most 100 rows, got 101.")"},
+        {"multi-head at the limits", "ml_multihead_attention",
+         R"("Q":)" + square_rows(100, 100) + R"(,"K":)" + square_rows(100, 100) + R"(,"V":)" + square_rows(100, 100) + R"(,"heads":4)",
+         R"({"outcome":"SOLVED",)"},
+        {"multi-head, one query too many", "ml_multihead_attention",
+         R"("Q":)" + square_rows(101, 2) + R"(,"K":[[1,2]],"V":[[1,2]],"heads":1)",
+         R"({"outcome":"INVALID_INPUT","message":"Q: allows at most 100 rows, got 101.")"},
+        {"multi-head, one value column too many", "ml_multihead_attention",
+         R"("Q":[[1]],"K":[[1]],"V":)" + square_rows(1, 101) + R"(,"heads":1)",
+         R"({"outcome":"INVALID_INPUT","message":"V: allows at most 100 columns, got 101.")"},
+    };
+    for (const Case& c : cases) {
+        const std::string request = std::string(R"({"key":")") + c.key + R"(","inputs":{)" + c.inputs + "}}";
+        const std::string reply = qn::compute_request_text(model_accessor(), request);
+        EXPECT_EQ(reply.substr(0, c.reply_start.size()), c.reply_start) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace dsml
