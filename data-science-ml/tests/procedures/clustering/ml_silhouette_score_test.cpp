@@ -68,15 +68,6 @@ TEST(SilhouetteScore, CoincidingPointsThroughTheEngine) {
 
 // X is bounded at 500 rows of 50 columns: the full distance matrix is n^2 d work.
 TEST(SilhouetteScore, SizeLimits) {
-    auto points = [](std::size_t rows, std::size_t cols) {
-        std::string m = "[";
-        for (std::size_t i = 0; i < rows; ++i) {
-            m += i ? ",[" : "[";
-            for (std::size_t j = 0; j < cols; ++j) m += (j ? "," : "") + std::to_string((i * 7 + j) % 13);
-            m += "]";
-        }
-        return m + "]";
-    };
     auto labels = [](std::size_t n) {
         std::string v = "[";
         for (std::size_t i = 0; i < n; ++i) v += (i ? "," : "") + std::to_string(i % 7);
@@ -86,10 +77,10 @@ TEST(SilhouetteScore, SizeLimits) {
         const char* what;
         std::string X, labels, reply_start;
     } cases[] = {
-        {"500 rows", points(500, 1), labels(500), R"({"outcome":"SOLVED",)"},
-        {"501 rows", points(501, 1), labels(500), R"({"outcome":"INVALID_INPUT","message":"X: allows at most 500 rows, got 501.")"},
-        {"50 columns", points(8, 50), labels(8), R"({"outcome":"SOLVED",)"},
-        {"51 columns", points(8, 51), labels(8), R"({"outcome":"INVALID_INPUT","message":"X: allows at most 50 columns, got 51.")"},
+        {"500 rows", points_text(500, 1), labels(500), R"({"outcome":"SOLVED",)"},
+        {"501 rows", points_text(501, 1), labels(500), R"({"outcome":"INVALID_INPUT","message":"X: allows at most 500 rows, got 501.")"},
+        {"50 columns", points_text(8, 50), labels(8), R"({"outcome":"SOLVED",)"},
+        {"51 columns", points_text(8, 51), labels(8), R"({"outcome":"INVALID_INPUT","message":"X: allows at most 50 columns, got 51.")"},
     };
     for (const auto& c : cases) {
         const std::string reply = qn::compute_request_text(
