@@ -28,6 +28,7 @@ constexpr int kClasses = 10;   // classes of the multiclass label cases
 constexpr int kClusters = 50;  // clusters of the labellings compared
 constexpr int kAttentionRows = 100;   // the declared rows of Q, K and V
 constexpr int kAttentionWidth = 100;  // their declared columns, and the classes of the multi-class hinge
+constexpr int kSilhouetteColumns = 50;   // the silhouette's declared column limit
 
 // A fixed xorshift sequence: the same data on every run.
 class Rng {
@@ -410,6 +411,11 @@ const std::vector<Case> kCases = {
      [](Rng& r) {
          return Json::object({{"labels_true", text(singletons())}, {"labels_pred", text(labels(r, kClusters))}, {"method", "arithmetic"}});
      }},
+    // Points at their column limits in 50 clusters: exact sums of squares over 500 x 500.
+    {"ml_calinski_harabasz_index",
+     [](Rng& r) { return Json::object({{"X", text(grid(r, kRows, kRows))}, {"labels", text(labels(r, kClusters))}}); }},
+    {"ml_davies_bouldin_index",
+     [](Rng& r) { return Json::object({{"X", text(grid(r, kRows, kRows))}, {"labels", text(labels(r, kClusters))}}); }},
     {"ml_homogeneity_completeness_v_measure",
      [](Rng& r) { return Json::object({{"labels_true", text(labels(r, kClusters))}, {"labels_pred", text(labels(r, kClusters))}, {"beta", 1}}); }},
     {"ml_normalized_mutual_information",
@@ -418,6 +424,12 @@ const std::vector<Case> kCases = {
      }},
     {"ml_rand_index",
      [](Rng& r) { return Json::object({{"labels_true", text(labels(r, kClusters))}, {"labels_pred", text(labels(r, kClusters))}}); }},
+    // The full n x n distance matrix at the column limit: n^2 d work, with its own target.
+    {"ml_silhouette_score",
+     [](Rng& r) { return Json::object({{"X", text(grid(r, kRows, kSilhouetteColumns))}, {"labels", text(labels(r, kClusters))}}); }},
+    {"ml_gini_split", [](Rng& r) { return Json::object({{"y", text(labels(r, kClasses))}, {"g", text(labels(r, kClusters))}}); }},
+    {"ml_information_gain",
+     [](Rng& r) { return Json::object({{"y", text(labels(r, kClasses))}, {"x", text(labels(r, kClusters))}}); }},
     {"ml_joint_conditional_entropy", [](Rng& r) { return Json::object({{"P", text(joint_table(r))}, {"unit", "bits"}}); }},
     {"ml_kl_divergence_discrete",
      [](Rng& r) {
@@ -425,6 +437,7 @@ const std::vector<Case> kCases = {
      }},
     {"ml_mutual_information_labels",
      [](Rng& r) { return Json::object({{"x", text(labels(r, kClusters))}, {"y", text(labels(r, kClusters))}, {"unit", "bits"}}); }},
+    {"ml_impurity_from_counts", [](Rng& r) { return Json::object({{"counts", text(labels(r, 1000000))}}); }},
     {"ml_entropy", [](Rng& r) { return Json::object({{"p", text(join(distribution(r, kRows, 6)))}, {"unit", "bans"}}); }},
     {"ml_bernoulli_naive_bayes",
      [](Rng& r) {

@@ -88,12 +88,18 @@
     X(ml_rnn_parameter_count, kPlain, "cell", "input_size", "hidden_size", "num_layers", "bidirectional") \
     X(ml_receptive_field, kPlain, "kernels", "strides", "dilations") \
     X(ml_adjusted_mutual_information, kPlain, "labels_true", "labels_pred", "method") \
+    X(ml_calinski_harabasz_index, kPlain, "X", "labels") \
+    X(ml_davies_bouldin_index, kPlain, "X", "labels") \
     X(ml_homogeneity_completeness_v_measure, kPlain, "labels_true", "labels_pred", "beta") \
     X(ml_normalized_mutual_information, kPlain, "labels_true", "labels_pred", "method") \
     X(ml_rand_index, kPlain, "labels_true", "labels_pred") \
+    X(ml_silhouette_score, kPlain, "X", "labels") \
+    X(ml_gini_split, kPlain, "y", "g") \
+    X(ml_information_gain, kPlain, "y", "x") \
     X(ml_joint_conditional_entropy, kPlain, "P", "unit") \
     X(ml_kl_divergence_discrete, kPlain, "p", "q", "unit") \
     X(ml_mutual_information_labels, kPlain, "x", "y", "unit") \
+    X(ml_impurity_from_counts, kPlain, "counts") \
     X(ml_entropy, kPlain, "p", "unit") \
     X(ml_bernoulli_naive_bayes, kPlain, "X", "y", "x", "alpha") \
     X(ml_distance_metrics, kPlain, "x", "z") \

@@ -8,6 +8,13 @@ namespace dsml {
 
 // {"entropy", "perplexity", "max_entropy", "normalized_entropy"} of one distribution.
 qn::PyResult ml_entropy(qn::PyValue p, qn::PyValue unit);
+// {"gini_parent", "gini_children", "gini_decrease"} of splitting labels y into the groups g, exact.
+qn::PyResult ml_gini_split(qn::PyValue y, qn::PyValue g);
+// {"entropy_bits", "gini", "misclassification"} of a node from its class counts.
+qn::PyResult ml_impurity_from_counts(qn::PyValue counts);
+// {"parent_entropy", "conditional_entropy", "information_gain", "split_info", "gain_ratio"} in
+// bits of splitting labels y by the values of a feature x.
+qn::PyResult ml_information_gain(qn::PyValue y, qn::PyValue x);
 // {"H_XY", "H_X", "H_Y", "H_Y_given_X", "H_X_given_Y", "mutual_information"} of a joint
 // probability table, X along the rows.
 qn::PyResult ml_joint_conditional_entropy(qn::PyValue P, qn::PyValue unit);

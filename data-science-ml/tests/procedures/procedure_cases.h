@@ -37,6 +37,18 @@ inline PyValue Fm(std::initializer_list<std::initializer_list<double>> rows) {
     return qn::new_list(std::move(out));
 }
 
+// A matrix of rows x cols small whole numbers as a request writes it, for the size limits:
+// rows differ from each other, and every entry is finite.
+inline std::string points_text(std::size_t rows, std::size_t cols) {
+    std::string m = "[";
+    for (std::size_t i = 0; i < rows; ++i) {
+        m += i ? ",[" : "[";
+        for (std::size_t j = 0; j < cols; ++j) m += (j ? "," : "") + std::to_string((i * 7 + j) % 13);
+        m += "]";
+    }
+    return m + "]";
+}
+
 // Through the dispatcher with debugging output on: both runs must agree, so the check
 // wrapper prints nothing.
 inline qn::NativeOutcome dispatch_quietly(std::string_view id, const qn::TypedInputs& inputs) {

@@ -83,6 +83,19 @@ bool asks_the_name_instead(const Procedure& p, std::span<const QuestionToken> to
     return beyond && (explained || unicode::lower(p.primary) == initials);
 }
 
+// An asked word that the chosen result leaves out while another result of the capability holds
+// it beside the head word: "split information" picks the information gain by its head word,
+// though the gain ratio's "information gain / split information" holds both words. No guess then.
+bool leaves_out_a_rivals_word(std::span<const std::string> asked, const std::string& head,
+                              const std::vector<TermSet>& out_terms, std::size_t chosen) {
+    for (const std::string& t : asked) {
+        if (utf8_length(t) <= 2 || is_stop_word(t) || out_terms[chosen].contains(t)) continue;
+        for (std::size_t o = 0; o < out_terms.size(); ++o)
+            if (o != chosen && out_terms[o].contains(t) && out_terms[o].contains(head)) return true;
+    }
+    return false;
+}
+
 // Without a head word every term of the asked range votes for the outputs that hold it.
 std::optional<std::string> by_range_terms(const Procedure& p, const std::vector<TermSet>& out_terms,
                                           std::span<const QuestionToken> tokens) {
@@ -147,6 +160,7 @@ std::optional<std::string> asked_output(const Procedure& p, std::span<const Ques
             if (p.outputs[o].symbol == p.primary && o != *best &&
                 asks_the_name_instead(p, tokens, out_terms[*best], out_terms[o]))
                 return p.primary;
+        if (leaves_out_a_rivals_word(asked, *head, out_terms, *best)) return std::nullopt;
     }
     if (counted) return tie ? std::nullopt : std::optional<std::string>(p.outputs[*best].symbol);
     return named_by_capability(p, asked.back());

@@ -43,5 +43,34 @@ TEST(AskedOutput, TheAskedPhraseNamesOneOutput) {
     EXPECT_EQ(asked_output(tie, tokenize_question("Find the standard deviation.")), std::nullopt);
 }
 
+// A result picked by the asked head word that leaves out an asked word which another result holds
+// beside that head word is no reading: "split information" is neither the gain nor the ratio.
+TEST(AskedOutput, AWordLeftOutThatARivalHoldsGivesNone) {
+    Procedure p;
+    p.key = "split_gain";
+    p.name = "Information gain and gain ratio of a split";
+    p.primary = "information_gain";
+    p.outputs = {{"information_gain", "number", "H(y) - H(y | x) in bits", nullptr},
+                 {"split_info", "number", "H(x) in bits", nullptr},
+                 {"gain_ratio", "number", "information gain / split information", nullptr},
+                 {"parent_entropy", "number", "entropy before the split", nullptr}};
+    struct Case {
+        const char* question;
+        const char* want;  // null: none
+    };
+    const Case cases[] = {
+        {"What is the split information?", nullptr},
+        {"What is the information gain?", nullptr},  // both the gain and the ratio hold it whole
+        {"What is the gain ratio?", "gain_ratio"},
+        // "parent" is another result's word, but not beside the head word "ratio"
+        {"What is the parent gain ratio?", "gain_ratio"},
+        {"What is split_info?", "split_info"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(asked_output(p, tokenize_question(c.question)),
+                  c.want ? std::optional<std::string>(c.want) : std::nullopt)
+            << c.question;
+}
+
 }  // namespace
 }  // namespace qn

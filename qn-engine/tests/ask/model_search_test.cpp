@@ -71,6 +71,8 @@ TEST(ModelSearch, AnOutputSymbolFindsItsCapability) {
 // into the check's inputs or is not read at all: a reader never misreads.
 const std::string_view kStepScheduleFirst =
     "Step learning rate schedule: lr0 = 0.1, step_size = 30, gamma = 0.1, epoch = 65";
+// The same list for y and x: neither gets a slot, and the form reads only itself.
+const std::string_view kInformationGainSecond = "Information gain: y = [0, 0, 1, 1], x = [0, 0, 1, 1]";
 
 TEST(ModelSearch, DocumentedQuestionsReadIntoTheirForms) {
     const SearchIndex& index = *ask_index(model());
@@ -94,7 +96,8 @@ TEST(ModelSearch, DocumentedQuestionsReadIntoTheirForms) {
         for (const auto& [name, input] : own.inputs) slots += std::holds_alternative<FormSlot>(input);
         // The step schedule's first form writes lr0 = 0.1 and gamma = 0.1 (one value twice, no
         // slot for either) and its whole numbers as text (fixed wording): it reads only itself.
-        if (own.key != "ml_step_lr_schedule" || *form["q"].as_string() != kStepScheduleFirst) {
+        if ((own.key != "ml_step_lr_schedule" || *form["q"].as_string() != kStepScheduleFirst) &&
+            *form["q"].as_string() != kInformationGainSecond) {
             EXPECT_GT(slots, 0u) << *form["q"].as_string();
         }
         for (const Json& check : form["checks"].items()) {

@@ -35,6 +35,15 @@ qn::PyResult label_counts(const qn::PyValue& labels);
 // The entropy in nats of a labelling's label frequencies.
 qn::PyResult label_entropy(const qn::PyValue& labels);
 
+// The labels of y at the positions where g holds v, in sample order: one branch of a split.
+qn::PyResult labels_in_group(const qn::PyValue& y, const qn::PyValue& g, const qn::PyValue& v);
+
+// 1 - sum over the counts of Fraction(count, total) ** 2, exact; zero counts add nothing.
+qn::PyResult gini_of_counts(const qn::PyValue& counts, const qn::PyValue& total);
+// labels -> the Gini impurity of their label frequencies, a function value that captures
+// nothing; a missing argument reads as None.
+qn::PyValue gini_of_labels();
+
 // The normaliser of two entropies: "arithmetic", "geometric", "min" or "max" of them. All four
 // are formed first; another name is the Key error of the missing entry.
 qn::PyResult entropy_mean(const qn::PyValue& h_a, const qn::PyValue& h_b, const qn::PyValue& method);

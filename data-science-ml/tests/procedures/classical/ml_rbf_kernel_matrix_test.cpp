@@ -67,23 +67,14 @@ TEST(RbfKernelMatrix, OverflowThroughTheDispatcher) {
 
 // The matrix has n^2 entries: X is bounded at 500 rows and 500 columns, refused above.
 TEST(RbfKernelMatrix, SizeLimits) {
-    auto points = [](std::size_t rows, std::size_t cols) {
-        std::string m = "[";
-        for (std::size_t i = 0; i < rows; ++i) {
-            m += i ? ",[" : "[";
-            for (std::size_t j = 0; j < cols; ++j) m += (j ? "," : "") + std::to_string((i * 7 + j) % 13);
-            m += "]";
-        }
-        return m + "]";
-    };
     const struct {
         const char* what;
         std::string X, reply_start;
     } cases[] = {
-        {"500 rows", points(500, 1), R"({"outcome":"SOLVED",)"},
-        {"501 rows", points(501, 1), R"({"outcome":"INVALID_INPUT","message":"X: allows at most 500 rows, got 501.")"},
-        {"500 columns", points(2, 500), R"({"outcome":"SOLVED",)"},
-        {"501 columns", points(2, 501), R"({"outcome":"INVALID_INPUT","message":"X: allows at most 500 columns, got 501.")"},
+        {"500 rows", points_text(500, 1), R"({"outcome":"SOLVED",)"},
+        {"501 rows", points_text(501, 1), R"({"outcome":"INVALID_INPUT","message":"X: allows at most 500 rows, got 501.")"},
+        {"500 columns", points_text(2, 500), R"({"outcome":"SOLVED",)"},
+        {"501 columns", points_text(2, 501), R"({"outcome":"INVALID_INPUT","message":"X: allows at most 500 columns, got 501.")"},
     };
     for (const auto& c : cases) {
         const std::string reply = qn::compute_request_text(

@@ -1,0 +1,67 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "dsml/kernels/cluster_points.h"
+#include "dsml/tidy.h"
+#include "procedures/clustering.h"
+#include "procedures/named_results.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+
+namespace dsml {
+
+using namespace qn;
+
+namespace {
+
+// The exact float sum of the distances from one point to the given rows, over their number.
+double mean_distance(const std::vector<double>& row, const std::vector<std::size_t>& to, std::size_t skip) {
+    thread_local std::vector<double> terms;
+    terms.clear();
+    for (std::size_t j : to)
+        if (j != skip) terms.push_back(row[j]);
+    return fsum_of(terms) / double(terms.size());
+}
+
+}  // namespace
+
+PyResult ml_silhouette_score(PyValue X, PyValue labels) {
+    // 1-3. Checked points and 2 <= K <= n - 1.
+    const ClusterPoints points = TRY(check_cluster_inputs(X, labels));
+    const std::vector<Cluster> clusters = TRY(clusters_of(points, "silhouette"));
+    // 4. Every distance before any silhouette; (x - y)^2 = (y - x)^2, so one half mirrors the other.
+    const ValueVec& rows = points.X.list().items;
+    const std::size_t n = rows.size();
+    std::vector<std::vector<double>> D(n, std::vector<double>(n, 0.0));
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i; j < n; ++j)
+            D[i][j] = D[j][i] = TRY(euclidean_distance(rows[i], rows[j]));
+    std::vector<std::size_t> cluster_of(n);
+    for (std::size_t c = 0; c < clusters.size(); ++c)
+        for (std::size_t i : clusters[c].members) cluster_of[i] = c;
+    // 5. a over the rest of the own cluster, b the nearest other cluster's mean; a point alone
+    // in its cluster counts with 0.0.
+    ValueVec samples;
+    std::vector<double> values;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Cluster& own = clusters[cluster_of[i]];
+        double s = 0.0;
+        if (own.members.size() > 1) {
+            const double a = mean_distance(D[i], own.members, i);
+            double b = INFINITY;
+            for (const Cluster& other : clusters)
+                if (&other != &own) b = std::min(b, mean_distance(D[i], other.members, n));
+            // a = b = 0 divides by zero: the runtime's ZeroDivision, no made-up silhouette.
+            s = TRY(py_truediv(py_float(b - a), py_float(std::max(a, b)))).float_value();
+            if (std::fabs(s) < 1e-12) s = 0.0;
+        }
+        values.push_back(s);
+        samples.push_back(py_float(s));
+    }
+    // 6-7. The mean over all n points.
+    const double silhouette = fsum_of(values) / double(n);
+    return tidy_result(named_results({{"silhouette", py_float(silhouette)}, {"samples", new_list(std::move(samples))}}));
+}
+
+}  // namespace dsml

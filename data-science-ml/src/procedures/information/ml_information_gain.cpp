@@ -1,0 +1,45 @@
+#include "dsml/checks.h"
+#include "dsml/kernels/classification.h"
+#include "dsml/kernels/label_statistics.h"
+#include "dsml/tidy.h"
+#include "procedures/information.h"
+#include "procedures/named_results.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+#include "qn/py/math_module.h"
+
+namespace dsml {
+
+using namespace qn;
+
+PyResult ml_information_gain(PyValue y, PyValue x) {
+    // 1-3. Whole labels and feature values of one length, every check of y first.
+    const Labellings split = TRY(check_labellings("y", y, "x", x, 1));
+    const PyValue n = TRY(py_len(split.first));
+    // 4. The parent's entropy in nats.
+    const PyValue h_y = TRY(label_entropy(split.first));
+    // 5-6. Each branch's entropy weighted by its share; an exact float sum.
+    ValueVec terms;
+    for (const PyValue& v : TRY(iterate(TRY(sorted_classes(split.second))))) {
+        const PyValue branch = TRY(labels_in_group(split.first, split.second, v));
+        const PyValue w = TRY(py_truediv(TRY(py_len(branch)), n));
+        terms.push_back(TRY(py_mul(w, TRY(label_entropy(branch)))));
+    }
+    const PyValue h_cond = TRY(py_fsum(new_list(std::move(terms))));
+    // 7-8. The split information; a feature of one value has none.
+    const PyValue h_x = TRY(label_entropy(split.second));
+    TRY(require(TRY(py_lt(py_int(0), h_x)), "the gain ratio is undefined when the feature takes a single value"));
+    // 9-10. Differences in nats, divided once; the ratio of the untidied values.
+    const PyValue ln2 = TRY(math_function("log", py_float(2.0)));
+    const PyValue gain = TRY(py_sub(h_y, h_cond));
+    return tidy_result(named_results({
+        {"parent_entropy", TRY(py_truediv(h_y, ln2))},
+        {"conditional_entropy", TRY(py_truediv(h_cond, ln2))},
+        {"information_gain", TRY(py_truediv(gain, ln2))},
+        {"split_info", TRY(py_truediv(h_x, ln2))},
+        {"gain_ratio", TRY(py_truediv(gain, h_x))},
+    }));
+}
+
+}  // namespace dsml

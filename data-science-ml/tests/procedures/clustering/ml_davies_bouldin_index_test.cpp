@@ -1,0 +1,50 @@
+#include "procedures/clustering.h"
+
+#include <array>
+
+#include "procedures/clustering/point_score_rows.h"
+#include "procedures/procedure_cases.h"
+
+namespace dsml {
+namespace {
+
+using namespace test;
+
+TEST(DaviesBouldinIndex, AgreesWithTheReference) {
+    const std::array<const char*, 1> names{"davies_bouldin"};
+    for (const PointScoreRow& row : kPointScoreRows) {
+        const std::array<double, 1> want{row.davies_bouldin};
+        expect_outputs_near(ml_davies_bouldin_index(points_of(row.X), labels_of(row.labels)), names, want, row.what);
+    }
+}
+
+TEST(DaviesBouldinIndex, WorkedCases) {
+    expect_cases({
+        {"example", [] { return ml_davies_bouldin_index(Fm({{1, 1}, {1.5, 2}, {3, 4}, {5, 7}, {3.5, 5}, {4.5, 5}}), Fl({0, 0, 1, 1, 1, 1})); },
+         dict_of("'davies_bouldin': 0.37473357715")},
+        // the singleton's scatter is 0.0
+        {"a singleton cluster", [] { return ml_davies_bouldin_index(Fm({{0}, {1}, {5}, {6}, {11}}), Fl({0, 0, 1, 1, 2})); },
+         dict_of("'davies_bouldin': 0.163636363636")},
+        {"renamed clusters", [] { return ml_davies_bouldin_index(Fm({{0}, {1}, {5}, {6}, {11}}), Fl({7, 7, 3, 3, 1})); },
+         dict_of("'davies_bouldin': 0.163636363636")},
+        {"no scatter", [] { return ml_davies_bouldin_index(Fm({{1, 1}, {1, 1}, {4, 5}, {4, 5}}), Fl({0, 0, 1, 1})); },
+         dict_of("'davies_bouldin': 0.0")},
+    });
+}
+
+TEST(DaviesBouldinIndex, Refusals) {
+    expect_cases({
+        {"equal centroids", [] { return ml_davies_bouldin_index(Fm({{0}, {0}, {1}, {1}}), Fl({0, 1, 0, 1})); },
+         value_error_text("two clusters have the same centroid")},
+        {"one cluster", [] { return ml_davies_bouldin_index(Fm({{0}, {1}, {5}}), Fl({2, 2, 2})); },
+         value_error_text("the Davies-Bouldin index needs between 2 and n - 1 clusters")},
+        {"two points, two clusters", [] { return ml_davies_bouldin_index(Fm({{0}, {1}}), Fl({0, 1})); },
+         value_error_text("the Davies-Bouldin index needs between 2 and n - 1 clusters")},
+        // the count is judged before the centroids are compared
+        {"all distinct, equal points", [] { return ml_davies_bouldin_index(Fm({{3}, {3}, {3}}), Fl({0, 1, 2})); },
+         value_error_text("the Davies-Bouldin index needs between 2 and n - 1 clusters")},
+    });
+}
+
+}  // namespace
+}  // namespace dsml

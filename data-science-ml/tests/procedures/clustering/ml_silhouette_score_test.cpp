@@ -1,0 +1,93 @@
+#include "procedures/clustering.h"
+
+#include <string>
+#include <variant>
+
+#include "procedures/clustering/point_score_rows.h"
+#include "procedures/procedure_cases.h"
+#include "procedures/reference_outputs.h"
+#include "qn/engine/compute_json.h"
+
+namespace dsml {
+namespace {
+
+using namespace test;
+
+TEST(SilhouetteScore, AgreesWithTheReference) {
+    for (const PointScoreRow& row : kPointScoreRows) {
+        const qn::PyResult result = ml_silhouette_score(points_of(row.X), labels_of(row.labels));
+        ASSERT_TRUE(result.ok()) << row.what << ": " << result_text(result);
+        const PyValue mean = *qn::dict_get(result.value(), qn::new_str("silhouette"));
+        EXPECT_PRED2(near_table_value, mean.float_value(), row.silhouette) << row.what;
+        const PyValue samples = *qn::dict_get(result.value(), qn::new_str("samples"));
+        ASSERT_EQ(samples.list().items.size(), row.samples.size()) << row.what;
+        for (std::size_t i = 0; i < row.samples.size(); ++i)
+            EXPECT_PRED2(near_table_value, samples.list().items[i].float_value(), row.samples[i]) << row.what << " " << i;
+    }
+}
+
+TEST(SilhouetteScore, WorkedCases) {
+    expect_cases({
+        {"two separated pairs", [] { return ml_silhouette_score(Fm({{0}, {0}, {3}, {4}}), Fl({0, 0, 1, 1})); },
+         dict_of("'silhouette': 0.854166666667, 'samples': [1.0, 1.0, 0.666666666667, 0.75]")},
+        // renaming the clusters moves nothing, in point order
+        {"renamed clusters", [] { return ml_silhouette_score(Fm({{0}, {0}, {3}, {4}}), Fl({7, 7, -2, -2})); },
+         dict_of("'silhouette': 0.854166666667, 'samples': [1.0, 1.0, 0.666666666667, 0.75]")},
+        // the singleton's 0.0 is averaged in
+        {"a singleton", [] { return ml_silhouette_score(Fm({{0}, {1}, {5}, {6}, {11}}), Fl({0, 0, 1, 1, 2})); },
+         dict_of("'silhouette': 0.634747474747, 'samples': [0.818181818182, 0.777777777778, 0.777777777778, 0.8, 0.0]")},
+        // the middle point's a = 0.3 - 0.1 and b = 0.5 - 0.3 differ by one rounding: exactly 0.0
+        {"a equals b up to rounding", [] { return ml_silhouette_score(Fm({{0.1}, {0.3}, {0.5}}), Fl({0, 0, 1})); },
+         dict_of("'silhouette': 0.166666666667, 'samples': [0.5, 0.0, 0.0]")},
+    });
+}
+
+TEST(SilhouetteScore, Refusals) {
+    expect_cases({
+        {"as many clusters as points", [] { return ml_silhouette_score(Fm({{0}, {1}, {5}}), Fl({0, 1, 2})); },
+         value_error_text("the silhouette needs between 2 and n - 1 clusters")},
+        {"one cluster", [] { return ml_silhouette_score(Fm({{0}, {1}, {5}}), Fl({4, 4, 4})); },
+         value_error_text("the silhouette needs between 2 and n - 1 clusters")},
+        // input faults come before the cluster count
+        {"a label per row", [] { return ml_silhouette_score(Fm({{0}, {1}, {5}}), Fl({4, 4})); },
+         value_error_text("labels needs one label per row of X")},
+        // a = b = 0 for the first point: the runtime's division by zero, no answer of its own
+        {"a and b both zero", [] { return ml_silhouette_score(Fm({{0}, {0}, {0}, {0}, {5}}), Fl({0, 0, 1, 1, 2})); },
+         "ZeroDivision"},
+    });
+}
+
+// The frame turns the division by zero into a message for the user.
+TEST(SilhouetteScore, CoincidingPointsThroughTheEngine) {
+    const std::string reply = qn::compute_request_text(
+        model_accessor(), R"({"key":"ml_silhouette_score","inputs":{"X":"[[0], [0], [0], [0], [5]]","labels":"[0, 0, 1, 1, 2]"}})");
+    const std::string want =
+        R"({"outcome":"INVALID_INPUT","message":"Silhouette score: a division by zero occurs for these inputs.")";
+    EXPECT_EQ(reply.substr(0, want.size()), want);
+}
+
+// X is bounded at 500 rows of 50 columns: the full distance matrix is n^2 d work.
+TEST(SilhouetteScore, SizeLimits) {
+    auto labels = [](std::size_t n) {
+        std::string v = "[";
+        for (std::size_t i = 0; i < n; ++i) v += (i ? "," : "") + std::to_string(i % 7);
+        return v + "]";
+    };
+    const struct {
+        const char* what;
+        std::string X, labels, reply_start;
+    } cases[] = {
+        {"500 rows", points_text(500, 1), labels(500), R"({"outcome":"SOLVED",)"},
+        {"501 rows", points_text(501, 1), labels(500), R"({"outcome":"INVALID_INPUT","message":"X: allows at most 500 rows, got 501.")"},
+        {"50 columns", points_text(8, 50), labels(8), R"({"outcome":"SOLVED",)"},
+        {"51 columns", points_text(8, 51), labels(8), R"({"outcome":"INVALID_INPUT","message":"X: allows at most 50 columns, got 51.")"},
+    };
+    for (const auto& c : cases) {
+        const std::string reply = qn::compute_request_text(
+            model_accessor(), R"({"key":"ml_silhouette_score","inputs":{"X":)" + c.X + R"(,"labels":)" + c.labels + "}}");
+        EXPECT_EQ(reply.substr(0, c.reply_start.size()), c.reply_start) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace dsml

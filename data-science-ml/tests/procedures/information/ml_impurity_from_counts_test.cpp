@@ -1,0 +1,58 @@
+#include "procedures/information.h"
+
+#include <array>
+
+#include "procedures/information/split_rows.h"
+#include "procedures/procedure_cases.h"
+#include "procedures/reference_outputs.h"
+
+namespace dsml {
+namespace {
+
+using namespace test;
+
+// The entropy within 1e-10 of scipy's; Gini and misclassification exact to the last bit.
+TEST(ImpurityFromCounts, AgreesWithTheReference) {
+    for (const ImpurityRow& row : kImpurityRows) {
+        const qn::PyResult result = ml_impurity_from_counts(floats_of(row.counts));
+        const std::array<const char*, 1> names{"entropy_bits"};
+        const std::array<double, 1> want{row.entropy_bits};
+        expect_outputs_near(result, names, want, row.what);
+        EXPECT_EQ(qn::dict_get(result.value(), qn::new_str("gini"))->float_value(), row.gini) << row.what;
+        EXPECT_EQ(qn::dict_get(result.value(), qn::new_str("misclassification"))->float_value(), row.misclassification)
+            << row.what;
+    }
+}
+
+TEST(ImpurityFromCounts, WorkedCases) {
+    expect_cases({
+        {"example", [] { return ml_impurity_from_counts(Fl({9, 5})); },
+         dict_of("'entropy_bits': 0.940285958671, 'gini': 0.459183673469, 'misclassification': 0.357142857143")},
+        // never -0.0 for a pure node
+        {"pure node", [] { return ml_impurity_from_counts(Fl({7})); },
+         dict_of("'entropy_bits': 0.0, 'gini': 0.0, 'misclassification': 0.0")},
+        {"pure node beside an empty class", [] { return ml_impurity_from_counts(Fl({0, 3})); },
+         dict_of("'entropy_bits': 0.0, 'gini': 0.0, 'misclassification': 0.0")},
+        // whole counts given as ints are taken as they are
+        {"int counts", [] { return ml_impurity_from_counts(L({I(1), I(1), I(1), I(1)})); },
+         dict_of("'entropy_bits': 2.0, 'gini': 0.75, 'misclassification': 0.75")},
+    });
+}
+
+TEST(ImpurityFromCounts, Refusals) {
+    expect_cases({
+        {"no samples", [] { return ml_impurity_from_counts(Fl({0, 0})); },
+         value_error_text("counts must be whole numbers >= 0 with a positive total")},
+        // a negative count though the total is positive
+        {"negative count", [] { return ml_impurity_from_counts(Fl({-1, 3})); },
+         value_error_text("counts must be whole numbers >= 0 with a positive total")},
+        {"fractional count", [] { return ml_impurity_from_counts(Fl({2.5, 1})); },
+         value_error_text("every label in counts must be a whole number")},
+        {"no counts", [] { return ml_impurity_from_counts(L({})); }, value_error_text("counts needs at least 1 labels")},
+        {"a bool", [] { return ml_impurity_from_counts(L({B(true), F(2)})); },
+         value_error_text("every label in counts must be a finite number")},
+    });
+}
+
+}  // namespace
+}  // namespace dsml
