@@ -1,0 +1,53 @@
+#include <cmath>
+
+#include "dsml/checks.h"
+#include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
+#include "kernels/float_rows.h"
+#include "kernels/list_ops.h"
+#include "procedures/linear.h"
+#include "procedures/named_results.h"
+#include "qn/py/compare.h"
+
+namespace dsml {
+
+using namespace qn;
+
+PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
+    // 1-4. w, b, X in declared order, then one weight per column.
+    const PyValue wc = TRY(check_vector("w", w, 1));
+    TRY(check_finite("b", new_tuple({b})));
+    const PyValue Xc = TRY(check_matrix("X", X, 1, 1));
+    TRY(require(value_eq(TRY(py_len(wc)), TRY(py_len(TRY(kernels::item(Xc, 0))))), "w needs one weight per column of X"));
+
+    // 5-6. The float norm, one square root; squares that all underflow count as zero.
+    const std::vector<double> weights = kernels::float_values(wc);
+    std::vector<double> squares;
+    for (double v : weights) squares.push_back(v * v);
+    const double norm = std::sqrt(fsum_of(squares));
+    TRY(require(0.0 < norm, "w must not be the zero vector"));
+
+    // 7-8. Decision values at the exact binary values of the inputs; class +1 only above 0.
+    std::vector<mpq_class> exact_w;
+    for (double v : weights) exact_w.push_back(mpq_class(v));
+    const mpq_class bias = TRY(to_fraction(b)).frac();
+    const kernels::FloatRows rows = kernels::float_rows(Xc);
+    TRY(kernels::take_steps(weights.size() + rows.size() * (2 * weights.size() + 5) + 1));
+    ValueVec decisions, classes, distances;
+    for (const std::vector<double>& row : rows) {
+        mpq_class f = 0;
+        for (std::size_t j = 0; j < row.size(); ++j) f += mpq_class(row[j]) * exact_w[j];
+        f += bias;
+        const PyValue decision = new_fraction(f);
+        // 10. The distance divides the decision rounded to a float.
+        distances.push_back(py_float(std::fabs(TRY(to_f64(decision))) / norm));
+        classes.push_back(py_int(sgn(f) > 0 ? 1 : -1));
+        decisions.push_back(decision);
+    }
+    return tidy_result(named_results({{"decision", new_list(std::move(decisions))},
+                                      {"classes", new_list(std::move(classes))},
+                                      {"margin_width", py_float(2.0 / norm)},
+                                      {"distances", new_list(std::move(distances))}}));
+}
+
+}  // namespace dsml
