@@ -77,7 +77,7 @@ TEST(LassoRegression, AgreesWithTheReference) {
     }
 }
 
-// Up to 20000 sweeps of n d float operations, then an exact solve: X is bounded at 10 columns.
+// Up to 20000 sweeps of n d float operations, then an exact solve: X is bounded at 5 columns.
 TEST(LassoRegression, ColumnLimit) {
     std::string y = "[";
     for (int i = 0; i < 40; ++i) y += std::to_string((i * 5) % 13) + (i < 39 ? "," : "]");
@@ -86,8 +86,8 @@ TEST(LassoRegression, ColumnLimit) {
         std::size_t cols;
         std::string reply_start;
     } cases[] = {
-        {"10 columns", 10, R"({"outcome":"SOLVED",)"},
-        {"11 columns", 11, R"({"outcome":"INVALID_INPUT","message":"X: allows at most 10 columns, got 11.")"},
+        {"5 columns", 5, R"({"outcome":"SOLVED",)"},
+        {"6 columns", 6, R"({"outcome":"INVALID_INPUT","message":"X: allows at most 5 columns, got 6.")"},
     };
     for (const auto& c : cases) {
         const std::string reply = compute_reply("ml_lasso_regression", R"({"X":)" + json_matrix(40, c.cols) + R"(,"y":)" + y + R"(,"alpha":0.1})");

@@ -93,7 +93,7 @@ TEST(LogisticRegressionFit, AgreesWithTheReference) {
     }
 }
 
-// (d + 1)^2 Hessian entries over n samples in each of up to 200 steps: X is bounded at 20 columns.
+// (d + 1)^2 Hessian entries over n samples in each of up to 200 steps: X is bounded at 10 columns.
 TEST(LogisticRegressionFit, ColumnLimit) {
     std::string y = "[";
     for (int i = 0; i < 60; ++i) y += std::to_string(i % 2) + (i < 59 ? "," : "]");
@@ -102,8 +102,8 @@ TEST(LogisticRegressionFit, ColumnLimit) {
         std::size_t cols;
         std::string reply_start;
     } cases[] = {
-        {"20 columns", 20, R"({"outcome":"SOLVED",)"},
-        {"21 columns", 21, R"({"outcome":"INVALID_INPUT","message":"X: allows at most 20 columns, got 21.")"},
+        {"10 columns", 10, R"({"outcome":"SOLVED",)"},
+        {"11 columns", 11, R"({"outcome":"INVALID_INPUT","message":"X: allows at most 10 columns, got 11.")"},
     };
     for (const auto& c : cases) {
         const std::string reply = compute_reply("ml_logistic_regression_fit", R"({"X":)" + json_matrix(60, c.cols) + R"(,"y":)" + y + R"(,"C":0.1})");

@@ -81,7 +81,7 @@ TEST(RidgeRegression, AgreesWithTheExactReference) {
     }
 }
 
-// The exact d x d solve grows faster than the input: X is bounded at 30 columns.
+// The exact d x d solve grows faster than the input: X is bounded at 20 columns.
 TEST(RidgeRegression, ColumnLimit) {
     std::string y = "[";
     for (int i = 0; i < 40; ++i) y += std::to_string(i % 9) + (i < 39 ? "," : "]");
@@ -90,8 +90,8 @@ TEST(RidgeRegression, ColumnLimit) {
         std::size_t cols;
         std::string reply_start;
     } cases[] = {
-        {"30 columns", 30, R"({"outcome":"SOLVED",)"},
-        {"31 columns", 31, R"({"outcome":"INVALID_INPUT","message":"X: allows at most 30 columns, got 31.")"},
+        {"20 columns", 20, R"({"outcome":"SOLVED",)"},
+        {"21 columns", 21, R"({"outcome":"INVALID_INPUT","message":"X: allows at most 20 columns, got 21.")"},
     };
     for (const auto& c : cases) {
         const std::string reply = compute_reply("ml_ridge_regression", R"({"X":)" + json_matrix(40, c.cols) + R"(,"y":)" + y + R"(,"alpha":1})");
