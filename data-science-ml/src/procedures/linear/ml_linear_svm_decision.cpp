@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "dsml/checks.h"
+#include "dsml/kernels/linear_model.h"
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
 #include "kernels/float_rows.h"
@@ -27,17 +28,13 @@ PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
     const double norm = std::sqrt(fsum_of(squares));
     TRY(require(0.0 < norm, "w must not be the zero vector"));
 
-    // 7-8. Decision values at the exact binary values of the inputs; class +1 only above 0.
-    std::vector<mpq_class> exact_w;
-    for (double v : weights) exact_w.push_back(mpq_class(v));
-    const mpq_class bias = TRY(to_fraction(b)).frac();
-    const kernels::FloatRows rows = kernels::float_rows(Xc);
-    TRY(kernels::take_steps(weights.size() + rows.size() * (2 * weights.size() + 5) + 1));
+    // 7-8. Decision values at the exact binary values of the inputs (the residuals of the
+    // linear model against zero targets); class +1 only above 0.
+    const std::size_t n = Xc.list().items.size();
+    const ExactLinearModel m = TRY(exact_linear_model(Xc, new_list(ValueVec(n, py_float(0.0))), wc, b));
+    TRY(kernels::take_steps(weights.size() + n * (2 * weights.size() + 5) + 1));
     ValueVec decisions, classes, distances;
-    for (const std::vector<double>& row : rows) {
-        mpq_class f = 0;
-        for (std::size_t j = 0; j < row.size(); ++j) f += mpq_class(row[j]) * exact_w[j];
-        f += bias;
+    for (const mpq_class& f : exact_residuals(m, m.w, m.b)) {
         const PyValue decision = new_fraction(f);
         // 10. The distance divides the decision rounded to a float.
         distances.push_back(py_float(std::fabs(TRY(to_f64(decision))) / norm));
