@@ -7,6 +7,7 @@
 #include "kernels/float_rows.h"
 #include "kernels/scaled_rows.h"
 #include "procedures/linear.h"
+#include "procedures/linear/model_inputs.h"
 #include "procedures/named_results.h"
 #include "qn/py/compare.h"
 
@@ -49,9 +50,7 @@ Result<std::vector<double>> coordinate_descent(const kernels::FloatRows& Xc, con
 
 PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
     // 1-6. X (three rows at least), y, one value per row, a finite alpha > 0.
-    const PyValue Xv = TRY(check_matrix("X", X, 3, 1));
-    const PyValue yv = TRY(check_vector("y", y, 1));
-    TRY(require(value_eq(TRY(py_len(yv)), TRY(py_len(Xv))), "y needs one value per row of X"));
+    const auto [Xv, yv] = TRY(linear::check_samples(X, y, 3, "y needs one value per row of X"));
     TRY(check_finite("alpha", new_tuple({alpha})));
     TRY(require(TRY(py_lt(py_int(0), alpha)), "alpha must be positive"));
 
@@ -95,11 +94,8 @@ PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
     std::vector<std::vector<mpz_class>> centred(n, std::vector<mpz_class>(d));
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < d; ++j) centred[i][j] = M.M[i][j] * static_cast<unsigned long>(n) - s[j];
-    auto column_scale = [&](mpq_class q) {  // times 2^shift / n
-        q /= static_cast<unsigned long>(n);
-        if (M.shift >= 0) mpq_mul_2exp(q.get_mpq_t(), q.get_mpq_t(), mp_bitcnt_t(M.shift));
-        else mpq_div_2exp(q.get_mpq_t(), q.get_mpq_t(), mp_bitcnt_t(-M.shift));
-        return q;
+    auto column_scale = [&](const mpq_class& q) {  // times 2^shift / n
+        return kernels::times_power_of_two(q / static_cast<unsigned long>(n), M.shift);
     };
     std::vector<mpq_class> ycF;
     mpq_class ybar = 0;

@@ -7,6 +7,7 @@
 #include "kernels/float_rows.h"
 #include "kernels/list_ops.h"
 #include "procedures/linear.h"
+#include "procedures/linear/model_inputs.h"
 #include "procedures/named_results.h"
 #include "qn/py/compare.h"
 
@@ -16,10 +17,7 @@ using namespace qn;
 
 PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
     // 1-4. w, b, X in declared order, then one weight per column.
-    const PyValue wc = TRY(check_vector("w", w, 1));
-    TRY(check_finite("b", new_tuple({b})));
-    const PyValue Xc = TRY(check_matrix("X", X, 1, 1));
-    TRY(require(value_eq(TRY(py_len(wc)), TRY(py_len(TRY(kernels::item(Xc, 0))))), "w needs one weight per column of X"));
+    const auto [Xc, wc] = TRY(linear::check_model_and_samples(w, b, X));
 
     // 5-6. The float norm, one square root; squares that all underflow count as zero.
     const std::vector<double> weights = kernels::float_values(wc);

@@ -9,6 +9,7 @@
 #include "kernels/classification/exact_counts.h"
 #include "kernels/float_rows.h"
 #include "procedures/linear.h"
+#include "procedures/linear/model_inputs.h"
 #include "procedures/named_results.h"
 #include "qn/py/compare.h"
 
@@ -30,9 +31,7 @@ std::vector<double> logits(const kernels::FloatRows& rows, const std::vector<dou
 
 PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
     // 1-6. X (two rows at least), y, one label per row, both of 0 and 1, a finite C > 0.
-    const PyValue Xc = TRY(check_matrix("X", X, 2, 1));
-    const PyValue yc = TRY(check_vector("y", y, 1));
-    TRY(require(value_eq(TRY(py_len(yc)), TRY(py_len(Xc))), "y needs one label per row of X"));
+    const auto [Xc, yc] = TRY(linear::check_samples(X, y, 2, "y needs one label per row of X"));
     const std::vector<double> labels = kernels::float_values(yc);
     const bool binary = std::all_of(labels.begin(), labels.end(), [](double v) { return v == 0.0 || v == 1.0; });
     const bool both = binary && std::count(labels.begin(), labels.end(), 1.0) > 0 &&

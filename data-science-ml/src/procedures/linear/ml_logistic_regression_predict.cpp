@@ -5,6 +5,7 @@
 #include "kernels/float_rows.h"
 #include "kernels/list_ops.h"
 #include "procedures/linear.h"
+#include "procedures/linear/model_inputs.h"
 #include "procedures/named_results.h"
 #include "qn/py/compare.h"
 
@@ -14,10 +15,7 @@ using namespace qn;
 
 PyResult ml_logistic_regression_predict(PyValue w, PyValue b, PyValue X) {
     // 1-4. Checks in the declared order of the inputs.
-    const PyValue wc = TRY(check_vector("w", w, 1));
-    TRY(check_finite("b", new_tuple({b})));
-    const PyValue Xc = TRY(check_matrix("X", X, 1, 1));
-    TRY(require(value_eq(TRY(py_len(wc)), TRY(py_len(TRY(kernels::item(Xc, 0))))), "w needs one weight per column of X"));
+    const auto [Xc, wc] = TRY(linear::check_model_and_samples(w, b, X));
 
     // 5-7. Logit = fsum of the products, plus b; the class from the logit alone.
     const std::vector<double> weights = kernels::float_values(wc);

@@ -4,7 +4,9 @@
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
+#include "kernels/scaled_rows.h"
 #include "procedures/linear.h"
+#include "procedures/linear/model_inputs.h"
 #include "procedures/named_results.h"
 #include "qn/py/compare.h"
 
@@ -18,18 +20,14 @@ namespace {
 mpq_class scaled_over(const mpz_class& m, long shift, std::size_t n) {
     mpq_class q(m, mpz_class(static_cast<unsigned long>(n)));
     q.canonicalize();
-    if (shift >= 0) mpq_mul_2exp(q.get_mpq_t(), q.get_mpq_t(), mp_bitcnt_t(shift));
-    else mpq_div_2exp(q.get_mpq_t(), q.get_mpq_t(), mp_bitcnt_t(-shift));
-    return q;
+    return kernels::times_power_of_two(std::move(q), shift);
 }
 
 }  // namespace
 
 PyResult ml_ridge_regression(PyValue X, PyValue y, PyValue alpha) {
     // 1-6. X (two rows at least), y, one value per row, a finite alpha >= 0.
-    const PyValue Xc = TRY(check_matrix("X", X, 2, 1));
-    const PyValue yc = TRY(check_vector("y", y, 1));
-    TRY(require(value_eq(TRY(py_len(yc)), TRY(py_len(Xc))), "y needs one value per row of X"));
+    const auto [Xc, yc] = TRY(linear::check_samples(X, y, 2, "y needs one value per row of X"));
     TRY(check_finite("alpha", new_tuple({alpha})));
     TRY(require(TRY(py_le(py_int(0), alpha)), "alpha must be >= 0"));
 
