@@ -39,6 +39,10 @@ TEST(LassoRegression, ExactOnTheActiveSet) {
          value_error_text("a feature is constant")},
         {"two identical columns", [] { return ml_lasso_regression(Fm({{0, 0}, {1, 1}, {2, 2}, {3, 3}}), Fl({0, 1, 2, 3}), F(0.5)); },
          value_error_text("the linear system is singular (the columns are linearly dependent)")},
+        // The descent leaves the first coefficient at -5.4e-14, a rounding rest; exactly it is 0.
+        {"an active coefficient exactly 0",
+         [] { return ml_lasso_regression(Fm({{2, 1}, {-3, -2}, {-3, 0}, {3, 2}, {0, 3}}), Fl({3, 3, 3, 0, 0}), F(0.25)); },
+         value_error_text("the lasso solution is degenerate (a coefficient sits exactly at zero)")},
         {"a constant column and alpha 0", [] { return ml_lasso_regression(Fm({{1, 5}, {2, 5}, {3, 5}}), Fl({1, 2, 4}), F(0)); },
          value_error_text("alpha must be positive")},
         {"negative alpha", [line] { return line(-1); }, value_error_text("alpha must be positive")},
