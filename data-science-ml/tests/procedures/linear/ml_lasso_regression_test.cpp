@@ -26,8 +26,6 @@ TEST(LassoRegression, ExactOnTheActiveSet) {
          "dict {'w': [1.01785714286, 0.5, 0.0], 'b': 1.5, 'n_nonzero': 2}"},
         {"a line, alpha 1", [line] { return line(1); }, "dict {'w': [0.2], 'b': 1.2, 'n_nonzero': 1}"},
         {"a line, alpha 2", [line] { return line(2); }, "dict {'w': [0.0], 'b': 1.5, 'n_nonzero': 0}"},
-        {"exactly on the threshold", [line] { return line(1.25); }, value_error_text(kAtThreshold)},
-        {"inside the relative margin", [line] { return line(1.2500000012); }, value_error_text(kAtThreshold)},
         {"just outside the margin", [line] { return line(1.2500000013); }, "dict {'w': [0.0], 'b': 1.5, 'n_nonzero': 0}"},
         {"a large alpha zeroes every coefficient",
          [] { return ml_lasso_regression(Fm({{1, 0.5}, {2, 1.5}, {3, 1}, {4, 3}, {5, 2}, {6, 3.5}}), Fl({1.1, 2.3, 2.9, 4.2, 5.1, 5.8}), F(10)); },
@@ -37,12 +35,6 @@ TEST(LassoRegression, ExactOnTheActiveSet) {
          "dict {'w': [1.35, 0.0], 'b': -0.366666666667, 'n_nonzero': 1}"},
         {"a constant column", [] { return ml_lasso_regression(Fm({{1, 5}, {2, 5}, {3, 5}}), Fl({1, 2, 4}), F(0.1)); },
          value_error_text("a feature is constant")},
-        {"two identical columns", [] { return ml_lasso_regression(Fm({{0, 0}, {1, 1}, {2, 2}, {3, 3}}), Fl({0, 1, 2, 3}), F(0.5)); },
-         value_error_text("the linear system is singular (the columns are linearly dependent)")},
-        // The descent leaves the first coefficient at -5.4e-14, a rounding rest; exactly it is 0.
-        {"an active coefficient exactly 0",
-         [] { return ml_lasso_regression(Fm({{2, 1}, {-3, -2}, {-3, 0}, {3, 2}, {0, 3}}), Fl({3, 3, 3, 0, 0}), F(0.25)); },
-         value_error_text("the lasso solution is degenerate (a coefficient sits exactly at zero)")},
         {"a constant column and alpha 0", [] { return ml_lasso_regression(Fm({{1, 5}, {2, 5}, {3, 5}}), Fl({1, 2, 4}), F(0)); },
          value_error_text("alpha must be positive")},
         {"negative alpha", [line] { return line(-1); }, value_error_text("alpha must be positive")},
@@ -50,6 +42,21 @@ TEST(LassoRegression, ExactOnTheActiveSet) {
         {"two rows", [] { return ml_lasso_regression(Fm({{1}, {2}}), Fl({1, 2}), F(1)); }, value_error_text("X needs at least 3 rows")},
         {"one target too few", [] { return ml_lasso_regression(Fm({{1}, {2}, {3}}), Fl({1, 2}), F(1)); },
          value_error_text("y needs one value per row of X")},
+    });
+}
+
+// The exact checks refuse what the float descent cannot settle.
+TEST(LassoRegression, DegenerateSolutions) {
+    auto line = [](double alpha) { return ml_lasso_regression(Fm({{0}, {1}, {2}, {3}}), Fl({0, 1, 2, 3}), F(alpha)); };
+    expect_cases({
+        {"exactly on the threshold", [line] { return line(1.25); }, value_error_text(kAtThreshold)},
+        {"inside the relative margin", [line] { return line(1.2500000012); }, value_error_text(kAtThreshold)},
+        // The descent leaves the first coefficient at -5.4e-14, a rounding rest; exactly it is 0.
+        {"an active coefficient exactly 0",
+         [] { return ml_lasso_regression(Fm({{2, 1}, {-3, -2}, {-3, 0}, {3, 2}, {0, 3}}), Fl({3, 3, 3, 0, 0}), F(0.25)); },
+         value_error_text("the lasso solution is degenerate (a coefficient sits exactly at zero)")},
+        {"two identical columns", [] { return ml_lasso_regression(Fm({{0, 0}, {1, 1}, {2, 2}, {3, 3}}), Fl({0, 1, 2, 3}), F(0.5)); },
+         value_error_text("the linear system is singular (the columns are linearly dependent)")},
     });
 }
 

@@ -30,19 +30,9 @@ TEST(LogisticRegressionFit, NewtonFits) {
          "dict {'w': [0.0], 'b': 0.0, 'objective': 2.77258872224, 'train_accuracy': 0.5}"},
         {"separable data, C 1", [] { return ml_logistic_regression_fit(Fm({{1}, {2}, {3}, {4}}), Fl({0, 0, 1, 1}), F(1)); },
          "dict {'w': [0.958285949849], 'b': -2.39571487462, 'objective': 1.84940846417, 'train_accuracy': 1.0}"},
-        {"a label written -0 counts as 0", [] { return ml_logistic_regression_fit(Fm({{0}, {1}}), Fl({-0.0, 1}), F(1)); },
-         "dict {'w': [0.444646942557], 'b': -0.222323471278, 'objective': 1.27515790766, 'train_accuracy': 1.0}"},
         {"one row", [] { return ml_logistic_regression_fit(Fm({{1}}), Fl({0}), F(1)); }, value_error_text("X needs at least 2 rows")},
         {"one label too many, and labels bad too", [] { return ml_logistic_regression_fit(Fm({{1}, {2}}), Fl({2, 2, 2}), F(1)); },
          value_error_text("y needs one label per row of X")},
-        {"only one class", [] { return ml_logistic_regression_fit(Fm({{1}, {2}}), Fl({1, 1}), F(1)); },
-         value_error_text("labels must be 0 and 1, both present")},
-        {"a label 2", [] { return ml_logistic_regression_fit(Fm({{1}, {2}, {3}}), Fl({0, 1, 2}), F(1)); },
-         value_error_text("labels must be 0 and 1, both present")},
-        {"a label 0.5", [] { return ml_logistic_regression_fit(Fm({{1}, {2}, {3}}), Fl({0, 1, 0.5}), F(1)); },
-         value_error_text("labels must be 0 and 1, both present")},
-        {"bad labels before a bad C", [] { return ml_logistic_regression_fit(Fm({{1}, {2}}), Fl({1, 1}), F(-1)); },
-         value_error_text("labels must be 0 and 1, both present")},
         {"C 0", [] { return ml_logistic_regression_fit(Fm({{1}, {2}}), Fl({0, 1}), F(0)); },
          value_error_text("C (inverse regularisation strength) must be positive")},
         {"C -1", [] { return ml_logistic_regression_fit(Fm({{1}, {2}}), Fl({0, 1}), F(-1)); },
@@ -52,7 +42,23 @@ TEST(LogisticRegressionFit, NewtonFits) {
     });
 }
 
-// The Part's documented failures of the method itself: they are outcomes, not faults.
+// Both classes, 0 and 1, must be present.
+TEST(LogisticRegressionFit, Labels) {
+    expect_cases({
+        {"a label written -0 counts as 0", [] { return ml_logistic_regression_fit(Fm({{0}, {1}}), Fl({-0.0, 1}), F(1)); },
+         "dict {'w': [0.444646942557], 'b': -0.222323471278, 'objective': 1.27515790766, 'train_accuracy': 1.0}"},
+        {"only one class", [] { return ml_logistic_regression_fit(Fm({{1}, {2}}), Fl({1, 1}), F(1)); },
+         value_error_text("labels must be 0 and 1, both present")},
+        {"a label 2", [] { return ml_logistic_regression_fit(Fm({{1}, {2}, {3}}), Fl({0, 1, 2}), F(1)); },
+         value_error_text("labels must be 0 and 1, both present")},
+        {"a label 0.5", [] { return ml_logistic_regression_fit(Fm({{1}, {2}, {3}}), Fl({0, 1, 0.5}), F(1)); },
+         value_error_text("labels must be 0 and 1, both present")},
+        {"bad labels before a bad C", [] { return ml_logistic_regression_fit(Fm({{1}, {2}}), Fl({1, 1}), F(-1)); },
+         value_error_text("labels must be 0 and 1, both present")},
+    });
+}
+
+// The method's own documented failures: outcomes of the rule, not faults.
 TEST(LogisticRegressionFit, MethodFailures) {
     expect_cases({
         {"separable data with C 1e6 stalls at rounding noise",

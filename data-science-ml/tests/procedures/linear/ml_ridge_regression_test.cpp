@@ -23,18 +23,12 @@ TEST(RidgeRegression, ExactSolutions) {
          "dict {'w': [1.0], 'b': 0.06, 'train_mse': 0.0184}"},
         {"alpha -0.0 acts as 0", [] { return ml_ridge_regression(Fm({{1}, {2}, {3}, {4}, {5}}), Fl({1.2, 1.9, 3.1, 3.9, 5.2}), F(-0.0)); },
          "dict {'w': [1.0], 'b': 0.06, 'train_mse': 0.0184}"},
-        {"a column twice another, alpha 0", [] { return ml_ridge_regression(Fm({{1, 2}, {2, 4}, {3, 6}}), Fl({1, 2, 3}), F(0)); },
-         value_error_text(kSingular)},
         {"a column twice another, alpha 1", [] { return ml_ridge_regression(Fm({{1, 2}, {2, 4}, {3, 6}}), Fl({1, 2, 3}), F(1)); },
          "dict {'w': [0.181818181818, 0.363636363636], 'b': 0.181818181818, 'train_mse': 0.00550964187328}"},
         {"a constant column gets exactly 0", [] { return ml_ridge_regression(Fm({{1, 7}, {2, 7}, {3, 7}}), Fl({1, 2, 4}), F(1)); },
          "dict {'w': [1.0, 0.0], 'b': 0.333333333333, 'train_mse': 0.222222222222}"},
-        {"a constant column, alpha 0", [] { return ml_ridge_regression(Fm({{1, 7}, {2, 7}, {3, 7}}), Fl({1, 2, 4}), F(0)); },
-         value_error_text(kSingular)},
         {"more columns than rows, alpha 1", [] { return ml_ridge_regression(Fm({{1, 0, 2}, {0, 1, 1}}), Fl({1, 2}), F(1)); },
          "dict {'w': [-0.2, 0.2, -0.2], 'b': 1.8, 'train_mse': 0.04}"},
-        {"more columns than rows, alpha 0", [] { return ml_ridge_regression(Fm({{1, 0, 2}, {0, 1, 1}}), Fl({1, 2}), F(0)); },
-         value_error_text(kSingular)},
         {"a perfect fit", [] { return ml_ridge_regression(Fm({{0}, {1}, {2}}), Fl({1, 3, 5}), F(0)); },
          "dict {'w': [2.0], 'b': 1.0, 'train_mse': 0.0}"},
         {"one row", [] { return ml_ridge_regression(Fm({{1}}), Fl({1}), F(1)); }, value_error_text("X needs at least 2 rows")},
@@ -50,6 +44,18 @@ TEST(RidgeRegression, ExactSolutions) {
          value_error_text("alpha must be a finite number")},
         {"alpha a bool", [] { return ml_ridge_regression(Fm({{1}, {2}}), Fl({1, 2}), B(true)); },
          value_error_text("alpha must be a finite number")},
+    });
+}
+
+// The one computational refusal: a singular normal matrix, possible only with alpha = 0.
+TEST(RidgeRegression, SingularWithoutPenalty) {
+    expect_cases({
+        {"a column twice another, alpha 0", [] { return ml_ridge_regression(Fm({{1, 2}, {2, 4}, {3, 6}}), Fl({1, 2, 3}), F(0)); },
+         value_error_text(kSingular)},
+        {"a constant column, alpha 0", [] { return ml_ridge_regression(Fm({{1, 7}, {2, 7}, {3, 7}}), Fl({1, 2, 4}), F(0)); },
+         value_error_text(kSingular)},
+        {"more columns than rows, alpha 0", [] { return ml_ridge_regression(Fm({{1, 0, 2}, {0, 1, 1}}), Fl({1, 2}), F(0)); },
+         value_error_text(kSingular)},
     });
 }
 
