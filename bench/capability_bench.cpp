@@ -305,6 +305,13 @@ const std::vector<Case> kCases = {
          return Json::object({{"X", text(join(rows))}, {"y", text(numbers(r, kRows, -500, 500, 2))},
                               {"w", text(numbers(r, kRows, -1000, 1000, 3))}, {"b", 0.25}, {"lr", 0.01}});
      }},
+    {"ml_logistic_loss_gradient",
+     [](Rng& r) {
+         std::vector<std::string> rows;
+         for (int i = 0; i < kRows; ++i) rows.push_back(numbers(r, kRows, -300, 300, 2));
+         return Json::object({{"X", text(join(rows))}, {"y", text(labels(r, 2))},
+                              {"w", text(numbers(r, kRows, -100, 100, 3))}, {"b", 0.25}, {"lam", 0.1}});
+     }},
     {"ml_mean_average_precision", [](Rng& r) { return Json::object({{"R", text(relevance_matrix(r))}}); }},
     {"ml_mean_reciprocal_rank", [](Rng& r) { return Json::object({{"R", text(relevance_matrix(r))}}); }},
     {"ml_ndcg_at_k",
@@ -471,6 +478,56 @@ const std::vector<Case> kCases = {
      [](Rng& r) {
          return Json::object({{"x", text(coordinates(r, kRows))}, {"z", text(coordinates(r, kRows))}, {"gamma", 0.01},
                               {"coef0", 1}, {"degree", 10}});
+     }},
+    // At its column limit, with five nearly equal columns: the descent creeps through
+    // thousands of sweeps before the exact solve, the slowest case the limit admits.
+    {"ml_lasso_regression",
+     [](Rng& r) {
+         std::vector<std::string> rows, y;
+         for (int i = 0; i < kRows; ++i) {
+             const int base = r.below(10001) - 5000;
+             std::vector<std::string> row;
+             for (int j = 0; j < 5; ++j) row.push_back(decimal(r, 100 * base - 10000, 100 * base + 10000, 5));
+             rows.push_back(join(row));
+             y.push_back(decimal(r, 3 * base - 1000, 3 * base + 1000, 3));
+         }
+         return Json::object({{"X", text(join(rows))}, {"y", text(join(y))}, {"alpha", 0.0005}});
+     }},
+    {"ml_linear_svm_decision",
+     [](Rng& r) {
+         std::vector<std::string> rows;
+         for (int i = 0; i < kRows; ++i) rows.push_back(numbers(r, kRows, -300, 300, 2));
+         return Json::object({{"w", text(numbers(r, kRows, -100, 100, 3))}, {"b", -0.3}, {"X", text(join(rows))}});
+     }},
+    // At its column limit; noisy labels, so Newton converges in a few steps.
+    {"ml_logistic_regression_fit",
+     [](Rng& r) {
+         std::vector<std::string> rows;
+         for (int i = 0; i < kRows; ++i) rows.push_back(numbers(r, 10, -300, 300, 2));
+         return Json::object({{"X", text(join(rows))}, {"y", text(labels(r, 2))}, {"C", 1}});
+     }},
+    {"ml_logistic_regression_predict",
+     [](Rng& r) {
+         std::vector<std::string> rows;
+         for (int i = 0; i < kRows; ++i) rows.push_back(numbers(r, kRows, -300, 300, 2));
+         return Json::object({{"w", text(numbers(r, kRows, -100, 100, 3))}, {"b", 0.1}, {"X", text(join(rows))}});
+     }},
+    {"ml_perceptron_epoch",
+     [](Rng& r) {
+         std::vector<std::string> rows, y;
+         for (int i = 0; i < kRows; ++i) {
+             rows.push_back(numbers(r, kRows, -300, 300, 2));
+             y.push_back(i < 2 ? (i ? "-1" : "1") : (r.below(2) ? "1" : "-1"));
+         }
+         return Json::object({{"X", text(join(rows))}, {"y", text(join(y))}, {"w", text(numbers(r, kRows, -100, 100, 3))},
+                              {"b", 0.5}, {"lr", 0.1}});
+     }},
+    // At its column limit: the exact 20 x 20 solve of two-decimal data.
+    {"ml_ridge_regression",
+     [](Rng& r) {
+         std::vector<std::string> rows;
+         for (int i = 0; i < kRows; ++i) rows.push_back(numbers(r, 20, -900, 900, 2));
+         return Json::object({{"X", text(join(rows))}, {"y", text(numbers(r, kRows, -5000, 5000, 2))}, {"alpha", 0.1}});
      }},
     // At its limit, 500 points of 500 coordinates: n^2 d work, with its own target.
     {"ml_rbf_kernel_matrix",

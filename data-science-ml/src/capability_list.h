@@ -10,6 +10,7 @@
 #include "procedures/classical.h"
 #include "procedures/classification.h"
 #include "procedures/gradients.h"
+#include "procedures/linear.h"
 #include "procedures/optimizers.h"
 #include "procedures/ranking.h"
 #include "procedures/regression.h"
@@ -52,6 +53,13 @@
     X(ml_warmup_cosine_lr_schedule, kPlain, "lr_max", "start_factor", "warmup", "total", "eta_min", "step") \
     X(ml_mse_gradient, kPlain, "X", "y", "w", "b") \
     X(ml_gradient_descent_step_linear, kPlain, "X", "y", "w", "b", "lr") \
+    X(ml_logistic_loss_gradient, kPlain, "X", "y", "w", "b", "lam") \
+    X(ml_lasso_regression, kPlain, "X", "y", "alpha") \
+    X(ml_linear_svm_decision, kPlain, "w", "b", "X") \
+    X(ml_logistic_regression_fit, kPlain, "X", "y", "C") \
+    X(ml_logistic_regression_predict, kPlain, "w", "b", "X") \
+    X(ml_perceptron_epoch, kPlain, "X", "y", "w", "b", "lr") \
+    X(ml_ridge_regression, kPlain, "X", "y", "alpha") \
     X(ml_mean_average_precision, kPlain, "R") \
     X(ml_mean_reciprocal_rank, kPlain, "R") \
     X(ml_ndcg_at_k, kPlain, "rel", "k", "gain") \

@@ -47,6 +47,9 @@ const std::set<std::string, std::less<>> kChecksReadInPart = {
     "ml_step_lr_schedule", "ml_cosine_lr_schedule", "ml_warmup_cosine_lr_schedule", "ml_sgd_momentum_step",
     "ml_gradient_descent_step_linear", "ml_knn_classify",
 };
+// Capabilities whose checks alone repeat a value of the form ("w = [1], b = 1", "b = 0.5, lr =
+// 0.5"): the checks are read in part, while the questions they refuse still read whole.
+const std::set<std::string, std::less<>> kChecksRepeatingAValue = {"ml_logistic_loss_gradient", "ml_perceptron_epoch"};
 
 // The reply read the capability with exactly the documented values. A check may hold values
 // the procedure refuses; it is still read with them, or, for the capabilities above, read
@@ -59,7 +62,7 @@ void expect_read_as(const Json& reply, std::string_view key, const Json& inputs,
     if (documented) {
         EXPECT_EQ(text_of(reply["reading"]), "form");
         EXPECT_EQ(outcome, "SOLVED") << text_of(reply["message"]);
-    } else if (outcome == "NEEDS_INPUT" && kChecksReadInPart.contains(key)) {
+    } else if (outcome == "NEEDS_INPUT" && (kChecksReadInPart.contains(key) || kChecksRepeatingAValue.contains(key))) {
         for (const auto& [symbol, value] : reply["inputs"].members()) {
             const Json* written = inputs.find(symbol);
             ASSERT_NE(written, nullptr) << symbol;

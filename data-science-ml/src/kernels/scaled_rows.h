@@ -49,12 +49,16 @@ inline ScaledRows scaled_rows(const qn::PyValue& rows) {
     return out;
 }
 
+// q 2^shift, exactly (q canonical).
+inline mpq_class times_power_of_two(mpq_class q, long shift) {
+    if (shift >= 0) mpq_mul_2exp(q.get_mpq_t(), q.get_mpq_t(), mp_bitcnt_t(shift));
+    else mpq_div_2exp(q.get_mpq_t(), q.get_mpq_t(), mp_bitcnt_t(-shift));
+    return q;
+}
+
 // The exact value sum 2^shift as a reduced fraction.
 inline qn::PyValue scaled_value(const mpz_class& sum, long shift) {
-    mpq_class r(sum);
-    if (shift >= 0) mpq_mul_2exp(r.get_mpq_t(), r.get_mpq_t(), mp_bitcnt_t(shift));
-    else mpq_div_2exp(r.get_mpq_t(), r.get_mpq_t(), mp_bitcnt_t(-shift));
-    return qn::new_fraction(std::move(r));
+    return qn::new_fraction(times_power_of_two(mpq_class(sum), shift));
 }
 
 }  // namespace dsml::kernels

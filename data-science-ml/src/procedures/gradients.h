@@ -6,6 +6,10 @@
 
 namespace dsml {
 
+// {"loss", "grad_w", "grad_b"}: the mean logistic loss with the penalty (lam / 2) ||w||^2 and
+// its gradient, in floats.
+qn::PyResult ml_logistic_loss_gradient(qn::PyValue X, qn::PyValue y, qn::PyValue w, qn::PyValue b, qn::PyValue lam);
+
 // {"loss", "grad_w", "grad_b"}: the exact mean squared error of X w + b against y and its
 // gradient.
 qn::PyResult ml_mse_gradient(qn::PyValue X, qn::PyValue y, qn::PyValue w, qn::PyValue b);

@@ -19,6 +19,9 @@ const PhrasingCase kGradientPhrasings[] = {
      "[0.1, 0.2] and b = 0?",
      "ml_gradient_descent_step_linear", "SOLVED", "b_new",
      R"({"X":[[1,2],[3,4],[5,6]],"y":[1,2,3],"w":[0.1,0.2],"b":0,"lr":0.01})", 0.018},
+    {"What is the mean log loss with L2 regularisation lam = 0.1, X = [[0.5], [1.5], [-1]], y = [1, 1, 0], w = [1] and b = 0?",
+     "ml_logistic_loss_gradient", "SOLVED", "loss", R"({"X":[[0.5],[1.5],[-1]],"y":[1,1,0],"w":[1],"b":0,"lam":0.1})",
+     0.379583983227},
     // The templates with other values.
     {"MSE gradient of a linear model: X = [[1], [2]], y = [3, 5], w = [2], b = 0", "ml_mse_gradient", "SOLVED", "loss",
      R"({"X":[[1],[2]],"y":[3,5],"w":[2],"b":0})", 1.0},
@@ -28,6 +31,12 @@ const PhrasingCase kGradientPhrasings[] = {
      "lr = 0.01",
      "ml_gradient_descent_step_linear", "SOLVED", "loss_after",
      R"({"X":[[1,0],[0,1],[1,1]],"y":[1,2,3],"w":[0.5,0.5],"b":1,"lr":0.01})", 0.484703703704},
+    // The first form's checks never change lam, so its template reads with lam = 0 only.
+    {"Logistic regression gradient: X = [[1, 0], [0, 1], [1, 1]], y = [1, 0, 1], w = [0.2, 0.3], b = -0.1, lam = 0",
+     "ml_logistic_loss_gradient", "SOLVED", "loss", R"({"X":[[1,0],[0,1],[1,1]],"y":[1,0,1],"w":[0.2,0.3],"b":-0.1,"lam":0})",
+     0.651850260618},
+    {"Logistic regression gradient: X = [[2], [1], [-1]], y = [1, 0, 0], w = [3], b = 0, lam = 0.5", "ml_logistic_loss_gradient",
+     "SOLVED", "loss", R"({"X":[[2],[1],[-1]],"y":[1,0,0],"w":[3],"b":0,"lam":0.5})", 3.2832167961},
 };
 
 TEST(Phrasings, Gradients) { expect_phrasings(kGradientPhrasings); }

@@ -1,0 +1,53 @@
+#include "dsml/checks.h"
+#include "dsml/kernels/activations.h"
+#include "dsml/kernels/linear_model.h"
+#include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
+#include "kernels/float_rows.h"
+#include "procedures/gradients.h"
+#include "procedures/named_results.h"
+#include "qn/py/compare.h"
+
+namespace dsml {
+
+using namespace qn;
+
+PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, PyValue lam) {
+    // 1-4. The model's inputs, labels 0 or 1 (all equal allowed), a finite lam >= 0.
+    const LinearModelInputs in = TRY(check_linear_model(X, y, w, b));
+    const std::vector<double> labels = kernels::float_values(in.y);
+    for (double label : labels) TRY(require(label == 0.0 || label == 1.0, "labels y must be 0 or 1"));
+    TRY(check_finite("lam", new_tuple({lam})));
+    TRY(require(TRY(py_le(py_int(0), lam)), "the L2 strength lam must be >= 0"));
+
+    const kernels::FloatRows rows = kernels::float_rows(in.X);
+    const std::vector<double> weights = kernels::float_values(in.w);
+    const double bias = TRY(to_f64(b)), strength = TRY(to_f64(lam));
+    const std::size_t n = labels.size(), d = weights.size();
+    TRY(kernels::take_steps(n * (d + 1) + 4 * n + 2 * d + 4 + n * (d + 1) + d * (n + 2) + 1));
+
+    // 6-8. Scores, the overflow-free loss terms, the mean and the penalty.
+    std::vector<double> scores, terms, residuals;
+    for (std::size_t i = 0; i < n; ++i) {
+        scores.push_back(kernels::fsum_dot(rows[i], weights) + bias);
+        terms.push_back(TRY(logistic_loss_term(py_float(scores[i]), py_float(labels[i]))).float_value());
+    }
+    std::vector<double> squares;
+    for (double v : weights) squares.push_back(v * v);
+    const double loss = fsum_of(terms) / double(n) + (strength / 2.0) * fsum_of(squares);
+
+    // 9-11. Residuals sigma(z) - y, then the gradients; the bias is not penalised.
+    for (std::size_t i = 0; i < n; ++i)
+        residuals.push_back(TRY(stable_sigmoid(py_float(scores[i]))).float_value() - labels[i]);
+    std::vector<double> grad_w, column;
+    for (std::size_t j = 0; j < d; ++j) {
+        column.clear();
+        for (std::size_t i = 0; i < n; ++i) column.push_back(residuals[i] * rows[i][j]);
+        grad_w.push_back(fsum_of(column) / double(n) + strength * weights[j]);
+    }
+    const double grad_b = fsum_of(residuals) / double(n);
+    return tidy_result(named_results(
+        {{"loss", py_float(loss)}, {"grad_w", kernels::float_list(grad_w)}, {"grad_b", py_float(grad_b)}}));
+}
+
+}  // namespace dsml

@@ -1,0 +1,37 @@
+#include "dsml/checks.h"
+#include "dsml/kernels/activations.h"
+#include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
+#include "kernels/float_rows.h"
+#include "kernels/list_ops.h"
+#include "procedures/linear.h"
+#include "procedures/linear/model_inputs.h"
+#include "procedures/named_results.h"
+#include "qn/py/compare.h"
+
+namespace dsml {
+
+using namespace qn;
+
+PyResult ml_logistic_regression_predict(PyValue w, PyValue b, PyValue X) {
+    // 1-4. Checks in the declared order of the inputs.
+    const auto [Xc, wc] = TRY(linear::check_model_and_samples(w, b, X));
+
+    // 5-7. Logit = fsum of the products, plus b; the class from the logit alone.
+    const std::vector<double> weights = kernels::float_values(wc);
+    const double bias = TRY(to_f64(b));
+    const kernels::FloatRows rows = kernels::float_rows(Xc);
+    TRY(kernels::take_steps(rows.size() * (weights.size() + 1)));
+    ValueVec probabilities, classes, logits;
+    for (const std::vector<double>& row : rows) {
+        const PyValue z = py_float(kernels::fsum_dot(row, weights) + bias);
+        probabilities.push_back(TRY(stable_sigmoid(z)));
+        classes.push_back(py_int(TRY(py_lt(py_int(0), z)) ? 1 : 0));
+        logits.push_back(z);
+    }
+    return tidy_result(named_results({{"probabilities", new_list(std::move(probabilities))},
+                                      {"classes", new_list(std::move(classes))},
+                                      {"logits", new_list(std::move(logits))}}));
+}
+
+}  // namespace dsml
