@@ -83,15 +83,24 @@ bool asks_the_name_instead(const Procedure& p, std::span<const QuestionToken> to
     return beyond && (explained || unicode::lower(p.primary) == initials);
 }
 
-// An asked word that the chosen result leaves out while another result of the capability holds
-// it beside the head word: "split information" picks the information gain by its head word,
-// though the gain ratio's "information gain / split information" holds both words. No guess then.
-bool leaves_out_a_rivals_word(std::span<const std::string> asked, const std::string& head,
+// The word asked right before the head word, left out by the chosen result while another result
+// of the capability holds the same two words side by side: "split information" picks the
+// information gain by its head word, though the gain ratio's "information gain / split
+// information" says exactly that. No guess then. Only the neighbour counts: a word of the
+// capability's name that some other meaning also happens to hold decides nothing.
+bool leaves_out_a_rivals_word(std::span<const std::string> asked, const std::string& head, const Procedure& p,
                               const std::vector<TermSet>& out_terms, std::size_t chosen) {
-    for (const std::string& t : asked) {
-        if (utf8_length(t) <= 2 || is_stop_word(t) || out_terms[chosen].contains(t)) continue;
-        for (std::size_t o = 0; o < out_terms.size(); ++o)
-            if (o != chosen && out_terms[o].contains(t) && out_terms[o].contains(head)) return true;
+    const auto at = std::find(asked.rbegin(), asked.rend(), head);
+    if (at == asked.rend() || std::next(at) == asked.rend()) return false;
+    const std::string& before = *std::next(at);
+    if (utf8_length(before) <= 2 || is_stop_word(before) || out_terms[chosen].contains(before)) return false;
+    for (std::size_t o = 0; o < p.outputs.size(); ++o) {
+        if (o == chosen) continue;
+        std::vector<std::string> words;
+        for (const QuestionToken& t : tokenize_question(p.outputs[o].meaning))
+            if (t.kind == TokenKind::Word) words.push_back(normalize_term(t.lower));
+        for (std::size_t i = 0; i + 1 < words.size(); ++i)
+            if (words[i] == before && words[i + 1] == head) return true;
     }
     return false;
 }
@@ -160,7 +169,7 @@ std::optional<std::string> asked_output(const Procedure& p, std::span<const Ques
             if (p.outputs[o].symbol == p.primary && o != *best &&
                 asks_the_name_instead(p, tokens, out_terms[*best], out_terms[o]))
                 return p.primary;
-        if (leaves_out_a_rivals_word(asked, *head, out_terms, *best)) return std::nullopt;
+        if (leaves_out_a_rivals_word(asked, *head, p, out_terms, *best)) return std::nullopt;
     }
     if (counted) return tie ? std::nullopt : std::optional<std::string>(p.outputs[*best].symbol);
     return named_by_capability(p, asked.back());
