@@ -94,7 +94,12 @@
     X(ml_knn_regress, kPlain, "X", "y", "x", "k", "metric", "weights") \
     X(ml_multinomial_naive_bayes, kPlain, "X", "y", "x", "alpha") \
     X(ml_polynomial_kernel, kPlain, "x", "z", "gamma", "coef0", "degree") \
-    X(ml_rbf_kernel_matrix, kPlain, "X", "gamma")
+    X(ml_rbf_kernel_matrix, kPlain, "X", "gamma") \
+    X(ml_kmeans_step, kPlain, "X", "C") \
+    X(ml_kmeans, kPlain, "X", "C") \
+    X(ml_hierarchical_clustering, kPlain, "X", "method") \
+    X(ml_decision_stump_regression, kPlain, "X", "y") \
+    X(ml_decision_stump_classification, kPlain, "X", "y", "criterion")
 
 namespace dsml {
 
