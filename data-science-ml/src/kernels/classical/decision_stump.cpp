@@ -1,6 +1,14 @@
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <gmpxx.h>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
 #include "dsml/statistics.h"
+#include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -95,9 +103,66 @@ PyResult best_stump_split(const PyValue& X, const PyValue& gain) {
     return best;
 }
 
+namespace {
+
+// Targets that are all binary fractions (every float is one) as whole numbers over one power of
+// two: a side's sum of squares is then (m sum a^2 - (sum a)^2) / (m 2^2e), exact with integer
+// sums only, where Fraction sums would reduce by a gcd at every term.
+struct ScaledTargets {
+    std::vector<mpz_class> a, a2;
+    mpz_class scale2;  // (2^e)^2
+};
+
+std::optional<ScaledTargets> scaled_targets(const PyValue& targets) {
+    if (!targets.is(Kind::List)) return std::nullopt;
+    std::vector<mpq_class> q;
+    mp_bitcnt_t e = 0;
+    for (const PyValue& t : targets.list().items) {
+        if (t.is(Kind::Fraction)) q.push_back(t.frac());
+        else if (t.is(Kind::Int)) q.emplace_back(t.int_value());
+        else return std::nullopt;
+        const mpz_class& den = q.back().get_den();
+        if (mpz_popcount(den.get_mpz_t()) != 1) return std::nullopt;
+        e = std::max<mp_bitcnt_t>(e, mpz_scan1(den.get_mpz_t(), 0));
+    }
+    ScaledTargets s;
+    for (const mpq_class& v : q) {
+        mpz_class whole = v.get_num();
+        mpz_mul_2exp(whole.get_mpz_t(), whole.get_mpz_t(), e - mpz_scan1(v.get_den().get_mpz_t(), 0));
+        s.a2.push_back(whole * whole);
+        s.a.push_back(std::move(whole));
+    }
+    s.scale2 = 1;
+    mpz_mul_2exp(s.scale2.get_mpz_t(), s.scale2.get_mpz_t(), 2 * e);
+    return s;
+}
+
+}  // namespace
+
 PyValue stump_sse(const PyValue& targets) {
-    return new_function([targets](std::span<const PyValue> args) -> PyResult {
-        const PyValue v = TRY(selected(targets, arg(args, 0)));
+    auto scaled = std::make_shared<const std::optional<ScaledTargets>>(scaled_targets(targets));
+    return new_function([targets, scaled](std::span<const PyValue> args) -> PyResult {
+        const PyValue rows = arg(args, 0);
+        const auto plain_index = [&](const PyValue& i) {
+            return i.is(Kind::Int) && i.int_value() >= 0 && std::size_t(i.int_value()) < (*scaled)->a.size();
+        };
+        // Any other index list (empty, negative or foreign indices) takes the runtime's path and errors.
+        if (scaled->has_value() && rows.is(Kind::List) && !rows.list().items.empty() &&
+            std::all_of(rows.list().items.begin(), rows.list().items.end(), plain_index)) {
+            const ScaledTargets& s = **scaled;
+            mpz_class sum, sum2;
+            for (const PyValue& i : rows.list().items) {
+                sum += s.a[std::size_t(i.int_value())];
+                sum2 += s.a2[std::size_t(i.int_value())];
+            }
+            const std::size_t m = rows.list().items.size();
+            // The mean's sum and division, then a difference, a square and a sum per target.
+            TRY(kernels::take_steps(4 * m + 1));
+            mpq_class sse(mpz_class(sum2 * m - sum * sum), mpz_class(s.scale2 * m));
+            sse.canonicalize();
+            return new_fraction(std::move(sse));
+        }
+        const PyValue v = TRY(selected(targets, rows));
         const PyValue mean = TRY(py_truediv(TRY(py_sum(v, py_int(0))), TRY(py_len(v))));
         ValueVec squares;
         for (const PyValue& t : v.list().items) squares.push_back(TRY(py_pow(TRY(py_sub(t, mean)), py_int(2))));
@@ -121,9 +186,21 @@ PyValue stump_impurity(const PyValue& labels, const PyValue& criterion) {
         const PyValue m = TRY(py_len(lab));
         // Classes in order of first occurrence, each with its count.
         ValueVec counts;
-        for (const PyValue& c : dedup_values(lab.list().items)) {
-            const PyValue c_arg[] = {c};
-            counts.push_back(TRY(call_method(lab, "count", c_arg)));
+        const ValueVec& items = lab.list().items;
+        if (std::all_of(items.begin(), items.end(), [](const PyValue& v) { return v.is(Kind::Int); })) {
+            // Checked labels are ints: the same counts by machine comparison.
+            std::vector<std::pair<std::int64_t, std::int64_t>> seen;
+            for (const PyValue& v : items) {
+                const auto found = std::find_if(seen.begin(), seen.end(), [&](const auto& e) { return e.first == v.int_value(); });
+                if (found == seen.end()) seen.emplace_back(v.int_value(), 1);
+                else ++found->second;
+            }
+            for (const auto& [label, count] : seen) counts.push_back(py_int(count));
+        } else {
+            for (const PyValue& c : dedup_values(items)) {
+                const PyValue c_arg[] = {c};
+                counts.push_back(TRY(call_method(lab, "count", c_arg)));
+            }
         }
         if (value_eq(criterion, new_str("gini"))) {
             ValueVec terms;
