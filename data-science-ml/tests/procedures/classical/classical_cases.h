@@ -52,6 +52,13 @@ inline void expect_close(const PyValue& got, const std::vector<double>& want, co
     for (std::size_t i = 0; i < want.size(); ++i) expect_close(items[i], want[i], what + " [" + std::to_string(i) + "]");
 }
 
+// A matrix, row by row within the tolerance.
+inline void expect_close(const PyValue& got, const Rows& want, const std::string& what) {
+    ASSERT_TRUE(got.is(qn::Kind::List)) << what << ": " << result_text(got);
+    ASSERT_EQ(got.list().items.size(), want.size()) << what;
+    for (std::size_t i = 0; i < want.size(); ++i) expect_close(got.list().items[i], want[i], what);
+}
+
 // A list of ints, exactly.
 inline void expect_ints(const PyValue& got, const std::vector<int>& want, const std::string& what) {
     qn::ValueVec items;

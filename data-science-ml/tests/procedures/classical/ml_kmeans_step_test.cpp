@@ -39,11 +39,7 @@ TEST(KmeansStep, AgreesWithExactReference) {
     for (const Reference& c : kReference) {
         const qn::PyResult r = ml_kmeans_step(matrix_of(c.X), matrix_of(c.C));
         expect_ints(output(r, "labels"), c.labels, c.name);
-        const PyValue centres = output(r, "new_centroids");
-        ASSERT_TRUE(centres.is(qn::Kind::List)) << c.name;
-        ASSERT_EQ(centres.list().items.size(), c.new_centroids.size()) << c.name;
-        for (std::size_t j = 0; j < c.new_centroids.size(); ++j)
-            expect_close(centres.list().items[j], c.new_centroids[j], c.name);
+        expect_close(output(r, "new_centroids"), c.new_centroids, c.name);
         const mpq_class exact(mpz_class(c.numerator), mpz_class(c.denominator));
         EXPECT_EQ(result_text(output(r, "inertia")), result_text(tidy_value(qn::new_fraction(exact)))) << c.name;
     }

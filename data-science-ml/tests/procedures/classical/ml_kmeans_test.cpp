@@ -32,10 +32,7 @@ TEST(Kmeans, AgreesWithReference) {
     for (const Reference& c : kReference) {
         const qn::PyResult r = ml_kmeans(matrix_of(c.X), matrix_of(c.C));
         expect_ints(output(r, "labels"), c.labels, c.name);
-        const PyValue centres = output(r, "centroids");
-        ASSERT_TRUE(centres.is(qn::Kind::List)) << c.name;
-        ASSERT_EQ(centres.list().items.size(), c.centroids.size()) << c.name;
-        for (std::size_t j = 0; j < c.centroids.size(); ++j) expect_close(centres.list().items[j], c.centroids[j], c.name);
+        expect_close(output(r, "centroids"), c.centroids, c.name);
         expect_close(output(r, "inertia"), c.inertia, c.name);
     }
 }
