@@ -39,6 +39,20 @@ PyResult selected(const PyValue& values, const PyValue& rows) {
 PyResult side(const PyValue& X, std::int64_t j, const PyValue& t, bool left) {
     ValueVec out;
     const ValueVec& rows = X.list().items;
+    // Checked features and their midpoint are floats: the same comparisons in machine doubles,
+    // one step each.
+    const auto float_at_j = [j](const PyValue& row) {
+        return row.is(Kind::List) && std::size_t(j) < row.list().items.size() && row.list().items[std::size_t(j)].is(Kind::Float);
+    };
+    if (t.is(Kind::Float) && std::all_of(rows.begin(), rows.end(), float_at_j)) {
+        TRY(kernels::take_steps(rows.size()));
+        const double tv = t.float_value();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const double x = rows[i].list().items[std::size_t(j)].float_value();
+            if (left ? x <= tv : tv < x) out.push_back(py_int(std::int64_t(i)));
+        }
+        return new_list(std::move(out));
+    }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const PyValue x = TRY(item(rows[i], j));
         if (left ? TRY(py_le(x, t)) : TRY(py_lt(t, x))) out.push_back(py_int(std::int64_t(i)));
