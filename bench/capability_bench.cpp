@@ -199,9 +199,9 @@ std::string coordinates(Rng& r, int n) {
 Json text(std::string s) { return Json(std::move(s)); }
 
 constexpr int kStumpColumns = 10;   // the declared column limit of the stumps' X
-constexpr int kMeansPoints = 100;   // the declared limits of k-means
-constexpr int kMeansColumns = 5;
-constexpr int kMeansCentroids = 8;
+constexpr int kMeansPoints = 200;   // the declared limits of k-means
+constexpr int kMeansColumns = 10;
+constexpr int kMeansCentroids = 10;
 
 // kRows rows of kStumpColumns whole numbers, each column distinct values in [-5000, 5000).
 std::string stump_features(Rng& r) {
@@ -467,7 +467,7 @@ const std::vector<Case> kCases = {
          for (int i = 0; i < kRows; ++i) points.push_back(coordinates(r, kRows));
          return Json::object({{"X", text(join(points))}, {"gamma", 0.0001}});
      }},
-    // At their limits, 100 points of 5 coordinates from the first 8 points; the slowest
+    // At their limits, 200 points of 10 coordinates from the first 10 points; the slowest
     // admissible k-means repeats the step 100 times, so ml_kmeans_step sets its own target.
     {"ml_kmeans_step", [](Rng& r) { return kmeans_inputs(r); }},
     {"ml_kmeans", [](Rng& r) { return kmeans_inputs(r); }},

@@ -1,6 +1,10 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
+#include "kernels/exact_reference.h"
 #include "procedures/procedure_cases.h"
 
 namespace dsml {
@@ -74,5 +78,53 @@ TEST(KmeansKernels, Update) {
     EXPECT_EQ(result_text(again.value().second), result_text(frac(341, 40)));
 }
 
+// The assignment against GMP arithmetic on the floats' exact values, ties included.
+TEST(KmeansKernels, AssignmentAgreesWithGmp) {
+    RandomDecimals r(7);
+    int ties = 0;
+    for (int round = 0; round < 40; ++round) {
+        const int n = 6 + round % 5, d = 1 + round % 3, k = 2 + round % 3;
+        std::vector<std::vector<mpq_class>> rows;
+        qn::ValueVec points, centres;
+        for (int i = 0; i < n + k; ++i) {
+            qn::ValueVec e;
+            std::vector<mpq_class> q;
+            for (int t = 0; t < d; ++t) {
+                // few distinct values in some rounds, so that exact ties occur
+                const double v = round % 4 == 0 ? double(r.next_int(2)) : r.next(3) / (i < n ? 1.0 : 3.0);
+                e.push_back(to_fraction(F(v)).value());
+                q.emplace_back(v);
+            }
+            (i < n ? points : centres).push_back(qn::new_list(e));
+            rows.push_back(q);
+        }
+        std::string want_labels = "[";
+        mpq_class inertia = 0;
+        bool tie = false;
+        for (int i = 0; i < n && !tie; ++i) {
+            std::vector<mpq_class> dist;
+            for (int j = 0; j < k; ++j) {
+                mpq_class s = 0;
+                for (int t = 0; t < d; ++t) s += (rows[i][t] - rows[n + j][t]) * (rows[i][t] - rows[n + j][t]);
+                dist.push_back(s);
+            }
+            const auto m = std::min_element(dist.begin(), dist.end());
+            tie = std::count(dist.begin(), dist.end(), *m) > 1;
+            want_labels += (i ? ", " : "") + std::to_string(m - dist.begin());
+            inertia += *m;
+        }
+        const auto got = kmeans_assign(qn::new_list(points), qn::new_list(centres));
+        if (tie) {
+            ++ties;
+            ASSERT_FALSE(got) << round;
+            EXPECT_EQ(qn::py_error_debug(got.error()), kEquidistant) << round;
+        } else {
+            ASSERT_TRUE(got) << round;
+            EXPECT_EQ(result_text(got.value().first), "list " + want_labels + "]") << round;
+            EXPECT_EQ(result_text(got.value().second), result_text(qn::new_fraction(inertia))) << round;
+        }
+    }
+    EXPECT_GT(ties, 0);
+}
 }  // namespace
 }  // namespace dsml

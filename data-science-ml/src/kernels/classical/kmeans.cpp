@@ -1,5 +1,12 @@
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include <gmpxx.h>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
+#include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -51,7 +58,93 @@ Result<std::pair<PyValue, PyValue>> kmeans_checks(const PyValue& X, const PyValu
     return std::pair{TRY(exact_rows(points)), TRY(exact_rows(centroids))};
 }
 
+namespace {
+
+// The exact rational of an int or a Fraction; nothing for any other kind.
+std::optional<mpq_class> rational_of(const PyValue& v) {
+    if (v.is(Kind::Fraction)) return v.frac();
+    if (v.is(Kind::Int)) return mpq_class(mpz_class(static_cast<long>(v.int_value())));
+    return std::nullopt;
+}
+
+// Rows of exact values as whole numbers over one denominator per row (the lcm of the row's).
+struct ScaledRow {
+    std::vector<mpz_class> whole;
+    mpz_class denominator;
+};
+
+std::optional<std::vector<ScaledRow>> scaled_rows(const PyValue& rows) {
+    if (!rows.is(Kind::List)) return std::nullopt;
+    std::vector<ScaledRow> out;
+    for (const PyValue& row : rows.list().items) {
+        if (!row.is(Kind::List)) return std::nullopt;
+        std::vector<mpq_class> q;
+        ScaledRow r{{}, 1};
+        for (const PyValue& x : row.list().items) {
+            const auto v = rational_of(x);
+            if (!v) return std::nullopt;
+            q.push_back(*v);
+            mpz_lcm(r.denominator.get_mpz_t(), r.denominator.get_mpz_t(), v->get_den_mpz_t());
+        }
+        for (const mpq_class& v : q) r.whole.push_back(v.get_num() * (r.denominator / v.get_den()));
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+// The assignment on scaled rows: point p = a / Lp, centroid c = b / Lc, so
+// |p - c|^2 = sum (a Lc - b Lp)^2 / (Lp Lc)^2, whole numbers up to the last division; two
+// distances of one point compare by cross-multiplying their denominators.
+Result<std::pair<PyValue, PyValue>> assign_scaled(const std::vector<ScaledRow>& points, const std::vector<ScaledRow>& centres) {
+    std::uint64_t terms = 0;
+    for (const ScaledRow& p : points)
+        for (const ScaledRow& c : centres) terms += std::min(p.whole.size(), c.whole.size());
+    // A difference, a square and a sum per coordinate; a comparison and a count per centroid.
+    TRY(kernels::take_steps(3 * terms + points.size() * (2 * centres.size() + 1)));
+    ValueVec labels;
+    mpq_class inertia = 0;
+    std::vector<mpz_class> num(centres.size()), den(centres.size());
+    mpz_class term, lhs, rhs;
+    for (const ScaledRow& p : points) {
+        for (std::size_t j = 0; j < centres.size(); ++j) {
+            const ScaledRow& c = centres[j];
+            num[j] = 0;
+            for (std::size_t t = 0; t < std::min(p.whole.size(), c.whole.size()); ++t) {
+                term = p.whole[t] * c.denominator - c.whole[t] * p.denominator;
+                num[j] += term * term;
+            }
+            den[j] = p.denominator * c.denominator;
+            den[j] *= den[j];
+        }
+        std::size_t best = 0;
+        for (std::size_t j = 1; j < centres.size(); ++j) {
+            lhs = num[j] * den[best];
+            rhs = num[best] * den[j];
+            if (lhs < rhs) best = j;
+        }
+        std::size_t equal = 0;
+        for (std::size_t j = 0; j < centres.size(); ++j) {
+            lhs = num[j] * den[best];
+            rhs = num[best] * den[j];
+            if (lhs == rhs) ++equal;
+        }
+        TRY(require(equal == 1, "a point is exactly equidistant from two centroids (the assignment is ambiguous)"));
+        labels.push_back(py_int(std::int64_t(best)));
+        mpq_class d(num[best], den[best]);
+        d.canonicalize();
+        inertia += d;
+    }
+    return std::pair{new_list(std::move(labels)), new_fraction(std::move(inertia))};
+}
+
+}  // namespace
+
 Result<std::pair<PyValue, PyValue>> kmeans_assign(const PyValue& P, const PyValue& C) {
+    // The checked points and centroids are exact values: the same distances in whole numbers,
+    // without reducing a fraction at every term.
+    if (auto points = scaled_rows(P)) {
+        if (auto centres = scaled_rows(C); centres && !centres->empty()) return assign_scaled(*points, *centres);
+    }
     ValueVec labels;
     PyValue inertia = TRY(to_fraction(py_int(0)));
     for (const PyValue& p : P.list().items) {

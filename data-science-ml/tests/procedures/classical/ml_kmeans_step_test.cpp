@@ -70,10 +70,10 @@ TEST(KmeansStep, Refusals) {
     });
 }
 
-// Through the engine: 100 points of 5 coordinates and 8 centroids are the limits, each refused
+// Through the engine: 200 points of 10 coordinates and 10 centroids are the limits, each refused
 // one above.
 TEST(KmeansStep, SizeLimits) {
-    // Distinct irrational-looking points along a curve: no equidistance, and 8 of them as centroids.
+    // Distinct irrational-looking points along a curve: no equidistance, and 10 of them as centroids.
     const auto points = [](std::size_t n, std::size_t d, std::size_t every) {
         std::string rows = "[";
         for (std::size_t i = 0; i < n; ++i) {
@@ -89,14 +89,14 @@ TEST(KmeansStep, SizeLimits) {
         return r.substr(0, r.find(R"(,"value")"));
     };
     const std::string solved = R"({"outcome":"SOLVED","message":"")";
-    EXPECT_EQ(reply("ml_kmeans_step", points(100, 5, 1), points(8, 5, 12)), solved);
+    EXPECT_EQ(reply("ml_kmeans_step", points(200, 10, 1), points(10, 10, 20)), solved);
     for (const char* id : {"ml_kmeans_step", "ml_kmeans"}) {
-        EXPECT_EQ(reply(id, points(101, 5, 1), points(8, 5, 12)),
-                  R"({"outcome":"INVALID_INPUT","message":"X: allows at most 100 rows, got 101.")") << id;
-        EXPECT_EQ(reply(id, points(100, 6, 1), points(8, 6, 12)),
-                  R"({"outcome":"INVALID_INPUT","message":"X: allows at most 5 columns, got 6.")") << id;
-        EXPECT_EQ(reply(id, points(100, 5, 1), points(9, 5, 11)),
-                  R"({"outcome":"INVALID_INPUT","message":"C: allows at most 8 rows, got 9.")") << id;
+        EXPECT_EQ(reply(id, points(201, 10, 1), points(10, 10, 20)),
+                  R"({"outcome":"INVALID_INPUT","message":"X: allows at most 200 rows, got 201.")") << id;
+        EXPECT_EQ(reply(id, points(200, 11, 1), points(10, 11, 20)),
+                  R"({"outcome":"INVALID_INPUT","message":"X: allows at most 10 columns, got 11.")") << id;
+        EXPECT_EQ(reply(id, points(200, 10, 1), points(11, 10, 18)),
+                  R"({"outcome":"INVALID_INPUT","message":"C: allows at most 10 rows, got 11.")") << id;
     }
 }
 
