@@ -221,10 +221,20 @@ std::string stump_features(Rng& r) {
     return join(rows);
 }
 
-// Points of two decimals and the first of them as the initial centroids.
-Json kmeans_inputs(Rng& r) {
+// Points of two decimals and the first of them as the initial centroids. Along a line (point i
+// near i in every coordinate) the clusters creep from one end and take 77 iterations: near the
+// slowest admissible run.
+Json kmeans_inputs(Rng& r, bool along_a_line) {
     std::vector<std::string> points;
-    for (int i = 0; i < kMeansPoints; ++i) points.push_back(coordinates(r, kMeansColumns));
+    for (int i = 0; i < kMeansPoints; ++i) {
+        if (!along_a_line) {
+            points.push_back(coordinates(r, kMeansColumns));
+            continue;
+        }
+        std::vector<std::string> row;
+        for (int t = 0; t < kMeansColumns; ++t) row.push_back(decimal(r, 100 * i - 30, 100 * i + 30, 2));
+        points.push_back(join(row));
+    }
     const std::vector<std::string> centroids(points.begin(), points.begin() + kMeansCentroids);
     return Json::object({{"X", text(join(points))}, {"C", text(join(centroids))}});
 }
@@ -467,10 +477,10 @@ const std::vector<Case> kCases = {
          for (int i = 0; i < kRows; ++i) points.push_back(coordinates(r, kRows));
          return Json::object({{"X", text(join(points))}, {"gamma", 0.0001}});
      }},
-    // At their limits, 200 points of 10 coordinates from the first 10 points; the slowest
-    // admissible k-means repeats the step 100 times, so ml_kmeans_step sets its own target.
-    {"ml_kmeans_step", [](Rng& r) { return kmeans_inputs(r); }},
-    {"ml_kmeans", [](Rng& r) { return kmeans_inputs(r); }},
+    // At their limits, 200 points of 10 coordinates from the first 10 points: one step, and
+    // iterations with their own target (at most 100 steps, about half a second).
+    {"ml_kmeans_step", [](Rng& r) { return kmeans_inputs(r, false); }},
+    {"ml_kmeans", [](Rng& r) { return kmeans_inputs(r, true); }},
     {"ml_hierarchical_clustering",
      [](Rng& r) {
          std::vector<std::string> points;
