@@ -1,5 +1,7 @@
 #include "procedures/classical.h"
 
+#include <cmath>
+
 #include "procedures/classical/classical_cases.h"
 
 namespace dsml {
@@ -56,6 +58,23 @@ TEST(Kmeans, IterationsAndRefusals) {
         {"one centroid", [] { return ml_kmeans(Fm({{0}, {1}}), Fm({{0}})); },
          value_error_text("need at least 2 centroids and no more centroids than points")},
     });
+}
+
+// Points i + 0.25 sin i to two decimals along a line, the first 10 as centroids: the clusters
+// creep from one end, 97 iterations for 300 points and 103 for 400 (beyond the engine's row
+// limit, so only a direct call reaches it).
+PyValue creeping_points(int n) {
+    Rows X;
+    for (int i = 0; i < n; ++i) X.push_back({std::round((i + 0.25 * std::sin(i)) * 100) / 100});
+    return matrix_of(X);
+}
+
+TEST(Kmeans, IterationLimit) {
+    const auto first_ten = [](const PyValue& X) { return qn::new_list(qn::ValueVec(X.list().items.begin(), X.list().items.begin() + 10)); };
+    const PyValue late = creeping_points(300);
+    EXPECT_EQ(result_text(output(ml_kmeans(late, first_ten(late)), "labels")).substr(0, 4), "list");
+    const PyValue never = creeping_points(400);
+    EXPECT_EQ(result_text(ml_kmeans(never, first_ten(never))), value_error_text("k-means did not converge in 100 iterations"));
 }
 
 }  // namespace
