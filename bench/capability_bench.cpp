@@ -201,6 +201,47 @@ std::string coordinates(Rng& r, int n) {
 
 Json text(std::string s) { return Json(std::move(s)); }
 
+constexpr int kStumpColumns = 10;   // the declared column limit of the stumps' X
+constexpr int kMeansPoints = 200;   // the declared limits of k-means
+constexpr int kMeansColumns = 10;
+constexpr int kMeansCentroids = 10;
+
+// kRows rows of kStumpColumns whole numbers, each column distinct values in [-5000, 5000).
+std::string stump_features(Rng& r) {
+    std::vector<std::vector<int>> columns;
+    for (int j = 0; j < kStumpColumns; ++j) {
+        std::vector<int> values;
+        for (int v = -5000; v < 5000; v += 20) values.push_back(v + r.below(20));
+        for (int i = int(values.size()) - 1; i > 0; --i) std::swap(values[std::size_t(i)], values[std::size_t(r.below(i + 1))]);
+        columns.push_back(values);
+    }
+    std::vector<std::string> rows;
+    for (int i = 0; i < kRows; ++i) {
+        std::vector<std::string> row;
+        for (int j = 0; j < kStumpColumns; ++j) row.push_back(std::to_string(columns[std::size_t(j)][std::size_t(i)]));
+        rows.push_back(join(row));
+    }
+    return join(rows);
+}
+
+// Points of two decimals and the first of them as the initial centroids. Along a line (point i
+// near i in every coordinate) the clusters creep from one end and take 77 iterations: near the
+// slowest admissible run.
+Json kmeans_inputs(Rng& r, bool along_a_line) {
+    std::vector<std::string> points;
+    for (int i = 0; i < kMeansPoints; ++i) {
+        if (!along_a_line) {
+            points.push_back(coordinates(r, kMeansColumns));
+            continue;
+        }
+        std::vector<std::string> row;
+        for (int t = 0; t < kMeansColumns; ++t) row.push_back(decimal(r, 100 * i - 30, 100 * i + 30, 2));
+        points.push_back(join(row));
+    }
+    const std::vector<std::string> centroids(points.begin(), points.begin() + kMeansCentroids);
+    return Json::object({{"X", text(join(points))}, {"C", text(join(centroids))}});
+}
+
 // rows x cols of decimals in [-1, 1] with two digits: exact work on non-integers.
 std::string grid(Rng& r, int rows, int cols) {
     std::vector<std::string> out;
@@ -553,6 +594,23 @@ const std::vector<Case> kCases = {
      }},
     {"ml_bias_variance_decomposition",
      [](Rng& r) { return Json::object({{"P", text(grid(r, kRows, kRows))}, {"f", text(coordinates(r, kRows))}}); }},
+    // At their limits, 200 points of 10 coordinates from the first 10 points: one step, and
+    // iterations with their own target (at most 100 steps, about half a second).
+    {"ml_kmeans_step", [](Rng& r) { return kmeans_inputs(r, false); }},
+    {"ml_kmeans", [](Rng& r) { return kmeans_inputs(r, true); }},
+    {"ml_hierarchical_clustering",
+     [](Rng& r) {
+         std::vector<std::string> points;
+         for (int i = 0; i < 40; ++i) points.push_back(coordinates(r, kRows));
+         return Json::object({{"X", text(join(points))}, {"method", "ward"}});
+     }},
+    // 500 rows of distinct whole features: every midpoint of every column is a candidate.
+    {"ml_decision_stump_regression",
+     [](Rng& r) { return Json::object({{"X", text(stump_features(r))}, {"y", text(coordinates(r, kRows))}}); }},
+    {"ml_decision_stump_classification",
+     [](Rng& r) {
+         return Json::object({{"X", text(stump_features(r))}, {"y", text(labels(r, kClasses))}, {"criterion", "gini"}});
+     }},
 };
 
 // A row's data depends on its capability alone, not on its place in the table.

@@ -121,7 +121,12 @@
     X(ml_kfold_sizes, kPlain, "n", "k") \
     X(ml_kfold_cv_linear_regression, kPlain, "X", "y", "k") \
     X(ml_loocv_linear_regression, kPlain, "X", "y") \
-    X(ml_bias_variance_decomposition, kPlain, "P", "f")
+    X(ml_bias_variance_decomposition, kPlain, "P", "f") \
+    X(ml_kmeans_step, kPlain, "X", "C") \
+    X(ml_kmeans, kPlain, "X", "C") \
+    X(ml_hierarchical_clustering, kPlain, "X", "method") \
+    X(ml_decision_stump_regression, kPlain, "X", "y") \
+    X(ml_decision_stump_classification, kPlain, "X", "y", "criterion")
 
 namespace dsml {
 

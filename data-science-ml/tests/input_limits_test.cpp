@@ -2,7 +2,9 @@
 // never answered with a wrong value.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "dsml/model.h"
 #include "qn/engine/compute_json.h"
@@ -60,15 +62,26 @@ TEST(InputLimits, RefusedWithTheirMessage) {
     }
 }
 
+// Matrices whose rows are fewer than the samples a vector may hold, because the exact work
+// repeats over them (k-means: up to 101 assignments of every point to every centroid).
+// Inputs whose rows a benchmark bounds below the 500 samples: k-means, and attention, which pairs
+// every query row with every key row.
+const std::set<std::pair<std::string, std::string>> kFewerRows = {
+    {"ml_kmeans", "X"}, {"ml_kmeans", "C"}, {"ml_kmeans_step", "X"}, {"ml_kmeans_step", "C"},
+    {"ml_scaled_dot_product_attention", "Q"}, {"ml_scaled_dot_product_attention", "K"},
+    {"ml_scaled_dot_product_attention", "V"}, {"ml_multihead_attention", "Q"},
+    {"ml_multihead_attention", "K"}, {"ml_multihead_attention", "V"}};
+
 // Every matrix input of the model declares both limits, and at them a capability still answers.
 TEST(InputLimits, EveryMatrixInputIsBounded) {
     for (const qn::Procedure& procedure : model_accessor().procedures)
         for (const qn::InputSpec& in : procedure.inputs)
             if (in.type == qn::InputType::Matrix) {
                 EXPECT_TRUE(in.max_rows && in.max_cols) << procedure.key << " " << in.symbol;
-                // Attention pairs every query row with every key row: its rows are set by the benchmark.
-                const bool attention = procedure.key == "ml_scaled_dot_product_attention" || procedure.key == "ml_multihead_attention";
-                EXPECT_EQ(in.max_rows.value_or(0), attention ? 100u : 500u) << procedure.key << " " << in.symbol;  // one row per sample
+                if (kFewerRows.contains({procedure.key, in.symbol}))
+                    EXPECT_LT(in.max_rows.value_or(500), 500u) << procedure.key << " " << in.symbol;
+                else
+                    EXPECT_EQ(in.max_rows.value_or(0), 500u) << procedure.key << " " << in.symbol;  // one row per sample
             }
     std::string y_true = "[";
     for (int i = 0; i < 500; ++i) y_true += std::to_string(i % 100) + (i < 499 ? "," : "]");

@@ -26,4 +26,17 @@ qn::PyResult ml_rbf_kernel_matrix(qn::PyValue X, qn::PyValue gamma);
 qn::PyResult ml_polynomial_kernel(qn::PyValue x, qn::PyValue z, qn::PyValue gamma, qn::PyValue coef0,
                                   qn::PyValue degree);
 
+// One Lloyd iteration from the given centroids, exactly: {"labels", "new_centroids", "inertia"},
+// the inertia measured to the given centroids.
+qn::PyResult ml_kmeans_step(qn::PyValue X, qn::PyValue C);
+// Lloyd iterations until an assignment repeats (at most 100): {"centroids", "labels", "inertia"}.
+qn::PyResult ml_kmeans(qn::PyValue X, qn::PyValue C);
+// Merge heights of agglomerative clustering of at most 40 points by single, complete, average
+// or Ward linkage; a tied merge is refused except with single linkage.
+qn::PyResult ml_hierarchical_clustering(qn::PyValue X, qn::PyValue method);
+// The best root split of a regression tree by the exact decrease of the mean squared error.
+qn::PyResult ml_decision_stump_regression(qn::PyValue X, qn::PyValue y);
+// The best root split of a classification tree by Gini (exact) or entropy (bits).
+qn::PyResult ml_decision_stump_classification(qn::PyValue X, qn::PyValue y, qn::PyValue criterion);
+
 }  // namespace dsml

@@ -1,7 +1,10 @@
-// Kernels of the classical algorithms: the naive Bayes frame, the nearest-neighbour search and
-// the key functions that give their choices a deterministic order. Key functions are runtime
+// Kernels of the classical algorithms: the naive Bayes frame, the nearest-neighbour search,
+// k-means, the decision-stump split search with its criteria, and the key functions that give
+// their choices a deterministic order. Key functions are runtime
 // function values, called through the keyed sort and the keyed maximum.
 #pragma once
+
+#include <utility>
 
 #include "qn/py/value.h"
 
@@ -48,5 +51,34 @@ qn::Result<Neighbours> nearest_neighbours(const qn::PyValue& X, const qn::PyValu
                                           const qn::PyValue& k, const qn::PyValue& metric);
 // i -> (distances[i], i), over the captured distance list: equal distances order by index.
 qn::PyValue neighbour_distance_key(const qn::PyValue& distances);
+
+// k-means on exact values. The checks give (points, centroids) with every entry as the exact
+// Fraction of its float; both matrices rectangular, of equal width, 2 <= k <= n.
+qn::Result<std::pair<qn::PyValue, qn::PyValue>> kmeans_checks(const qn::PyValue& X, const qn::PyValue& C);
+// (labels, inertia): each point's nearest centroid by exact squared distance and the sum of
+// those distances; a point whose nearest distance occurs twice is refused.
+qn::Result<std::pair<qn::PyValue, qn::PyValue>> kmeans_assign(const qn::PyValue& P, const qn::PyValue& C);
+// The k exact means of the points of each label; the lowest empty label is refused.
+qn::PyResult kmeans_update(const qn::PyValue& P, const qn::PyValue& labels, const qn::PyValue& k);
+
+// Decision stumps. The feature matrix as rows of floats, at least 2 by 1, every entry whole and
+// at most 10000 in size, so that every midpoint threshold is exact.
+qn::PyResult check_stump_features(const qn::PyValue& X);
+// The best split x_j <= t over every column and every midpoint of consecutive distinct values,
+// scored by gain(left rows, right rows): the tuple (gain, j, t, left, right). A runner-up within
+// a relative 1e-9 of the best, as floats, is refused.
+qn::PyResult best_stump_split(const qn::PyValue& X, const qn::PyValue& gain);
+// candidate -> -float(its gain): the stable sort puts the best first.
+qn::PyValue stump_candidate_key();
+// rows -> the exact sum of squared deviations of the captured targets (Fractions) on those rows.
+qn::PyValue stump_sse(const qn::PyValue& targets);
+// (left, right) -> (parent - sse(left) - sse(right)) / n, exact.
+qn::PyValue stump_sse_decrease(const qn::PyValue& parent, const qn::PyValue& sse, const qn::PyValue& n);
+// rows -> the Gini impurity (exact) or, for any other criterion, the entropy in bits of the
+// captured labels on those rows.
+qn::PyValue stump_impurity(const qn::PyValue& labels, const qn::PyValue& criterion);
+// (left, right) -> parent minus the size-weighted impurities of the two sides.
+qn::PyValue stump_impurity_decrease(const qn::PyValue& criterion, const qn::PyValue& parent, const qn::PyValue& n,
+                                    const qn::PyValue& impurity);
 
 }  // namespace dsml

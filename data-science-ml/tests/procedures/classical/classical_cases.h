@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "dsml/model.h"
 #include "procedures/procedure_cases.h"
+#include "qn/engine/compute_json.h"
 #include "qn/py/compare.h"
 
 namespace dsml::test {
@@ -50,6 +52,13 @@ inline void expect_close(const PyValue& got, const std::vector<double>& want, co
     for (std::size_t i = 0; i < want.size(); ++i) expect_close(items[i], want[i], what + " [" + std::to_string(i) + "]");
 }
 
+// A matrix, row by row within the tolerance.
+inline void expect_close(const PyValue& got, const Rows& want, const std::string& what) {
+    ASSERT_TRUE(got.is(qn::Kind::List)) << what << ": " << result_text(got);
+    ASSERT_EQ(got.list().items.size(), want.size()) << what;
+    for (std::size_t i = 0; i < want.size(); ++i) expect_close(got.list().items[i], want[i], what);
+}
+
 // A list of ints, exactly.
 inline void expect_ints(const PyValue& got, const std::vector<int>& want, const std::string& what) {
     qn::ValueVec items;
@@ -73,5 +82,20 @@ struct SmoothedReference {
     int prediction;
     std::vector<double> posteriors;
 };
+
+// The opening of the engine's reply to a stump capability on rows x cols whole features and
+// labels 0 to 2 (also its targets), with `more` inputs appended: outcome and message.
+inline std::string stump_reply(const char* id, int rows, int cols, const std::string& more) {
+    std::string X = "[", y = "[";
+    for (int i = 0; i < rows; ++i) {
+        X += i ? ",[" : "[";
+        for (int j = 0; j < cols; ++j) X += (j ? "," : "") + std::to_string((i * (7 + j)) % 1000 - 500 + j);
+        X += "]";
+        y += (i ? "," : "") + std::to_string(i % 3);
+    }
+    const std::string r = qn::compute_request_text(
+        model_accessor(), R"({"key":")" + std::string(id) + R"(","inputs":{"X":)" + X + "]," + R"("y":)" + y + "]" + more + "}}");
+    return r.substr(0, r.find(R"(,"value")"));
+}
 
 }  // namespace dsml::test

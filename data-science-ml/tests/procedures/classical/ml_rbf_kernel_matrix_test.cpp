@@ -29,10 +29,7 @@ const Reference kReference[] = {
 TEST(RbfKernelMatrix, AgreesWithReference) {
     for (const Reference& c : kReference) {
         const qn::PyResult r = ml_rbf_kernel_matrix(matrix_of(c.X), F(c.gamma));
-        const PyValue K = output(r, "K");
-        ASSERT_TRUE(K.is(qn::Kind::List)) << c.name;
-        ASSERT_EQ(K.list().items.size(), c.K.size()) << c.name;
-        for (std::size_t i = 0; i < c.K.size(); ++i) expect_close(K.list().items[i], c.K[i], c.name);
+        expect_close(output(r, "K"), c.K, c.name);
         expect_close(output(r, "mean_offdiagonal"), c.mean_offdiagonal, c.name);
     }
 }

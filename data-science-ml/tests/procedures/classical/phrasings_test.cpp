@@ -43,6 +43,28 @@ const PhrasingCase kClassicalPhrasings[] = {
     {"What is the polynomial kernel with x = [1, -1, 0.5], z = [2, 0, 1], gamma = 0.5, coef0 = 2 and degree = 3?",
      "ml_polynomial_kernel", "SOLVED", "kernel", R"({"x":[1,-1,0.5],"z":[2,0,1],"gamma":0.5,"coef0":2,"degree":3})",
      34.328125},
+    // Clustering and decision stumps. "What is one k-means iteration with ...?", "the merge heights of ..."
+    // and "What is the best decision-tree split with ...?" do not read; the nearest wordings that do name
+    // the result.
+    {"What is the inertia of one k-means iteration with X = [[0], [1], [5], [6], [11]] and C = [[0], [6]]?", "ml_kmeans_step",
+     "SOLVED", "inertia", R"({"X":[[0],[1],[5],[6],[11]],"C":[[0],[6]]})", 27},
+    {"What is the k-means clustering with X = [[0], [1], [5], [6], [11], [12]] and C = [[0], [1], [12]]?", "ml_kmeans", "SOLVED",
+     "inertia", R"({"X":[[0],[1],[5],[6],[11],[12]],"C":[[0],[1],[12]]})", 1.5},
+    {"What are the labels of the k-means clustering with X = [[0], [1], [5], [6], [11], [12]] and C = [[0], [1], [12]]?",
+     "ml_kmeans", "SOLVED", "labels", R"({"X":[[0],[1],[5],[6],[11],[12]],"C":[[0],[1],[12]]})", kList},
+    {"What are the merge distances of agglomerative hierarchical clustering with method = ward and "
+     "X = [[0, 0], [0, 1], [4, 0], [4, 1.5], [10, 10]]?",
+     "ml_hierarchical_clustering", "SOLVED", "heights", R"({"X":[[0,0],[0,1],[4,0],[4,1.5],[10,10]],"method":"ward"})", kList},
+    {"What is the final height of hierarchical clustering with method = ward and X = [[0, 0], [0, 1], [4, 0], [4, 1.5], [10, 10]]?",
+     "ml_hierarchical_clustering", "SOLVED", "final_height", R"({"X":[[0,0],[0,1],[4,0],[4,1.5],[10,10]],"method":"ward"})",
+     15.5892591229},
+    {"What is the best regression-tree split with X = [[1, 5], [2, 3], [3, 8], [4, 1], [5, 7]] and y = [2, 1, 4, 0.5, 3.5]?",
+     "ml_decision_stump_regression", "SOLVED", "mse_decrease", R"({"X":[[1,5],[2,3],[3,8],[4,1],[5,7]],"y":[2,1,4,0.5,3.5]})",
+     961.0 / 600},
+    {"What is the impurity decrease of the best decision-tree split with criterion = entropy, "
+     "X = [[1], [2], [3], [4], [5], [6], [7]] and y = [0, 0, 1, 0, 1, 1, 1]?",
+     "ml_decision_stump_classification", "SOLVED", "impurity_decrease",
+     R"({"X":[[1],[2],[3],[4],[5],[6],[7]],"y":[0,0,1,0,1,1,1],"criterion":"entropy"})", 0.521640636343},
     // The templates with other values.
     {"Gaussian naive Bayes: X = [[1], [1.4], [0.6], [3], [3.5], [2.5]], y = [0, 0, 0, 1, 1, 1], x = [2]",
      "ml_gaussian_naive_bayes", "SOLVED", "prediction", R"({"X":[[1],[1.4],[0.6],[3],[3.5],[2.5]],"y":[0,0,0,1,1,1],"x":[2]})",
@@ -66,6 +88,30 @@ const PhrasingCase kClassicalPhrasings[] = {
      kList},
     {"Polynomial kernel: x = [2, 1], z = [1, 3], gamma = 1, coef0 = 0, degree = 2", "ml_polynomial_kernel", "SOLVED", "kernel",
      R"({"x":[2,1],"z":[1,3],"gamma":1,"coef0":0,"degree":2})", 25},
+    {"K-means step: X = [[0, 0], [1, 0], [4, 4], [5, 5]], C = [[0, 1], [5, 4]]", "ml_kmeans_step", "SOLVED", "inertia",
+     R"({"X":[[0,0],[1,0],[4,4],[5,5]],"C":[[0,1],[5,4]]})", 5},
+    {"K-means step: X = [[0], [2], [7], [9], [10]], C = [[1], [8]]", "ml_kmeans_step", "SOLVED", "inertia",
+     R"({"X":[[0],[2],[7],[9],[10]],"C":[[1],[8]]})", 8},
+    {"K-means clustering: X = [[0, 0], [1, 0], [4, 4], [5, 5]], C = [[0, 1], [5, 4]]", "ml_kmeans", "SOLVED", "inertia",
+     R"({"X":[[0,0],[1,0],[4,4],[5,5]],"C":[[0,1],[5,4]]})", 1.5},
+    {"K-means clustering: X = [[0], [2], [7], [9], [10]], C = [[1], [8]]", "ml_kmeans", "SOLVED", "inertia",
+     R"({"X":[[0],[2],[7],[9],[10]],"C":[[1],[8]]})", 20.0 / 3},
+    {"Hierarchical clustering: X = [[0, 0], [1, 0], [5, 0], [5, 2]], method = single", "ml_hierarchical_clustering", "SOLVED",
+     "final_height", R"({"X":[[0,0],[1,0],[5,0],[5,2]],"method":"single"})", 4},
+    // Ward between the pairs: sqrt(2 * 2 * 2 / 4) times the distance of their centres (0.5, 0) and (5, 1)
+    {"Hierarchical clustering: X = [[0, 0], [1, 0], [5, 0], [5, 2]], method = ward", "ml_hierarchical_clustering", "SOLVED",
+     "final_height", R"({"X":[[0,0],[1,0],[5,0],[5,2]],"method":"ward"})", std::sqrt(2 * 21.25)},
+    {"Regression tree best split: X = [[1], [2], [5], [6]], y = [1, 1.5, 4, 4.5]", "ml_decision_stump_regression", "SOLVED",
+     "mse_decrease", R"({"X":[[1],[2],[5],[6]],"y":[1,1.5,4,4.5]})", 2.25},
+    {"Regression tree best split: X = [[1, 4], [2, 2], [3, 9], [4, 1]], y = [3, 1, 5, 0.5]", "ml_decision_stump_regression",
+     "SOLVED", "mse_decrease", R"({"X":[[1,4],[2,2],[3,9],[4,1]],"y":[3,1,5,0.5]})", 2.640625},
+    {"Decision tree best split: X = [[1, 5], [2, 3], [8, 4], [9, 1]], y = [0, 0, 1, 1], criterion = gini",
+     "ml_decision_stump_classification", "SOLVED", "impurity_decrease",
+     R"({"X":[[1,5],[2,3],[8,4],[9,1]],"y":[0,0,1,1],"criterion":"gini"})", 0.5},
+    // the entropy of 2 against 3 in bits
+    {"Decision tree best split: X = [[1], [2], [3], [4], [5]], y = [0, 0, 1, 1, 1], criterion = entropy",
+     "ml_decision_stump_classification", "SOLVED", "impurity_decrease",
+     R"({"X":[[1],[2],[3],[4],[5]],"y":[0,0,1,1,1],"criterion":"entropy"})", -(0.4 * std::log2(0.4) + 0.6 * std::log2(0.6))},
 };
 
 TEST(Phrasings, ClassicalAlgorithms) { expect_phrasings(kClassicalPhrasings); }

@@ -1,0 +1,250 @@
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <gmpxx.h>
+
+#include "dsml/checks.h"
+#include "dsml/kernels/classical.h"
+#include "dsml/statistics.h"
+#include "kernels/classification/exact_counts.h"
+#include "kernels/list_ops.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+#include "qn/py/fraction.h"
+#include "qn/py/math_module.h"
+#include "qn/py/methods.h"
+#include "qn/py/power.h"
+
+namespace dsml {
+
+using namespace qn;
+using kernels::item;
+
+namespace {
+
+// A missing argument reads as None, as the runtime's calls allow.
+PyValue arg(std::span<const PyValue> args, std::size_t i) { return i < args.size() ? args[i] : py_none(); }
+
+// [values[i] for i in rows], in the order of rows.
+PyResult selected(const PyValue& values, const PyValue& rows) {
+    ValueVec out;
+    for (const PyValue& i : TRY(iterate(rows))) out.push_back(TRY(py_getitem(values, i)));
+    return new_list(std::move(out));
+}
+
+// The positions i with X[i][j] <= t (left) or t < X[i][j], in two passes as the sides are defined.
+PyResult side(const PyValue& X, std::int64_t j, const PyValue& t, bool left) {
+    ValueVec out;
+    const ValueVec& rows = X.list().items;
+    // Checked features and their midpoint are floats: the same comparisons in machine doubles,
+    // one step each.
+    const auto float_at_j = [j](const PyValue& row) {
+        return row.is(Kind::List) && std::size_t(j) < row.list().items.size() && row.list().items[std::size_t(j)].is(Kind::Float);
+    };
+    if (t.is(Kind::Float) && std::all_of(rows.begin(), rows.end(), float_at_j)) {
+        TRY(kernels::take_steps(rows.size()));
+        const double tv = t.float_value();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const double x = rows[i].list().items[std::size_t(j)].float_value();
+            if (left ? x <= tv : tv < x) out.push_back(py_int(std::int64_t(i)));
+        }
+        return new_list(std::move(out));
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const PyValue x = TRY(item(rows[i], j));
+        if (left ? TRY(py_le(x, t)) : TRY(py_lt(t, x))) out.push_back(py_int(std::int64_t(i)));
+    }
+    return new_list(std::move(out));
+}
+
+}  // namespace
+
+PyResult check_stump_features(const PyValue& X) {
+    const PyValue M = TRY(check_matrix("X", X, 2, 1));
+    // Every flag first, then one verdict: a whole number in range keeps every midpoint exact.
+    bool all_admitted = true;
+    for (const PyValue& row : M.list().items)
+        for (const PyValue& x : row.list().items) {
+            bool flag = value_eq(x, TRY(py_int(x)));
+            if (flag) flag = TRY(py_le(TRY(py_abs(x)), py_int(10000)));
+            all_admitted = flag && all_admitted;
+        }
+    TRY(require(all_admitted, "features must be whole numbers up to 10000 in size"));
+    return M;
+}
+
+PyValue stump_candidate_key() {
+    return new_function([](std::span<const PyValue> args) -> PyResult {
+        return py_neg(TRY(py_float(TRY(py_getitem(arg(args, 0), py_int(0))))));
+    });
+}
+
+PyResult best_stump_split(const PyValue& X, const PyValue& gain) {
+    ValueVec candidates;
+    const std::int64_t d = TRY(kernels::length(TRY(item(X, 0))));
+    for (std::int64_t j = 0; j < d; ++j) {
+        ValueVec column;
+        for (const PyValue& row : X.list().items) column.push_back(TRY(item(row, j)));
+        const PyValue values = TRY(py_sorted(TRY(py_set(new_list(std::move(column)))), false));
+        const ValueVec& v = values.list().items;
+        for (std::size_t k = 0; k + 1 < v.size(); ++k) {
+            // Whole numbers up to 10000: the midpoint is exact, a whole number or a half.
+            const PyValue t = TRY(py_truediv(TRY(py_add(v[k], v[k + 1])), py_int(2)));
+            const PyValue left = TRY(side(X, j, t, true));
+            const PyValue right = TRY(side(X, j, t, false));
+            const PyValue args[] = {left, right};
+            const PyValue g = TRY(py_call(gain, args));
+            candidates.push_back(new_tuple({g, py_int(j), t, left, right}));
+        }
+    }
+    TRY(require(!candidates.empty(), "no split is possible: every feature is constant"));
+    const PyValue sorted = new_list(std::move(candidates));
+    // Stable: equal float gains keep the lower column, then the lower threshold, first.
+    TRY(py_list_sort(sorted, stump_candidate_key()));
+    const ValueVec& c = sorted.list().items;
+    const PyValue best = c[0];
+    if (c.size() >= 2) {
+        const PyValue g1 = TRY(py_float(TRY(item(best, 0))));
+        const PyValue g2 = TRY(py_float(TRY(item(c[1], 0))));
+        const PyValue floor_args[] = {TRY(py_abs(g1)), py_float(1e-300)};
+        const PyValue scale = TRY(py_mul(py_float(1e-9), TRY(py_min_max(floor_args, true))));
+        const bool clear = TRY(py_lt(scale, TRY(py_abs(TRY(py_sub(g1, g2)))))) && !value_eq(g1, g2);
+        TRY(require(clear, "two different splits are equally good (the best split is not unique)"));
+    }
+    return best;
+}
+
+namespace {
+
+// Targets that are all binary fractions (every float is one) as whole numbers over one power of
+// two: a side's sum of squares is then (m sum a^2 - (sum a)^2) / (m 2^2e), exact with integer
+// sums only, where Fraction sums would reduce by a gcd at every term.
+struct ScaledTargets {
+    std::vector<mpz_class> a, a2;
+    mpz_class scale2;  // (2^e)^2
+};
+
+std::optional<ScaledTargets> scaled_targets(const PyValue& targets) {
+    if (!targets.is(Kind::List)) return std::nullopt;
+    std::vector<mpq_class> q;
+    mp_bitcnt_t e = 0;
+    for (const PyValue& t : targets.list().items) {
+        if (t.is(Kind::Fraction)) q.push_back(t.frac());
+        else if (t.is(Kind::Int)) q.emplace_back(t.int_value());
+        else return std::nullopt;
+        const mpz_class& den = q.back().get_den();
+        if (mpz_popcount(den.get_mpz_t()) != 1) return std::nullopt;
+        e = std::max<mp_bitcnt_t>(e, mpz_scan1(den.get_mpz_t(), 0));
+    }
+    ScaledTargets s;
+    for (const mpq_class& v : q) {
+        mpz_class whole = v.get_num();
+        mpz_mul_2exp(whole.get_mpz_t(), whole.get_mpz_t(), e - mpz_scan1(v.get_den().get_mpz_t(), 0));
+        s.a2.push_back(whole * whole);
+        s.a.push_back(std::move(whole));
+    }
+    s.scale2 = 1;
+    mpz_mul_2exp(s.scale2.get_mpz_t(), s.scale2.get_mpz_t(), 2 * e);
+    return s;
+}
+
+}  // namespace
+
+PyValue stump_sse(const PyValue& targets) {
+    auto scaled = std::make_shared<const std::optional<ScaledTargets>>(scaled_targets(targets));
+    return new_function([targets, scaled](std::span<const PyValue> args) -> PyResult {
+        const PyValue rows = arg(args, 0);
+        const auto plain_index = [&](const PyValue& i) {
+            return i.is(Kind::Int) && i.int_value() >= 0 && std::size_t(i.int_value()) < (*scaled)->a.size();
+        };
+        // Any other index list (empty, negative or foreign indices) takes the runtime's path and errors.
+        if (scaled->has_value() && rows.is(Kind::List) && !rows.list().items.empty() &&
+            std::all_of(rows.list().items.begin(), rows.list().items.end(), plain_index)) {
+            const ScaledTargets& s = **scaled;
+            mpz_class sum, sum2;
+            for (const PyValue& i : rows.list().items) {
+                sum += s.a[std::size_t(i.int_value())];
+                sum2 += s.a2[std::size_t(i.int_value())];
+            }
+            const std::size_t m = rows.list().items.size();
+            // The mean's sum and division, then a difference, a square and a sum per target.
+            TRY(kernels::take_steps(4 * m + 1));
+            mpq_class sse(mpz_class(sum2 * m - sum * sum), mpz_class(s.scale2 * m));
+            sse.canonicalize();
+            return new_fraction(std::move(sse));
+        }
+        const PyValue v = TRY(selected(targets, rows));
+        const PyValue mean = TRY(py_truediv(TRY(py_sum(v, py_int(0))), TRY(py_len(v))));
+        ValueVec squares;
+        for (const PyValue& t : v.list().items) squares.push_back(TRY(py_pow(TRY(py_sub(t, mean)), py_int(2))));
+        return py_sum(new_list(std::move(squares)), py_int(0));
+    });
+}
+
+PyValue stump_sse_decrease(const PyValue& parent, const PyValue& sse, const PyValue& n) {
+    return new_function([parent, sse, n](std::span<const PyValue> args) -> PyResult {
+        const PyValue left[] = {arg(args, 0)};
+        const PyValue right[] = {arg(args, 1)};
+        PyValue d = TRY(py_sub(parent, TRY(py_call(sse, left))));
+        d = TRY(py_sub(d, TRY(py_call(sse, right))));
+        return py_truediv(d, n);
+    });
+}
+
+PyValue stump_impurity(const PyValue& labels, const PyValue& criterion) {
+    return new_function([labels, criterion](std::span<const PyValue> args) -> PyResult {
+        const PyValue lab = TRY(selected(labels, arg(args, 0)));
+        const PyValue m = TRY(py_len(lab));
+        // Classes in order of first occurrence, each with its count.
+        ValueVec counts;
+        const ValueVec& items = lab.list().items;
+        if (std::all_of(items.begin(), items.end(), [](const PyValue& v) { return v.is(Kind::Int); })) {
+            // Checked labels are ints: the same counts by machine comparison.
+            std::vector<std::pair<std::int64_t, std::int64_t>> seen;
+            for (const PyValue& v : items) {
+                const auto found = std::find_if(seen.begin(), seen.end(), [&](const auto& e) { return e.first == v.int_value(); });
+                if (found == seen.end()) seen.emplace_back(v.int_value(), 1);
+                else ++found->second;
+            }
+            for (const auto& [label, count] : seen) counts.push_back(py_int(count));
+        } else {
+            for (const PyValue& c : dedup_values(items)) {
+                const PyValue c_arg[] = {c};
+                counts.push_back(TRY(call_method(lab, "count", c_arg)));
+            }
+        }
+        if (value_eq(criterion, new_str("gini"))) {
+            ValueVec terms;
+            for (const PyValue& count : counts) {
+                const PyValue ratio[] = {count, m};
+                terms.push_back(TRY(py_pow(TRY(py_fraction(ratio)), py_int(2))));
+            }
+            return py_sub(py_int(1), TRY(py_sum(new_list(std::move(terms)), py_int(0))));
+        }
+        const PyValue nats = TRY(entropy_of_counts(new_list(std::move(counts))));
+        return py_truediv(nats, TRY(math_function("log", py_float(2.0))));
+    });
+}
+
+PyValue stump_impurity_decrease(const PyValue& criterion, const PyValue& parent, const PyValue& n,
+                                const PyValue& impurity) {
+    return new_function([criterion, parent, n, impurity](std::span<const PyValue> args) -> PyResult {
+        const bool gini = value_eq(criterion, new_str("gini"));
+        // Exact weights for the exact Gini; the correctly rounded quotient for the entropy.
+        auto part = [&](const PyValue& rows) -> PyResult {
+            const PyValue size = TRY(py_len(rows));
+            const PyValue ratio[] = {size, n};
+            const PyValue w = gini ? TRY(py_fraction(ratio)) : TRY(py_truediv(size, n));
+            const PyValue rows_arg[] = {rows};
+            return py_mul(w, TRY(py_call(impurity, rows_arg)));
+        };
+        const PyValue left = TRY(part(arg(args, 0)));
+        const PyValue right = TRY(part(arg(args, 1)));
+        return py_sub(parent, TRY(py_add(left, right)));
+    });
+}
+
+}  // namespace dsml

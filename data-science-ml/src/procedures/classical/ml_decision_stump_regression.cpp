@@ -1,0 +1,54 @@
+#include "dsml/checks.h"
+#include "dsml/kernels/classical.h"
+#include "dsml/statistics.h"
+#include "dsml/tidy.h"
+#include "kernels/list_ops.h"
+#include "procedures/classical.h"
+#include "procedures/named_results.h"
+#include "qn/py/arith.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+
+namespace dsml {
+
+using namespace qn;
+using kernels::item;
+
+namespace {
+
+// The exact mean of the targets of the given rows.
+PyResult side_mean(const PyValue& targets, const PyValue& rows) {
+    ValueVec v;
+    for (const PyValue& i : rows.list().items) v.push_back(TRY(py_getitem(targets, i)));
+    const PyValue count = py_int(std::int64_t(v.size()));
+    return py_truediv(TRY(py_sum(new_list(std::move(v)), py_int(0))), count);
+}
+
+}  // namespace
+
+PyResult ml_decision_stump_regression(PyValue X, PyValue y) {
+    // 1-3. Features before targets.
+    const PyValue Xc = TRY(check_stump_features(X));
+    const PyValue yc = TRY(check_vector("y", y, 1));
+    TRY(require(value_eq(TRY(py_len(yc)), TRY(py_len(Xc))), "y needs one value per row of X"));
+    // 4-7. Exact targets; a node without spread has nothing to split.
+    ValueVec exact;
+    for (const PyValue& v : yc.list().items) exact.push_back(TRY(to_fraction(v)));
+    const PyValue ys = new_list(std::move(exact));
+    const PyValue n = TRY(py_len(ys));
+    const PyValue sse = stump_sse(ys);
+    const PyValue all_rows[] = {range_list(0, n.int_value(), 1)};
+    const PyValue parent = TRY(py_call(sse, all_rows));
+    TRY(require(TRY(py_lt(py_int(0), parent)), "every target is the same: there is nothing to split"));
+    // 8-9.
+    const PyValue best = TRY(best_stump_split(Xc, stump_sse_decrease(parent, sse, n)));
+    const PyValue left = TRY(item(best, 3)), right = TRY(item(best, 4));
+    // 10-11.
+    return tidy_result(named_results({{"feature", TRY(item(best, 1))},
+                                      {"threshold", TRY(item(best, 2))},
+                                      {"mse_decrease", TRY(item(best, 0))},
+                                      {"left_mean", TRY(side_mean(ys, left))},
+                                      {"right_mean", TRY(side_mean(ys, right))}}));
+}
+
+}  // namespace dsml

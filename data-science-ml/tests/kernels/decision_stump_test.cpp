@@ -1,0 +1,176 @@
+#include <gmpxx.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dsml/kernels/classical.h"
+#include "dsml/statistics.h"
+#include "dsml/tidy.h"
+#include "kernels/exact_reference.h"
+#include "procedures/procedure_cases.h"
+#include "qn/py/builtins.h"
+
+namespace dsml {
+namespace {
+
+using namespace test;
+
+const std::string kTie = value_error_text("two different splits are equally good (the best split is not unique)");
+
+PyValue call(const PyValue& f, std::initializer_list<PyValue> args) {
+    const std::vector<PyValue> a(args);
+    return qn::py_call(f, a).value();
+}
+
+// A gain function that records every call's (left, right) and answers from a list in turn.
+struct ScriptedGain {
+    std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
+    PyValue fn;
+    explicit ScriptedGain(std::vector<PyValue> answers) {
+        auto queue = std::make_shared<std::vector<PyValue>>(std::move(answers));
+        fn = qn::new_function([calls = calls, queue](std::span<const PyValue> args) -> qn::PyResult {
+            calls->push_back(result_text(T({args[0], args[1]})));
+            const PyValue g = queue->at(calls->size() - 1);
+            return g;
+        });
+    }
+};
+
+std::string split(const PyValue& X, const PyValue& gain) {
+    const PyValue rows = check_stump_features(X).value();
+    return result_text(best_stump_split(rows, gain));
+}
+
+TEST(StumpSplitSearch, GiniExampleCandidates) {
+    const PyValue X = Fm({{2, 7}, {3, 1}, {10, 8}, {11, 2}, {4, 9}, {12, 0}});
+    const PyValue labels = Il({0, 0, 1, 1, 0, 1});
+    const PyValue impurity = stump_impurity(labels, S("gini"));
+    const PyValue parent = call(impurity, {Il({0, 1, 2, 3, 4, 5})});
+    EXPECT_EQ(result_text(parent), result_text(frac(1, 2)));
+    const PyValue gini_gain = stump_impurity_decrease(S("gini"), parent, I(6), impurity);
+    EXPECT_EQ(split(X, gini_gain), "tuple (Fraction(1, 2), 0, 7.0, [0, 1, 4], [2, 3, 5])");
+    // The ten candidates in their order: feature 0 at 2.5, 3.5, 7, 10.5, 11.5, then feature 1
+    // at 0.5, 1.5, 4.5, 7.5, 8.5; the gains rise so that the last one wins.
+    std::vector<PyValue> rising;
+    for (int i = 0; i < 10; ++i) rising.push_back(I(i));
+    ScriptedGain recorder(rising);
+    EXPECT_EQ(split(X, recorder.fn), "tuple (9, 1, 8.5, [0, 1, 2, 3, 5], [4])");
+    const std::vector<std::string> want = {
+        "tuple ([0], [1, 2, 3, 4, 5])",    "tuple ([0, 1], [2, 3, 4, 5])", "tuple ([0, 1, 4], [2, 3, 5])",
+        "tuple ([0, 1, 2, 4], [3, 5])",    "tuple ([0, 1, 2, 3, 4], [5])", "tuple ([5], [0, 1, 2, 3, 4])",
+        "tuple ([1, 5], [0, 2, 3, 4])",    "tuple ([1, 3, 5], [0, 2, 4])", "tuple ([0, 1, 3, 5], [2, 4])",
+        "tuple ([0, 1, 2, 3, 5], [4])"};
+    EXPECT_EQ(*recorder.calls, want);
+}
+
+// 1/3 + 1e-20: another exact value, the same float.
+PyValue just_above_a_third() {
+    mpq_class q = mpq_class(1, 3) + mpq_class(1, 100000000000000000000_mpz);
+    q.canonicalize();
+    return qn::new_fraction(q);
+}
+
+TEST(StumpSplitSearch, ThresholdsAndTies) {
+    const auto scripted = [](std::vector<PyValue> gains) { return ScriptedGain(std::move(gains)).fn; };
+    const struct {
+        const char* what;
+        std::string got, want;
+    } cases[] = {
+        {"between 2 and 4", split(Fm({{2}, {4}}), scripted({I(1)})), "tuple (1, 0, 3.0, [0], [1])"},
+        {"between -1 and 0", split(Fm({{0}, {-1}}), scripted({I(1)})), "tuple (1, 0, -0.5, [1], [0])"},
+        {"duplicates go together", split(Fm({{3}, {3}, {10}}), scripted({I(1)})), "tuple (1, 0, 6.5, [0, 1], [2])"},
+        // one candidate needs no tie test, whatever its gain
+        {"single candidate of gain 0", split(Fm({{1}, {2}}), scripted({I(0)})), "tuple (0, 0, 1.5, [0], [1])"},
+        {"all gains 0", split(Fm({{1}, {2}, {3}}), scripted({I(0), I(0)})), kTie},
+        {"within 1e-9 of the best", split(Fm({{1}, {2}, {3}}), scripted({F(1.0), F(1.0 - 0.9e-9)})), kTie},
+        {"just beyond 1e-9", split(Fm({{1}, {2}, {3}}), scripted({F(1.0 - 1.1e-9), F(1.0)})), "tuple (1.0, 0, 2.5, [0, 1], [2])"},
+        // the runner-up's size does not set the scale
+        {"best 0, runner-up negative", split(Fm({{1}, {2}, {3}}), scripted({F(0.0), F(-1e-300)})), "tuple (0.0, 0, 1.5, [0], [1, 2])"},
+        // the tie is judged on floats: exact gains 1e-20 apart are equal
+        {"exact gains equal as floats", split(Fm({{1}, {2}, {3}}), scripted({frac(1, 3), just_above_a_third()})), kTie},
+        {"every column constant", result_text(best_stump_split(Fm({{1, 5}, {1, 5}, {1, 5}}), scripted({}))),
+         value_error_text("no split is possible: every feature is constant")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+    // An error of the gain function passes up unchanged.
+    const PyValue failing = qn::new_function([](std::span<const PyValue>) -> qn::PyResult { return qn::value_error("no"); });
+    EXPECT_EQ(split(Fm({{1}, {2}}), failing), value_error_text("no"));
+}
+
+TEST(StumpSplitSearch, WholeFeatures) {
+    const std::string refused = value_error_text("features must be whole numbers up to 10000 in size");
+    const auto features = [](const PyValue& X) { return result_text(check_stump_features(X)); };
+    const struct {
+        const char* what;
+        std::string got, want;
+    } cases[] = {
+        {"limits, zero and -0.0", features(Fm({{10000, -10000}, {0, -0.0}})), "list [[10000.0, -10000.0], [0.0, -0.0]]"},
+        {"2.5", features(Fm({{2.5}, {1}})), refused},
+        {"10001", features(Fm({{1}, {10001}})), refused},
+        {"-10001", features(Fm({{-10001}, {1}})), refused},
+        {"whole ints become floats", features(L({Il({3}), Il({4})})), "list [[3.0], [4.0]]"},
+        {"one row", features(Fm({{2.5}})), value_error_text("X needs at least 2 rows")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+}
+
+TEST(StumpCriteria, ImpuritiesAndGains) {
+    const PyValue gini = stump_impurity(Il({1, 2, 2, 3, 3, 3}), S("gini"));
+    EXPECT_EQ(result_text(call(gini, {Il({0, 1, 2, 3, 4, 5})})), result_text(frac(11, 18)));
+    EXPECT_EQ(result_text(call(gini, {Il({3, 4, 5})})), result_text(frac(0, 1)));  // a pure set: exact 0
+    const PyValue labels = Il({0, 0, 1, 0, 1, 1, 1});
+    const PyValue entropy = stump_impurity(labels, S("entropy"));
+    const PyValue parent = call(entropy, {Il({0, 1, 2, 3, 4, 5, 6})});
+    EXPECT_EQ(result_text(tidy_value(parent)), "float 0.985228136034");
+    EXPECT_EQ(result_text(call(entropy, {Il({4, 5, 6})})), "float -0.0");
+    const PyValue entropy_gain = stump_impurity_decrease(S("entropy"), parent, I(7), entropy);
+    EXPECT_EQ(result_text(tidy_value(call(entropy_gain, {Il({0, 1, 2, 3}), Il({4, 5, 6})}))), "float 0.521640636343");
+    // a split that keeps the class proportions gains exactly nothing
+    const PyValue alternating = stump_impurity(Il({0, 1, 0, 1}), S("gini"));
+    const PyValue flat = stump_impurity_decrease(S("gini"), call(alternating, {Il({0, 1, 2, 3})}), I(4), alternating);
+    EXPECT_EQ(result_text(call(flat, {Il({0, 1}), Il({2, 3})})), result_text(frac(0, 1)));
+}
+
+TEST(StumpCriteria, SumsOfSquares) {
+    const PyValue targets = L({frac(2, 1), frac(1, 1), frac(4, 1), frac(1, 2), frac(7, 2)});
+    const PyValue sse = stump_sse(targets);
+    const PyValue parent = call(sse, {Il({0, 1, 2, 3, 4})});
+    EXPECT_EQ(result_text(parent), result_text(frac(93, 10)));
+    EXPECT_EQ(result_text(call(sse, {Il({0, 1, 3})})), result_text(frac(7, 6)));
+    EXPECT_EQ(result_text(call(sse, {Il({2, 4})})), result_text(frac(1, 8)));
+    EXPECT_EQ(result_text(call(stump_sse_decrease(parent, sse, I(5)), {Il({0, 1, 3}), Il({2, 4})})), result_text(frac(961, 600)));
+    // targets that are no binary fractions, and index lists out of the ordinary
+    const PyValue thirds = stump_sse(L({frac(1, 3), frac(2, 3), I(1)}));
+    EXPECT_EQ(result_text(call(thirds, {Il({0, 1, 2})})), result_text(frac(2, 9)));
+    EXPECT_EQ(result_text(call(sse, {Il({-1, 3})})), result_text(frac(9, 2)));  // 3.5 and 0.5, as Python indexes
+    EXPECT_EQ(result_text(qn::py_call(sse, std::vector<PyValue>{Il({})})), qn::py_error_debug(qn::zero_division()));
+    EXPECT_EQ(result_text(qn::py_call(sse, std::vector<PyValue>{Il({5})})).substr(0, 5), "Index");
+}
+
+// Exact sums over the floats' binary values, against GMP arithmetic on random decimals.
+TEST(StumpCriteria, SumsOfSquaresOfRandomDecimals) {
+    RandomDecimals r(20261214);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<double> y;
+        for (int i = 0; i < 12; ++i) y.push_back(r.next(50) * (round % 3 == 0 ? 1e-3 : 1.0));
+        qn::ValueVec exact_targets;
+        for (double v : y) exact_targets.push_back(qn::new_fraction(mpq_class(v)));
+        const PyValue sse = stump_sse(qn::new_list(exact_targets));
+        qn::ValueVec rows;
+        std::vector<mpq_class> picked;
+        for (int i = 0; i < 12; ++i)
+            if ((i * 7 + round) % 3 != 0) {
+                rows.push_back(I(i));
+                picked.push_back(mpq_class(y[std::size_t(i)]));
+            }
+        mpq_class mean = 0, want = 0;
+        for (const mpq_class& v : picked) mean += v;
+        mean /= mpq_class(long(picked.size()));
+        for (const mpq_class& v : picked) want += (v - mean) * (v - mean);
+        EXPECT_EQ(result_text(call(sse, {qn::new_list(rows)})), result_text(qn::new_fraction(want))) << round;
+    }
+}
+
+}  // namespace
+}  // namespace dsml
