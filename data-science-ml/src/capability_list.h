@@ -18,6 +18,8 @@
 #include "procedures/neural_layers.h"
 #include "procedures/clustering.h"
 #include "procedures/information.h"
+#include "procedures/preprocessing.h"
+#include "procedures/dimensionality.h"
 
 // A row reads X(ml_top_k_accuracy, kPlain, "y_true", "S", "k"); the procedure is declared in
 // its topic's header (procedures/<topic>.h), included above the list once per topic. The table checks at compile time that each procedure takes one
@@ -94,7 +96,12 @@
     X(ml_knn_regress, kPlain, "X", "y", "x", "k", "metric", "weights") \
     X(ml_multinomial_naive_bayes, kPlain, "X", "y", "x", "alpha") \
     X(ml_polynomial_kernel, kPlain, "x", "z", "gamma", "coef0", "degree") \
-    X(ml_rbf_kernel_matrix, kPlain, "X", "gamma")
+    X(ml_rbf_kernel_matrix, kPlain, "X", "gamma") \
+    X(ml_standard_scaler, kPlain, "X") \
+    X(ml_minmax_scaler, kPlain, "X") \
+    X(ml_robust_scaler, kPlain, "X") \
+    X(ml_one_hot_encoding, kPlain, "categories") \
+    X(ml_pca, kPlain, "X")
 
 namespace dsml {
 

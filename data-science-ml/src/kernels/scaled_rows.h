@@ -49,12 +49,14 @@ inline ScaledRows scaled_rows(const qn::PyValue& rows) {
     return out;
 }
 
-// The exact value sum 2^shift as a reduced fraction.
-inline qn::PyValue scaled_value(const mpz_class& sum, long shift) {
-    mpq_class r(sum);
+// The exact value r 2^shift as a reduced fraction (r reduced).
+inline qn::PyValue scaled_ratio(mpq_class r, long shift) {
     if (shift >= 0) mpq_mul_2exp(r.get_mpq_t(), r.get_mpq_t(), mp_bitcnt_t(shift));
     else mpq_div_2exp(r.get_mpq_t(), r.get_mpq_t(), mp_bitcnt_t(-shift));
     return qn::new_fraction(std::move(r));
 }
+
+// The exact value sum 2^shift as a reduced fraction.
+inline qn::PyValue scaled_value(const mpz_class& sum, long shift) { return scaled_ratio(mpq_class(sum), shift); }
 
 }  // namespace dsml::kernels
