@@ -53,8 +53,8 @@ PyResult ml_pca(PyValue X) {
     TRY(require(TRY(py_lt(py_int(d), py_int(n))), "PCA here needs more samples than features"));
     TRY(require(TRY(py_le(py_int(d), py_int(kMaxFeatures))), "at most 8 features"));
 
-    // 5-7. Exact means and covariance: per entry of C, n differences pairs, products and
-    // sums and a quotient.
+    // 5-7. Exact means and covariance: per column n sums and a quotient; per entry of C two
+    // differences, a product and a sum per sample, and a quotient.
     TRY(kernels::take_steps(std::uint64_t(d * d * (4 * n + 1) + d * (n + 1))));
     const kernels::ColumnMoments moments = kernels::column_moments(rows);
     const PyValue C = sample_covariance(moments);
