@@ -611,6 +611,18 @@ const std::vector<Case> kCases = {
      [](Rng& r) {
          return Json::object({{"X", text(stump_features(r))}, {"y", text(labels(r, kClasses))}, {"criterion", "gini"}});
      }},
+    {"ml_standard_scaler", [](Rng& r) { return Json::object({{"X", text(grid(r, kRows, kRows))}}); }},
+    {"ml_minmax_scaler", [](Rng& r) { return Json::object({{"X", text(grid(r, kRows, kRows))}}); }},
+    {"ml_robust_scaler", [](Rng& r) { return Json::object({{"X", text(grid(r, kRows, kRows))}}); }},
+    // 500 distinct two-letter words: 500 categories, a one-hot row of 500 each.
+    {"ml_one_hot_encoding",
+     [](Rng&) {
+         std::string words;
+         for (int i = 0; i < kRows; ++i) words += std::string(i ? "," : "") + char('a' + i / 26) + char('a' + i % 26);
+         return Json::object({{"categories", text(words)}});
+     }},
+    // 500 samples of the 8 features the decomposition allows.
+    {"ml_pca", [](Rng& r) { return Json::object({{"X", text(grid(r, kRows, 8))}}); }},
 };
 
 // A row's data depends on its capability alone, not on its place in the table.

@@ -20,6 +20,8 @@
 #include "procedures/clustering.h"
 #include "procedures/information.h"
 #include "procedures/selection.h"
+#include "procedures/preprocessing.h"
+#include "procedures/dimensionality.h"
 
 // A row reads X(ml_top_k_accuracy, kPlain, "y_true", "S", "k"); the procedure is declared in
 // its topic's header (procedures/<topic>.h), included above the list once per topic. The table checks at compile time that each procedure takes one
@@ -126,7 +128,12 @@
     X(ml_kmeans, kPlain, "X", "C") \
     X(ml_hierarchical_clustering, kPlain, "X", "method") \
     X(ml_decision_stump_regression, kPlain, "X", "y") \
-    X(ml_decision_stump_classification, kPlain, "X", "y", "criterion")
+    X(ml_decision_stump_classification, kPlain, "X", "y", "criterion") \
+    X(ml_standard_scaler, kPlain, "X") \
+    X(ml_minmax_scaler, kPlain, "X") \
+    X(ml_robust_scaler, kPlain, "X") \
+    X(ml_one_hot_encoding, kPlain, "categories") \
+    X(ml_pca, kPlain, "X")
 
 namespace dsml {
 

@@ -56,9 +56,10 @@ inline mpq_class times_power_of_two(mpq_class q, long shift) {
     return q;
 }
 
+// The exact value r 2^shift as a reduced fraction (r reduced).
+inline qn::PyValue scaled_ratio(mpq_class r, long shift) { return qn::new_fraction(times_power_of_two(std::move(r), shift)); }
+
 // The exact value sum 2^shift as a reduced fraction.
-inline qn::PyValue scaled_value(const mpz_class& sum, long shift) {
-    return qn::new_fraction(times_power_of_two(mpq_class(sum), shift));
-}
+inline qn::PyValue scaled_value(const mpz_class& sum, long shift) { return scaled_ratio(mpq_class(sum), shift); }
 
 }  // namespace dsml::kernels

@@ -96,6 +96,8 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
             }
             return plain_number_value(input, tok.value, tok.text);
         case TokenKind::List:
+            // A text input takes a bracketed list of words as written ("[red, green, red]").
+            if (input.type == InputType::Text) return InputValue::text(tok.text);
             if (is_scalar_type(input.type)) return std::nullopt;
             if (std::optional<Json> list = read_value_text(tok.text)) return InputValue::json(std::move(*list));
             return std::nullopt;

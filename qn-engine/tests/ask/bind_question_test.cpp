@@ -192,6 +192,9 @@ TEST(BindQuestion, WrittenAssignmentsByInputType) {
           "the question mentions 'momentum' of the optional input momentum, which is not read"},
          0},
         {"w = [1], lr = 0.1, note = hello.", R"({"w":[1],"lr":0.1,"note":"hello"})", {}, 0},
+        // A text takes a bracketed list of words as written; the capability reads its words.
+        {"w = [1], lr = 0.1, note = [red, green, red]", R"({"w":[1],"lr":0.1,"note":"[red, green, red]"})", {}, 0},
+        {"w = [1], lr = 0.1, note = [1, 2]", R"({"w":[1],"lr":0.1,"note":"[1, 2]"})", {}, 0},
         {"w = [1], lr = 0.1, d = 3 km", R"({"w":[1],"lr":0.1,"d":"3 km"})", {}, 0},
         {"w = [1], lr = 0.1, d = 3", R"({"w":[1],"lr":0.1})", {"d needs a unit of its kind"}, 1},
         {"w = [1], lr = 3 m", R"({"w":[1]})", {"lr is a pure number, but a unit is written after it"}, 1},

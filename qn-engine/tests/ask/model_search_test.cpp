@@ -96,8 +96,10 @@ TEST(ModelSearch, DocumentedQuestionsReadIntoTheirForms) {
         for (const auto& [name, input] : own.inputs) slots += std::holds_alternative<FormSlot>(input);
         // The step schedule's first form writes lr0 = 0.1 and gamma = 0.1 (one value twice, no
         // slot for either) and its whole numbers as text (fixed wording): it reads only itself.
+        // The one-hot forms carry no checks: a list of words is no slot, and the binder reads
+        // such a question with other words.
         if ((own.key != "ml_step_lr_schedule" || *form["q"].as_string() != kStepScheduleFirst) &&
-            *form["q"].as_string() != kInformationGainSecond) {
+            *form["q"].as_string() != kInformationGainSecond && own.key != "ml_one_hot_encoding") {
             EXPECT_GT(slots, 0u) << *form["q"].as_string();
         }
         for (const Json& check : form["checks"].items()) {

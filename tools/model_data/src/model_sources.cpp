@@ -157,7 +157,10 @@ private:
         unique(inputs_, "procedure.inputs", "symbol");
         unique(outputs_, "procedure.outputs", "symbol");
         for (std::size_t i = 0; i < inputs_.size(); ++i) input(procedure_["inputs"][i], element_path("procedure.inputs", i));
-        for (std::size_t i = 0; i < outputs_.size(); ++i) known_kind(procedure_["outputs"][i], element_path("procedure.outputs", i));
+        // An output of words (the one-hot categories) is no quantity: "text" needs no kind of its own.
+        for (std::size_t i = 0; i < outputs_.size(); ++i)
+            if (text_of(procedure_["outputs"][i]["kind"]) != "text")
+                known_kind(procedure_["outputs"][i], element_path("procedure.outputs", i));
         if (!contains(outputs_, text_of(procedure_["primary"]))) add("procedure.primary", "names no output");
         const std::vector<std::string> questions = values_of_texts(procedure_["questions"]);
         unique(questions, "procedure.questions", "question");

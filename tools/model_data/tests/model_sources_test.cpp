@@ -54,6 +54,13 @@ TEST_F(ToyModel, SoundSourcesRead) {
     EXPECT_EQ(sources.value().capabilities[0].topic, "Sums");
 }
 
+// Words are a result, not a quantity: an output of kind "text" needs no kind in model.json.
+TEST_F(ToyModel, AnOutputOfWordsNeedsNoQuantityKind) {
+    edit("capabilities/ml_toy.json", R"("kind": "number", "meaning": "the sum")", R"("kind": "text", "meaning": "the sum")");
+    auto sources = read_model_sources(dir_);
+    EXPECT_TRUE(sources.ok()) << sources.error().message;
+}
+
 struct BadSource {
     const char* name;
     const char* file;
@@ -89,6 +96,10 @@ const BadSource kBadSources[] = {
     {"wrong type in model.json", "model.json", R"("difference": false)", R"("difference": 0)",
      {"model.json: kinds.number.difference: expected a boolean, found a number"}},
     {"unknown quantity kind", kToy, R"("kind": "number", "meaning": "values")", R"("kind": "numbr", "meaning": "values")",
+     {"capabilities/ml_toy.json: procedure.inputs[0].kind: names no quantity kind of model.json"}},
+    {"unknown output kind", kToy, R"("kind": "number", "meaning": "the sum")", R"("kind": "numbr", "meaning": "the sum")",
+     {"capabilities/ml_toy.json: procedure.outputs[0].kind: names no quantity kind of model.json"}},
+    {"an input is never of kind text", kToy, R"("kind": "number", "meaning": "values")", R"("kind": "text", "meaning": "values")",
      {"capabilities/ml_toy.json: procedure.inputs[0].kind: names no quantity kind of model.json"}},
     {"unknown input type", kToy, R"("type": "vector")", R"("type": "vectors")",
      {"capabilities/ml_toy.json: procedure.inputs[0].type: expected one of \"number\", \"integer\""}},

@@ -4,7 +4,7 @@
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
-#include "kernels/scaled_rows.h"
+#include "kernels/column_moments.h"
 #include "procedures/named_results.h"
 #include "procedures/neural_layers.h"
 #include "qn/py/arith.h"
@@ -28,23 +28,12 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
     TRY(check_finite("eps", new_tuple({eps})));
     TRY(require(TRY(py_le(py_int(0), eps)), "eps must be >= 0"));
 
-    // 7-9. Exact mean and biased variance per feature, from the sums of the entries and of
-    // their squares as scaled whole numbers: mean = S1 / n, var = (n S2 - S1^2) / n^2.
+    // 7-9. Exact mean and biased variance per feature.
     const std::size_t n = samples.size();
-    const kernels::ScaledRows F = kernels::scaled_rows(batch);
     TRY(kernels::take_steps(4 * n * d + 2 * d));
-    std::vector<mpz_class> S1(d);
-    std::vector<mpq_class> mean(d), var(d);
-    for (std::size_t j = 0; j < d; ++j) {
-        mpz_class S2 = 0;
-        for (std::size_t r = 0; r < n; ++r) {
-            S1[j] += F.M[r][j];
-            mpz_addmul(S2.get_mpz_t(), F.M[r][j].get_mpz_t(), F.M[r][j].get_mpz_t());
-        }
-        mean[j] = kernels::scaled_value(S1[j], F.shift).frac() / std::int64_t(n);
-        const mpz_class spread = std::int64_t(n) * S2 - S1[j] * S1[j];
-        var[j] = kernels::scaled_value(spread, 2 * F.shift).frac() / (std::int64_t(n) * std::int64_t(n));
-    }
+    const kernels::ColumnMoments moments = kernels::column_moments(batch);
+    const std::vector<mpq_class>& mean = moments.mean;
+    const std::vector<mpq_class>& var = moments.var;
 
     // 10. Every feature judged before the message; only eps 0 with a constant feature fails.
     const mpq_class exact_eps = *to_rational(TRY(to_fraction(eps)));
@@ -67,9 +56,7 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
     for (std::size_t r = 0; r < n; ++r) {
         ValueVec row;
         for (std::size_t j = 0; j < d; ++j) {
-            // x - mean = (n M - S1) 2^shift / n, rounded once.
-            const mpq_class dev = kernels::scaled_value(std::int64_t(n) * F.M[r][j] - S1[j], F.shift).frac() / std::int64_t(n);
-            const PyValue scaled = TRY(py_mul(g.list().items[j], py_float(rational_to_double(dev.get_num(), dev.get_den()))));
+            const PyValue scaled = TRY(py_mul(g.list().items[j], py_float(moments.deviation_float(r, j))));
             row.push_back(TRY(py_add(TRY(py_truediv(scaled, stdev[j])), b.list().items[j])));
         }
         output.push_back(new_list(std::move(row)));

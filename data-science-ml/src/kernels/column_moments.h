@@ -1,0 +1,51 @@
+// The exact mean and population variance of every column of a checked matrix, from the sums
+// of its entries and of their squares as whole numbers (scaled_rows): mean = S1 / n and
+// var = (n S2 - S1^2) / n^2, with no common denominator formed per addition.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kernels/scaled_rows.h"
+#include "qn/base/rational_double.h"
+
+namespace dsml::kernels {
+
+struct ColumnMoments {
+    ScaledRows F;
+    std::vector<mpz_class> S1;  // column sums of F.M
+    std::vector<mpq_class> mean, var;
+
+    std::int64_t rows() const { return std::int64_t(F.M.size()); }
+    // x_rj - mean_j exactly: (n M_rj - S1_j) 2^shift / n.
+    mpq_class deviation(std::size_t r, std::size_t j) const {
+        return scaled_value(rows() * F.M[r][j] - S1[j], F.shift).frac() / rows();
+    }
+    // The exact deviation rounded to a float once.
+    double deviation_float(std::size_t r, std::size_t j) const {
+        const mpq_class dev = deviation(r, j);
+        return qn::rational_to_double(dev.get_num(), dev.get_den());
+    }
+};
+
+// rows: a checked matrix of floats with at least one row.
+inline ColumnMoments column_moments(const qn::PyValue& rows) {
+    ColumnMoments m{scaled_rows(rows), {}, {}, {}};
+    const std::size_t n = m.F.M.size();
+    const std::size_t d = m.F.M[0].size();
+    m.S1.assign(d, 0);
+    for (std::size_t j = 0; j < d; ++j) {
+        mpz_class S2 = 0;
+        for (std::size_t r = 0; r < n; ++r) {
+            m.S1[j] += m.F.M[r][j];
+            mpz_addmul(S2.get_mpz_t(), m.F.M[r][j].get_mpz_t(), m.F.M[r][j].get_mpz_t());
+        }
+        const std::int64_t count = std::int64_t(n);
+        m.mean.push_back(scaled_value(m.S1[j], m.F.shift).frac() / count);
+        const mpz_class spread = count * S2 - m.S1[j] * m.S1[j];
+        m.var.push_back(scaled_value(spread, 2 * m.F.shift).frac() / (count * count));
+    }
+    return m;
+}
+
+}  // namespace dsml::kernels

@@ -1,0 +1,56 @@
+#include <algorithm>
+#include <vector>
+
+#include "dsml/checks.h"
+#include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
+#include "kernels/scaled_rows.h"
+#include "procedures/named_results.h"
+#include "procedures/preprocessing.h"
+
+namespace dsml {
+
+using namespace qn;
+
+PyResult ml_minmax_scaler(PyValue X) {
+    // 1-2. At least one row and one column of finite numbers.
+    const PyValue rows = TRY(check_matrix("X", X, 1, 1));
+    const std::size_t n = rows.list().items.size();
+    const std::size_t d = rows.list().items[0].list().items.size();
+    // 3. The exact values as whole numbers over one power of two, which the quotients cancel:
+    // nothing is rounded before tidying, also for a range beyond the largest float.
+    const kernels::ScaledRows F = kernels::scaled_rows(rows);
+    // Per column two comparisons per value for the extremes; per entry a comparison, two
+    // differences and a quotient.
+    TRY(kernels::take_steps(2 * n * d + 4 * n * d));
+
+    // 4-5. The extremes of each column, compared exactly.
+    std::vector<mpz_class> lo(d), hi(d);
+    for (std::size_t j = 0; j < d; ++j) {
+        lo[j] = hi[j] = F.M[0][j];
+        for (std::size_t r = 1; r < n; ++r) {
+            lo[j] = std::min(lo[j], F.M[r][j]);
+            hi[j] = std::max(hi[j], F.M[r][j]);
+        }
+    }
+    // 6. (x - min) / (max - min) exactly; a constant column is the exact zero.
+    ValueVec scaled;
+    for (std::size_t r = 0; r < n; ++r) {
+        ValueVec row;
+        for (std::size_t j = 0; j < d; ++j)
+            row.push_back(lo[j] < hi[j] ? kernels::exact_ratio(F.M[r][j] - lo[j], hi[j] - lo[j])
+                                        : new_fraction(mpq_class(0)));
+        scaled.push_back(new_list(std::move(row)));
+    }
+    // 7.
+    ValueVec mins, maxs;
+    for (std::size_t j = 0; j < d; ++j) {
+        mins.push_back(kernels::scaled_value(lo[j], F.shift));
+        maxs.push_back(kernels::scaled_value(hi[j], F.shift));
+    }
+    return tidy_result(named_results({{"mins", new_list(std::move(mins))},
+                                      {"maxs", new_list(std::move(maxs))},
+                                      {"scaled", new_list(std::move(scaled))}}));
+}
+
+}  // namespace dsml

@@ -1,0 +1,73 @@
+#include <algorithm>
+#include <vector>
+
+#include "dsml/checks.h"
+#include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
+#include "kernels/scaled_rows.h"
+#include "procedures/named_results.h"
+#include "procedures/preprocessing.h"
+
+namespace dsml {
+
+using namespace qn;
+
+namespace {
+
+// The quantile q of the ascending values v (at least one), interpolated linearly at the
+// position (n - 1) q; the last position interpolates with itself.
+mpq_class quantile_of(const std::vector<mpz_class>& v, const mpq_class& q) {
+    const mpq_class pos = mpq_class(std::int64_t(v.size()) - 1) * q;
+    const mpz_class floor_pos = pos.get_num() / pos.get_den();  // pos >= 0: truncation is the floor
+    const std::size_t lo = floor_pos.get_ui();
+    const std::size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (pos - floor_pos) * (v[hi] - v[lo]);
+}
+
+}  // namespace
+
+PyResult ml_robust_scaler(PyValue X) {
+    // 1-2. At least one row and one column of finite numbers.
+    const PyValue rows = TRY(check_matrix("X", X, 1, 1));
+    const std::size_t n = rows.list().items.size();
+    const std::size_t d = rows.list().items[0].list().items.size();
+    // 3. The exact values as whole numbers times 2^shift: the quartiles and the quotients
+    // below are the exact ones, the shift cancelling where they divide.
+    const kernels::ScaledRows F = kernels::scaled_rows(rows);
+    // Three quartiles of six operations and a difference per column; a test, a difference
+    // and a quotient per entry. The sort's comparisons are not counted, as in sorted().
+    TRY(kernels::take_steps(19 * d + 3 * n * d));
+
+    // 4-5. Median and Q3 - Q1 of every sorted column.
+    std::vector<mpq_class> median(d), iqr(d);
+    for (std::size_t j = 0; j < d; ++j) {
+        std::vector<mpz_class> col(n);
+        for (std::size_t r = 0; r < n; ++r) col[r] = F.M[r][j];
+        std::sort(col.begin(), col.end());
+        median[j] = quantile_of(col, mpq_class(1, 2));
+        const mpq_class q3 = quantile_of(col, mpq_class(3, 4));
+        const mpq_class q1 = quantile_of(col, mpq_class(1, 4));
+        iqr[j] = q3 - q1;
+    }
+    // 6. (x - median) / IQR, or only x - median where the IQR is 0.
+    ValueVec scaled;
+    for (std::size_t r = 0; r < n; ++r) {
+        ValueVec row;
+        for (std::size_t j = 0; j < d; ++j) {
+            const mpq_class centred = F.M[r][j] - median[j];
+            row.push_back(iqr[j] != 0 ? new_fraction(mpq_class(centred / iqr[j])) : kernels::scaled_ratio(centred, F.shift));
+        }
+        scaled.push_back(new_list(std::move(row)));
+    }
+    // 7.
+    ValueVec medians, iqrs;
+    for (std::size_t j = 0; j < d; ++j) {
+        medians.push_back(kernels::scaled_ratio(median[j], F.shift));
+        iqrs.push_back(kernels::scaled_ratio(iqr[j], F.shift));
+    }
+    return tidy_result(named_results({{"medians", new_list(std::move(medians))},
+                                      {"iqr", new_list(std::move(iqrs))},
+                                      {"scaled", new_list(std::move(scaled))}}));
+}
+
+}  // namespace dsml
