@@ -83,7 +83,10 @@ void top_bar(AppState& s, const Palette& p) {
 }
 
 void about_window(const Palette& p) {
-    text_styled(Family::Bold, 24, p.accent, window_title());
+    {
+        FontScope f(Family::Bold, 24);
+        text_wrapped(p.accent, window_title());  // wider than the window's 420 points
+    }
     ImGui::Text("Version %.*s", int(kAppVersion.size()), kAppVersion.data());
     ImGui::TextUnformatted(catalog_line(catalog_index()).c_str());
     gap(6);

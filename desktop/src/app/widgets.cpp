@@ -109,7 +109,9 @@ float text_width(Family family, float size, std::string_view text) {
 }
 
 bool link(std::string_view text, ImU32 colour, const char* id) {
-    const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+    // A label longer than its column wraps rather than running over the card's edge.
+    const float wrap = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size(), false, wrap);
     const ImVec2 pos = ImGui::GetCursorScreenPos();
     ImGui::PushID(id ? id : text.data(), id ? nullptr : text.data() + text.size());
     const bool clicked = ImGui::InvisibleButton("##link", ImVec2(std::max(size.x, 1.0f), size.y));
@@ -117,7 +119,7 @@ bool link(std::string_view text, ImU32 colour, const char* id) {
     // Keyboard focus shows only while the user navigates with keys.
     const bool hovered = ImGui::IsItemHovered() || (ImGui::IsItemFocused() && !GImGui->NavDisableHighlight);
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    dl->AddText(pos, colour, text.data(), text.data() + text.size());
+    dl->AddText(ImGui::GetFont(), ImGui::GetFontSize(), pos, colour, text.data(), text.data() + text.size(), wrap);
     if (hovered) {
         dl->AddLine(ImVec2(pos.x, pos.y + size.y - 1), ImVec2(pos.x + size.x, pos.y + size.y - 1), colour, 1.0f);
         if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);

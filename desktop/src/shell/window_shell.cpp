@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -77,6 +79,19 @@ TextureHandle make_gl_texture(const RasterImage& image, std::string_view) {
     });
 }
 
+// What a frame drew, in short: the toolkit changes some things a frame after the input that
+// caused them (a window shows one frame after it is opened), so frames go on until two agree.
+std::size_t draw_signature(const ImDrawData* d) {
+    std::size_t h = 1469598103934665603ull;
+    auto mix = [&h](std::string_view bytes) { h = (h ^ std::hash<std::string_view>{}(bytes)) * 1099511628211ull; };
+    for (int i = 0; i < d->CmdListsCount; ++i) {
+        const ImDrawList* l = d->CmdLists[i];
+        mix({reinterpret_cast<const char*>(l->VtxBuffer.Data), std::size_t(l->VtxBuffer.size_in_bytes())});
+        mix({reinterpret_cast<const char*>(l->IdxBuffer.Data), std::size_t(l->IdxBuffer.size_in_bytes())});
+    }
+    return h;
+}
+
 void request_repaint() {
     SDL_Event e{};
     e.type = g_repaint_event;
@@ -144,6 +159,7 @@ int run_window(const LaunchOptions& options, std::string& error) {
 
     bool running = true;
     int frames_due = 2;  // the toolkit settles its layout over a frame or two after a change
+    std::size_t last_signature = 0;
     while (running) {
         SDL_Event e;
         bool got;
@@ -183,6 +199,9 @@ int run_window(const LaunchOptions& options, std::string& error) {
         ImGui::NewFrame();
         app_update(*app);
         ImGui::Render();
+        const std::size_t signature = draw_signature(ImGui::GetDrawData());
+        if (signature != last_signature) frames_due = std::max(frames_due, 1);
+        last_signature = signature;
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
         glViewport(0, 0, w, h);
