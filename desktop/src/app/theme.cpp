@@ -188,7 +188,8 @@ ImFont* add_family(ImFontAtlas& atlas, std::initializer_list<std::string_view (*
         ImFontConfig cfg;
         cfg.FontDataOwnedByAtlas = false;  // the bytes live in the executable
         cfg.MergeMode = merge;
-        cfg.OversampleH = 2;
+        // Sub-pixel placement matters for small text; large sizes do without it and bake faster.
+        cfg.OversampleH = size >= 19 ? 1 : 2;
         cfg.OversampleV = 1;
         // A later face only fills the glyphs the earlier ones lack.
         ImFont* f = atlas.AddFontFromMemoryTTF(const_cast<char*>(bytes.data()), int(bytes.size()), size, &cfg, ranges);
@@ -209,11 +210,11 @@ void install_fonts(ImGuiIO& io) {
     fonts.clear();
     using qn::embedded_dejavu_sans, qn::embedded_dejavu_sans_bold, qn::embedded_dejavu_sans_mono;
     using qn::embedded_dejavu_serif, qn::embedded_dejavu_serif_italic, qn::embedded_dejavu_serif_bold;
-    const std::array<std::pair<Family, float>, 20> sizes{{
+    // The sizes the pages use; the formula families wait at the size of the formula box.
+    const std::pair<Family, float> sizes[] = {
         {Family::Proportional, text_size::Body},
         {Family::Proportional, 12},
         {Family::Proportional, 13.5f},
-        {Family::Proportional, 14},
         {Family::Proportional, 16},
         {Family::Proportional, 20},
         {Family::Mono, 14},
@@ -223,14 +224,12 @@ void install_fonts(ImGuiIO& io) {
         {Family::Bold, 15},
         {Family::Bold, 17},
         {Family::Bold, 19},
-        {Family::Bold, 22},
         {Family::Bold, 24},
         {Family::Bold, 26},
         {Family::Math, 21},
         {Family::MathIt, 21},
         {Family::MathBf, 21},
-        {Family::Math, 15.5f},
-    }};
+    };
     for (auto [family, size] : sizes) {
         ImFont* f = nullptr;
         switch (family) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/headless_gui.h"
+#include "app/held_workers.h"
 #include "data/catalog.h"
 
 namespace desk {
@@ -250,7 +250,9 @@ TEST(StartUp, TheOpenOption) {
             EXPECT_TRUE(s->page()->busy) << c.name;
         }
         EXPECT_GE(workers.attempts, 1) << c.name << ": the warm-up worker starts";
-        if (c.options.ask) EXPECT_EQ(s->ask, *c.options.ask) << c.name;
+        if (c.options.ask) {
+            EXPECT_EQ(s->ask, *c.options.ask) << c.name;
+        }
     }
 }
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
-#include "app/headless_gui.h"
+#include "app/held_workers.h"
 #include "data/catalog.h"
 #include "qn/embedded/model_manifest.h"
 #include "qn/json/json.h"

@@ -1,13 +1,12 @@
-// A Dear ImGui context without a window: the fonts baked, frames run on the CPU only.
+// A Dear ImGui context without a window: the fonts baked and the theme applied, frames run on
+// the CPU only. The tests and the benchmarks draw the interface in it.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include <imgui.h>
 
-#include "app/app_state.h"
 #include "app/theme.h"
 
 namespace desk {
@@ -49,29 +48,6 @@ public:
 
 private:
     ImGuiContext* ctx_;
-};
-
-// Worker bodies kept instead of run, so a test decides when each one finishes.
-struct HeldWorkers {
-    std::vector<std::function<void()>> bodies;
-    int attempts = 0;
-    bool refuse = false;
-
-    AppHooks hooks() {
-        AppHooks h;
-        h.spawn = [this](std::function<void()> body) {
-            ++attempts;
-            if (refuse) return false;
-            bodies.push_back(std::move(body));
-            return true;
-        };
-        h.make_texture = [](const RasterImage& image, std::string_view) {
-            return std::make_shared<const GuiTexture>(GuiTexture{nullptr, image.width, image.height});
-        };
-        h.planner = nullptr;  // no figures: the computations stay quick
-        return h;
-    }
-    void run(std::size_t i) { bodies.at(i)(); }
 };
 
 }  // namespace desk
