@@ -40,7 +40,7 @@ bool open_video(std::string& error) {
         if (named && *named && std::strcmp(named, driver) != 0) continue;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
-        error = SDL_GetError();
+        error += (error.empty() ? "" : "; ") + std::string(SDL_GetError());
     }
     if (error.empty()) error = "no video driver opened";
     return false;
