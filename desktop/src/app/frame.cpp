@@ -22,6 +22,8 @@ struct PanelLook {
     ImVec2 pad;
 };
 
+// The frame is read by Begin; popped right after it, so the widgets inside keep the theme's
+// strokes.
 void push_panel(const PanelLook& look) {
     ImGui::PushStyleColor(ImGuiCol_WindowBg, look.fill);
     ImGui::PushStyleColor(ImGuiCol_Border, look.stroke);
@@ -114,9 +116,9 @@ void app_update(AppState& s) {
     ImGui::SetNextWindowSize(ImVec2(vp->WorkSize.x, top_h));
     push_panel({p.panel, p.border, ImVec2(14, 9)});
     ImGui::Begin("##top_panel", nullptr, kPanelFlags | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoScrollbar);
+    pop_panel();
     top_bar(s, p);
     ImGui::End();
-    pop_panel();
 
     // Side panel: 330 wide at first, dragged between 250 and 560.
     const float body_h = std::max(vp->WorkSize.y - top_h, 1.0f);
@@ -125,19 +127,19 @@ void app_update(AppState& s) {
     ImGui::SetNextWindowSizeConstraints(ImVec2(250, body_h), ImVec2(560, body_h));
     push_panel({p.panel, p.border, ImVec2(12, 12)});
     ImGui::Begin("##side_panel", nullptr, kPanelFlags | ImGuiWindowFlags_NoScrollbar);
+    pop_panel();
     const float side_w = ImGui::GetWindowWidth();
     side_panel(s, p);
     ImGui::End();
-    pop_panel();
 
     // Central panel.
     ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x + side_w, vp->WorkPos.y + top_h));
     ImGui::SetNextWindowSize(ImVec2(std::max(vp->WorkSize.x - side_w, 1.0f), body_h));
     push_panel({p.background, 0, ImVec2(20, 14)});
     ImGui::Begin("##central_panel", nullptr, kPanelFlags | ImGuiWindowFlags_NoResize);
+    pop_panel();
     central_panel(s, p);
     ImGui::End();
-    pop_panel();
 
     if (s.about_open) {
         bool open = true;

@@ -93,7 +93,6 @@ bool input_row(InputRow& row, std::size_t position, const std::optional<std::str
         ImGui::SameLine();
         FontScope f(Family::Proportional, text_size::Small);
         const std::string label = row.label + (row.required ? "" : " (optional)");
-        ImGui::AlignTextToFramePadding();
         text_wrapped(p.muted, label);
     }
     const bool has_unit = !row.kind_unit.empty() && row.kind_unit != "1";
