@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <string_view>
 
 #include <SDL.h>
@@ -160,25 +163,41 @@ int run_window(const LaunchOptions& options, std::string& error) {
     bool running = true;
     int frames_due = 2;  // the toolkit settles its layout over a frame or two after a change
     std::size_t last_signature = 0;
+    // ImGui 1.86 reads keys as held or not once per frame: a key pressed and released between
+    // two frames would never be seen, so its release waits for the next frame.
+    std::optional<SDL_Event> deferred;
+    auto poll = [&](SDL_Event& e) {
+        if (!deferred) return SDL_PollEvent(&e) == 1;
+        e = *deferred;
+        deferred.reset();
+        return true;
+    };
     while (running) {
         SDL_Event e;
         bool got;
-        if (frames_due > 0)
-            got = SDL_PollEvent(&e);
+        if (frames_due > 0 || deferred)
+            got = poll(e);
         else if (animation_requested())
             got = SDL_WaitEventTimeout(&e, 33);
         else if (io.WantTextInput)
             got = SDL_WaitEventTimeout(&e, 500);  // the text cursor blinks
         else
             got = SDL_WaitEvent(&e);
+        std::vector<SDL_Scancode> pressed;
         while (got) {
             frames_due = std::max(frames_due, 2);
+            if (e.type == SDL_KEYUP &&
+                std::find(pressed.begin(), pressed.end(), e.key.keysym.scancode) != pressed.end()) {
+                deferred = e;
+                break;
+            }
             bool pass = true;
             if (e.type == SDL_QUIT) running = false;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
                 e.window.windowID == SDL_GetWindowID(window))
                 running = false;
             if (e.type == SDL_KEYDOWN) {
+                pressed.push_back(e.key.keysym.scancode);
                 const SDL_Keycode k = e.key.keysym.sym;
                 const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
                 const int key = k == SDLK_k ? 'k' : (k == SDLK_RETURN || k == SDLK_KP_ENTER) ? '\r' : 0;
@@ -188,7 +207,7 @@ int run_window(const LaunchOptions& options, std::string& error) {
                 }
             }
             if (pass) ImGui_ImplSDL2_ProcessEvent(&e);
-            got = SDL_PollEvent(&e);
+            got = poll(e);
         }
         if (!running) break;
         if (frames_due == 0 && !animation_requested() && !io.WantTextInput) continue;
