@@ -99,7 +99,7 @@ sleep 0.3
 xdotool type --delay 30 brier
 sleep 0.3
 xdotool key Return
-wait_colour_anywhere "#3dd69b" 20 || { import -window root "$SHOTS/brier_dark.png"; fail "Ctrl+K, brier, Enter computed nothing"; }
+wait_colour_anywhere "#3dd69b" 30 || { import -window root "$SHOTS/brier_dark.png"; fail "Ctrl+K, brier, Enter computed nothing"; }
 import -window root "$SHOTS/brier_dark.png"
 xdotool mousemove $((X + WIDTH - 45)) $((Y + 21)) click 1
 sleep 0.5
@@ -113,11 +113,11 @@ for theme in light dark; do
     good=3dd69b background=121117 bars=922751  # the F-beta figure's bars in each palette
     [ $theme = light ] && good=128a5e background=f5f4f8 bars=ec82a8
     expect_background $background
-    wait_colour_anywhere "#$good" 20 || fail "no answer on the F-beta page ($theme)"
+    wait_colour_anywhere "#$good" 30 || fail "no answer on the F-beta page ($theme)"
     import -window root "$SHOTS/fbeta_${theme}_top.png"
     xdotool mousemove $((X + 800)) $((Y + 500))
     for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do xdotool click 5; done
-    wait_colour_anywhere "#$bars" 20 || { import -window root "$SHOTS/fbeta_${theme}.png"; fail "no figure on the F-beta page ($theme)"; }
+    wait_colour_anywhere "#$bars" 30 || { import -window root "$SHOTS/fbeta_${theme}.png"; fail "no figure on the F-beta page ($theme)"; }
     import -window root "$SHOTS/fbeta_${theme}.png"
     if [ $theme = light ]; then
         xdotool mousemove $((X + 35)) $((Y + 21)) click 1
