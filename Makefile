@@ -8,7 +8,9 @@ DEPS := g++ clang-19 make cmake ninja-build ccache pkg-config \
         libgtest-dev libgmock-dev libbenchmark-dev \
         libgmp-dev libmpfr-dev libpcre2-dev musl-dev unicode-data \
         libclang-rt-19-dev libxml2-utils \
-        librsvg2-dev libfontconfig-dev fonts-dejavu-core
+        librsvg2-dev libfontconfig-dev fonts-dejavu-core \
+        libsdl2-dev libimgui-dev libstb-dev libgl-dev libglib2.0-dev fonts-dejavu-extra \
+        xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -35,9 +37,11 @@ test: deps
 	@$(MAKE) --no-print-directory build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# make run ARGS="--theme light"
+ARGS ?=
 run: deps
 	@$(MAKE) --no-print-directory build
-	./$(BUILD)/bin/qobrin-data-science-ml
+	./$(BUILD)/bin/qobrin-data-science-ml $(ARGS)
 
 bench: deps
 	@$(MAKE) --no-print-directory build

@@ -9,3 +9,10 @@ find_package(Threads REQUIRED)
 # The desktop's SVG rasteriser and its private font configuration.
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0 cairo)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# The window: SDL 2 with OpenGL under Dear ImGui (Debian's libimgui.a holds the SDL2 and
+# OpenGL3 backends); GIO asks the desktop portal for the light or dark preference.
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED)

@@ -1,35 +1,32 @@
-// Process entry: reads the command line and prints the version or usage line.
-// The window, the self-test and the launch options arrive with the desktop.
+// Process entry: the version or usage line, or the window with the launch options.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "qn/embedded/catalog.h"
-#include "qn/json/json.h"
+#include "app/app_state.h"
+#include "data/catalog.h"
+#include "shell/window_shell.h"
 
 namespace desk {
 
-constexpr std::string_view kAppVersion = "1.2.0";
-constexpr std::string_view kModelId = "data_science_ml";
+namespace {
 
-// The product name with the model's display name from the embedded catalog.
-std::string window_title() {
-    auto catalog = qn::parse_json(qn::embedded_catalog());
-    if (catalog.ok())
-        for (const qn::Json& model : catalog.value().items())
-            if (model["id"].as_string() == kModelId)
-                if (auto display = model["display"].as_string()) return "QOBRIN " + std::string(*display);
-    return "QOBRIN";
-}
-
-std::string program_name() { return "qobrin-data-science-ml"; }
-
-static bool has_arg(const std::vector<std::string>& args, std::string_view a, std::string_view b = {}) {
+bool has_arg(const std::vector<std::string>& args, std::string_view a, std::string_view b = {}) {
     for (const auto& s : args)
         if (s == a || (!b.empty() && s == b)) return true;
     return false;
 }
+
+// The argument after the first exact occurrence of the option, whatever it looks like.
+std::optional<std::string> option_value(const std::vector<std::string>& args, std::string_view name) {
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (args[i] == name) return i + 1 < args.size() ? std::optional<std::string>(args[i + 1]) : std::nullopt;
+    return std::nullopt;
+}
+
+}  // namespace
 
 int desktop_main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -44,7 +41,12 @@ int desktop_main(int argc, char** argv) {
                     program_name().c_str());
         return 0;
     }
-    std::fprintf(stderr, "%s: the window and the self-test are not built yet\n", program_name().c_str());
+    const LaunchOptions options{option_value(args, "--open"), option_value(args, "--theme"), option_value(args, "--ask")};
+    std::string error;
+    if (run_window(options, error) != 0) {
+        std::fprintf(stderr, "QOBRIN could not open its window: %s\n", error.c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The window as a person meets it, under a virtual display (run by xvfb-run): title, class,
+# size, minimum size, icon, the central panel's colour in both themes, a capability computed
+# with its figures, the search driven from the keyboard, the idle cost, SIGTERM and the
+# missing display. Every wait has its own timeout, so a hang fails instead of blocking.
+# usage: window_smoke.sh <program> <directory for the screenshots>
+set -u
+PROG=$(realpath "$1")
+SHOTS=$(realpath "$2")
+mkdir -p "$SHOTS"
+TITLE='^QOBRIN Data Science and Machine Learning$'
+WORK=$(mktemp -d)
+cd "$WORK"
+PID=
+fail() {
+    echo "FAIL: $*"
+    [ -n "$PID" ] && kill -KILL "$PID" 2>/dev/null
+    exit 1
+}
+
+# Grabs for the checks go beside the working directory, which must stay empty; an
+# uncompressed image of the window alone is the quickest to take and to read.
+GRAB="$WORK.ppm"
+trap 'rm -rf "$WORK" "$GRAB"' EXIT
+# The pixel at x, y of the screen as rrggbb.
+pixel() { import -window root "$GRAB" && convert "$GRAB" -depth 8 -format '%[hex:p{'"$1,$2"'}]' info: | cut -c1-6 | tr A-F a-f; }
+# Every other pixel of the window keeps exact colours and halves the reading.
+# Waits up to $2 seconds for a colour (#rrggbb) somewhere on the screen.
+wait_colour_anywhere() {
+    local colour=$1 deadline=$((SECONDS + $2))
+    while [ $SECONDS -lt $deadline ]; do
+        import -window "$WID" "$GRAB"
+        convert "$GRAB" -depth 8 -sample 50% -format %c histogram:info: | grep -qi "$colour" && return 0
+        sleep 0.25
+    done
+    return 1
+}
+
+launch() {
+    "$PROG" "$@" &
+    PID=$!
+    WID=$(timeout 10 xdotool search --sync --onlyvisible --name "$TITLE" | head -1)
+    [ -n "$WID" ] || fail "no window within 10 s for $*"
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+}
+
+# Waits up to 5 s for the central panel to show its background colour.
+expect_background() {
+    local want=$1 got deadline=$((SECONDS + 5))
+    while [ $SECONDS -lt $deadline ]; do
+        got=$(pixel $((X + 335)) $((Y + 70)))
+        [ "$got" = "$want" ] && return 0
+        sleep 0.1
+    done
+    fail "central panel is #$got, not #$want"
+}
+
+stop() {
+    kill -TERM "$PID"
+    local i
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "$PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$PID" 2>/dev/null && fail "still running 5 s after SIGTERM"
+    wait "$PID"
+    local rc=$?
+    PID=
+    [ $rc = 0 ] || fail "SIGTERM gave status $rc"
+}
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# 1. Without a display the program says so and exits 1.
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 5 "$PROG" 2>&1 >/dev/null)
+rc=$?
+[ $rc = 1 ] || fail "without a display the status is $rc"
+grep -q '^QOBRIN could not open its window: ' <<<"$err" || fail "without a display: $err"
+
+# 2. The window: class, size, minimum size, icon, dark background, idle cost; then Ctrl+K, a
+# word and Enter open a capability and compute it, and About opens its window.
+launch --theme dark
+xprop -id "$WID" WM_CLASS | grep -q '= "qobrin-data-science-ml", "qobrin-data-science-ml"$' || fail "WM_CLASS: $(xprop -id "$WID" WM_CLASS)"
+xprop -id "$WID" WM_NORMAL_HINTS | grep -q 'minimum size: 760 by 520' || fail "minimum size: $(xprop -id "$WID" WM_NORMAL_HINTS)"
+[ "$WIDTH" = 1320 ] && [ "$HEIGHT" = 860 ] || fail "size ${WIDTH}x$HEIGHT"
+xprop -id "$WID" -f _NET_WM_ICON 32c _NET_WM_ICON | grep -q '= 256, 256, ' || fail "no 256 x 256 icon"
+expect_background 121117
+import -window root "$SHOTS/home_dark.png"
+sleep 1
+before=$(cpu_ticks "$PID")
+sleep 10
+idle=$(($(cpu_ticks "$PID") - before))
+echo "idle: $idle ticks of CPU in 10 s"
+# A generous bound: a window drawing without pause uses whole seconds.
+[ "$idle" -lt 200 ] || fail "idle window used $idle ticks in 10 s"
+xdotool windowfocus --sync "$WID"
+xdotool key ctrl+k
+sleep 0.3
+xdotool type --delay 30 brier
+sleep 0.3
+xdotool key Return
+wait_colour_anywhere "#3dd69b" 30 || { import -window root "$SHOTS/brier_dark.png"; fail "Ctrl+K, brier, Enter computed nothing"; }
+import -window root "$SHOTS/brier_dark.png"
+xdotool mousemove $((X + WIDTH - 45)) $((Y + 21)) click 1
+sleep 0.5
+import -window root "$SHOTS/about_dark.png"
+stop
+
+# 3. A capability opened from the command line computes and shows its figures, in both
+# themes; then the product name goes home.
+for theme in light dark; do
+    launch --theme "$theme" --open data_science_ml/ml_fbeta_score
+    good=3dd69b background=121117 bars=922751  # the F-beta figure's bars in each palette
+    [ $theme = light ] && good=128a5e background=f5f4f8 bars=ec82a8
+    expect_background $background
+    wait_colour_anywhere "#$good" 30 || fail "no answer on the F-beta page ($theme)"
+    import -window root "$SHOTS/fbeta_${theme}_top.png"
+    xdotool mousemove $((X + 800)) $((Y + 500))
+    for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do xdotool click 5; done
+    wait_colour_anywhere "#$bars" 30 || { import -window root "$SHOTS/fbeta_${theme}.png"; fail "no figure on the F-beta page ($theme)"; }
+    import -window root "$SHOTS/fbeta_${theme}.png"
+    if [ $theme = light ]; then
+        xdotool mousemove $((X + 35)) $((Y + 21)) click 1
+        xdotool mousemove $((X + 800)) $((Y + 500))
+        for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do xdotool click 4; done
+        sleep 0.5
+        import -window root "$SHOTS/home_light.png"
+    fi
+    stop
+done
+
+[ -z "$(ls -A "$WORK")" ] || fail "files appeared in the working directory: $(ls -A "$WORK")"
+echo "PASS"
