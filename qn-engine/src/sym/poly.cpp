@@ -1,5 +1,6 @@
 #include "qn/sym/poly.h"
 
+#include "qn/sym/powers.h"
 #include "qn/sym/sums_products.h"
 
 namespace qn {
@@ -24,6 +25,12 @@ Poly make_poly(std::string generator, std::vector<Rational> coeffs) {
 Expr poly_as_expr(const Poly& p) {
     const Expr g = Expr::symbol(p.generator);
     std::vector<Expr> terms;
+    // A Poly with symbolic coefficients has no rational ones: its value is in the others.
+    if (p.symbolic) {
+        for (std::size_t i = 0; i < p.symbolic->size(); ++i)
+            terms.push_back(mul_factors({(*p.symbolic)[i], make_pow(g, Expr::integer(long(i)))}));
+        return add_terms(std::move(terms));
+    }
     for (std::size_t i = 0; i < p.coeffs.size(); ++i)
         if (auto t = poly_term(p.coeffs[i], g, i)) terms.push_back(std::move(*t));
     if (terms.empty()) return Expr::integer(0);

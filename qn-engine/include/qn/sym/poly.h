@@ -26,7 +26,8 @@ struct Poly {
 // The Poly with trailing zeros removed and no symbolic coefficients.
 Poly make_poly(std::string generator, std::vector<Rational> coeffs);
 
-// The sum of the terms c_i * g**i; the number 0 for the zero polynomial.
+// The sum of the terms c_i * g**i, from the symbolic coefficients when there are any; the
+// number 0 for the zero polynomial.
 Expr poly_as_expr(const Poly& p);
 // Highest degree first; [0] for the zero polynomial.
 std::vector<Rational> poly_all_coeffs(const Poly& p);
