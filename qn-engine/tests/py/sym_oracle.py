@@ -10,52 +10,15 @@ points (for antiderivatives: the difference must be constant), never by print or
 Run with Debian's python3 and SymPy 1.11:
     /usr/bin/python3 qn-engine/tests/py/sym_oracle.py > qn-engine/tests/py/sym_oracle.inc
 """
+import os
+import sys
+
 import sympy
-from sympy import E, Abs, Add, Mul, Pow, Rational, pi, symbols
+from sympy import E, pi
 
-x, y, z, t = symbols("x y z t", real=True)
-SYMS = {"x": x, "y": y, "z": z, "t": t}
-FUNCS = {f: getattr(sympy, f) for f in
-         ("sin", "cos", "tan", "sec", "csc", "cot", "asin", "acos", "atan", "sinh", "cosh", "tanh", "exp", "log")}
-
-
-def read_form(text):
-    tokens = text.replace("(", " ( ").replace(")", " ) ").split()
-    pos = 0
-
-    def node():
-        nonlocal pos
-        tok = tokens[pos]
-        pos += 1
-        if tok != "(":
-            return tok
-        items = []
-        while tokens[pos] != ")":
-            items.append(node())
-        pos += 1
-        return items
-
-    return node()
-
-
-def build(form):
-    if isinstance(form, str):
-        if form in SYMS:
-            return SYMS[form]
-        return {"pi": pi, "E": E}.get(form) or Rational(form)
-    head, args = form[0], [build(f) for f in form[1:]]
-    if head == "add":
-        return Add(*args)
-    if head == "mul":
-        return Mul(*args)
-    if head == "pow":
-        return Pow(*args)
-    if head == "div":
-        return args[0] / args[1]
-    if head == "neg":
-        return -args[0]
-    return FUNCS[head](args[0])
-
+# The prefix-form reader and builder of the expression table, over the same real symbols.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sym"))
+from oracle_cases import FUNCS, SYMS, build, read_form  # noqa: E402
 
 def B(text):
     return build(read_form(text))
