@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "qn/py/arith.h"
@@ -88,6 +89,40 @@ TEST(SymbolicValues, Operators) {
         {"a symbolic Poly squared", py_pow, pax1, I(2), "Expr (a*x + 1)**2"},
     };
     for (const Case& c : cases) EXPECT_EQ(result_text(c.op(c.l, c.r)), c.want) << c.what;
+}
+
+TEST(SymbolicValues, Conversions) {
+    auto text = [](const Result<Expr>& r) { return r.ok() ? repr(expr_to_value(r.value())) : py_error_debug(r.error()); };
+    EXPECT_EQ(text(value_to_expr(P(ok(py_add(ok(py_pow(x, I(2))), I(1))), "x"))), "x**2 + 1");
+    EXPECT_EQ(text(value_to_expr(py_float(0.5))), "1/2");
+    EXPECT_EQ(text(value_to_expr(py_bool(true))), "1");
+    EXPECT_EQ(text(value_to_expr(pax1)), "a*x + 1");
+    EXPECT_EQ(text(value_to_expr(S("x"))), "Type(\"cannot use str as an expression\")");
+    EXPECT_EQ(text(value_to_expr(py_float(INFINITY))), "Type(\"cannot use float as an expression\")");
+    EXPECT_EQ(text(value_to_expr(py_complex(1, 0))), "Type(\"cannot use complex as an expression\")");
+    EXPECT_EQ(text(value_to_expr(py_none())), "Type(\"cannot use NoneType as an expression\")");
+
+    auto poly = [](std::string_view g, const PyValue& v) {
+        auto p = value_to_poly(g, v);
+        return p ? repr(poly_to_value(*p)) : std::string("none");
+    };
+    EXPECT_EQ(poly("x", ok(py_truediv(ok(py_pow(x, I(2))), I(2)))), "Poly(x**2/2, x, domain='QQ')");
+    EXPECT_EQ(poly("x", I(3)), "Poly(3, x, domain='QQ')");
+    EXPECT_EQ(poly("x", px1), "Poly(x + 1, x, domain='QQ')");
+    EXPECT_EQ(poly("y", px1), "none");
+    EXPECT_EQ(poly("x", pax1), "none");
+    EXPECT_EQ(poly("x", ok(py_mul(x, y))), "none");
+    EXPECT_EQ(poly("x", ok(py_truediv(I(1), x))), "none");
+    EXPECT_EQ(poly("x", S("x")), "none");
+
+    auto var = [](const PyValue& v) {
+        auto r = value_to_variable(v);
+        return r.ok() ? r.value() : py_error_debug(r.error());
+    };
+    EXPECT_EQ(var(S("not an identifier")), "not an identifier");
+    EXPECT_EQ(var(y), "y");
+    EXPECT_EQ(var(x1), "Type(\"a variable is expected\")");
+    EXPECT_EQ(var(px), "Type(\"a variable is expected\")");
 }
 
 TEST(SymbolicValues, FloorDivisionAndModuloAreNotSymbolic) {
