@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Remakes sym_oracle.inc: SymPy's answers for differentiation (with counts), expansion,
-simultaneous substitution, integration of the two forms the integrator handles, N and sign.
+simultaneous substitution, integration of the two forms the integrator handles, the coefficients
+of polynomials whose coefficients are other symbols, N and sign.
 
 Each row is an operation, its receiver and arguments in the prefix form of the symbolic tests
 ((add a b), (mul ..), (pow b e), (div a b), (neg a), (sin a) .., numbers n or n/d) and SymPy's
@@ -78,6 +79,9 @@ DEFINITE = [
 ]
 NUMERIC = ["(add pi E)", "(sin 1)", "(pow 2 1/2)", "(log 10)", "(atan 1/3)", "(mul pi (exp 2))", "(tanh 1/2)",
            "(pow 3 pi)", "(add (cot 2) (sec 1))", "(pow -8 1/3)", "(pow -2 1/2)", "(asin 2)", "(log (neg pi))"]
+# Polynomials in x with coefficients in the other symbols: the coefficients, highest degree first.
+COEFFS = ["(add (mul y (pow x 2)) (mul (add z 1) x) t)", "(pow (add x y) 4)", "(mul (add x (neg z)) (add (mul 2 x) y t))",
+          "(add (mul (sin y) (pow x 3)) (div x t))", "(pow (add (mul y x) 1/2) 3)", "(mul (pow x 2) (exp z))"]
 SIGN = ["(add pi -3)", "(add E -3)", "(sin 4)", "(log 1/2)", "(add (pow 2 1/2) (pow 3 1/2) (neg pi))", "(cos 2)",
         "(add (exp 1) (neg (pow 3 (div 9 10))))"]
 
@@ -102,6 +106,9 @@ def main():
         row("integrate", e, args, form(sympy.integrate(B(e), *[SYMS[a] for a in args])))
     for e, (v, lo, hi) in DEFINITE:
         row("definite", e, [v, lo, hi], form(sympy.expand(sympy.integrate(B(e), (SYMS[v], B(lo), B(hi))))))
+    for e in COEFFS:
+        coeffs = sympy.Poly(B(e), SYMS["x"]).all_coeffs()
+        row("all_coeffs", e, ["x"], ";".join(form(c) for c in coeffs))
     for e in NUMERIC:
         v = sympy.N(B(e), 30)
         row("N", e, [], "complex" if sympy.im(v) != 0 else repr(float(v)))

@@ -1,4 +1,5 @@
-// SymPy's answers for differentiation, expansion, substitution, integration, N and sign
+// SymPy's answers for differentiation, expansion, substitution, integration, the coefficients
+// of polynomials with symbolic coefficients, N and sign
 // (sym_oracle.inc, made by sym_oracle.py beside it), compared by value at several points.
 #include <gtest/gtest.h>
 
@@ -102,6 +103,23 @@ TEST(SymOracle, OperationsAgreeWithSymPy) {
             PyResult got = sym_function("sign", ValueVec{receiver});
             ASSERT_TRUE(got.ok()) << what;
             EXPECT_EQ(expr_to_text(expr_of(got.value())), r.want) << what;
+            continue;
+        }
+        if (op == "all_coeffs") {
+            PyValue poly = sym_function("Poly", ValueVec{receiver, args[0]}).value();
+            PyResult got = call_method(poly, "all_coeffs", {});
+            ASSERT_TRUE(got.ok()) << what;
+            std::vector<std::string> want;
+            for (std::string_view w = r.want;;) {
+                std::size_t cut = w.find(';');
+                want.emplace_back(w.substr(0, cut));
+                if (cut == std::string_view::npos) break;
+                w.remove_prefix(cut + 1);
+            }
+            const ValueVec& items = got.value().list().items;
+            ASSERT_EQ(items.size(), want.size()) << what;
+            for (std::size_t i = 0; i < items.size(); ++i)
+                expect_same_meaning(expr_of(items[i]), read(want[i]), false, what + " coefficient " + std::to_string(i));
             continue;
         }
         const char* method = op == "definite" ? "integrate" : r.op;
