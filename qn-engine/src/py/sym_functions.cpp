@@ -1,4 +1,5 @@
 // The symbolic module's functions, called by name, and the integration method.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
