@@ -1,12 +1,15 @@
 // The symbolic layer's constructors and printer on long sums and products: 200 mixed terms
-// collected into one sum, 200 factors multiplied into one product, each built and printed.
+// collected into one sum, 200 factors multiplied into one product, each built and printed; the
+// square-free decomposition of a degree-30 polynomial, and (x + y + 1)**20 multiplied out.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "qn/sym/expr.h"
+#include "qn/sym/algebra.h"
 #include "qn/sym/functions.h"
+#include "qn/sym/poly.h"
 #include "qn/sym/powers.h"
 #include "qn/sym/sums_products.h"
 #include "qn/sym/text.h"
@@ -72,6 +75,38 @@ void BM_ProductOf200Factors(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProductOf200Factors)->Unit(benchmark::kMicrosecond);
+
+// (x - 1)**4 (x + 2)**6 (2x - 3)**5 (x**2 + 1/3)**3 (x - 5)**9: degree 30, five factors.
+Poly degree_30() {
+    auto P = [](std::vector<Rational> c) { return make_poly("x", std::move(c)); };
+    Poly p = P({1});
+    p = poly_mul(p, poly_pow(P({-1, 1}), 4));
+    p = poly_mul(p, poly_pow(P({2, 1}), 6));
+    p = poly_mul(p, poly_pow(P({-3, 2}), 5));
+    p = poly_mul(p, poly_pow(P({Rational(1, 3), 0, 1}), 3));
+    p = poly_mul(p, poly_pow(P({-5, 1}), 9));
+    return p;
+}
+
+void BM_SquareFreeDegree30(benchmark::State& state) {
+    const Poly p = degree_30();
+    for (auto _ : state) {
+        SquareFree s = poly_sqf_list(p);
+        if (s.factors.size() != 5) state.SkipWithError("wrong decomposition");
+        benchmark::DoNotOptimize(s);
+    }
+}
+BENCHMARK(BM_SquareFreeDegree30)->Unit(benchmark::kMicrosecond);
+
+void BM_ExpandSumOfThreeToThe20th(benchmark::State& state) {
+    const Expr power = make_pow(add_terms({Expr::symbol("x"), Expr::symbol("y"), num(1)}), num(20));
+    for (auto _ : state) {
+        Expr e = sym_expand(power);
+        if (e.items().size() != 231) state.SkipWithError("wrong expansion");
+        benchmark::DoNotOptimize(e);
+    }
+}
+BENCHMARK(BM_ExpandSumOfThreeToThe20th)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "qn/py/budget.h"
 #include "qn/py/hash.h"
 #include "qn/py/mpf.h"
+#include "qn/py/symbolic_hooks.h"
 
 namespace qn {
 
@@ -27,13 +28,6 @@ Ordering order_of(const T& x, const T& y) {
 }
 
 Ordering order_of_sign(int c) { return c < 0 ? Ordering::Less : c > 0 ? Ordering::Greater : Ordering::Equal; }
-
-// Two Polys: same generator and coefficients. No Poly value can exist in this build.
-bool poly_eq(const PyValue&, const PyValue&) { return false; }
-
-// == with a symbolic expression goes through the symbolic layer, which hands out no
-// expression in this build: never equal.
-bool symbolic_eq(const PyValue&, const PyValue&) { return false; }
 
 bool items_eq(const ValueVec& x, const ValueVec& y) {
     if (x.size() != y.size()) return false;

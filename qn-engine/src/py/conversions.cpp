@@ -6,6 +6,7 @@
 #include "qn/base/ascii.h"
 #include "qn/py/builtins.h"
 #include "qn/py/num.h"
+#include "qn/py/symbolic.h"
 #include "qn/py/text.h"
 #include "qn/unicode/unicode.h"
 
@@ -91,9 +92,14 @@ PyResult py_int(const PyValue& x) {
             return int_value(std::move(q));
         }
         case Kind::Str: return int_of_text(x);
-        // No symbolic number node exists in this build, so an expression always goes through
-        // its float value; an mpf likewise.
         case Kind::Expr:
+            if (expr_of(x).is(ExprKind::Num)) {
+                const Rational& r = expr_of(x).num();
+                mpz_class q;
+                mpz_tdiv_q(q.get_mpz_t(), r.get_num_mpz_t(), r.get_den_mpz_t());
+                return int_value(std::move(q));
+            }
+            return int_of_double(TRY(to_f64(x)));
         case Kind::Mpf: return int_of_double(TRY(to_f64(x)));
         default: return unsupported_operand("int");
     }

@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "qn/py/num.h"
+#include "qn/py/symbolic.h"
+#include "qn/sym/evalf.h"
+#include "qn/sym/free_symbols.h"
+#include "qn/sym/text.h"
 #include "qn/py/text.h"
 
 namespace qn {
@@ -54,8 +58,13 @@ Json value_to_json(const PyValue& v) {
             auto d = to_f64(v);
             return d.ok() ? float_json(d.value()) : Json(nullptr);
         }
-        case Kind::Expr:
-        case Kind::Poly: return v.object()->repr_text();  // no symbolic value exists in this build
+        case Kind::Expr: {
+            const Expr& e = expr_of(v);
+            auto d = expr_evalf(e);
+            if (d.ok() && is_symbol_free(e)) return float_json(d.value());
+            return expr_to_text(e);
+        }
+        case Kind::Poly: return expr_to_text(poly_as_expr(poly_of(v)));
         case Kind::Function:
         case Kind::Pattern:
         case Kind::Match: return nullptr;

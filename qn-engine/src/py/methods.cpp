@@ -62,9 +62,8 @@ PyResult call_method(const PyValue& receiver, std::string_view name, std::span<c
         case Kind::Set: return set_method(receiver, name, args);
         case Kind::Pattern: return pattern_method(receiver, name, args);
         case Kind::Match: return match_method(receiver.as<MatchRecord>(), name, args);
-        // This build makes no symbolic value; their methods answer as unknown names.
-        case Kind::Expr: return unknown_method("expression method .", name);
-        case Kind::Poly: return unknown_method("polynomial method .", name);
+        case Kind::Expr: return expr_method(receiver, name, args);
+        case Kind::Poly: return poly_method(receiver, name, args);
         case Kind::Function:
         case Kind::Mpf: return no_method(name);
         default: return number_method(receiver, name);  // None, bool, int, big int, float, complex, Fraction

@@ -27,6 +27,9 @@ PyResult list_method(const PyValue& self, std::string_view name, std::span<const
 PyResult tuple_method(const PyValue& self, std::string_view name, std::span<const PyValue> args);
 PyResult dict_method(const PyValue& self, std::string_view name, std::span<const PyValue> args);
 PyResult set_method(const PyValue& self, std::string_view name, std::span<const PyValue> args);
+// Expressions and Polys: the symbolic layer's methods (sym_methods.cpp).
+PyResult expr_method(const PyValue& self, std::string_view name, std::span<const PyValue> args);
+PyResult poly_method(const PyValue& self, std::string_view name, std::span<const PyValue> args);
 // re.Pattern: checks the arguments, then hands the search to the regex layer.
 PyResult pattern_method(const PyValue& receiver, std::string_view name, std::span<const PyValue> args);
 

@@ -1,6 +1,8 @@
 #include "qn/py/value.h"
 
 #include "qn/py/mpf.h"
+#include "qn/py/symbolic.h"
+#include "qn/sym/evalf.h"
 
 #include <cmath>
 #include <cstring>
@@ -63,9 +65,9 @@ bool truthy(const PyValue& v) {
         case Kind::Set: return !v.set().items.empty();
         case Kind::Function:
         case Kind::Pattern:
-        case Kind::Match:
-        case Kind::Expr:  // no symbolic value exists in this build; a non-number node is true
-        case Kind::Poly: return true;
+        case Kind::Match: return true;
+        case Kind::Expr: return !expr_of(v).is(ExprKind::Num) || sgn(expr_of(v).num()) != 0;
+        case Kind::Poly: return !poly_of(v).coeffs.empty() || (poly_of(v).symbolic && !poly_of(v).symbolic->empty());
         case Kind::Mpf: return !mpfr_zero_p(mpf_of(v));  // NaN and the infinities are true
     }
     return true;
@@ -83,7 +85,11 @@ Result<double> to_f64(const PyValue& v) {
         case Kind::Float: return v.float_value();
         case Kind::Fraction: return rational_to_double(v.frac().get_num(), v.frac().get_den());
         case Kind::Mpf: return mpf_to_f64(mpf_of(v));
-        case Kind::Expr: return type_error("Cannot convert expression to float");
+        case Kind::Expr: {
+            auto d = expr_evalf(expr_of(v));
+            if (!d.ok()) return type_error("Cannot convert expression to float");
+            return d.value();
+        }
         default: return type_error("a number is required");
     }
 }

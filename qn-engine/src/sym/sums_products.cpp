@@ -158,4 +158,8 @@ std::optional<Expr> poly_term(const Rational& c, const Expr& g, std::uint64_t de
     return mul_factors({Expr::number(c), make_pow(g, Expr::number(std::move(d)))});
 }
 
+Expr expr_add(Expr a, Expr b) { return add_terms({std::move(a), std::move(b)}); }
+
+Expr expr_sub(Expr a, Expr b) { return add_terms({std::move(a), expr_neg(std::move(b))}); }
+
 }  // namespace qn

@@ -438,23 +438,13 @@ TEST(Sorting, ListSortInPlace) {
     EXPECT_EQ(py_list_sort(T({I(1)}), identity).error(), type_error("sort of a non-list"));
 }
 
-// Stand-in payloads for the symbolic kinds, which this build never creates: the hooks must stay sane.
-struct Opaque final : Object {};
-
+// The symbolic kinds are compared in symbolic_test.cpp.
 TEST(Compare, KindsOfOtherLayers) {
     PyValue mpf = parse_mpf_decimal("nan", kMpfOperandPrec).value();  // unordered with everything
-    PyValue expr = PyValue::adopt(Kind::Expr, new Opaque);
-    PyValue poly = PyValue::adopt(Kind::Poly, new Opaque);
     EXPECT_FALSE(value_eq(mpf, mpf));
     EXPECT_FALSE(value_eq(mpf, I(1)));
     EXPECT_EQ(value_cmp(mpf, I(1)).error(), unsupported("nan or not a number"));
     EXPECT_FALSE(py_lt(I(1), mpf).value());
-    EXPECT_FALSE(value_eq(expr, expr));
-    EXPECT_FALSE(value_eq(I(1), expr));
-    EXPECT_EQ(value_cmp(expr, I(1)).error(), type_error("Cannot convert expression to float"));
-    EXPECT_FALSE(value_eq(poly, poly));
-    EXPECT_FALSE(value_eq(poly, I(0)));
-    EXPECT_EQ(value_cmp(poly, poly).error(), type_error("'<' not supported"));
 }
 
 }  // namespace

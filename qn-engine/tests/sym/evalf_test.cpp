@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "qn/libm/qn_libm.h"
 #include "sym_build.h"
@@ -119,6 +120,58 @@ TEST(SymEvalf, SymbolsTakeTheLookupsValues) {
     EXPECT_EQ(outcome(expr_evalf(pw(zero, num(-1, 3)), lookup)), "Undefined");
     EXPECT_EQ(outcome(expr_evalf(fn(F::Log, zero), lookup)), "Undefined");
     EXPECT_EQ(expr_evalf(pw(zero, num(1, 3)), lookup).value(), 0.0);
+}
+
+}  // namespace
+}  // namespace qn
+
+namespace qn {
+namespace {
+
+// The evaluator of N and sign: infinities are values, and the three reasons stay apart.
+TEST(SymNumeric, ValuesAndReasons) {
+    using namespace symtest;
+    const Expr x = sym("x");
+    struct Case {
+        const char* what;
+        Expr e;
+        double at;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"csc where the sine is exactly 0", fn(FuncKind::Csc, x), 0.0, "DivisionByZero"},
+        {"cot where the sine is exactly 0", fn(FuncKind::Cot, x), 0.0, "DivisionByZero"},
+        {"0 to the power -1", pw(x, num(-1)), 0.0, "DivisionByZero"},
+        {"0 to the power -1/3", pw(x, num(-1, 3)), 0.0, "DivisionByZero"},
+        {"a negative square root", pw(x, num(1, 2)), -1.0, "ComplexResult"},
+        {"a negative cube root", pw(x, num(1, 3)), -8.0, "ComplexResult"},
+        {"asin outside [-1, 1]", fn(FuncKind::Asin, x), 2.0, "ComplexResult"},
+        {"log of a negative number", fn(FuncKind::Log, x), -1.0, "ComplexResult"},
+        {"log of 0", fn(FuncKind::Log, x), 0.0, "-inf"},
+        {"an overflowing exp", fn(FuncKind::Exp, x), 1000.0, "inf"},
+        {"an exponent beyond 32 bits saturates", pw(x, num(1L << 40)), 0.5, "0"},
+        {"a negative one as well", pw(x, num(-(1L << 40))), 2.0, "0"},
+        {"a NaN argument passes the checks", fn(FuncKind::Asin, x), NAN, "nan"},
+        {"an unbound symbol", sym("y"), 0.0, "NoValue"},
+    };
+    for (const Case& c : cases) {
+        auto r = expr_numeric(c.e, [&](std::string_view n) -> std::optional<double> {
+            if (n == "x") return c.at;
+            return std::nullopt;
+        });
+        std::string got;
+        if (r.ok()) {
+            std::ostringstream s;
+            s << r.value();
+            got = s.str();
+        } else {
+            got = r.error() == NumericFailure::NoValue ? "NoValue"
+                  : r.error() == NumericFailure::DivisionByZero ? "DivisionByZero" : "ComplexResult";
+        }
+        EXPECT_EQ(got, c.want) << c.what;
+    }
+    EXPECT_FALSE(expr_numeric(Expr::zoo(), {}).ok());
+    EXPECT_TRUE(std::isnan(expr_numeric(Expr::number(Rational(mpz_class(1) << 2000)), {}).value()));
 }
 
 }  // namespace

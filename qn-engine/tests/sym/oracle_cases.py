@@ -163,4 +163,5 @@ def main():
         print("REJECTED", *r, sep="\t", file=sys.stderr)
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -1,5 +1,5 @@
-// Hand-off points to the symbolic layer. This build creates no symbolic value, so every
-// hook answers as the runtime does for an operand it cannot handle.
+// Hand-off points of the runtime to the symbolic layer: the operators, unary minus and ==
+// with an expression or a Poly operand (defined with the symbolic values, pysym.cpp).
 #pragma once
 
 #include <string_view>
@@ -10,12 +10,13 @@ namespace qn {
 
 inline bool is_symbolic(const PyValue& v) { return v.is(Kind::Expr) || v.is(Kind::Poly); }
 
-// The operator hook for an operand pair of which one is symbolic.
-inline PyResult symbolic_binary_op(std::string_view op, const PyValue&, const PyValue&) {
-    return unsupported_operand(op);
-}
-
-// Unary minus of a symbolic value.
-inline PyResult symbolic_neg(const PyValue&) { return unsupported_operand("unary -"); }
+// The operator hook for + - * / ** when either operand is an expression or a Poly.
+PyResult symbolic_binary_op(std::string_view op, const PyValue& a, const PyValue& b);
+// Unary minus of an expression or a Poly.
+PyResult symbolic_neg(const PyValue& a);
+// Two Polys: the same generator, rational coefficients and symbolic coefficients.
+bool poly_eq(const PyValue& a, const PyValue& b);
+// == with an expression on either side: both as expressions, compared structurally.
+bool symbolic_eq(const PyValue& a, const PyValue& b);
 
 }  // namespace qn

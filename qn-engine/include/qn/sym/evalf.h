@@ -21,4 +21,10 @@ Result<double, EvalFailure> expr_evalf(const Expr& e, const SymbolLookup& lookup
 // The lookup that knows no symbol.
 Result<double, EvalFailure> expr_evalf(const Expr& e);
 
+// Why the numeric value of N and sign is missing: an unbound symbol, zoo or nan; a zero
+// divisor (csc, cot of an exact zero sine, 0 to a negative power); no real result.
+enum class NumericFailure : unsigned char { NoValue, DivisionByZero, ComplexResult };
+// Like expr_evalf but the arithmetic's infinities and NaNs are values, not failures.
+Result<double, NumericFailure> expr_numeric(const Expr& e, const SymbolLookup& lookup);
+
 }  // namespace qn

@@ -22,6 +22,9 @@ Expr coeff_times_term(const Rational& c, const Expr& t);
 Expr expr_mul(Expr a, Expr b);
 Expr expr_neg(Expr a);
 Expr expr_div(Expr a, Expr b);
+// add_terms of [a, b] and of [a, -b].
+Expr expr_add(Expr a, Expr b);
+Expr expr_sub(Expr a, Expr b);
 // The term c*g**degree of a polynomial in g; nothing for a zero coefficient.
 std::optional<Expr> poly_term(const Rational& c, const Expr& g, std::uint64_t degree);
 
