@@ -4,8 +4,6 @@
 
 namespace qn::figures {
 
-OptDraft sweep_figure(EvalBudget&, const FigureContext&, const SweepInput&, std::size_t) { return std::nullopt; }
-OptDraft choice_bars_figure(EvalBudget&, const FigureContext&) { return std::nullopt; }
 OptDraft truth_table_figure(EvalBudget&, const FigureContext&) { return std::nullopt; }
 std::vector<OptDraft> genotype_figure(EvalBudget&, const FigureContext&) { return {}; }
 OptDraft network_figure(const FigureContext&) { return std::nullopt; }
@@ -15,7 +13,5 @@ OptDraft series_figure(const FigureContext&) { return std::nullopt; }
 OptDraft letter_shift_figure(const FigureContext&) { return std::nullopt; }
 OptDraft grid_figure(EvalBudget&, const FigureContext&, const SweepInput&, const SweepInput&) { return std::nullopt; }
 std::vector<OptDraft> prefix_figures(EvalBudget&, const FigureContext&) { return {}; }
-std::vector<InputDescriptor> input_descriptors(const ModelPack&, std::string_view) { return {}; }
-std::vector<SweepInput> ranked_sweep_inputs(EvalBudget&, const FigureContext&) { return {}; }
 
 }  // namespace qn::figures

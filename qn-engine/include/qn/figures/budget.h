@@ -59,6 +59,8 @@ std::uint64_t steps_allowed(const EvalBudget& b);
 // Microseconds since the start; negative when the clock reads earlier than the start.
 std::int64_t elapsed_us(const EvalBudget& b);
 
+// Whether evaluate_within_budget would run one more evaluation now (refusals change nothing).
+bool budget_accepts(const EvalBudget& b);
 // One re-evaluation on these inputs; a result only when it is SOLVED.
 std::optional<EngineResult> evaluate_within_budget(EvalBudget& b, const InputPairs& inputs);
 // How many more evaluations the budget is expected to allow.
