@@ -30,10 +30,6 @@ struct Plan {
     std::uint64_t left() const { return evaluations_left(budget); }
 };
 
-std::uint64_t share_of_left(std::uint64_t left, double share) {
-    return saturating_cast<std::uint64_t>(share * static_cast<double>(left));
-}
-
 void first_sweep(Plan& p) {
     if (!budget_accepts(p.budget)) {
         p.candidates.clear();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qn/base/saturating.h"
 #include "qn/engine/compute_types.h"
 #include "qn/engine/model_pack.h"
 #include "qn/json/json.h"
@@ -65,6 +66,10 @@ bool budget_accepts(const EvalBudget& b);
 std::optional<EngineResult> evaluate_within_budget(EvalBudget& b, const InputPairs& inputs);
 // How many more evaluations the budget is expected to allow.
 std::uint64_t evaluations_left(const EvalBudget& b);
+// A share of the evaluations left, rounded down (the f64 product converted with saturation).
+inline std::uint64_t share_of_left(std::uint64_t left, double share) {
+    return saturating_cast<std::uint64_t>(share * static_cast<double>(left));
+}
 
 // One output of a result as the figures know it.
 struct ResultOutput {
