@@ -45,7 +45,9 @@ inline std::atomic<int>& native_calls() {
 inline const ModelPack& kinds_pack() {
     static const ModelPack pack = [] {
         ModelPack p;
-        p.kinds["length"] = QuantityKind{"length", "m", {}, false};
+        QuantityKind length{"length", "m", {}, false};
+        length.dim[BaseDim::M] = Exponent(1);
+        p.kinds["length"] = length;
         p.kinds["mass"] = QuantityKind{"mass", "g", {}, false};
         // Every declared type, for the descriptors and sweep inputs.
         InputSpec bounded = input("x", "number", "mass", "the load");
