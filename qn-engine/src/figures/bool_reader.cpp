@@ -11,16 +11,9 @@ namespace qn::figures {
 namespace {
 
 bool sep_space(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
-bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool digit(char c) { return c >= '0' && c <= '9'; }
+bool letter(char c) { return is_ascii_letter(static_cast<unsigned char>(c)); }
+bool digit(char c) { return is_ascii_digit(static_cast<unsigned char>(c)); }
 bool word_char(char c) { return letter(c) || digit(c) || c == '_'; }
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 bool unicode_space(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -34,7 +27,7 @@ constexpr std::array<std::string_view, 9> kOperatorWords{"and", "or", "not", "xo
 }  // namespace
 
 bool assignment_truth(std::string_view value) {
-    const std::string v = lower(value);
+    const std::string v = ascii_lower(value);
     return v == "true" || v == "t" || v == "1";
 }
 
@@ -57,7 +50,7 @@ std::optional<std::vector<Assignment>> read_assignments(std::string_view text) {
         const std::size_t value_start = i;
         while (i < n && (letter(text[i]) || digit(text[i]))) ++i;
         if (i == value_start) return std::nullopt;
-        const std::string v = lower(text.substr(value_start, i - value_start));
+        const std::string v = ascii_lower(text.substr(value_start, i - value_start));
         if (v != "true" && v != "false" && v != "t" && v != "f" && v != "0" && v != "1") return std::nullopt;
         if (std::any_of(out.begin(), out.end(), [&](const Assignment& a) { return a.name == name; })) return std::nullopt;
         if (out.size() == kBoolMaxNames) return std::nullopt;
@@ -99,7 +92,7 @@ std::optional<BoolFormula> read_bool_formula(std::string_view text) {
         if (c < 0x80 && (letter(static_cast<char>(c)) || c == U'_')) {
             while (i < n && word_char(text[i])) ++i;
             const std::string_view word = text.substr(at, i - at);
-            const std::string w = lower(word);
+            const std::string w = ascii_lower(word);
             if (std::find(kOperatorWords.begin(), kOperatorWords.end(), w) != kOperatorWords.end())
                 ++operators;
             else if (w != "true" && w != "false")

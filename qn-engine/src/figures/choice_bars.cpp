@@ -15,13 +15,6 @@ namespace {
 
 constexpr std::size_t kMinChoices = 2, kMaxChoices = 12;
 
-std::string ascii_lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 }  // namespace
 
 OptDraft choice_bars_figure(EvalBudget& budget, const FigureContext& ctx) {
@@ -41,12 +34,12 @@ OptDraft choice_bars_figure(EvalBudget& budget, const FigureContext& ctx) {
 
     const SeriesRef& first = ctx.series.front();
     const std::string entered =
-        ascii_lower(unicode::trim_white_space(scalar_text(input->second).value_or("")));
+        unicode::lower(unicode::trim_white_space(scalar_text(input->second).value_or("")));
     std::vector<std::optional<double>> values;
     std::optional<std::size_t> chosen;
     for (std::size_t i = 0; i < desc->choices.size(); ++i) {
         const std::string& c = desc->choices[i];
-        if (ascii_lower(c) == entered) {
+        if (unicode::lower(c) == entered) {
             values.push_back(series_value(ctx.outputs, first));
             chosen = i;
             continue;

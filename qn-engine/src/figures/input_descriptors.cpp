@@ -49,14 +49,14 @@ std::vector<std::pair<std::size_t, std::size_t>> embedded_numbers(std::string_vi
     return out;
 }
 
-std::optional<TypedInput> coerced(const InputDescriptor& d, const InputValue& v) {
+}  // namespace
+
+std::optional<TypedInput> coerced_input(const InputDescriptor& d, const InputValue& v) {
     if (!d.spec) return std::nullopt;
     CoerceResult r = coerce_input(*d.spec, v);
     if (!r.ok()) return std::nullopt;
     return std::move(r).value();
 }
-
-}  // namespace
 
 const InputDescriptor* descriptor_named(const std::vector<InputDescriptor>& descriptors, std::string_view name) {
     for (const InputDescriptor& d : descriptors)
@@ -145,7 +145,7 @@ std::vector<SweepInput> sweep_inputs(const std::vector<InputDescriptor>& descrip
                 E.push_back(std::move(s));
             }
         } else if (d->type == "vector") {
-            const std::optional<TypedInput> t = coerced(*d, value);
+            const std::optional<TypedInput> t = coerced_input(*d, value);
             const auto* xs = t ? std::get_if<std::vector<double>>(&t->v) : nullptr;
             if (!xs || xs->empty() || xs->size() > kMaxVectorEntries) continue;
             for (std::size_t k = 0; k < xs->size() && k < kVectorEntriesSwept; ++k) {
@@ -158,7 +158,7 @@ std::vector<SweepInput> sweep_inputs(const std::vector<InputDescriptor>& descrip
                 E.push_back(std::move(s));
             }
         } else if (d->type == "matrix") {
-            const std::optional<TypedInput> t = coerced(*d, value);
+            const std::optional<TypedInput> t = coerced_input(*d, value);
             const auto* m = t ? std::get_if<Matrix>(&t->v) : nullptr;
             if (!m || m->empty() || m->size() * m->front().size() > kMaxMatrixEntries) continue;
             const std::size_t cols = m->front().size();
@@ -188,7 +188,7 @@ std::vector<SweepInput> sweep_inputs(const std::vector<InputDescriptor>& descrip
     for (const auto& [name, value] : inputs) {
         const InputDescriptor* d = descriptor_named(descriptors, name);
         if (!d || d->type != "edges") continue;
-        const std::optional<TypedInput> t = coerced(*d, value);
+        const std::optional<TypedInput> t = coerced_input(*d, value);
         const auto* edges = t ? std::get_if<EdgeList>(&t->v) : nullptr;
         if (!edges) continue;
         for (std::size_t i = 0; i < edges->size() && i < kMaxEdgesRead; ++i)

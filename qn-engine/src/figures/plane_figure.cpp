@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "qn/base/join.h"
-#include "qn/engine/coerce.h"
 #include "qn/figures/axes.h"
 #include "qn/figures/heat_map.h"
 #include "qn/figures/kinds.h"
@@ -76,22 +75,13 @@ Frame square_frame(const std::vector<double>& xs, const std::vector<double>& ys)
 std::optional<TypedInput> coerced(const std::vector<InputDescriptor>& descriptors, const std::string& name,
                                   const InputValue& value) {
     const InputDescriptor* d = descriptor_named(descriptors, name);
-    if (!d || !d->spec) return std::nullopt;
-    CoerceResult r = coerce_input(*d->spec, value);
-    if (!r.ok()) return std::nullopt;
-    return std::move(r).value();
+    return d ? coerced_input(*d, value) : std::nullopt;
 }
 
 std::vector<Point> two_column_points(const Matrix& m) {
     std::vector<Point> out;
     for (const auto& row : m) out.push_back(Point{row[0], row[1]});
     return out;
-}
-
-std::string unit_of_output(const std::vector<ResultOutput>& outs, const std::string& name) {
-    for (const ResultOutput& o : outs)
-        if (o.name == name) return o.unit;
-    return std::string();
 }
 
 OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const NamedPoints& set,
@@ -230,11 +220,11 @@ OptDraft vector_mode(const FigureContext& ctx, std::vector<PlaneVector> vectors)
     }
     const auto first_answer = std::find_if(vectors.begin(), vectors.end(), [](const PlaneVector& v) { return v.answer; });
     if (first_answer != vectors.end()) {
-        const std::string reference = unit_of_output(ctx.outputs, first_answer->name);
+        const std::string reference = output_unit(ctx.outputs, first_answer->name);
         std::erase_if(vectors, [&](const PlaneVector& v) {
             std::string unit;
             if (v.answer) {
-                unit = unit_of_output(ctx.outputs, v.name);
+                unit = output_unit(ctx.outputs, v.name);
             } else if (const InputDescriptor* d = descriptor_named(ctx.descriptors, v.name)) {
                 unit = d->unit;
             }

@@ -110,12 +110,6 @@ struct Sweep {
     }
 };
 
-std::string unit_of(const std::vector<ResultOutput>& outs, const std::string& name) {
-    for (const ResultOutput& o : outs)
-        if (o.name == name) return o.unit;
-    return std::string();
-}
-
 }  // namespace
 
 OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepInput& in, std::size_t count) {
@@ -186,11 +180,11 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
             if (char_count(label) < kYLabelShort) {
                 chart.y_label = label;
             } else {
-                const std::string unit = unit_of(base, first.name);
+                const std::string unit = output_unit(base, first.name);
                 chart.y_label = display_label(first) + (has_unit(unit) ? " (" + unit + ")" : "");
             }
         } else {
-            const std::string unit = unit_of(base, first.name);
+            const std::string unit = output_unit(base, first.name);
             const bool found = std::any_of(base.begin(), base.end(), [&](const ResultOutput& o) { return o.name == first.name; });
             chart.y_label = !first.index && found && has_unit(unit) ? "Value (" + unit + ")" : "Value";
         }

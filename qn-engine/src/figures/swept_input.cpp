@@ -87,6 +87,12 @@ std::string output_label(const std::vector<ResultOutput>& outputs, std::string_v
     return std::string(name);
 }
 
+std::string output_unit(const std::vector<ResultOutput>& outputs, std::string_view name) {
+    for (const ResultOutput& o : outputs)
+        if (o.name == name) return o.unit;
+    return std::string();
+}
+
 std::optional<std::string> shade_label(const std::vector<ResultOutput>& outputs, const std::optional<std::string>& shade) {
     if (!shade) return std::nullopt;
     for (const ResultOutput& o : outputs)

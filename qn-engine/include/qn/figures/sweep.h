@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "qn/engine/typed_input.h"
 #include "qn/figures/figure.h"
 
 namespace qn::figures {
@@ -40,5 +41,9 @@ bool keep_sweep_input(const std::vector<std::string>& node_names, const std::vec
 
 // The first descriptor of that name.
 const InputDescriptor* descriptor_named(const std::vector<InputDescriptor>& descriptors, std::string_view name);
+// The value as the engine coerces it for the descriptor; nothing without a spec or on a refusal.
+std::optional<TypedInput> coerced_input(const InputDescriptor& descriptor, const InputValue& value);
+// The unit of the first output of that name; empty when there is none.
+std::string output_unit(const std::vector<ResultOutput>& outputs, std::string_view name);
 
 }  // namespace qn::figures
