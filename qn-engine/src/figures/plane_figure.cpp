@@ -122,7 +122,7 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
     for (const auto& [name, value] : inputs) {
         const std::optional<TypedInput> t = coerced(ctx.descriptors, name, value);
         const auto* m = t ? std::get_if<Matrix>(&t->v) : nullptr;
-        if (m && m->front().size() == 2 && m->size() < kSquareInputRowsBelow && name != set.name)
+        if (m && !m->empty() && m->front().size() == 2 && m->size() < kSquareInputRowsBelow && name != set.name)
             squares.push_back({name, two_column_points(*m)});
     }
     std::vector<const PlaneVector*> stars;
@@ -283,7 +283,7 @@ OptDraft plane_figure(const FigureContext& ctx) {
             const std::optional<TypedInput> t = coerced(ctx.descriptors, name, value);
             if (!t) continue;
             if (const auto* m = std::get_if<Matrix>(&t->v)) {
-                if (!set && m->front().size() == 2 && m->size() >= kMinPoints && m->size() <= kMaxPoints)
+                if (!set && m->size() >= kMinPoints && m->size() <= kMaxPoints && m->front().size() == 2)
                     set = NamedPoints{name, two_column_points(*m)};
             } else if (const auto* xs = std::get_if<std::vector<double>>(&t->v); xs && xs->size() == 2) {
                 vectors.push_back({name, (*xs)[0], (*xs)[1], false});
