@@ -28,6 +28,16 @@ std::vector<Figure> run(const char* key, const InputPairs& inputs, std::optional
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A budget of its own for one kind asked directly, started now (the test's clock stands still).
+EvalBudget fresh_budget(const char* key, std::uint64_t cap = kMaxEvaluations) {
+    EvalBudget budget;
+    budget.model = &kinds_pack();
+    budget.key = key;
+    budget.cap = cap;
+    budget.start = figure_clock_now();
+    return budget;
+}
+
 TEST(SweepKind, MovesWithOneInputNotTheOther) {
     const auto figs = run("fx_move", {{"x", InputValue::text("2")}, {"y", InputValue::number(3)}});
     // y never moves the answer: one sweep, over x.
@@ -84,10 +94,7 @@ TEST(ChoiceKind, UnknownChoiceEvaluatesEveryOne) {
     ctx.outputs = {{"score", "", "the score", Json(7)}};
     ctx.series = {SeriesRef::whole("score")};
     ctx.descriptors = input_descriptors(kinds_pack(), "fx_choice");
-    EvalBudget budget;
-    budget.model = &kinds_pack();
-    budget.key = "fx_choice";
-    budget.start = figure_clock_now();
+    EvalBudget budget = fresh_budget("fx_choice");
     const OptDraft d = choice_bars_figure(budget, ctx);
     ASSERT_TRUE(d.has_value());
     EXPECT_EQ(budget.made, 3u);
@@ -135,11 +142,7 @@ TEST(GridKind, SizeFromTheEvaluationsLeft) {
     };
     const Case cases[] = {{24, nullptr}, {25, " 5 x 5 "}, {121, " 7 x 7 "}, {200, " 9 x 9 "}, {202, " 11 x 11 "}};
     for (const Case& c : cases) {
-        EvalBudget budget;
-        budget.model = &kinds_pack();
-        budget.key = "fx_grid";
-        budget.cap = c.left;
-        budget.start = figure_clock_now();
+        EvalBudget budget = fresh_budget("fx_grid", c.left);
         ASSERT_EQ(evaluations_left(budget), c.left);
         const OptDraft d = grid_figure(budget, ctx, a, b);
         if (!c.size) {
@@ -160,10 +163,7 @@ TEST(Probing, ScoresAndStyles) {
     ctx.outputs = {{"inside", "", "", Json(true)}};
     ctx.label_output = "inside";
     ctx.descriptors = input_descriptors(kinds_pack(), "fx_grid");
-    EvalBudget budget;
-    budget.model = &kinds_pack();
-    budget.key = "fx_grid";
-    budget.start = figure_clock_now();
+    EvalBudget budget = fresh_budget("fx_grid");
     native_calls() = 0;
     const std::vector<SweepInput> ranked = ranked_sweep_inputs(budget, ctx);
     ASSERT_EQ(ranked.size(), 2u);
@@ -187,11 +187,7 @@ TEST(Probing, ShortPlanTakesTheFirstInputUnprobed) {
     ctx.outputs = {{"z", "", "", Json(4)}};
     ctx.series = {SeriesRef::whole("z")};
     ctx.descriptors = input_descriptors(kinds_pack(), "fx_move");
-    EvalBudget budget;
-    budget.model = &kinds_pack();
-    budget.key = "fx_move";
-    budget.cap = 7;
-    budget.start = figure_clock_now();
+    EvalBudget budget = fresh_budget("fx_move", 7);
     const auto ranked = ranked_sweep_inputs(budget, ctx);
     ASSERT_EQ(ranked.size(), 1u);
     EXPECT_EQ(ranked[0].name, "x");
