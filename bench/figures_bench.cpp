@@ -1,8 +1,13 @@
 // Writing one figure's SVG (chart and envelope, nothing evaluated) for each chart, target under
-// 0.5 ms; and build_figures over every capability's worked example with its result reused.
+// 0.5 ms; and build_figures over every capability's worked example with its result reused and
+// the real clock (median under 80 ms, none over 250 ms plus one evaluation).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -76,38 +81,106 @@ struct Example {
     std::uint64_t steps;
 };
 
-std::vector<Example> examples() {
-    const ModelPack& pack = dsml::model_accessor();
-    std::vector<Example> out;
-    for (const Procedure& p : pack.procedures) {
-        if (p.questions.empty()) continue;
-        for (const Json& f : pack.forms) {
-            const Json* q = f.find("q");
-            const Json* in = f.find("inputs");
-            if (!q || !in || q->as_string() != std::string_view(p.questions.front())) continue;
-            Example e{p.key, request_inputs(*in), {}, 0};
-            const std::uint64_t c0 = step_count();
-            e.result = compute(pack, e.key, e.inputs);
-            e.steps = step_count() - c0;
-            out.push_back(std::move(e));
-            break;
+// The model with its native function counting the evaluations the figures make.
+std::atomic<std::uint64_t> g_evaluations{0};
+const ModelPack& counting_pack() {
+    static const ModelPack pack = [] {
+        ModelPack p = dsml::model_accessor();
+        NativeCompute inner = p.native;
+        p.native = [inner](std::string_view key, const TypedInputs& in) {
+            ++g_evaluations;
+            return inner(key, in);
+        };
+        return p;
+    }();
+    return pack;
+}
+
+const std::vector<Example>& examples() {
+    static const std::vector<Example> all = [] {
+        const ModelPack& pack = counting_pack();
+        std::vector<Example> out;
+        for (const Procedure& p : pack.procedures) {
+            if (p.questions.empty()) continue;
+            for (const Json& f : pack.forms) {
+                const Json* q = f.find("q");
+                const Json* in = f.find("inputs");
+                if (!q || !in || q->as_string() != std::string_view(p.questions.front())) continue;
+                Example e{p.key, request_inputs(*in), {}, 0};
+                const std::uint64_t c0 = step_count();
+                e.result = compute(pack, e.key, e.inputs);
+                e.steps = step_count() - c0;
+                out.push_back(std::move(e));
+                break;
+            }
         }
-    }
-    return out;
+        return out;
+    }();
+    return all;
+}
+
+std::vector<Figure> figures_of(const Example& e) {
+    return build_figures(counting_pack(), e.key, e.inputs, 0, std::nullopt, false, 0, false, PriorResult{e.result, e.steps});
 }
 
 void BM_BuildFigures(benchmark::State& state) {
-    static const std::vector<Example> all = examples();
-    const Example& e = all.at(static_cast<std::size_t>(state.range(0)));
+    const Example& e = examples().at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(e.key);
+    std::uint64_t evaluations = 0, figures = 0;
     for (auto _ : state) {
-        auto figs = build_figures(dsml::model_accessor(), e.key, e.inputs, 0, std::nullopt, false, 0, false,
-                                  PriorResult{e.result, e.steps});
+        const std::uint64_t e0 = g_evaluations;
+        auto figs = figures_of(e);
+        evaluations = g_evaluations - e0;
+        figures = figs.size();
         benchmark::DoNotOptimize(figs.data());
     }
+    state.counters["evaluations"] = static_cast<double>(evaluations);
+    state.counters["figures"] = static_cast<double>(figures);
 }
-BENCHMARK(BM_BuildFigures)->DenseRange(0, 19)->Unit(benchmark::kMicrosecond);
+
+// The whole model in one line: the median and slowest capability (each its median of five
+// wall-clock runs) and the evaluations the slowest used.
+void summary() {
+    struct Row {
+        double ms;
+        std::uint64_t evaluations;
+        const std::string* key;
+    };
+    std::vector<Row> rows;
+    for (const Example& e : examples()) {
+        std::vector<double> runs;
+        std::uint64_t evaluations = 0;
+        for (int i = 0; i < 5; ++i) {
+            const std::uint64_t e0 = g_evaluations;
+            const auto t0 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(figures_of(e).data());
+            runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            evaluations = g_evaluations - e0;
+        }
+        std::sort(runs.begin(), runs.end());
+        rows.push_back({runs[2], evaluations, &e.key});
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.ms < b.ms; });
+    const Row& mid = rows[rows.size() / 2];
+    const Row& top = rows.back();
+    std::uint64_t total = 0;
+    for (const Row& r : rows) total += r.evaluations;
+    std::printf("build_figures over %zu worked examples: median %.2f ms (%s, %llu evaluations), slowest %.2f ms "
+                "(%s, %llu evaluations), %llu evaluations in all\n",
+                rows.size(), mid.ms, mid.key->c_str(), static_cast<unsigned long long>(mid.evaluations), top.ms,
+                top.key->c_str(), static_cast<unsigned long long>(top.evaluations), static_cast<unsigned long long>(total));
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("BM_BuildFigures", BM_BuildFigures)
+        ->DenseRange(0, static_cast<int>(examples().size()) - 1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    summary();
+    return 0;
+}

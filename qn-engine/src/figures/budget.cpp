@@ -77,11 +77,15 @@ std::int64_t elapsed_us(const EvalBudget& b) {
     return earlier ? -v : v;
 }
 
+bool budget_accepts(const EvalBudget& b) {
+    if (b.made >= effective_cap(b)) return false;
+    if (b.measured && steps_allowed(b) <= b.steps_used) return false;
+    return elapsed_us(b) < kFigureTimeLimitUs;
+}
+
 std::optional<EngineResult> evaluate_within_budget(EvalBudget& b, const InputPairs& inputs) {
     b.out_of_steps = false;
-    if (b.made >= effective_cap(b)) return std::nullopt;
-    if (b.measured && steps_allowed(b) <= b.steps_used) return std::nullopt;
-    if (elapsed_us(b) >= kFigureTimeLimitUs) return std::nullopt;
+    if (!budget_accepts(b)) return std::nullopt;
     ++b.made;
     const std::uint64_t c0 = step_count();
     EngineResult r;

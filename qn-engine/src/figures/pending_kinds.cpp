@@ -1,21 +1,14 @@
-// The kinds that vary the inputs have their places in the planner's order already; until they
-// are drawn each gives nothing, and the planner goes on to the next.
+// The kinds still to be drawn have their places in the planner's order already; until then
+// each gives nothing, and the planner goes on to the next.
 #include "qn/figures/kinds.h"
 
 namespace qn::figures {
 
-OptDraft sweep_figure(EvalBudget&, const FigureContext&, const SweepInput&, std::size_t) { return std::nullopt; }
-OptDraft choice_bars_figure(EvalBudget&, const FigureContext&) { return std::nullopt; }
 OptDraft truth_table_figure(EvalBudget&, const FigureContext&) { return std::nullopt; }
 std::vector<OptDraft> genotype_figure(EvalBudget&, const FigureContext&) { return {}; }
 OptDraft network_figure(const FigureContext&) { return std::nullopt; }
-OptDraft plane_figure(const FigureContext&) { return std::nullopt; }
 OptDraft complex_roots_figure(const FigureContext&, EvalBudget&, const std::vector<SweepInput>&) { return std::nullopt; }
-OptDraft series_figure(const FigureContext&) { return std::nullopt; }
 OptDraft letter_shift_figure(const FigureContext&) { return std::nullopt; }
-OptDraft grid_figure(EvalBudget&, const FigureContext&, const SweepInput&, const SweepInput&) { return std::nullopt; }
 std::vector<OptDraft> prefix_figures(EvalBudget&, const FigureContext&) { return {}; }
-std::vector<InputDescriptor> input_descriptors(const ModelPack&, std::string_view) { return {}; }
-std::vector<SweepInput> ranked_sweep_inputs(EvalBudget&, const FigureContext&) { return {}; }
 
 }  // namespace qn::figures

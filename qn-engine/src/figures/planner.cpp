@@ -30,19 +30,8 @@ struct Plan {
     std::uint64_t left() const { return evaluations_left(budget); }
 };
 
-// The refusal rules of evaluate_within_budget, asked without evaluating.
-bool would_accept(const EvalBudget& b) {
-    if (b.made >= effective_cap(b)) return false;
-    if (b.measured && steps_allowed(b) <= b.steps_used) return false;
-    return elapsed_us(b) < kFigureTimeLimitUs;
-}
-
-std::uint64_t share_of_left(std::uint64_t left, double share) {
-    return saturating_cast<std::uint64_t>(share * static_cast<double>(left));
-}
-
 void first_sweep(Plan& p) {
-    if (!would_accept(p.budget)) {
+    if (!budget_accepts(p.budget)) {
         p.candidates.clear();
         return;
     }

@@ -21,6 +21,12 @@ if [ "$(wc -l < "$out/lines")" != "$have" ]; then
     echo "expected $have lines"
     exit 1
 fi
+# Every worked example gets at least one figure.
+empty=$(grep -n '^\[\]$' "$out/lines" || true)
+if [ -n "$empty" ]; then
+    echo "worked examples without a figure (line numbers): $empty"
+    exit 1
+fi
 # Every example whose answer holds a single number gets at least one figure.
 "$cli" compute < "$examples" > "$out/results"
 tab=$(printf '\t')

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qn/base/saturating.h"
 #include "qn/engine/compute_types.h"
 #include "qn/engine/model_pack.h"
 #include "qn/json/json.h"
@@ -59,10 +60,16 @@ std::uint64_t steps_allowed(const EvalBudget& b);
 // Microseconds since the start; negative when the clock reads earlier than the start.
 std::int64_t elapsed_us(const EvalBudget& b);
 
+// Whether evaluate_within_budget would run one more evaluation now (refusals change nothing).
+bool budget_accepts(const EvalBudget& b);
 // One re-evaluation on these inputs; a result only when it is SOLVED.
 std::optional<EngineResult> evaluate_within_budget(EvalBudget& b, const InputPairs& inputs);
 // How many more evaluations the budget is expected to allow.
 std::uint64_t evaluations_left(const EvalBudget& b);
+// A share of the evaluations left, rounded down (the f64 product converted with saturation).
+inline std::uint64_t share_of_left(std::uint64_t left, double share) {
+    return saturating_cast<std::uint64_t>(share * static_cast<double>(left));
+}
 
 // One output of a result as the figures know it.
 struct ResultOutput {

@@ -19,7 +19,7 @@ OptDraft bars_for_inputs(const FigureContext& ctx, std::size_t minimum);
 // The numeric answers of the largest group sharing one unit (at least `min_count` of them).
 OptDraft unit_answers_figure(const FigureContext& ctx, std::size_t min_count);
 
-// Kinds that vary the inputs. Not drawn yet: each gives nothing.
+// Kinds that vary the inputs, and the kinds not drawn yet (each of those gives nothing).
 OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepInput& input, std::size_t points);
 OptDraft choice_bars_figure(EvalBudget& budget, const FigureContext& ctx);
 OptDraft truth_table_figure(EvalBudget& budget, const FigureContext& ctx);

@@ -1,0 +1,297 @@
+// Two-dimensional data in a square-scaled plane: the rows of an entered two-column matrix as
+// points (coloured by class labels, with squares, stars and a separating line), or else the
+// two-entry vectors of the answer and the inputs as arrows from the origin.
+#include <algorithm>
+#include <cmath>
+
+#include "qn/base/join.h"
+#include "qn/figures/axes.h"
+#include "qn/figures/heat_map.h"
+#include "qn/figures/kinds.h"
+#include "qn/figures/number_reader.h"
+#include "qn/figures/svg.h"
+#include "qn/figures/sweep.h"
+#include "qn/figures/texts.h"
+
+namespace qn::figures {
+
+namespace {
+
+constexpr std::size_t kMinPoints = 3, kMaxPoints = 400;
+constexpr std::size_t kSquareInputRowsBelow = 21;
+constexpr std::size_t kSquaresDrawn = 40;
+constexpr std::size_t kMaxVectorsDrawn = 5;
+constexpr std::size_t kLegendMax = 4;
+constexpr double kTinyW = 1e-300;
+
+struct NamedPoints {
+    std::string name;
+    std::vector<Point> points;
+};
+
+struct PlaneVector {
+    std::string name;
+    double x, y;
+    bool answer;
+};
+
+struct Frame {
+    Axis x, y;
+    double px(double v) const { return axis_position(x, v); }
+    double py(double v) const { return axis_position(y, v); }
+};
+
+std::pair<double, double> widened(double lo, double hi) {
+    if (!(lo < hi) || !std::isfinite(hi - lo)) {
+        const double pad = lo == 0 ? 1 : std::fabs(lo) * 0.1;
+        return {lo - pad, hi + pad};
+    }
+    return {lo, hi};
+}
+
+// One data unit covers as many pixels across as up; the larger span is centred in the frame.
+Frame square_frame(const std::vector<double>& xs, const std::vector<double>& ys) {
+    auto extremes = [](const std::vector<double>& v) {
+        double lo = INFINITY, hi = -INFINITY;
+        for (double a : v)
+            if (!std::isnan(a)) {
+                lo = std::min(lo, a);
+                hi = std::max(hi, a);
+            }
+        return std::pair{lo, hi};
+    };
+    const auto [xmin, xmax] = extremes(xs);
+    const auto [ymin, ymax] = extremes(ys);
+    const double cx = (xmax + xmin) / 2, cy = (ymax + ymin) / 2;
+    double span = -INFINITY;
+    for (double s : {xmax - xmin, ymax - ymin})
+        if (!std::isnan(s)) span = std::max(span, s);
+    const double half = (std::isnan(span) ? 1e-300 : std::max(span, 1e-300)) * 0.58;
+    const auto [xlo, xhi] = widened(cx - 408 * half / 234, cx + 408 * half / 234);
+    const auto [ylo, yhi] = widened(cy - half, cy + half);
+    return {Axis::horizontal(xlo, xhi, false), Axis::vertical(ylo, yhi, false)};
+}
+
+std::optional<TypedInput> coerced(const std::vector<InputDescriptor>& descriptors, const std::string& name,
+                                  const InputValue& value) {
+    const InputDescriptor* d = descriptor_named(descriptors, name);
+    return d ? coerced_input(*d, value) : std::nullopt;
+}
+
+std::vector<Point> two_column_points(const Matrix& m) {
+    std::vector<Point> out;
+    for (const auto& row : m) out.push_back(Point{row[0], row[1]});
+    return out;
+}
+
+OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const NamedPoints& set,
+                    const std::vector<PlaneVector>& vectors) {
+    const std::size_t n = set.points.size();
+    // Class labels: an answer list of one label per row, else an entered vector of that length.
+    std::optional<std::string> label_source;
+    std::vector<std::string> labels;
+    for (const ResultOutput& o : ctx.outputs) {
+        if (!o.value.is_array() || o.value.size() != n) continue;
+        const auto items = o.value.items();
+        if (!std::all_of(items.begin(), items.end(), [](const Json& j) { return j.is_number() || j.is_string(); })) continue;
+        for (const Json& j : items) {
+            if (j.is_string()) {
+                labels.emplace_back(*j.as_string());
+            } else {
+                const std::optional<double> x = j.as_double();
+                labels.push_back(sig4(x && std::isfinite(*x) ? *x : 0));
+            }
+        }
+        label_source = o.name;
+        break;
+    }
+    if (!label_source)
+        for (const auto& [name, value] : inputs) {
+            const std::optional<TypedInput> t = coerced(ctx.descriptors, name, value);
+            const auto* xs = t ? std::get_if<std::vector<double>>(&t->v) : nullptr;
+            if (!xs || xs->size() != n) continue;
+            for (double x : *xs) labels.push_back(sig4(x));
+            label_source = name;
+            break;
+        }
+
+    std::vector<NamedPoints> squares;
+    for (const ResultOutput& o : ctx.outputs)
+        if (std::optional<MatrixRows> rows = matrix_rows(o.value); rows && rows->front().size() == 2)
+            squares.push_back({o.name, two_column_points(*rows)});
+    for (const auto& [name, value] : inputs) {
+        const std::optional<TypedInput> t = coerced(ctx.descriptors, name, value);
+        const auto* m = t ? std::get_if<Matrix>(&t->v) : nullptr;
+        if (m && !m->empty() && m->front().size() == 2 && m->size() < kSquareInputRowsBelow && name != set.name)
+            squares.push_back({name, two_column_points(*m)});
+    }
+    std::vector<const PlaneVector*> stars;
+    const PlaneVector* w = nullptr;
+    for (const PlaneVector& v : vectors) {
+        if (v.name != "w")
+            stars.push_back(&v);
+        else if (!w)
+            w = &v;
+    }
+    std::optional<double> b;
+    for (const auto& [name, value] : inputs)
+        if (name == "b") {
+            if (std::optional<std::string> t = scalar_text(value))
+                if (std::optional<NumberText> num = parse_number_text(*t)) b = num->value;
+            break;
+        }
+    const bool line = w && b;
+
+    std::vector<double> xs, ys;
+    auto add = [&](const Point& p) {
+        xs.push_back(p.x);
+        ys.push_back(p.y);
+    };
+    for (const Point& p : set.points) add(p);
+    for (const NamedPoints& s : squares)
+        for (const Point& p : s.points) add(p);
+    for (const PlaneVector* s : stars) add(Point{s->x, s->y});
+    const Frame f = square_frame(xs, ys);
+
+    std::string body;
+    draw_axes(body, f.x, f.y, "First column", "Second column", ctx.marker_line);
+    body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath><g clip-path=\"url(#CLIPID)\">";
+    if (line) {
+        const double w1 = w->x, w2 = w->y;
+        std::optional<std::pair<Point, Point>> ends;
+        if (std::fabs(w2) > kTinyW)
+            ends = {Point{f.x.low, -(w1 * f.x.low + *b) / w2}, Point{f.x.high, -(w1 * f.x.high + *b) / w2}};
+        else if (std::fabs(w1) > kTinyW)
+            ends = {Point{-*b / w1, f.y.low}, Point{-*b / w1, f.y.high}};
+        if (ends)
+            body += "<line class=\"qnp-c4\" stroke-dasharray=\"6 4\" x1=\"" + f1(f.px(ends->first.x)) + "\" y1=\"" +
+                    f1(f.py(ends->first.y)) + "\" x2=\"" + f1(f.px(ends->second.x)) + "\" y2=\"" + f1(f.py(ends->second.y)) +
+                    "\"/>";
+    }
+    std::vector<std::string> distinct;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t k = 0;
+        if (label_source) {
+            auto it = std::find(distinct.begin(), distinct.end(), labels[i]);
+            if (it == distinct.end()) {
+                distinct.push_back(labels[i]);
+                it = distinct.end() - 1;
+            }
+            k = static_cast<std::size_t>(it - distinct.begin());
+        }
+        body += "<circle class=\"" + palette_class("qnp-d", k) + "\" cx=\"" + f1(f.px(set.points[i].x)) + "\" cy=\"" +
+                f1(f.py(set.points[i].y)) + "\" r=\"5\"/>";
+    }
+    for (const NamedPoints& s : squares)
+        for (std::size_t i = 0; i < s.points.size() && i < kSquaresDrawn; ++i)
+            body += "<rect class=\"qnp-k\" x=\"" + f1(f.px(s.points[i].x) - 6) + "\" y=\"" + f1(f.py(s.points[i].y) - 6) +
+                    "\" width=\"12\" height=\"12\"/>";
+    for (const PlaneVector* s : stars) {
+        const double X = f.px(s->x), Y = f.py(s->y);
+        body += "<path class=\"qnp-m\" d=\"M" + f1(X) + "," + f1(Y - 9) + " L" + f1(X + 8) + "," + f1(Y + 6) + " L" +
+                f1(X - 8) + "," + f1(Y - 3) + " L" + f1(X + 8) + "," + f1(Y - 3) + " L" + f1(X - 8) + "," + f1(Y + 6) +
+                " Z\"/>";
+    }
+    body += "</g>";
+    if (label_source && !distinct.empty() && distinct.size() <= kLegendMax) {
+        std::vector<LegendEntry> legend;
+        for (std::size_t k = 0; k < distinct.size(); ++k)
+            legend.push_back({*label_source + " " + distinct[k], palette_class("qnp-d", k)});
+        legend_row(body, legend);
+    }
+
+    FigureDraft d;
+    d.title = "The points of " + set.name + " in the plane";
+    d.body = std::move(body);
+    d.caption = "The " + std::to_string(n) + " rows of " + set.name + " as points (first column across, second up)" +
+                (label_source ? ", coloured by " + *label_source : std::string()) + ".";
+    for (const NamedPoints& s : squares)
+        d.caption += " Squares: " + s.name + " (" + std::to_string(s.points.size()) + " points).";
+    for (const PlaneVector* s : stars) d.caption += " Star: " + s->name + " = (" + sig4(s->x) + ", " + sig4(s->y) + ").";
+    if (line) d.caption += " Line: where w.x + b = 0.";
+    return d;
+}
+
+OptDraft vector_mode(const FigureContext& ctx, std::vector<PlaneVector> vectors) {
+    for (const ResultOutput& o : ctx.outputs) {
+        if (!o.value.is_array() || o.value.size() < 1 || o.value.size() > kMaxPoints) continue;
+        const std::optional<std::vector<double>> xs = json_numbers(o.value.items());
+        if (xs && xs->size() == 2) vectors.push_back({o.name, (*xs)[0], (*xs)[1], true});
+    }
+    const auto first_answer = std::find_if(vectors.begin(), vectors.end(), [](const PlaneVector& v) { return v.answer; });
+    if (first_answer != vectors.end()) {
+        const std::string reference = output_unit(ctx.outputs, first_answer->name);
+        std::erase_if(vectors, [&](const PlaneVector& v) {
+            std::string unit;
+            if (v.answer) {
+                unit = output_unit(ctx.outputs, v.name);
+            } else if (const InputDescriptor* d = descriptor_named(ctx.descriptors, v.name)) {
+                unit = d->unit;
+            }
+            return unit != reference;
+        });
+    }
+    std::vector<std::string> zero;
+    std::erase_if(vectors, [&](const PlaneVector& v) {
+        if (v.x != 0 || v.y != 0) return false;
+        zero.push_back(v.name);
+        return true;
+    });
+    if (vectors.size() < 2 || std::none_of(vectors.begin(), vectors.end(), [](const PlaneVector& v) { return v.answer; }))
+        return std::nullopt;
+    if (vectors.size() > kMaxVectorsDrawn) vectors.resize(kMaxVectorsDrawn);
+
+    std::vector<double> xs{0}, ys{0};
+    for (const PlaneVector& v : vectors) {
+        xs.push_back(v.x);
+        ys.push_back(v.y);
+    }
+    const Frame f = square_frame(xs, ys);
+    std::string body;
+    draw_axes(body, f.x, f.y, "First entry", "Second entry", ctx.marker_line);
+    const std::string ox = f1(f.px(0)), oy = f1(f.py(0));
+    std::vector<std::string> named;
+    for (std::size_t i = 0; i < vectors.size(); ++i) {
+        const PlaneVector& v = vectors[i];
+        const std::string line = v.answer ? palette_class("qnp-c", i % 3) : "qnp-c4";
+        const std::string dot = v.answer ? palette_class("qnp-d", i % 3) : "qnp-d4";
+        const double tx = f.px(v.x), ty = f.py(v.y);
+        const std::string text = v.name + " (" + sig4(v.x) + ", " + sig4(v.y) + ")";
+        body += "<line class=\"" + line + "\" x1=\"" + ox + "\" y1=\"" + oy + "\" x2=\"" + f1(tx) + "\" y2=\"" + f1(ty) +
+                "\"/><circle class=\"" + dot + "\" cx=\"" + f1(tx) + "\" cy=\"" + f1(ty) +
+                "\" r=\"4.5\"/><text class=\"qnp-bt\" x=\"" + f1(tx + 7) + "\" y=\"" + f1(ty - 7) + "\">" + xml_escape(text) +
+                "</text>";
+        named.push_back(v.name + " = (" + sig4(v.x) + ", " + sig4(v.y) + ")");
+    }
+    FigureDraft d;
+    d.title = "The vectors in the plane";
+    d.body = std::move(body);
+    d.caption = "Each vector drawn from the origin: " + join_texts(named, ", ") + " (answers drawn bold).";
+    if (!zero.empty()) d.caption += " Zero (not drawn): " + join_texts(zero, ", ") + ".";
+    return d;
+}
+
+}  // namespace
+
+OptDraft plane_figure(const FigureContext& ctx) {
+    static const InputPairs kNone;
+    const InputPairs& inputs = ctx.inputs ? *ctx.inputs : kNone;
+    std::optional<NamedPoints> set;
+    std::vector<PlaneVector> vectors;
+    if (!inputs.empty() && !ctx.descriptors.empty())
+        for (const auto& [name, value] : inputs) {
+            const std::optional<TypedInput> t = coerced(ctx.descriptors, name, value);
+            if (!t) continue;
+            if (const auto* m = std::get_if<Matrix>(&t->v)) {
+                if (!set && m->size() >= kMinPoints && m->size() <= kMaxPoints && m->front().size() == 2)
+                    set = NamedPoints{name, two_column_points(*m)};
+            } else if (const auto* xs = std::get_if<std::vector<double>>(&t->v); xs && xs->size() == 2) {
+                vectors.push_back({name, (*xs)[0], (*xs)[1], false});
+            }
+        }
+    for (const auto& [name, value] : inputs)
+        if (const InputDescriptor* d = descriptor_named(ctx.descriptors, name); d && d->type == "edges") return std::nullopt;
+    return set ? point_mode(ctx, inputs, *set, vectors) : vector_mode(ctx, std::move(vectors));
+}
+
+}  // namespace qn::figures

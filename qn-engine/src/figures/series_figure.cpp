@@ -1,0 +1,178 @@
+// List answers: lists of fractions against a rising list of the same length, or else every
+// entry of the first list (and up to two lists like it) as bars or lines.
+#include <algorithm>
+#include <cmath>
+
+#include "qn/base/join.h"
+#include "qn/base/utf8.h"
+#include "qn/figures/charts.h"
+#include "qn/figures/heat_map.h"
+#include "qn/figures/kinds.h"
+#include "qn/figures/svg.h"
+#include "qn/figures/texts.h"
+
+namespace qn::figures {
+
+namespace {
+
+constexpr std::size_t kMaxListItems = 400;
+constexpr std::size_t kMinRising = 4;
+constexpr std::size_t kMaxLists = 3;
+constexpr std::size_t kMaxDots = 200;
+constexpr std::size_t kStemsUpTo = 40;
+constexpr std::size_t kBarsUpTo = 40;
+constexpr std::size_t kCaptionValues = 8;
+
+struct NumericList {
+    const ResultOutput* output;
+    std::vector<double> values;
+};
+
+bool whole(const std::vector<double>& v) {
+    return std::all_of(v.begin(), v.end(), [](double x) { return x - std::trunc(x) == 0; });
+}
+
+bool rises(const std::vector<double>& v) {
+    for (std::size_t i = 1; i < v.size(); ++i)
+        if (!(v[i] > v[i - 1])) return false;
+    return true;
+}
+
+// Names of one family: equal, or the same first or last three characters, or both very short.
+bool names_alike(const std::string& a, const std::string& b) {
+    if (a == b || (a.size() < 3 && b.size() < 3)) return true;
+    const std::u32string ua = decode_utf8(a), ub = decode_utf8(b);
+    if (ua.size() < 3 || ub.size() < 3) return false;
+    return ua.substr(0, 3) == ub.substr(0, 3) || ua.substr(ua.size() - 3) == ub.substr(ub.size() - 3);
+}
+
+std::pair<double, double> padded(double lo, double hi) {
+    if (!(lo < hi) || !std::isfinite(hi - lo)) {
+        const double pad = lo == 0 ? 1 : std::fabs(lo) * 0.1;
+        lo -= pad;
+        hi += pad;
+    }
+    const double d = (hi - lo) * 0.06;
+    return {lo - d, hi + d};
+}
+
+std::string list_label(const std::vector<ResultOutput>& outs, const NumericList& l) {
+    return series_label(outs, SeriesRef::whole(l.output->name));
+}
+
+OptDraft against_rising(const FigureContext& ctx, const NumericList& xs, const std::vector<const NumericList*>& ys) {
+    double xlo = INFINITY, xhi = -INFINITY, ylo = 0, yhi = 0;
+    for (double x : xs.values) {
+        xlo = std::min(xlo, x);
+        xhi = std::max(xhi, x);
+    }
+    for (const NumericList* y : ys)
+        for (double v : y->values) {
+            ylo = std::min(ylo, v);
+            yhi = std::max(yhi, v);
+        }
+    const auto [x0, x1] = padded(xlo, xhi);
+    const auto [y0, y1] = padded(ylo, yhi);
+    const Axis ax = Axis::horizontal(x0, x1, false), ay = Axis::vertical(y0, y1, false);
+    const std::string x_label = list_label(ctx.outputs, xs);
+    const std::string y_label = ys.size() == 1 ? list_label(ctx.outputs, *ys.front()) : "Value";
+    std::string body;
+    draw_axes(body, ax, ay, x_label, y_label, ctx.marker_line);
+    const double py0 = axis_position(ay, 0);
+    std::vector<LegendEntry> legend;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < ys.size(); ++i) {
+        std::vector<OptPoint> pts;
+        for (std::size_t k = 0; k < xs.values.size(); ++k) pts.push_back(Point{xs.values[k], ys[i]->values[k]});
+        body += "<path class=\"" + palette_class("qnp-c", i) + "\" d=\"" + path_data(pts, ax, ay) + "\"/>";
+        for (std::size_t k = 0; k < pts.size() && k < kMaxDots; ++k) {
+            const std::string px = f1(axis_position(ax, pts[k]->x)), py = f1(axis_position(ay, pts[k]->y));
+            if (pts.size() <= kStemsUpTo)
+                body += "<line class=\"qnp-g\" x1=\"" + px + "\" y1=\"" + f1(py0) + "\" x2=\"" + px + "\" y2=\"" + py + "\"/>";
+            body += "<circle class=\"" + palette_class("qnp-d", i) + "\" cx=\"" + px + "\" cy=\"" + py + "\" r=\"3.5\"/>";
+        }
+        legend.push_back({ys[i]->output->name, palette_class("qnp-b", i)});
+        names.push_back(ys[i]->output->name);
+    }
+    if (ys.size() >= 2) legend_row(body, legend);
+    FigureDraft d;
+    d.title = truncate_chars(strip_paren_suffix(y_label), 50) + " against " +
+              lower_first(truncate_chars(strip_paren_suffix(x_label), 50));
+    d.body = std::move(body);
+    d.caption = "The computed " + join_texts(names, " and ") + " plotted against " + xs.output->name + " (" +
+                std::to_string(xs.values.size()) + " points, from your inputs).";
+    return d;
+}
+
+OptDraft every_entry(const FigureContext& ctx, const std::vector<NumericList>& lists) {
+    const NumericList& l0 = lists.front();
+    std::vector<const NumericList*> group;
+    for (const NumericList& l : lists)
+        if (group.size() < kMaxLists && l.values.size() == l0.values.size() && l.output->unit == l0.output->unit &&
+            whole(l.values) == whole(l0.values) && names_alike(l.output->name, l0.output->name))
+            group.push_back(&l);
+    const std::size_t n = l0.values.size();
+    std::vector<std::string> categories;
+    for (const ResultOutput& o : ctx.outputs)
+        if (o.value.is_array() && o.value.size() == n &&
+            std::all_of(o.value.items().begin(), o.value.items().end(), [](const Json& j) { return j.is_string(); })) {
+            for (const Json& j : o.value.items()) categories.push_back(truncate_chars(*j.as_string(), 10));
+            break;
+        }
+    if (categories.empty())
+        for (std::size_t i = 1; i <= n; ++i) categories.push_back(std::to_string(i));
+    const std::string y_label = group.size() == 1 ? list_label(ctx.outputs, l0)
+                                                  : "Value" + (has_unit(l0.output->unit) ? " (" + l0.output->unit + ")" : std::string());
+    std::vector<std::string> names;
+    for (const NumericList* l : group) names.push_back(l->output->name);
+    FigureDraft d;
+    if (n <= kBarsUpTo) {
+        std::vector<BarSeries> bars;
+        for (const NumericList* l : group) bars.push_back({l->output->name, {l->values.begin(), l->values.end()}});
+        d.body = bar_chart(categories, bars, {}, "Entry", y_label, ctx.marker_line);
+    } else {
+        LineChart c;
+        for (const NumericList* l : group) {
+            LineSeries s{l->output->name, {}};
+            for (std::size_t i = 0; i < n; ++i) s.points.push_back(Point{static_cast<double>(i + 1), l->values[i]});
+            c.series.push_back(std::move(s));
+        }
+        c.x_label = "Entry";
+        c.y_label = y_label;
+        c.x_low = 1;
+        c.x_high = static_cast<double>(n);
+        c.marker_line = ctx.marker_line;
+        d.body = line_chart(c);
+    }
+    d.title = group.size() == 1 ? computed_title(strip_paren_suffix(y_label)) : "The computed " + join_texts(names, ", ");
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < n && i < kCaptionValues; ++i) shown.push_back(sig4(l0.values[i]));
+    d.caption = "Every entry of " + join_texts(names, ", ") + " as computed for your inputs (" + std::to_string(n) +
+                " entries" + (group.size() >= 2 ? ", " + l0.output->name + " first" : std::string()) + ": " +
+                join_texts(shown, ", ") + (n > kCaptionValues ? ", ..." : "") + ").";
+    return d;
+}
+
+}  // namespace
+
+OptDraft series_figure(const FigureContext& ctx) {
+    std::vector<NumericList> lists;
+    for (const ResultOutput& o : ctx.outputs) {
+        if (!o.value.is_array() || o.value.size() < 1 || o.value.size() > kMaxListItems) continue;
+        std::optional<std::vector<double>> xs = json_numbers(o.value.items());
+        if (xs && xs->size() >= 2) lists.push_back({&o, std::move(*xs)});
+    }
+    if (lists.empty()) return std::nullopt;
+    for (const NumericList& x : lists) {
+        if (x.values.size() < kMinRising || !rises(x.values)) continue;
+        std::vector<const NumericList*> partners;
+        for (const NumericList& y : lists)
+            if (partners.size() < kMaxLists && y.output->name != x.output->name && y.values.size() == x.values.size() &&
+                !whole(y.values))
+                partners.push_back(&y);
+        if (!partners.empty()) return against_rising(ctx, x, partners);
+    }
+    return every_entry(ctx, lists);
+}
+
+}  // namespace qn::figures

@@ -1,0 +1,237 @@
+// The answer plotted against one input while that input runs around the entered value,
+// every other input as entered.
+#include <algorithm>
+#include <cmath>
+
+#include "qn/base/join.h"
+#include "qn/figures/charts.h"
+#include "qn/figures/kinds.h"
+#include "qn/figures/sweep.h"
+#include "qn/figures/texts.h"
+
+namespace qn::figures {
+
+namespace {
+
+constexpr std::size_t kSearchAnswered = 16;
+constexpr std::size_t kSearchMinAttempts = 24;
+constexpr std::int64_t kSearchReach = 400;
+constexpr std::uint64_t kZoomLeft = 8;
+constexpr std::size_t kMaxZoom = 25;
+constexpr std::size_t kShadeMax = 4;
+constexpr std::size_t kYLabelShort = 35;
+
+struct SweepPoint {
+    std::vector<std::optional<double>> values;
+    double x;
+    std::optional<std::string> shade;
+
+    bool answered() const {
+        return shade || std::any_of(values.begin(), values.end(), [](const auto& v) { return v.has_value(); });
+    }
+};
+
+struct Sweep {
+    EvalBudget& budget;
+    const FigureContext& ctx;
+    const SweepInput& in;
+    std::vector<SweepPoint> points;
+    std::vector<double> slow;
+
+    SweepPoint read(const std::vector<ResultOutput>& outs, double x) const {
+        SweepPoint p{{}, x, shade_label(outs, in.shade_output)};
+        for (const SeriesRef& r : in.series) p.values.push_back(series_value(outs, r));
+        return p;
+    }
+
+    void evaluate(double x) {
+        std::optional<EngineResult> r = evaluate_within_budget(budget, with_swept_value(*ctx.inputs, in, x));
+        if (r) {
+            points.push_back(read(result_outputs(*budget.model, budget.key, *r), x));
+        } else if (budget.out_of_steps) {
+            slow.push_back(x);
+        } else {
+            points.push_back({std::vector<std::optional<double>>(in.series.size()), x, std::nullopt});
+        }
+    }
+
+    std::size_t answered() const {
+        return static_cast<std::size_t>(std::count_if(points.begin(), points.end(), [](const SweepPoint& p) { return p.answered(); }));
+    }
+
+    void sort() { std::stable_sort(points.begin(), points.end(), [](const SweepPoint& a, const SweepPoint& b) { return a.x < b.x; }); }
+
+    void pass(const std::vector<double>& samples) {
+        const double tol = std::max(std::fabs(in.value), 1e-300) * 1e-12;
+        for (std::size_t i : bisection_order(samples.size())) {
+            const double x = samples[i];
+            if (std::any_of(points.begin(), points.end(), [&](const SweepPoint& p) { return p.x == x; }) ||
+                std::find(slow.begin(), slow.end(), x) != slow.end())
+                continue;
+            if (std::fabs(x - in.value) <= tol)
+                points.push_back(read(ctx.outputs, in.value));
+            else if (budget_accepts(budget))
+                evaluate(x);
+        }
+        sort();
+    }
+
+    void search(std::size_t count) {
+        points.push_back(read(ctx.outputs, in.value));
+        std::size_t attempts = 0;
+        const std::size_t limit = std::max(count, kSearchMinAttempts) * 4;
+        for (std::int64_t k = 1; k <= kSearchReach; ++k)
+            for (double x : {in.value - static_cast<double>(k), in.value + static_cast<double>(k)}) {
+                if (attempts == limit || answered() >= kSearchAnswered || !budget_accepts(budget)) {
+                    sort();
+                    return;
+                }
+                if ((in.min && x < *in.min) || (in.max && x > *in.max)) continue;
+                evaluate(x);
+                ++attempts;
+            }
+        sort();
+    }
+
+    void zoom() {
+        const std::size_t n = points.size();
+        std::vector<std::size_t> idx;
+        for (std::size_t i = 0; i < n; ++i)
+            if (points[i].answered()) idx.push_back(i);
+        if (idx.empty() || 2 * idx.size() >= n || evaluations_left(budget) < kZoomLeft) return;
+        const std::size_t i0 = idx.front() == 0 ? 0 : idx.front() - 1;
+        const std::size_t i1 = std::min(idx.back() + 1, n - 1);
+        const double a = points[i0].x, b = points[i1].x;
+        const std::uint64_t left = evaluations_left(budget);
+        const std::size_t m = std::min<std::uint64_t>(std::max(std::min<std::uint64_t>(left, 8), left / 2), kMaxZoom);
+        std::vector<double> samples;
+        for (std::size_t i = 1; i < m; ++i) samples.push_back(a + static_cast<double>(i) * (b - a) / static_cast<double>(m));
+        pass(samples);
+    }
+};
+
+}  // namespace
+
+OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepInput& in, std::size_t count) {
+    if ((in.series.empty() && !in.shade_output) || !ctx.inputs) return std::nullopt;
+    Sweep sw{budget, ctx, in, {}, {}};
+    const double v = in.value;
+    if (in.search_outward) {
+        sw.search(count);
+    } else {
+        sw.pass(sweep_samples(in, std::max<std::size_t>(count, 3)));
+        if (!in.step && !in.integer && !in.values) sw.zoom();
+    }
+
+    std::vector<const SweepPoint*> answered;
+    for (const SweepPoint& p : sw.points)
+        if (p.answered()) answered.push_back(&p);
+    if (answered.size() < ((in.step || in.integer) ? 2u : 3u)) return std::nullopt;
+
+    std::vector<std::string> labels;
+    for (const SweepPoint* p : answered)
+        if (p->shade && std::find(labels.begin(), labels.end(), *p->shade) == labels.end()) labels.push_back(*p->shade);
+    const bool shading = labels.size() >= 2 && labels.size() <= kShadeMax;
+    double ymin = INFINITY, ymax = -INFINITY;
+    bool any = false;
+    for (const SweepPoint* p : answered)
+        for (const auto& y : p->values)
+            if (y) {
+                any = true;
+                ymin = std::min(ymin, *y);
+                ymax = std::max(ymax, *y);
+            }
+    const bool flat = !any || std::max(std::fabs(ymax), std::fabs(ymin)) * 1e-12 >= ymax - ymin;
+    if (flat && !shading) return std::nullopt;
+
+    double xmin = INFINITY, xmax = -INFINITY;
+    for (const SweepPoint* p : answered) {
+        xmin = std::min(xmin, p->x);
+        xmax = std::max(xmax, p->x);
+    }
+    const double lo = std::min(xmin, v), hi = std::max(xmax, v);
+    std::vector<const SweepPoint*> kept;
+    for (const SweepPoint& p : sw.points)
+        if (p.x >= lo && p.x <= hi) kept.push_back(&p);
+
+    LineChart chart;
+    if (!flat)
+        for (std::size_t j = 0; j < in.series.size(); ++j) {
+            LineSeries s{display_label(in.series[j]), {}};
+            std::size_t present = 0;
+            for (const SweepPoint* p : kept) {
+                if (p->values[j]) {
+                    s.points.push_back(Point{p->x, *p->values[j]});
+                    ++present;
+                } else {
+                    s.points.push_back(std::nullopt);
+                }
+            }
+            if (present >= 2) chart.series.push_back(std::move(s));
+        }
+    if (shading)
+        for (const SweepPoint* p : kept) chart.bands.push_back({p->x, p->shade});
+
+    const std::vector<ResultOutput>& base = ctx.outputs;
+    if (!chart.series.empty()) {
+        const SeriesRef& first = in.series.front();
+        if (in.series.size() == 1 || chart.series.size() == 1) {
+            const std::string label = series_label(base, first);
+            if (char_count(label) < kYLabelShort) {
+                chart.y_label = label;
+            } else {
+                const std::string unit = output_unit(base, first.name);
+                chart.y_label = display_label(first) + (has_unit(unit) ? " (" + unit + ")" : "");
+            }
+        } else {
+            const std::string unit = output_unit(base, first.name);
+            const bool found = std::any_of(base.begin(), base.end(), [&](const ResultOutput& o) { return o.name == first.name; });
+            chart.y_label = !first.index && found && has_unit(unit) ? "Value (" + unit + ")" : "Value";
+        }
+    }
+    const std::optional<double> user_y = in.series.empty() ? std::nullopt : series_value(base, in.series.front());
+    const bool marked = !flat && user_y.has_value();
+    const double uy = user_y.value_or(0);
+    if (marked) chart.marker = Point{v, uy};
+    chart.marker_label = marked ? display_label(in.series.front()) + " = " + sig4(uy) + " at " + swept_name(in) +
+                                      " = " + sig4(v)
+                                : "your " + swept_name(in) + " = " + sig4(v);
+    chart.x_label = sweep_axis_label(in);
+    chart.x_low = lo;
+    chart.x_high = hi;
+    chart.marker_line = ctx.marker_line;
+    chart.discrete = in.integer || in.step.has_value();
+    chart.log_x_allowed = in.positive_only;
+
+    std::string output_text;
+    if (!in.series.empty() && !flat)
+        output_text = series_label(base, in.series.front());
+    else if (in.shade_output)
+        output_text = output_label(base, *in.shade_output);
+    const std::string stripped = strip_paren_suffix(output_text);
+    const std::string unit_suffix = has_unit(in.unit) ? " " + in.unit : "";
+
+    FigureDraft d;
+    d.title = capitalize_first(truncate_chars(stripped, 60)) + " as " + lower_first(truncate_chars(in.label, 50)) + " varies";
+    d.body = line_chart(chart);
+    d.caption = capitalize_first(stripped) + " as " + swept_name(in) + " runs from " + sig4(xmin) + " to " + sig4(xmax) +
+                unit_suffix + ", every other input as you entered it (" + std::to_string(answered.size()) + " solutions).";
+    const std::size_t no_answer =
+        static_cast<std::size_t>(std::count_if(kept.begin(), kept.end(), [](const SweepPoint* p) { return !p->answered(); }));
+    if (no_answer > 0)
+        d.caption += " Values in this range where the inputs admit no answer (" + std::to_string(no_answer) + " of " +
+                     std::to_string(kept.size()) + ") are left out.";
+    const std::size_t slow =
+        static_cast<std::size_t>(std::count_if(sw.slow.begin(), sw.slow.end(), [&](double x) { return x >= lo && x <= hi; }));
+    if (slow > 0)
+        d.caption += " " + std::to_string(slow) + " value" + (slow == 1 ? "" : "s") +
+                     " that would take too long to compute here " + (slow == 1 ? "is" : "are") + " left out.";
+    if (marked)
+        d.caption += " Marked: your " + swept_name(in) + " = " + sig4(v) + unit_suffix + " gives " +
+                     display_label(in.series.front()) + " = " + sig4(uy) + ".";
+    if (shading)
+        d.caption += " Shaded by " + lower_first(output_label(base, *in.shade_output)) + ": " + join_texts(labels, ", ") + ".";
+    return d;
+}
+
+}  // namespace qn::figures

@@ -1,0 +1,303 @@
+// The figure kinds that re-evaluate, run by the planner over small capabilities of the test's
+// own, and the plane and series figures over contexts written here. The clock stands still.
+#include <gtest/gtest.h>
+
+#include "figures/figure_fixture.h"
+#include "figures/kinds_fixture.h"
+#include "qn/engine/compute.h"
+#include "qn/figures/context.h"
+#include "qn/figures/figure.h"
+#include "qn/figures/kinds.h"
+#include "qn/figures/sweep.h"
+
+namespace qn::figures {
+namespace {
+
+using test::kinds_pack;
+using test::native_calls;
+
+std::vector<Figure> run(const char* key, const InputPairs& inputs, std::optional<std::uint64_t> budget = std::nullopt) {
+    test::StillClock clock;
+    // The caller's own result, so that every evaluation counted is one the figures made.
+    EngineResult prior = compute(kinds_pack(), key, inputs);
+    EXPECT_EQ(prior.outcome, "SOLVED") << key << ": " << prior.message;
+    native_calls() = 0;
+    return build_figures(kinds_pack(), key, inputs, 0, std::nullopt, budget.has_value(), budget.value_or(0), false,
+                         PriorResult{prior, 0});
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A budget of its own for one kind asked directly, started now (the test's clock stands still).
+EvalBudget fresh_budget(const char* key, std::uint64_t cap = kMaxEvaluations) {
+    EvalBudget budget;
+    budget.model = &kinds_pack();
+    budget.key = key;
+    budget.cap = cap;
+    budget.start = figure_clock_now();
+    return budget;
+}
+
+TEST(SweepKind, MovesWithOneInputNotTheOther) {
+    const auto figs = run("fx_move", {{"x", InputValue::text("2")}, {"y", InputValue::number(3)}});
+    // y never moves the answer: one sweep, over x.
+    ASSERT_EQ(figs.size(), 1u);
+    EXPECT_EQ(figs[0].title, "The square as the side varies");
+    EXPECT_TRUE(has(figs[0].caption, "The square as x runs from 0.5 to 3.5 m, every other input as you entered it ("))
+        << figs[0].caption;
+    EXPECT_TRUE(has(figs[0].caption, " Marked: your x = 2 m gives z = 4. Your inputs: x = 2, y = 3.")) << figs[0].caption;
+    EXPECT_TRUE(has(figs[0].svg, ">z = 4 at x = 2</text>"));
+    EXPECT_TRUE(has(figs[0].svg, ">The side (m)</text>"));
+}
+
+TEST(SweepKind, BudgetEdgesOfTheFirstSweep) {
+    // With nine or fewer evaluations left there is no probing: the first input is swept with
+    // min(max(0.4 left, min(left, 9)), 41) points, and at five or fewer by two explicit values.
+    struct Case {
+        std::uint64_t budget;
+        int evaluations;
+        const char* solutions;
+    };
+    const Case cases[] = {
+        {4, 2, "(3 solutions)"},  // 1.4, 2.6 and the entered 2
+        {6, 6, "(7 solutions)"},  // six linear samples and the entered value
+        {9, 8, "(9 solutions)"},  // nine linear samples, the entered value among them
+    };
+    for (const Case& c : cases) {
+        const auto figs = run("fx_move", {{"x", InputValue::number(2)}, {"y", InputValue::number(3)}}, c.budget);
+        ASSERT_EQ(figs.size(), 1u) << c.budget;
+        EXPECT_EQ(native_calls(), c.evaluations) << c.budget;
+        EXPECT_TRUE(has(figs[0].caption, c.solutions)) << c.budget << ": " << figs[0].caption;
+    }
+}
+
+TEST(ChoiceKind, ThreeWordsOneHighlighted) {
+    const auto figs = run("fx_choice", {{"w", InputValue::text(" Linear ")}});
+    ASSERT_EQ(figs.size(), 1u);
+    EXPECT_EQ(native_calls(), 2);  // the entered choice costs nothing
+    EXPECT_EQ(figs[0].title, "The score for each choice of weighting");
+    EXPECT_EQ(figs[0].caption,
+              "The score for every choice of w, every other input as you entered it (highlighted: your choice). "
+              "none: 1; linear: 2; quadratic: 3. Your inputs: w =  Linear .");
+    // One bar in the palette's first colour, the others grey.
+    std::size_t first = 0;
+    for (std::size_t at = 0; (at = figs[0].svg.find("<rect class=\"qnp-b\"", at)) != std::string::npos; ++at) ++first;
+    EXPECT_EQ(first, 1u);
+    EXPECT_TRUE(has(figs[0].svg, ">quadratic</text>"));
+}
+
+TEST(ChoiceKind, UnknownChoiceEvaluatesEveryOne) {
+    test::StillClock clock;
+    const InputPairs inputs = {{"w", InputValue::text("cubic")}};
+    FigureContext ctx;
+    ctx.inputs = &inputs;
+    ctx.outputs = {{"score", "", "the score", Json(7)}};
+    ctx.series = {SeriesRef::whole("score")};
+    ctx.descriptors = input_descriptors(kinds_pack(), "fx_choice");
+    EvalBudget budget = fresh_budget("fx_choice");
+    const OptDraft d = choice_bars_figure(budget, ctx);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(budget.made, 3u);
+    EXPECT_FALSE(has(d->body, "qnp-b4"));  // no bar singled out
+    // Two choices left after the budget: a third choice is passed over, the input with it.
+    EvalBudget small = budget;
+    small.made = 0;
+    small.cap = 1;
+    EXPECT_FALSE(choice_bars_figure(small, ctx).has_value());
+    EXPECT_EQ(small.made, 0u);
+}
+
+TEST(GridKind, YesNoOverTwoInputs) {
+    const auto figs = run("fx_grid", {{"a", InputValue::number(1)}, {"b", InputValue::number(1)}});
+    // Only the signed probe moves the answer; the first sweep is shaded, the grid follows.
+    ASSERT_GE(figs.size(), 2u);
+    EXPECT_EQ(figs[0].title, "Inside the disc as a varies");
+    EXPECT_TRUE(has(figs[0].caption, " Shaded by inside the disc: yes, no.") || has(figs[0].caption, " Shaded by inside the disc: no, yes."))
+        << figs[0].caption;
+    EXPECT_EQ(figs[1].title, "Inside the disc over a and b");
+    EXPECT_TRUE(has(figs[1].caption, "Inside the disc for 121 11 x 11 combinations of a and b around your inputs (the "
+                                     "other inputs as entered); the ring marks your inputs, which give yes. Blank cells "
+                                     "admit no answer."))
+        << figs[1].caption;
+    EXPECT_TRUE(has(figs[1].svg, "r=\"8\"/><circle class=\"qnp-m\""));
+}
+
+TEST(GridKind, SizeFromTheEvaluationsLeft) {
+    test::StillClock clock;
+    const InputPairs inputs = {{"a", InputValue::number(1)}, {"b", InputValue::number(1)}};
+    SweepInput a;
+    a.name = "a";
+    a.label = "a";
+    a.value = 1;
+    a.signed_ = true;
+    a.shade_output = "inside";
+    SweepInput b = a;
+    b.name = b.label = "b";
+    FigureContext ctx;
+    ctx.inputs = &inputs;
+    ctx.outputs = {{"inside", "", "inside the disc", Json(true)}};
+    struct Case {
+        std::uint64_t left;
+        const char* size;  // the grid's values: up to side and including the entered value
+    };
+    const Case cases[] = {{24, nullptr}, {25, " 5 x 5 "}, {121, " 7 x 7 "}, {200, " 9 x 9 "}, {202, " 11 x 11 "}};
+    for (const Case& c : cases) {
+        EvalBudget budget = fresh_budget("fx_grid", c.left);
+        ASSERT_EQ(evaluations_left(budget), c.left);
+        const OptDraft d = grid_figure(budget, ctx, a, b);
+        if (!c.size) {
+            EXPECT_FALSE(d.has_value()) << c.left;
+            EXPECT_EQ(budget.made, 0u);
+            continue;
+        }
+        ASSERT_TRUE(d.has_value()) << c.left;
+        EXPECT_TRUE(has(d->caption, c.size)) << c.left << ": " << d->caption;
+    }
+}
+
+TEST(Probing, ScoresAndStyles) {
+    test::StillClock clock;
+    const InputPairs inputs = {{"a", InputValue::number(1)}, {"b", InputValue::number(0)}};
+    FigureContext ctx;
+    ctx.inputs = &inputs;
+    ctx.outputs = {{"inside", "", "", Json(true)}};
+    ctx.label_output = "inside";
+    ctx.descriptors = input_descriptors(kinds_pack(), "fx_grid");
+    EvalBudget budget = fresh_budget("fx_grid");
+    native_calls() = 0;
+    const std::vector<SweepInput> ranked = ranked_sweep_inputs(budget, ctx);
+    ASSERT_EQ(ranked.size(), 2u);
+    // a = 1: plain lists, the two grid lists and then the signed [-1, 3] moves the label.
+    EXPECT_EQ(ranked[0].name, "a");
+    EXPECT_TRUE(ranked[0].signed_);
+    EXPECT_FALSE(ranked[0].step.has_value());
+    EXPECT_EQ(ranked[0].shade_output, "inside");
+    EXPECT_TRUE(ranked[0].series.empty());
+    // b = 0: [-0.5, 0.5], [-0.05, 0.05], step 0.5, step 1 and signed [-3, 3], which moves it.
+    EXPECT_EQ(ranked[1].name, "b");
+    EXPECT_TRUE(ranked[1].signed_);
+    EXPECT_EQ(native_calls(), 12 + 10);
+}
+
+TEST(Probing, ShortPlanTakesTheFirstInputUnprobed) {
+    test::StillClock clock;
+    const InputPairs inputs = {{"x", InputValue::number(2)}, {"y", InputValue::number(3)}};
+    FigureContext ctx;
+    ctx.inputs = &inputs;
+    ctx.outputs = {{"z", "", "", Json(4)}};
+    ctx.series = {SeriesRef::whole("z")};
+    ctx.descriptors = input_descriptors(kinds_pack(), "fx_move");
+    EvalBudget budget = fresh_budget("fx_move", 7);
+    const auto ranked = ranked_sweep_inputs(budget, ctx);
+    ASSERT_EQ(ranked.size(), 1u);
+    EXPECT_EQ(ranked[0].name, "x");
+    EXPECT_EQ(ranked[0].series, ctx.series);
+    EXPECT_EQ(budget.made, 0u);
+}
+
+FigureContext plane_context(const InputPairs& inputs, std::vector<ResultOutput> outputs) {
+    FigureContext ctx;
+    ctx.inputs = &inputs;
+    ctx.outputs = std::move(outputs);
+    ctx.descriptors = input_descriptors(kinds_pack(), "fx_plane");
+    return ctx;
+}
+
+TEST(PlaneKind, PointsWithClassesSquaresStarsAndLine) {
+    const InputPairs inputs = {{"X", InputValue::text("0 0; 1 1; 2 0; 3 1")}, {"C", InputValue::text("5 5; 6 6")},
+                               {"w", InputValue::text("1, 0")},            {"b", InputValue::text("-2 m")},
+                               {"q", InputValue::text("1.5, 0.5")}};
+    const auto d = plane_figure(plane_context(inputs, {{"pred", "", "", parse_json("[0, 1, 0, 1]").value()}}));
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->title, "The points of X in the plane");
+    EXPECT_EQ(d->caption,
+              "The 4 rows of X as points (first column across, second up), coloured by pred. Squares: C (2 points). "
+              "Star: q = (1.5, 0.5). Line: where w.x + b = 0.");
+    EXPECT_TRUE(has(d->body, "<circle class=\"qnp-d2\""));
+    EXPECT_TRUE(has(d->body, "stroke-dasharray=\"6 4\""));
+    EXPECT_TRUE(has(d->body, ">pred 0</text>"));
+    EXPECT_TRUE(has(d->body, "<rect class=\"qnp-k\""));
+    // w = (1, 0): the line stands upright at x = 2.
+    const std::size_t at = d->body.find("stroke-dasharray");
+    const std::string line = d->body.substr(at, d->body.find("/>", at) - at);
+    const std::size_t x1 = line.find("x1=\""), x2 = line.find("x2=\"");
+    EXPECT_EQ(line.substr(x1 + 4, line.find('"', x1 + 4) - x1 - 4), line.substr(x2 + 4, line.find('"', x2 + 4) - x2 - 4));
+}
+
+TEST(PlaneKind, ModesAndRefusals) {
+    // Two rows are no point set; vector mode needs an answer among its vectors.
+    const InputPairs two_rows = {{"X", InputValue::text("0 0; 1 1")}, {"q", InputValue::text("1, 2")}};
+    EXPECT_FALSE(plane_figure(plane_context(two_rows, {{"pred", "", "", Json(1)}})).has_value());
+    const auto vectors = plane_figure(plane_context(
+        two_rows, {{"pred", "", "", parse_json("[3, 4]").value()}, {"zero", "", "", parse_json("[0, -0.0]").value()}}));
+    ASSERT_TRUE(vectors.has_value());
+    EXPECT_EQ(vectors->title, "The vectors in the plane");
+    EXPECT_EQ(vectors->caption,
+              "Each vector drawn from the origin: q = (1, 2), pred = (3, 4) (answers drawn bold). Zero (not drawn): zero.");
+    // An edge list among the inputs: the network figure's business.
+    const InputPairs with_edges = {{"X", InputValue::text("0 0; 1 1; 2 2")}, {"g", InputValue::text("a-b")}};
+    EXPECT_FALSE(plane_figure(plane_context(with_edges, {})).has_value());
+    // b written as a product: no line.
+    const InputPairs product = {{"X", InputValue::text("0 0; 1 1; 2 2")}, {"w", InputValue::text("1, 1")},
+                                {"b", InputValue::text("2*3")}};
+    const auto no_line = plane_figure(plane_context(product, {}));
+    ASSERT_TRUE(no_line.has_value());
+    EXPECT_FALSE(has(no_line->caption, "Line:"));
+}
+
+TEST(SeriesKind, RisingListWithFractionalPartner) {
+    FigureContext ctx;
+    ctx.outputs = {{"epoch", "", "", parse_json("[1, 2, 3, 4]").value()},
+                   {"counts", "", "", parse_json("[3, 1, 4, 1]").value()},
+                   {"loss", "", "the loss", parse_json("[0.5, 0.25, 0.125, 0.0625]").value()}};
+    const auto d = series_figure(ctx);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->title, "The loss against epoch");
+    EXPECT_EQ(d->caption, "The computed loss plotted against epoch (4 points, from your inputs).");
+    EXPECT_TRUE(has(d->body, "<circle class=\"qnp-d\""));
+    EXPECT_TRUE(has(d->body, "<line class=\"qnp-g\""));
+}
+
+TEST(SeriesKind, EveryEntryForms) {
+    struct Case {
+        const char* name;
+        const char* outputs;  // name: JSON value pairs
+        const char* title;
+        const char* caption;
+        bool bars;
+    };
+    const Case cases[] = {
+        {"one whole list", R"({"v": [1, 2, 3]})", "The computed V",
+         "Every entry of v as computed for your inputs (3 entries: 1, 2, 3).", true},
+        {"whole partner is no partner", R"({"x": [1, 2, 3, 4], "y": [3, 1, 4, 1]})", "The computed x, y",
+         "Every entry of x, y as computed for your inputs (4 entries, x first: 1, 2, 3, 4).", true},
+        {"nine values", R"({"v": [1, 2, 3, 4, 5, 6, 7, 8, 9]})", "The computed V",
+         "Every entry of v as computed for your inputs (9 entries: 1, 2, 3, 4, 5, 6, 7, 8, ...).", true},
+        {"alike names group", R"({"loss_train": [0.5, 0.25], "loss_test": [0.5, 0.75], "alpha": [0.1, 0.2]})",
+         "The computed loss_train, loss_test",
+         "Every entry of loss_train, loss_test as computed for your inputs (2 entries, loss_train first: 0.5, 0.25).", true},
+        {"a null is no list", R"({"v": [1, null, 3], "u": [2, 4]})", "The computed U",
+         "Every entry of u as computed for your inputs (2 entries: 2, 4).", true},
+    };
+    for (const Case& c : cases) {
+        FigureContext ctx;
+        const Json j = parse_json(c.outputs).value();
+        for (const auto& m : j.members()) ctx.outputs.push_back({m.first, "", "", m.second});
+        const auto d = series_figure(ctx);
+        ASSERT_TRUE(d.has_value()) << c.name;
+        EXPECT_EQ(d->title, c.title) << c.name;
+        EXPECT_EQ(d->caption, c.caption) << c.name;
+        EXPECT_EQ(has(d->body, "<rect class=\"qnp-b"), c.bars) << c.name;
+    }
+    FigureContext long_list;
+    std::string items = "[1";
+    for (int i = 2; i <= 41; ++i) items += ", " + std::to_string(i);
+    long_list.outputs = {{"v", "", "", parse_json(items + "]").value()}};
+    const auto lines = series_figure(long_list);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_TRUE(has(lines->body, "<path class=\"qnp-c\""));
+    EXPECT_FALSE(series_figure(FigureContext{}).has_value());
+}
+
+}  // namespace
+}  // namespace qn::figures
