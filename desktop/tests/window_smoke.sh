@@ -110,14 +110,15 @@ stop
 # themes; then the product name goes home.
 for theme in light dark; do
     launch --theme "$theme" --open data_science_ml/ml_fbeta_score
-    good=3dd69b background=121117 bars=922751  # the F-beta figure's bars in each palette
-    [ $theme = light ] && good=128a5e background=f5f4f8 bars=ec82a8
+    # The F-beta page's first figure is a sweep whose curve is drawn in the figures' first colour.
+    good=3dd69b background=121117 curve=e0306f
+    [ $theme = light ] && good=128a5e background=f5f4f8
     expect_background $background
     wait_colour_anywhere "#$good" 30 || fail "no answer on the F-beta page ($theme)"
     import -window root "$SHOTS/fbeta_${theme}_top.png"
     xdotool mousemove $((X + 800)) $((Y + 500))
     for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do xdotool click 5; done
-    wait_colour_anywhere "#$bars" 30 || { import -window root "$SHOTS/fbeta_${theme}.png"; fail "no figure on the F-beta page ($theme)"; }
+    wait_colour_anywhere "#$curve" 30 || { import -window root "$SHOTS/fbeta_${theme}.png"; fail "no figure on the F-beta page ($theme)"; }
     import -window root "$SHOTS/fbeta_${theme}.png"
     if [ $theme = light ]; then
         xdotool mousemove $((X + 35)) $((Y + 21)) click 1
