@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compute/compute_bridge.h"
+#include "compute/figure_bridge.h"
 #include "compute/rasterise.h"
 #include "data/catalog.h"
 #include "data/manifest.h"
@@ -85,13 +86,15 @@ void BM_RenderFigureFreshThread(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFigureFreshThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Each worked example once, from its form through run_compute; the counters give the median and
-// the slowest over the model, in milliseconds.
-void BM_WorkedExamples(benchmark::State& state) {
+// Each worked example once, from its form through run_compute (and, with figures, through the
+// planner and the rasteriser, as the page shows it); the counters give the median and the
+// slowest over the model, in milliseconds.
+void worked_examples(benchmark::State& state, bool figures) {
     std::vector<std::string> keys;
     for (const IndexTopic& t : find_index_model(catalog_index(), kModelId)->topics)
         for (const CapabilityTriple& c : t.caps) keys.push_back(c[0]);
     const ModelEntry& entry = *find_model_entry(kModelId);
+    const FigurePlanner planner = shipped_figure_planner();
     std::vector<double> ms;
     for (auto _ : state) {
         ms.clear();
@@ -99,6 +102,8 @@ void BM_WorkedExamples(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             std::optional<CapabilityForm> form = build_capability_form(key);
             ComputeRun run = run_compute(entry, *form);
+            if (figures && run.result.solved)
+                benchmark::DoNotOptimize(draw_figures_with(planner, entry.accessor, run.request_text, false, 1.0f));
             benchmark::DoNotOptimize(run);
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
@@ -107,7 +112,10 @@ void BM_WorkedExamples(benchmark::State& state) {
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["slowest_ms"] = ms.back();
 }
+void BM_WorkedExamples(benchmark::State& state) { worked_examples(state, false); }
+void BM_WorkedExamplesWithFigures(benchmark::State& state) { worked_examples(state, true); }
 BENCHMARK(BM_WorkedExamples)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WorkedExamplesWithFigures)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
