@@ -184,27 +184,6 @@ std::string normalise(std::string_view trimmed) {
     return replace_fixed_pattern("\\)\\s*([A-Za-z0-9(])", ")*\\1", text);
 }
 
-// The tree of one expression, or of a top-level tuple (as an Opaque node); null when unreadable.
-SyntaxTree parse_tokens(const std::vector<FormulaToken>& tokens) {
-    TokenReader r{tokens};
-    if (r.at_end()) return nullptr;
-    SyntaxTree tree = parse_named_expr(r);
-    if (!tree) return nullptr;
-    if (r.at_operator(",")) {
-        std::uint64_t sum = tree_weight(*tree);
-        while (r.at_operator(",")) {
-            ++r.pos;
-            if (r.at_end()) break;
-            SyntaxTree item = parse_named_expr(r);
-            if (!item) return nullptr;
-            sum += tree_weight(*item);
-        }
-        tree = make_opaque(sum + 2);
-    }
-    if (!r.at_end()) return nullptr;
-    return tree;
-}
-
 }  // namespace
 
 Result<Expr, std::string> syntax_to_expr(const SyntaxNode& n, std::string_view formula) {
@@ -273,7 +252,7 @@ Result<Expr, std::string> parse_formula(std::string_view text) {
         return std::string("the expression is missing or too long");
     std::string rewritten = normalise(trimmed);
     auto tokens = tokenize_formula(decode_utf8(rewritten, Utf8Malformed::Trust));
-    SyntaxTree tree = tokens ? parse_tokens(*tokens) : nullptr;
+    SyntaxTree tree = tokens ? parse_formula_tokens(*tokens) : nullptr;
     if (!tree) return "cannot read the expression " + quoted_text_repr(text);
     if (tree_weight(*tree) >= kMaxFormulaWeight) return std::string("the expression is too complex");
     Expr e = TRY(syntax_to_expr(*tree, text));

@@ -685,4 +685,24 @@ SyntaxTree parse_named_expr(TokenReader& r) {
     return make_opaque(tree_weight(*e) + tree_weight(*v) + 1);
 }
 
+SyntaxTree parse_formula_tokens(const std::vector<FormulaToken>& tokens) {
+    TokenReader r{tokens};
+    if (r.at_end()) return nullptr;
+    SyntaxTree tree = parse_named_expr(r);
+    if (!tree) return nullptr;
+    if (r.at_operator(",")) {
+        std::uint64_t sum = tree_weight(*tree);
+        while (r.at_operator(",")) {
+            ++r.pos;
+            if (r.at_end()) break;
+            SyntaxTree item = parse_named_expr(r);
+            if (!item) return nullptr;
+            sum += tree_weight(*item);
+        }
+        tree = make_opaque(sum + 2);
+    }
+    if (!r.at_end()) return nullptr;
+    return tree;
+}
+
 }  // namespace qn

@@ -284,5 +284,20 @@ TEST(FormulaParser, Refusals) {
     for (const Case& c : cases) EXPECT_EQ(parse_text(c.text), "fail") << c.name;
 }
 
+// Python's own parser decides which texts are one expression (parse_oracle.py).
+TEST(FormulaParser, AgreesWithPythonsParser) {
+    struct Row {
+        const char* text;
+        bool accepted;
+    } rows[] = {
+#include "parse_oracle.inc"
+    };
+    for (const Row& r : rows) {
+        auto tokens = tokenize_formula(decode_utf8(r.text));
+        bool ok = tokens && parse_formula_tokens(*tokens) != nullptr;
+        EXPECT_EQ(ok, r.accepted) << r.text;
+    }
+}
+
 }  // namespace
 }  // namespace qn

@@ -65,5 +65,8 @@ struct TokenReader {
 
 // One named expression from the reader's position; null when the tokens are no expression.
 SyntaxTree parse_named_expr(TokenReader& r);
+// A whole token list: one named expression, or a top-level tuple of them (as an Opaque node),
+// then End; null when the tokens are anything else.
+SyntaxTree parse_formula_tokens(const std::vector<FormulaToken>& tokens);
 
 }  // namespace qn
