@@ -178,6 +178,17 @@ TEST(FormulaFrontEnd, ReplaceFixedPattern) {
     EXPECT_EQ(replace_fixed_pattern("a", "\\3", "abc"), "abc");
 }
 
+// Typed formulas whose printed expressions SymPy reads as the same (formula_oracle.py).
+TEST(FormulaFrontEnd, AgreesWithSymPy) {
+    struct Row {
+        const char* text;
+        const char* expression;
+    } rows[] = {
+#include "formula_oracle.inc"
+    };
+    for (const Row& r : rows) EXPECT_EQ(formula_text(r.text), r.expression) << r.text;
+}
+
 TEST(FormulaModuleFunction, TextPathOfS) {
     struct Row {
         const char* name;

@@ -236,6 +236,7 @@ TEST(FormulaParser, Trees) {
         {"empty braces", "{}", "opaque w1"},
         {"dict", "{x: 1}", "opaque w4"},
         {"dict unpacking", "{**a}", "opaque w3"},
+        {"bitwise-or as a comprehension target", "[x for x|y in z]", "opaque w12"},
         {"set comprehension", "{x for x in y}", "opaque w9"},
         {"dict comprehension", "{k: v for k in y}", "opaque w11"},
         {"slice", "a[1:2:3]", "opaque w8"},
