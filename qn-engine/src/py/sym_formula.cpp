@@ -2,6 +2,7 @@
 // Python expression syntax before they are tokenized, parsed, checked and converted.
 #include "qn/py/sym_formula.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
