@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "qn/py/arith.h"
+#include "qn/py/sym_formula.h"
 #include "qn/py/symbolic.h"
 #include "qn/sym/algebra.h"
 #include "qn/sym/diff.h"
@@ -40,6 +41,11 @@ constexpr NamedFunc kFuncs[] = {
 };
 
 PyResult fn_s(const PyValue& v) {
+    if (v.is(Kind::Str)) {
+        auto e = parse_formula(v.text());
+        if (!e.ok()) return value_error(std::move(e).error());
+        return expr_to_value(std::move(e).value());
+    }
     if (v.is(Kind::Poly)) return v;
     return expr_to_value(TRY(value_to_expr(v)));
 }

@@ -15,5 +15,6 @@ int compute_command(std::span<const std::string_view> args);
 int search_command(std::span<const std::string_view> args);
 int ask_command(std::span<const std::string_view> args);
 int figures_command(std::span<const std::string_view> args);
+int formula_command(std::span<const std::string_view> args);
 
 }  // namespace qn::cli

@@ -23,6 +23,8 @@ constexpr Command kCommands[] = {
      "              one question per line on stdin; one reply JSON per line"},
     {"figures", qn::cli::figures_command,
      "<folder>      one compute request per line on stdin; writes <folder>/<slug>.svg, prints the figures per line"},
+    {"formula", qn::cli::formula_command,
+     "              one formula per line on stdin; one JSON line with its expression and value, or its error"},
 };
 
 int usage() {
