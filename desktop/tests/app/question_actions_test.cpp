@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
+#include "app/frame.h"
+#include "app/widgets.h"
 #include "app/held_workers.h"
 #include "app/question_sections.h"
 #include "data/catalog.h"
@@ -262,6 +264,62 @@ TEST(QuestionSections, ReadingTextsAndOtherReadings) {
     f.s.reading_capability = CapabilityRef{kModelId, "ml_adam_step"};
     open_from_reading(f.s, kModelId, "ml_adam_step");
     EXPECT_FALSE(page_shows_reading(f.s, *f.s.page())) << "neither the reading's capability nor an alternative";
+}
+
+}  // namespace
+}  // namespace desk
+
+namespace desk {
+namespace {
+
+// The ask box as a person uses it: a click into it, typed text, Enter.
+struct AskBoxDriver {
+    HeadlessGui gui;
+    HeldWorkers workers;
+    AppState s{ResultChannel::make(), workers.hooks()};
+
+    void frame(std::vector<int> held = {}) { gui.frame([&] { app_update(s); }, std::move(held)); }
+    void click_box() {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = ImVec2(300, 21);
+        io.MouseDown[0] = true;
+        frame();
+        io.MouseDown[0] = false;
+        frame();
+    }
+    void type(const char* text) {
+        ImGui::GetIO().AddInputCharactersUTF8(text);
+        frame();
+    }
+};
+
+TEST(AskBox, EnterAsksAndABlankBoxIsLeftAlone) {
+    AskBoxDriver d;
+    d.frame();
+    d.click_box();
+    d.type("  \xE3\x80\x80");
+    EXPECT_EQ(d.s.ask, "  \xE3\x80\x80") << "the click put the keyboard into the ask box";
+    d.frame({HeadlessGui::kEnter});
+    d.frame();
+    EXPECT_EQ(d.workers.attempts, 0) << "Enter in a blank box asks nothing";
+    EXPECT_FALSE(d.s.unread) << "and shows no notice";
+
+    d.click_box();
+    d.type("F-beta score: TP = 6, FP = 1, FN = 2, beta = 0.5");
+    d.frame({HeadlessGui::kEnter});
+    EXPECT_EQ(d.workers.attempts, 1);
+    EXPECT_TRUE(d.s.asking);
+    clear_animation_request();
+    d.frame();
+    EXPECT_TRUE(animation_requested()) << "the spinner turns while the question is read";
+    EXPECT_EQ(d.s.view.kind, ViewKind::Home);
+    d.workers.run(0);
+    d.frame();
+    EXPECT_FALSE(d.s.asking);
+    ASSERT_NE(d.s.page(), nullptr);
+    EXPECT_EQ(d.s.page()->key, kFbeta);
+    EXPECT_EQ(d.workers.attempts, 2) << "the reading computes";
+    d.frame();  // the page with its reading section draws
 }
 
 }  // namespace
