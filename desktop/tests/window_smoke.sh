@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window as a person meets it, under a virtual display (run by xvfb-run): title, class,
 # size, minimum size, icon, the central panel's colour in both themes, a capability computed
-# with its figures, the search driven from the keyboard, the idle cost, SIGTERM and the
-# missing display. Every wait has its own timeout, so a hang fails instead of blocking.
+# with its figures, the search driven from the keyboard, questions asked at start and in the ask
+# box, the idle cost, SIGTERM and the missing display. Every wait has its own timeout, so a hang fails instead of blocking.
 # usage: window_smoke.sh <program> <directory for the screenshots>
 set -u
 PROG=$(realpath "$1")
@@ -34,6 +34,28 @@ wait_colour_anywhere() {
         sleep 0.25
     done
     return 1
+}
+
+# Waits up to $2 seconds until a colour is nowhere on the screen.
+wait_colour_gone() {
+    local colour=$1 deadline=$((SECONDS + $2))
+    while [ $SECONDS -lt $deadline ]; do
+        import -window "$WID" "$GRAB"
+        convert "$GRAB" -depth 8 -sample 50% -format %c histogram:info: | grep -qi "$colour" || return 0
+        sleep 0.25
+    done
+    return 1
+}
+
+# Replaces the ask box's text and presses Enter in it.
+ask_in_box() {
+    xdotool mousemove $((X + 300)) $((Y + 21)) click 1
+    sleep 0.3
+    xdotool key End
+    xdotool key --repeat 80 --delay 5 BackSpace
+    [ -n "$1" ] && xdotool type --delay 20 "$1"
+    sleep 0.3
+    xdotool key Return
 }
 
 launch() {
@@ -129,6 +151,33 @@ for theme in light dark; do
     fi
     stop
 done
+
+# 4. A question at start opens the capability that reads it and computes it.
+launch --theme light --ask "F-beta score: TP = 6, FP = 1, FN = 2, beta = 0.5"
+wait_colour_anywhere "#128a5e" 30 || { import -window root "$SHOTS/ask_fbeta_light.png"; fail "--ask computed nothing"; }
+import -window root "$SHOTS/ask_fbeta_light.png"
+stop
+
+# 5. A question that no capability reads: the notice in the warning colour and the closest
+# capabilities, whose first link opens and computes; back home, the same question as at start
+# typed into the ask box with Enter opens and computes; Enter in a blank box changes nothing.
+launch --theme dark --ask "Sigmoid:"
+wait_colour_anywhere "#ff8a7a" 30 || { import -window root "$SHOTS/unread_dark.png"; fail "no notice for an unread question"; }
+import -window root "$SHOTS/unread_dark.png"
+xdotool mousemove $((X + 600)) $((Y + 148)) click 1  # the first closest capability
+wait_colour_anywhere "#3dd69b" 30 || { import -window root "$SHOTS/closest_dark.png"; fail "the closest capability computed nothing"; }
+wait_colour_gone "#ff8a7a" 5 || fail "the notice stayed after a closest capability was chosen"
+import -window root "$SHOTS/closest_dark.png"
+xdotool mousemove $((X + 35)) $((Y + 21)) click 1
+wait_colour_gone "#3dd69b" 5 || fail "the product name did not go home"
+ask_in_box ""
+sleep 1
+wait_colour_gone "#ff8a7a" 1 || fail "Enter in a blank ask box showed a notice"
+wait_colour_gone "#3dd69b" 1 || fail "Enter in a blank ask box opened something"
+ask_in_box "F-beta score: TP = 6, FP = 1, FN = 2, beta = 0.5"
+wait_colour_anywhere "#3dd69b" 30 || { import -window root "$SHOTS/ask_box_dark.png"; fail "Enter in the ask box computed nothing"; }
+import -window root "$SHOTS/ask_box_dark.png"
+stop
 
 [ -z "$(ls -A "$WORK")" ] || fail "files appeared in the working directory: $(ls -A "$WORK")"
 echo "PASS"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/catalog.h"
+#include "qn/unicode/unicode.h"
 
 namespace desk {
 
@@ -28,8 +29,8 @@ std::unique_ptr<AppState> make_app_state(const LaunchOptions& options, bool dark
     // Without a thread the model and the search index are built on first use instead.
     s->hooks.spawn([] { warm_up_worker(); });
     if (options.ask) {
-        // Questions in the window come later; the text waits in the ask box.
         s->ask = *options.ask;
+        run_question(*s);
     } else if (options.open) {
         const std::string_view target = *options.open;
         const std::size_t slash = target.find('/');
@@ -74,7 +75,10 @@ void open_capability(AppState& s, std::string_view model_id, std::string_view ke
         ++s.generation;  // whatever still runs for the previous page is stale now
 }
 
-void go_home(AppState& s) { s.view = View{}; }
+void go_home(AppState& s) {
+    s.view = View{};
+    s.reading.reset();
+}
 
 void show_overview(AppState& s, std::string_view model_id) { s.view = View{ViewKind::ModelOverview, model_id, {}}; }
 
@@ -105,6 +109,64 @@ void start_compute(AppState& s) {
         s.running.reset();
 }
 
+void open_from_reading(AppState& s, std::string_view model_id, std::string_view key) {
+    if (!s.reading) {
+        open_capability(s, model_id, key, true);
+        return;
+    }
+    const QuestionReading reading = *s.reading;
+    const bool same = reading.hit.model_id == model_id && reading.hit.key == key;
+    open_capability(s, model_id, key, false);
+    s.reading_capability = CapabilityRef{kModelId, std::string(key)};
+    CapabilityPage* page = s.page();
+    if (!page || page->key != key) return;  // a key the model lacks leaves the shown page alone
+    const ReadingFill fill = fill_from_reading(page->form, reading, same);
+    if (fill.compute)
+        start_compute(s);
+    else
+        s.first_empty_input = fill.focus;
+}
+
+ReadingFill fill_from_reading(CapabilityForm& form, const QuestionReading& reading, bool same) {
+    if (form.target_choosable && reading.target &&
+        std::any_of(form.rows.begin(), form.rows.end(), [&](const InputRow& r) { return r.name == *reading.target; }))
+        form.target = reading.target;
+    auto is_target = [&](const InputRow& r) { return form.target && r.name == *form.target; };
+    auto value_of = [&](const InputRow& r) -> const ReadValue* {
+        for (const ReadValue& v : reading.values)
+            if (v.name == r.name) return &v;
+        return nullptr;
+    };
+    const bool matched = std::any_of(form.rows.begin(), form.rows.end(),
+                                     [&](const InputRow& r) { return !is_target(r) && value_of(r); });
+    // Another capability that shares no input name computes its worked example untouched.
+    if (!matched && !same) return {true, std::nullopt};
+    std::optional<std::string> first;
+    for (InputRow& r : form.rows) {
+        if (is_target(r)) continue;
+        if (const ReadValue* v = value_of(r)) {
+            r.value_text = v->value;
+            if (!r.kind_unit.empty() && r.kind_unit != "1") r.unit_text = v->unit;
+        } else {
+            r.value_text.clear();
+        }
+        if (!first && r.required && qn::unicode::trim_white_space(r.value_text).empty()) first = r.name;
+    }
+    if (!same) return {!first, first};
+    if (reading.answered) return {true, std::nullopt};
+    return {false, reading.needs.empty() ? first : std::optional<std::string>(reading.needs.front())};
+}
+
+void run_question(AppState& s) {
+    const std::string_view q = qn::unicode::trim_white_space(s.ask);
+    if (q.empty()) return;
+    s.asking = true;
+    QuestionJob job{s.sender, std::string(q), s.hooks.repaint, ++s.question};
+    // Without a thread the question is read here, as slow as it is.
+    auto body = [job]() mutable { question_worker(std::move(job)); };
+    if (!s.hooks.spawn(body)) body();
+}
+
 std::vector<FigureView> upload_figure_textures(const TextureMaker& make, std::vector<FigureImage> images) {
     std::vector<FigureView> views;
     views.reserve(images.size());
@@ -128,6 +190,21 @@ void start_rerender(AppState& s, const CapabilityPage& page) {
     for (const FigureView& v : page.figures) job.figures.push_back(FigureImage{v.slug, v.title, v.caption, v.svg, v.image});
     // A thread that does not start leaves the figures in the old palette until the next result.
     s.hooks.spawn([job = std::move(job)]() mutable { rerender_figures_worker(std::move(job)); });
+}
+
+void take_asked(AppState& s, Asked& m) {
+    if (m.question != s.question) return;
+    s.asking = false;
+    if (auto* unread = std::get_if<UnreadQuestion>(&m.outcome)) {
+        s.reading.reset();
+        s.unread = std::move(*unread);
+        return;
+    }
+    s.unread.reset();
+    s.reading = std::move(std::get<QuestionReading>(m.outcome));
+    const std::string_view model = s.reading->hit.model_id;
+    const std::string key = s.reading->hit.key;
+    open_from_reading(s, model, key);
 }
 
 void take_computed(AppState& s, Computed& m) {
@@ -163,6 +240,8 @@ void drain_results(AppState& s) {
     while (std::optional<WorkerResult> message = s.receiver.try_receive()) {
         if (auto* computed = std::get_if<Computed>(&*message)) {
             take_computed(s, *computed);
+        } else if (auto* asked = std::get_if<Asked>(&*message)) {
+            take_asked(s, *asked);
         } else if (auto* rerendered = std::get_if<Rerendered>(&*message)) {
             CapabilityPage* page = s.page();
             if (!page || rerendered->generation != s.generation) continue;

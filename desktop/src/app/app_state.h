@@ -84,6 +84,8 @@ struct AppState {
     ResultChannel::Sender sender;
     ResultChannel::Receiver receiver;
     std::string query, ask;
+    std::optional<QuestionReading> reading;
+    std::optional<UnreadQuestion> unread;
     std::optional<std::string> first_empty_input;
     std::optional<CapabilityRef> reading_capability, opened_capability;
     std::size_t hit_index = 0;
@@ -100,12 +102,15 @@ struct AppState {
     std::optional<Running> running;
     std::optional<std::pair<ComputeJob, std::uint64_t>> pending;
     std::uint64_t pages_opened = 0;
+    // The newest question's number; only its answer is taken. asking: it has not answered yet.
+    std::uint64_t question = 0;
+    bool asking = false;
 
     explicit AppState(std::pair<ResultChannel::Sender, ResultChannel::Receiver> channel, AppHooks h);
     CapabilityPage* page() { return view.kind == ViewKind::Page ? view.page.get() : nullptr; }
 };
 
-// Steps of start-up after fonts and theme: the state, the warm-up worker, then --open.
+// Steps of start-up after fonts and theme: the state, the warm-up worker, then --ask or --open.
 std::unique_ptr<AppState> make_app_state(const LaunchOptions& options, bool dark, AppHooks hooks);
 
 // "dark" and "light" decide; anything else leaves it to the system's preference.
@@ -113,6 +118,20 @@ bool theme_from_option(const std::optional<std::string>& theme, bool system_dark
 
 void open_capability(AppState& s, std::string_view model_id, std::string_view key, bool compute);
 void start_compute(AppState& s);
+// Opens a capability with the values the current reading found (the worked example without one).
+void open_from_reading(AppState& s, std::string_view model_id, std::string_view key);
+// What a reading does to a form opened from it: fills the rows it has values for, empties the
+// others, and either computes or names the row to focus (none: neither). same: the form is the
+// reading's own capability.
+struct ReadingFill {
+    bool compute = false;
+    std::optional<std::string> focus;
+};
+ReadingFill fill_from_reading(CapabilityForm& form, const QuestionReading& reading, bool same);
+// Asks the ask box's question on a worker; its answer is taken by drain_results. A newer
+// question supersedes one still running. A blank box changes nothing.
+void run_question(AppState& s);
+// The Home view; the reading goes too, a notice of an unread question stays.
 void go_home(AppState& s);
 void show_overview(AppState& s, std::string_view model_id);
 // Flips the theme and, when the page's figures are in the other palette, has them redrawn.

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include <imgui_internal.h>
+#include <imgui_stdlib.h>
 
 #include "app/page_format.h"
 #include "app/widgets.h"
 #include "data/catalog.h"
+#include "qn/unicode/unicode.h"
 
 namespace desk {
 
@@ -53,6 +55,32 @@ void apply_shortcut(AppState& s, Shortcut shortcut) {
     if (shortcut == Shortcut::Compute) start_compute(s);
 }
 
+namespace {
+
+// The ask box and its button. Enter asks even while a question runs: the newer one supersedes it.
+void ask_box(AppState& s, const Palette& p) {
+    ImGui::SameLine(0, 10);
+    const float w = std::max(ImGui::GetContentRegionAvail().x - 190, 160.0f) - 70;
+    ImGui::SetNextItemWidth(w);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 5));
+    ImGui::InputTextWithHint("##ask", "Ask in words, e.g. A 3 kg object moves at 4 m/s. What is its kinetic energy?",
+                             &s.ask);
+    ImGui::PopStyleVar();
+    const bool entered = ImGui::IsItemDeactivated() && (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
+                                                        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter)));
+    ImGui::SameLine();
+    ImGui::BeginDisabled(s.asking || qn::unicode::trim_white_space(s.ask).empty());
+    const bool clicked = ImGui::Button("Ask");
+    ImGui::EndDisabled();
+    if (s.asking) {
+        ImGui::SameLine();
+        spinner(p.accent);
+    }
+    if (clicked || entered) run_question(s);
+}
+
+}  // namespace
+
 void top_bar(AppState& s, const Palette& p) {
     {
         FontScope f(Family::Bold, 19);
@@ -61,12 +89,13 @@ void top_bar(AppState& s, const Palette& p) {
         ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, ImGui::GetStyle().FramePadding.y));
         if (ImGui::Button("QOBRIN")) {
-            go_home(s);  // the reading goes with the ask box's questions
+            go_home(s);
         }
         ImGui::PopStyleVar(2);
         ImGui::PopStyleColor(2);
     }
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Home");
+    ask_box(s, p);
     // The right-hand group, laid out from the right: About at the far end, the theme switch
     // to its left.
     const char* theme_label = s.dark ? "☀ Light" : "☾ Dark";

@@ -7,6 +7,7 @@
 
 #include "app/frame.h"
 #include "app/page_format.h"
+#include "app/question_sections.h"
 #include "app/widgets.h"
 #include "data/catalog.h"
 #include "qn/json/json.h"
@@ -229,6 +230,14 @@ void inputs_card(CapabilityPage& page, const std::optional<std::string>& focus, 
 void capability_page(AppState& s, CapabilityPage& page, const Palette& p) {
     const std::optional<std::string> focus = std::move(s.first_empty_input);
     s.first_empty_input.reset();
+    std::optional<CapabilityRef> other_reading;
+    if (page_shows_reading(s, page)) {
+        {
+            Box card(card_look(p));
+            other_reading = reading_section(s, *s.reading, page, p);
+        }
+        gap(10);
+    }
     head_card(page, p);
     gap(10);
     PageRequests req;
@@ -257,6 +266,7 @@ void capability_page(AppState& s, CapabilityPage& page, const Palette& p) {
         page.form.target = page.form.default_target;
     }
     if (req.compute || req.reset) start_compute(s);
+    if (other_reading) open_from_reading(s, other_reading->model, other_reading->key);
 }
 
 void central_panel(AppState& s, const Palette& p) {
@@ -272,6 +282,18 @@ void central_panel(AppState& s, const Palette& p) {
     const float right = ImGui::GetCursorScreenPos().x + col.width;
     w->WorkRect.Max.x = w->ContentRegionRect.Max.x = right;
     ImGui::BeginGroup();
+    if (s.unread) {
+        std::optional<CapabilityRef> picked;
+        {
+            Box card(card_look(p));
+            picked = question_section(s, *s.unread, p);
+        }
+        gap(10);
+        if (picked) {
+            s.unread.reset();
+            open_capability(s, picked->model, picked->key, true);
+        }
+    }
     switch (s.view.kind) {
     case ViewKind::Home: model_overview(s, p, kModelId); break;
     case ViewKind::ModelOverview: model_overview(s, p, s.view.model); break;

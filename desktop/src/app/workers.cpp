@@ -55,6 +55,17 @@ void compute_worker(ComputeJob job) {
     repaint(job.repaint);
 }
 
+void question_worker(QuestionJob job) {
+    Asked message{UnreadQuestion{}, job.number};
+    try {
+        message.outcome = ask_question(job.question);
+    } catch (...) {
+        message.outcome = UnreadQuestion{std::string(kStoppedMessage), {}};
+    }
+    job.sender.send(std::move(message));
+    repaint(job.repaint);
+}
+
 void warm_up_worker() {
     try {
         const qn::ModelPack& pack = dsml::model_accessor();

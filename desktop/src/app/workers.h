@@ -1,5 +1,5 @@
-// The worker threads: a compute worker per computation, one warm-up worker at start and a
-// re-render worker per theme switch. Each owns its job, reports at most one message over the
+// The worker threads: a compute worker per computation, a question worker per question, one
+// warm-up worker at start and a re-render worker per theme switch. Each owns its job, reports at most one message over the
 // result channel and asks the window for a repaint.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include "compute/compute_bridge.h"
 #include "compute/figure_bridge.h"
 #include "data/manifest.h"
+#include "search/question_wrapper.h"
 
 namespace desk {
 
@@ -35,7 +36,13 @@ struct Rerendered {
     bool dark = false;
 };
 
-using WorkerResult = std::variant<Computed, Rerendered>;
+// A question's outcome, matched by its question number rather than by the view or generation.
+struct Asked {
+    AskOutcome outcome;
+    std::uint64_t question = 0;
+};
+
+using WorkerResult = std::variant<Computed, Rerendered, Asked>;
 using ResultChannel = Channel<WorkerResult>;
 // Set by the window shell; safe to call from any thread.
 using RepaintRequest = std::function<void()>;
@@ -58,7 +65,15 @@ struct RerenderJob {
     bool dark = false;
 };
 
+struct QuestionJob {
+    ResultChannel::Sender sender;
+    std::string question;  // trimmed, not blank
+    RepaintRequest repaint;
+    std::uint64_t number = 0;
+};
+
 void compute_worker(ComputeJob job);
+void question_worker(QuestionJob job);
 void warm_up_worker();
 void rerender_figures_worker(RerenderJob job);
 
