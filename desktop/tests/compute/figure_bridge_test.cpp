@@ -128,7 +128,7 @@ TEST(FigureBridge, FiguresJsonRead) {
 // computation, in both palettes: each figure planned is drawn. The images go to build/ for a
 // person to look at.
 TEST(FigureBridge, WorkedExamplesDrawTheirFigures) {
-    const std::string folder = "figure_bridge_png";
+    const std::string folder = QN_BUILD_DIR "/desktop/figure_bridge_png";
     std::filesystem::create_directories(folder);
     std::size_t drawn = 0;
     for (const qn::Procedure& p : pack().procedures) {
