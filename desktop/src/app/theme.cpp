@@ -233,12 +233,8 @@ void install_fonts(ImGuiIO& io) {
         {Family::Math, 15.5f},
         {Family::MathIt, 15.5f},
         {Family::MathBf, 15.5f},
-        {Family::Math, 15},
-        {Family::MathIt, 15},
-        {Family::MathBf, 15},
         {Family::Math, 11},
         {Family::MathIt, 11},
-        {Family::MathBf, 11},
     };
     for (auto [family, size] : sizes) {
         ImFont* f = nullptr;
