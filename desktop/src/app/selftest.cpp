@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <numeric>
+#include <tuple>
 #include <stdexcept>
 
 #include <pthread.h>
@@ -261,14 +263,19 @@ MathTally selftest_math_check(const SelftestSources& src) {
 
 SelftestReport selftest_report(std::vector<SelftestRow> rows, std::span<const ModelEntry> registry,
                                const AskTally& ask, const MathTally& math, std::size_t threads, double total_s) {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const SelftestRow& a, const SelftestRow& b) { return a.model_index < b.model_index; });
+    // By model index; rows of one index keep the order in which the workers added them.
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::tie(rows[a].model_index, a) < std::tie(rows[b].model_index, b);
+    });
     std::string out = printf_text("%-26s %5s %7s %8s %8s %9s\n", "model", "caps", "solved", "figures", "explain", "ms");
     std::uint64_t caps = 0, solved = 0, figures = 0, with_figures = 0, explained = 0;
     std::vector<std::string> not_answered, crashed, not_drawn;
     double slowest_ms = 0.0;
     std::string slowest;
-    for (const SelftestRow& r : rows) {
+    for (std::size_t at : order) {
+        const SelftestRow& r = rows[at];
         const std::string_view id = r.model_index < registry.size() ? registry[r.model_index].id : std::string_view();
         out += printf_text("%-26.*s %5llu %7llu %8llu %8llu %9.0f\n", int(id.size()), id.data(),
                            (unsigned long long)r.capabilities, (unsigned long long)r.solved,
@@ -311,7 +318,7 @@ int run_selftest(const SelftestSources& sources, std::FILE* out, std::FILE* err)
     const auto start = Clock::now();
     std::fprintf(out, "%s 1.2.0 self-test: %zu models\n", window_title().c_str(), sources.registry.size());
     std::fflush(out);
-    SelftestShared shared{sources};
+    SelftestShared shared(sources);
     shared.verbose = std::getenv("QOBRIN_SELFTEST_VERBOSE") != nullptr;
     shared.err = err;
     const std::size_t threads = worker_count();

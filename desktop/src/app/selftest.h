@@ -67,6 +67,7 @@ struct SelftestSources {
 
 // Shared by the run and its workers for the duration of the run.
 struct SelftestShared {
+    explicit SelftestShared(const SelftestSources& s) : sources(s) {}
     const SelftestSources& sources;
     std::atomic<std::uint64_t> next_model{0};
     bool verbose = false;
