@@ -11,6 +11,8 @@
 #include "app/frame.h"
 #include "app/headless_gui.h"
 #include "data/catalog.h"
+#include "data/manifest.h"
+#include "formula/formula_widget.h"
 
 namespace {
 
@@ -91,6 +93,41 @@ void BM_FrameInWhichFourFiguresArrive(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameInWhichFourFiguresArrive)->Unit(benchmark::kMillisecond);
+
+// Formulas are typeset again on every frame that shows them: every formula and condition tree of
+// the manifest once (target under 5 ms in all).
+void BM_TypesetEveryShippedTree(benchmark::State& state) {
+    HeadlessGui gui(true);
+    const ModelManifest* manifest = model_manifest(kModelId);
+    gui.frame([&] {
+        const ImGuiFormulaFonts fonts;
+        for (auto _ : state)
+            for (const auto& [key, cap] : manifest->caps) {
+                if (cap.math) benchmark::DoNotOptimize(layout_formula_in_fonts(0xFFFFFFFFu, *cap.math, kFormulaSize));
+                for (const auto& cond : cap.cond_math)
+                    if (cond) benchmark::DoNotOptimize(condition_box(fonts, 0xFFFFFFFFu, *cond, 600));
+            }
+    });
+}
+BENCHMARK(BM_TypesetEveryShippedTree)->Unit(benchmark::kMillisecond);
+
+// One page's formula box, typeset and painted, in a column wide enough and in one that breaks it
+// into lines, a frame each (target under 0.3 ms a frame, the frame's own work included).
+void BM_FormulaBox(benchmark::State& state) {
+    HeadlessGui gui(true);
+    const CapData* d = cap_data(*model_manifest(kModelId), "ml_cohen_kappa");
+    const Palette& p = palette_of(true);
+    const float width = float(state.range(0));
+    for (auto _ : state)
+        gui.frame([&] {
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(width, 400));
+            ImGui::Begin("formula");
+            formula_widget(*d, p);
+            ImGui::End();
+        });
+}
+BENCHMARK(BM_FormulaBox)->Unit(benchmark::kMicrosecond)->Arg(900)->Arg(300);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/selftest.h"
 #include "data/catalog.h"
 #include "shell/window_shell.h"
 
@@ -41,6 +42,8 @@ int desktop_main(int argc, char** argv) {
                     program_name().c_str());
         return 0;
     }
+    // Before any window: the self-test needs no display.
+    if (has_arg(args, "--selftest")) return run_selftest();
     const LaunchOptions options{option_value(args, "--open"), option_value(args, "--theme"), option_value(args, "--ask")};
     std::string error;
     if (run_window(options, error) != 0) {

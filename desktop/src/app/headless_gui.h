@@ -1,5 +1,5 @@
 // A Dear ImGui context without a window: the fonts baked and the theme applied, frames run on
-// the CPU only. The tests and the benchmarks draw the interface in it.
+// the CPU only. The tests and the benchmarks draw the interface in it; the self-test typesets in it.
 #pragma once
 
 #include <functional>

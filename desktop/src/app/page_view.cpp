@@ -10,6 +10,8 @@
 #include "app/question_sections.h"
 #include "app/widgets.h"
 #include "data/catalog.h"
+#include "formula/formula_widget.h"
+#include "qn/formula/formula_tree.h"
 #include "qn/json/json.h"
 
 namespace desk {
@@ -26,24 +28,6 @@ void small_text(ImU32 colour, std::string_view text) {
     text_wrapped(colour, text);
 }
 
-std::string condition_text(const qn::Json& v) {
-    if (auto s = v.as_string()) return std::string(*s);
-    return v.to_string();
-}
-
-void plain_formula(const CapData& d, const Palette& p) {
-    std::vector<Run> runs;
-    for (const EqRun& r : d.eq) {
-        if (r.style == 1)
-            runs.push_back({Family::Proportional, 13.2f, p.text, r.text, Align::Top});
-        else if (r.style == 2)
-            runs.push_back({Family::Proportional, 13.2f, p.text, r.text, Align::Bottom});
-        else
-            runs.push_back({Family::Proportional, 20.0f, p.text, r.text, Align::Centre});
-    }
-    runs_text(runs);
-}
-
 void head_card(const CapabilityPage& page, const Palette& p) {
     Box card(card_look(p));
     const IndexModel* model = find_index_model(catalog_index(), page.entry ? page.entry->id : kModelId);
@@ -51,11 +35,10 @@ void head_card(const CapabilityPage& page, const Palette& p) {
     text_styled(Family::Bold, 24, p.text, page.title);
     const CapData* d = page.cap_data;
     if (!d) return;
-    if (!d->eq.empty()) {
+    if (!d->eq.empty() || d->math) {
         gap(4);
-        // The typeset tree comes later; the plain runs stand in for it.
         Box formula({p.inset, p.border, 8, ImVec2(14, 10)});
-        plain_formula(*d, p);
+        formula_widget(*d, p);
     }
     if (!d->purpose.empty()) {
         gap(4);
@@ -64,10 +47,11 @@ void head_card(const CapabilityPage& page, const Palette& p) {
     if (!d->conditions.empty()) {
         gap(4);
         section_label(p, "Holds when");
-        for (const qn::Json& c : d->conditions) {
-            text_coloured(p.accent, "•");
-            ImGui::SameLine();
-            text_wrapped(p.text, condition_text(c));
+        for (std::size_t i = 0; i < d->conditions.size(); ++i) {
+            // A tree the check rejects is shown as the condition's text.
+            const qn::Json* tree = i < d->cond_math.size() && d->cond_math[i] ? &*d->cond_math[i] : nullptr;
+            if (tree && qn::check_formula_tree(*tree)) tree = nullptr;
+            condition_row(p.text, p.accent, tree, d->conditions[i]);
         }
     }
 }

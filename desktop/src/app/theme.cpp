@@ -210,7 +210,8 @@ void install_fonts(ImGuiIO& io) {
     fonts.clear();
     using qn::embedded_dejavu_sans, qn::embedded_dejavu_sans_bold, qn::embedded_dejavu_sans_mono;
     using qn::embedded_dejavu_serif, qn::embedded_dejavu_serif_italic, qn::embedded_dejavu_serif_bold;
-    // The sizes the pages use; the formula families wait at the size of the formula box.
+    // The sizes the pages use; the formula families at the formula box's size, the conditions' size
+    // and the script sizes of both, so that the usual runs are drawn unscaled.
     const std::pair<Family, float> sizes[] = {
         {Family::Proportional, text_size::Body},
         {Family::Proportional, 12},
@@ -229,6 +230,11 @@ void install_fonts(ImGuiIO& io) {
         {Family::Math, 21},
         {Family::MathIt, 21},
         {Family::MathBf, 21},
+        {Family::Math, 15.5f},
+        {Family::MathIt, 15.5f},
+        {Family::MathBf, 15.5f},
+        {Family::Math, 11},
+        {Family::MathIt, 11},
     };
     for (auto [family, size] : sizes) {
         ImFont* f = nullptr;
