@@ -16,7 +16,7 @@
 #include "app/app_state.h"
 #include "app/headless_gui.h"
 #include "formula/formula_widget.h"
-#include "qn/ask/ask.h"
+#include "search/question_wrapper.h"
 
 namespace desk {
 
@@ -185,15 +185,11 @@ double percent(std::uint64_t count, std::uint64_t of) { return double(count) * 1
 }  // namespace
 
 std::optional<SelftestReading> ask_shipped_model(std::string_view question) {
-    const ModelEntry* entry = find_model_entry(kModelId);
-    if (!entry) return std::nullopt;
-    const qn::Json reply = qn::ask(entry->accessor(), question);
-    const auto key = reply["capability"].as_string();
-    if (!key) return std::nullopt;
-    SelftestReading r{{std::string(kModelId), std::string(*key)}, {}};
-    if (reply["alternatives"].is_array())
-        for (const qn::Json& a : reply["alternatives"].items())
-            if (auto k = a["capability"].as_string()) r.alternatives.push_back({std::string(kModelId), std::string(*k)});
+    const AskOutcome outcome = ask_question(question);
+    const auto* reading = std::get_if<QuestionReading>(&outcome);
+    if (!reading) return std::nullopt;
+    SelftestReading r{{std::string(reading->hit.model_id), reading->hit.key}, {}};
+    for (const SearchHit& a : reading->alternatives) r.alternatives.push_back({std::string(a.model_id), a.key});
     return r;
 }
 

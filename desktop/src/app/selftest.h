@@ -49,7 +49,7 @@ struct SelftestReading {
     std::vector<SelftestHit> alternatives;
 };
 using SelftestAsk = std::function<std::optional<SelftestReading>(std::string_view question)>;
-// Asks the shipped model and reads its reply.
+// Asks through the window's question wrapper, as a person typing the question would.
 std::optional<SelftestReading> ask_shipped_model(std::string_view question);
 
 // Where the run takes its models and how it computes them; the shipped ones by default, others
