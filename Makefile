@@ -52,10 +52,12 @@ sanitize: deps
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 # The libraries, tools and application under clang-19 with every warning an error; the tests and
-# benchmarks add compile time but no code of their own that g++ does not already check.
+# benchmarks add compile time but no code of their own that g++ does not already check. Its
+# warnings come from the front end, so it compiles without optimisation or debug information.
 clang: deps
 	@$(MAKE) --no-print-directory build-clang/build.ninja BUILD=build-clang \
-	  CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_COMPILE_WARNING_AS_ERROR=ON"
+	  CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g0 -DCMAKE_CXX_FLAGS_DEBUG=-g0"
 	cmake --build build-clang -j $(JOBS) --target qn-cli qn-model-data qobrin-data-science-ml
 
 # The libFuzzer targets under ASan and UBSan, each run FUZZ_SECONDS on its saved corpus in
