@@ -121,8 +121,8 @@ std::string draw_karnaugh_map(const std::vector<std::string>& variables, const s
                "\" y=\"68.0\" text-anchor=\"middle\">" + gray_label(c, B) + "</text>";
     for (std::size_t r = 0; r < rows; ++r) {
         const double yr = static_cast<double>(r) * s + 74;
-        out += "<text class=\"qnp-lt\" x=\"" + f1(x0 - 6) + "\" y=\"" + f1(yr + s / 2 + 4) +
-               "\" text-anchor=\"end\">" + gray_label(r, A) + "</text>";
+        out += "<text class=\"qnp-lt\" x=\"" + f1(x0 - 6) + "\" y=\"" + f1(yr + s / 2 + 4) + "\" text-anchor=\"end\">" +
+               gray_label(r, A) + "</text>";
         for (std::size_t c = 0; c < cols; ++c) {
             const double xc = static_cast<double>(c) * s + x0;
             const std::size_t q = (gray(r) << B) | gray(c);

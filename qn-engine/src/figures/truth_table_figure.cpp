@@ -58,7 +58,8 @@ std::size_t nonzero_cells(const std::vector<TruthCell>& cells) {
 }
 
 std::size_t defined_cells(const std::vector<TruthCell>& cells) {
-    return static_cast<std::size_t>(std::count_if(cells.begin(), cells.end(), [](const TruthCell& c) { return c.defined; }));
+    return static_cast<std::size_t>(
+        std::count_if(cells.begin(), cells.end(), [](const TruthCell& c) { return c.defined; }));
 }
 
 std::string draw(const std::vector<std::string>& variables, const std::vector<TruthColumn>& columns,
@@ -81,7 +82,8 @@ std::vector<FormulaInput> formula_inputs(const std::vector<TextInput>& texts) {
     std::vector<FormulaInput> out;
     for (const TextInput& t : texts) {
         if (out.size() == kMaxFormulaInputs) break;
-        if (std::optional<BoolFormula> f = read_bool_formula(t.text)) out.push_back({t.name, t.text, std::move(f->tokens)});
+        if (std::optional<BoolFormula> f = read_bool_formula(t.text))
+            out.push_back({t.name, t.text, std::move(f->tokens)});
     }
     return out;
 }
@@ -99,13 +101,15 @@ OptDraft assignment_figure(EvalBudget& budget, const FigureContext& ctx, const T
     if (evaluations_left(budget) + 1 < R) return std::nullopt;
     std::size_t u = 0;
     for (const Assignment& a : list)
-        u = 2 * u + (assignment_truth(std::string_view(input.text).substr(a.value_start, a.value_end - a.value_start)) ? 1 : 0);
+        u = 2 * u +
+            (assignment_truth(std::string_view(input.text).substr(a.value_start, a.value_end - a.value_start)) ? 1 : 0);
     const std::optional<double> entered = truth_number(answer.value);
     TruthColumn column{answer.name, std::vector<TruthCell>(R)};
     for (std::size_t r = 0; r < R; ++r)
         column.cells[r] = cell_of(
             r == u ? entered
-                   : evaluate_answer(budget, with_text_input(*ctx.inputs, input.name, rewrite_assignments(input.text, list, r)),
+                   : evaluate_answer(budget,
+                                     with_text_input(*ctx.inputs, input.name, rewrite_assignments(input.text, list, r)),
                                      answer.name));
     if (defined_cells(column.cells) < 2) return std::nullopt;
     const std::size_t z = nonzero_cells(column.cells);
@@ -117,12 +121,13 @@ OptDraft assignment_figure(EvalBudget& budget, const FigureContext& ctx, const T
     FigureDraft d;
     d.body = draw(names, {column}, u, ctx.marker_line);
     d.title = "Truth table: " + answer.name + " for every value of " + truncate_chars(join_texts(names, ", "), 40);
-    d.caption = capitalize_first(strip_paren_suffix(output_label(ctx.outputs, answer.name))) + " for each of the " + rows +
-                " assignments of 0 and 1 to " + join_texts(names, ", ") +
+    d.caption = capitalize_first(strip_paren_suffix(output_label(ctx.outputs, answer.name))) + " for each of the " +
+                rows + " assignments of 0 and 1 to " + join_texts(names, ", ") +
                 (map ? " (cells ordered as a Karnaugh map)" : "") + ", each computed with that assignment as " +
                 input.name + " and your other inputs as entered; " + std::to_string(z) + " of " + rows +
                 " give a nonzero value. " + (map ? "Ringed cell" : "Ringed row") + ": your " + input.name + " (" +
-                truncate_chars(input.text, 40) + ") gives " + answer.name + " = " + (entered ? sig4(*entered) : "") + ".";
+                truncate_chars(input.text, 40) + ") gives " + answer.name + " = " + (entered ? sig4(*entered) : "") +
+                ".";
     return d;
 }
 
@@ -138,7 +143,8 @@ std::optional<Ring> ringed_row(const std::vector<ResultOutput>& outputs, const s
         if (!o.value.is_object() || o.value.size() < 1 || o.value.size() > n) continue;
         bool fits = true;
         for (const auto& [key, value] : o.value.members())
-            if (std::find(variables.begin(), variables.end(), key) == variables.end() || !truth_number(value)) fits = false;
+            if (std::find(variables.begin(), variables.end(), key) == variables.end() || !truth_number(value))
+                fits = false;
         if (!fits) continue;
         std::size_t row = 0;
         for (std::size_t j = 0; j < n; ++j) {
@@ -207,7 +213,8 @@ OptDraft formula_figure(EvalBudget& budget, const FigureContext& ctx, const std:
             InputPairs inputs = *ctx.inputs;
             for (const FormulaInput& f : formulas)
                 inputs = with_text_input(
-                    inputs, f.name, substitute_variables(f.text, f.tokens, variables, row_bits(r, n), true_text, false_text));
+                    inputs, f.name,
+                    substitute_variables(f.text, f.tokens, variables, row_bits(r, n), true_text, false_text));
             column.cells[r] = cell_of(evaluate_answer(budget, inputs, name));
         }
         columns.push_back(std::move(column));
@@ -274,7 +281,7 @@ std::string substitute_variables(std::string_view formula, const std::vector<Var
 
 std::string styled_truth(std::string_view user_value, bool value) {
     const std::string lower = ascii_lower(user_value);
-    std::string out = (lower == "0" || lower == "1") ? (value ? "1" : "0")
+    std::string out = (lower == "0" || lower == "1")   ? (value ? "1" : "0")
                       : (lower == "t" || lower == "f") ? (value ? "t" : "f")
                                                        : (value ? "true" : "false");
     const bool all_upper = !user_value.empty() && std::all_of(user_value.begin(), user_value.end(), is_upper);

@@ -153,9 +153,12 @@ inline std::optional<std::map<std::string, bool>> assignment_values(std::string_
         std::string value;
         while (k < text.size() && std::isalnum(static_cast<unsigned char>(text[k])))
             value += static_cast<char>(std::tolower(static_cast<unsigned char>(text[k++])));
-        if (value == "1" || value == "t" || value == "true") out[name] = true;
-        else if (value == "0" || value == "f" || value == "false") out[name] = false;
-        else return std::nullopt;
+        if (value == "1" || value == "t" || value == "true")
+            out[name] = true;
+        else if (value == "0" || value == "f" || value == "false")
+            out[name] = false;
+        else
+            return std::nullopt;
         i = k;
     }
 }
@@ -201,17 +204,14 @@ inline const ModelPack& truth_pack() {
             {"satisfiable", "number", "Some assignment satisfies f and g", nullptr},
             {"witness", "number", "the first such assignment", nullptr}};
         // h and k are read and ignored: their formulas never change the answer.
-        const std::vector<InputSpec> formulas = {input("f", "text", "number", "the first formula"),
-                                                 optional_text("g", "the second formula"),
-                                                 optional_text("h", "an ignored formula"),
-                                                 optional_text("k", "another ignored formula")};
+        const std::vector<InputSpec> formulas = {
+            input("f", "text", "number", "the first formula"), optional_text("g", "the second formula"),
+            optional_text("h", "an ignored formula"), optional_text("k", "another ignored formula")};
         p.procedures.push_back(procedure("fx_sat", formulas, sat_outputs));
         p.procedures.push_back(procedure("fx_sat_words", formulas, sat_outputs));
-        p.procedures.push_back(procedure("fx_rule",
-                                         {input("rule", "text", "number", "the rule"),
-                                          input("at", "text", "number", "the point")},
-                                         {{"value", "number", "The rule's value (at the point)", nullptr},
-                                          {"rule_length", "number", "", nullptr}}));
+        p.procedures.push_back(procedure(
+            "fx_rule", {input("rule", "text", "number", "the rule"), input("at", "text", "number", "the point")},
+            {{"value", "number", "The rule's value (at the point)", nullptr}, {"rule_length", "number", "", nullptr}}));
         p.native = [](std::string_view key, const TypedInputs& in) -> NativeOutcome {
             ++native_calls();
             using Items = std::vector<std::pair<std::string, Json>>;

@@ -1,6 +1,8 @@
 // The truth-table figure: its table and Karnaugh-map geometry (the reference texts come from
 // truth_table_geometry.py), the row texts it sends back, and the figure over capabilities that
 // evaluate formulas, with the clock standing still.
+#include "qn/figures/truth_table.h"
+
 #include <gtest/gtest.h>
 
 #include "figures/figure_fixture.h"
@@ -11,7 +13,6 @@
 #include "qn/figures/context.h"
 #include "qn/figures/kinds.h"
 #include "qn/figures/svg.h"
-#include "qn/figures/truth_table.h"
 
 namespace qn::figures {
 namespace {
@@ -48,10 +49,12 @@ TEST(TruthTableDrawing, GeometryFollowsRowsAndColumns) {
     };
     const Case cases[] = {
         {"one variable", 1, 1, "14", "x=\"224.0\" y=\"165.3\"",
-         "<line class=\"qnp-g\" x1=\"260.0\" y1=\"148.0\" x2=\"260.0\" y2=\"220.0\"/><line class=\"qnp-g\" x1=\"188.0\" "
+         "<line class=\"qnp-g\" x1=\"260.0\" y1=\"148.0\" x2=\"260.0\" y2=\"220.0\"/><line class=\"qnp-g\" "
+         "x1=\"188.0\" "
          "y1=\"172.0\" x2=\"332.0\" y2=\"172.0\"/>"},
         {"two variables", 2, 1, "14", "x=\"188.0\" y=\"141.3\"",
-         "<line class=\"qnp-g\" x1=\"296.0\" y1=\"124.0\" x2=\"296.0\" y2=\"244.0\"/><line class=\"qnp-g\" x1=\"152.0\" "
+         "<line class=\"qnp-g\" x1=\"296.0\" y1=\"124.0\" x2=\"296.0\" y2=\"244.0\"/><line class=\"qnp-g\" "
+         "x1=\"152.0\" "
          "y1=\"148.0\" x2=\"368.0\" y2=\"148.0\"/>"},
         {"three variables, three columns", 3, 3, "14", "x=\"80.0\" y=\"93.3\"",
          "<line class=\"qnp-g\" x1=\"260.0\" y1=\"76.0\" x2=\"260.0\" y2=\"292.0\"/><line class=\"qnp-g\" x1=\"44.0\" "
@@ -127,8 +130,9 @@ TEST(TruthTableDrawing, CellsShadesAndRing) {
          "<text class=\"qnp-t\" x=\"332.0\" y=\"213.3\" text-anchor=\"middle\" font-size=\"14\">-</text>"},
         {"other values in colour, four digits", "<rect class=\"qnp-b\" x=\"299.0\" y=\"221.0\""},
         {"value text", ">0.25</text>"},
-        {"bits of row 2", "<text class=\"qnp-t\" x=\"188.0\" y=\"213.3\" text-anchor=\"middle\" font-size=\"14\">1</text>"
-                          "<text class=\"qnp-t\" x=\"260.0\" y=\"213.3\" text-anchor=\"middle\" font-size=\"14\">0</text>"},
+        {"bits of row 2",
+         "<text class=\"qnp-t\" x=\"188.0\" y=\"213.3\" text-anchor=\"middle\" font-size=\"14\">1</text>"
+         "<text class=\"qnp-t\" x=\"260.0\" y=\"213.3\" text-anchor=\"middle\" font-size=\"14\">0</text>"},
         {"ring over the whole last row",
          "<rect class=\"qnp-k\" x=\"150.0\" y=\"220.0\" width=\"220.0\" height=\"24.0\"/>"},
     };
@@ -161,7 +165,8 @@ TEST(KarnaughDrawing, GeometryOfFiveAndSixVariables) {
     const Case cases[] = {
         // s = 47.5, x0 = 120: columns by c d e, rows by a b.
         {5,
-         {"<text class=\"qnp-l\" x=\"310.0\" y=\"48\" text-anchor=\"middle\">c d e</text><text class=\"qnp-l\" x=\"80.0\" "
+         {"<text class=\"qnp-l\" x=\"310.0\" y=\"48\" text-anchor=\"middle\">c d e</text><text class=\"qnp-l\" "
+          "x=\"80.0\" "
           "y=\"68.0\" text-anchor=\"end\">a b</text>",
           "<text class=\"qnp-lt\" x=\"143.8\" y=\"68.0\" text-anchor=\"middle\">000</text>",
           "<text class=\"qnp-lt\" x=\"476.2\" y=\"68.0\" text-anchor=\"middle\">100</text>",
@@ -171,15 +176,16 @@ TEST(KarnaughDrawing, GeometryOfFiveAndSixVariables) {
           "x=\"142.8\" y=\"102.7\" text-anchor=\"middle\" font-size=\"14\">1</text>"}},
         // s = 30, x0 = 190: columns by d e f, rows by a b c.
         {6,
-         {"<text class=\"qnp-l\" x=\"310.0\" y=\"48\" text-anchor=\"middle\">d e f</text><text class=\"qnp-l\" x=\"150.0\" "
+         {"<text class=\"qnp-l\" x=\"310.0\" y=\"48\" text-anchor=\"middle\">d e f</text><text class=\"qnp-l\" "
+          "x=\"150.0\" "
           "y=\"68.0\" text-anchor=\"end\">a b c</text>",
           "<text class=\"qnp-lt\" x=\"184.0\" y=\"93.0\" text-anchor=\"end\">000</text>",
           "<rect class=\"qnp-b\" x=\"190.0\" y=\"74.0\" width=\"28.0\" height=\"28.0\"/><text class=\"qnp-bt\" "
           "x=\"204.0\" y=\"93.2\" text-anchor=\"middle\" font-size=\"12\">1</text>"}},
     };
     for (const Case& c : cases) {
-        const std::string body = draw_karnaugh_map(names(c.variables), every_cell(std::size_t{1} << c.variables, 1),
-                                                    std::nullopt, "");
+        const std::string body =
+            draw_karnaugh_map(names(c.variables), every_cell(std::size_t{1} << c.variables, 1), std::nullopt, "");
         for (const std::string& part : c.drawn) EXPECT_TRUE(has(body, part)) << c.variables << ": " << part;
         EXPECT_EQ(occurrences(body, "<rect class=\"qnp-b\""), std::size_t{1} << c.variables);
     }
@@ -260,15 +266,6 @@ struct TruthRun {
     OptDraft draft;
 };
 
-EvalBudget fresh_budget(const char* key, std::uint64_t cap) {
-    EvalBudget budget;
-    budget.model = &truth_pack();
-    budget.key = key;
-    budget.cap = cap;
-    budget.start = figure_clock_now();
-    return budget;
-}
-
 void prepare(TruthRun& run, const char* key, std::uint64_t cap) {
     const EngineResult solved = compute(truth_pack(), key, run.inputs);
     ASSERT_EQ(solved.outcome, "SOLVED") << solved.message;
@@ -278,7 +275,7 @@ void prepare(TruthRun& run, const char* key, std::uint64_t cap) {
     run.ctx.descriptors = input_descriptors(truth_pack(), key);
     run.ctx.series = plotted_series(run.ctx.outputs, run.ctx.primary);
     run.ctx.marker_line = marker_line(run.ctx.outputs, run.ctx.primary, run.ctx.series);
-    run.budget = fresh_budget(key, cap);
+    run.budget = test::fresh_budget(truth_pack(), key, cap);
     received().clear();
     native_calls() = 0;
 }
@@ -300,13 +297,15 @@ TEST(TruthAssignments, EveryOtherRowEvaluatedOnce) {
     EXPECT_EQ(received()["at"], (std::vector<std::string>{"a=0, b=0", "a=0, b=1", "a=1, b=1"}));
     EXPECT_EQ(run->budget.made, 3u);
     EXPECT_EQ(run->draft->title, "Truth table: value for every value of a, b");
-    EXPECT_EQ(run->draft->caption,
-              "The rule's value for each of the 4 assignments of 0 and 1 to a, b, each computed with that assignment as "
-              "at and your other inputs as entered; 1 of 4 give a nonzero value. Ringed row: your at (a=1, b=0) gives "
-              "value = 1.");
+    EXPECT_EQ(
+        run->draft->caption,
+        "The rule's value for each of the 4 assignments of 0 and 1 to a, b, each computed with that assignment as "
+        "at and your other inputs as entered; 1 of 4 give a nonzero value. Ringed row: your at (a=1, b=0) gives "
+        "value = 1.");
     // One value column, named after the answer, and the ring on row 2.
     EXPECT_TRUE(has(run->draft->body, ">value</text>"));
-    EXPECT_TRUE(has(run->draft->body, "<rect class=\"qnp-k\" x=\"150.0\" y=\"196.0\" width=\"220.0\" height=\"24.0\"/>"));
+    EXPECT_TRUE(
+        has(run->draft->body, "<rect class=\"qnp-k\" x=\"150.0\" y=\"196.0\" width=\"220.0\" height=\"24.0\"/>"));
     EXPECT_EQ(occurrences(run->draft->body, "<rect class=\"qnp-b4\""), 3u);
 }
 
@@ -335,7 +334,8 @@ TEST(TruthAssignments, BudgetChecksBeforeEvaluating) {
     // Two assignments: four rows, one of them the solved result's.
     const Case cases[] = {{2, false}, {3, true}};
     for (const Case& c : cases) {
-        const auto run = ask("fx_rule", {{"rule", InputValue::text("a xor b")}, {"at", InputValue::text("a=1, b=1")}}, c.left);
+        const auto run =
+            ask("fx_rule", {{"rule", InputValue::text("a xor b")}, {"at", InputValue::text("a=1, b=1")}}, c.left);
         EXPECT_EQ(run->draft.has_value(), c.drawn) << c.left;
         EXPECT_EQ(run->budget.made, c.drawn ? 3u : 0u) << c.left;
         if (c.drawn) {
@@ -350,12 +350,15 @@ TEST(TruthAssignments, FiveNamesMakeAKarnaughMap) {
     ASSERT_TRUE(run->draft.has_value());
     EXPECT_EQ(run->budget.made, 31u);
     EXPECT_EQ(run->draft->title, "Truth table: value for every value of a, b, c, d, e");
-    EXPECT_TRUE(has(run->draft->caption, " to a, b, c, d, e (cells ordered as a Karnaugh map), each ")) << run->draft->caption;
-    EXPECT_TRUE(has(run->draft->caption, "; 6 of 32 give a nonzero value. Ringed cell: your at (a=1 b=0 c=1 d=1 e=0) "
-                                         "gives value = 0."))
+    EXPECT_TRUE(has(run->draft->caption, " to a, b, c, d, e (cells ordered as a Karnaugh map), each "))
+        << run->draft->caption;
+    EXPECT_TRUE(has(run->draft->caption,
+                    "; 6 of 32 give a nonzero value. Ringed cell: your at (a=1 b=0 c=1 d=1 e=0) "
+                    "gives value = 0."))
         << run->draft->caption;
     // The user's 10110 sits at row label 10 (fourth row) and column label 110 (fifth column).
-    EXPECT_TRUE(has(run->draft->body, "<rect class=\"qnp-k\" x=\"308.0\" y=\"214.5\" width=\"49.5\" height=\"49.5\"/>"));
+    EXPECT_TRUE(
+        has(run->draft->body, "<rect class=\"qnp-k\" x=\"308.0\" y=\"214.5\" width=\"49.5\" height=\"49.5\"/>"));
     EXPECT_EQ(occurrences(run->draft->body, "<rect class=\"qnp-b\""), 6u);
 }
 
@@ -390,13 +393,15 @@ TEST(TruthFormulas, OneFormulaThatMattersIsItsOwnColumn) {
     // The probe, the relevance test and one evaluation per row; no answer column.
     EXPECT_EQ(received()["f"], (std::vector<std::string>{"1", "0", "0 and 0", "0 and 1", "1 and 0", "1 and 1"}));
     EXPECT_EQ(run->draft->title, "Truth table of f over a, b");
-    EXPECT_EQ(run->draft->caption,
-              "Every assignment of true (1) and false (0) to a, b (4 rows), each computed with the variables of f replaced "
-              "by those values. Column f: the formula's value in that row; 1 of 4 rows make it true. Ringed: witness "
-              "(a = 1, b = 1).");
+    EXPECT_EQ(
+        run->draft->caption,
+        "Every assignment of true (1) and false (0) to a, b (4 rows), each computed with the variables of f replaced "
+        "by those values. Column f: the formula's value in that row; 1 of 4 rows make it true. Ringed: witness "
+        "(a = 1, b = 1).");
     EXPECT_TRUE(has(run->draft->body, ">f</text>"));
     EXPECT_FALSE(has(run->draft->body, ">satisfiable</text>"));
-    EXPECT_TRUE(has(run->draft->body, "<rect class=\"qnp-k\" x=\"150.0\" y=\"220.0\" width=\"220.0\" height=\"24.0\"/>"));
+    EXPECT_TRUE(
+        has(run->draft->body, "<rect class=\"qnp-k\" x=\"150.0\" y=\"220.0\" width=\"220.0\" height=\"24.0\"/>"));
 }
 
 TEST(TruthFormulas, TwoFormulasAndTheAnswer) {
@@ -404,11 +409,12 @@ TEST(TruthFormulas, TwoFormulasAndTheAnswer) {
     ASSERT_TRUE(run->draft.has_value());
     EXPECT_EQ(run->budget.made, 1u + 2u + 3u * 8u);
     EXPECT_EQ(run->draft->title, "Truth table of f and g over a, b, c");
-    EXPECT_EQ(run->draft->caption,
-              "Every assignment of true (1) and false (0) to a, b, c (8 rows), each computed with the variables of f and g "
-              "replaced by those values. Columns f, g: each formula's value in that row; column satisfiable (some "
-              "assignment satisfies f and g): the answer for that row's values alone; 5 of 8 rows give true. Ringed: "
-              "witness (a = 0, b = 0, c = 1).");
+    EXPECT_EQ(
+        run->draft->caption,
+        "Every assignment of true (1) and false (0) to a, b, c (8 rows), each computed with the variables of f and g "
+        "replaced by those values. Columns f, g: each formula's value in that row; column satisfiable (some "
+        "assignment satisfies f and g): the answer for that row's values alone; 5 of 8 rows give true. Ringed: "
+        "witness (a = 0, b = 0, c = 1).");
     // The answer column sends both formulas of a row at once.
     const auto& f = received()["f"];
     const auto& g = received()["g"];
@@ -436,7 +442,8 @@ TEST(TruthFormulas, IgnoredAndFourthFormulas) {
     ASSERT_TRUE(run->draft.has_value());
     EXPECT_EQ(run->draft->title, "Truth table of f and g and h over a, b, c, d");
     EXPECT_EQ(run->budget.made, 1u + 3u + 2u * 16u + 16u);
-    EXPECT_TRUE(has(run->draft->caption, "of f and g and h replaced by those values. Columns f, g: each formula's value"))
+    EXPECT_TRUE(
+        has(run->draft->caption, "of f and g and h replaced by those values. Columns f, g: each formula's value"))
         << run->draft->caption;
     EXPECT_FALSE(has(run->draft->body, ">h</text>"));
     for (const std::string& k : received()["k"]) EXPECT_EQ(k, "x or y");
@@ -478,8 +485,9 @@ TEST(TruthFormulas, BudgetChecksBeforeProbing) {
         EXPECT_EQ(run->budget.made, c.drawn ? 9u : 0u) << c.left;
         if (!c.drawn) continue;
         EXPECT_TRUE(has(run->draft->caption, " (8 rows), ")) << run->draft->caption;
-        EXPECT_TRUE(has(run->draft->caption, " column satisfiable (some assignment satisfies f and g): the answer for "
-                                             "that row's values alone; 5 of 8 rows give true."))
+        EXPECT_TRUE(has(run->draft->caption,
+                        " column satisfiable (some assignment satisfies f and g): the answer for "
+                        "that row's values alone; 5 of 8 rows give true."))
             << run->draft->caption;
         EXPECT_EQ(occurrences(run->draft->body, ">-</text>"), 0u);
     }
@@ -522,7 +530,8 @@ TEST(TruthFormulas, InThePlannersOrder) {
     const InputPairs inputs = {{"f", InputValue::text("a -> b")}, {"g", InputValue::text("b or c")}};
     const EngineResult prior = compute(truth_pack(), "fx_sat", inputs);
     ASSERT_EQ(prior.outcome, "SOLVED");
-    const auto figs = build_figures(truth_pack(), "fx_sat", inputs, 0, std::nullopt, false, 0, false, PriorResult{prior, 0});
+    const auto figs =
+        build_figures(truth_pack(), "fx_sat", inputs, 0, std::nullopt, false, 0, false, PriorResult{prior, 0});
     ASSERT_FALSE(figs.empty());
     EXPECT_EQ(figs[0].title, "Truth table of f and g over a, b, c");
     EXPECT_TRUE(figs[0].caption.ends_with(" Your inputs: f = a -> b, g = b or c.")) << figs[0].caption;
