@@ -99,18 +99,20 @@ OptDraft assignment_figure(EvalBudget& budget, const FigureContext& ctx, const T
                            const std::vector<Assignment>& list, const ResultOutput& answer) {
     const std::size_t n = list.size(), R = std::size_t{1} << n;
     if (evaluations_left(budget) + 1 < R) return std::nullopt;
-    std::size_t u = 0;
+    const std::string_view text = input.text;
+    std::size_t u = 0;  // the user's own row, taken from the solved result
     for (const Assignment& a : list)
-        u = 2 * u +
-            (assignment_truth(std::string_view(input.text).substr(a.value_start, a.value_end - a.value_start)) ? 1 : 0);
+        u = 2 * u + (assignment_truth(text.substr(a.value_start, a.value_end - a.value_start)) ? 1 : 0);
     const std::optional<double> entered = truth_number(answer.value);
     TruthColumn column{answer.name, std::vector<TruthCell>(R)};
-    for (std::size_t r = 0; r < R; ++r)
-        column.cells[r] = cell_of(
-            r == u ? entered
-                   : evaluate_answer(budget,
-                                     with_text_input(*ctx.inputs, input.name, rewrite_assignments(input.text, list, r)),
-                                     answer.name));
+    for (std::size_t r = 0; r < R; ++r) {
+        if (r == u) {
+            column.cells[r] = cell_of(entered);
+            continue;
+        }
+        const InputPairs row = with_text_input(*ctx.inputs, input.name, rewrite_assignments(text, list, r));
+        column.cells[r] = cell_of(evaluate_answer(budget, row, answer.name));
+    }
     if (defined_cells(column.cells) < 2) return std::nullopt;
     const std::size_t z = nonzero_cells(column.cells);
 
