@@ -4,7 +4,6 @@
 
 namespace qn::figures {
 
-OptDraft truth_table_figure(EvalBudget&, const FigureContext&) { return std::nullopt; }
 std::vector<OptDraft> genotype_figure(EvalBudget&, const FigureContext&) { return {}; }
 OptDraft network_figure(const FigureContext&) { return std::nullopt; }
 OptDraft complex_roots_figure(const FigureContext&, EvalBudget&, const std::vector<SweepInput>&) { return std::nullopt; }

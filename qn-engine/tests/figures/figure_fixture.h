@@ -75,4 +75,14 @@ struct StillClock {
     ~StillClock() { set_figure_clock(saved); }
 };
 
+// A budget of its own for one kind asked directly, started now (the test's clock stands still).
+inline EvalBudget fresh_budget(const ModelPack& model, const char* key, std::uint64_t cap = kMaxEvaluations) {
+    EvalBudget budget;
+    budget.model = &model;
+    budget.key = key;
+    budget.cap = cap;
+    budget.start = figure_clock_now();
+    return budget;
+}
+
 }  // namespace qn::figures::test
