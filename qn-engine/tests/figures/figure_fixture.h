@@ -58,6 +58,16 @@ inline const ModelPack& fixture_pack() {
     return pack;
 }
 
+// A budget of its own for one kind asked directly, started now.
+inline EvalBudget budget_for(const ModelPack& model, const char* key, std::uint64_t cap = kMaxEvaluations) {
+    EvalBudget budget;
+    budget.model = &model;
+    budget.key = key;
+    budget.cap = cap;
+    budget.start = figure_clock_now();
+    return budget;
+}
+
 inline std::int64_t& clock_us() {
     static std::int64_t us = 1'000'000'000;
     return us;

@@ -100,14 +100,8 @@ inline std::vector<Figure> text_kinds_run(const char* key, const InputPairs& inp
     return build_figures(text_kinds_pack(), key, inputs, 0, std::nullopt, false, 0, false, PriorResult{prior, 0});
 }
 
-// A budget of its own for one kind asked directly, started now.
 inline EvalBudget text_kinds_budget(const char* key, std::uint64_t cap = kMaxEvaluations) {
-    EvalBudget budget;
-    budget.model = &text_kinds_pack();
-    budget.key = key;
-    budget.cap = cap;
-    budget.start = figure_clock_now();
-    return budget;
+    return budget_for(text_kinds_pack(), key, cap);
 }
 
 // The draft as a whole document, compared byte for byte with its stored file; a mismatch leaves
