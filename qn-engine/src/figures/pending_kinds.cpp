@@ -5,8 +5,6 @@
 namespace qn::figures {
 
 OptDraft truth_table_figure(EvalBudget&, const FigureContext&) { return std::nullopt; }
-std::vector<OptDraft> genotype_figure(EvalBudget&, const FigureContext&) { return {}; }
-OptDraft network_figure(const FigureContext&) { return std::nullopt; }
 OptDraft complex_roots_figure(const FigureContext&, EvalBudget&, const std::vector<SweepInput>&) { return std::nullopt; }
 OptDraft letter_shift_figure(const FigureContext&) { return std::nullopt; }
 std::vector<OptDraft> prefix_figures(EvalBudget&, const FigureContext&) { return {}; }
