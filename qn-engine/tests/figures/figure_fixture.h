@@ -68,6 +68,16 @@ inline MonotonicInstant fixture_clock() {
     return {static_cast<std::uint64_t>(us / 1'000'000), static_cast<std::uint32_t>(us % 1'000'000 * 1000)};
 }
 
+// A budget of its own for one kind asked directly, started now.
+inline EvalBudget budget_from_now(const ModelPack& model, const char* key, std::uint64_t cap = kMaxEvaluations) {
+    EvalBudget budget;
+    budget.model = &model;
+    budget.key = key;
+    budget.cap = cap;
+    budget.start = figure_clock_now();
+    return budget;
+}
+
 // Puts the hand-moved clock in place for one test.
 struct StillClock {
     FigureClock saved;

@@ -149,12 +149,7 @@ FigureContext cross_context(const InputPairs& inputs, std::optional<double> answ
 }
 
 EvalBudget budget_of(std::uint64_t cap, const char* key = "fx_cross") {
-    EvalBudget b;
-    b.model = &cross_pack();
-    b.key = key;
-    b.cap = cap;
-    b.start = figure_clock_now();
-    return b;
+    return test::budget_from_now(cross_pack(), key, cap);
 }
 
 TEST(GenotypeKind, ValuesOfEachBarAndCell) {

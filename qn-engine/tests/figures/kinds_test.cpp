@@ -30,12 +30,7 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 
 // A budget of its own for one kind asked directly, started now (the test's clock stands still).
 EvalBudget fresh_budget(const char* key, std::uint64_t cap = kMaxEvaluations) {
-    EvalBudget budget;
-    budget.model = &kinds_pack();
-    budget.key = key;
-    budget.cap = cap;
-    budget.start = figure_clock_now();
-    return budget;
+    return test::budget_from_now(kinds_pack(), key, cap);
 }
 
 TEST(SweepKind, MovesWithOneInputNotTheOther) {
