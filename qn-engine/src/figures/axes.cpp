@@ -1,5 +1,6 @@
 #include "qn/figures/axes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -63,6 +64,36 @@ double axis_position(const Axis& a, double value) {
         return (std::log10(value) - l0) / (l1 - l0) * (a.pixel_end - a.pixel_start) + a.pixel_start;
     }
     return (value - a.low) / (a.high - a.low) * (a.pixel_end - a.pixel_start) + a.pixel_start;
+}
+
+std::pair<Axis, Axis> square_axes(const std::vector<double>& xs, const std::vector<double>& ys) {
+    auto extremes = [](const std::vector<double>& v) {
+        double lo = INFINITY, hi = -INFINITY;
+        for (double a : v)
+            if (!std::isnan(a)) {
+                lo = std::min(lo, a);
+                hi = std::max(hi, a);
+            }
+        return std::pair{lo, hi};
+    };
+    // A range of one value (or none finite) is padded so that it still spans the frame.
+    auto widened = [](double lo, double hi) {
+        if (!(lo < hi) || !std::isfinite(hi - lo)) {
+            const double pad = lo == 0 ? 1 : std::fabs(lo) * 0.1;
+            return std::pair{lo - pad, hi + pad};
+        }
+        return std::pair{lo, hi};
+    };
+    const auto [xmin, xmax] = extremes(xs);
+    const auto [ymin, ymax] = extremes(ys);
+    const double cx = (xmax + xmin) / 2, cy = (ymax + ymin) / 2;
+    double span = -INFINITY;
+    for (double s : {xmax - xmin, ymax - ymin})
+        if (!std::isnan(s)) span = std::max(span, s);
+    const double half = (std::isnan(span) ? 1e-300 : std::max(span, 1e-300)) * 0.58;
+    const auto [xlo, xhi] = widened(cx - 408 * half / 234, cx + 408 * half / 234);
+    const auto [ylo, yhi] = widened(cy - half, cy + half);
+    return {Axis::horizontal(xlo, xhi, false), Axis::vertical(ylo, yhi, false)};
 }
 
 std::vector<double> axis_ticks(const Axis& a) {

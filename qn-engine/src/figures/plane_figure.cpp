@@ -41,35 +41,9 @@ struct Frame {
     double py(double v) const { return axis_position(y, v); }
 };
 
-std::pair<double, double> widened(double lo, double hi) {
-    if (!(lo < hi) || !std::isfinite(hi - lo)) {
-        const double pad = lo == 0 ? 1 : std::fabs(lo) * 0.1;
-        return {lo - pad, hi + pad};
-    }
-    return {lo, hi};
-}
-
-// One data unit covers as many pixels across as up; the larger span is centred in the frame.
 Frame square_frame(const std::vector<double>& xs, const std::vector<double>& ys) {
-    auto extremes = [](const std::vector<double>& v) {
-        double lo = INFINITY, hi = -INFINITY;
-        for (double a : v)
-            if (!std::isnan(a)) {
-                lo = std::min(lo, a);
-                hi = std::max(hi, a);
-            }
-        return std::pair{lo, hi};
-    };
-    const auto [xmin, xmax] = extremes(xs);
-    const auto [ymin, ymax] = extremes(ys);
-    const double cx = (xmax + xmin) / 2, cy = (ymax + ymin) / 2;
-    double span = -INFINITY;
-    for (double s : {xmax - xmin, ymax - ymin})
-        if (!std::isnan(s)) span = std::max(span, s);
-    const double half = (std::isnan(span) ? 1e-300 : std::max(span, 1e-300)) * 0.58;
-    const auto [xlo, xhi] = widened(cx - 408 * half / 234, cx + 408 * half / 234);
-    const auto [ylo, yhi] = widened(cy - half, cy + half);
-    return {Axis::horizontal(xlo, xhi, false), Axis::vertical(ylo, yhi, false)};
+    const auto [x, y] = square_axes(xs, ys);
+    return {x, y};
 }
 
 std::optional<TypedInput> coerced(const std::vector<InputDescriptor>& descriptors, const std::string& name,

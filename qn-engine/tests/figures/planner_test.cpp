@@ -57,14 +57,16 @@ TEST(FigurePlanner, PriorResultIsUsedOnlyWhenSolved) {
 TEST(FigurePlanner, MatrixAnswerAsHeatMap) {
     const InputPairs inputs = {{"n", InputValue::text("1 \x01")}};
     const auto figs = figures_for({{"edges_matrix", json("[[0, 1], [1, 0]]")}, {"m", json("[[1, 2], [3, 4]]")}}, inputs);
-    ASSERT_EQ(figs.size(), 1u);
-    EXPECT_EQ(figs[0].slug, "fx-fig-live-1");
-    EXPECT_EQ(figs[0].title, "The computed meaning of m (2 x 2)");
-    EXPECT_EQ(figs[0].caption,
+    // The pairs of edges_matrix are the network figure's, drawn first; the heat map shows m.
+    ASSERT_EQ(figs.size(), 2u);
+    EXPECT_EQ(figs[0].title, "The computed edges_matrix as a graph");
+    EXPECT_EQ(figs[1].slug, "fx-fig-live-2");
+    EXPECT_EQ(figs[1].title, "The computed meaning of m (2 x 2)");
+    EXPECT_EQ(figs[1].caption,
               "Each cell is one entry of m for your inputs (row by row; shade by size and sign). Your inputs: n = 1 \x01.");
     // The control character is no part of the document.
-    EXPECT_EQ(figs[0].svg.find('\x01'), std::string::npos);
-    EXPECT_EQ(figs[0].svg.rfind("<svg class=\"qnp\" viewBox=\"0 0 520 340\" role=\"img\"", 0), 0u);
+    EXPECT_EQ(figs[1].svg.find('\x01'), std::string::npos);
+    EXPECT_EQ(figs[1].svg.rfind("<svg class=\"qnp\" viewBox=\"0 0 520 340\" role=\"img\"", 0), 0u);
 
     EXPECT_TRUE(figures_for({{"m", json("[[5]]")}}).empty());  // one entry is no map
     EXPECT_EQ(figures_for({{"m", json("[[5, 6]]")}}).size(), 1u);

@@ -32,6 +32,9 @@ struct LegendEntry {
 
 double axis_position(const Axis& axis, double value);
 std::vector<double> axis_ticks(const Axis& axis);
+// Axes over the points (not-a-number ignored) with one data unit as long across as up, the
+// larger span centred in the frame.
+std::pair<Axis, Axis> square_axes(const std::vector<double>& xs, const std::vector<double>& ys);
 void draw_axes(std::string& out, const std::optional<Axis>& x, const std::optional<Axis>& y, std::string_view x_title,
                std::string_view y_title, std::string_view marker_line);
 std::string path_data(const std::vector<OptPoint>& points, const Axis& x, const Axis& y);
