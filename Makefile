@@ -14,7 +14,7 @@ DEPS := g++ clang-19 make cmake ninja-build ccache pkg-config \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build test run bench clean sanitize clang fuzz-build fuzz
+.PHONY: deps build test run bench clean sanitize fuzz-build fuzz
 
 deps:
 	@missing=""; \
@@ -47,32 +47,28 @@ bench: deps
 	@$(MAKE) --no-print-directory build
 	@for b in $(BUILD)/bin/*_bench; do echo "== $$b"; $$b; done
 
+# The sanitizer build: clang-19 with every warning an error, AddressSanitizer and
+# UndefinedBehaviorSanitizer, and coverage for the fuzz targets, which are built here too; every
+# test runs under it, each test executable in a few shards.
+SAN_FLAGS := -DQN_FUZZ=ON -DQN_TEST_SHARDS=8 -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+
 sanitize: deps
-	@$(MAKE) --no-print-directory build BUILD=build-asan CMAKE_FLAGS="-DQN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+	@$(MAKE) --no-print-directory build BUILD=build-asan CMAKE_FLAGS="$(SAN_FLAGS)"
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
-# The libraries, tools and application under clang-19 with every warning an error; the tests and
-# benchmarks add compile time but no code of their own that g++ does not already check. Its
-# warnings come from the front end, so it compiles without optimisation or debug information.
-clang: deps
-	@$(MAKE) --no-print-directory build-clang/build.ninja BUILD=build-clang \
-	  CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g0 -DCMAKE_CXX_FLAGS_DEBUG=-g0"
-	cmake --build build-clang -j $(JOBS) --target qn-cli qn-model-data qobrin-data-science-ml
-
-# The libFuzzer targets under ASan and UBSan, each run FUZZ_SECONDS on its saved corpus in
-# parallel; new inputs that add coverage and crashes go to build-fuzz/fuzz-out; a crash worth keeping
-# is copied into fuzz/corpus/<target>/ as a regression input.
+# The libFuzzer targets, each run FUZZ_SECONDS on its saved corpus in parallel; new inputs that
+# add coverage and crashes go to build-asan/fuzz-out; a crash worth keeping is copied into
+# fuzz/corpus/<target>/ as a regression input.
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS := compute_fuzz ask_fuzz json_fuzz formula_fuzz
 
 fuzz-build: deps
-	@$(MAKE) --no-print-directory build-fuzz/build.ninja BUILD=build-fuzz \
-	  CMAKE_FLAGS="-DQN_FUZZ=ON -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19"
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
+	@$(MAKE) --no-print-directory build-asan/build.ninja BUILD=build-asan CMAKE_FLAGS="$(SAN_FLAGS)"
+	cmake --build build-asan -j $(JOBS) --target fuzz_all
 
 fuzz: fuzz-build
-	@fuzz/run.sh build-fuzz/bin $(FUZZ_SECONDS) build-fuzz/fuzz-out $(FUZZ_TARGETS)
+	@fuzz/run.sh build-asan/bin $(FUZZ_SECONDS) build-asan/fuzz-out $(FUZZ_TARGETS)
 
 clean:
-	rm -rf $(BUILD) build-asan build-clang build-fuzz
+	rm -rf $(BUILD) build-asan

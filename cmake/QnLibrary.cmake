@@ -34,19 +34,50 @@ function(qn_library target dir)
   target_include_directories(${target} PUBLIC ${dir}/include PRIVATE ${dir}/src)
 endfunction()
 
-# qn_tests(<target> <lib> <dir>): the GoogleTest executable of <dir>/tests/**.cpp (registered
-# with CTest). Tests sit above everything they test: they see <dir>/tests and <dir>/src.
+# qn_tests(<target> <lib> <dir> [PCH <header>...]): the GoogleTest executable of
+# <dir>/tests/**.cpp, registered with CTest. Tests sit above everything they test: they see
+# <dir>/tests and <dir>/src. GoogleTest, the standard headers and the PCH headers (those nearly
+# every test includes) are compiled once: they are most of each test file's compile time.
 function(qn_tests target lib dir)
+  cmake_parse_arguments(PARSE_ARGV 3 QN_TESTS "" "" "PCH")
   file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
   if(tsrcs)
     add_executable(${target} ${tsrcs})
     target_link_libraries(${target} PRIVATE ${lib} GTest::gtest GTest::gtest_main)
     target_include_directories(${target} PRIVATE ${dir}/tests ${dir}/src)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set(pch <gtest/gtest.h> <gmpxx.h> <algorithm> <cmath> <cstdint> <functional> <limits> <map>
+        <memory> <optional> <string> <string_view> <utility> <variant> <vector>)
+    foreach(h ${QN_TESTS_PCH})
+      list(APPEND pch <${h}>)
+    endforeach()
+    target_precompile_headers(${target} PRIVATE ${pch})
+    # g++ 12 does not keep the system-header mark on code from a precompiled header, so its known
+    # false warnings on inlined std::string copies would show up in the tests.
+    target_compile_options(${target} PRIVATE
+      $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
+    qn_register_tests(${target})
+  endif()
+endfunction()
+
+# qn_register_tests(<target>): the GoogleTest executable's tests under CTest, as QN_TEST_SHARDS says.
+function(qn_register_tests target)
+  set(env "")
+  if(QN_SANITIZE)
+    # Leaks inside the text stack's own libraries are named in the file; all else is reported.
+    set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan_suppressions.txt")
+  endif()
+  if(QN_TEST_SHARDS GREATER 1)
+    math(EXPR last "${QN_TEST_SHARDS} - 1")
+    foreach(i RANGE ${last})
+      add_test(NAME ${target}.shard${i} COMMAND ${target})
+      set(shard_env GTEST_TOTAL_SHARDS=${QN_TEST_SHARDS} GTEST_SHARD_INDEX=${i} ${env})
+      set_tests_properties(${target}.shard${i} PROPERTIES TIMEOUT 1200 ENVIRONMENT "${shard_env}")
+    endforeach()
+  else()
     set(props TIMEOUT 300)
-    if(QN_SANITIZE)
-      # Leaks inside the text stack's own libraries are named in the file; all else is reported.
-      list(APPEND props ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan_suppressions.txt")
+    if(env)
+      list(APPEND props ENVIRONMENT "${env}")
     endif()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
   endif()
