@@ -23,16 +23,14 @@ PyResult tidy_items(const ValueVec& items) {
     return new_list(std::move(out));
 }
 
-// True when the float's shortest round-trip decimal has at most 12 significant digits. Then
-// that decimal is also its 12-digit rounding (the float lies within half an ulp of it, far
-// inside half a step of the 12-digit grid), and reading it back gives the float itself.
-bool holds_twelve_digits(double x) {
+// The nearest float to x's 12-significant-digit decimal: the text ".12g" writes (to_chars
+// rounds the exact binary value, ties to even) read back, without boxing either. x finite.
+double twelve_digit_float(double x) {
     char buf[40];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
-    if (ec != std::errc()) return false;
-    int digits = 0;
-    for (const char* p = buf; p != end && *p != 'e'; ++p) digits += *p >= '0' && *p <= '9';
-    return digits <= 12;
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 11);
+    double back = x;
+    if (ec == std::errc()) std::from_chars(buf, end, back);
+    return back;
 }
 
 }  // namespace
@@ -46,10 +44,11 @@ PyResult tidy_value(const PyValue& v) {
         case Kind::BigInt: return v;
         case Kind::Fraction: return tidy_value(TRY(py_float(v)));
         case Kind::Float: {
-            double x = v.float_value();
-            // The text round trip below leaves these as they are; the step is still taken.
-            if (x != 0.0 && std::isfinite(x) && holds_twelve_digits(x)) return py_add(v, qn::py_float(0.0));
-            break;
+            const double x = v.float_value();
+            if (x == 0.0) return qn::py_float(0.0);
+            if (!std::isfinite(x)) return v;
+            // The same float as the text round trip below, and the same counted step.
+            return py_add(qn::py_float(twelve_digit_float(x)), qn::py_float(0.0));
         }
         case Kind::List: {
             ReadBorrow b(v.list().borrow);
