@@ -26,6 +26,28 @@ PyResult tidy_items(const ValueVec& items) {
 // The nearest float to x's 12-significant-digit decimal: the text ".12g" writes (to_chars
 // rounds the exact binary value, ties to even) read back, without boxing either. x finite.
 double twelve_digit_float(double x) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double a = std::fabs(x);
+    // From 1e-11 to 1e11 the decimal is N / 10^k with N of 12 digits and 10^k an exact double:
+    // N is the exact product a 10^k = hi + lo rounded to a whole number, ties to even, and
+    // the division rounds N / 10^k once, as reading the text does.
+    if (a >= 1e-11 && a < 1e11) {
+        const int k = 11 - int(std::floor(std::log10(a)));
+        if (k >= 0 && k <= 22) {
+            const double p = kPow10[k];
+            const double hi = a * p;
+            const double lo = std::fma(a, p, -hi);
+            // hi's ulp is at most 2^-12 here: only an exact half of hi can be moved by lo.
+            if (hi > 1e11 && hi < 999999999999.0) {
+                double n = std::nearbyint(hi);
+                const double t = hi - n;
+                if (t == 0.5 && lo > 0) n += 1;
+                else if (t == -0.5 && lo < 0) n -= 1;
+                return std::copysign(n / p, x);
+            }
+        }
+    }
     char buf[40];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 11);
     double back = x;
