@@ -76,6 +76,7 @@ PyResult check_vector(std::string_view name, const PyValue& v, std::int64_t n) {
     TRY(require_length(name, v, n, "values"));
     const std::string item_name = "every value in " + text(name);
     ValueVec out;
+    out.reserve(std::size_t(length_of(v)));
     for (const PyValue& x : sequence_items(v)) {
         TRY(check_finite_item(item_name, x));
         out.push_back(float_of(x));
@@ -87,6 +88,7 @@ PyResult check_labels(std::string_view name, const PyValue& v, std::int64_t n) {
     TRY(require_length(name, v, n, "labels"));
     const std::string item_name = "every label in " + text(name);
     ValueVec out;
+    out.reserve(std::size_t(length_of(v)));
     for (const PyValue& x : sequence_items(v)) out.push_back(TRY(check_whole(item_name, x)));
     return new_list(std::move(out));
 }
@@ -95,9 +97,10 @@ PyResult check_whole(std::string_view name, const PyValue& x) {
     TRY(check_finite_item(name, x));
     // The int is that of the float: an int beyond 2^53 comes back as its nearest float's value.
     const double f = to_f64(x).value();
-    TRY(require(f == std::trunc(f), text(name) + " must be a whole number"));
+    // The messages only for a failure: this runs once per entry.
+    if (f != std::trunc(f)) return value_error(text(name) + " must be a whole number");
     // From 2^53 on, neighbouring whole numbers share one float: two labels there could merge.
-    TRY(require(std::fabs(f) < kWholeLimit, text(name) + " must be below 2^53 in magnitude"));
+    if (!(std::fabs(f) < kWholeLimit)) return value_error(text(name) + " must be below 2^53 in magnitude");
     return int_from_float(f);
 }
 

@@ -23,16 +23,36 @@ PyResult tidy_items(const ValueVec& items) {
     return new_list(std::move(out));
 }
 
-// True when the float's shortest round-trip decimal has at most 12 significant digits. Then
-// that decimal is also its 12-digit rounding (the float lies within half an ulp of it, far
-// inside half a step of the 12-digit grid), and reading it back gives the float itself.
-bool holds_twelve_digits(double x) {
+// The nearest float to x's 12-significant-digit decimal: the text ".12g" writes (to_chars
+// rounds the exact binary value, ties to even) read back, without boxing either. x finite.
+double twelve_digit_float(double x) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double a = std::fabs(x);
+    // From 1e-11 to 1e11 the decimal is N / 10^k with N of 12 digits and 10^k an exact double:
+    // N is the exact product a 10^k = hi + lo rounded to a whole number, ties to even, and
+    // the division rounds N / 10^k once, as reading the text does.
+    if (a >= 1e-11 && a < 1e11) {
+        const int k = 11 - int(std::floor(std::log10(a)));
+        if (k >= 0 && k <= 22) {
+            const double p = kPow10[k];
+            const double hi = a * p;
+            const double lo = std::fma(a, p, -hi);
+            // hi's ulp is at most 2^-12 here: only an exact half of hi can be moved by lo.
+            if (hi > 1e11 && hi < 999999999999.0) {
+                double n = std::nearbyint(hi);
+                const double t = hi - n;
+                if (t == 0.5 && lo > 0) n += 1;
+                else if (t == -0.5 && lo < 0) n -= 1;
+                return std::copysign(n / p, x);
+            }
+        }
+    }
     char buf[40];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
-    if (ec != std::errc()) return false;
-    int digits = 0;
-    for (const char* p = buf; p != end && *p != 'e'; ++p) digits += *p >= '0' && *p <= '9';
-    return digits <= 12;
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 11);
+    double back = x;
+    if (ec == std::errc()) std::from_chars(buf, end, back);
+    return back;
 }
 
 }  // namespace
@@ -46,10 +66,11 @@ PyResult tidy_value(const PyValue& v) {
         case Kind::BigInt: return v;
         case Kind::Fraction: return tidy_value(TRY(py_float(v)));
         case Kind::Float: {
-            double x = v.float_value();
-            // The text round trip below leaves these as they are; the step is still taken.
-            if (x != 0.0 && std::isfinite(x) && holds_twelve_digits(x)) return py_add(v, qn::py_float(0.0));
-            break;
+            const double x = v.float_value();
+            if (x == 0.0) return qn::py_float(0.0);
+            if (!std::isfinite(x)) return v;
+            // The same float as the text round trip below, and the same counted step.
+            return py_add(qn::py_float(twelve_digit_float(x)), qn::py_float(0.0));
         }
         case Kind::List: {
             ReadBorrow b(v.list().borrow);

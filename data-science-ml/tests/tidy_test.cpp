@@ -96,6 +96,8 @@ TEST(TidyValue, SameFloatAsTheTextRoundTrip) {
         // values with exactly 12 and 13 significant digits
         {"12 digits", [&] { return double(100000000000LL + std::int64_t(next() % 900000000000LL)) * std::pow(10.0, double(int(next() % 40) - 20)); }},
         {"13 digits", [&] { return double(1000000000000LL + std::int64_t(next() % 9000000000000LL)) * std::pow(10.0, double(int(next() % 40) - 20)); }},
+        // binary fractions: exact decimals of every length, 13-digit ties to even among them
+        {"binary fractions", [&] { return double(std::int64_t(next() % (std::uint64_t(1) << 40)) + 1) / std::ldexp(1.0, int(next() % 48)); }},
         // fractions of small integers, through their nearest float
         {"fractions", [&] {
              mpq_class q(long(next() % 20001) - 10000, long(1 + next() % 1000));

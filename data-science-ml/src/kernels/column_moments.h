@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "kernels/scaled_rows.h"
@@ -23,6 +24,19 @@ struct ColumnMoments {
     }
     // The exact deviation rounded to a float once.
     double deviation_float(std::size_t r, std::size_t j) const {
+        // Whole numbers within a word and two: n M_rj - S1_j over n rounded once, no fraction.
+        const mpz_class& m = F.M[r][j];
+        const mpz_srcptr s = S1[j].get_mpz_t();
+        if (mpz_fits_slong_p(m.get_mpz_t()) && mpz_sizeinbase(s, 2) <= 120) {
+            __int128 sum = mpz_getlimbn(s, 0);
+            if (mpz_size(s) > 1) sum |= __int128(mpz_getlimbn(s, 1)) << 64;
+            if (mpz_sgn(s) < 0) sum = -sum;
+            const __int128 a = __int128(rows()) * mpz_get_si(m.get_mpz_t()) - sum;
+            if (a == 0) return 0.0;
+            const auto magnitude = static_cast<unsigned __int128>(a < 0 ? -a : a);
+            if (const std::optional<double> v = qn::quotient_to_double(magnitude, std::uint64_t(rows()), F.shift))
+                return a < 0 ? -*v : *v;
+        }
         const mpq_class dev = deviation(r, j);
         return qn::rational_to_double(dev.get_num(), dev.get_den());
     }

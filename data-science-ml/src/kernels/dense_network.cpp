@@ -1,5 +1,7 @@
 #include "dsml/kernels/dense_network.h"
 
+#include <algorithm>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "list_ops.h"
@@ -11,10 +13,7 @@
 namespace dsml {
 
 using namespace qn;
-using kernels::first_of;
 using kernels::length;
-using kernels::second_of;
-using kernels::zip_pairs;
 
 Result<DenseNetwork> check_dense_shapes(const PyValue& x, const PyValue& W1, const PyValue& b1, const PyValue& W2,
                                         const PyValue& b2) {
@@ -40,14 +39,21 @@ Result<DenseNetwork> check_dense_shapes(const PyValue& x, const PyValue& W1, con
 
 namespace {
 
-// W v + b, row by row: the exact sum of w * v_i, then plus the row's bias.
+// W v + b, row by row: the exact sum of w * v_i, then plus the row's bias. The lists are
+// paired as zip pairs them (as far as the shorter goes), read in place.
 PyResult affine(const PyValue& W, const PyValue& b, const PyValue& v) {
+    const ValueVec& rows = W.list().items;
+    const ValueVec& bias = b.list().items;
+    const ValueVec& inputs = v.list().items;
     ValueVec out;
-    for (const PyValue& row_bias : TRY(zip_pairs(W, b))) {
+    out.reserve(std::min(rows.size(), bias.size()));
+    for (std::size_t r = 0; r < rows.size() && r < bias.size(); ++r) {
+        const ValueVec& weights = rows[r].list().items;
+        const std::size_t n = std::min(weights.size(), inputs.size());
         ValueVec products;
-        for (const PyValue& wv : TRY(zip_pairs(first_of(row_bias), v)))
-            products.push_back(TRY(py_mul(first_of(wv), second_of(wv))));
-        out.push_back(TRY(py_add(TRY(py_fsum(new_list(std::move(products)))), second_of(row_bias))));
+        products.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) products.push_back(TRY(py_mul(weights[i], inputs[i])));
+        out.push_back(TRY(py_add(TRY(py_fsum(new_list(std::move(products)))), bias[r])));
     }
     return new_list(std::move(out));
 }

@@ -33,9 +33,52 @@ static double round_scaled(const mpz_class& m, long exp2, bool sticky) {
     return res;
 }
 
+namespace {
+
+int bit_length(unsigned __int128 v) {
+    const auto high = std::uint64_t(v >> 64);
+    if (high != 0) return 128 - __builtin_clzll(high);
+    const auto low = std::uint64_t(v);
+    return low == 0 ? 0 : 64 - __builtin_clzll(low);
+}
+
+}  // namespace
+
+std::optional<double> quotient_to_double(unsigned __int128 a, std::uint64_t n, long exp2) {
+    const int ba = bit_length(a);
+    const int bn = bit_length(n);
+    // Scale so the quotient has at least 55 bits; the remainder becomes the sticky bit.
+    const int s = std::max(0, 55 + bn - ba);
+    if (ba + s > 127) return std::nullopt;
+    const unsigned __int128 A = a << s;
+    const unsigned __int128 q = A / n;
+    const bool sticky = A % n != 0;
+    const int drop = bit_length(q) - 53;  // at least 2
+    const unsigned __int128 low = q & ((unsigned __int128)1 << drop) - 1;
+    const unsigned __int128 half = (unsigned __int128)1 << (drop - 1);
+    std::uint64_t kept = std::uint64_t(q >> drop);
+    if (low > half || (low == half && (sticky || (kept & 1) != 0))) ++kept;
+    // kept 2^e with 2^52 <= kept <= 2^53.
+    const long e = long(drop) - s + exp2;
+    if (e < -1074) return std::nullopt;
+    if (e > 971) return INFINITY;
+    return std::ldexp(double(kept), int(e));
+}
+
 double rational_to_double(const mpz_class& num, const mpz_class& den) {
     int s = sgn(num) * sgn(den);
     if (s == 0) return 0.0;
+    const std::size_t num_bits = mpz_sizeinbase(num.get_mpz_t(), 2);
+    const std::size_t den_bits = mpz_sizeinbase(den.get_mpz_t(), 2);
+    // Both within 53 bits: exact as doubles, and IEEE division rounds their quotient once.
+    if (num_bits <= 53 && den_bits <= 53) return num.get_d() / den.get_d();
+    if (num_bits <= 126 && den_bits <= 64) {
+        static_assert(sizeof(mp_limb_t) == 8);
+        unsigned __int128 a = mpz_getlimbn(num.get_mpz_t(), 0);
+        if (num_bits > 64) a |= (unsigned __int128)mpz_getlimbn(num.get_mpz_t(), 1) << 64;
+        if (const std::optional<double> v = quotient_to_double(a, mpz_getlimbn(den.get_mpz_t(), 0), 0))
+            return s < 0 ? -*v : *v;
+    }
     mpz_class a = abs(num), d = abs(den);
     long la = long(mpz_sizeinbase(a.get_mpz_t(), 2));
     long ld = long(mpz_sizeinbase(d.get_mpz_t(), 2));

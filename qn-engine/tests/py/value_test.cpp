@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "qn/base/rational_double.h"
 #include "qn/py/budget.h"
 
 namespace qn {
@@ -75,6 +76,58 @@ TEST(Value, ToF64RoundsBigIntsAndFractionsCorrectly) {
     EXPECT_EQ(rational_to_double(3, p1074 * 2), 1e-323);  // 1.5 ulp of the subnormals: tie to even (2)
     EXPECT_EQ(rational_to_double(1, p1074 * 2), 0.0);     // half the smallest subnormal: tie to 0
     EXPECT_EQ(rational_to_double(mpz_class(1) + 0, mpz_class(10)), 0.1);
+}
+
+// True when d is the nearest double to q, ties to even: checked exactly against both neighbours.
+bool nearest_double(const mpz_class& num, const mpz_class& den, double d) {
+    mpq_class q(num, den);
+    q.canonicalize();
+    const auto distance = [&](double x) { return mpq_class(abs(q - mpq_class(x))); };
+    const mpq_class here = distance(d);
+    for (double next : {std::nextafter(d, -INFINITY), std::nextafter(d, INFINITY)}) {
+        const int c = cmp(distance(next), here);
+        if (c < 0) return false;
+        if (c == 0) {
+            int e = 0;
+            const double m = std::frexp(d, &e);
+            if (std::fmod(std::ldexp(m, 53), 2.0) != 0.0) return false;  // a tie goes to the even one
+        }
+    }
+    return true;
+}
+
+TEST(Value, QuotientsOfWordSizedNumbersRoundOnce) {
+    mpz_class p53, p54;
+    mpz_ui_pow_ui(p53.get_mpz_t(), 2, 53);
+    mpz_ui_pow_ui(p54.get_mpz_t(), 2, 54);
+    struct Case {
+        const char* name;
+        mpz_class num, den;
+    };
+    const Case cases[] = {
+        {"tie down to even", p54 + 1, 2},
+        {"tie up to even", p54 + 3, 2},
+        {"just above a tie", (p54 + 1) * 3 + 1, 6},
+        {"just below a tie", (p54 + 1) * 3 - 1, 6},
+        {"126-bit numerator", (mpz_class(1) << 125) + 12345, 7},
+        {"64-bit denominator", mpz_class("123456789012345678901234567890"), mpz_class("18446744073709551557")},
+        {"negative", -((mpz_class(1) << 100) + 1), 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(nearest_double(c.num, c.den, rational_to_double(c.num, c.den))) << c.name;
+    // Random sizes across the word-sized range, checked against the exact neighbours.
+    gmp_randclass random(gmp_randinit_default);
+    random.seed(7);
+    for (int i = 0; i < 2000; ++i) {
+        const mpz_class num = random.get_z_bits(1 + i % 126) + 1;
+        const mpz_class den = random.get_z_bits(1 + (i / 7) % 64) + 1;
+        ASSERT_TRUE(nearest_double(num, den, rational_to_double(num, den))) << num << " / " << den;
+    }
+    // Scaled by a power of two; a subnormal result is left to the exact path.
+    EXPECT_EQ(quotient_to_double(1, 3, -2), 1.0 / 12.0);
+    EXPECT_EQ(quotient_to_double(3, 1, 1023), INFINITY);
+    EXPECT_EQ(quotient_to_double(1, 1, -1023), std::nullopt);
+    EXPECT_EQ(quotient_to_double(1, 1, -1022), std::ldexp(1.0, -1022));
 }
 
 TEST(Value, ToI64) {

@@ -31,6 +31,18 @@ PyValue arg(std::span<const PyValue> args, std::size_t i) { return i < args.size
 // [values[i] for i in rows], in the order of rows.
 PyResult selected(const PyValue& values, const PyValue& rows) {
     ValueVec out;
+    if (values.is(Kind::List) && rows.is(Kind::List)) {
+        // The common case read in place: a list of positions inside a list.
+        const ValueVec& v = values.list().items;
+        out.reserve(rows.list().items.size());
+        for (const PyValue& i : rows.list().items) {
+            if (i.is(Kind::Int) && i.int_value() >= 0 && std::size_t(i.int_value()) < v.size())
+                out.push_back(v[std::size_t(i.int_value())]);
+            else
+                out.push_back(TRY(py_getitem(values, i)));
+        }
+        return new_list(std::move(out));
+    }
     for (const PyValue& i : TRY(iterate(rows))) out.push_back(TRY(py_getitem(values, i)));
     return new_list(std::move(out));
 }

@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <vector>
+
 #include "dsml/checks.h"
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
 #include "procedures/classical.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -17,8 +21,9 @@ PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
     const PyValue rows = TRY(check_matrix("X", X, 2, 1));
     TRY(check_finite("gamma", new_tuple({gamma})));
     TRY(require(TRY(py_lt(py_int(0), gamma)), "gamma must be positive"));
-    // 4. Every ordered pair on its own, the diagonal too: a - b and b - a square alike, so
-    // K comes out symmetric without mirroring.
+    // 4. Every ordered pair, the diagonal too. a - b and b - a square alike and the sum is
+    // correctly rounded, so a pair below the diagonal reuses its mirror's float distance; it
+    // still takes its steps, so the budget runs exactly as for a fresh one.
     const PyValue minus_gamma = TRY(py_neg(gamma));
     const ValueVec& points = rows.list().items;
     // Float rows are read into doubles once, not once for each of their 2n pairs.
@@ -26,12 +31,23 @@ PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
     for (const PyValue& p : points)
         if (auto c = float_coordinates(p)) coordinates.push_back(std::move(*c));
     const bool all_floats = coordinates.size() == points.size();
+    const std::size_t n = points.size();
+    std::vector<double> upper(all_floats ? n * n : 0);  // the distance of i < j at i n + j
     ValueVec K, off_diagonal;
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         ValueVec row;
-        for (std::size_t j = 0; j < points.size(); ++j) {
-            const PyValue s = TRY(all_floats ? squared_distance_of(coordinates[i], coordinates[j])
-                                             : squared_distance(points[i], points[j]));
+        row.reserve(n);
+        for (std::size_t j = 0; j < n; ++j) {
+            PyValue s;
+            if (!all_floats) {
+                s = TRY(squared_distance(points[i], points[j]));
+            } else if (j < i) {
+                TRY(kernels::take_steps(std::min(coordinates[i].size(), coordinates[j].size())));
+                s = py_float(upper[j * n + i]);
+            } else {
+                s = TRY(squared_distance_of(coordinates[i], coordinates[j]));
+                upper[i * n + j] = s.float_value();
+            }
             row.push_back(TRY(math_function("exp", TRY(py_mul(minus_gamma, s)))));
         }
         K.push_back(new_list(std::move(row)));

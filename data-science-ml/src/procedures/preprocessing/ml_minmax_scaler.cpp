@@ -33,13 +33,23 @@ PyResult ml_minmax_scaler(PyValue X) {
             hi[j] = std::max(hi[j], F.M[r][j]);
         }
     }
-    // 6. (x - min) / (max - min) exactly; a constant column is the exact zero.
+    // 6. (x - min) / (max - min) exactly, rounded once as tidying rounds it; a constant column
+    // is the exact zero.
+    std::vector<mpz_class> range(d);
+    for (std::size_t j = 0; j < d; ++j) range[j] = hi[j] - lo[j];
     ValueVec scaled;
+    mpz_class above;
     for (std::size_t r = 0; r < n; ++r) {
         ValueVec row;
-        for (std::size_t j = 0; j < d; ++j)
-            row.push_back(lo[j] < hi[j] ? kernels::exact_ratio(F.M[r][j] - lo[j], hi[j] - lo[j])
-                                        : new_fraction(mpq_class(0)));
+        row.reserve(d);
+        for (std::size_t j = 0; j < d; ++j) {
+            if (lo[j] < hi[j]) {
+                mpz_sub(above.get_mpz_t(), F.M[r][j].get_mpz_t(), lo[j].get_mpz_t());
+                row.push_back(kernels::rounded_ratio(above, range[j]));
+            } else {
+                row.push_back(py_float(0.0));
+            }
+        }
         scaled.push_back(new_list(std::move(row)));
     }
     // 7.

@@ -49,13 +49,24 @@ PyResult ml_robust_scaler(PyValue X) {
         const mpq_class q1 = quantile_of(col, mpq_class(1, 4));
         iqr[j] = q3 - q1;
     }
-    // 6. (x - median) / IQR, or only x - median where the IQR is 0.
+    // 6. (x - median) / IQR, or only x - median where the IQR is 0. The quotient is rounded
+    // once as tidying rounds it: (x b - a) d / (b c) for median a / b and IQR c / d.
+    std::vector<mpz_class> below(d);
+    for (std::size_t j = 0; j < d; ++j) below[j] = median[j].get_den() * iqr[j].get_num();
     ValueVec scaled;
+    mpz_class above;
     for (std::size_t r = 0; r < n; ++r) {
         ValueVec row;
+        row.reserve(d);
         for (std::size_t j = 0; j < d; ++j) {
-            const mpq_class centred = F.M[r][j] - median[j];
-            row.push_back(iqr[j] != 0 ? new_fraction(mpq_class(centred / iqr[j])) : kernels::scaled_ratio(centred, F.shift));
+            if (iqr[j] != 0) {
+                mpz_mul(above.get_mpz_t(), F.M[r][j].get_mpz_t(), median[j].get_den_mpz_t());
+                above -= median[j].get_num();
+                above *= iqr[j].get_den();
+                row.push_back(kernels::rounded_ratio(above, below[j]));
+            } else {
+                row.push_back(kernels::scaled_ratio(F.M[r][j] - median[j], F.shift));
+            }
         }
         scaled.push_back(new_list(std::move(row)));
     }

@@ -2,6 +2,7 @@
 
 #include "procedures/classical/classical_cases.h"
 #include "qn/engine/compute_json.h"
+#include "qn/py/budget.h"
 
 namespace dsml {
 namespace {
@@ -78,6 +79,19 @@ TEST(RbfKernelMatrix, SizeLimits) {
             model_accessor(), R"({"key":"ml_rbf_kernel_matrix","inputs":{"X":)" + c.X + R"(,"gamma":0.01}})");
         EXPECT_EQ(reply.substr(0, c.reply_start.size()), c.reply_start) << c.what;
     }
+}
+
+// Every ordered pair takes one step per coordinate, also a pair that reuses its mirror's
+// distance: one more column costs n^2 steps, not only the pairs computed afresh.
+TEST(RbfKernelMatrix, EveryOrderedPairTakesItsSteps) {
+    const auto steps_of = [](const Rows& X) {
+        const std::uint64_t before = qn::step_count();
+        EXPECT_TRUE(ml_rbf_kernel_matrix(matrix_of(X), F(0.1)).ok());
+        return qn::step_count() - before;
+    };
+    const std::uint64_t two = steps_of({{0.5, 1}, {1, 2}, {2, 0.25}, {3, 1}});
+    const std::uint64_t three = steps_of({{0.5, 1, 0}, {1, 2, 0}, {2, 0.25, 0}, {3, 1, 0}});
+    EXPECT_EQ(three - two, 16u);
 }
 
 }  // namespace
