@@ -56,6 +56,9 @@ function(qn_tests target lib dir)
     # false warnings on inlined std::string copies would show up in the tests.
     target_compile_options(${target} PRIVATE
       $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
+    # Test code does little work of its own (the libraries under test keep -O2), and -O1 compiles
+    # it a quarter faster.
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
     qn_register_tests(${target})
   endif()
 endfunction()

@@ -174,9 +174,13 @@ std::string rewrite_path_data(std::string_view value) {
     bool ok = true;
     auto finish = [&] {
         if (token.empty()) return;
-        std::optional<double> x = read_decimal(token);
-        if (x && !segments.empty()) segments.back().numbers.push_back(*x);
-        else ok = false;
+        const std::optional<double> x = read_decimal(token);
+        if (!x || segments.empty()) {
+            ok = false;
+        } else {
+            const double v = *x;
+            segments.back().numbers.push_back(v);
+        }
         token.clear();
     };
     for (char c : value) {

@@ -79,8 +79,9 @@ TEST(OpenFromReading, FillsComputesOrFocuses) {
             ASSERT_NE(r, nullptr) << c.name << " " << name;
             EXPECT_EQ(r->value_text, value) << c.name << " " << name;
         }
-        if (c.rows.empty())
+        if (c.rows.empty()) {
             for (const InputRow& r : f.s.page()->form.rows) EXPECT_EQ(r.value_text, r.example_value) << c.name << " " << r.name;
+        }
     }
 }
 

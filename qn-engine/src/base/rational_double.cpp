@@ -54,7 +54,7 @@ std::optional<double> quotient_to_double(unsigned __int128 a, std::uint64_t n, l
     const unsigned __int128 q = A / n;
     const bool sticky = A % n != 0;
     const int drop = bit_length(q) - 53;  // at least 2
-    const unsigned __int128 low = q & ((unsigned __int128)1 << drop) - 1;
+    const unsigned __int128 low = q & (((unsigned __int128)1 << drop) - 1);
     const unsigned __int128 half = (unsigned __int128)1 << (drop - 1);
     std::uint64_t kept = std::uint64_t(q >> drop);
     if (low > half || (low == half && (sticky || (kept & 1) != 0))) ++kept;
