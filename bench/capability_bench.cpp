@@ -686,13 +686,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (const Request& q : all) {
-        // A case the capability refuses measures nothing: stop rather than print a figure.
-        const std::string result = compute_request_text(pack, q.text);
-        if (result.find("\"SOLVED\"") == std::string::npos) {
-            std::fprintf(stderr, "%s is not solved: %s\n", q.name.c_str(), result.substr(0, 300).c_str());
-            return 1;
-        }
         benchmark::RegisterBenchmark(q.name.c_str(), [&pack, text = q.text](benchmark::State& state) {
+            // A case the capability refuses measures nothing: say so rather than print a figure.
+            // Checked here so that a filtered run computes only the cases it measures.
+            const std::string result = compute_request_text(pack, text);
+            if (result.find("\"SOLVED\"") == std::string::npos) {
+                state.SkipWithError(("not solved: " + result.substr(0, 300)).c_str());
+                return;
+            }
             for (auto _ : state) benchmark::DoNotOptimize(compute_request_text(pack, text));
         })->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
     }
