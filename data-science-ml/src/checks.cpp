@@ -42,6 +42,9 @@ Status require_length(std::string_view name, const PyValue& v, std::int64_t n, s
 
 // One item of check_finite. A big int beyond the float range fails with the conversion's
 // Overflow, not with the message.
+// A finite float, the commonest entry, decided without a call.
+bool finite_float(const PyValue& x) { return x.is(Kind::Float) && std::isfinite(x.float_value()); }
+
 Status check_finite_item(std::string_view name, const PyValue& x) {
     bool ok = false;
     switch (x.kind()) {
@@ -78,6 +81,10 @@ PyResult check_vector(std::string_view name, const PyValue& v, std::int64_t n) {
     ValueVec out;
     out.reserve(std::size_t(length_of(v)));
     for (const PyValue& x : sequence_items(v)) {
+        if (finite_float(x)) {
+            out.push_back(x);
+            continue;
+        }
         TRY(check_finite_item(item_name, x));
         out.push_back(float_of(x));
     }
@@ -176,6 +183,10 @@ PyResult check_matrix(std::string_view name, const PyValue& X, std::int64_t rows
         floats.reserve(width);
         // Read in place: nothing below runs code that could change the row.
         for (const PyValue& x : row.is(Kind::Tuple) ? row.tuple().items : row.list().items) {
+            if (finite_float(x)) {
+                floats.push_back(x);
+                continue;
+            }
             TRY(check_finite_item(entry_name, x));
             floats.push_back(float_of(x));
         }

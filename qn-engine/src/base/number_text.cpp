@@ -117,6 +117,36 @@ std::string i64_text(std::int64_t v) {
     return std::string(buf, r.ptr);
 }
 
+std::optional<double> read_short_decimal(std::string_view s) {
+    // Powers of ten that doubles hold exactly.
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::size_t i = 0;
+    const bool negative = !s.empty() && s[0] == '-';
+    if (negative) ++i;
+    std::uint64_t m = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    const std::size_t first = i;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            if (digits == 15) return std::nullopt;  // past 15 digits the mantissa may not be exact
+            m = m * 10 + std::uint64_t(c - '0');
+            if (m != 0) ++digits;  // leading zeros add no digits
+            if (point) ++decimals;
+        } else if (c == '.' && !point && i > first) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (i == first || s.back() == '.' || decimals > 22) return std::nullopt;
+    // A whole number below 2^53 divided by an exact power of ten: one correctly rounded division.
+    const double v = double(m) / kPow10[decimals];
+    return negative ? -v : v;
+}
+
 std::optional<double> read_decimal(std::string_view s) {
     double v;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);

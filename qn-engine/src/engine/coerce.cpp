@@ -1,5 +1,6 @@
 #include "qn/engine/coerce.h"
 
+#include <array>
 #include <cmath>
 
 #include "qn/base/ascii.h"
@@ -15,6 +16,8 @@ namespace qn {
 namespace {
 
 constexpr std::string_view kUnicodeMinus = "\xE2\x88\x92";  // U+2212
+
+void split_vector_text(std::string_view text, std::vector<std::string_view>& out);
 
 CoerceResult fail(std::string message) { return CoerceFailure{std::move(message)}; }
 CoerceResult unreadable() { return CoerceFailure{std::nullopt}; }
@@ -162,10 +165,11 @@ CoerceResult coerce_integer(const InputSpec& spec, const InputValue& value) {
 CoerceResult coerce_matrix(const InputSpec& spec, const InputValue& value) {
     Matrix m;
     if (const std::string* t = value.as_text()) {
-        const std::vector<std::string> rows = split_matrix_text(*t);
+        const std::vector<std::string_view> rows = split_matrix_text(*t);
         if (auto f = check_limit(spec, spec.max_rows, "rows", rows.size())) return std::move(*f);
-        for (const std::string& row : rows) {
-            const std::vector<std::string_view> pieces = split_vector_text(row);
+        std::vector<std::string_view> pieces;
+        for (std::string_view row : rows) {
+            split_vector_text(row, pieces);
             if (auto f = check_limit(spec, spec.max_cols, "columns", pieces.size())) return std::move(*f);
             auto nums = read_number_pieces(pieces, spec.symbol);
             if (!nums) return fail(std::move(nums).error());
@@ -377,30 +381,67 @@ Result<double, std::string> parse_number_input(const InputValue& v, std::string_
     return x;
 }
 
-std::vector<std::string_view> split_vector_text(std::string_view text) {
+namespace {
+
+// What a byte is to the vector reader: part of a piece, a separator (a comma, a semicolon or
+// ASCII white space), or the first byte of a character the Unicode tables must judge.
+enum class ByteClass : std::uint8_t { Piece, Separator, Wide };
+
+constexpr std::array<ByteClass, 256> kByteClass = [] {
+    std::array<ByteClass, 256> t{};
+    for (int b = 0x80; b < 256; ++b) t[std::size_t(b)] = ByteClass::Wide;
+    // ASCII white space by the Unicode tables (a test holds this list to them).
+    for (int b : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, int(','), int(';')})
+        t[std::size_t(b)] = ByteClass::Separator;
+    return t;
+}();
+
+bool white_space_at(std::string_view s, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+        ++i;
+        return b != ',' && b != ';' && kByteClass[b] == ByteClass::Separator;
+    }
+    return unicode::is_white_space(str_next_char(s, i));
+}
+
+// The pieces of a vector's text into out, whose room the rows of a matrix share.
+void split_vector_text(std::string_view text, std::vector<std::string_view>& out) {
+    out.clear();
     std::string_view s = unicode::trim_white_space(text);
     if (s.size() >= 2 && s.front() == '[' && s.back() == ']') s = s.substr(1, s.size() - 2);
-    std::vector<std::string_view> out;
     std::size_t piece = 0;  // start of the piece being read
     for (std::size_t i = 0; i < s.size();) {
         const std::size_t start = i;
-        const char32_t c = str_next_char(s, i);
-        if (c == ',' || c == ';' || unicode::is_white_space(c)) {
+        const ByteClass c = kByteClass[static_cast<unsigned char>(s[i])];
+        if (c == ByteClass::Piece) {
+            ++i;
+            continue;
+        }
+        const bool separator = c == ByteClass::Separator ? (++i, true) : unicode::is_white_space(str_next_char(s, i));
+        if (separator) {
             if (start > piece) out.push_back(s.substr(piece, start - piece));
             piece = i;
         }
     }
     if (s.size() > piece) out.push_back(s.substr(piece));
+}
+
+}  // namespace
+
+std::vector<std::string_view> split_vector_text(std::string_view text) {
+    std::vector<std::string_view> out;
+    split_vector_text(text, out);
     return out;
 }
 
-std::vector<std::string> split_matrix_text(std::string_view text) {
+std::vector<std::string_view> split_matrix_text(std::string_view text) {
     std::string_view s = unicode::trim_white_space(text);
-    std::vector<std::string> rows;
+    std::vector<std::string_view> rows;
     if (s.substr(0, 2) == "[[") {
         while (!s.empty() && (s.front() == '[' || s.front() == ']')) s.remove_prefix(1);
         while (!s.empty() && (s.back() == '[' || s.back() == ']')) s.remove_suffix(1);
-        std::string row;
+        std::size_t row = 0;  // start of the row being read
         for (std::size_t i = 0; i < s.size();) {
             if (s[i] == ']') {
                 // "]" + space + optional "," + space + "[" separates rows.
@@ -408,7 +449,7 @@ std::vector<std::string> split_matrix_text(std::string_view text) {
                 auto skip_ws = [&] {
                     while (j < s.size()) {
                         std::size_t k = j;
-                        if (!unicode::is_white_space(str_next_char(s, k))) break;
+                        if (!white_space_at(s, k)) break;
                         j = k;
                     }
                 };
@@ -416,25 +457,24 @@ std::vector<std::string> split_matrix_text(std::string_view text) {
                 if (j < s.size() && s[j] == ',') ++j;
                 skip_ws();
                 if (j < s.size() && s[j] == '[') {
-                    rows.push_back(std::move(row));
-                    row.clear();
-                    i = j + 1;
+                    rows.push_back(s.substr(row, i - row));
+                    i = row = j + 1;
                     continue;
                 }
             }
-            row += s[i++];
+            ++i;
         }
-        rows.push_back(std::move(row));
+        rows.push_back(s.substr(row));
     } else {
         std::size_t start = 0;
         while (true) {
             std::size_t semi = s.find(';', start);
-            rows.emplace_back(s.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start));
+            rows.push_back(s.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start));
             if (semi == std::string_view::npos) break;
             start = semi + 1;
         }
     }
-    std::erase_if(rows, [](const std::string& r) { return unicode::trim_white_space(r).empty(); });
+    std::erase_if(rows, [](std::string_view r) { return unicode::trim_white_space(r).empty(); });
     return rows;
 }
 

@@ -1,4 +1,5 @@
 #include "qn/base/ascii.h"
+#include "qn/base/number_text.h"
 #include "qn/engine/number_text.h"
 
 #include <string>
@@ -43,6 +44,7 @@ std::optional<double> read_number_text(std::string_view text, NumberSpelling spe
         if (!is_decimal_text(text)) return std::nullopt;
         return parse_float_text(text);  // the validated text reads the same there
     }
+    if (std::optional<double> v = read_short_decimal(text)) return v;  // the commonest spelling, first
     // The runtime's reader takes white space around and underscores between digits itself.
     if (text.find(kUnicodeMinus) == std::string_view::npos && text.find(',') == std::string_view::npos)
         return parse_float_text(text);

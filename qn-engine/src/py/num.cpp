@@ -64,6 +64,7 @@ Result<std::string> int_text(const mpz_class& v) {
 }
 
 std::optional<double> parse_float_text(std::string_view text) {
+    if (std::optional<double> v = read_short_decimal(text)) return v;
     std::string_view s = unicode::trim_white_space(text);
     if (s.empty()) return std::nullopt;
     double sign = 1.0;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <string>
+
 #include <cmath>
 #include <optional>
 #include <string>
@@ -88,6 +92,68 @@ TEST(NumberText, ReadDecimalReadsWholeTextsOnly) {
     };
     for (const Case& c : cases) EXPECT_EQ(read_decimal(c.text), c.value) << c.text;
     EXPECT_TRUE(std::signbit(*read_decimal("-1e-400")));
+}
+
+// The short reader either gives read_decimal's float, bit for bit, or leaves the text to it.
+TEST(NumberText, ShortDecimalsReadAsTheFullReaderDoes) {
+    struct Case {
+        const char* text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"0", true},
+        {"-0", true},
+        {"-0.000", true},
+        {"12.5", true},
+        {"000123.4500", true},
+        {"0.1", true},
+        {"999999999999999", true},       // 15 digits
+        {"9999999999999999", false},     // 16: past an exact mantissa
+        {"0.000000000000000000001", true},   // 21 decimals
+        {"1.0000000000000000000000", false},  // 22 decimals, 23 digits
+        {"0.0000000000000000000001", true},  // 22 decimals
+        {"0.00000000000000000000001", false},  // 23
+        {"5.", false},
+        {".5", false},
+        {"-.5", false},
+        {"-", false},
+        {"", false},
+        {"1e3", false},
+        {"+1", false},
+        {"1.2.3", false},
+        {"1_000", false},
+        {" 1", false},
+        {"1,5", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<double> v = read_short_decimal(c.text);
+        EXPECT_EQ(v.has_value(), c.taken);
+        if (v) {
+            ASSERT_TRUE(read_decimal(c.text));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*v), std::bit_cast<std::uint64_t>(*read_decimal(c.text)));
+        }
+    }
+    // Random spellings near the limits: halfway cases and long fractions included.
+    std::uint64_t state = 0x243F6A8885A308D3ULL;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    int taken = 0;
+    for (int n = 0; n < 200000; ++n) {
+        std::string t = next() % 2 ? "-" : "";
+        const int digits = 1 + int(next() % 17);
+        for (int d = 0; d < digits; ++d) t += char('0' + next() % 10);
+        if (const int point = int(next() % (digits + 2)); point > 0 && point < digits) t.insert(t.size() - std::size_t(point), ".");
+        const std::optional<double> v = read_short_decimal(t);
+        if (!v) continue;
+        ++taken;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*v), std::bit_cast<std::uint64_t>(read_decimal(t).value())) << t;
+    }
+    EXPECT_GT(taken, 100000);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "qn/base/utf8.h"
+#include "qn/unicode/unicode.h"
+
 namespace qn {
 namespace {
 
@@ -47,6 +50,23 @@ TEST(Coerce, Vectors) {
     EXPECT_EQ(std::get<std::vector<double>>(comma.value().v), (std::vector<double>{1, 0}));
     auto grouped = coerce_input(s, InputValue::json(js(R"(["1,000", "1_000", "\u22122"])")));
     EXPECT_EQ(std::get<std::vector<double>>(grouped.value().v), (std::vector<double>{1000, 1000, -2}));
+}
+
+// Pieces part at commas, semicolons and white space as the Unicode tables define it, whether the
+// byte is judged by the quick table or the character by the tables.
+TEST(Coerce, VectorPiecesPartAtWhiteSpace) {
+    for (char32_t c = 0; c < 0x3100; ++c) {
+        if (c == '[' || c == ']' || (c >= 0xD800 && c < 0xE000)) continue;
+        std::string text = "1";
+        append_utf8(text, c);
+        text += "2";
+        const bool parts = c == ',' || c == ';' || unicode::is_white_space(c);
+        EXPECT_EQ(split_vector_text(text).size(), parts ? 2u : 1u) << std::uint32_t(c);
+    }
+    EXPECT_EQ(split_vector_text("[ 1,\u00a02 ;\u30003 ]"), (std::vector<std::string_view>{"1", "2", "3"}));
+    EXPECT_EQ(split_matrix_text("[[1, 2] ,\n [3, 4]]"), (std::vector<std::string_view>{"1, 2", "3, 4"}));
+    EXPECT_EQ(split_matrix_text("[[1, 2]x[3]] "), (std::vector<std::string_view>{"1, 2]x[3"}));
+    EXPECT_EQ(split_matrix_text("1 2;\u3000; 3"), (std::vector<std::string_view>{"1 2", " 3"}));
 }
 
 TEST(Coerce, Matrices) {

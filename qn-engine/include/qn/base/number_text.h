@@ -18,5 +18,9 @@ std::string i64_text(std::int64_t v);
 // exponent), correctly rounded: ±inf past the float range, ±0 below it; nothing when any of
 // the text is not part of the number.
 std::optional<double> read_decimal(std::string_view s);
+// The same reading for the commonest spelling only, an optional '-', up to 15 significant digits
+// and at most 22 decimals ("-12.5", "0.001"), with no library call; nothing for any other text
+// (which read_decimal may still read).
+std::optional<double> read_short_decimal(std::string_view s);
 
 }  // namespace qn

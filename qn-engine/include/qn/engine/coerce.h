@@ -41,7 +41,8 @@ std::optional<std::vector<InputValue>> input_value_items(const InputValue& v);
 Result<double, std::string> parse_number_input(const InputValue& v, std::string_view symbol);
 // The pieces of a vector's text between commas, semicolons and blanks: views into text.
 std::vector<std::string_view> split_vector_text(std::string_view text);
-std::vector<std::string> split_matrix_text(std::string_view text);
+// The rows of a matrix's text ("[[1, 2], [3, 4]]" or "1 2; 3 4"): views into text.
+std::vector<std::string_view> split_matrix_text(std::string_view text);
 bool looks_like_integer(std::string_view text);
 
 }  // namespace qn
