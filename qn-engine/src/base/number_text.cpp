@@ -1,6 +1,8 @@
 #include "qn/base/number_text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
@@ -15,19 +17,6 @@ int exponent_of(std::string_view t) {
     int v = 0;
     std::from_chars(t.data() + (t[0] == '+' ? 1 : 0), t.data() + t.size(), v);
     return v;
-}
-
-// Shortest round-trip digits of |x| (finite, nonzero): digit string and exponent of the first digit.
-void shortest_digits(double x, std::string& digits, int& exp10) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific);
-    std::string_view s(buf, std::size_t(r.ptr - buf));  // d[.ddd]e[+-]XX
-    std::size_t e = s.find('e');
-    digits.clear();
-    for (char c : s.substr(0, e))
-        if (c != '.') digits += c;
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    exp10 = exponent_of(s.substr(e + 1));
 }
 
 void append_exponent(std::string& out, int e) {
@@ -72,14 +61,52 @@ locale_t c_locale() {
 
 }  // namespace
 
+// Written into one buffer: results are written by the hundred thousand.
 std::string float_repr(double x) {
     if (std::isnan(x)) return "nan";
     if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
     if (x == 0) return std::signbit(x) ? "-0.0" : "0.0";
-    std::string D;
-    int E;
-    shortest_digits(x, D, E);
-    return layout(std::signbit(x), D, E, E < -4 || E > 15, true);
+    char sci[40];
+    const auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(x), std::chars_format::scientific);
+    const char* e = std::find(sci, r.ptr, 'e');
+    char D[24];  // the shortest round-trip digits, at most 17
+    int n = 0;
+    for (const char* p = sci; p != e; ++p)
+        if (*p != '.') D[n++] = *p;
+    while (n > 1 && D[n - 1] == '0') --n;
+    const int E = exponent_of(std::string_view(e + 1, std::size_t(r.ptr - e - 1)));
+    char out[48];
+    int len = 0;
+    if (std::signbit(x)) out[len++] = '-';
+    auto put = [&](const char* from, int count) {
+        std::memcpy(out + len, from, std::size_t(count));
+        len += count;
+    };
+    if (E < -4 || E > 15) {
+        out[len++] = D[0];
+        if (n > 1) {
+            out[len++] = '.';
+            put(D + 1, n - 1);
+        }
+        out[len++] = 'e';
+        out[len++] = E < 0 ? '-' : '+';
+        const int a = E < 0 ? -E : E;
+        if (a >= 100) out[len++] = char('0' + a / 100);
+        out[len++] = char('0' + a / 10 % 10);
+        out[len++] = char('0' + a % 10);
+    } else if (E < 0) {
+        put("0.0000", 1 - E);  // "0." and -E - 1 zeros
+        put(D, n);
+    } else if (E + 1 < n) {
+        put(D, E + 1);
+        out[len++] = '.';
+        put(D + E + 1, n - E - 1);
+    } else {
+        put(D, n);
+        for (int z = 0; z < E + 1 - n; ++z) out[len++] = '0';
+        put(".0", 2);
+    }
+    return std::string(out, std::size_t(len));
 }
 
 std::string format_sig(unsigned sig, double x) {

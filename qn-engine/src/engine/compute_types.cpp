@@ -60,7 +60,15 @@ Json result_to_json(const EngineResult& r) {
     }
     if (!r.values.empty()) {
         Json vals = Json::array();
-        for (const auto& item : r.values) vals.push_back(Json::array({item.name, item.value, item.unit}));
+        for (const auto& item : r.values) {
+            // Built in place: a list from an initializer would copy a result of 250,000 entries twice.
+            std::vector<Json> triple;
+            triple.reserve(3);
+            triple.emplace_back(item.name);
+            triple.push_back(item.value);
+            triple.push_back(item.unit);
+            vals.push_back(Json::array(std::move(triple)));
+        }
         o.set("values", std::move(vals));
     }
     if (r.target) o.set("target", *r.target);
@@ -71,13 +79,13 @@ Json result_to_json(const EngineResult& r) {
     return o;
 }
 
+// The text of [key, inputs, target], written member by member without copying the inputs.
 std::string request_identity_text(const Json& request) {
-    auto member = [&](std::string_view k) -> Json {
-        if (!request.is_object()) return nullptr;
-        const Json* m = request.find(k);
-        return m ? *m : Json(nullptr);
+    auto member = [&](std::string_view k) -> std::string {
+        const Json* m = request.is_object() ? request.find(k) : nullptr;
+        return m ? m->to_string() : "null";
     };
-    return Json::array({member("key"), member("inputs"), member("target")}).to_string();
+    return "[" + member("key") + "," + member("inputs") + "," + member("target") + "]";
 }
 
 }  // namespace qn
