@@ -19,36 +19,50 @@ int exponent_of(std::string_view t) {
     return v;
 }
 
-void append_exponent(std::string& out, int e) {
-    out += 'e';
-    out += e < 0 ? '-' : '+';
-    int a = e < 0 ? -e : e;
-    if (a < 10) out += '0';
-    out += std::to_string(a);
+// The digits of to_chars' scientific text [buf, end) ("d.dddde+XX"), moved together in place
+// without trailing zeros, and the exponent of the first digit.
+std::pair<std::string_view, int> scientific_digits(char* buf, char* end) {
+    char* e = std::find(buf, end, 'e');
+    const int exp10 = exponent_of(std::string_view(e + 1, std::size_t(end - e - 1)));
+    char* last = e;
+    if (e - buf > 1) {
+        std::memmove(buf + 1, buf + 2, std::size_t(e - buf - 2));
+        --last;
+    }
+    while (last - buf > 1 && last[-1] == '0') --last;
+    return {std::string_view(buf, std::size_t(last - buf)), exp10};
 }
 
-// Layout shared by repr and %g-style display: digits D with first-digit exponent E.
-std::string layout(bool neg, const std::string& D, int E, bool exp_form, bool keep_point_zero) {
-    std::string out = neg ? "-" : "";
-    int n = int(D.size());
+// Layout shared by repr and %g-style display: digits D with first-digit exponent E. One
+// allocation: results are written by the hundred thousand.
+std::string layout(bool neg, std::string_view D, int E, bool exp_form, bool keep_point_zero) {
+    const std::size_t n = D.size();
+    std::string out;
+    out.reserve(n + std::size_t(E < 0 ? -E : E) + 8);
+    if (neg) out += '-';
     if (exp_form) {
         out += D[0];
         if (n > 1) {
             out += '.';
-            out.append(D, 1, std::string::npos);
+            out += D.substr(1);
         }
-        append_exponent(out, E);
+        out += 'e';
+        out += E < 0 ? '-' : '+';
+        const int a = E < 0 ? -E : E;
+        if (a >= 100) out += char('0' + a / 100);
+        out += char('0' + a / 10 % 10);
+        out += char('0' + a % 10);
     } else if (E < 0) {
         out += "0.";
         out.append(std::size_t(-E - 1), '0');
         out += D;
-    } else if (E + 1 < n) {
-        out.append(D, 0, std::size_t(E + 1));
+    } else if (std::size_t(E) + 1 < n) {
+        out += D.substr(0, std::size_t(E) + 1);
         out += '.';
-        out.append(D, std::size_t(E + 1), std::string::npos);
+        out += D.substr(std::size_t(E) + 1);
     } else {
         out += D;
-        out.append(std::size_t(E + 1 - n), '0');
+        out.append(std::size_t(E) + 1 - n, '0');
         if (keep_point_zero) out += ".0";
     }
     return out;
@@ -61,52 +75,14 @@ locale_t c_locale() {
 
 }  // namespace
 
-// Written into one buffer: results are written by the hundred thousand.
 std::string float_repr(double x) {
     if (std::isnan(x)) return "nan";
     if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
     if (x == 0) return std::signbit(x) ? "-0.0" : "0.0";
-    char sci[40];
-    const auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(x), std::chars_format::scientific);
-    const char* e = std::find(sci, r.ptr, 'e');
-    char D[24];  // the shortest round-trip digits, at most 17
-    int n = 0;
-    for (const char* p = sci; p != e; ++p)
-        if (*p != '.') D[n++] = *p;
-    while (n > 1 && D[n - 1] == '0') --n;
-    const int E = exponent_of(std::string_view(e + 1, std::size_t(r.ptr - e - 1)));
-    char out[48];
-    int len = 0;
-    if (std::signbit(x)) out[len++] = '-';
-    auto put = [&](const char* from, int count) {
-        std::memcpy(out + len, from, std::size_t(count));
-        len += count;
-    };
-    if (E < -4 || E > 15) {
-        out[len++] = D[0];
-        if (n > 1) {
-            out[len++] = '.';
-            put(D + 1, n - 1);
-        }
-        out[len++] = 'e';
-        out[len++] = E < 0 ? '-' : '+';
-        const int a = E < 0 ? -E : E;
-        if (a >= 100) out[len++] = char('0' + a / 100);
-        out[len++] = char('0' + a / 10 % 10);
-        out[len++] = char('0' + a % 10);
-    } else if (E < 0) {
-        put("0.0000", 1 - E);  // "0." and -E - 1 zeros
-        put(D, n);
-    } else if (E + 1 < n) {
-        put(D, E + 1);
-        out[len++] = '.';
-        put(D + E + 1, n - E - 1);
-    } else {
-        put(D, n);
-        for (int z = 0; z < E + 1 - n; ++z) out[len++] = '0';
-        put(".0", 2);
-    }
-    return std::string(out, std::size_t(len));
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific);
+    const auto [D, E] = scientific_digits(buf, r.ptr);
+    return layout(std::signbit(x), D, E, E < -4 || E > 15, true);
 }
 
 std::string format_sig(unsigned sig, double x) {
@@ -126,16 +102,8 @@ std::string format_sig(unsigned sig, double x) {
         size = large.size();
     }
     auto r = std::to_chars(buf, buf + size, std::fabs(x), std::chars_format::scientific, int(sig - 1));
-    std::string_view s(buf, std::size_t(r.ptr - buf));
-    std::size_t e = s.find('e');
-    std::string D;
-    D.reserve(sig);
-    for (char c : s.substr(0, e))
-        if (c != '.') D += c;
-    int E = exponent_of(s.substr(e + 1));
-    while (D.size() > 1 && D.back() == '0') D.pop_back();
-    bool exp_form = E < -4 || E >= int(sig);
-    return layout(neg, D, E, exp_form, false);
+    const auto [D, E] = scientific_digits(buf, r.ptr);
+    return layout(neg, D, E, E < -4 || E >= int(sig), false);
 }
 
 std::string i64_text(std::int64_t v) {

@@ -204,7 +204,11 @@ std::string format_fixed(double x, std::uint64_t precision, bool grouping) {
 std::optional<FormatSpec> parse_format_spec(std::string_view text) {
     // A cursor over the code points: specifications are read without a decoded copy.
     std::size_t at = 0;
-    const auto peek = [&](std::size_t from) { return from < text.size() ? str_next_char(text, from) : U'\0'; };
+    const auto peek = [&](std::size_t from) -> char32_t {
+        if (from >= text.size()) return U'\0';
+        const auto b = static_cast<unsigned char>(text[from]);
+        return b < 0x80 ? char32_t(b) : str_next_char(text, from);  // ASCII without a decoding call
+    };
     const auto take = [&](char32_t c) {
         if (at >= text.size() || peek(at) != c) return false;
         ++at;  // c is ASCII
@@ -213,7 +217,7 @@ std::optional<FormatSpec> parse_format_spec(std::string_view text) {
     FormatSpec spec;
     if (!text.empty()) {
         std::size_t second = 0;
-        const char32_t first = str_next_char(text, second);
+        const char32_t first = static_cast<unsigned char>(text[0]) < 0x80 ? char32_t(text[second++]) : str_next_char(text, second);
         if (second < text.size() && is_align(peek(second))) {
             spec.fill = first;
             spec.align = char(text[second]);
@@ -305,6 +309,10 @@ Result<std::optional<std::string>> format_int(bool negative, const mpz_class& ma
 
 std::string format_float(double x, std::string_view text) {
     if (text.empty()) return float_repr(x);
+    // A specification that starts with its precision (".12g") has no fill, align, sign or width:
+    // the inner form at once.
+    if (text[0] == '.' && (text.size() < 2 || !is_align(char32_t(static_cast<unsigned char>(text[1])))))
+        return inner_float(x, text);
     const std::optional<FormatSpec> spec = parse_format_spec(text);
     if (!spec || (spec->width == 0 && !spec->align && spec->sign != ' ')) return inner_float(x, text);
 
