@@ -14,6 +14,7 @@ import time
 import timeit
 
 import numpy as np
+from scipy import stats
 from sklearn import metrics
 from sklearn.utils.class_weight import compute_class_weight
 
@@ -54,6 +55,32 @@ def counterpart(key, inputs):
         "ml_roc_curve": lambda: metrics.roc_curve(a["y_true"], a["scores"], drop_intermediate=False),
         "ml_top_k_accuracy":
             lambda: metrics.top_k_accuracy_score(a["y_true"], a["S"], k=o["k"], labels=range(a["S"].shape[1])),
+        "ml_regression_metrics": lambda: (metrics.mean_absolute_error(a["y_true"], a["y_pred"]),
+                                          metrics.mean_squared_error(a["y_true"], a["y_pred"]),
+                                          metrics.r2_score(a["y_true"], a["y_pred"])),
+        "ml_adjusted_r2": lambda: metrics.r2_score(a["y_true"], a["y_pred"]),
+        "ml_mape": lambda: metrics.mean_absolute_percentage_error(a["y_true"], a["y_pred"]),
+        "ml_mean_squared_log_error": lambda: metrics.mean_squared_log_error(a["y_true"], a["y_pred"]),
+        "ml_tweedie_deviance":
+            lambda: metrics.mean_tweedie_deviance(a["y_true"], a["y_pred"], power=o["power"]),
+        "ml_hinge_loss": lambda: metrics.hinge_loss(a["y_true"], a["scores"]),
+        "ml_multiclass_hinge_loss":
+            lambda: metrics.hinge_loss(a["y_true"], a["D"], labels=range(a["D"].shape[1])),
+        "ml_quantile_loss": lambda: metrics.mean_pinball_loss(a["y_true"], a["y_pred"], alpha=o["alpha"]),
+        "ml_adjusted_mutual_information":
+            lambda: metrics.adjusted_mutual_info_score(a["labels_true"], a["labels_pred"], average_method=o["method"]),
+        "ml_normalized_mutual_information":
+            lambda: metrics.normalized_mutual_info_score(a["labels_true"], a["labels_pred"], average_method=o["method"]),
+        "ml_homogeneity_completeness_v_measure":
+            lambda: metrics.homogeneity_completeness_v_measure(a["labels_true"], a["labels_pred"], beta=o["beta"]),
+        "ml_rand_index": lambda: (metrics.rand_score(a["labels_true"], a["labels_pred"]),
+                                  metrics.adjusted_rand_score(a["labels_true"], a["labels_pred"])),
+        "ml_mutual_information_labels": lambda: metrics.mutual_info_score(a["x"], a["y"]),
+        "ml_silhouette_score": lambda: metrics.silhouette_score(a["X"], a["labels"]),
+        "ml_calinski_harabasz_index": lambda: metrics.calinski_harabasz_score(a["X"], a["labels"]),
+        "ml_davies_bouldin_index": lambda: metrics.davies_bouldin_score(a["X"], a["labels"]),
+        "ml_entropy": lambda: stats.entropy(a["p"], base=10),
+        "ml_kl_divergence_discrete": lambda: stats.entropy(a["p"], a["q"], base=2),
     }
     return table.get(key)
 
@@ -69,7 +96,11 @@ def main():
     dump = subprocess.run([bench, "--dump"], check=True, capture_output=True, text=True).stdout
     with tempfile.TemporaryDirectory() as d:
         out = os.path.join(d, "runs.json")
-        subprocess.run([bench, "--benchmark_filter=/largest", "--benchmark_out=" + out, "--benchmark_out_format=json"],
+        # Only the capabilities that have a counterpart: the whole bench takes minutes.
+        keys = [json.loads(line.split("\t", 1)[1])["key"] for line in dump.splitlines() if line.endswith("}")]
+        keys = [k for k in keys if counterpart(k, {})]
+        pattern = "^(" + "|".join(sorted(set(keys))) + ")/largest"
+        subprocess.run([bench, "--benchmark_filter=" + pattern, "--benchmark_out=" + out, "--benchmark_out_format=json"],
                        check=True, capture_output=True)
         runs = json.load(open(out))["benchmarks"]
     ours = {r["run_name"].split("/repeats")[0]: r["cpu_time"] for r in runs if r.get("aggregate_name") == "median"}
@@ -80,6 +111,8 @@ def main():
         if not name.endswith("/largest"):
             continue
         req = json.loads(text)
+        if not counterpart(req["key"], {}):
+            continue
         fn = counterpart(req["key"], req["inputs"])
         mine = ours.get(name)
         theirs = median_us(fn) if fn else None
