@@ -22,6 +22,7 @@ PyResult ml_huber_loss(PyValue y_true, PyValue y_pred, PyValue delta) {
     TRY(check_finite("delta", new_tuple({delta})));
     TRY(require(TRY(py_lt(py_int(0), delta)), "delta must be positive"));
     const Dyadic d = *kernels::dyadic_of(delta);  // a finite float or a whole number
+    TRY(kernels::take_steps(2));                  // delta / 2 and delta^2
     const PyValue m = TRY(py_mul(delta, delta));
     // m x^2 below multiplies by m's float; a whole m beyond the floats cannot be converted.
     const Result<double> m_float = to_f64(m);
@@ -52,10 +53,11 @@ PyResult ml_huber_loss(PyValue y_true, PyValue y_pred, PyValue delta) {
             ++linear;
         }
         // A difference, a square, the comparison and the term's one or two operations, then
-        // the division and the addition before delta^2 x^2.
+        // the division and the addition of x^2.
         steps += small ? 6 : 7;
         if (!m_float) {
-            TRY(kernels::take_steps(steps + 1));
+            // The first term's denominator is added, then its product refuses.
+            TRY(kernels::take_steps(steps + 2));
             return m_float.error();
         }
         // r^2 / delta^2 = (r2.m / d2) 2^(r2.e - 2 d.e), its quotient taken to 55 bits or more

@@ -33,8 +33,8 @@ PyResult ml_quantile_loss(PyValue y_true, PyValue y_pred, PyValue alpha) {
         kernels::sum_of(e, x, y, -1, scratch);
         kernels::add_to(sgn(e.m) > 0 ? positive : negative, e, 1, scratch);
     }
-    // A difference, two products and a comparison per pair, the sum's additions, the mean.
-    TRY(kernels::take_steps(5 * ts.size() + 1));
+    // a - 1; a difference, two products and a comparison per pair; the sum's additions; the mean.
+    TRY(kernels::take_steps(1 + 5 * ts.size() + 1));
     const mpq_class total = a * kernels::to_rational(positive) + (a - 1) * kernels::to_rational(negative);
     return tidy_result(named_results({{"pinball", new_fraction(total / ts.size())}}));
 }
