@@ -121,15 +121,19 @@ inline double to_double(const Dyadic& x) {
     const int sign = mpz_sgn(m);
     if (sign == 0) return 0.0;
     const long bits = long(mpz_sizeinbase(m, 2));
-    // The leading 120 bits at most, and a sticky bit for any nonzero bit below them.
-    const long drop = std::max(0L, bits - 120);
-    const long limb = drop / 64, offset = drop % 64;
-    const auto limb_at = [&](long i) { return static_cast<unsigned __int128>(mpz_getlimbn(m, mp_size_t(i))); };
-    unsigned __int128 top = (limb_at(limb) | limb_at(limb + 1) << 64) >> offset;
-    if (offset > 0) top |= limb_at(limb + 2) << (128 - offset);
-    top &= (static_cast<unsigned __int128>(1) << (bits - drop)) - 1;
-    if (drop > 0 && long(mpz_scan1(m, 0)) < drop) top |= 1;
-    if (const std::optional<double> v = qn::quotient_to_double(top, 1, x.e + drop)) return sign < 0 ? -*v : *v;
+    // Normal results only: a subnormal one would be rounded twice below.
+    if (bits - 1 + x.e >= -1022) {
+        // The leading 64 bits at most, with a sticky lowest bit for any nonzero bit below them:
+        // at least 11 bits go in the conversion, so it rounds as the whole number would.
+        const long drop = std::max(0L, bits - 64);
+        const long limb = drop / 64, offset = drop % 64;
+        std::uint64_t top = mpz_getlimbn(m, mp_size_t(limb)) >> offset;
+        if (offset > 0) top |= mpz_getlimbn(m, mp_size_t(limb + 1)) << (64 - offset);
+        if (drop > 0 && long(mpz_scan1(m, 0)) < drop) top |= 1;
+        // Scaling a rounded normal float by a power of two is exact, or the right infinity.
+        const double v = std::ldexp(double(top), int(std::min(x.e + drop, 4096L)));
+        return sign < 0 ? -v : v;
+    }
     // Below the normal floats: the general rounding.
     const mpq_class q = to_rational(x);
     return qn::rational_to_double(q.get_num(), q.get_den());
