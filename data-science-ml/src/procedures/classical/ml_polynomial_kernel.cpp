@@ -1,6 +1,7 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/list_ops.h"
+#include "kernels/classification/exact_counts.h"
+#include "kernels/dyadic.h"
 #include "procedures/classical.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -11,8 +12,7 @@
 namespace dsml {
 
 using namespace qn;
-using kernels::first_of;
-using kernels::second_of;
+using kernels::Dyadic;
 
 PyResult ml_polynomial_kernel(PyValue x, PyValue z, PyValue gamma, PyValue coef0, PyValue degree) {
     // 1-3. Two vectors of one length, finite parameters.
@@ -26,13 +26,20 @@ PyResult ml_polynomial_kernel(PyValue x, PyValue z, PyValue gamma, PyValue coef0
     const bool in_range = integral && TRY(py_le(py_int(1), degree)) && TRY(py_le(degree, py_int(10)));
     TRY(require(in_range, "degree must be a whole number from 1 to 10"));
     // 5-7. Exact: a float evaluation loses small terms beside large ones that cancel.
-    const PyValue g = TRY(to_fraction(gamma));
-    ValueVec products;
-    for (const PyValue& pair : TRY(kernels::zip_pairs(a, b)))
-        products.push_back(TRY(py_mul(TRY(to_fraction(first_of(pair))), TRY(to_fraction(second_of(pair))))));
-    const PyValue dot = TRY(py_sum(new_list(std::move(products)), py_int(0)));
-    const PyValue base = TRY(py_add(TRY(py_mul(g, dot)), TRY(to_fraction(coef0))));
-    return tidy_result(named_results({{"kernel", TRY(py_pow(base, degree))}}));
+    const ValueVec& xs = a.list().items;
+    const ValueVec& zs = b.list().items;
+    Dyadic u, v, product, dot;
+    mpz_class scratch;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        kernels::set_dyadic(u, xs[i].float_value());
+        kernels::set_dyadic(v, zs[i].float_value());
+        kernels::product_of(product, u, v);
+        kernels::add_to(dot, product, 1, scratch);
+    }
+    // A product and an addition per coordinate, then gamma's product and coef0's addition.
+    TRY(kernels::take_steps(2 * xs.size() + 2));
+    const mpq_class base = TRY(to_fraction(gamma)).frac() * kernels::to_rational(dot) + TRY(to_fraction(coef0)).frac();
+    return tidy_result(named_results({{"kernel", TRY(py_pow(new_fraction(base), degree))}}));
 }
 
 }  // namespace dsml

@@ -1,6 +1,7 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/list_ops.h"
+#include "kernels/classification/exact_counts.h"
+#include "kernels/dyadic.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -10,8 +11,7 @@
 namespace dsml {
 
 using namespace qn;
-using kernels::first_of;
-using kernels::second_of;
+using kernels::Dyadic;
 
 PyResult ml_hinge_loss(PyValue y_true, PyValue scores) {
     // 1-5. Labels -1/+1 (tested before the scores), equal lengths, both classes present.
@@ -23,21 +23,28 @@ PyResult ml_hinge_loss(PyValue y_true, PyValue scores) {
     TRY(require(value_eq(TRY(py_len(TRY(py_set(labels)))), py_int(2)), "both classes (-1 and +1) must occur"));
 
     // 6-9. Exact losses max(0, 1 - y s) with the zero first: y s = 1 exactly is no violation.
-    const PyValue zero = new_fraction(mpq_class(0));
-    ValueVec losses, squares;
-    PyValue violations = py_int(0);
-    for (const PyValue& ys : TRY(kernels::zip_pairs(labels, s))) {
-        const PyValue margin = TRY(py_sub(py_int(1), TRY(py_mul(first_of(ys), TRY(to_fraction(second_of(ys)))))));
-        const PyValue both[] = {zero, margin};
-        const PyValue loss = TRY(py_min_max(both, true));
-        losses.push_back(loss);
-        squares.push_back(TRY(py_mul(loss, loss)));
-        if (TRY(py_lt(zero, loss))) violations = TRY(py_add(violations, py_int(1)));
+    const ValueVec& ys = labels.list().items;
+    const ValueVec& ss = s.list().items;
+    const Dyadic one{1, 0};
+    Dyadic margin, score, square, losses, squares;
+    mpz_class scratch;
+    std::int64_t violations = 0;
+    for (std::size_t i = 0; i < ys.size(); ++i) {
+        kernels::set_dyadic(score, ss[i].float_value());
+        kernels::sum_of(margin, one, score, ys[i].int_value() > 0 ? -1 : 1, scratch);
+        if (sgn(margin.m) <= 0) continue;
+        ++violations;
+        kernels::add_to(losses, margin, 1, scratch);
+        kernels::product_of(square, margin, margin);
+        kernels::add_to(squares, square, 1, scratch);
     }
-    const PyValue n = py_int(std::int64_t(losses.size()));
-    const PyValue hinge = TRY(py_truediv(TRY(py_sum(new_list(std::move(losses)))), n));
-    const PyValue squared = TRY(py_truediv(TRY(py_sum(new_list(std::move(squares)))), n));
-    return tidy_result(named_results({{"hinge", hinge}, {"squared_hinge", squared}, {"n_violations", violations}}));
+    // A product, a difference, the max's comparison, a square and a comparison per pair, an
+    // addition per violation, the two sums' additions and the two means.
+    const std::size_t n = ys.size();
+    TRY(kernels::take_steps(5 * n + std::uint64_t(violations) + 2 * n + 2));
+    const PyValue hinge = new_fraction(kernels::to_rational(losses) / n);
+    const PyValue squared = new_fraction(kernels::to_rational(squares) / n);
+    return tidy_result(named_results({{"hinge", hinge}, {"squared_hinge", squared}, {"n_violations", py_int(violations)}}));
 }
 
 }  // namespace dsml

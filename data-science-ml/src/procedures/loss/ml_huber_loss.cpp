@@ -1,50 +1,104 @@
+#include <cmath>
+#include <vector>
+
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/list_ops.h"
+#include "kernels/classification/exact_counts.h"
+#include "kernels/dyadic.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
-#include "qn/py/math_module.h"
 
 namespace dsml {
 
 using namespace qn;
-using kernels::first_of;
-using kernels::second_of;
+using kernels::Dyadic;
 
 PyResult ml_huber_loss(PyValue y_true, PyValue y_pred, PyValue delta) {
     // 1-4. Two vectors of one length, then a positive finite delta, taken exactly.
     const auto [yt, yp] = TRY(check_pair(y_true, y_pred, 1));
     TRY(check_finite("delta", new_tuple({delta})));
     TRY(require(TRY(py_lt(py_int(0), delta)), "delta must be positive"));
-    const PyValue d = TRY(to_fraction(delta));
-    const PyValue half_d = TRY(py_truediv(d, py_int(2)));
-    const PyValue d2 = TRY(py_mul(d, d));
+    const Dyadic d = *kernels::dyadic_of(delta);  // a finite float or a whole number
+    TRY(kernels::take_steps(2));                  // delta / 2 and delta^2
     const PyValue m = TRY(py_mul(delta, delta));
+    // m x^2 below multiplies by m's float; a whole m beyond the floats cannot be converted.
+    const Result<double> m_float = to_f64(m);
 
-    // 5. Exact Huber terms (|r| = delta is quadratic); pseudo-Huber in the form
-    // delta^2 x^2 / (sqrt(1 + x^2) + 1), which never subtracts nearly equal numbers.
-    ValueVec huber_terms, pseudo_terms;
-    for (const PyValue& tp : TRY(kernels::zip_pairs(yt, yp))) {
-        const PyValue r = TRY(py_sub(TRY(to_fraction(first_of(tp))), TRY(to_fraction(second_of(tp)))));
-        const PyValue r2 = TRY(py_mul(r, r));
-        const PyValue size = TRY(py_abs(r));
-        huber_terms.push_back(TRY(py_le(size, d)) ? TRY(py_truediv(r2, py_int(2)))
-                                                  : TRY(py_mul(d, TRY(py_sub(size, half_d)))));
-        // A tiny delta with a large residual overflows here: the exact x^2 has no float.
-        const PyValue x2 = TRY(py_float(TRY(py_truediv(r2, d2))));
-        const PyValue root = TRY(math_function("sqrt", TRY(py_add(py_int(1), x2))));
-        pseudo_terms.push_back(TRY(py_truediv(TRY(py_mul(m, x2)), TRY(py_add(root, py_int(1))))));
+    // 5. Exact Huber terms (|r| = delta is quadratic): r^2 / 2 summed over the small residuals,
+    // delta (|r| - delta / 2) over the others. Pseudo-Huber in the form
+    // delta^2 x^2 / (sqrt(1 + x^2) + 1), which never subtracts nearly equal numbers, with
+    // x^2 = r^2 / delta^2 rounded once to a float.
+    const ValueVec& ts = yt.list().items;
+    const ValueVec& ps = yp.list().items;
+    const std::size_t n = ts.size();
+    Dyadic t, p, r, r2, quotient, quadratic, beyond;
+    mpz_class d2, rem, scratch;
+    mpz_mul(d2.get_mpz_t(), d.m.get_mpz_t(), d.m.get_mpz_t());
+    std::vector<double> pseudo_terms(n);
+    std::uint64_t steps = 0, linear = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        kernels::set_dyadic(t, ts[i].float_value());
+        kernels::set_dyadic(p, ps[i].float_value());
+        kernels::sum_of(r, t, p, -1, scratch);
+        kernels::product_of(r2, r, r);
+        mpz_abs(r.m.get_mpz_t(), r.m.get_mpz_t());
+        const bool small = kernels::compare(r, d, scratch) <= 0;
+        if (small) {
+            kernels::add_to(quadratic, r2, 1, scratch);
+        } else {
+            kernels::add_to(beyond, r, 1, scratch);
+            ++linear;
+        }
+        // A difference, a square, the comparison and the term's one or two operations, then
+        // the division and the addition of x^2.
+        steps += small ? 6 : 7;
+        if (!m_float) {
+            // The first term's denominator is added, then its product refuses.
+            TRY(kernels::take_steps(steps + 2));
+            return m_float.error();
+        }
+        // r^2 / delta^2 = (r2.m / d2) 2^(r2.e - 2 d.e), its quotient taken to 55 bits or more
+        // with a sticky bit for the remainder, then rounded once.
+        double x2 = 0.0;
+        if (r2.m != 0) {
+            const long k = 55 - long(mpz_sizeinbase(r2.m.get_mpz_t(), 2)) + long(mpz_sizeinbase(d2.get_mpz_t(), 2));
+            const mpz_ptr q = quotient.m.get_mpz_t();
+            if (k >= 0) {
+                mpz_mul_2exp(scratch.get_mpz_t(), r2.m.get_mpz_t(), mp_bitcnt_t(k));
+                mpz_tdiv_qr(q, rem.get_mpz_t(), scratch.get_mpz_t(), d2.get_mpz_t());
+            } else {
+                mpz_mul_2exp(scratch.get_mpz_t(), d2.get_mpz_t(), mp_bitcnt_t(-k));
+                mpz_tdiv_qr(q, rem.get_mpz_t(), r2.m.get_mpz_t(), scratch.get_mpz_t());
+            }
+            // At least two bits below the kept 53: a set lowest bit rounds as the remainder does.
+            if (rem != 0) mpz_setbit(q, 0);
+            quotient.e = r2.e - 2 * d.e - k;
+            x2 = kernels::to_double(quotient);
+        }
+        const double root = std::sqrt(1.0 + x2);
+        pseudo_terms[i] = (m_float.value() * x2) / (root + 1.0);
+        steps += 3;  // the product, the addition and the division of the term
     }
 
     // 6-9. Exact means of the piecewise terms; the float mean of the pseudo-Huber terms.
-    const PyValue n = py_int(std::int64_t(huber_terms.size()));
-    const PyValue huber = TRY(py_truediv(TRY(py_sum(new_list(std::move(huber_terms)))), n));
-    const PyValue smooth_l1 = TRY(py_truediv(huber, d));
-    const PyValue pseudo = TRY(py_truediv(TRY(py_fsum(new_list(std::move(pseudo_terms)))), n));
-    return tidy_result(named_results({{"huber", huber}, {"smooth_l1", smooth_l1}, {"pseudo_huber", pseudo}}));
+    TRY(kernels::take_steps(steps + n + 3));  // the sum's additions and three divisions
+    // The terms' sum: quadratic / 2 + delta beyond - linear delta^2 / 2.
+    Dyadic d_beyond, half_squares;
+    kernels::product_of(d_beyond, d, beyond);
+    kernels::product_of(half_squares, d, d);
+    half_squares.m *= linear;
+    --half_squares.e;
+    --quadratic.e;
+    kernels::add_to(quadratic, d_beyond, 1, scratch);
+    kernels::add_to(quadratic, half_squares, -1, scratch);
+    const mpq_class huber = kernels::to_rational(quadratic) / n;
+    const mpq_class smooth_l1 = huber / kernels::to_rational(d);
+    const double pseudo = fsum_of(pseudo_terms) / double(n);
+    return tidy_result(named_results(
+        {{"huber", new_fraction(huber)}, {"smooth_l1", new_fraction(smooth_l1)}, {"pseudo_huber", py_float(pseudo)}}));
 }
 
 }  // namespace dsml

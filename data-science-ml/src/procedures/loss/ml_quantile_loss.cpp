@@ -1,6 +1,7 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/list_ops.h"
+#include "kernels/classification/exact_counts.h"
+#include "kernels/dyadic.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -10,8 +11,7 @@
 namespace dsml {
 
 using namespace qn;
-using kernels::first_of;
-using kernels::second_of;
+using kernels::Dyadic;
 
 PyResult ml_quantile_loss(PyValue y_true, PyValue y_pred, PyValue alpha) {
     // 1-4. Two vectors of one length, then a level strictly inside (0, 1), taken exactly.
@@ -19,19 +19,24 @@ PyResult ml_quantile_loss(PyValue y_true, PyValue y_pred, PyValue alpha) {
     TRY(check_finite("alpha", new_tuple({alpha})));
     const bool inside = TRY(py_lt(py_int(0), alpha)) && TRY(py_lt(alpha, py_int(1)));
     TRY(require(inside, "alpha (the quantile level) must lie strictly between 0 and 1"));
-    const PyValue a = TRY(to_fraction(alpha));
-    const PyValue a_minus_1 = TRY(py_sub(a, py_int(1)));
+    const mpq_class a = TRY(to_fraction(alpha)).frac();
 
-    // 5-6. Exact terms max(a e, (a - 1) e), so their sum cancels exactly.
-    ValueVec losses;
-    for (const PyValue& yq : TRY(kernels::zip_pairs(yt, yp))) {
-        const PyValue e = TRY(py_sub(TRY(to_fraction(first_of(yq))), TRY(to_fraction(second_of(yq)))));
-        const PyValue both[] = {TRY(py_mul(a, e)), TRY(py_mul(a_minus_1, e))};
-        losses.push_back(TRY(py_min_max(both, true)));
+    // 5-6. Exact terms max(a e, (a - 1) e): a e where e > 0, (a - 1) e where e < 0, so the
+    // sum is a P + (a - 1) N with P and N the sums of the positive and the negative errors.
+    Dyadic positive, negative, x, y, e;
+    mpz_class scratch;
+    const ValueVec& ts = yt.list().items;
+    const ValueVec& ps = yp.list().items;
+    for (std::size_t i = 0; i < ts.size(); ++i) {
+        kernels::set_dyadic(x, ts[i].float_value());
+        kernels::set_dyadic(y, ps[i].float_value());
+        kernels::sum_of(e, x, y, -1, scratch);
+        kernels::add_to(sgn(e.m) > 0 ? positive : negative, e, 1, scratch);
     }
-    const PyValue n = py_int(std::int64_t(losses.size()));
-    const PyValue pinball = TRY(py_truediv(TRY(py_sum(new_list(std::move(losses)))), n));
-    return tidy_result(named_results({{"pinball", pinball}}));
+    // a - 1; a difference, two products and a comparison per pair; the sum's additions; the mean.
+    TRY(kernels::take_steps(1 + 5 * ts.size() + 1));
+    const mpq_class total = a * kernels::to_rational(positive) + (a - 1) * kernels::to_rational(negative);
+    return tidy_result(named_results({{"pinball", new_fraction(total / ts.size())}}));
 }
 
 }  // namespace dsml

@@ -1,5 +1,9 @@
+#include <vector>
+
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
+#include "kernels/dyadic.h"
 #include "procedures/named_results.h"
 #include "procedures/optimizers.h"
 #include "qn/py/arith.h"
@@ -9,17 +13,7 @@
 namespace dsml {
 
 using namespace qn;
-
-namespace {
-
-// The exact Fractions of a checked vector, read by name.
-Result<ValueVec> exact_vector(const PyValue& checked, const char* name) {
-    ValueVec out;
-    for (const PyValue& x : dict_get(checked, new_str(name))->list().items) out.push_back(TRY(to_fraction(x)));
-    return out;
-}
-
-}  // namespace
+using kernels::Dyadic;
 
 PyResult ml_sgd_momentum_step(PyValue w, PyValue grad, PyValue buf, PyValue lr, PyValue momentum, PyValue nesterov,
                               PyValue weight_decay) {
@@ -34,24 +28,43 @@ PyResult ml_sgd_momentum_step(PyValue w, PyValue grad, PyValue buf, PyValue lr, 
                           TRY(py_lt(momentum, py_int(1))) && TRY(py_le(py_int(0), weight_decay));
     TRY(require(in_range, "need lr > 0, 0 <= momentum < 1, weight_decay >= 0"));
 
-    // 4. Everything exact from here: a float stands for its binary value.
-    const ValueVec W = TRY(exact_vector(V, "w"));
-    const ValueVec G = TRY(exact_vector(V, "grad"));
-    const ValueVec B = TRY(exact_vector(V, "buf"));
-    const PyValue eta = TRY(to_fraction(lr));
-    const PyValue mu = TRY(to_fraction(momentum));
-    const PyValue lambda = TRY(to_fraction(weight_decay));
+    // 4. Everything exact from here: a float stands for its binary value, and every value,
+    // sum and product is a whole number times a power of two.
+    const PyValue w_list = *dict_get(V, new_str("w")), g_list = *dict_get(V, new_str("grad")),
+                  b_list = *dict_get(V, new_str("buf"));
+    const ValueVec &W = w_list.list().items, &G = g_list.list().items, &B = b_list.list().items;
+    const Dyadic eta = *kernels::dyadic_of(lr);  // finite floats or whole numbers
+    const Dyadic mu = *kernels::dyadic_of(momentum);
+    const Dyadic lambda = *kernels::dyadic_of(weight_decay);
 
     // 5-8. d = g + wd w; buf = mu buf + d; the step direction; w - lr s.
     const bool look_ahead = truthy(nesterov);
-    ValueVec buf_new, w_new;
+    // Two operations each for d, buf, the look-ahead and the new weight.
+    TRY(kernels::take_steps((look_ahead ? 8 : 6) * W.size()));
+    std::vector<double> buf_new(W.size()), w_new(W.size());
+    Dyadic weight, x, product, d, velocity, s;
+    mpz_class scratch;
     for (std::size_t i = 0; i < W.size(); ++i) {
-        const PyValue d = TRY(py_add(G[i], TRY(py_mul(lambda, W[i]))));
-        buf_new.push_back(TRY(py_add(TRY(py_mul(mu, B[i])), d)));
-        const PyValue s = look_ahead ? TRY(py_add(d, TRY(py_mul(mu, buf_new.back())))) : buf_new.back();
-        w_new.push_back(TRY(py_sub(W[i], TRY(py_mul(eta, s)))));
+        kernels::set_dyadic(weight, W[i].float_value());
+        kernels::set_dyadic(x, G[i].float_value());
+        kernels::product_of(product, lambda, weight);
+        kernels::sum_of(d, x, product, 1, scratch);
+        kernels::set_dyadic(x, B[i].float_value());
+        kernels::product_of(product, mu, x);
+        kernels::sum_of(velocity, product, d, 1, scratch);
+        buf_new[i] = kernels::to_double(velocity);
+        const Dyadic* step = &velocity;
+        if (look_ahead) {
+            kernels::product_of(product, mu, velocity);
+            kernels::sum_of(s, d, product, 1, scratch);
+            step = &s;
+        }
+        kernels::product_of(product, eta, *step);
+        kernels::add_to(weight, product, -1, scratch);
+        w_new[i] = kernels::to_double(weight);
     }
-    return tidy_result(named_results({{"buf_new", new_list(std::move(buf_new))}, {"w_new", new_list(std::move(w_new))}}));
+    // The tidied results are the floats nearest the exact values.
+    return tidy_result(named_results({{"buf_new", new_float_list(buf_new)}, {"w_new", new_float_list(w_new)}}));
 }
 
 }  // namespace dsml

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "dsml/checks.h"
-#include "dsml/kernels/regression.h"
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
+#include "kernels/regression/exact_values.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/compare.h"
@@ -26,15 +26,11 @@ PyResult ml_adjusted_r2(PyValue y_true, PyValue y_pred, PyValue p) {
     TRY(require(TRY(py_lt(py_int(0), dof)),
                 "adjusted R^2 needs more samples than predictors plus one (n - p - 1 > 0)"));
     // 5-8. Exact values; a constant truth leaves R^2 undefined.
-    const std::vector<mpq_class> t = TRY(exact_values(t_floats));
-    const std::vector<mpq_class> q = TRY(exact_values(q_floats));
+    const std::vector<kernels::Dyadic> t = exact_values(t_floats);
+    const std::vector<kernels::Dyadic> q = exact_values(q_floats);
     const mpq_class ss_tot = TRY(total_sum_of_squares(t));
     // 9. SS_res, true minus fitted.
-    mpq_class ss_res = 0, d;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        d = t[i] - q[i];
-        ss_res += d * d;
-    }
+    const mpq_class ss_res = kernels::to_rational(sum_of_squares(exact_errors(t, q)));
     TRY(kernels::take_steps(2 * t.size() + 5));  // a difference and an addition per pair; 10-11
     // 10-11. R^2, and its correction by (n - 1)/(n - p - 1).
     const mpq_class r2 = 1 - ss_res / ss_tot;

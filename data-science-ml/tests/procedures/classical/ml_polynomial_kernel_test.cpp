@@ -2,6 +2,7 @@
 
 #include "dsml/tidy.h"
 #include "procedures/classical/classical_cases.h"
+#include "procedures/step_cases.h"
 
 namespace dsml {
 namespace {
@@ -50,6 +51,20 @@ TEST(PolynomialKernel, Refusals) {
          value_error_text("degree must be a whole number from 1 to 10")},
         {"degree 2.0", [] { return ml_polynomial_kernel(Fl({1}), Fl({1}), F(1), F(1), F(2)); },
          value_error_text("degree must be a whole number from 1 to 10")},
+    });
+}
+
+// Products that cancel across far apart sizes, with the steps their operations take.
+TEST(PolynomialKernel, ExtremeMagnitudesAndTheirSteps) {
+    expect_step_cases({
+        {"a small dot product", [] { return ml_polynomial_kernel(Fl({1, 2, 3}), Fl({0.5, -1, 0.25}), F(0.5), I(1), I(3)); },
+         "dict {'kernel': 0.244140625} in 13 steps"},
+        {"huge products that cancel",
+         [] { return ml_polynomial_kernel(Fl({1e150, -1e150, 5e-324, 3}), Fl({1e150, 1e150, 0.5, -0.0}), F(1), I(0), I(2)); },
+         "dict {'kernel': 0.0} in 14 steps"},
+        {"tiny and huge coordinates",
+         [] { return ml_polynomial_kernel(Fl({1e-300, 1e300, 0.1}), Fl({1e300, 1e-300, 0.2}), F(0.01), F(-2), I(10)); },
+         "dict {'kernel': 925.152228234} in 13 steps"},
     });
 }
 

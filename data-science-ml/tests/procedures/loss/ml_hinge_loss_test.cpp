@@ -2,6 +2,7 @@
 
 #include "procedures/loss.h"
 #include "procedures/procedure_cases.h"
+#include "procedures/step_cases.h"
 
 namespace dsml {
 namespace {
@@ -34,6 +35,22 @@ TEST(HingeLoss, TidiedResultsAndRefusals) {
          value_error_text("both classes (-1 and +1) must occur")},
         {"a NaN score", [] { return ml_hinge_loss(Fl({1, -1}), Fl({NAN, 1})); },
          value_error_text("every value in scores must be a finite number")},
+    });
+}
+
+// Scores far apart in size, on and one ulp inside the margin, with the steps their
+// operations take (one more per violation).
+TEST(HingeLoss, ExtremeMagnitudesAndTheirSteps) {
+    expect_step_cases({
+        {"three violations", [] { return ml_hinge_loss(Fl({1, -1, 1, -1}), Fl({2, -0.5, 0.3, 0.8})); },
+         "dict {'hinge': 0.75, 'squared_hinge': 0.995, 'n_violations': 3} in 37 steps"},
+        {"no violation", [] { return ml_hinge_loss(Fl({1, -1, 1, -1}), Fl({2, -1, 1, -3})); },
+         "dict {'hinge': 0.0, 'squared_hinge': 0.0, 'n_violations': 0} in 32 steps"},
+        {"far apart sizes",
+         [] { return ml_hinge_loss(Fl({1, -1, 1, -1, 1}), Fl({1e300, -1e-300, 5e-324, 1e10, 1 - 0x1p-53})); },
+         "dict {'hinge': 2000000000.6, 'squared_hinge': 2.0000000004e+19, 'n_violations': 4} in 45 steps"},
+        {"negative zero and huge misses", [] { return ml_hinge_loss(Fl({-1, 1}), Fl({1e150, -0.0})); },
+         "dict {'hinge': 5e+149, 'squared_hinge': 5e+299, 'n_violations': 2} in 22 steps"},
     });
 }
 

@@ -4,6 +4,7 @@
 #include "dsml/model.h"
 #include "procedures/loss.h"
 #include "procedures/procedure_cases.h"
+#include "procedures/step_cases.h"
 #include "qn/engine/compute_json.h"
 
 namespace dsml {
@@ -45,6 +46,25 @@ TEST(HuberLoss, ResidualBeyondFloatsOverDeltaIsRefused) {
         model_accessor(), R"({"key":"ml_huber_loss","inputs":{"y_true":[1e10],"y_pred":[0],"delta":1e-300}})");
     const std::string want = R"({"outcome":"INVALID_INPUT","message":"Huber, smooth L1 and pseudo-Huber loss: the result is not a finite number for these inputs.")";
     EXPECT_EQ(reply.substr(0, want.size()), want);
+}
+
+// Magnitudes far apart, negative zero, a whole-number delta and one beyond the floats, each
+// with the steps its operations take.
+TEST(HuberLoss, ExtremeMagnitudesAndTheirSteps) {
+    expect_step_cases({
+        {"quadratic and linear terms", [] { return ml_huber_loss(Fl({3, -0.5, 2, 7}), Fl({2.5, 0, 2, 8}), F(0.75)); },
+         "dict {'huber': 0.1796875, 'smooth_l1': 0.239583333333, 'pseudo_huber': 0.150520432075} in 53 steps"},
+        {"a whole delta", [] { return ml_huber_loss(Fl({0.1, -4, 2.5}), Fl({0.3, 1, -0.5}), I(3)); },
+         "dict {'huber': 5.00666666667, 'smooth_l1': 1.66888888889, 'pseudo_huber': 4.08025185764} in 43 steps"},
+        {"far apart sizes and negative zero",
+         [] { return ml_huber_loss(Fl({1e150, 1e-300, -0.0, 5e-324, 2}), Fl({-1e150, 0, 0.0, 0, 2 + 0x1p-51}), F(1e-10)); },
+         "dict {'huber': 4e+139, 'smooth_l1': 4e+149, 'pseudo_huber': nan} in 62 steps"},
+        {"a tiny delta", [] { return ml_huber_loss(Fl({1e-300, -3e-310}), Fl({0, 1e-309}), F(5e-324)); },
+         "dict {'huber': 0.0, 'smooth_l1': 5.0000000065e-301, 'pseudo_huber': 0.0} in 32 steps"},
+        // delta^2 has no float: the first term's product refuses.
+        {"a whole delta beyond the floats' square", [] { return ml_huber_loss(Fl({1, 2}), Fl({0, 5}), Big(("1" + std::string(200, '0')).c_str())); },
+         "Overflow in 14 steps"},
+    });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "procedures/loss.h"
 #include "procedures/procedure_cases.h"
+#include "procedures/step_cases.h"
 #include "qn/py/compare.h"
 
 namespace dsml {
@@ -37,6 +38,19 @@ TEST(QuantileLoss, CancellationsAreExact) {
         const qn::PyValue pinball = *qn::dict_get(ml_quantile_loss(Fl({1, 0}), Fl({0, 1}), F(c.alpha)).value(), S("pinball"));
         EXPECT_EQ(result_text(pinball), "float 0.5") << c.what;  // (a + (1 - a)) / 2 for any a
     }
+}
+
+// Errors far apart in size and of both signs, with the steps their operations take.
+TEST(QuantileLoss, ExtremeMagnitudesAndTheirSteps) {
+    expect_step_cases({
+        {"both signs", [] { return ml_quantile_loss(Fl({1, 2, 3}), Fl({0, 2.5, 3}), F(0.9)); },
+         "dict {'pinball': 0.316666666667} in 22 steps"},
+        {"far apart sizes and negative zero",
+         [] { return ml_quantile_loss(Fl({1e300, -1e300, 1e-300, 5e-324, -0.0}), Fl({-1e300, 1e300, 0, -5e-324, 0.0}), F(0.25)); },
+         "dict {'pinball': 4e+299} in 32 steps"},
+        {"a tiny level", [] { return ml_quantile_loss(Fl({1e-300, 3}), Fl({0, 1e10}), F(5e-324)); },
+         "dict {'pinball': 4999999998.5} in 17 steps"},
+    });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "procedures/procedure_cases.h"
+#include "procedures/step_cases.h"
 #include "procedures/result_values.h"
 
 namespace dsml {
@@ -73,6 +74,25 @@ TEST(SgdMomentumStep, AgreesWithTheExactReference) {
         EXPECT_EQ(output_numbers(got, "buf_new"), r.buf_new);
         EXPECT_EQ(output_numbers(got, "w_new"), r.w_new);
     }
+}
+
+// Entries far apart in size, negative zero, whole-number parameters (one beyond 64 bits),
+// with the steps their operations take: two more per entry looking ahead.
+TEST(SgdMomentumStep, ExtremeMagnitudesAndTheirSteps) {
+    const PyValue w = Fl({1e300, -1e-300, 5e-324, -0.0, 3});
+    const PyValue grad = Fl({-1e300, 1e-300, 0.1, 0.0, -2e-320});
+    const PyValue buf = Fl({1e-20, 1e300, -5e-324, -0.0, 0.5});
+    expect_step_cases({
+        {"plain", [&] { return ml_sgd_momentum_step(w, grad, buf, F(0.01), F(0.9), B(false), F(0.01)); },
+         "dict {'buf_new': [-9.9e+299, 9e+299, 0.1, 0.0, 0.48], 'w_new': [1.0099e+300, -9e+297, -0.001, 0.0, 2.9952]} in 45 steps"},
+        {"looking ahead", [&] { return ml_sgd_momentum_step(w, grad, buf, F(0.01), F(0.9), B(true), F(0.01)); },
+         "dict {'buf_new': [-9.9e+299, 9e+299, 0.1, 0.0, 0.48], 'w_new': [1.01881e+300, -8.1e+297, -0.0019, 0.0, 2.99538]} in 55 steps"},
+        {"whole-number rate and decay",
+         [&] { return ml_sgd_momentum_step(Fl({0.5, -0.25}), Fl({0.1, 3}), Fl({1, -1}), I(3), I(0), B(true), Big("100000000000000000000000")); },
+         "dict {'buf_new': [5e+22, -2.5e+22], 'w_new': [-1.5e+23, 7.5e+22]} in 27 steps"},
+        {"tiny rate and momentum", [&] { return ml_sgd_momentum_step(w, grad, buf, F(5e-324), F(1e-300), B(true), F(0)); },
+         "dict {'buf_new': [-1e+300, 1.0, 0.1, 0.0, 5e-301], 'w_new': [1e+300, -1e-300, 5e-324, 0.0, 3.0]} in 55 steps"},
+    });
 }
 
 }  // namespace

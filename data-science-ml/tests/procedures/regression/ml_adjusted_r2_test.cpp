@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "procedures/procedure_cases.h"
+#include "procedures/step_cases.h"
 
 namespace dsml {
 namespace {
@@ -60,6 +61,19 @@ TEST(AdjustedR2, MatchesExactReference) {
     };
     for (const Row& r : rows)
         EXPECT_EQ(result_text(ml_adjusted_r2(r.y_true, r.y_pred, I(r.p))), dict_of(r.want)) << r.n << " pairs";
+}
+
+// Values far apart in size, with the steps their operations take.
+TEST(AdjustedR2, ExtremeMagnitudesAndTheirSteps) {
+    expect_step_cases({
+        {"five pairs", [] { return ml_adjusted_r2(Fl({3, -0.5, 2, 7, 4}), Fl({2.5, 0, 2, 8, 4.5}), I(2)); },
+         "dict {'r2': 0.942052980132, 'adjusted_r2': 0.884105960265} in 39 steps"},
+        {"far apart sizes",
+         [] { return ml_adjusted_r2(Fl({1e150, -1e-150, 5e-324, 0.0, 3}), Fl({-1e150, 1e-150, 0, -0.0, 3}), I(1)); },
+         "dict {'r2': -4.0, 'adjusted_r2': -5.66666666667} in 39 steps"},
+        {"a constant truth", [] { return ml_adjusted_r2(Fl({0.1, 0.1, 0.1}), Fl({0, 1, 2}), I(1)); },
+         "Value(\"R^2 is undefined: every true value is the same\") in 16 steps"},
+    });
 }
 
 }  // namespace

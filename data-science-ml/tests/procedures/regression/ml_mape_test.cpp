@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "procedures/procedure_cases.h"
+#include "procedures/step_cases.h"
 
 namespace dsml {
 namespace {
@@ -51,6 +52,21 @@ TEST(Mape, MatchesExactReference) {
         {30, Fl({0.931, 0.025, 0.601, 0.95, 0.23, 0.548, 0.909, 0.133, 0.523, 0.75, 0.669, 0.468, 0.205, 0.491, 0.372, 0.477, 0.366, 0.838, 0.769, 0.314, 0.573, 0.276, 0.453, 0.353, 0.657, 0.37, 0.459, 0.719, 0.413, 0.906}), Fl({0.18, 0.741, 0.422, 0.426, 0.634, 0.523, 0.415, 0.001, 0.092, 0.709, 0.524, 0.696, 0.955, 0.683, 0.053, 0.309, 0.593, 0.235, 0.965, 0.945, 0.848, 0.472, 0.841, 0.131, 0.309, 0.463, 0.742, 0.486, 0.137, 0.344}), "'mape': 1.65886928261, 'mape_percent': 165.886928261"},
     };
     for (const Row& r : rows) EXPECT_EQ(result_text(ml_mape(r.y_true, r.y_pred)), dict_of(r.want)) << r.n << " pairs";
+}
+
+// True values and errors far apart in size, with the steps their operations take.
+TEST(Mape, ExtremeMagnitudesAndTheirSteps) {
+    expect_step_cases({
+        {"worked example", [] { return ml_mape(Fl({100, 200, 300}), Fl({110, 190, 330})); },
+         "dict {'mape': 0.0833333333333, 'mape_percent': 8.33333333333} in 15 steps"},
+        {"far apart sizes",
+         [] { return ml_mape(Fl({1e-300, 3, -7e200, 5e-324, 0.1}), Fl({2e-300, 3.5, 0, -5e-324, 0.30000000000000004})); },
+         "dict {'mape': 1.23333333333, 'mape_percent': 123.333333333} in 21 steps"},
+        {"a relative error beyond the floats", [] { return ml_mape(Fl({5e-324, 1}), Fl({1e300, 1})); },
+         "dict {'mape': inf, 'mape_percent': inf} in 10 steps"},
+        {"a subnormal mean", [] { return ml_mape(Fl({1e300, 1e300}), Fl({1e300, 1e300 + 1e-20})); },
+         "dict {'mape': 0.0, 'mape_percent': 0.0} in 10 steps"},
+    });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "procedures/procedure_cases.h"
+#include "procedures/step_cases.h"
 
 namespace dsml {
 namespace {
@@ -67,6 +68,25 @@ TEST(RegressionMetrics, MatchesExactReference) {
     };
     for (const Row& r : rows)
         EXPECT_EQ(result_text(ml_regression_metrics(r.y_true, r.y_pred)), dict_of(r.want)) << r.n << " pairs";
+}
+
+// Values far apart in size, negative zero and tied error sizes, with the steps their
+// operations take.
+TEST(RegressionMetrics, ExtremeMagnitudesAndTheirSteps) {
+    expect_step_cases({
+        {"worked example", [] { return ml_regression_metrics(Fl({3, -0.5, 2, 7}), Fl({2.5, 0, 2, 8})); },
+         "dict {'mae': 0.5, 'mse': 0.375, 'rmse': 0.612372435696, 'r2': 0.948608137045, 'explained_variance': 0.957173447537, 'median_ae': 0.5, 'max_error': 1.0} in 59 steps"},
+        {"far apart sizes",
+         [] { return ml_regression_metrics(Fl({1e150, -1e-150, 5e-324, 0.0, 3, 1e-300}), Fl({-1e150, 1e-150, 0, -0.0, 3, 0})); },
+         "dict {'mae': 3.33333333333e+149, 'mse': 6.66666666667e+299, 'rmse': 8.16496580928e+149, 'r2': -3.8, 'explained_variance': -3.0, 'median_ae': 5e-301, 'max_error': 2e+150} in 81 steps"},
+        {"error sizes that tie as floats, not exactly",
+         [] { return ml_regression_metrics(Fl({1, 0, 2, 5}), Fl({1 + 0x1p-52, 1e-17, 2 - 0x1p-52, 5 + 0x1p-50})); },
+         "dict {'mae': 3.35566907388e-16, 'mse': 2.21892129593e-31, 'rmse': 4.71054274573e-16, 'r2': 1.0, 'explained_variance': 1.0, 'median_ae': 2.22044604925e-16, 'max_error': 8.881784197e-16} in 59 steps"},
+        {"sizes beyond the floats' square", [] { return ml_regression_metrics(Fl({1e300, -1e300}), Fl({0, 1e300})); },
+         "dict {'mae': 1.5e+300, 'mse': inf, 'rmse': inf, 'r2': -1.5, 'explained_variance': -1.25, 'median_ae': 1.5e+300, 'max_error': 2e+300} in 35 steps"},
+        {"a constant truth", [] { return ml_regression_metrics(Fl({1e-300, 1e-300}), Fl({0, 1})); },
+         "Value(\"R^2 is undefined: every true value is the same\") in 9 steps"},
+    });
 }
 
 }  // namespace
