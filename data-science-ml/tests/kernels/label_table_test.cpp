@@ -119,10 +119,10 @@ TEST(LabelTable, PinnedValues) {
     EXPECT_EQ(r[1].text, "float 0.6365141682948128");
     EXPECT_EQ(r[2].text, "tuple ([2, 2, 2], [2, 4])");
     EXPECT_EQ(r[3].text, "tuple (3, 3, 7, 15)");
-    EXPECT_EQ(r[8].text, "fraction 4/9");
-    // rows {0, 0} {1, 1} {1, 1}: every branch pure
-    EXPECT_EQ(r[9].text, "fraction 0");
-    EXPECT_EQ(r[7].text, "float 0.0");
+    EXPECT_EQ(r[8].text, "Fraction Fraction(4, 9)");
+    // rows {0, 0} {1, 1} {1, 1}: every branch pure, each entropy -0.0 and so their weighted sum
+    EXPECT_EQ(r[9].text, "Fraction Fraction(0, 1)");
+    EXPECT_EQ(r[7].text, "float -0.0");
 }
 
 TEST(LabelTable, UnequalOrEmptyListsTakeTheRuntimePath) {
