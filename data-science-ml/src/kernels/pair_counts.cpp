@@ -18,9 +18,13 @@ PyValue comb2_function() {
 }
 
 Result<PairCounts> pair_counts(const PyValue& first, const PyValue& second) {
-    // 1-3. The table, the number of samples and C(m, 2).
+    // 1-2. The table and the number of samples.
     const PyValue table = TRY(contingency_table(first, second));
-    const PyValue n = TRY(py_len(first));
+    return pair_counts_of_table(table, TRY(py_len(first)));
+}
+
+Result<PairCounts> pair_counts_of_table(const PyValue& table, const PyValue& n) {
+    // 3. C(m, 2).
     const PyValue comb2 = comb2_function();
     auto pairs_among = [&](const PyValue& m) -> PyResult {
         const std::array<PyValue, 1> args{m};

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "qn/py/value.h"
 
@@ -54,7 +56,55 @@ struct PairCounts {
     qn::PyValue both, first, second, all;
 };
 qn::Result<PairCounts> pair_counts(const qn::PyValue& first, const qn::PyValue& second);
+// The same of the contingency table of the labellings and the number of samples.
+qn::Result<PairCounts> pair_counts_of_table(const qn::PyValue& table, const qn::PyValue& n);
 // m (m - 1) // 2 as a function value of m.
 qn::PyValue comb2_function();
+
+// Two labellings with the measures above that read their joint counts. Two lists of plain
+// ints of one length are counted once in machine integers and every measure is worked out
+// from those counts with the values, the step-budget charges and the failures of the runtime
+// operations it stands for; any other pair of labellings takes those operations themselves.
+class LabelTable {
+public:
+    LabelTable(const qn::PyValue& a, const qn::PyValue& b);
+
+    // contingency_table(a, b): the one step that the measures over the table need first.
+    qn::Status tabulate();
+    // mutual_information_of_table(contingency_table(a, b), len(a)); after tabulate.
+    qn::PyResult mutual_information() const;
+    // table_margins(contingency_table(a, b)); after tabulate.
+    qn::Result<TableMargins> margins() const;
+    // pair_counts(a, b) once tabulated.
+    qn::Result<PairCounts> pair_counts() const;
+    // label_entropy(a) and label_entropy(b).
+    qn::PyResult first_entropy() const;
+    qn::PyResult second_entropy() const;
+    // The number of distinct labels of a.
+    qn::Result<std::int64_t> first_classes() const;
+    // b as labels split by the value of a (the branches of labels_in_group(b, a, v)):
+    // sum over v ascending of len(branch) / len(b) * label_entropy(branch), summed exactly.
+    qn::PyResult branch_entropy() const;
+    // gini_of_counts(label_counts(b), len(b)), through the gini_of_labels function.
+    qn::PyResult second_gini() const;
+    // sum over v of Fraction(a.count(v), len(b)) * gini of the branch of v, exact.
+    qn::PyResult branch_gini() const;
+
+    // The joint counts of two int labellings (exposed for tests of the dispatch).
+    bool counted() const { return counts_.has_value(); }
+
+    struct Counts {
+        std::int64_t n = 0;  // the length of each list
+        std::size_t rows = 0, cols = 0;
+        std::vector<std::int64_t> cells;  // row-major, rows and columns in ascending label order
+        std::vector<std::int64_t> row_sums, col_sums;
+        // Row and column indices in order of first occurrence, and the cells likewise.
+        std::vector<std::uint32_t> rows_seen, cols_seen, cells_seen;
+    };
+
+private:
+    qn::PyValue a_, b_, table_;
+    std::optional<Counts> counts_;
+};
 
 }  // namespace dsml

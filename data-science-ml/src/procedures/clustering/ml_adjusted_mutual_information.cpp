@@ -74,9 +74,10 @@ PyResult ml_adjusted_mutual_information(PyValue labels_true, PyValue labels_pred
     TRY(check_two_clusters(labels.first, labels.second));
     // 2-5. The table, its margins (the cluster sizes) and its mutual information.
     const PyValue n = TRY(py_len(labels.first));
-    const PyValue table = TRY(contingency_table(labels.first, labels.second));
-    const TableMargins sizes = TRY(table_margins(table));
-    const PyValue mi = TRY(mutual_information_of_table(table, n));
+    LabelTable table(labels.first, labels.second);
+    TRY(table.tabulate());
+    const TableMargins sizes = TRY(table.margins());
+    const PyValue mi = TRY(table.mutual_information());
     // 6. Its expectation under chance.
     const PyValue expected = TRY(expected_mutual_information(sizes.rows, sizes.columns, n));
     // 7-8. The chosen mean of the cluster-size entropies.

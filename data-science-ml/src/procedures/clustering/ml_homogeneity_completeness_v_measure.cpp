@@ -18,11 +18,12 @@ PyResult ml_homogeneity_completeness_v_measure(PyValue labels_true, PyValue labe
     TRY(check_finite("beta", new_tuple({beta})));
     TRY(require(TRY(py_lt(py_int(0), beta)), "beta must be positive"));
     // 2-3. The mutual information of the table, in nats.
-    const PyValue n = TRY(py_len(labels.first));
-    const PyValue mi = TRY(mutual_information_of_table(TRY(contingency_table(labels.first, labels.second)), n));
+    LabelTable table(labels.first, labels.second);
+    TRY(table.tabulate());
+    const PyValue mi = TRY(table.mutual_information());
     // 4-5. Both entropies are positive with two clusters each.
-    const PyValue h = TRY(py_truediv(mi, TRY(label_entropy(labels.first))));
-    const PyValue c = TRY(py_truediv(mi, TRY(label_entropy(labels.second))));
+    const PyValue h = TRY(py_truediv(mi, TRY(table.first_entropy())));
+    const PyValue c = TRY(py_truediv(mi, TRY(table.second_entropy())));
     // 6. Independent labellings score 0 without dividing.
     PyValue v = py_float(0.0);
     if (TRY(py_lt(py_int(0), TRY(py_add(h, c))))) {

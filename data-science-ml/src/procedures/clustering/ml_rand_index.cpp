@@ -27,7 +27,9 @@ PyResult ml_rand_index(PyValue labels_true, PyValue labels_pred) {
     // 1-3. At least one pair of samples.
     const Labellings labels = TRY(check_labellings("labels_true", labels_true, "labels_pred", labels_pred, 2));
     // 4. S pairs together in both, A in the first, B in the second, T in all.
-    const PairCounts pairs = TRY(pair_counts(labels.first, labels.second));
+    LabelTable table(labels.first, labels.second);
+    TRY(table.tabulate());
+    const PairCounts pairs = TRY(table.pair_counts());
     const PyValue& s = pairs.both;
     const PyValue& a = pairs.first;
     const PyValue& b = pairs.second;

@@ -1,5 +1,4 @@
 #include "dsml/checks.h"
-#include "dsml/kernels/classification.h"
 #include "dsml/kernels/label_statistics.h"
 #include "dsml/tidy.h"
 #include "procedures/information.h"
@@ -16,19 +15,13 @@ using namespace qn;
 PyResult ml_information_gain(PyValue y, PyValue x) {
     // 1-3. Whole labels and feature values of one length, every check of y first.
     const Labellings split = TRY(check_labellings("y", y, "x", x, 1));
-    const PyValue n = TRY(py_len(split.first));
+    const LabelTable branches(split.second, split.first);
     // 4. The parent's entropy in nats.
-    const PyValue h_y = TRY(label_entropy(split.first));
+    const PyValue h_y = TRY(branches.second_entropy());
     // 5-6. Each branch's entropy weighted by its share; an exact float sum.
-    ValueVec terms;
-    for (const PyValue& v : TRY(iterate(TRY(sorted_classes(split.second))))) {
-        const PyValue branch = TRY(labels_in_group(split.first, split.second, v));
-        const PyValue w = TRY(py_truediv(TRY(py_len(branch)), n));
-        terms.push_back(TRY(py_mul(w, TRY(label_entropy(branch)))));
-    }
-    const PyValue h_cond = TRY(py_fsum(new_list(std::move(terms))));
+    const PyValue h_cond = TRY(branches.branch_entropy());
     // 7-8. The split information; a feature of one value has none.
-    const PyValue h_x = TRY(label_entropy(split.second));
+    const PyValue h_x = TRY(branches.first_entropy());
     TRY(require(TRY(py_lt(py_int(0), h_x)), "the gain ratio is undefined when the feature takes a single value"));
     // 9-10. Differences in nats, divided once; the ratio of the untidied values.
     const PyValue ln2 = TRY(math_function("log", py_float(2.0)));

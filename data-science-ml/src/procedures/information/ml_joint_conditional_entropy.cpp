@@ -1,58 +1,99 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <vector>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/probability.h"
-#include "dsml/statistics.h"
 #include "dsml/tidy.h"
-#include "kernels/list_ops.h"
+#include "kernels/classification/exact_counts.h"
 #include "procedures/information.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
+#include "qn/libm/qn_libm.h"
 #include "qn/py/math_module.h"
 
 namespace dsml {
 
 using namespace qn;
 
+namespace {
+
+// -sum of p ln p over the positive p, summed exactly: entropy_of_probabilities over floats,
+// whose test per entry and product per positive entry the caller charges.
+double entropy_in_nats(std::span<const double> ps, std::vector<double>& terms) {
+    terms.clear();
+    for (double p : ps)
+        if (0.0 < p) terms.push_back(p * libm::log(p));
+    return -fsum_of(terms);
+}
+
+std::uint64_t positives(std::span<const double> xs) {
+    return std::uint64_t(std::count_if(xs.begin(), xs.end(), [](double x) { return 0.0 < x; }));
+}
+
+}  // namespace
+
 PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
     // 1-3. A rectangular table of non-negative cells (judged before the sum) summing to 1.
+    // The checked table holds floats only; its cells are read once, row by row.
     const PyValue table = TRY(check_matrix("P", P, 1, 1));
-    ValueVec cells;
-    for (const PyValue& row : TRY(iterate(table)))
-        for (const PyValue& x : TRY(iterate(row))) cells.push_back(x);
-    const PyValue all_cells = new_list(std::move(cells));
-    TRY(require(TRY(all_non_negative(all_cells, false)), "joint probabilities must be >= 0"));
-    TRY(require(TRY(sums_to_one(all_cells)), "the joint probabilities must sum to 1"));
+    const ValueVec& rows = table.list().items;
+    const std::size_t r = rows.size();
+    const std::size_t c = rows.front().list().items.size();
+    std::vector<double> cells;
+    cells.reserve(r * c);
+    for (const PyValue& row : rows)
+        for (const PyValue& x : row.list().items) cells.push_back(x.float_value());
+    // Every cell is tested before the verdict.
+    TRY(kernels::take_steps(cells.size()));
+    const bool non_negative = std::all_of(cells.begin(), cells.end(), [](double x) { return 0.0 <= x; });
+    TRY(require(non_negative, "joint probabilities must be >= 0"));
+    TRY(kernels::take_steps(2));  // the gap to 1 and its test
+    TRY(require(std::fabs(fsum_of(cells) - 1.0) <= 1e-9, "the joint probabilities must sum to 1"));
     // 4-5. The marginals of X (rows) and Y (columns), each an exact float sum.
-    const std::int64_t r = TRY(kernels::length(table));
-    const std::int64_t c = TRY(kernels::length(TRY(kernels::item(table, 0))));
-    ValueVec px, py;
-    for (const PyValue& row : TRY(iterate(table))) px.push_back(TRY(py_fsum(row)));
-    for (std::int64_t j = 0; j < c; ++j) {
-        ValueVec column;
-        for (std::int64_t i = 0; i < r; ++i) column.push_back(TRY(kernels::item(table, i, j)));
-        py.push_back(TRY(py_fsum(new_list(std::move(column)))));
+    std::vector<double> px(r), py(c), column(r);
+    for (std::size_t i = 0; i < r; ++i) px[i] = fsum_of(std::span<const double>(cells).subspan(i * c, c));
+    for (std::size_t j = 0; j < c; ++j) {
+        for (std::size_t i = 0; i < r; ++i) column[i] = cells[i * c + j];
+        py[j] = fsum_of(column);
     }
-    const PyValue px_list = new_list(px);
-    const PyValue py_list = new_list(py);
-    // 6-8. The entropies in nats.
+    // 6-8. The entropies in nats: a test per entry and a product per positive one.
     const PyValue u = TRY(nats_per_unit(unit));
-    const PyValue h_xy = TRY(entropy_of_probabilities(all_cells));
-    const PyValue h_x = TRY(entropy_of_probabilities(px_list));
-    const PyValue h_y = TRY(entropy_of_probabilities(py_list));
-    // 9. The mutual information by its own sum over the positive cells. A product of
-    // marginals can underflow to 0.0 below the float range: the runtime's ZeroDivision.
-    ValueVec terms;
-    for (std::int64_t i = 0; i < r; ++i) {
-        for (std::int64_t j = 0; j < c; ++j) {
-            const PyValue cell = TRY(kernels::item(table, i, j));
-            if (!TRY(py_lt(py_int(0), cell))) continue;
-            const PyValue independent = TRY(py_mul(px[std::size_t(i)], py[std::size_t(j)]));
-            const PyValue log_ratio = TRY(math_function("log", TRY(py_truediv(cell, independent))));
-            terms.push_back(TRY(py_mul(cell, log_ratio)));
+    const std::uint64_t positive_cells = positives(cells);
+    std::uint64_t steps = cells.size() + positive_cells + r + positives(px) + c + positives(py);
+    std::vector<double> terms;
+    terms.reserve(cells.size());
+    const PyValue h_xy = py_float(entropy_in_nats(cells, terms));
+    const PyValue h_x = py_float(entropy_in_nats(px, terms));
+    const PyValue h_y = py_float(entropy_in_nats(py, terms));
+    // 9. The mutual information by its own sum over the positive cells: a test per cell, and
+    // per positive cell two products and a quotient. A product of marginals can underflow to
+    // 0.0 below the float range: the runtime's ZeroDivision, after the steps before it.
+    steps += cells.size() + 3 * positive_cells;
+    terms.clear();
+    for (std::size_t i = 0; i < r; ++i) {
+        for (std::size_t j = 0; j < c; ++j) {
+            const double cell = cells[i * c + j];
+            if (!(0.0 < cell)) continue;
+            const double independent = px[i] * py[j];
+            const double ratio = cell / independent;
+            if (independent == 0.0 || !(ratio > 0.0)) {
+                // The steps up to this cell's quotient, which fails as the runtime's own.
+                std::uint64_t taken = steps - cells.size() - 3 * positive_cells + i * c + j + 2;
+                for (std::size_t k = 0; k < i * c + j; ++k) taken += 0.0 < cells[k] ? 3 : 0;
+                TRY(kernels::take_steps(taken));
+                const PyValue q = TRY(py_truediv(py_float(cell), py_float(independent)));
+                return math_function("log", q);
+            }
+            terms.push_back(cell * libm::log(ratio));
         }
     }
-    const PyValue mi = TRY(py_fsum(new_list(std::move(terms))));
+    TRY(kernels::take_steps(steps));
+    const PyValue mi = py_float(fsum_of(terms));
     // 10-11. Conditional entropies as differences in nats, divided once.
     return tidy_result(named_results({
         {"H_XY", TRY(py_truediv(h_xy, u))},

@@ -1,0 +1,169 @@
+// The joint table's entropies, worked out in machine doubles, against their runtime
+// formulation (every value a runtime value, every operation a counted runtime operator, as
+// first written): the same result text and the same budget steps, also when a limit cuts
+// the work short.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dsml/checks.h"
+#include "dsml/kernels/probability.h"
+#include "dsml/statistics.h"
+#include "dsml/tidy.h"
+#include "kernels/list_ops.h"
+#include "procedures/information.h"
+#include "procedures/named_results.h"
+#include "qn/py/arith.h"
+#include "qn/py/budget.h"
+#include "qn/py/builtins.h"
+#include "qn/py/compare.h"
+#include "qn/py/math_module.h"
+#include "values.h"
+
+namespace dsml {
+namespace {
+
+using namespace qn;
+using namespace test;
+
+PyResult old_joint_conditional_entropy(PyValue P, PyValue unit) {
+    const PyValue table = TRY(check_matrix("P", P, 1, 1));
+    ValueVec cells;
+    for (const PyValue& row : TRY(iterate(table)))
+        for (const PyValue& x : TRY(iterate(row))) cells.push_back(x);
+    const PyValue all_cells = new_list(std::move(cells));
+    TRY(require(TRY(all_non_negative(all_cells, false)), "joint probabilities must be >= 0"));
+    TRY(require(TRY(sums_to_one(all_cells)), "the joint probabilities must sum to 1"));
+    const std::int64_t r = TRY(kernels::length(table));
+    const std::int64_t c = TRY(kernels::length(TRY(kernels::item(table, 0))));
+    ValueVec px, py;
+    for (const PyValue& row : TRY(iterate(table))) px.push_back(TRY(py_fsum(row)));
+    for (std::int64_t j = 0; j < c; ++j) {
+        ValueVec column;
+        for (std::int64_t i = 0; i < r; ++i) column.push_back(TRY(kernels::item(table, i, j)));
+        py.push_back(TRY(py_fsum(new_list(std::move(column)))));
+    }
+    const PyValue px_list = new_list(px);
+    const PyValue py_list = new_list(py);
+    const PyValue u = TRY(nats_per_unit(unit));
+    const PyValue h_xy = TRY(entropy_of_probabilities(all_cells));
+    const PyValue h_x = TRY(entropy_of_probabilities(px_list));
+    const PyValue h_y = TRY(entropy_of_probabilities(py_list));
+    ValueVec terms;
+    for (std::int64_t i = 0; i < r; ++i) {
+        for (std::int64_t j = 0; j < c; ++j) {
+            const PyValue cell = TRY(kernels::item(table, i, j));
+            if (!TRY(py_lt(py_int(0), cell))) continue;
+            const PyValue independent = TRY(py_mul(px[std::size_t(i)], py[std::size_t(j)]));
+            const PyValue log_ratio = TRY(math_function("log", TRY(py_truediv(cell, independent))));
+            terms.push_back(TRY(py_mul(cell, log_ratio)));
+        }
+    }
+    const PyValue mi = TRY(py_fsum(new_list(std::move(terms))));
+    return tidy_result(named_results({
+        {"H_XY", TRY(py_truediv(h_xy, u))},
+        {"H_X", TRY(py_truediv(h_x, u))},
+        {"H_Y", TRY(py_truediv(h_y, u))},
+        {"H_Y_given_X", TRY(py_truediv(TRY(py_sub(h_xy, h_x)), u))},
+        {"H_X_given_Y", TRY(py_truediv(TRY(py_sub(h_xy, h_y)), u))},
+        {"mutual_information", TRY(py_truediv(mi, u))},
+    }));
+}
+
+PyValue table_of(const std::vector<std::vector<double>>& rows) {
+    ValueVec out;
+    for (const auto& row : rows) {
+        ValueVec xs;
+        for (double x : row) xs.push_back(F(x));
+        out.push_back(new_list(std::move(xs)));
+    }
+    return new_list(std::move(out));
+}
+
+// A table of shares of random weights, many of them zero, each cell one float quotient.
+std::vector<std::vector<double>> random_table(std::mt19937_64& rng, int r, int c) {
+    std::uniform_int_distribution<int> weight(0, 9);
+    std::vector<std::vector<double>> w(std::size_t(r), std::vector<double>(std::size_t(c), 0.0));
+    double total = 0;
+    for (auto& row : w)
+        for (double& x : row) total += x = weight(rng) < 4 ? 0.0 : double(weight(rng) + 1);
+    if (total == 0) w[0][0] = total = 1;
+    for (auto& row : w)
+        for (double& x : row) x /= total;
+    return w;
+}
+
+struct Outcome {
+    std::string text;
+    std::uint64_t steps;
+};
+
+template <class F>
+Outcome run(F f, std::uint64_t limit = 0) {
+    const std::uint64_t start = step_count();
+    if (limit) set_step_limit(start + limit);
+    const std::string text = result_text(f());
+    const std::uint64_t steps = step_count() - start;
+    clear_step_limit();
+    clear_step_limit_hit();
+    return {text, steps};
+}
+
+TEST(JointEntropyRuntimeFormulation, SameResultsAndSteps) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<double>> P;
+        const char* unit;
+    } cases[] = {
+        {"example", {{0.25, 0.25}, {0.5, 0}}, "bits"},
+        {"one cell", {{1.0}}, "nats"},
+        {"negative zero cells", {{-0.0, 0.5}, {0.5, -0.0}}, "bans"},
+        {"off by 9e-10", {{0.5, 0.5000000009}}, "bits"},
+        // the marginals' product underflows at the first cell, then at a later one
+        {"underflow first", {{1e-200, 0}, {0, 1.0}}, "nats"},
+        {"underflow later", {{0.25, 0.25, 0}, {0.5, 0, 1e-200}, {0, 0, 1e-200}}, "nats"},
+        {"tiny and huge shares", {{1e-300, 0.5}, {0.5, 1e-300}}, "bits"},
+        {"negative cell", {{1.5, -0.5}}, "bits"},
+        {"sum off", {{0.5, 0.5}, {0.5, 0}}, "bits"},
+        {"unknown unit", {{0.5, 0.5}}, "bytes"},
+    };
+    for (const auto& c : cases) {
+        const PyValue P = table_of(c.P);
+        const Outcome want = run([&] { return old_joint_conditional_entropy(P, S(c.unit)); });
+        const Outcome got = run([&] { return ml_joint_conditional_entropy(P, S(c.unit)); });
+        EXPECT_EQ(got.text, want.text) << c.what;
+        EXPECT_EQ(got.steps, want.steps) << c.what;
+        // a budget that ends at every step up to the last stops both at the same point
+        for (std::uint64_t limit = 1; limit <= want.steps; ++limit) {
+            const Outcome cut_want = run([&] { return old_joint_conditional_entropy(P, S(c.unit)); }, limit);
+            const Outcome cut_got = run([&] { return ml_joint_conditional_entropy(P, S(c.unit)); }, limit);
+            ASSERT_EQ(cut_got.text, cut_want.text) << c.what << ", limit " << limit;
+            ASSERT_EQ(cut_got.steps, cut_want.steps) << c.what << ", limit " << limit;
+        }
+    }
+}
+
+TEST(JointEntropyRuntimeFormulation, RandomTables) {
+    std::mt19937_64 rng(20261214);
+    std::uniform_int_distribution<int> size(1, 12);
+    const char* units[] = {"nats", "bits", "bans"};
+    for (int k = 0; k < 60; ++k) {
+        const PyValue P = table_of(random_table(rng, size(rng), size(rng)));
+        const PyValue unit = S(units[k % 3]);
+        const Outcome want = run([&] { return old_joint_conditional_entropy(P, unit); });
+        const Outcome got = run([&] { return ml_joint_conditional_entropy(P, unit); });
+        EXPECT_EQ(got.text, want.text) << k;
+        EXPECT_EQ(got.steps, want.steps) << k;
+        const std::uint64_t cut = 1 + rng() % want.steps;
+        const Outcome cut_want = run([&] { return old_joint_conditional_entropy(P, unit); }, cut);
+        const Outcome cut_got = run([&] { return ml_joint_conditional_entropy(P, unit); }, cut);
+        EXPECT_EQ(cut_got.text, cut_want.text) << k;
+        EXPECT_EQ(cut_got.steps, cut_want.steps) << k;
+    }
+}
+
+}  // namespace
+}  // namespace dsml
