@@ -114,6 +114,49 @@ TEST(NearestNeighbours, OrderAndTies) {
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
+// Distances summed in machine words where the values span less than a word, else in GMP
+// integers: both give the same neighbours, floats and refusals, forced onto either path.
+// Wanted results from neighbour_distances.py.
+TEST(NearestNeighbours, WordsAndGmpAgree) {
+    const std::string ambiguous =
+        value_error_text("the k-th and (k+1)-th nearest neighbours are at the same distance (the neighbour set is ambiguous)");
+    const auto both = [](const PyValue& X, const PyValue& x, std::int64_t k, const char* metric) {
+        std::string texts[2];
+        for (const bool words : {true, false}) {
+            std::vector<double> zeros(X.list().items.size(), 0.0);
+            const qn::Result<Neighbours> r = nearest_neighbours(X, qn::new_float_list(zeros), x, I(k), S(metric), words);
+            texts[words] = r ? result_text(T({r.value().indices, r.value().distances})) : qn::py_error_debug(r.error());
+        }
+        return texts[1] == texts[0] ? texts[0] : "words: " + texts[1] + " | GMP: " + texts[0];
+    };
+    const struct {
+        const char* what;
+        std::string got, want;
+    } cases[] = {
+        {"decimals", both(Fm({{0.1, 9.99}, {-3.07, 2.5}, {0.01, 0.02}}), Fl({0.3, 0.3}), 2, "euclidean"),
+         "tuple ([2, 1], [0.40311288741492746, 4.024537240478711])"},
+        {"zeros and negative zero", both(Fm({{-0.0, 0.0}, {0.0, 1.0}, {0.0, -0.0}}), Fl({0.0, -0.0}), 2, "manhattan"),
+         "tuple ([0, 2], [0.0, 0.0])"},
+        {"signed zeros tied at k", both(Fm({{-0.0, 0.0}, {0.0, 1.0}, {0.0, -0.0}}), Fl({0.0, -0.0}), 1, "manhattan"), ambiguous},
+        {"the query on a row", both(Fm({{-0.0, 0.0}, {0.0, 1.0}}), Fl({0.0, -0.0}), 1, "euclidean"), "tuple ([0], [0.0])"},
+        {"equal rows beyond k", both(Fm({{1, 1}, {3, 3}, {3, 3}, {2, 2}}), Fl({0, 0}), 2, "euclidean"),
+         "tuple ([0, 3], [1.4142135623730951, 2.8284271247461903])"},
+        {"a tie at k in binary", both(Fm({{0.5, 0.25}, {1.5, 0.25}, {9, 9}}), Fl({1, 0.25}), 1, "manhattan"), ambiguous},
+        {"huge: squares past the float range", both(Fm({{1e300, 0}, {-1e300, 1}, {0, 1e-300}}), Fl({1e300, -1e300}), 2, "euclidean"),
+         "tuple ([0, 2], [inf, inf])"},
+        {"huge: sums that stay finite", both(Fm({{1e300, 0}, {-1e300, 1}, {0, 1e-300}}), Fl({1e300, -1e300}), 3, "manhattan"),
+         "tuple ([0, 2, 1], [1e+300, 2e+300, 3e+300])"},
+        {"tiny: subnormal squares round to zero", both(Fm({{5e-324}, {1e-320}, {-3e-310}}), Fl({0}), 2, "euclidean"),
+         "tuple ([0, 1], [0.0, 0.0])"},
+        {"tiny: an exact tie below the floats", both(Fm({{1e-200}, {-1e-200}, {2e-200}}), Fl({0}), 1, "euclidean"), ambiguous},
+        {"tiny: an exact order below the floats", both(Fm({{2e-200}, {1e-200}, {3e-200}}), Fl({0}), 1, "euclidean"),
+         "tuple ([1], [0.0])"},
+        {"tiny and huge together", both(Fm({{1e-300, 5e-324}, {1e300, 0}}), Fl({0, 0}), 1, "manhattan"),
+         "tuple ([0], [1e-300])"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+}
+
 TEST(NearestNeighbours, ShapesBeforeK) {
     const qn::Result<Neighbours> r = nearest_neighbours(Fm({{0}, {2}}), Fl({1}), Fl({1}), I(0), S("euclidean"));
     ASSERT_FALSE(r);

@@ -4,7 +4,11 @@
 // function values, called through the keyed sort and the keyed maximum.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "qn/py/value.h"
 
@@ -18,15 +22,16 @@ struct NaiveBayesData {
 qn::Result<NaiveBayesData> naive_bayes_checks(const qn::PyValue& X, const qn::PyValue& y, const qn::PyValue& x);
 // The additive smoothing of the count classifiers: a finite alpha above 0.
 qn::Status check_smoothing(const qn::PyValue& alpha);
-// The rows of one class, in row order (never empty for a class of the data).
-qn::ValueVec rows_of_class(const NaiveBayesData& data, const qn::PyValue& c);
+// The indices of the rows of one class, ascending (never empty for a class of the data).
+std::vector<std::size_t> rows_of_class(const NaiveBayesData& data, const qn::PyValue& c);
 // log(n_c / n): the class frequency as the prior.
-qn::PyResult log_prior(const qn::ValueVec& class_rows, const qn::PyValue& n);
-// Feature j of each row, in row order.
-qn::ValueVec feature_column(const qn::ValueVec& rows, std::size_t j);
+qn::PyResult log_prior(std::size_t class_size, const qn::PyValue& n);
+// Feature j of the listed rows, in their order.
+std::vector<double> feature_column(const NaiveBayesData& data, std::span<const std::size_t> rows, std::size_t j);
 // Whether test holds for every training entry and then for every query value; every entry is
-// tested, and the query only once the training data passed.
-qn::Result<bool> every_feature(const NaiveBayesData& data, qn::Result<bool> (*test)(const qn::PyValue&));
+// tested, and the query only once the training data passed. Each test is charged
+// steps_per_test steps of the budget, as the comparisons it stands for take.
+qn::Result<bool> every_feature(const NaiveBayesData& data, bool (*test)(double), std::uint64_t steps_per_test);
 
 // From one unnormalised log score per class: the log-sum-exp posteriors, the class of the
 // first largest score, and the tidied {"prediction", "classes", "posteriors"}. A second
@@ -41,14 +46,15 @@ qn::PyValue pair_key();
 // The k training rows nearest to the query, by exact distance (squared for "euclidean",
 // absolute sums for any other metric text) and then by row index.
 struct Neighbours {
-    qn::PyValue indices;          // k row indices, nearest first
-    qn::PyValue distances;        // their distances as floats, in the same order
-    qn::PyValue y;                // the targets as floats
-    qn::PyValue exact_distances;  // every row's exact distance, by row index
+    qn::PyValue indices;    // k row indices, nearest first
+    qn::PyValue distances;  // their distances as floats, in the same order
+    qn::PyValue y;          // the targets as floats
 };
-// A neighbour set that hinges on equal distances at the k-th place is refused.
+// A neighbour set that hinges on equal distances at the k-th place is refused. words_allowed =
+// false keeps the exact sums in GMP integers even where machine words would hold them.
 qn::Result<Neighbours> nearest_neighbours(const qn::PyValue& X, const qn::PyValue& y, const qn::PyValue& x,
-                                          const qn::PyValue& k, const qn::PyValue& metric);
+                                          const qn::PyValue& k, const qn::PyValue& metric,
+                                          bool words_allowed = true);
 // i -> (distances[i], i), over the captured distance list: equal distances order by index.
 qn::PyValue neighbour_distance_key(const qn::PyValue& distances);
 

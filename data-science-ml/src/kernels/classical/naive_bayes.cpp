@@ -3,6 +3,7 @@
 #include "dsml/kernels/classification.h"
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -34,34 +35,42 @@ Status check_smoothing(const PyValue& alpha) {
     return require(TRY(py_lt(py_int(0), alpha)), "alpha (additive smoothing) must be positive");
 }
 
-ValueVec rows_of_class(const NaiveBayesData& data, const PyValue& c) {
-    ValueVec rows;
+std::vector<std::size_t> rows_of_class(const NaiveBayesData& data, const PyValue& c) {
+    std::vector<std::size_t> rows;
     const ValueVec& labels = data.y.list().items;
     for (std::size_t i = 0; i < labels.size(); ++i)
-        if (value_eq(labels[i], c)) rows.push_back(data.X.list().items[i]);
+        if (value_eq(labels[i], c)) rows.push_back(i);
     return rows;
 }
 
-PyResult log_prior(const ValueVec& class_rows, const PyValue& n) {
+PyResult log_prior(std::size_t class_size, const PyValue& n) {
     // int / int: the correctly rounded quotient.
-    return math_function("log", TRY(py_truediv(py_int(std::int64_t(class_rows.size())), n)));
+    return math_function("log", TRY(py_truediv(py_int(std::int64_t(class_size)), n)));
 }
 
-ValueVec feature_column(const ValueVec& rows, std::size_t j) {
-    ValueVec column;
-    for (const PyValue& row : rows) column.push_back(row.list().items[j]);
+std::vector<double> feature_column(const NaiveBayesData& data, std::span<const std::size_t> rows, std::size_t j) {
+    std::vector<double> column;
+    column.reserve(rows.size());
+    for (std::size_t r : rows) column.push_back(data.X.list().items[r].list().items[j].float_value());
     return column;
 }
 
-Result<bool> every_feature(const NaiveBayesData& data, Result<bool> (*test)(const PyValue&)) {
-    auto all_of = [test](const ValueVec& values) -> Result<bool> {
-        bool all = true;
-        for (const PyValue& v : values) all = TRY(test(v)) && all;
-        return all;
-    };
+Result<bool> every_feature(const NaiveBayesData& data, bool (*test)(double), std::uint64_t steps_per_test) {
+    // Every training entry is tested, then the query; the budget is charged as for the tests
+    // made one by one, none of which can fail otherwise.
     bool rows_pass = true;
-    for (const PyValue& row : data.X.list().items) rows_pass = TRY(all_of(row.list().items)) && rows_pass;
-    return rows_pass && TRY(all_of(data.x.list().items));
+    std::uint64_t tests = 0;
+    for (const PyValue& row : data.X.list().items)
+        for (const PyValue& v : row.list().items) {
+            rows_pass = test(v.float_value()) && rows_pass;
+            ++tests;
+        }
+    TRY(kernels::take_steps(tests * steps_per_test));
+    if (!rows_pass) return false;
+    bool query_pass = true;
+    for (const PyValue& v : data.x.list().items) query_pass = test(v.float_value()) && query_pass;
+    TRY(kernels::take_steps(data.x.list().items.size() * steps_per_test));
+    return query_pass;
 }
 
 PyResult naive_bayes_decide(const PyValue& classes, const PyValue& scores) {

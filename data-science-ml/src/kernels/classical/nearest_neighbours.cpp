@@ -1,38 +1,30 @@
+#include <algorithm>
+#include <numeric>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
 #include "dsml/statistics.h"
+#include "kernels/classical/float_grid.h"
+#include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
 #include "qn/py/math_module.h"
-#include "qn/py/power.h"
 
 namespace dsml {
 
 using namespace qn;
-using kernels::first_of;
 using kernels::item;
-using kernels::second_of;
 
 namespace {
 
 bool is_integer(const PyValue& v) { return v.is(Kind::Bool) || v.is(Kind::Int) || v.is(Kind::BigInt); }
 
-// The exact distance of one row: squared for "euclidean", else the sum of absolute differences.
-PyResult exact_distance(const PyValue& row, const PyValue& query, bool euclidean) {
-    ValueVec terms;
-    for (const PyValue& pair : TRY(kernels::zip_pairs(row, query))) {
-        const PyValue d = TRY(py_sub(TRY(to_fraction(first_of(pair))), second_of(pair)));
-        terms.push_back(euclidean ? TRY(py_pow(d, py_int(2))) : TRY(py_abs(d)));
-    }
-    return py_sum(new_list(std::move(terms)), py_int(0));
-}
-
 }  // namespace
 
 Result<Neighbours> nearest_neighbours(const PyValue& X, const PyValue& y, const PyValue& x, const PyValue& k,
-                                      const PyValue& metric) {
+                                      const PyValue& metric, bool words_allowed) {
     // 1-2. Rows, targets and query, normalised to floats.
     const PyValue rows = TRY(check_matrix("X", X, 1, 1));
     const PyValue targets = TRY(check_vector("y", y, 1));
@@ -44,34 +36,43 @@ Result<Neighbours> nearest_neighbours(const PyValue& X, const PyValue& y, const 
                 "the query x needs one coordinate per column of X"));
     const bool k_in_range = is_integer(k) && TRY(py_le(py_int(1), k)) && TRY(py_le(k, n));
     TRY(require(k_in_range, "k must be between 1 and the number of training points"));
-    // 6-7. Exact distances at the floats' binary values: equidistance is decided exactly.
-    ValueVec q;
-    for (const PyValue& c : query.list().items) q.push_back(TRY(to_fraction(c)));
-    const PyValue exact_query = new_list(std::move(q));
+    // 6-7. Exact distances at the floats' binary values, as whole numbers on one grid: equidistance
+    // is decided exactly. The budget is charged a subtraction and an addition per coordinate.
+    const ValueVec& row_items = rows.list().items;
+    const ValueVec& q = query.list().items;
+    const std::size_t n_rows = row_items.size(), d = q.size();
+    TRY(kernels::take_steps(2 * std::uint64_t(n_rows) * d));
+    std::vector<double> values;
+    values.reserve((n_rows + 1) * d);
+    for (const PyValue& row : row_items)
+        for (const PyValue& v : row.list().items) values.push_back(v.float_value());
+    for (const PyValue& v : q) values.push_back(v.float_value());
     const bool euclidean = value_eq(metric, new_str("euclidean"));
-    ValueVec all;
-    for (const PyValue& row : rows.list().items) all.push_back(TRY(exact_distance(row, exact_query, euclidean)));
-    const PyValue distances = new_list(std::move(all));
-    // 8. By (distance, index): the order never rests on the sort's stability.
-    const std::int64_t n_rows = n.int_value();
-    const PyValue order = TRY(py_sorted_key(range_list(0, n_rows, 1), neighbour_distance_key(distances), false));
+    const kernels::FloatGrid grid = kernels::float_grid(values, words_allowed);
+    const std::vector<mpz_class> distances = kernels::row_distances(grid, n_rows, d, euclidean);
+    // 8. By (distance, index): the order never rests on the sort's stability. Only the first
+    // k + 1 places are needed.
+    const std::size_t kk = std::size_t(TRY(to_i64(k)));
+    std::vector<std::size_t> order(n_rows);
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    const auto nearer = [&distances](std::size_t a, std::size_t b) {
+        const int c = cmp(distances[a], distances[b]);
+        return c < 0 || (c == 0 && a < b);
+    };
+    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(std::min(kk + 1, n_rows)), order.end(), nearer);
     // 9. Equal distances across the k-th place leave the neighbour set undecided.
-    const std::int64_t kk = TRY(to_i64(k));
-    if (kk < n_rows) {
-        const PyValue a = TRY(py_getitem(distances, TRY(item(order, kk - 1))));
-        const PyValue b = TRY(py_getitem(distances, TRY(item(order, kk))));
-        TRY(require(!value_eq(a, b),
+    if (kk < n_rows)
+        TRY(require(distances[order[kk - 1]] != distances[order[kk]],
                     "the k-th and (k+1)-th nearest neighbours are at the same distance (the neighbour set is ambiguous)"));
-    }
     // 10. The first k, with their distances as floats (the root taken only here).
+    const long unit = euclidean ? 2 * grid.shift : grid.shift;
     ValueVec nearest, reported;
-    for (std::int64_t i = 0; i < kk; ++i) {
-        const PyValue index = TRY(item(order, i));
-        const PyValue d = TRY(py_float(TRY(py_getitem(distances, index))));
-        reported.push_back(value_eq(metric, new_str("euclidean")) ? TRY(math_function("sqrt", d)) : d);
-        nearest.push_back(index);
+    for (std::size_t i = 0; i < kk; ++i) {
+        const PyValue dist = py_float(kernels::grid_quotient(distances[order[i]], 1, unit));
+        reported.push_back(euclidean ? TRY(math_function("sqrt", dist)) : dist);
+        nearest.push_back(py_int(std::int64_t(order[i])));
     }
-    return Neighbours{new_list(std::move(nearest)), new_list(std::move(reported)), targets, distances};
+    return Neighbours{new_list(std::move(nearest)), new_list(std::move(reported)), targets};
 }
 
 }  // namespace dsml

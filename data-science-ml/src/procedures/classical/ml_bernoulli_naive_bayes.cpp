@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
 #include "procedures/classical.h"
@@ -13,7 +15,7 @@ using namespace qn;
 namespace {
 
 // 0 or 1 by value, so -0.0 passes.
-Result<bool> binary(const PyValue& v) { return py_contains(new_tuple({py_float(0.0), py_float(1.0)}), v); }
+bool binary(double v) { return v == 0.0 || v == 1.0; }
 
 }  // namespace
 
@@ -23,18 +25,20 @@ PyResult ml_bernoulli_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alpha
     // 2-3. The smoothing.
     TRY(check_smoothing(alpha));
     // 4. Features: every training entry first, then the query.
-    TRY(require(TRY(every_feature(data, binary)), "features must be 0 or 1"));
+    TRY(require(TRY(every_feature(data, binary, 0)), "features must be 0 or 1"));
     // 5. Per class: log prior, then log p or log(1 - p) per feature, added one at a time.
     const PyValue n = TRY(py_len(data.y));
     const ValueVec& query = data.x.list().items;
     const PyValue two_alpha = TRY(py_mul(py_int(2), alpha));
     ValueVec scores;
     for (const PyValue& c : data.classes.list().items) {
-        const ValueVec rows = rows_of_class(data, c);
+        const std::vector<std::size_t> rows = rows_of_class(data, c);
         const PyValue n_c = py_int(std::int64_t(rows.size()));
-        PyValue score = TRY(log_prior(rows, n));
+        PyValue score = TRY(log_prior(rows.size(), n));
         for (std::size_t j = 0; j < query.size(); ++j) {
-            const PyValue N_cj = TRY(py_sum(new_list(feature_column(rows, j)), py_int(0)));
+            // A float sum of zeros and ones is the exact count of ones.
+            const std::vector<double> column = feature_column(data, rows, j);
+            const PyValue N_cj = py_float(double(std::count(column.begin(), column.end(), 1.0)));
             const PyValue p = TRY(py_truediv(TRY(py_add(N_cj, alpha)), TRY(py_add(n_c, two_alpha))));
             // An extreme alpha can round p to 0 or 1: the log then fails with its domain error.
             const PyValue term = value_eq(query[j], py_int(1)) ? TRY(math_function("log", p))

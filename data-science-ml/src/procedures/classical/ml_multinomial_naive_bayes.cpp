@@ -12,7 +12,8 @@ using namespace qn;
 
 namespace {
 
-Result<bool> non_negative(const PyValue& v) { return py_le(py_int(0), v); }
+// 0 <= v: one counted comparison each.
+bool non_negative(double v) { return 0.0 <= v; }
 
 }  // namespace
 
@@ -22,24 +23,23 @@ PyResult ml_multinomial_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alp
     // 2-3. The smoothing.
     TRY(check_smoothing(alpha));
     // 4. Counts: every training entry first, then the query.
-    TRY(require(TRY(every_feature(data, non_negative)), "counts must be >= 0"));
+    TRY(require(TRY(every_feature(data, non_negative, 1)), "counts must be >= 0"));
     // 5-6. Per class: smoothed term probabilities, then log prior + sum of x_j log theta_cj.
     const PyValue n = TRY(py_len(data.y));
     const ValueVec& query = data.x.list().items;
     const PyValue d = py_int(std::int64_t(query.size()));
     ValueVec scores;
     for (const PyValue& c : data.classes.list().items) {
-        const ValueVec rows = rows_of_class(data, c);
-        ValueVec term_counts;
-        for (std::size_t j = 0; j < query.size(); ++j) {
-            term_counts.push_back(TRY(py_fsum(new_list(feature_column(rows, j)))));
-        }
-        const PyValue total = TRY(py_fsum(new_list(term_counts)));
+        const std::vector<std::size_t> rows = rows_of_class(data, c);
+        // Correctly rounded sums (fsum), so their order does not matter.
+        std::vector<double> counts;
+        for (std::size_t j = 0; j < query.size(); ++j) counts.push_back(fsum_of(feature_column(data, rows, j)));
+        const PyValue total = py_float(fsum_of(counts));
         const PyValue denominator = TRY(py_add(total, TRY(py_mul(alpha, d))));
-        const PyValue prior = TRY(log_prior(rows, n));
+        const PyValue prior = TRY(log_prior(rows.size(), n));
         ValueVec terms;
         for (std::size_t j = 0; j < query.size(); ++j) {
-            const PyValue theta = TRY(py_truediv(TRY(py_add(term_counts[j], alpha)), denominator));
+            const PyValue theta = TRY(py_truediv(TRY(py_add(py_float(counts[j]), alpha)), denominator));
             terms.push_back(TRY(py_mul(query[j], TRY(math_function("log", theta)))));
         }
         scores.push_back(TRY(py_add(prior, TRY(py_fsum(new_list(std::move(terms)))))));

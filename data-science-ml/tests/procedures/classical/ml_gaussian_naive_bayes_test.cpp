@@ -1,6 +1,7 @@
 #include "procedures/classical.h"
 
 #include "procedures/classical/classical_cases.h"
+#include "qn/py/budget.h"
 
 namespace dsml {
 namespace {
@@ -70,6 +71,44 @@ TEST(GaussianNaiveBayes, Refusals) {
         {"ragged X", [] { return ml_gaussian_naive_bayes(L({Fl({0, 1}), Fl({2})}), Fl({0, 1}), Fl({3, 1})); },
          value_error_text("X must be rectangular")},
     });
+}
+
+// The steps a call takes until its answer or refusal, counted as the exact moments always
+// were: a figure's step limit meets the zero-variance refusal at the same point.
+TEST(GaussianNaiveBayes, StepsAsCounted) {
+    const auto steps_of = [](PyValue X, PyValue y, PyValue x) {
+        const std::uint64_t before = qn::step_count();
+        const qn::PyResult r = ml_gaussian_naive_bayes(X, y, x);
+        return std::to_string(qn::step_count() - before) + " " + (r ? "solved" : result_text(r));
+    };
+    const struct {
+        const char* what;
+        std::string got, want;
+    } cases[] = {
+        {"two classes, two features", steps_of(Fm({{1, 2}, {2, 3.5}, {4, 5}, {4.5, 7}, {0.25, 1}}), Fl({0, 0, 1, 1, 0}), Fl({1, 1})), "96 solved"},
+        {"zero variance in the second class", steps_of(Fm({{1, 2}, {2, 3.5}, {4, 5}, {4, 7}}), Fl({0, 0, 1, 1}), Fl({1, 1})),
+         "50 " + value_error_text("a feature has zero variance within a class (the Gaussian likelihood is undefined)")},
+        {"values beyond a word's span", steps_of(Fm({{1e300}, {1e-300}, {-2e300}, {3}}), Fl({0, 0, 1, 1}), Fl({0})),
+         "53 " + value_error_text("two classes are tied (equal posteriors to within rounding)")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+}
+
+TEST(GaussianNaiveBayes, WorkLimitBeforeTheRefusal) {
+    const PyValue X = Fm({{1, 2}, {2, 3.5}, {4, 5}, {4, 7}});
+    const PyValue y = Fl({0, 0, 1, 1});
+    const std::uint64_t before = qn::step_count();
+    const std::string refused = result_text(ml_gaussian_naive_bayes(X, y, Fl({1, 1})));
+    const std::uint64_t steps = qn::step_count() - before;
+    const auto with_limit = [&](std::uint64_t allowed) {
+        qn::set_step_limit(qn::step_count() + allowed);
+        const std::string got = result_text(ml_gaussian_naive_bayes(X, y, Fl({1, 1})));
+        qn::clear_step_limit();
+        qn::clear_step_limit_hit();
+        return got;
+    };
+    EXPECT_EQ(with_limit(steps), refused);
+    EXPECT_EQ(with_limit(steps - 1), "Unsupported(\"work limit\")");
 }
 
 }  // namespace

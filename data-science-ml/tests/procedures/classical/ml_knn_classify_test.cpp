@@ -1,6 +1,7 @@
 #include "procedures/classical.h"
 
 #include "procedures/classical/classical_cases.h"
+#include "qn/py/budget.h"
 
 namespace dsml {
 namespace {
@@ -55,6 +56,41 @@ TEST(KnnClassify, VotesAndLabels) {
         {"any other metric text is manhattan", [] { return ml_knn_classify(Fm({{3, 0}, {2, 2}}), Fl({4, 5}), Fl({0, 0}), I(1), S("Euclidean")); },
          dict_of("'prediction': 4, 'votes': 1, 'neighbors': [0], 'neighbor_distances': [3.0]")},
     });
+}
+
+// The steps a call takes, and its result when the limit falls one step short of them: the
+// budget stops the search at the same point whatever arithmetic runs the distances.
+struct Metered {
+    std::uint64_t steps;
+    std::string short_of_one;
+};
+template <class Call>
+Metered metered(Call call) {
+    const std::uint64_t before = qn::step_count();
+    EXPECT_TRUE(call().ok());
+    const std::uint64_t steps = qn::step_count() - before;
+    qn::set_step_limit(qn::step_count() + steps - 1);
+    const std::string short_of_one = result_text(call());
+    qn::clear_step_limit();
+    qn::clear_step_limit_hit();
+    return {steps, short_of_one};
+}
+
+TEST(KnnClassify, StepsAsCounted) {
+    const std::string limit = "Unsupported(\"work limit\")";
+    const struct {
+        const char* what;
+        Metered got;
+        std::uint64_t want;
+    } cases[] = {
+        {"euclidean, 4 rows of 2", metered([] { return ml_knn_classify(Fm({{0, 1}, {2, 2}, {5, 1}, {0.5, 0.25}}), Fl({0, 1, 1, 0}), Fl({1, 1}), I(3), S("euclidean")); }), 27},
+        {"manhattan, 3 rows of 3", metered([] { return ml_knn_classify(Fm({{0, 1, 2}, {2, 2, 2}, {5, 1, -1}}), Fl({4, 4, 1}), Fl({1, 1, 1}), I(1), S("manhattan")); }), 26},
+        {"values beyond a word's span", metered([] { return ml_knn_classify(Fm({{1e300, 1e-300}, {-1e-300, 5e-324}, {0, 3}}), Fl({1, 2, 1}), Fl({0, 0}), I(1), S("euclidean")); }), 19},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.got.steps, c.want) << c.what;
+        EXPECT_EQ(c.got.short_of_one, limit) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "procedures/classical.h"
 
 #include "procedures/classical/classical_cases.h"
+#include "qn/py/budget.h"
 
 namespace dsml {
 namespace {
@@ -44,6 +45,26 @@ TEST(MultinomialNaiveBayes, EdgeCases) {
         {"one class before alpha", [] { return ml_multinomial_naive_bayes(Fm({{2, 1}, {0, 3}}), Fl({1, 1}), Fl({1, 1}), F(0)); },
          value_error_text("naive Bayes needs at least two classes")},
     });
+}
+
+// Every count is one counted comparison with 0, the query's only once the training counts
+// passed: the steps until the answer or the refusal are those of the comparisons made.
+TEST(MultinomialNaiveBayes, StepsAsCounted) {
+    const auto steps_of = [](PyValue X, PyValue x) {
+        const std::uint64_t before = qn::step_count();
+        const qn::PyResult r = ml_multinomial_naive_bayes(X, Fl({0, 1, 1}), x, F(0.5));
+        return std::to_string(qn::step_count() - before) + " " + (r ? "solved" : result_text(r));
+    };
+    const std::string negative = value_error_text("counts must be >= 0");
+    const struct {
+        const char* what;
+        std::string got, want;
+    } cases[] = {
+        {"counts", steps_of(Fm({{1, 0}, {2, 3}, {0, 4}}), Fl({1, 2})), "49 solved"},
+        {"a negative training count", steps_of(Fm({{1, 0}, {-2, 3}, {0, 4}}), Fl({1, 2})), "12 " + negative},
+        {"a negative query count", steps_of(Fm({{1, 0}, {2, 3}, {0, 4}}), Fl({-1, 2})), "14 " + negative},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
 }  // namespace
