@@ -176,6 +176,11 @@ PyResult check_matrix(std::string_view name, const PyValue& X, std::int64_t rows
         floats.reserve(width);
         // Read in place: nothing below runs code that could change the row.
         for (const PyValue& x : row.is(Kind::Tuple) ? row.tuple().items : row.list().items) {
+            // A finite float is its own float: the common case, without the general test.
+            if (x.is(Kind::Float) && std::isfinite(x.float_value())) {
+                floats.push_back(x);
+                continue;
+            }
             TRY(check_finite_item(entry_name, x));
             floats.push_back(float_of(x));
         }
