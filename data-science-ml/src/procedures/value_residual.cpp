@@ -27,7 +27,8 @@ const ValueVec& items_of(const PyValue& v) { return v.is(Kind::List) ? v.list().
 
 Result<double> sequence_residual(const PyValue& a, const PyValue& b) {
     if (!is_sequence(a) || !is_sequence(b) || items_of(a).size() != items_of(b).size()) return kInfinity;
-    const ValueVec xs = items_of(a), ys = items_of(b);
+    // Read in place: the residual runs no code that could change either result.
+    const ValueVec &xs = items_of(a), &ys = items_of(b);
     std::vector<double> parts;
     parts.reserve(xs.size());
     for (std::size_t i = 0; i < xs.size(); ++i) parts.push_back(TRY(value_residual(xs[i], ys[i])));
@@ -44,6 +45,9 @@ Result<double> sequence_residual(const PyValue& a, const PyValue& b) {
 
 // A number as a float for the comparison; nothing for a value that is no number.
 Result<std::optional<double>> number_of(const PyValue& v) {
+    // The common kinds first: the float that py_float gives them.
+    if (v.is(Kind::Float)) return std::optional<double>(v.float_value());
+    if (v.is(Kind::Int)) return std::optional<double>(double(v.int_value()));
     auto d = py_float(v);
     if (d.ok()) return std::optional<double>(d.value().float_value());
     const PyError& e = d.error();
