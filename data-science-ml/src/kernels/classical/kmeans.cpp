@@ -196,13 +196,6 @@ std::optional<FloatRows> float_rows(const PyValue& rows) {
     return out;
 }
 
-// x = mantissa 2^exponent exactly (x a nonzero finite float).
-std::pair<std::int64_t, long> float_parts(double x) {
-    int e = 0;
-    const double f = std::frexp(x, &e);
-    return {std::int64_t(std::ldexp(f, 53)), long(e) - 53};
-}
-
 // The assignment on floats: float distances pick the nearest centroid, and the exact squared
 // distances (whole numbers of 2^(2 lo)) decide wherever another centroid comes within the
 // distances' rounding error of it. The inertia adds the exact distances.
@@ -215,14 +208,14 @@ Result<std::pair<PyValue, PyValue>> assign_by_floats(const FloatRows& points, co
     for (const std::vector<double>* m : {&points.v, &centres.v})
         for (double x : *m)
             if (x != 0.0) {
-                lo = any ? std::min(lo, float_parts(x).second) : float_parts(x).second;
+                lo = any ? std::min(lo, kernels::binary_parts(x).second) : kernels::binary_parts(x).second;
                 any = true;
             }
     auto whole = [lo](const std::vector<double>& m) {
         std::vector<mpz_class> out(m.size());
         for (std::size_t i = 0; i < m.size(); ++i)
             if (m[i] != 0.0) {
-                const auto [mantissa, exponent] = float_parts(m[i]);
+                const auto [mantissa, exponent] = kernels::binary_parts(m[i]);
                 out[i] = static_cast<long>(mantissa);
                 mpz_mul_2exp(out[i].get_mpz_t(), out[i].get_mpz_t(), mp_bitcnt_t(exponent - lo));
             }
