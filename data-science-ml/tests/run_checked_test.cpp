@@ -170,6 +170,39 @@ TEST(ValueResidual, CountsItsSteps) {
     EXPECT_EQ(qn::py_error_debug(r.error()), "Unsupported(\"work limit\")");
 }
 
+// Ints and floats inside lists are read directly; the same pair alone goes through the general
+// conversion. Both give the same residual and the same steps (the list adds its two for the
+// maximum), also when the budget runs out part way.
+TEST(ValueResidual, ListItemsAgreeWithSingleValues) {
+    const double kInf = std::numeric_limits<double>::infinity();
+    const struct {
+        PyValue a, b;
+    } cases[] = {
+        {I(3), I(3)}, {I(3), I(4)}, {I(-7), F(-7.5)}, {F(0.0), F(-0.0)}, {F(1e-16), F(-2e-16)}, {F(1e-16), F(1.0)},
+        {F(1.0), F(1e-16)}, {F(kInf), F(kInf)}, {F(-kInf), F(1.0)}, {F(1e308), F(-1e308)}, {F(5e-324), F(0.0)},
+        {I(9007199254740993), F(9007199254740992.0)}, {I(0), F(1e-300)},
+    };
+    for (const auto& c : cases) {
+        const std::string what = qn::repr(c.a) + " " + qn::repr(c.b);
+        std::uint64_t before = qn::step_count();
+        const auto single = value_residual(c.a, c.b);
+        const std::uint64_t single_steps = qn::step_count() - before;
+        before = qn::step_count();
+        const auto listed = value_residual(L({c.a}), T({c.b}));
+        const std::uint64_t listed_steps = qn::step_count() - before;
+        ASSERT_TRUE(single.ok() && listed.ok()) << what;
+        EXPECT_EQ(listed.value(), single.value()) << what;
+        EXPECT_EQ(listed_steps, single_steps + 2) << what;
+        for (std::uint64_t limit = 0; limit <= single_steps; ++limit) {
+            qn::set_step_limit(qn::step_count() + limit);
+            const auto cut = value_residual(L({c.a}), L({c.b}));
+            qn::clear_step_limit();
+            qn::clear_step_limit_hit();
+            EXPECT_FALSE(cut.ok()) << what << " limit " << limit;
+        }
+    }
+}
+
 TEST(ResidualText, FixedShortest) {
     struct Case {
         double x;

@@ -1,10 +1,15 @@
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
+#include "kernels/classical/kmeans_assign.h"
 #include "kernels/exact_reference.h"
+#include "qn/py/budget.h"
 #include "procedures/procedure_cases.h"
 
 namespace dsml {
@@ -68,6 +73,11 @@ TEST(KmeansKernels, Update) {
          result_text(L({L({frac(5, 4), frac(3, 2)}), L({frac(39, 10), frac(51, 10)})}))},
         {"no member of label 2", [&] { return kmeans_update(P, labels, I(3)); }, kEmpty},
         {"k = 0", [&] { return kmeans_update(P, labels, I(0)); }, "list []"},
+        {"thirds, not binary fractions",
+         [] { return kmeans_update(L({L({frac(1, 3)}), L({frac(2, 3)}), L({frac(1, 1)})}), Il({0, 0, 1}), I(2)); },
+         result_text(L({L({frac(1, 2)}), L({frac(1, 1)})}))},
+        {"whole numbers divide to floats", [] { return kmeans_update(L({Il({1}), Il({2})}), Il({0, 0}), I(1)); },
+         "list [[1.5]]"},
         {"k a float", [&] { return kmeans_update(P, labels, F(2)); }, qn::py_error_debug(qn::type_error("an integer is required"))},
     });
     // Against the means, the structured example's assignment repeats with a smaller inertia.
@@ -76,6 +86,75 @@ TEST(KmeansKernels, Update) {
     ASSERT_TRUE(again);
     EXPECT_EQ(result_text(again.value().first), result_text(labels));
     EXPECT_EQ(result_text(again.value().second), result_text(frac(341, 40)));
+}
+
+// Exact values of floats as the checks give them.
+PyValue exact_matrix(std::initializer_list<std::initializer_list<double>> rows) {
+    qn::ValueVec out;
+    for (const auto& row : rows) {
+        qn::ValueVec e;
+        for (double x : row) e.push_back(to_fraction(F(x)).value());
+        out.push_back(qn::new_list(std::move(e)));
+    }
+    return qn::new_list(std::move(out));
+}
+
+// The assignment's picture and the steps it drew, with `limit` steps when given.
+std::pair<std::string, std::uint64_t> assigned_with(const PyValue& P, const PyValue& C, bool float_search,
+                                                    std::uint64_t limit = 0) {
+    const std::uint64_t before = qn::step_count();
+    if (limit > 0) qn::set_step_limit(before + limit);
+    const auto r = kmeans_assign_with(P, C, float_search);
+    const std::uint64_t steps = qn::step_count() - before;
+    qn::clear_step_limit();
+    qn::clear_step_limit_hit();
+    return {r ? result_text(T({r.value().first, r.value().second})) : qn::py_error_debug(r.error()), steps};
+}
+
+// The float search with its exact tie check against exact distances throughout: the same
+// labels, inertia, refusal and steps, on near ties one unit in the last place apart, zeros,
+// negative zeros and magnitudes beyond the float search's range.
+TEST(KmeansKernels, FloatSearchAgreesWithExactSearch) {
+    const double ulp1 = std::nextafter(1.0, 2.0);
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const struct {
+        const char* what;
+        PyValue P, C;
+        std::string want;  // empty where only the agreement is asserted
+    } cases[] = {
+        {"one point, clear nearest", exact_matrix({{0.25, 0.5}}), exact_matrix({{0, 0}, {1, 1}}),
+         "tuple ([0], Fraction(5, 16))"},
+        {"one unit in the last place nearer", exact_matrix({{0.0}}), exact_matrix({{ulp1}, {-1.0}}), ""},
+        {"one unit in the last place farther", exact_matrix({{0.0}}), exact_matrix({{-ulp1}, {1.0}}), "tuple ([1], Fraction(1, 1))"},
+        {"exact tie", exact_matrix({{0.0, 1.0}}), exact_matrix({{1.0, 1.0}, {-1.0, 1.0}}), kEquidistant},
+        {"tie away from the nearest", exact_matrix({{0}, {3}, {10}}), exact_matrix({{0}, {1}, {-1}}),
+         "tuple ([0, 1, 1], Fraction(85, 1))"},
+        {"point on a centroid", exact_matrix({{2.5, -0.0}}), exact_matrix({{2.5, 0.0}, {2.5, 1e-300}}), "tuple ([0], Fraction(0, 1))"},
+        {"coinciding centroids at distance zero", exact_matrix({{1, 1}}), exact_matrix({{1, 1}, {1, 1}}), kEquidistant},
+        {"huge values", exact_matrix({{1e300, 0}}), exact_matrix({{1e300, 1}, {0, 0}}), "tuple ([0], Fraction(1, 1))"},
+        {"a subnormal value", exact_matrix({{tiny, 0}}), exact_matrix({{0, 0}, {tiny, tiny}}), ""},
+        {"decimals in tenths", exact_matrix({{0.1, 0.2}, {0.3, 0.7}, {1.1, 0.9}}), exact_matrix({{0.2, 0.3}, {1.0, 1.0}}), ""},
+    };
+    for (const auto& c : cases) {
+        const auto fast = assigned_with(c.P, c.C, true);
+        const auto exact = assigned_with(c.P, c.C, false);
+        if (!c.want.empty()) EXPECT_EQ(exact.first, c.want) << c.what;
+        EXPECT_EQ(fast, exact) << c.what;
+        for (const std::uint64_t limit : {std::uint64_t(1), exact.second - 1})
+            if (limit > 0) EXPECT_EQ(assigned_with(c.P, c.C, true, limit), assigned_with(c.P, c.C, false, limit)) << c.what;
+    }
+    // Many random points with a few distinct values: ties, near ties and clear choices.
+    RandomDecimals r(11);
+    for (int round = 0; round < 30; ++round) {
+        qn::ValueVec points, centres;
+        for (int i = 0; i < 30 + 3; ++i) {
+            qn::ValueVec e;
+            for (int t = 0; t < 3; ++t) e.push_back(to_fraction(F(round % 3 ? r.next(2) : double(r.next_int(2)))).value());
+            (i < 30 ? points : centres).push_back(qn::new_list(e));
+        }
+        const PyValue P = qn::new_list(points), C = qn::new_list(centres);
+        EXPECT_EQ(assigned_with(P, C, true), assigned_with(P, C, false)) << round;
+    }
 }
 
 // The assignment against GMP arithmetic on the floats' exact values, ties included.

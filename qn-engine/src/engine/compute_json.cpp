@@ -25,6 +25,25 @@ std::string request_too_long_text() {
         .to_string();
 }
 
+namespace {
+
+// The result's JSON text. The values move into the JSON for the writing and back after it, so
+// a long list is written without being copied.
+std::string result_text(EngineResult& result) {
+    std::vector<Json> values;
+    values.reserve(result.values.size());
+    for (ResultItem& item : result.values) values.push_back(std::move(item.value));
+    Json out = result_to_json(result);
+    Json* written = out.find("values");
+    for (std::size_t i = 0; written && i < values.size(); ++i) written->items()[i].items()[1] = std::move(values[i]);
+    std::string text = out.to_string();
+    for (std::size_t i = 0; written && i < values.size(); ++i)
+        result.values[i].value = std::move(written->items()[i].items()[1]);
+    return text;
+}
+
+}  // namespace
+
 std::string compute_request_text(const ModelPack& pack, std::string_view request_text) {
     if (request_text.size() > kMaxRequestBytes) return request_too_long_text();
     Result<Json> request = parse_json(request_text);
@@ -38,7 +57,7 @@ std::string compute_request_text(const ModelPack& pack, std::string_view request
     const std::uint64_t steps_before = step_count();
     EngineResult result = compute(pack, key, request_inputs(r["inputs"]), target);
     const std::uint64_t steps = step_count() - steps_before;
-    std::string text = result_to_json(result).to_string();
+    std::string text = result_text(result);
     if (result.outcome == kSolved) set_last_solved(LastSolved{request_identity_text(r), std::move(result), steps});
     else set_last_solved(std::nullopt);
     return text;

@@ -17,9 +17,10 @@ namespace {
 Json float_json(double x) { return std::isfinite(x) ? Json(x + 0.0) : Json(nullptr); }
 
 Json items_json(const ValueVec& items) {
-    Json a = Json::array();
+    std::vector<Json> a;
+    a.reserve(items.size());
     for (const PyValue& item : items) a.push_back(value_to_json(item));
-    return a;
+    return Json::array(std::move(a));
 }
 
 }  // namespace

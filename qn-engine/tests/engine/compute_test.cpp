@@ -280,6 +280,19 @@ TEST(ComputeJson, LastSolvedFollowsTheThreadsRequests) {
     EXPECT_FALSE(last_solved());
 }
 
+// The result kept for the thread is the one written: its values are whole after the writing
+// and give the same text again.
+TEST(ComputeJson, KeptResultWritesTheSameText) {
+    for (const char* request :
+         {R"({"key":"fx_sum","inputs":{"xs":"1 2","k":2}})", R"({"key":"fx_sum","inputs":{"xs":"0.5 3 7","k":4}})"}) {
+        set_last_solved(std::nullopt);
+        const std::string text = compute_request_text(fixture_pack(), request);
+        ASSERT_TRUE(last_solved()) << request;
+        EXPECT_FALSE(last_solved()->result.values.empty()) << request;
+        EXPECT_EQ(result_to_json(last_solved()->result).to_string(), text) << request;
+    }
+}
+
 // A request is refused unread past the limit, however well formed; at the limit it is read.
 TEST(ComputeJson, RequestLengthLimit) {
     const std::string head = R"({"key":"fx_sum","inputs":{"xs":"1 2","k":2}})";

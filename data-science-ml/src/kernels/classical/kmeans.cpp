@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -7,7 +9,9 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
 #include "kernels/classification/exact_counts.h"
+#include "kernels/classical/kmeans_assign.h"
 #include "kernels/list_ops.h"
+#include "kernels/scaled_rows.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -24,12 +28,23 @@ using kernels::second_of;
 
 namespace {
 
-// Every entry at the exact value of its float, rows and their lengths unchanged.
+// Every entry at the exact value of its float, rows and their lengths unchanged. The checked
+// entries are finite floats, whose Fraction is the float's exact binary value.
 PyResult exact_rows(const PyValue& rows) {
     ValueVec out;
+    out.reserve(rows.list().items.size());
     for (const PyValue& row : rows.list().items) {
         ValueVec exact;
-        for (const PyValue& x : row.list().items) exact.push_back(TRY(to_fraction(x)));
+        exact.reserve(row.list().items.size());
+        for (const PyValue& x : row.list().items) {
+            if (!x.is(Kind::Float)) {
+                exact.push_back(TRY(to_fraction(x)));
+                continue;
+            }
+            mpq_class q(x.float_value());
+            q.canonicalize();
+            exact.push_back(new_fraction(std::move(q)));
+        }
         out.push_back(new_list(std::move(exact)));
     }
     return new_list(std::move(out));
@@ -137,11 +152,132 @@ Result<std::pair<PyValue, PyValue>> assign_scaled(const std::vector<ScaledRow>& 
     return std::pair{new_list(std::move(labels)), new_fraction(std::move(inertia))};
 }
 
+// Rows of exact floats: every entry an int or a Fraction whose value is a float, zero or of
+// magnitude within [2^-400, 2^400), every row of one width. Squares of differences and their
+// sums then neither underflow nor overflow, so float distances carry only rounding error.
+struct FloatRows {
+    std::vector<double> v;  // row-major
+    std::size_t rows = 0, width = 0;
+    const double* row(std::size_t i) const { return v.data() + i * width; }
+};
+
+std::optional<double> exact_float(const PyValue& x) {
+    if (x.is(Kind::Int)) {
+        const std::int64_t i = x.int_value();
+        if (i == 0) return 0.0;
+        if (i < -(std::int64_t(1) << 53) || i > (std::int64_t(1) << 53)) return std::nullopt;
+        return double(i);
+    }
+    if (!x.is(Kind::Fraction)) return std::nullopt;
+    const mpz_srcptr num = x.frac().get_num_mpz_t(), den = x.frac().get_den_mpz_t();
+    if (mpz_sgn(num) == 0) return 0.0;
+    if (mpz_popcount(den) != 1 || mpz_sizeinbase(num, 2) > 53) return std::nullopt;
+    const long k = long(mpz_scan1(den, 0));
+    const long top = long(mpz_sizeinbase(num, 2)) - 1 - k;  // 2^top <= |x| < 2^(top + 1)
+    if (top < -400 || top >= 400) return std::nullopt;
+    return std::ldexp(double(mpz_get_si(num)), int(-k));
+}
+
+std::optional<FloatRows> float_rows(const PyValue& rows) {
+    if (!rows.is(Kind::List)) return std::nullopt;
+    FloatRows out;
+    for (const PyValue& row : rows.list().items) {
+        if (!row.is(Kind::List)) return std::nullopt;
+        const ValueVec& xs = row.list().items;
+        if (out.rows == 0) out.width = xs.size();
+        if (xs.size() != out.width) return std::nullopt;
+        for (const PyValue& x : xs) {
+            const std::optional<double> f = exact_float(x);
+            if (!f) return std::nullopt;
+            out.v.push_back(*f);
+        }
+        ++out.rows;
+    }
+    return out;
+}
+
+// The assignment on floats: float distances pick the nearest centroid, and the exact squared
+// distances (whole numbers of 2^(2 lo)) decide wherever another centroid comes within the
+// distances' rounding error of it. The inertia adds the exact distances.
+Result<std::pair<PyValue, PyValue>> assign_by_floats(const FloatRows& points, const FloatRows& centres) {
+    const std::size_t n = points.rows, k = centres.rows, d = points.width;
+    // The same charge as the exact assignment.
+    TRY(kernels::take_steps(3 * std::uint64_t(n) * k * d + n * (2 * k + 1)));
+    bool any = false;
+    long lo = 0;
+    for (const std::vector<double>* m : {&points.v, &centres.v})
+        for (double x : *m)
+            if (x != 0.0) {
+                lo = any ? std::min(lo, kernels::binary_parts(x).second) : kernels::binary_parts(x).second;
+                any = true;
+            }
+    auto whole = [lo](const std::vector<double>& m) {
+        std::vector<mpz_class> out(m.size());
+        for (std::size_t i = 0; i < m.size(); ++i)
+            if (m[i] != 0.0) {
+                const auto [mantissa, exponent] = kernels::binary_parts(m[i]);
+                out[i] = static_cast<long>(mantissa);
+                mpz_mul_2exp(out[i].get_mpz_t(), out[i].get_mpz_t(), mp_bitcnt_t(exponent - lo));
+            }
+        return out;
+    };
+    const std::vector<mpz_class> P = whole(points.v), C = whole(centres.v);
+    mpz_class diff;
+    auto exact_distance = [&](std::size_t i, std::size_t j, mpz_class& out) {
+        out = 0;
+        for (std::size_t t = 0; t < d; ++t) {
+            mpz_sub(diff.get_mpz_t(), P[i * d + t].get_mpz_t(), C[j * d + t].get_mpz_t());
+            mpz_addmul(out.get_mpz_t(), diff.get_mpz_t(), diff.get_mpz_t());
+        }
+    };
+    // Each float distance is within (d + 3) 2^-53 of the exact one, relatively.
+    const double slack = 4.0 * double(d + 3) * 0x1p-53;
+    ValueVec labels;
+    labels.reserve(n);
+    std::vector<double> dist(k);
+    std::vector<mpz_class> exact(k);
+    mpz_class total = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double* p = points.row(i);
+        for (std::size_t j = 0; j < k; ++j) {
+            const double* c = centres.row(j);
+            double s = 0.0;
+            for (std::size_t t = 0; t < d; ++t) {
+                const double e = p[t] - c[t];
+                s += e * e;
+            }
+            dist[j] = s;
+        }
+        const double nearest = *std::min_element(dist.begin(), dist.end());
+        const double reach = nearest + nearest * slack;
+        std::size_t best = k, equal = 0;
+        for (std::size_t j = 0; j < k; ++j) {
+            if (dist[j] > reach) continue;
+            exact_distance(i, j, exact[j]);
+            if (best == k || exact[j] < exact[best]) best = j, equal = 0;
+            if (exact[j] == exact[best]) ++equal;
+        }
+        TRY(require(equal == 1, "a point is exactly equidistant from two centroids (the assignment is ambiguous)"));
+        labels.push_back(py_int(std::int64_t(best)));
+        total += exact[best];
+    }
+    return std::pair{new_list(std::move(labels)), kernels::scaled_value(total, 2 * lo)};
+}
+
 }  // namespace
 
 Result<std::pair<PyValue, PyValue>> kmeans_assign(const PyValue& P, const PyValue& C) {
+    return kmeans_assign_with(P, C, true);
+}
+
+Result<std::pair<PyValue, PyValue>> kmeans_assign_with(const PyValue& P, const PyValue& C, bool float_search) {
+    // Floats within a safe range: nearness by float distances, near ties and the inertia exact.
     // The checked points and centroids are exact values: the same distances in whole numbers,
     // without reducing a fraction at every term.
+    if (float_search)
+        if (auto points = float_rows(P))
+            if (auto centres = float_rows(C); centres && centres->rows > 0 && centres->width == points->width)
+                return assign_by_floats(*points, *centres);
     if (auto points = scaled_rows(P)) {
         if (auto centres = scaled_rows(C); centres && !centres->empty()) return assign_scaled(*points, *centres);
     }
@@ -163,8 +299,74 @@ Result<std::pair<PyValue, PyValue>> kmeans_assign(const PyValue& P, const PyValu
     return std::pair{new_list(std::move(labels)), inertia};
 }
 
+namespace {
+
+// The means when every point is a list of Fractions of one width and the labels a list of one
+// int per point: the column sums as whole numbers over the largest denominator where all are
+// powers of two (the checked points' are), in GMP rationals otherwise. Nothing for other inputs.
+Result<std::optional<PyValue>> exact_means(const PyValue& P, const PyValue& labels, std::int64_t kk) {
+    if (!P.is(Kind::List) || !labels.is(Kind::List)) return std::optional<PyValue>();
+    const ValueVec& rows = P.list().items;
+    const ValueVec& ls = labels.list().items;
+    if (rows.empty() || ls.size() != rows.size()) return std::optional<PyValue>();
+    std::size_t d = 0;
+    bool dyadic = true;
+    mp_bitcnt_t shift = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].is(Kind::List) || !ls[i].is(Kind::Int)) return std::optional<PyValue>();
+        const ValueVec& xs = rows[i].list().items;
+        if (i == 0) d = xs.size();
+        if (xs.size() != d) return std::optional<PyValue>();
+        for (const PyValue& x : xs) {
+            if (!x.is(Kind::Fraction)) return std::optional<PyValue>();
+            const mpz_srcptr den = x.frac().get_den_mpz_t();
+            dyadic = dyadic && mpz_popcount(den) == 1;
+            if (dyadic) shift = std::max(shift, mpz_scan1(den, 0));
+        }
+    }
+    ValueVec centroids;
+    std::vector<std::size_t> members;
+    mpz_class sum, part;
+    mpq_class mean;
+    for (std::int64_t j = 0; j < kk; ++j) {
+        members.clear();
+        for (std::size_t i = 0; i < ls.size(); ++i)
+            if (ls[i].int_value() == j) members.push_back(i);
+        // The lowest empty label fails first.
+        TRY(require(!members.empty(), "a cluster became empty (no point is nearest to one of the centroids)"));
+        // A sum of the members, one addition each, and one division, per coordinate.
+        TRY(kernels::take_steps(std::uint64_t(d) * (members.size() + 1)));
+        ValueVec centre;
+        centre.reserve(d);
+        for (std::size_t t = 0; t < d; ++t) {
+            if (dyadic) {
+                sum = 0;
+                for (std::size_t i : members) {
+                    const mpq_class& q = rows[i].list().items[t].frac();
+                    mpz_mul_2exp(part.get_mpz_t(), q.get_num_mpz_t(), shift - mpz_scan1(q.get_den_mpz_t(), 0));
+                    sum += part;
+                }
+                mean.get_num() = sum;
+                mean.get_den() = static_cast<unsigned long>(members.size());
+                mpz_mul_2exp(mean.get_den_mpz_t(), mean.get_den_mpz_t(), shift);
+                mean.canonicalize();
+            } else {
+                mean = 0;
+                for (std::size_t i : members) mean += rows[i].list().items[t].frac();
+                mean /= static_cast<unsigned long>(members.size());
+            }
+            centre.push_back(new_fraction(mean));
+        }
+        centroids.push_back(new_list(std::move(centre)));
+    }
+    return std::optional<PyValue>(new_list(std::move(centroids)));
+}
+
+}  // namespace
+
 PyResult kmeans_update(const PyValue& P, const PyValue& labels, const PyValue& k) {
     const std::int64_t kk = TRY(to_i64(k));
+    if (std::optional<PyValue> means = TRY(exact_means(P, labels, kk))) return std::move(*means);
     const std::int64_t n = TRY(length(P));
     ValueVec centroids;
     for (std::int64_t j = 0; j < kk; ++j) {

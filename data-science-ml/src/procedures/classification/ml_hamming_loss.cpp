@@ -52,7 +52,8 @@ PyResult ml_hamming_loss(PyValue Y_true, PyValue Y_pred) {
         const ValueVec& t = truth_rows[i].list().items;
         const ValueVec& p = predicted_rows[i].list().items;
         std::int64_t wrong_in_row = 0;
-        for (std::size_t j = 0; j < t.size(); ++j) wrong_in_row += value_eq(t[j], p[j]) ? 0 : 1;
+        // Checked entries are finite floats: == by value is float equality (-0.0 equals 0.0).
+        for (std::size_t j = 0; j < t.size(); ++j) wrong_in_row += t[j].float_value() == p[j].float_value() ? 0 : 1;
         wrong_entries += wrong_in_row;
         exact_rows += wrong_in_row == 0 ? 1 : 0;
     }

@@ -16,6 +16,25 @@ namespace dsml {
 using namespace qn;
 using kernels::fraction_of;
 
+namespace {
+
+// No two scores of the row are equal (as floats, so -0.0 ties with 0.0): every pair compared
+// for a short row, neighbours once sorted for a long one.
+bool distinct(const ValueVec& row, std::vector<double>& sorted_row) {
+    sorted_row.clear();
+    for (const PyValue& s : row) sorted_row.push_back(s.float_value());
+    if (sorted_row.size() <= 32) {
+        bool tie = false;
+        for (std::size_t i = 0; i < sorted_row.size(); ++i)
+            for (std::size_t j = i + 1; j < sorted_row.size(); ++j) tie |= sorted_row[i] == sorted_row[j];
+        return !tie;
+    }
+    std::sort(sorted_row.begin(), sorted_row.end());
+    return std::adjacent_find(sorted_row.begin(), sorted_row.end()) == sorted_row.end();
+}
+
+}  // namespace
+
 PyResult ml_top_k_accuracy(PyValue y_true, PyValue S, PyValue k) {
     // 1-3. Labels, score rows of at least three classes, one row per label.
     const PyValue labels = TRY(check_labels("y_true", y_true, 1));
@@ -37,11 +56,7 @@ PyResult ml_top_k_accuracy(PyValue y_true, PyValue S, PyValue k) {
         TRY(require(is_column, "every label must be a column index of S (0 to K-1)"));
         // A tie anywhere in the row makes the top k ambiguous, whatever the true class. The
         // checked rows hold finite floats: equal neighbours once sorted are equal scores.
-        sorted_row.clear();
-        for (const PyValue& s : row) sorted_row.push_back(s.float_value());
-        std::sort(sorted_row.begin(), sorted_row.end());
-        TRY(require(std::adjacent_find(sorted_row.begin(), sorted_row.end()) == sorted_row.end(),
-                    "scores within a row must be distinct (a tie makes the top k ambiguous)"));
+        TRY(require(distinct(row, sorted_row), "scores within a row must be distinct (a tie makes the top k ambiguous)"));
         // The rank of the true class: the number of classes scored strictly higher.
         const double own = row[std::size_t(y.int_value())].float_value();
         const auto rank = std::count_if(row.begin(), row.end(), [own](const PyValue& s) { return own < s.float_value(); });

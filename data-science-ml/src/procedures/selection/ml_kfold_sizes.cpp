@@ -1,5 +1,6 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
 #include "procedures/named_results.h"
 #include "procedures/selection.h"
@@ -25,16 +26,32 @@ PyResult ml_kfold_sizes(PyValue n, PyValue k) {
     TRY(require(at_least_two && TRY(py_le(k, n)), "k must be at least 2 and at most n"));
     TRY(require(TRY(py_le(k, py_int(kMaxFolds))), "k allows at most " + std::to_string(kMaxFolds) + " folds"));
 
-    // 2-3. n = k q + r: the first r folds take one sample more.
-    const PyValue q = TRY(py_floordiv(n, k));
-    const PyValue r = TRY(py_mod(n, k));
-    const std::int64_t folds = TRY(to_i64(k));
+    // 2-3. n = k q + r: the first r folds take one sample more. 4-5. The rest trains.
     ValueVec test_sizes, train_sizes;
-    for (std::int64_t i = 0; i < folds; ++i)
-        test_sizes.push_back(TRY(py_lt(py_int(i), r)) ? TRY(py_add(q, py_int(1))) : q);
-    // 4-5.
-    for (const PyValue& s : test_sizes) train_sizes.push_back(TRY(py_sub(n, s)));
-    const PyValue first_fold = new_list({py_int(0), TRY(py_sub(test_sizes.front(), py_int(1)))});
+    PyValue first_fold;
+    if (n.is(Kind::Int) && k.is(Kind::Int)) {
+        // In machine words, charged as the runtime steps below: a comparison per fold, an
+        // addition per larger fold, a subtraction per fold and one for the first fold's end.
+        const std::int64_t count = n.int_value(), folds = k.int_value();
+        const std::int64_t q = count / folds, r = count % folds;
+        TRY(kernels::take_steps(std::uint64_t(2 * folds + r + 1)));
+        test_sizes.reserve(std::size_t(folds));
+        train_sizes.reserve(std::size_t(folds));
+        for (std::int64_t i = 0; i < folds; ++i) {
+            const std::int64_t size = i < r ? q + 1 : q;
+            test_sizes.push_back(py_int(size));
+            train_sizes.push_back(py_int(count - size));
+        }
+        first_fold = new_list({py_int(0), py_int((r > 0 ? q + 1 : q) - 1)});
+    } else {
+        const PyValue q = TRY(py_floordiv(n, k));
+        const PyValue r = TRY(py_mod(n, k));
+        const std::int64_t folds = TRY(to_i64(k));
+        for (std::int64_t i = 0; i < folds; ++i)
+            test_sizes.push_back(TRY(py_lt(py_int(i), r)) ? TRY(py_add(q, py_int(1))) : q);
+        for (const PyValue& s : test_sizes) train_sizes.push_back(TRY(py_sub(n, s)));
+        first_fold = new_list({py_int(0), TRY(py_sub(test_sizes.front(), py_int(1)))});
+    }
     return tidy_result(named_results({{"test_sizes", new_list(std::move(test_sizes))},
                                       {"train_sizes", new_list(std::move(train_sizes))},
                                       {"first_test_fold", first_fold}}));

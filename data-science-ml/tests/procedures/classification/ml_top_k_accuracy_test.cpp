@@ -26,6 +26,16 @@ TEST(TopKAccuracy, RanksTheTrueClassAmongTheScores) {
     });
 }
 
+// One row of K scores 1/K, 2/K, ... downwards from 1 at column 0; `copy` > 0 gives the last
+// column column 0's score, -1 puts 0.0 first and -0.0 last.
+PyValue wide_row(std::size_t K, int copy) {
+    qn::ValueVec row;
+    for (std::size_t j = 0; j < K; ++j) row.push_back(F(double(K - j) / double(K)));
+    if (copy > 0) row[K - 1] = row[0];
+    if (copy < 0) row[0] = F(0.0), row[K - 1] = F(-0.0);
+    return qn::new_list({qn::new_list(std::move(row))});
+}
+
 TEST(TopKAccuracy, RefusesAmbiguousOrMisfitInputs) {
     const std::string k_range = value_error_text("k must be at least 1 and less than the number of classes");
     const std::string label = value_error_text("every label must be a column index of S (0 to K-1)");
@@ -41,6 +51,11 @@ TEST(TopKAccuracy, RefusesAmbiguousOrMisfitInputs) {
         {"a tie away from the true class", [] { return ml_top_k_accuracy(Fl({2}), Fm({{0.2, 0.2, 0.6}}), I(1)); },
          tie},
         {"0.0 and -0.0 tie", [] { return ml_top_k_accuracy(Fl({0}), Fm({{0.0, -0.0, 0.6}}), I(1)); }, tie},
+        // Long rows are tested by sorting, short ones pair by pair: the same ties either way.
+        {"a wide row, first and last tie", [] { return ml_top_k_accuracy(Fl({0}), wide_row(40, 39), I(1)); }, tie},
+        {"a wide row, -0.0 and 0.0 far apart", [] { return ml_top_k_accuracy(Fl({0}), wide_row(40, -1), I(1)); }, tie},
+        {"a wide row without ties", [] { return ml_top_k_accuracy(Fl({0}), wide_row(40, 0), I(3)); },
+         "dict {'top_k_accuracy': 1.0, 'n_hits': 1}"},
         {"the earlier sample decides",
          [] { return ml_top_k_accuracy(Fl({0, 5}), Fm({{0.2, 0.2, 0.6}, {0.1, 0.2, 0.3}}), I(1)); }, tie},
         {"two columns", [] { return ml_top_k_accuracy(Fl({0}), Fm({{0.5, 0.5}}), I(1)); },

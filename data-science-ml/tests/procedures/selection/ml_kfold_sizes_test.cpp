@@ -1,6 +1,8 @@
 #include "procedures/selection.h"
 
 #include "procedures/procedure_cases.h"
+#include "qn/py/arith.h"
+#include "qn/py/budget.h"
 #include "qn/py/builtins.h"
 
 namespace dsml {
@@ -56,6 +58,36 @@ TEST(KFoldSizes, OneMessageForEveryRefusal) {
         {"one fold above it", [] { return ml_kfold_sizes(I(10001), I(10001)); },
          value_error_text("k allows at most 10000 folds")},
     });
+}
+
+// The sizes in machine words draw the steps of the runtime's arithmetic, which sizes beyond 64
+// bits still take: three checks, a comparison per fold, an addition per larger fold, a
+// subtraction per fold and one more. A limit one short stops both.
+TEST(KFoldSizes, StepsOfTheRuntimeArithmetic) {
+    const PyValue huge = qn::py_add(qn::test::pow2(64), I(5)).value();  // 2^64 + 5 = 4 (2^62 + 1) + 1
+    const struct {
+        const char* what;
+        PyValue n, k;
+        std::uint64_t steps;
+        std::string first_fold;
+    } cases[] = {
+        {"10 in 3", I(10), I(3), 3 + 3 + 1 + 3 + 1, "[0, 3]"},
+        {"12 in 4", I(12), I(4), 3 + 4 + 0 + 4 + 1, "[0, 2]"},
+        {"2^64 + 5 in 4", huge, I(4), 3 + 4 + 1 + 4 + 1, "[0, 4611686018427387905]"},
+    };
+    for (const auto& c : cases) {
+        const std::uint64_t before = qn::step_count();
+        const auto r = ml_kfold_sizes(c.n, c.k);
+        EXPECT_EQ(qn::step_count() - before, c.steps) << c.what;
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_EQ(result_text(qn::py_getitem(r.value(), S("first_test_fold")).value()), "list " + c.first_fold) << c.what;
+        qn::set_step_limit(qn::step_count() + c.steps - 1);
+        const auto cut = ml_kfold_sizes(c.n, c.k);
+        qn::clear_step_limit();
+        qn::clear_step_limit_hit();
+        ASSERT_FALSE(cut) << c.what;
+        EXPECT_EQ(qn::py_error_debug(cut.error()), qn::py_error_debug(qn::work_limit_error())) << c.what;
+    }
 }
 
 }  // namespace
