@@ -138,10 +138,14 @@ TEST(KmeansKernels, FloatSearchAgreesWithExactSearch) {
     for (const auto& c : cases) {
         const auto fast = assigned_with(c.P, c.C, true);
         const auto exact = assigned_with(c.P, c.C, false);
-        if (!c.want.empty()) EXPECT_EQ(exact.first, c.want) << c.what;
+        if (!c.want.empty()) {
+            EXPECT_EQ(exact.first, c.want) << c.what;
+        }
         EXPECT_EQ(fast, exact) << c.what;
         for (const std::uint64_t limit : {std::uint64_t(1), exact.second - 1})
-            if (limit > 0) EXPECT_EQ(assigned_with(c.P, c.C, true, limit), assigned_with(c.P, c.C, false, limit)) << c.what;
+            if (limit > 0) {
+                EXPECT_EQ(assigned_with(c.P, c.C, true, limit), assigned_with(c.P, c.C, false, limit)) << c.what;
+            }
     }
     // Many random points with a few distinct values: ties, near ties and clear choices.
     RandomDecimals r(11);

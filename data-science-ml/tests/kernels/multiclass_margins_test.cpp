@@ -86,7 +86,9 @@ TEST(MulticlassMargins, WordsAndGmpAgree) {
     for (const auto& c : cases) {
         const Drawn words = margins(c.labels, c.rows, true);
         const Drawn gmp = margins(c.labels, c.rows, false);
-        if (!c.want.empty()) EXPECT_EQ(gmp.text, c.want) << c.what;
+        if (!c.want.empty()) {
+            EXPECT_EQ(gmp.text, c.want) << c.what;
+        }
         EXPECT_EQ(words.text, gmp.text) << c.what;
         EXPECT_EQ(words.steps, gmp.steps) << c.what;
         // Cut short: the same limit stops both at the same point with the same error.
