@@ -44,9 +44,20 @@ PyResult ml_average_precision(PyValue y_true, PyValue scores) {
         recall.back().canonicalize();
     }
 
-    // 7. Each threshold's own precision weighs the recall it adds; no interpolation.
-    mpq_class average_precision = 0;
-    for (std::size_t i = 1; i < recall.size(); ++i) average_precision += (recall[i] - recall[i - 1]) * precision[i];
+    // 7. Each threshold's own precision weighs the recall it adds; no interpolation. The recall
+    // added is (tp_i - tp_(i-1)) / P: the sum runs over the true positives each threshold adds,
+    // skipping thresholds that add none, and is divided by P once.
+    mpq_class weighted = 0;
+    std::int64_t previous_tp = 0;
+    for (std::size_t i = 0; i < tps.size(); ++i) {
+        const std::int64_t tp = tps[i].int_value(), fp = fps[i].int_value();
+        if (tp == previous_tp) continue;
+        mpq_class term(mpz_class((tp - previous_tp) * tp), mpz_class(tp + fp));
+        term.canonicalize();
+        weighted += term;
+        previous_tp = tp;
+    }
+    const mpq_class average_precision = weighted / P;
 
     // 9. Trapezoids under the curve from that starting point.
     const mpq_class area = kernels::trapezoid_area(recall, precision);
