@@ -93,11 +93,12 @@ stop() {
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-# 1. Without a display the program says so and exits 1.
-err=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 5 "$PROG" 2>&1 >/dev/null)
+# 1. Without a display the program says so, in its own one line and nothing else, and exits 1.
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR timeout 5 "$PROG" 2>&1 >/dev/null)
 rc=$?
 [ $rc = 1 ] || fail "without a display the status is $rc"
 grep -q '^QOBRIN could not open its window: ' <<<"$err" || fail "without a display: $err"
+[ "$(printf '%s\n' "$err" | wc -l)" = 1 ] || fail "without a display, more than one line on standard error: $err"
 
 # 2. The window: class, size, minimum size, icon, dark background, idle cost; then Ctrl+K, a
 # word and Enter open a capability and compute it, and About opens its window.

@@ -63,8 +63,7 @@ void ask_box(AppState& s, const Palette& p) {
     const float w = std::max(ImGui::GetContentRegionAvail().x - 190, 160.0f) - 70;
     ImGui::SetNextItemWidth(w);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 5));
-    ImGui::InputTextWithHint("##ask", "Ask in words, e.g. A 3 kg object moves at 4 m/s. What is its kinetic energy?",
-                             &s.ask);
+    ImGui::InputTextWithHint("##ask", kAskHint.data(), &s.ask);
     ImGui::PopStyleVar();
     const bool entered = ImGui::IsItemDeactivated() && (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
                                                         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter)));

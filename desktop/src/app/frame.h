@@ -2,6 +2,8 @@
 // changes it or calls an action; none keeps state of its own.
 #pragma once
 
+#include <string_view>
+
 #include "app/app_state.h"
 #include "app/theme.h"
 
@@ -16,6 +18,11 @@ void app_update(AppState& s);
 enum class Shortcut { None, FocusSearch, Compute };
 Shortcut shortcut_of(int key, bool ctrl);
 void apply_shortcut(AppState& s, Shortcut shortcut);
+
+// The ask box's hint ends in a question this model reads and answers.
+inline constexpr std::string_view kAskHint =
+    "Ask in words, e.g. What are the binary metrics for TP = 40, FP = 10, FN = 5 and TN = 45?";
+inline constexpr std::string_view kAskHintQuestion = kAskHint.substr(kAskHint.find("e.g. ") + 5);
 
 void top_bar(AppState& s, const Palette& p);
 void side_panel(AppState& s, const Palette& p);

@@ -32,18 +32,30 @@ constexpr int kInnerWidth = 1320, kInnerHeight = 860, kMinWidth = 760, kMinHeigh
 
 Uint32 g_repaint_event = 0;
 
+bool env_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
 // Only the two drivers of a desktop: without a display SDL would quietly take its offscreen one.
+// Wayland is tried only where a compositor could be found: without WAYLAND_DISPLAY and
+// XDG_RUNTIME_DIR its library prints its own complaint on standard error before ours.
 bool open_video(std::string& error) {
     const char* named = std::getenv("SDL_VIDEODRIVER");
     if (named && *named && std::strcmp(named, "x11") != 0 && std::strcmp(named, "wayland") != 0) {
         error = std::string("the video driver ") + named + " is not supported (x11 or wayland)";
         return false;
     }
+    auto failed = [&error](const std::string& why) { error += (error.empty() ? "" : "; ") + why; };
     for (const char* driver : {"x11", "wayland"}) {
         if (named && *named && std::strcmp(named, driver) != 0) continue;
+        if (std::strcmp(driver, "wayland") == 0 && !env_set("WAYLAND_DISPLAY") && !env_set("XDG_RUNTIME_DIR")) {
+            failed("no Wayland display (WAYLAND_DISPLAY and XDG_RUNTIME_DIR are unset)");
+            continue;
+        }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
-        error += (error.empty() ? "" : "; ") + std::string(SDL_GetError());
+        failed(SDL_GetError());
     }
     if (error.empty()) error = "no video driver opened";
     return false;

@@ -6,6 +6,7 @@
 #include "app/held_workers.h"
 #include "app/question_sections.h"
 #include "data/catalog.h"
+#include "search/question_wrapper.h"
 
 namespace desk {
 namespace {
@@ -293,6 +294,19 @@ struct AskBoxDriver {
         frame();
     }
 };
+
+// The hint shows what to type: its question is one this model reads and answers.
+TEST(AskBox, TheHintsQuestionIsAnswered) {
+    EXPECT_TRUE(kAskHint.ends_with(kAskHintQuestion));
+    const AskOutcome outcome = ask_question(kAskHintQuestion);
+    const auto* r = std::get_if<QuestionReading>(&outcome);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->hit.key, kCounts);
+    EXPECT_EQ(r->outcome, "SOLVED");
+    EXPECT_TRUE(r->answered);
+    const std::vector<ReadValue> values{{"FN", "5", ""}, {"FP", "10", ""}, {"TN", "45", ""}, {"TP", "40", ""}};
+    EXPECT_EQ(r->values, values);
+}
 
 TEST(AskBox, EnterAsksAndABlankBoxIsLeftAlone) {
     AskBoxDriver d;

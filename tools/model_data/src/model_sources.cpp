@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "formula_scripts.h"
 #include "json_path.h"
 #include "qn/engine/model_pack.h"
 #include "shape.h"
@@ -262,6 +263,7 @@ private:
         if (m.contains("cond_math") && m["cond_math"].size() != m["conditions"].size())
             add("manifest.cond_math", "needs one tree or null per condition");
         if (m.contains("target") && !contains(inputs_, text_of(m["target"]))) add("manifest.target", "names no input");
+        for (const std::string& problem : script_mismatches(m["math"], m["eq"])) add("manifest.math", problem);
         if (!contains(values_of_texts(procedure_["questions"]), text_of(m["question"])))
             add("manifest.question", "is not one of procedure.questions");
     }

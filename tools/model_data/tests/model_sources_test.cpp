@@ -160,6 +160,41 @@ TEST_F(ToyModel, MalformedSourcesFailNamingFileAndKey) {
     }
 }
 
+// The plain form writes x_i^2; the tree's "^_" node (base, subscript, superscript) must write
+// the same scripts, in the same places.
+TEST_F(ToyModel, BothScriptsAsThePlainFormWritesThem) {
+    const struct {
+        const char* name;
+        const char* math;
+        std::string problem;  // empty: the sources read
+    } cases[] = {
+        {"as written", R"(["^_", ["i", "x"], ["i", "i"], ["n", "2"]])", ""},
+        {"scripts swapped", R"(["^_", ["i", "x"], ["n", "2"], ["i", "i"]])",
+         "capabilities/ml_toy.json: manifest.math: the node \"^_\" writes x with the subscript \"2\" and the "
+         "superscript \"i\", which eq does not"},
+        {"another base", R"(["^_", ["i", "y"], ["i", "i"], ["n", "2"]])",
+         "capabilities/ml_toy.json: manifest.math: the node \"^_\" writes y with the subscript \"i\" and the "
+         "superscript \"2\", which eq does not"},
+        {"a script the plain form lacks", R"(["^_", ["i", "x"], ["i", "i"], ["n", "3"]])",
+         "capabilities/ml_toy.json: manifest.math: the node \"^_\" writes x with the subscript \"i\" and the "
+         "superscript \"3\", which eq does not"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::copy(QN_MODEL_FIXTURE_DIR, dir_, fs::copy_options::recursive);
+        edit(kToy, R"([" x", 0], ["i", 2]])", R"([" x", 0], ["i", 2], ["2", 1]])");
+        edit(kToy, R"(["_", ["i", "x"], ["i", "i"]])", c.math);
+        auto sources = read_model_sources(dir_);
+        if (c.problem.empty()) {
+            EXPECT_TRUE(sources.ok()) << sources.error().message;
+        } else {
+            ASSERT_FALSE(sources.ok());
+            EXPECT_EQ(sources.error().message, c.problem);
+        }
+    }
+}
+
 TEST_F(ToyModel, FileListedInNoTopicFails) {
     fs::copy_file(dir_ / kToy, dir_ / "capabilities/ml_extra.json");
     auto sources = read_model_sources(dir_);
