@@ -74,6 +74,7 @@ Result<void, std::string> read_procedure(const Json& o, Procedure& p) {
         s.symbol = text_field(out, "symbol");
         s.kind = text_field(out, "kind");
         s.meaning = text_field(out, "meaning");
+        s.names = text_list(out, "names");
         const Json* e = out.find("expr");
         if (e && !e->is_null()) s.expr = TRY(read_tree(out, "expr"));
         p.outputs.push_back(std::move(s));
@@ -91,6 +92,7 @@ Result<void, std::string> read_procedure(const Json& o, Procedure& p) {
     p.name = text_field(o, "name");
     p.method = text_field(o, "method");
     p.primary = text_field(o, "primary");
+    p.name_outputs = text_list(o, "name_outputs");
     p.assumptions = text_list(o, "assumptions");
     p.structured_example = text_field(o, "structured_example");
     p.native = flag(o, "native", false);

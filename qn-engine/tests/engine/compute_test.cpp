@@ -200,6 +200,10 @@ TEST(ModelPack, LoaderRulesAndRefusals) {
     EXPECT_EQ(sum->inputs[1].min->text, "1");
     EXPECT_EQ(*sum->inputs[0].max_length, 500u);
     EXPECT_FALSE(sum->inputs[2].required);
+    EXPECT_EQ(sum->name_outputs, std::vector<std::string>{"total"});
+    EXPECT_TRUE(sum->outputs[0].names.empty());
+    EXPECT_EQ(sum->outputs[1].names, (std::vector<std::string>{"sum", "grand total"}));
+    EXPECT_TRUE(find_procedure(p.procedures, "fx_temp")->name_outputs.empty());
     EXPECT_EQ(p.kinds.at("temperature").dim.exps[4], Exponent(1));
     EXPECT_EQ(p.forms.size(), 1u);
 

@@ -162,6 +162,7 @@ private:
             if (text_of(procedure_["outputs"][i]["kind"]) != "text")
                 known_kind(procedure_["outputs"][i], element_path("procedure.outputs", i));
         if (!contains(outputs_, text_of(procedure_["primary"]))) add("procedure.primary", "names no output");
+        names();
         const std::vector<std::string> questions = values_of_texts(procedure_["questions"]);
         unique(questions, "procedure.questions", "question");
         const std::vector<std::string> templates = values_of_texts(procedure_["templates"]);
@@ -172,6 +173,30 @@ private:
             std::string call = "solve('" + cap_.id + "'";
             for (const std::string& s : inputs_) call += ", " + s + "=...";
             add("procedure.structured_example", "expected " + call + ")");
+        }
+    }
+
+    // The names people use: each says one thing, so none may repeat within the capability's
+    // keywords or across its outputs, and a bare name asks only for real outputs.
+    void names() {
+        unique(values_of_texts(procedure_["keywords"]), "procedure.keywords", "keyword");
+        if (const Json* asked = procedure_.find("name_outputs")) {
+            const std::vector<std::string> symbols = values_of_texts(*asked);
+            unique(symbols, "procedure.name_outputs", "output");
+            for (std::size_t i = 0; i < symbols.size(); ++i)
+                if (!contains(outputs_, symbols[i])) add(element_path("procedure.name_outputs", i), "names no output");
+        }
+        std::map<std::string, std::string> named_at;
+        for (std::size_t i = 0; i < outputs_.size(); ++i) {
+            const Json* names = procedure_["outputs"][i].find("names");
+            if (!names) continue;
+            const std::string list = member_path(element_path("procedure.outputs", i), "names");
+            std::size_t j = 0;
+            for (const std::string& name : values_of_texts(*names)) {
+                const std::string at = element_path(list, j++);
+                auto [it, first] = named_at.emplace(name, at);
+                if (!first) add(at, in_quotes(name) + " is already a name at " + it->second);
+            }
         }
     }
 

@@ -90,6 +90,39 @@ Problem form_value(const Json& v) {
     return std::nullopt;
 }
 
+// Words that rank rather than name ("best", "largest"): the reader treats them as a request for
+// one element, so a keyword or an output's name holding one would answer a question it cannot.
+bool ranking_word(std::string_view w) {
+    static constexpr std::array<std::string_view, 8> ranks{"best", "worst", "max", "min", "maximum", "minimum", "most", "least"};
+    // Words that end like a superlative and are none.
+    static constexpr std::array<std::string_view, 10> plain{"test", "rest", "forest", "interest", "request",
+                                                            "manifest", "digest", "honest", "modest", "harvest"};
+    auto in = [w](const auto& list) { return std::find(list.begin(), list.end(), w) != list.end(); };
+    return in(ranks) || (w.size() > 4 && w.ends_with("est") && !in(plain));
+}
+
+// A keyword or an output's name: a lower-case name people use, never a ranking word.
+Problem name_text(const Json& v) {
+    std::string_view s = *v.as_string();
+    if (s.empty()) return "must not be empty";
+    if (std::any_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) return "must be lower-case";
+    std::size_t start = 0;
+    while (start < s.size()) {
+        std::size_t end = start;
+        while (end < s.size() && is_ascii_letter(static_cast<unsigned char>(s[end]))) ++end;
+        if (end > start && ranking_word(s.substr(start, end - start)))
+            return "\"" + std::string(s.substr(start, end - start)) + "\" is a superlative, never a name";
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// An optional list is left out rather than written empty.
+Problem not_empty_list(const Json& v) {
+    if (v.empty()) return "must not be empty: leave the key out instead";
+    return std::nullopt;
+}
+
 // ---- Shapes of values ----
 constexpr Shape kBool{Kind::Bool};
 constexpr Shape kString{Kind::String};
@@ -102,6 +135,10 @@ constexpr Shape kAnythings{Kind::Array, &kAnything};
 constexpr Shape kTextPair{Kind::Array, nullptr, {}, text_pair};
 constexpr Shape kTree{Kind::Any, nullptr, {}, formula_tree};
 constexpr Shape kTreeOrNull{Kind::Any, nullptr, {}, formula_tree, true};
+constexpr Shape kNameText{Kind::String, nullptr, {}, name_text};
+constexpr Shape kNameTexts{Kind::Array, &kNameText};
+constexpr Shape kSomeNameTexts{Kind::Array, &kNameText, {}, not_empty_list};
+constexpr Shape kSomeNames{Kind::Array, &kName, {}, not_empty_list};
 
 // ---- model.json ----
 constexpr Shape kExponent{Kind::String, nullptr, {}, exponent_text};
@@ -166,6 +203,7 @@ constexpr Field kOutputFields[] = {
     {"kind", &kName},
     {"meaning", &kName},
     {"expr", &kNoExpression},
+    {"names", &kSomeNameTexts, false},
 };
 constexpr Shape kOutput{Kind::Object, nullptr, kOutputFields};
 constexpr Shape kOutputs{Kind::Array, &kOutput};
@@ -177,10 +215,11 @@ constexpr Field kProcedureFields[] = {
     {"topic", &kName},
     {"method", &kName},
     {"primary", &kName},
+    {"name_outputs", &kSomeNames, false},
     {"assumptions", &kStrings},
     {"structured_example", &kName},
     {"native", &kBool},
-    {"keywords", &kStrings},
+    {"keywords", &kNameTexts},
     {"templates", &kStrings},
     {"questions", &kStrings},
     {"inputs", &kInputs},

@@ -145,6 +145,30 @@ const BadSource kBadSources[] = {
      {"capabilities/ml_toy.json: explain.standard: unknown placeholder {inp:x}"}},
     {"unit placeholder that never fills", kToy, "{in:x}", "{unit:x}",
      {"capabilities/ml_toy.json: explain.standard: placeholder {unit:x} never fills: its quantity has no unit"}},
+    {"bare name asking for no output", kToy, R"("primary": "total",)", R"("primary": "total", "name_outputs": ["totl"],)",
+     {"capabilities/ml_toy.json: procedure.name_outputs[0]: names no output"}},
+    {"bare name asking twice", kToy, R"("primary": "total",)", R"("primary": "total", "name_outputs": ["total", "total"],)",
+     {"capabilities/ml_toy.json: procedure.name_outputs[1]: repeats the output \"total\""}},
+    {"bare name's outputs written empty", kToy, R"("primary": "total",)", R"("primary": "total", "name_outputs": [],)",
+     {"capabilities/ml_toy.json: procedure.name_outputs: must not be empty: leave the key out instead"}},
+    {"keyword in capitals", kToy, R"("keywords": [])", R"("keywords": ["Toy total"])",
+     {"capabilities/ml_toy.json: procedure.keywords[0]: must be lower-case"}},
+    {"keyword that ranks", kToy, R"("keywords": [])", R"("keywords": ["total", "best sum"])",
+     {"capabilities/ml_toy.json: procedure.keywords[1]: \"best\" is a superlative, never a name"}},
+    {"keyword given twice", kToy, R"("keywords": [])", R"("keywords": ["total", "total"])",
+     {"capabilities/ml_toy.json: procedure.keywords[1]: repeats the keyword \"total\""}},
+    {"empty keyword", kToy, R"("keywords": [])", R"("keywords": [""])",
+     {"capabilities/ml_toy.json: procedure.keywords[0]: must not be empty"}},
+    {"output named by an -est word", kToy, R"("meaning": "the sum", "expr": null)",
+     R"("meaning": "the sum", "expr": null, "names": ["running-greatest sum"])",
+     {"capabilities/ml_toy.json: procedure.outputs[0].names[0]: \"greatest\" is a superlative, never a name"}},
+    {"output named by min", kToy, R"("meaning": "the sum", "expr": null)", R"("meaning": "the sum", "expr": null, "names": ["min-sum"])",
+     {"capabilities/ml_toy.json: procedure.outputs[0].names[0]: \"min\" is a superlative, never a name"}},
+    {"output name given twice", kToy, R"("meaning": "the sum", "expr": null)",
+     R"("meaning": "the sum", "expr": null, "names": ["sum", "sum"])",
+     {"capabilities/ml_toy.json: procedure.outputs[0].names[1]: \"sum\" is already a name at procedure.outputs[0].names[0]"}},
+    {"output names written empty", kToy, R"("meaning": "the sum", "expr": null)", R"("meaning": "the sum", "expr": null, "names": [])",
+     {"capabilities/ml_toy.json: procedure.outputs[0].names: must not be empty: leave the key out instead"}},
 };
 
 TEST_F(ToyModel, MalformedSourcesFailNamingFileAndKey) {
@@ -158,6 +182,22 @@ TEST_F(ToyModel, MalformedSourcesFailNamingFileAndKey) {
         const std::string report = "\n" + sources.error().message;
         for (const char* line : bad.expected) EXPECT_NE(report.find("\n" + std::string(line)), std::string::npos) << report;
     }
+}
+
+// The names people use reach the distribution as written; "test" and "interest" end like a
+// superlative but are none.
+TEST_F(ToyModel, NamesReachTheDistribution) {
+    edit(kToy, R"("keywords": [])", R"("keywords": ["toy total", "test sum", "interest-sum"])");
+    edit(kToy, R"("primary": "total",)", R"("primary": "total", "name_outputs": ["total"],)");
+    edit(kToy, R"("meaning": "the sum", "expr": null)", R"("meaning": "the sum", "expr": null, "names": ["sum", "t"])");
+    auto sources = read_model_sources(dir_);
+    ASSERT_TRUE(sources.ok()) << sources.error().message;
+    auto dist = parse_json(model_distribution_text(sources.value()));
+    ASSERT_TRUE(dist.ok());
+    const Json& procedure = dist.value()["procedures"][0];
+    EXPECT_EQ(procedure["keywords"].to_string(), R"(["toy total","test sum","interest-sum"])");
+    EXPECT_EQ(procedure["name_outputs"].to_string(), R"(["total"])");
+    EXPECT_EQ(procedure["outputs"][0]["names"].to_string(), R"(["sum","t"])");
 }
 
 TEST_F(ToyModel, FileListedInNoTopicFails) {
