@@ -9,6 +9,7 @@
 #include "qn/ask/form_values.h"
 #include "qn/ask/formula_readings.h"
 #include "qn/ask/formula_records.h"
+#include "qn/ask/question_terms.h"
 #include "qn/ask/index_cache.h"
 #include "qn/ask/reading_competition.h"
 #include "qn/ask/reading_reply.h"
@@ -180,15 +181,35 @@ std::size_t candidates_to_bind(std::span<const ScoredEntry> candidates) {
     return n;
 }
 
+Json out_of_scope_reply(const ModelPack& pack, const SearchIndex& index, std::span<const ScoredEntry> candidates,
+                        std::span<const std::string> notes) {
+    const std::string detail = notes.empty() ? std::string() : " (" + join_texts(notes, "; ") + ")";
+    Json reply = simple_reply("OUT_OF_SCOPE", "No capability of this model reads this question" + detail +
+                                                  ". Search the capabilities, or use a documented example.");
+    reply.set("alternatives", alternatives_list(pack, candidate_keys(candidates, index, kMaxAlternatives)));
+    return reply;
+}
+
+// A reading that took none of its capability's required inputs while the asked word is no word
+// of any capability ("its kinetic energy"): the question is about something this model lacks.
+bool reads_nothing_of_the_model(const ModelPack& pack, const SearchIndex& index, const CapabilityReading& top,
+                                std::span<const QuestionToken> tokens) {
+    const Procedure* p = find_procedure(pack.procedures, top.key);
+    if (p == nullptr) return false;
+    for (const auto& [symbol, value] : top.inputs)
+        for (const InputSpec& in : p->inputs)
+            if (in.required && in.symbol == symbol) return false;
+    const std::optional<std::string> head = asked_head_word(tokens);
+    if (!head) return false;
+    for (std::size_t e = 0; e < index.entries.size(); ++e)
+        if (entry_has_term(index.entries, e, *head)) return false;
+    return true;
+}
+
 Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::span<const ScoredEntry> candidates,
-                          const std::vector<CapabilityReading>& readings, std::span<const std::string> notes) {
-    if (readings.empty()) {
-        const std::string detail = notes.empty() ? std::string() : " (" + join_texts(notes, "; ") + ")";
-        Json reply = simple_reply("OUT_OF_SCOPE", "No capability of this model reads this question" + detail +
-                                                      ". Search the capabilities, or use a documented example.");
-        reply.set("alternatives", alternatives_list(pack, candidate_keys(candidates, index, kMaxAlternatives)));
-        return reply;
-    }
+                          const std::vector<CapabilityReading>& readings, std::span<const std::string> notes,
+                          std::span<const QuestionToken> tokens) {
+    if (readings.empty()) return out_of_scope_reply(pack, index, candidates, notes);
 
     const CapabilityReading& top = readings.front();
     std::vector<const CapabilityReading*> clean;
@@ -196,6 +217,7 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
         if (is_clean(r)) clean.push_back(&r);
 
     if (clean.empty()) {
+        if (reads_nothing_of_the_model(pack, index, top, tokens)) return out_of_scope_reply(pack, index, candidates, notes);
         std::vector<std::string> others;
         for (std::size_t i = 1; i < readings.size() && others.size() < kMaxAlternatives; ++i)
             if (readings[i].key != top.key) others.push_back(readings[i].key);
@@ -261,7 +283,7 @@ Json ask(const ModelPack& pack, std::string_view question) {
     note_negation_words(tokens, readings);
     prefer_formula_readings(pack, readings);
     write_ask_trace(readings);
-    return answer_from_readings(pack, *index, candidates, readings, formula.notes);
+    return answer_from_readings(pack, *index, candidates, readings, formula.notes, tokens);
 }
 
 }  // namespace qn

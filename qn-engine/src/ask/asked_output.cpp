@@ -4,6 +4,7 @@
 
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
+#include "qn/ask/word_kinds.h"
 #include "qn/base/utf8.h"
 #include "qn/unicode/unicode.h"
 
@@ -30,12 +31,6 @@ std::optional<std::string> head_of(const std::vector<std::string>& asked) {
     return std::nullopt;
 }
 
-TermSet output_term_set(const OutputSpec& out) {
-    TermSet set = output_terms(out);
-    term_set_insert(set, normalize_term(unicode::lower(out.symbol)));
-    return set;
-}
-
 std::optional<std::string> last_phrase_term(std::string_view text) {
     const std::vector<QuestionToken> tokens = tokenize_question(text);
     const PhraseWords words = content_words(tokens, 0, tokens.size());
@@ -43,23 +38,71 @@ std::optional<std::string> last_phrase_term(std::string_view text) {
     return normalize_term(words.phrase_words.back());
 }
 
-// Asked by the capability's own name ("what is the Brier score"): its primary output.
+// The output the capability's bare name asks for: the first of its name outputs, else (when
+// the data names none) the primary one.
+const std::string& bare_name_output(const Procedure& p) {
+    return p.name_outputs.empty() ? p.primary : p.name_outputs.front();
+}
+
+// Asked by the capability's own name ("what is the Brier score"): the output its name asks for.
 std::optional<std::string> named_by_capability(const Procedure& p, const std::string& last_asked) {
     if (p.outputs.empty() || last_phrase_term(p.name) != last_asked) return std::nullopt;
     for (const OutputSpec& out : p.outputs)
-        if (out.symbol == p.primary) return out.symbol;
-    if (p.outputs.size() == 1) return p.outputs[0].symbol;
+        if (out.symbol == bare_name_output(p)) return out.symbol;
+    if (p.outputs.size() == 1 && p.name_outputs.empty()) return p.outputs[0].symbol;
     return std::nullopt;
 }
 
-// One word family: equal, or sharing their first six letters ("normalised", "normaliser").
-bool same_family(const std::string& a, const std::string& b) {
-    return a == b || (a.size() >= 6 && b.size() >= 6 && a.compare(0, 6, b, 0, 6) == 0);
+// Every asked word is the capability's name or one of its keywords ("the log-softmax of"): the
+// output the name asks for, unless an asked word names another output and not that one. Only
+// when the data says which output the name asks for.
+std::optional<std::string> asked_by_name(const Procedure& p, std::span<const QuestionToken> tokens,
+                                         const std::vector<TermSet>& out_terms) {
+    if (p.name_outputs.empty()) return std::nullopt;
+    const auto named = std::find_if(p.outputs.begin(), p.outputs.end(),
+                                    [&](const OutputSpec& o) { return o.symbol == p.name_outputs.front(); });
+    if (named == p.outputs.end()) return std::nullopt;
+    const auto chosen = static_cast<std::size_t>(named - p.outputs.begin());
+    TermSet name;
+    term_set_extend(name, add_text_terms(p.name));
+    for (const std::string& k : p.keywords) term_set_extend(name, add_text_terms(k));
+    std::vector<std::string> asked;
+    for (const std::string& w : asked_words(tokens)) {
+        const std::string t = normalize_term(w);
+        if (is_stop_word(w) || is_stop_word(t) || is_data_set_noun(t) || is_ordinary_word(w)) continue;
+        if (contains_family(name, t)) {
+            asked.push_back(t);
+            continue;
+        }
+        if (w.find('-') == std::string::npos) return std::nullopt;
+        for (std::string& piece : split_terms(w, '-')) {
+            if (piece.empty() || is_stop_word(piece)) continue;
+            if (!contains_family(name, piece)) return std::nullopt;
+            asked.push_back(std::move(piece));
+        }
+    }
+    if (asked.empty()) return std::nullopt;
+    for (const std::string& t : asked)
+        for (std::size_t o = 0; o < p.outputs.size(); ++o)
+            if (o != chosen && contains_family(out_terms[o], t) && !contains_family(out_terms[chosen], t))
+                return std::nullopt;
+    return named->symbol;
 }
 
-bool explains(const TermSet& terms, const std::string& word) {
-    return std::any_of(terms.begin(), terms.end(), [&](const std::string& t) { return same_family(t, word); });
+// "before" or "after" written in the asked phrase, when only one of the two is: a stop word
+// that still tells "the loss before the step" from the loss after it.
+std::optional<std::string> time_word(std::span<const QuestionToken> tokens) {
+    const AskedSpan span = asked_span(tokens);
+    std::optional<std::string> found;
+    for (std::size_t i = span.start; i < span.end; ++i) {
+        if (tokens[i].kind != TokenKind::Word || (tokens[i].lower != "before" && tokens[i].lower != "after")) continue;
+        if (found && *found != tokens[i].lower) return std::nullopt;
+        found = tokens[i].lower;
+    }
+    return found;
 }
+
+bool explains(const TermSet& terms, const std::string& word) { return contains_family(terms, word); }
 
 // The asked words are the capability's name, and the words the chosen result leaves out are
 // the primary result's: "normalised mutual information" names the normalised score, not the
@@ -80,7 +123,7 @@ bool asks_the_name_instead(const Procedure& p, std::span<const QuestionToken> to
         explained = explained && explains(primary, t);
         beyond = true;
     }
-    return beyond && (explained || unicode::lower(p.primary) == initials);
+    return beyond && (explained || unicode::lower(bare_name_output(p)) == initials);
 }
 
 // The word asked right before the head word, left out by the chosen result while another result
@@ -136,6 +179,8 @@ std::vector<std::size_t> head_outputs(std::span<const OutputSpec> outputs, std::
         if (!named)
             for (const std::string& piece : split_terms(unicode::lower(outputs[o].symbol), '_'))
                 if (piece == noun) named = true;
+        for (const std::string& name : outputs[o].names)
+            if (!named && last_phrase_term(name) == noun) named = true;
         if (named) found.push_back(o);
     }
     return found;
@@ -145,7 +190,7 @@ std::optional<std::string> asked_output(const Procedure& p, std::span<const Ques
     if (p.outputs.empty()) return std::nullopt;
     const std::vector<std::string> asked = asked_terms(tokens);
     std::vector<TermSet> out_terms;
-    for (const OutputSpec& out : p.outputs) out_terms.push_back(output_term_set(out));
+    for (const OutputSpec& out : p.outputs) out_terms.push_back(output_naming_terms(out));
 
     const std::optional<std::string> head = head_of(asked);
     if (!head) return by_range_terms(p, out_terms, tokens);
@@ -156,22 +201,26 @@ std::optional<std::string> asked_output(const Procedure& p, std::span<const Ques
     std::optional<std::size_t> best;
     std::size_t best_count = 0;
     bool tie = false, counted = false;
+    const std::optional<std::string> when = time_word(tokens);
     for (std::size_t o : candidates) {
-        if (!out_terms[o].contains(*head)) continue;
-        const auto count = static_cast<std::size_t>(
-            std::count_if(asked.begin(), asked.end(), [&](const std::string& t) { return out_terms[o].contains(t); }));
+        if (!contains_family(out_terms[o], *head)) continue;
+        auto count = static_cast<std::size_t>(std::count_if(
+            asked.begin(), asked.end(), [&](const std::string& t) { return contains_family(out_terms[o], t); }));
+        if (when && out_terms[o].contains(*when)) ++count;
         if (!counted || count > best_count) best = o, best_count = count, tie = false;
         else if (count == best_count) tie = true;
         counted = true;
     }
     if (counted && !tie) {
         for (std::size_t o = 0; o < p.outputs.size(); ++o)
-            if (p.outputs[o].symbol == p.primary && o != *best &&
+            if (p.outputs[o].symbol == bare_name_output(p) && o != *best &&
                 asks_the_name_instead(p, tokens, out_terms[*best], out_terms[o]))
-                return p.primary;
+                return p.outputs[o].symbol;
         if (leaves_out_a_rivals_word(asked, *head, p, out_terms, *best)) return std::nullopt;
     }
-    if (counted) return tie ? std::nullopt : std::optional<std::string>(p.outputs[*best].symbol);
+    if (counted && !tie) return p.outputs[*best].symbol;
+    if (std::optional<std::string> by_name = asked_by_name(p, tokens, out_terms)) return by_name;
+    if (counted) return std::nullopt;
     return named_by_capability(p, asked.back());
 }
 

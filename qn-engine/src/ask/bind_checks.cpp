@@ -6,6 +6,7 @@
 #include "qn/ask/asked_output.h"
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
+#include "qn/ask/word_kinds.h"
 #include "qn/base/ascii.h"
 #include "qn/base/utf8.h"
 #include "qn/unicode/unicode.h"
@@ -53,7 +54,46 @@ const OutputSpec* output_named(const Procedure& p, const std::optional<std::stri
 
 void extend_terms(TermSet& set, std::string_view text) { term_set_extend(set, add_text_terms(text)); }
 
+// The pieces of a word between hyphens, as written.
+std::vector<std::string> split_words(std::string_view word) {
+    std::vector<std::string> pieces;
+    while (true) {
+        const std::size_t at = word.find('-');
+        pieces.emplace_back(word.substr(0, at));
+        if (at == std::string_view::npos) return pieces;
+        word.remove_prefix(at + 1);
+    }
+}
+
 bool passed_over(const std::string& term) { return is_stop_word(term) || is_data_set_noun(term); }
+
+// Not an asked word: a stop word as written or normalised ("does" normalises to "doe"), a
+// data-set noun, or an ordinary word of prose.
+bool not_asked(std::string_view written, const std::string& term) {
+    return passed_over(term) || is_stop_word(written) || is_ordinary_word(written);
+}
+
+// Whether the term names something of the model: only such a word can ask for a result.
+bool names_model(const SearchIndex& index, const std::string& term) { return contains_family(index.model_terms, term); }
+
+// Words that describe the data the question gives rather than the result: the symbol pieces
+// and the meaning's head noun of each bound input, and the words of a bound choice ("bits").
+// A word of the target itself stays asked.
+TermSet data_words(const BindingState& s, const TermSet& target_terms) {
+    TermSet set;
+    for (const InputSpec& in : s.proc.inputs) {
+        auto it = s.bound.find(in.symbol);
+        if (it == s.bound.end()) continue;
+        add_split_terms(set, unicode::lower(in.symbol), '_');
+        const std::vector<QuestionToken> meaning = tokenize_question(in.meaning);
+        const std::vector<std::string> words = content_words(meaning, 0, meaning.size()).phrase_words;
+        if (!words.empty()) term_set_insert(set, normalize_term(words.back()));
+        if (const std::string* text = it->second.as_text(); text && in.type == InputType::Choice)
+            for (const std::string& w : phrase_words(*text)) term_set_insert(set, normalize_term(w));
+    }
+    std::erase_if(set, [&](const std::string& t) { return target_terms.contains(t); });
+    return set;
+}
 
 // The content and trailing words of the asked phrase, when the question has one.
 PhraseWords asked_phrase(std::span<const QuestionToken> tokens) {
@@ -71,13 +111,6 @@ bool is_own_symbol(const Procedure& p, const std::string& word) {
            std::any_of(p.inputs.begin(), p.inputs.end(), [&](const InputSpec& in) { return named(in.symbol); });
 }
 
-// The output's terms with its whole symbol.
-TermSet output_words(const OutputSpec& out) {
-    TermSet set = output_terms(out);
-    term_set_insert(set, normalize_term(unicode::lower(out.symbol)));
-    return set;
-}
-
 // Whether some other output with the same head word lacks the qualifier: another output of
 // this capability, or one of another capability whose words hold every asked word.
 bool qualifier_tells_apart(const BindingState& s, const OutputSpec& target, const std::string& head,
@@ -92,7 +125,7 @@ bool qualifier_tells_apart(const BindingState& s, const OutputSpec& target, cons
         for (std::size_t o : head_outputs(p.outputs, head)) {
             const OutputSpec& other = p.outputs[o];
             if (own && other.symbol == target.symbol) continue;
-            const TermSet words = output_words(other);
+            const TermSet words = output_naming_terms(other);
             if (words.contains(qualifier)) continue;
             const bool could_mean = own || std::all_of(asked.begin(), asked.end(), [&](const std::string& t) {
                 return words.contains(t) || name.contains(t);
@@ -164,11 +197,16 @@ void check_unknown_words(BindingState& s) {
     const std::optional<std::size_t> entry = entry_position(s.index, s.proc.key);
     if (!entry) return;
     const auto& tk = s.tokens;
-    auto known = [&](const std::string& term) { return entry_has_term(s.index.entries, *entry, term); };
+    auto known = [&](const std::string& term) {
+        if (entry_has_term(s.index.entries, *entry, term)) return true;
+        const auto family = word_family(term);
+        return std::any_of(family.begin(), family.end(),
+                           [&](std::string_view w) { return entry_has_term(s.index.entries, *entry, w); });
+    };
     for (const QuestionToken& t : tk) {
         if (t.kind != TokenKind::Word || !is_abbreviation(t.text, true)) continue;
         const std::string term = normalize_term(t.lower);
-        if (s.index.idf.contains(term) && !known(term)) {
+        if (s.index.idf.contains(term) && !known(term) && names_model(s.index, term)) {
             s.doubt(unknown_word_doubt(term));
             return;
         }
@@ -185,11 +223,15 @@ void check_unknown_words(BindingState& s) {
         }
         if (t.kind != TokenKind::Word) continue;
         const bool abbreviation = is_abbreviation(t.text, false);
-        for (const std::string& part : split_terms(without_apostrophes(t.lower), '-')) {
-            if (is_stop_word(part) || utf8_length(part) < 2 || known(part)) continue;
+        const std::string written = without_apostrophes(t.lower);
+        const std::vector<std::string> pieces = split_words(written);
+        const std::vector<std::string> parts = split_terms(written, '-');
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            const std::string& part = parts[k];
+            if (not_asked(pieces[k], part) || utf8_length(part) < 2 || known(part)) continue;
             auto idf = s.index.idf.find(part);
             const bool telling = idf != s.index.idf.end() && idf->second >= s.idf_floor;
-            if (abbreviation || word_in(ARITHMETIC_WORDS, part) || telling) {
+            if (word_in(ARITHMETIC_WORDS, part) || ((abbreviation || telling) && names_model(s.index, part))) {
                 s.doubt(unknown_word_doubt(part));
                 return;
             }
@@ -223,6 +265,22 @@ bool fully_asked_output(const BindingState& s, const Procedure& other) {
     return false;
 }
 
+// An input written "symbol = value" exactly as this capability spells it, read as that input,
+// that the other capability lacks: the question says which of the two it means.
+bool written_symbol_tells_apart(const BindingState& s, const Procedure& other) {
+    for (const InputSpec& in : s.proc.inputs) {
+        auto at = s.value_at.find(in.symbol);
+        if (at == s.value_at.end() || at->second < 2) continue;
+        const QuestionToken& sign = s.tokens[at->second - 1];
+        const QuestionToken& name = s.tokens[at->second - 2];
+        if ((sign.text != "=" && sign.text != ":") || name.kind != TokenKind::Word || name.text != in.symbol) continue;
+        if (std::none_of(other.inputs.begin(), other.inputs.end(),
+                         [&](const InputSpec& o) { return o.symbol == in.symbol; }))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void check_same_inputs(BindingState& s) {
@@ -240,7 +298,7 @@ void check_same_inputs(BindingState& s) {
         if (k == s.proc.key) continue;
         if (compared++ == kMaxComparedCapabilities) break;
         const Procedure* other = find_procedure(s.pack.procedures, k);
-        if (other == nullptr) continue;
+        if (other == nullptr || written_symbol_tells_apart(s, *other)) continue;
         const TermSet theirs = name_words(other->name);
         // A result of the other whose whole meaning the question asks ("mean absolute error")
         // outweighs this capability's name asked in part ("mean absolute percentage error").
@@ -269,14 +327,24 @@ void check_asked_phrase(BindingState& s) {
     const std::vector<std::string>& P = asked.complement_words;
     if (W.empty()) s.doubt("the question does not say which quantity it asks for");
 
-    TermSet A;
-    for (const std::string& w : W) add_asked_term(A, w);
-    for (const std::string& w : P) add_asked_term(A, w);
     const OutputSpec* target = output_named(s.proc, s.reading.target);
+    TermSet T;
     if (target != nullptr) {
-        TermSet T;
         extend_terms(T, target->meaning);
         term_set_insert(T, normalize_term(unicode::lower(target->symbol)));
+    }
+    const TermSet data = data_words(s, target != nullptr ? output_naming_terms(*target) : TermSet{});
+    // An asked word of ordinary prose or one that describes the given data asks for nothing.
+    auto skipped = [&](const std::string& w) {
+        const std::string n = normalize_term(w);
+        return not_asked(w, n) || data.contains(n);
+    };
+    TermSet A;
+    for (const std::string& w : W)
+        if (!skipped(w)) add_asked_term(A, w);
+    for (const std::string& w : P)
+        if (!skipped(w)) add_asked_term(A, w);
+    if (target != nullptr) {
         const std::size_t shared = shared_term_count(A, T);
         s.reading.bonus = static_cast<float>(shared) + (target->symbol == s.proc.primary ? 1.5f : 0.0f);
         for (const InputSpec& in : s.proc.inputs)
@@ -296,16 +364,20 @@ void check_asked_phrase(BindingState& s) {
     }
     for (const std::string& w : W) {
         const std::string n = normalize_term(w);
-        if (passed_over(n)) continue;
-        if (utf8_length(n) < 3 && !is_own_symbol(s.proc, n)) {
+        if (skipped(w)) continue;
+        if (utf8_length(n) < 3 && !is_own_symbol(s.proc, n) && !V.contains(n)) {
             s.doubt(quoted_doubt("the asked quantity is written as the symbol ", n, ""));
             break;
         }
-        if (V.contains(n)) continue;
+        if (contains_family(V, n)) continue;
         bool known = w.find('-') != std::string::npos;
-        if (known)
-            for (const std::string& part : split_terms(w, '-'))
-                if (utf8_length(part) >= 3 && !passed_over(part) && !V.contains(part)) known = false;
+        if (known) {
+            const std::vector<std::string> pieces = split_words(w);
+            for (const std::string& piece : pieces) {
+                const std::string part = normalize_term(piece);
+                if (utf8_length(part) >= 3 && !skipped(piece) && !contains_family(V, part)) known = false;
+            }
+        }
         if (!known) {
             s.doubt(quoted_doubt("the asked ", n, " is not a word of this capability"));
             break;
@@ -315,20 +387,20 @@ void check_asked_phrase(BindingState& s) {
     if (P.empty()) return;
     TermSet V2;
     extend_terms(V2, s.proc.name);
-    for (const OutputSpec& out : s.proc.outputs) {
-        extend_terms(V2, out.meaning);
-        term_set_insert(V2, normalize_term(unicode::lower(out.symbol)));
-    }
+    for (const OutputSpec& out : s.proc.outputs) V2.merge(output_naming_terms(out));
     for (const InputSpec& in : s.proc.inputs) extend_terms(V2, in.meaning);
     for (const std::string& k : s.proc.keywords) extend_terms(V2, k);
     for (std::size_t k = 0; k < P.size(); ++k) {
         // A trailing word that names an input followed by its value is no asked result.
         if (names_bound_input(s, asked.complement_at[k])) continue;
-        for (const std::string& part : split_terms(P[k], '-'))
-            if (!part.empty() && !passed_over(part) && !V2.contains(part)) {
+        // Only a word that names something of the model can ask for another result.
+        for (const std::string& piece : split_words(P[k])) {
+            const std::string part = normalize_term(piece);
+            if (!part.empty() && !skipped(piece) && !contains_family(V2, part) && names_model(s.index, part)) {
                 s.doubt(quoted_doubt("the question asks about a result of ", part, ", which this capability does not name"));
                 return;
             }
+        }
     }
 }
 

@@ -54,6 +54,32 @@ bool shape_fits(const Json& v, const InputSpec& input) {
     return first.is_array() && (first.empty() || !first.items()[0].is_array());
 }
 
+// A text value written without brackets keeps every word of its list ("categories = a, b, a"
+// is "[a, b, a]"), or nothing when the list runs on into other words. Its tokens are used.
+std::optional<std::string> written_word_list(BindingState& s, std::size_t v) {
+    const auto& tk = s.tokens;
+    std::vector<std::size_t> words{v};
+    std::size_t at = v + 1;  // the token after the last word read
+    while (at < tk.size()) {
+        std::size_t next = at;
+        if (tk[next].text == ",") ++next;
+        const bool last = next < tk.size() && tk[next].kind == TokenKind::Word && tk[next].lower == "and";
+        if (last) ++next;
+        if (next == at || next >= tk.size() || tk[next].kind != TokenKind::Word) break;
+        words.push_back(next);
+        at = next + 1;
+        if (last) break;
+    }
+    if (!ends_a_word_value(tk, words.back() + 1)) return std::nullopt;
+    if (words.size() == 1) return tk[v].text;
+    std::string list = "[";
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        list += (k == 0 ? "" : ", ") + tk[words[k]].text;
+        s.used[words[k]] = true;
+    }
+    return list + "]";
+}
+
 // The value of an assignment "symbol = token" for this input, or nothing (a doubt may be noted).
 std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input, std::size_t v) {
     const QuestionToken& tok = s.tokens[v];
@@ -66,7 +92,11 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
                 return InputValue::text(tok.lower);
             }
             if (input.type != InputType::Choice && input.type != InputType::Text) return std::nullopt;
-            if (ends_a_word_value(s.tokens, v + 1)) return InputValue::text(tok.text);
+            if (input.type == InputType::Text) {
+                if (std::optional<std::string> list = written_word_list(s, v)) return InputValue::text(*list);
+            } else if (ends_a_word_value(s.tokens, v + 1)) {
+                return InputValue::text(tok.text);
+            }
             s.doubt(input.symbol + " is written as an expression this reader does not read");
             return std::nullopt;
         case TokenKind::Number:
@@ -147,6 +177,91 @@ std::vector<std::size_t> number_run(const BindingState& s, std::size_t t) {
     return run;
 }
 
+// Words that give a list its role: the actual values, or the predicted ones.
+constexpr std::string_view ACTUAL_ROLE_WORDS[] = {"actual", "observed", "true", "label", "labels", "target",
+                                                  "targets", "truth", "real"};
+constexpr std::string_view PREDICTED_ROLE_WORDS[] = {"predicted", "prediction", "predictions", "forecast",
+                                                     "forecasts", "forecasted", "fitted", "pred", "score",
+                                                     "scores", "estimated", "estimate", "estimates"};
+
+enum class ListRole { None, Actual, Predicted, Both };
+
+ListRole role_of_words(const std::vector<std::string>& words) {
+    bool actual = false, predicted = false;
+    for (const std::string& w : words) {
+        actual = actual || word_in(ACTUAL_ROLE_WORDS, w);
+        predicted = predicted || word_in(PREDICTED_ROLE_WORDS, w);
+    }
+    return actual && predicted ? ListRole::Both : actual ? ListRole::Actual : predicted ? ListRole::Predicted : ListRole::None;
+}
+
+// The role the words written right before a list give it ("actual [3, 5]", "predicted: [2, 4]").
+ListRole written_role(std::span<const QuestionToken> tk, std::size_t start) {
+    std::vector<std::string> words;
+    for (std::size_t j = start; j > 0 && words.size() < 4; --j) {
+        const QuestionToken& t = tk[j - 1];
+        if (t.kind == TokenKind::Symbol && (t.text == "=" || t.text == ":")) continue;
+        if (t.kind != TokenKind::Word || t.lower == "and") break;
+        words.push_back(t.lower);
+    }
+    return role_of_words(words);
+}
+
+// An input's role by its symbol ("y_true", "y_pred"), else by its meaning.
+ListRole input_role(const InputSpec& in) {
+    std::vector<std::string> parts;
+    for (const std::string& part : split_terms(unicode::lower(in.symbol), '_')) parts.push_back(part);
+    const ListRole by_symbol = role_of_words(parts);
+    return by_symbol != ListRole::None ? by_symbol : role_of_words(phrase_words(in.meaning));
+}
+
+// Two inputs of this capability, one for the actual values and one for the predicted ones.
+std::optional<std::pair<const InputSpec*, const InputSpec*>> role_inputs(std::span<const InputSpec* const> open) {
+    const InputSpec* actual = nullptr;
+    const InputSpec* predicted = nullptr;
+    for (const InputSpec* in : open) {
+        const ListRole role = input_role(*in);
+        if (role == ListRole::Actual) {
+            if (actual != nullptr) return std::nullopt;
+            actual = in;
+        } else if (role == ListRole::Predicted) {
+            if (predicted != nullptr) return std::nullopt;
+            predicted = in;
+        }
+    }
+    if (actual == nullptr || predicted == nullptr) return std::nullopt;
+    return std::pair{actual, predicted};
+}
+
+// Two lists whose words say which is actual and which predicted go to the inputs of those roles.
+bool place_lists_by_role(BindingState& s, std::span<const InputSpec* const> open) {
+    if (s.loose.size() != 2) return false;
+    const auto inputs = role_inputs(open);
+    if (!inputs) return false;
+    const ListRole first = written_role(s.tokens, s.loose[0].first);
+    const ListRole second = written_role(s.tokens, s.loose[1].first);
+    const bool forward = first == ListRole::Actual && second == ListRole::Predicted;
+    const bool backward = first == ListRole::Predicted && second == ListRole::Actual;
+    if (!forward && !backward) return false;
+    const InputSpec* to_first = forward ? inputs->first : inputs->second;
+    const InputSpec* to_second = forward ? inputs->second : inputs->first;
+    if (!shape_fits(s.loose[0].second, *to_first) || !shape_fits(s.loose[1].second, *to_second)) return false;
+    s.bind(to_first->symbol, InputValue::json(std::move(s.loose[0].second)), s.loose[0].first);
+    s.bind(to_second->symbol, InputValue::json(std::move(s.loose[1].second)), s.loose[1].first);
+    s.loose.clear();
+    return true;
+}
+
+// Lists that went to an actual and a predicted input by their order alone.
+void note_order_placement(BindingState& s, std::span<const InputSpec* const> open) {
+    if (s.loose.size() != 2) return;
+    const auto inputs = role_inputs(open);
+    if (!inputs || !s.bound.contains(inputs->first->symbol) || !s.bound.contains(inputs->second->symbol)) return;
+    if (s.value_at[inputs->first->symbol] != s.loose[0].first && s.value_at[inputs->first->symbol] != s.loose[1].first)
+        return;
+    s.reading.placed_by_order = std::pair{inputs->first->symbol, inputs->second->symbol};
+}
+
 }  // namespace
 
 InputValue plain_number_value(const InputSpec& input, double value, const std::string& written) {
@@ -218,6 +333,7 @@ void collect_loose_lists(BindingState& s) {
 
 void place_loose_lists(BindingState& s) {
     const std::vector<const InputSpec*> open = unbound_list_inputs(s.proc.inputs, s.bound);
+    if (place_lists_by_role(s, open)) return;
     bool unclear = false;
     if (s.loose.size() >= 2 && open.size() >= 2) {
         ScoreTable table(s.loose.size(), std::vector<float>(open.size(), 0.0f));
@@ -258,6 +374,7 @@ void place_loose_lists(BindingState& s) {
         }
     }
     if (unclear && !each_after_its_symbol) s.doubt("which list is which is not clear from the words before them");
+    if (!each_after_its_symbol) note_order_placement(s, open);
     s.loose.clear();
 }
 
@@ -304,6 +421,7 @@ CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack,
     binding::place_loose_lists(s);
     binding::bind_free_numbers(s);
     binding::bind_choices(s);
+    binding::bind_flags(s);
     binding::collect_inputs(s);
     binding::read_asked_output(s);
     binding::check_unknown_words(s);

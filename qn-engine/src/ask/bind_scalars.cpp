@@ -79,6 +79,31 @@ bool occurs_in(const std::vector<std::string>& words, const std::vector<std::str
     return std::search(question.begin(), question.end(), words.begin(), words.end()) != question.end();
 }
 
+// A number the question names by the words written right after it: every content word of the
+// input's meaning ("30 true positives"; the head noun alone also fits false positives).
+bool named_after(std::span<const QuestionToken> tk, std::size_t at, std::size_t skip, const InputSpec& input) {
+    TermSet after;
+    for (std::size_t j = at + 1 + skip; j < tk.size() && j <= at + skip + 6 && tk[j].kind == TokenKind::Word; ++j)
+        term_set_insert(after, normalize_term(without_apostrophes(tk[j].lower)));
+    bool any = false;
+    for (const std::string& t : add_text_terms(input.meaning)) {
+        if (is_data_set_noun(t)) continue;
+        if (!after.contains(t)) return false;
+        any = true;
+    }
+    return any;
+}
+
+// "top-2", "top 2": the count of an input about the top ones.
+bool top_count(std::span<const QuestionToken> tk, std::size_t at, const InputSpec& input) {
+    std::size_t j = at;
+    if (j > 0 && tk[j - 1].text == "-") --j;
+    return j > 0 && tk[j - 1].kind == TokenKind::Word && tk[j - 1].lower == "top" && input_terms(input).contains("top");
+}
+
+// Far above any score of words around a number, so that the assignment keeps it.
+constexpr float kNamedScore = 1000.0f;
+
 }  // namespace
 
 void bind_free_numbers(BindingState& s) {
@@ -110,6 +135,8 @@ void bind_free_numbers(BindingState& s) {
             if (!unit_fits(s.pack, in, num.unit)) continue;
             if (in.type == InputType::Integer && (!is_whole(num.value) || num.percent)) continue;
             table[r][c] = term_overlap_score(num.nearby, input_terms(in), s.index.idf);
+            const std::size_t skip = num.percent ? 1 : num.unit ? num.unit->token_count : 0;
+            if (named_after(tk, num.at, skip, in) || top_count(tk, num.at, in)) table[r][c] += kNamedScore;
         }
     MarginAssignment a = scalars.empty() ? MarginAssignment{{}, {}, {}} : assign_by_score(table, kNumberRatio);
     if (scalars.empty())

@@ -52,6 +52,7 @@ void place_loose_lists(BindingState& s);
 // Phases 4 to 6: free numbers, choices, the inputs found.
 void bind_free_numbers(BindingState& s);
 void bind_choices(BindingState& s);
+void bind_flags(BindingState& s);
 void collect_inputs(BindingState& s);
 // Phases 7 to 10: the asked output and the reading's word checks.
 void read_asked_output(BindingState& s);

@@ -19,6 +19,13 @@ TermSet output_terms(const OutputSpec& output) {
     TermSet set;
     term_set_extend(set, add_text_terms(output.meaning));
     add_split_terms(set, unicode::lower(output.symbol), '_');
+    for (const std::string& name : output.names) term_set_extend(set, add_text_terms(name));
+    return set;
+}
+
+TermSet output_naming_terms(const OutputSpec& output) {
+    TermSet set = output_terms(output);
+    term_set_insert(set, normalize_term(unicode::lower(output.symbol)));
     return set;
 }
 
@@ -61,7 +68,8 @@ TermSet name_words(std::string_view name) {
 
 void add_content_term(TermSet& set, std::string_view word) {
     std::string t = normalize_term(word);
-    if (!is_stop_word(t) && !is_data_set_noun(t)) term_set_insert(set, std::move(t));
+    // The word as written too: "does" normalises to "doe", which is no stop word.
+    if (!is_stop_word(word) && !is_stop_word(t) && !is_data_set_noun(t)) term_set_insert(set, std::move(t));
 }
 
 TermSet content_term_set(std::string_view text) {

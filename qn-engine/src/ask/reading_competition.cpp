@@ -1,5 +1,6 @@
 #include "qn/ask/reading_competition.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,17 +20,24 @@ constexpr std::size_t kTraceKeyWidth = 40;
 }  // namespace
 
 void note_negation_words(std::span<const QuestionToken> tokens, std::vector<CapabilityReading>& readings) {
-    if (readings.empty()) return;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        // "bias = no" gives a flag its value; it negates nothing.
-        if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && tokens[i - 1].text == "=" && is_flag_word(tokens[i].lower))
-            continue;
-        for (const std::string& w : question_words(tokens.subspan(i, 1))) {
-            if (!word_in(NEGATION_WORDS, w)) continue;
-            const std::string note = "the word '" + w + "' changes the meaning in a way this reader does not read";
-            for (CapabilityReading& r : readings) r.doubts.push_back(note);
-            return;
-        }
+    for (CapabilityReading& r : readings) {
+        const auto noted = [&] {
+            for (std::size_t i = 0; i < tokens.size(); ++i) {
+                // "bias = no" gives a flag its value; so does the "no" of "no bias" that the
+                // reading read as one. Neither negates anything.
+                if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && tokens[i - 1].text == "=" &&
+                    is_flag_word(tokens[i].lower))
+                    continue;
+                if (std::find(r.consumed_negations.begin(), r.consumed_negations.end(), i) != r.consumed_negations.end())
+                    continue;
+                for (const std::string& w : question_words(tokens.subspan(i, 1)))
+                    if (word_in(NEGATION_WORDS, w))
+                        return std::optional<std::string>(
+                            "the word '" + w + "' changes the meaning in a way this reader does not read");
+            }
+            return std::optional<std::string>();
+        }();
+        if (noted) r.doubts.push_back(*noted);
     }
 }
 

@@ -27,6 +27,31 @@ void show_target_output(EngineResult& result, const std::string& target) {
         }
 }
 
+// The asked output of a computation, or nothing when it failed.
+std::optional<Json> asked_value(const ModelPack& pack, const CapabilityReading& r, const InputPairs& inputs) {
+    const EngineResult result = compute(pack, r.key, inputs, std::nullopt);
+    if (result.outcome != kSolved || !r.target) return std::nullopt;
+    for (const ResultItem& item : result.values)
+        if (item.name == *r.target) return item.value;
+    return std::nullopt;
+}
+
+// Whether the lists placed by order alone give the same asked output when swapped.
+bool same_when_swapped(const ModelPack& pack, const CapabilityReading& r) {
+    InputPairs swapped = r.inputs;
+    std::pair<std::string, InputValue>* first = nullptr;
+    std::pair<std::string, InputValue>* second = nullptr;
+    for (auto& pair : swapped) {
+        if (pair.first == r.placed_by_order->first) first = &pair;
+        if (pair.first == r.placed_by_order->second) second = &pair;
+    }
+    if (first == nullptr || second == nullptr) return false;
+    std::swap(first->second, second->second);
+    // A computation that fails as read reports its own error.
+    const std::optional<Json> as_read = asked_value(pack, r, r.inputs);
+    return !as_read || as_read == asked_value(pack, r, swapped);
+}
+
 }  // namespace
 
 Json simple_reply(std::string_view outcome, std::string message) {
@@ -46,6 +71,12 @@ Json alternatives_list(const ModelPack& pack, std::span<const std::string> keys)
 }
 
 Json reading_reply(const ModelPack& pack, const CapabilityReading& r, std::string_view source, Json alternatives) {
+    if (is_clean(r) && r.placed_by_order && !same_when_swapped(pack, r)) {
+        CapabilityReading unsure = r;
+        unsure.placed_by_order.reset();
+        unsure.doubts.emplace_back("which list is which is not clear from the words before them");
+        return reading_reply(pack, unsure, source, std::move(alternatives));
+    }
     const auto [name, kind] = capability_name(pack, r.key);
     // A symbol given twice keeps its first place and its last value (set() does both).
     Json inputs = Json::object();

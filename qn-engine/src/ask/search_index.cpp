@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "qn/ask/formula_records.h"
+#include "qn/ask/question_terms.h"
 #include "qn/libm/qn_libm.h"
 #include "qn/unicode/unicode.h"
 
@@ -64,6 +65,7 @@ IndexEntry procedure_entry(const Procedure& p) {
     for (const OutputSpec& out : p.outputs) meanings.push_back(out.meaning);
     // An output's symbol ("f1", "macro_f1") is a word a user searches by.
     for (const OutputSpec& out : p.outputs) meanings.push_back(blanks_for_underscores(out.symbol));
+    for (const OutputSpec& out : p.outputs) meanings.insert(meanings.end(), out.names.begin(), out.names.end());
     e.phrases = p.templates;
     e.phrases.insert(e.phrases.end(), p.questions.begin(), p.questions.end());
 
@@ -143,6 +145,13 @@ SearchIndex build_search_index(const ModelPack& pack) {
         for (const std::string& t : nt.terms)
             if (auto it = index.idf.find(t); it != index.idf.end()) nt.idf_sum += it->second;
         index.name_terms.push_back(std::move(nt));
+    }
+
+    for (const Relation& f : pack.relations) term_set_extend(index.model_terms, add_text_terms(f.name));
+    for (const Procedure& p : pack.procedures) {
+        term_set_extend(index.model_terms, add_text_terms(p.name));
+        for (const std::string& k : p.keywords) term_set_extend(index.model_terms, add_text_terms(k));
+        for (const OutputSpec& out : p.outputs) index.model_terms.merge(output_naming_terms(out));
     }
 
     for (const Procedure& p : pack.procedures) {

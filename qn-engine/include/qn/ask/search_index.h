@@ -49,6 +49,9 @@ struct SearchIndex {
     std::unordered_map<std::string, float> idf;
     TermSet input_symbols;  // lower-cased
     std::map<InputSignature, std::vector<std::string>> signatures;  // procedure keys in pack order
+    // What names something of the model: capability names and keywords, outputs' meanings,
+    // symbols and names. A word outside it cannot ask for a result the model gives.
+    TermSet model_terms;
 };
 
 SearchIndex build_search_index(const ModelPack& pack);

@@ -1,0 +1,29 @@
+#include "qn/ask/word_kinds.h"
+
+#include <algorithm>
+
+namespace qn {
+
+bool is_ordinary_word(std::string_view word) {
+    auto listed = [](std::string_view w) {
+        return std::find(std::begin(ORDINARY_WORDS), std::end(ORDINARY_WORDS), w) != std::end(ORDINARY_WORDS);
+    };
+    return listed(word) || listed(normalize_term(word));
+}
+
+std::span<const std::string_view> word_family(std::string_view term) {
+    for (const auto& family : WORD_FAMILIES) {
+        const auto end = std::find(std::begin(family), std::end(family), std::string_view{});
+        if (std::find(std::begin(family), end, term) != end)
+            return {std::begin(family), static_cast<std::size_t>(end - std::begin(family))};
+    }
+    return {};
+}
+
+bool contains_family(const TermSet& set, const std::string& term) {
+    if (set.contains(term)) return true;
+    const auto family = word_family(term);
+    return std::any_of(family.begin(), family.end(), [&](std::string_view w) { return set.contains(std::string(w)); });
+}
+
+}  // namespace qn

@@ -1,0 +1,58 @@
+#include "qn/ask/word_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace qn {
+namespace {
+
+TEST(WordKinds, OrdinaryWordsAsWrittenAndNormalised) {
+    struct Case {
+        const char* word;
+        bool ordinary;
+    };
+    const Case cases[] = {
+        {"apply", true}, {"does", true}, {"gets", true}, {"similar", true},
+        // Superlatives, ordinals and words that name results are never ordinary.
+        {"largest", false}, {"first", false}, {"final", false}, {"maximum", false}, {"best", false},
+        {"before", false}, {"similarity", false}, {"loss", false}, {"mean", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_ordinary_word(c.word), c.ordinary) << c.word;
+}
+
+TEST(WordKinds, NoOrdinaryWordIsASuperlativeOrOrdinal) {
+    constexpr std::string_view ranked[] = {"first", "last", "best", "worst", "max", "min", "maximum",
+                                           "minimum", "largest", "smallest", "initial", "final"};
+    for (std::string_view w : ORDINARY_WORDS) {
+        EXPECT_FALSE(w.ends_with("est")) << w;
+        EXPECT_EQ(std::find(std::begin(ranked), std::end(ranked), w), std::end(ranked)) << w;
+    }
+}
+
+TEST(WordKinds, FamiliesMatchTheirMembersOnly) {
+    struct Case {
+        std::vector<std::string> set;
+        const char* term;
+        bool found;
+    };
+    const Case cases[] = {
+        {{"prediction"}, "predicted", true},
+        {{"normalization"}, "normalised", true},
+        {{"standardise"}, "standardization", true},
+        {{"weighted"}, "weight", true},
+        // No prefix rule: these stay apart.
+        {{"normal"}, "normalized", false},
+        {{"correct"}, "correction", false},
+        {{"standard"}, "standardized", false},
+        {{}, "weighted", false},
+    };
+    for (const Case& c : cases) {
+        const TermSet set(c.set.begin(), c.set.end());
+        EXPECT_EQ(contains_family(set, c.term), c.found) << c.term;
+    }
+}
+
+}  // namespace
+}  // namespace qn
