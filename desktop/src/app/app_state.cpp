@@ -75,12 +75,17 @@ void open_capability(AppState& s, std::string_view model_id, std::string_view ke
         ++s.generation;  // whatever still runs for the previous page is stale now
 }
 
+// An overview opens at its top, whatever the page before it was scrolled to.
 void go_home(AppState& s) {
     s.view = View{};
     s.reading.reset();
+    s.scroll_to_top = true;
 }
 
-void show_overview(AppState& s, std::string_view model_id) { s.view = View{ViewKind::ModelOverview, model_id, {}}; }
+void show_overview(AppState& s, std::string_view model_id) {
+    s.view = View{ViewKind::ModelOverview, model_id, {}};
+    s.scroll_to_top = true;
+}
 
 namespace {
 

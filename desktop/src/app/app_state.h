@@ -131,7 +131,8 @@ ReadingFill fill_from_reading(CapabilityForm& form, const QuestionReading& readi
 // Asks the ask box's question on a worker; its answer is taken by drain_results. A newer
 // question supersedes one still running. A blank box changes nothing.
 void run_question(AppState& s);
-// The Home view; the reading goes too, a notice of an unread question stays.
+// The Home view, at its top; the reading goes too, a notice of an unread question stays.
+// show_overview also opens the overview at its top.
 void go_home(AppState& s);
 void show_overview(AppState& s, std::string_view model_id);
 // Flips the theme and, when the page's figures are in the other palette, has them redrawn.

@@ -17,6 +17,14 @@ constexpr std::size_t kHitLimit = 60;
 
 bool blank(std::string_view text) { return qn::unicode::trim_white_space(text).empty(); }
 
+// Where a hit is found: model, then topic. When that is cut, the topic goes first, so that
+// what tells the hits apart stays readable.
+CutText hit_place(const SearchHit& h, float width, const Advance& advance) {
+    CutText place = cut_to_width(h.model_display + " · " + h.topic, width, advance);
+    if (place.cut && !h.topic.empty()) place = cut_to_width(h.topic + " · " + h.model_display, width, advance);
+    return place;
+}
+
 // Returns the clicked hit's position, or -1.
 int hit_list(AppState& s, const std::vector<SearchHit>& hits, const Palette& p) {
     int clicked = -1;
@@ -27,10 +35,14 @@ int hit_list(AppState& s, const std::vector<SearchHit>& hits, const Palette& p) 
         ImGui::PushID(int(i));
         const ImVec2 start = ImGui::GetCursorScreenPos();
         const float width = ImGui::GetContentRegionAvail().x;
-        const std::string second = h.model_display + " · " + h.topic;
+        const Advance advance = current_font_advance();
+        const CutText label = cut_to_width(h.label, width - 16, advance);
+        const CutText second = hit_place(h, width - 16, advance);
         const float h_text = ImGui::GetTextLineHeight();
         const float height = 5 + h_text + ImGui::GetStyle().ItemSpacing.y * 0.5f + h_text + 5;
         if (ImGui::InvisibleButton("##hit", ImVec2(width, height))) clicked = int(i);
+        if ((label.cut || second.cut) && ImGui::IsItemHovered())
+            ImGui::SetTooltip("%s\n%s · %s", h.label.c_str(), h.model_display.c_str(), h.topic.c_str());
         ImDrawList* dl = ImGui::GetWindowDrawList();
         const ImVec2 end(start.x + width, start.y + height);
         if (selected) {
@@ -42,9 +54,9 @@ int hit_list(AppState& s, const std::vector<SearchHit>& hits, const Palette& p) 
             dl->AddRectFilled(start, end, ImGui::GetColorU32(ImGuiCol_HeaderHovered, 0.5f), 6);
         }
         dl->PushClipRect(start, end, true);
-        dl->AddText(ImVec2(start.x + 8, start.y + 5), p.text, h.label.c_str());
+        dl->AddText(ImVec2(start.x + 8, start.y + 5), p.text, label.text.c_str());
         dl->AddText(ImVec2(start.x + 8, start.y + 5 + h_text + ImGui::GetStyle().ItemSpacing.y * 0.5f), p.muted,
-                    second.c_str());
+                    second.text.c_str());
         dl->PopClipRect();
         if (selected && hits.size() > 1 && !ImGui::IsRectVisible(start, end)) ImGui::SetScrollHereY(0.5f);
         ImGui::PopID();
@@ -72,16 +84,23 @@ void catalog_tree(AppState& s, const Palette& p) {
             {
                 FontScope f(Family::Proportional, 13.5f);
                 ImGui::PushStyleColor(ImGuiCol_Text, p.muted);
-                open = ImGui::TreeNodeEx(t.name.c_str(), ImGuiTreeNodeFlags_SpanAvailWidth);
+                const float room = ImGui::GetContentRegionAvail().x - ImGui::GetTreeNodeToLabelSpacing();
+                const CutText heading = cut_to_width(t.name, room, current_font_advance());
+                open = ImGui::TreeNodeEx((heading.text + "###" + t.name).c_str(), ImGuiTreeNodeFlags_SpanAvailWidth);
                 ImGui::PopStyleColor();
+                if (heading.cut && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", t.name.c_str());
             }
             ImGui::PopID();
             if (!open) continue;
             FontScope f(Family::Proportional, 13.5f);
+            const Advance advance = current_font_advance();
             for (const CapabilityTriple& c : t.caps) {
                 const bool selected = shown && shown->key == c[0];
                 ImGui::PushID(c[0].c_str());
-                if (ImGui::Selectable(c[1].c_str(), selected)) picked = c[0];
+                // Cut with "…" at the panel's edge, whole in the tooltip.
+                const CutText row = cut_to_width(c[1], ImGui::GetContentRegionAvail().x, advance);
+                if (ImGui::Selectable((row.text + "###row").c_str(), selected)) picked = c[0];
+                if (row.cut && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", c[1].c_str());
                 if (selected && marker && marker->key == c[0]) ImGui::SetScrollHereY(0.5f);
                 ImGui::PopID();
             }
@@ -92,10 +111,7 @@ void catalog_tree(AppState& s, const Palette& p) {
         open_capability(s, kModelId, *picked, true);
         s.opened_capability.reset();  // the tree shows it already; no scrolling next frame
     }
-    if (overview) {
-        show_overview(s, kModelId);
-        s.scroll_to_top = true;
-    }
+    if (overview) show_overview(s, kModelId);
 }
 
 }  // namespace

@@ -92,15 +92,47 @@ void text_coloured(ImU32 colour, std::string_view text) {
 
 void text_styled(Family family, float size, ImU32 colour, std::string_view text) {
     FontScope f(family, size);
-    text_coloured(colour, text);
+    text_wrapped(colour, text);
 }
 
+Advance font_advance(const ImFont* font, float size) {
+    const float scale = size / font->FontSize;
+    return [font, scale](std::size_t, char32_t c) {
+        const bool indexed = c < char32_t(font->IndexAdvanceX.Size);
+        return (indexed ? font->IndexAdvanceX.Data[c] : font->FallbackAdvanceX) * scale;
+    };
+}
+
+Advance current_font_advance() { return font_advance(ImGui::GetFont(), ImGui::GetFontSize()); }
+
+namespace {
+
+float widest(const std::vector<TextLine>& lines) {
+    float w = 0;
+    for (const TextLine& l : lines) w = std::max(w, l.width);
+    return std::ceil(w);
+}
+
+// Line under line, as far apart as the toolkit sets the lines of one text.
+void paint_lines(ImDrawList* dl, ImVec2 pos, std::string_view text, const std::vector<TextLine>& lines, ImU32 colour) {
+    const float h = ImGui::GetFontSize();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        dl->AddText(ImGui::GetFont(), h, ImVec2(pos.x, pos.y + h * float(i)), colour, text.data() + lines[i].begin,
+                    text.data() + lines[i].end);
+}
+
+}  // namespace
+
 void text_wrapped(ImU32 colour, std::string_view text) {
-    ImGui::PushStyleColor(ImGuiCol_Text, colour);
-    ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
+    ImGuiWindow* w = ImGui::GetCurrentWindow();
+    const float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    const std::vector<TextLine> lines = wrap_lines(text, width, current_font_advance());
+    // Placed as the toolkit places a text item, on the line's text baseline.
+    const ImVec2 pos(w->DC.CursorPos.x, w->DC.CursorPos.y + w->DC.CurrLineTextBaseOffset);
+    const ImVec2 size(widest(lines), ImGui::GetFontSize() * float(lines.size()));
+    ImGui::ItemSize(size, 0.0f);
+    if (!ImGui::ItemAdd(ImRect(pos, ImVec2(pos.x + size.x, pos.y + size.y)), 0)) return;
+    paint_lines(w->DrawList, pos, text, lines, colour);
 }
 
 float text_width(Family family, float size, std::string_view text) {
@@ -111,17 +143,21 @@ float text_width(Family family, float size, std::string_view text) {
 bool link(std::string_view text, ImU32 colour, const char* id) {
     // A label longer than its column wraps rather than running over the card's edge.
     const float wrap = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
-    const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size(), false, wrap);
+    const std::vector<TextLine> lines = wrap_lines(text, wrap, current_font_advance());
+    const float h = ImGui::GetFontSize();
     const ImVec2 pos = ImGui::GetCursorScreenPos();
     ImGui::PushID(id ? id : text.data(), id ? nullptr : text.data() + text.size());
-    const bool clicked = ImGui::InvisibleButton("##link", ImVec2(std::max(size.x, 1.0f), size.y));
+    const bool clicked = ImGui::InvisibleButton("##link", ImVec2(std::max(widest(lines), 1.0f), h * float(lines.size())));
     ImGui::PopID();
     // Keyboard focus shows only while the user navigates with keys.
     const bool hovered = ImGui::IsItemHovered() || (ImGui::IsItemFocused() && !GImGui->NavDisableHighlight);
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    dl->AddText(ImGui::GetFont(), ImGui::GetFontSize(), pos, colour, text.data(), text.data() + text.size(), wrap);
+    paint_lines(dl, pos, text, lines, colour);
     if (hovered) {
-        dl->AddLine(ImVec2(pos.x, pos.y + size.y - 1), ImVec2(pos.x + size.x, pos.y + size.y - 1), colour, 1.0f);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const float y = pos.y + h * float(i + 1) - 1;
+            dl->AddLine(ImVec2(pos.x, y), ImVec2(pos.x + lines[i].width, y), colour, 1.0f);
+        }
         if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     }
     return clicked;
@@ -143,61 +179,55 @@ void spinner(ImU32 colour) {
 void runs_text(std::span<const Run> runs, float wrap_width) {
     if (wrap_width <= 0) wrap_width = ImGui::GetContentRegionAvail().x;
     wrap_width = std::max(wrap_width, 10.0f);
+    if (runs.empty()) return;
+    // The runs as one text, each character measured in its own run's font.
+    std::string text;
+    std::vector<std::size_t> ends;
+    std::vector<Advance> advances;
+    for (const Run& r : runs) {
+        text += r.text;
+        ends.push_back(text.size());
+        advances.push_back(font_advance(family_font(r.family, r.size), r.size));
+    }
+    const auto run_at = [&](std::size_t at) {
+        const auto i = std::size_t(std::upper_bound(ends.begin(), ends.end(), at) - ends.begin());
+        return std::min(i, runs.size() - 1);
+    };
+    const std::vector<TextLine> lines =
+        wrap_lines(text, wrap_width, [&](std::size_t at, char32_t c) { return advances[run_at(at)](at, c); });
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    ImDrawList* dl = ImGui::GetWindowDrawList();
     struct Piece {
-        const Run* run;
-        const char *b, *e;
-        float x, w;
-        int line;
+        std::size_t run, b, e;
+        float x;
     };
     std::vector<Piece> pieces;
-    std::vector<float> line_height{0};
-    float x = 0;
-    int line = 0;
-    float max_x = 0;
-    for (const Run& r : runs) {
-        ImFont* font = family_font(r.family, r.size);
-        const char* s = r.text.data();
-        const char* end = s + r.text.size();
-        const float h = r.size * 1.2f;
-        while (s < end) {
-            // A word with the blanks after it.
-            const char* e = s;
-            while (e < end && *e != ' ') ++e;
-            while (e < end && *e == ' ') ++e;
-            float w = font->CalcTextSizeA(r.size, FLT_MAX, 0, s, e).x;
-            if (x > 0 && x + w > wrap_width) {
-                ++line, x = 0;
-                line_height.push_back(0);
-            }
-            if (w > wrap_width) {
-                // A word longer than the line is broken where the line ends.
-                const char* cut = font->CalcWordWrapPositionA(r.size / font->FontSize, s, e, wrap_width - x);
-                if (cut == s) cut = s + 1;
-                if (cut < e) e = cut;
-                w = font->CalcTextSizeA(r.size, FLT_MAX, 0, s, e).x;
-            }
-            pieces.push_back({&r, s, e, x, w, line});
-            line_height[line] = std::max(line_height[line], h);
-            x += w;
-            max_x = std::max(max_x, x);
-            s = e;
+    float top = 0, max_x = 0;
+    for (const TextLine& line : lines) {
+        pieces.clear();
+        float x = 0, line_height = 0;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const std::size_t b = std::max(i ? ends[i - 1] : 0, line.begin), e = std::min(ends[i], line.end);
+            if (b >= e) continue;
+            pieces.push_back({i, b, e, x});
+            x += text_advance(std::string_view(text).substr(b, e - b), advances[i]);
+            line_height = std::max(line_height, runs[i].size * 1.2f);
         }
+        // An empty line is as tall as the run it stands in.
+        if (line_height == 0) line_height = runs[run_at(line.begin)].size * 1.2f;
+        for (const Piece& p : pieces) {
+            const Run& r = runs[p.run];
+            const float h = r.size * 1.2f;
+            float dy = (line_height - h) * 0.5f;
+            if (r.align == Align::Top) dy = 0;
+            if (r.align == Align::Bottom) dy = line_height - h;
+            dl->AddText(family_font(r.family, r.size), r.size, ImVec2(origin.x + p.x, origin.y + top + dy + r.size * 0.1f),
+                        r.colour, text.data() + p.b, text.data() + p.e);
+        }
+        top += line_height;
+        max_x = std::max(max_x, x);
     }
-    const ImVec2 origin = ImGui::GetCursorScreenPos();
-    std::vector<float> line_top(line_height.size(), 0);
-    float total = 0;
-    for (std::size_t i = 0; i < line_height.size(); ++i) line_top[i] = total, total += line_height[i];
-    ImDrawList* dl = ImGui::GetWindowDrawList();
-    for (const Piece& p : pieces) {
-        const float lh = line_height[p.line];
-        const float h = p.run->size * 1.2f;
-        float dy = (lh - h) * 0.5f;
-        if (p.run->align == Align::Top) dy = 0;
-        if (p.run->align == Align::Bottom) dy = lh - h;
-        dl->AddText(family_font(p.run->family, p.run->size), p.run->size,
-                    ImVec2(origin.x + p.x, origin.y + line_top[p.line] + dy + p.run->size * 0.1f), p.run->colour, p.b, p.e);
-    }
-    ImGui::Dummy(ImVec2(std::max(max_x, 1.0f), std::max(total, 1.0f)));
+    ImGui::Dummy(ImVec2(std::max(max_x, 1.0f), std::max(top, 1.0f)));
 }
 
 Grid::Grid(int columns, float gap_x) : columns_(std::max(columns, 1)), gap_(gap_x) {

@@ -8,6 +8,7 @@
 
 #include <imgui.h>
 
+#include "app/text_wrap.h"
 #include "app/theme.h"
 
 namespace desk {
@@ -47,10 +48,15 @@ private:
 };
 
 void text_coloured(ImU32 colour, std::string_view text);
-void text_styled(Family family, float size, ImU32 colour, std::string_view text);
-// Wrapped at the available width.
+// Wrapped at the available width, breaking at spaces only (text_wrap.h).
 void text_wrapped(ImU32 colour, std::string_view text);
+// A heading or label in its family and size, wrapped as text_wrapped.
+void text_styled(Family family, float size, ImU32 colour, std::string_view text);
 float text_width(Family family, float size, std::string_view text);
+
+// Advances as the toolkit measures text: a font drawn at a size, or the current font.
+Advance font_advance(const ImFont* font, float size);
+Advance current_font_advance();
 
 // Hyperlink colour, underlined while hovered, hand cursor; true when clicked.
 bool link(std::string_view text, ImU32 colour, const char* id = nullptr);

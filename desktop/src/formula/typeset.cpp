@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/text_wrap.h"
 #include "qn/base/utf8.h"
 #include "qn/formula/formula_tree.h"
 #include "qn/unicode/unicode.h"
@@ -14,6 +15,8 @@ namespace {
 
 // The math axis: fraction bars and the centres of large operators and matrices.
 constexpr float kAxis = 0.30f;
+// Prose ("t") beside the formula's symbols.
+constexpr float kProseScale = 0.94f;
 
 bool holds(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
 
@@ -299,7 +302,7 @@ FormulaBox layout_node(const TypesetContext& ctx, const qn::Json& node, MathStyl
     if (kind == "k") return glyph_metrics(ctx.fonts, text_at(node, 1), "math-bf", s, ctx.ink);
     if (kind == "n" || kind == "o" || kind == "p" || kind == "r")
         return glyph_metrics(ctx.fonts, text_at(node, 1), "math", s, ctx.ink);
-    if (kind == "t") return glyph_metrics(ctx.fonts, text_at(node, 1), "prose", 0.94f * s, ctx.prose_ink);
+    if (kind == "t") return glyph_metrics(ctx.fonts, text_at(node, 1), "prose", kProseScale * s, ctx.prose_ink);
     if (kind == "s") {
         const auto em = node[1].as_double();
         return blank(em && std::isfinite(*em) ? float(*em) * s : 0.0f);
@@ -339,6 +342,40 @@ FormulaLayout layout_formula(const FormulaFonts& fonts, const qn::Json& tree, fl
     return out;
 }
 
+namespace {
+
+// The prose of a segment that holds nothing else.
+const qn::Json* lone_prose(const qn::Json& segment) {
+    if (kind_of(segment) == "t") return &segment;
+    if (kind_of(segment) == "g" && segment[1].is_array() && segment[1].size() == 1 && kind_of(segment[1][0]) == "t")
+        return &segment[1][0];
+    return nullptr;
+}
+
+// Prose wider than a line would shrink and be cut off: its clauses (each up to its ", ") become
+// segments of their own, and a clause still too wide is wrapped at its spaces.
+void split_prose(const FormulaFonts& fonts, std::string_view text, float avail, std::vector<qn::Json>& out) {
+    const float size = kProseScale * kFormulaSize;
+    const Advance advance = [&](std::size_t, char32_t c) {
+        std::string one;
+        qn::append_utf8(one, c);
+        return fonts.measure(one, "prose", size).width;
+    };
+    for (std::size_t b = 0; b < text.size();) {
+        std::size_t e = text.find(", ", b);
+        e = e == std::string_view::npos ? text.size() : e + 1;
+        const std::string_view clause = text.substr(b, e - b);
+        for (const TextLine& l : wrap_lines(clause, avail, advance)) {
+            const std::string piece(clause.substr(l.begin, l.end - l.begin));
+            out.push_back(qn::Json::array({"g", qn::Json::array({qn::Json::array({"t", piece})})}));
+        }
+        b = e;
+        while (b < text.size() && text[b] == ' ') ++b;
+    }
+}
+
+}  // namespace
+
 std::vector<FormulaBox> formula_lines(const FormulaFonts& fonts, Colour ink, const qn::Json& tree, float available) {
     const float avail = std::fmax(available, 80.0f);
     const TypesetContext ctx{fonts, ink, ink};
@@ -367,11 +404,19 @@ std::vector<FormulaBox> formula_lines(const FormulaFonts& fonts, Colour ink, con
     } else {
         segments.push_back(tree);
     }
+    std::vector<qn::Json> pieces;
+    for (qn::Json& segment : segments) {
+        const qn::Json* prose = lone_prose(segment);
+        if (prose && typeset(segment, kFormulaSize).width > avail)
+            split_prose(fonts, text_at(*prose, 1), avail, pieces);
+        else
+            pieces.push_back(std::move(segment));
+    }
     // Greedy filling with a one-em space between segments.
     std::vector<std::vector<qn::Json>> filled;
     std::vector<qn::Json> line;
     float running = 0;
-    for (const qn::Json& segment : segments) {
+    for (const qn::Json& segment : pieces) {
         const float w = typeset(segment, kFormulaSize).width;
         if (!line.empty() && running + kFormulaSize + w > avail) {
             filled.push_back(std::move(line));

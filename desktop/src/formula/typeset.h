@@ -118,7 +118,8 @@ struct FormulaLayout {
 FormulaLayout layout_formula(const FormulaFonts& fonts, const qn::Json& tree, float size);
 
 // A formula wider than the available width, broken at spaces of one em or more into lines filled
-// greedily, each shrunk to fit down to 70 % (beyond that the caller clips).
+// greedily, each shrunk to fit down to 70 % (beyond that the caller clips). Prose standing alone
+// between such spaces breaks at its clauses and spaces instead, so it is never shrunk or cut.
 inline constexpr float kFormulaSize = 21.0f;
 std::vector<FormulaBox> formula_lines(const FormulaFonts& fonts, Colour ink, const qn::Json& tree, float available);
 

@@ -387,6 +387,38 @@ TEST(Typeset, LineBreaking) {
     EXPECT_NEAR(two[1], 126, 1e-3f);
 }
 
+TEST(Typeset, ProseTooWideForALineBreaksAtItsClausesAndSpacesUnshrunk) {
+    // Prose characters are 9.87 wide (half of 0.94 em at 21), digits 10.5.
+    const qn::Json formula =
+        tree(R"j(["g", [["n", "0123456789"], ["s", 1], ["t", "p = 0: d = y, p = 1: d = 2 y ln y, p = 2: d = 2 ln y"]]])j");
+    using Lines = std::vector<std::string>;
+    struct Case {
+        float avail;
+        Lines lines;
+    } cases[] = {
+        {400, {"0123456789p = 0: d = y,", "p = 1: d = 2 y ln y,p = 2: d = 2 ln y"}},
+        {200, {"0123456789", "p = 0: d = y,", "p = 1: d = 2 y ln y,", "p = 2: d = 2 ln y"}},
+        {100, {"0123456789", "p = 0: d =", "y,", "p = 1: d =", "2 y ln y,", "p = 2: d =", "2 ln y"}},
+    };
+    for (const Case& c : cases) {
+        Lines texts;
+        for (const FormulaBox& line : formula_lines(kFonts, 0, formula, c.avail)) {
+            std::string text;
+            for (const auto& r : runs(line)) {
+                text += r.text;
+                if (r.text[0] == 'p' || r.text[0] == 'y' || r.text[0] == '2') {
+                    EXPECT_NEAR(r.size, 0.94f * 21, kTol) << "prose is never shrunk: " << r.text;
+                }
+            }
+            if (text != "0123456789") {
+                EXPECT_LE(line.width, c.avail + kTol) << text;
+            }
+            texts.push_back(text);
+        }
+        EXPECT_EQ(texts, c.lines) << c.avail;
+    }
+}
+
 TEST(Typeset, ConditionsShrinkToFitDownToThreeQuarters) {
     // 200 wide at 15.5; at 100 available it would need 7.75, so it stops at 11.625.
     const std::string node = R"j(["s", )j" + std::to_string(200 / 15.5) + "]";
