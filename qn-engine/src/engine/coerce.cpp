@@ -15,65 +15,44 @@ namespace qn {
 
 namespace {
 
-constexpr std::string_view kUnicodeMinus = "\xE2\x88\x92";  // U+2212
-
-void split_vector_text(std::string_view text, std::vector<std::string_view>& out);
+std::size_t split_vector_text(std::string_view text, std::vector<std::string_view>& out);
 
 CoerceResult fail(std::string message) { return CoerceFailure{std::move(message)}; }
 CoerceResult unreadable() { return CoerceFailure{std::nullopt}; }
 
-std::string replace_all(std::string s, std::string_view from, std::string_view to) {
-    for (std::size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
-        s.replace(pos, from.size(), to);
-    return s;
-}
-
-std::string erase_chars(std::string s, std::string_view chars) {
-    std::erase_if(s, [&](char c) { return chars.find(c) != std::string_view::npos; });
-    return s;
-}
-
 std::string trimmed(std::string_view s) { return std::string(unicode::trim_white_space(s)); }
 
-std::optional<std::int64_t> read_i64(std::string_view t) {
-    std::size_t i = 0;
-    bool neg = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
-    if (i == t.size()) return std::nullopt;
-    unsigned __int128 mag = 0;
-    for (; i < t.size(); ++i) {
-        if (t[i] < '0' || t[i] > '9') return std::nullopt;
-        mag = mag * 10 + unsigned(t[i] - '0');
-        if (mag > (unsigned __int128)INT64_MAX + 1) return std::nullopt;
-    }
-    if (!neg && mag > (unsigned __int128)INT64_MAX) return std::nullopt;
-    return neg ? std::int64_t(-(__int128)mag) : std::int64_t(mag);
-}
+// What a length limit counts, in the singular and the plural.
+struct Noun {
+    std::string_view one, many;
+};
+constexpr Noun kEntries{"entry", "entries"}, kRows{"row", "rows"}, kColumns{"column", "columns"},
+    kCharacters{"character", "characters"};
 
-std::optional<CoerceResult> check_limit(const InputSpec& spec, const std::optional<std::uint64_t>& limit,
-                                        std::string_view what, std::size_t count) {
+std::optional<CoerceResult> check_limit(const InputSpec& spec, const std::optional<std::uint64_t>& limit, Noun what,
+                                        std::size_t count) {
     if (limit && count > *limit)
-        return fail(spec.symbol + ": allows at most " + std::to_string(*limit) + " " + std::string(what) + ", got " +
+        return fail(spec.symbol + ": allows at most " + counted(*limit, what.one, what.many) + ", got " +
                     std::to_string(count));
     return std::nullopt;
 }
 
 // The upper limits are held against a count taken before any entry is read, so an
 // over-long input costs no more than its counting; the lower limit comes after the entries.
-std::optional<CoerceResult> check_max_length(const InputSpec& spec, std::size_t count) {
-    return check_limit(spec, spec.max_length, "entries", count);
+std::optional<CoerceResult> check_max_length(const InputSpec& spec, std::size_t count, Noun what = kEntries) {
+    return check_limit(spec, spec.max_length, what, count);
 }
 
-std::optional<CoerceResult> check_min_length(const InputSpec& spec, std::size_t count) {
+std::optional<CoerceResult> check_min_length(const InputSpec& spec, std::size_t count, Noun what = kEntries) {
     if (spec.min_length && count < *spec.min_length)
-        return fail(spec.symbol + ": needs at least " + std::to_string(*spec.min_length) + " entries, got " +
+        return fail(spec.symbol + ": needs at least " + counted(*spec.min_length, what.one, what.many) + ", got " +
                     std::to_string(count));
     return std::nullopt;
 }
 
-std::optional<CoerceResult> check_length(const InputSpec& spec, std::size_t count) {
-    if (auto f = check_min_length(spec, count)) return f;
-    return check_max_length(spec, count);
+std::optional<CoerceResult> check_length(const InputSpec& spec, std::size_t count, Noun what = kEntries) {
+    if (auto f = check_min_length(spec, count, what)) return f;
+    return check_max_length(spec, count, what);
 }
 
 // The number of items input_value_items would give for a JSON value, without making them.
@@ -110,85 +89,158 @@ std::optional<std::vector<std::vector<InputValue>>> value_rows(const InputValue&
     return rows;
 }
 
+// The shape a list of numbers belongs to, for the message when a list stands in a number's place.
+enum class Shape : std::uint8_t { Vector, Matrix };
+
+std::string nesting_message(std::string_view symbol, Shape shape) {
+    return std::string(symbol) +
+           (shape == Shape::Vector
+                ? ": expected a vector written as one list of numbers, such as [1, 2, 3], with no inner brackets"
+                : ": expected a matrix written as rows of numbers, such as [[1, 2], [3, 4]], with no deeper brackets");
+}
+
 // Every item read as a number; the first message is returned.
-Result<std::vector<double>, std::string> read_numbers(const std::vector<InputValue>& items, std::string_view symbol) {
+Result<std::vector<double>, std::string> read_numbers(const std::vector<InputValue>& items, std::string_view symbol,
+                                                      Shape shape) {
     std::vector<double> out;
     out.reserve(items.size());
-    for (const InputValue& item : items) out.push_back(TRY(parse_number_input(item, symbol)));
+    for (const InputValue& item : items) {
+        auto x = parse_number_input(item, symbol);
+        if (!x) {
+            const Json* j = item.as_json();
+            return j && j->is_array() ? nesting_message(symbol, shape) : std::move(x).error();
+        }
+        out.push_back(x.value());
+    }
     return out;
 }
 
 // The numbers of a vector's text, each piece read in place; a piece's own text value is
 // made only for the message when it fails.
 Result<std::vector<double>, std::string> read_number_pieces(const std::vector<std::string_view>& pieces,
-                                                           std::string_view symbol) {
+                                                           std::string_view symbol, Shape shape) {
     std::vector<double> out;
     out.reserve(pieces.size());
     for (std::string_view piece : pieces) {
         const auto d = read_number_text(piece, NumberSpelling::Written);
-        if (d && std::isfinite(*d)) out.push_back(*d);
-        else out.push_back(TRY(parse_number_input(InputValue::text(std::string(piece)), symbol)));
+        if (d && std::isfinite(*d)) {
+            out.push_back(*d);
+            continue;
+        }
+        // A bracket left inside a piece is a list nested deeper than the shape allows.
+        if (piece.find_first_of("[]") != std::string_view::npos) return nesting_message(symbol, shape);
+        out.push_back(TRY(parse_number_input(InputValue::text(std::string(piece)), symbol)));
     }
     return out;
 }
 
+std::string empty_entry_message(std::string_view symbol, std::size_t entry, std::size_t row = 0) {
+    return std::string(symbol) + ": entry " + std::to_string(entry) +
+           (row ? " of row " + std::to_string(row) : std::string()) + " is empty";
+}
+
+// The text a whole number is decided on: a typed text, or a JSON number's or string's own.
+std::optional<std::string_view> written_text_of(const InputValue& value) {
+    if (const std::string* t = value.as_text()) return *t;
+    if (const std::string* w = value.written_text()) return *w;
+    if (const Json* j = value.as_json()) {
+        if (j->is_string()) return j->as_string();
+        if (j->is_number()) return j->number_text();
+    }
+    return std::nullopt;
+}
+
+// A value as a refusal shows it: a JSON number as it was written, anything else by input_display.
+std::string whole_display(const InputValue& value) {
+    if (const std::string* w = value.written_text()) {
+        const auto [shown, cut] = message_excerpt(*w);
+        return std::string(shown) + (cut ? "\u2026" : "");
+    }
+    return input_display(value);
+}
+
+constexpr std::uint64_t kFloatWholeLimit = std::uint64_t(1) << 53;  // doubles hold every whole number up to it
+
+Result<std::int64_t, CoerceFailure> whole_number(const std::string& sym, const InputValue& value) {
+    const std::string shown = whole_display(value);
+    // Digits are read as 64-bit integers; a point or an exponent is taken as a double would hold it.
+    auto beyond = [&](bool digits) {
+        return CoerceFailure{sym + ": " + shown +
+                             (digits ? " is beyond 2^63 \u2212 1 (9223372036854775807), the limit for a whole number "
+                                       "written in digits"
+                                     : " is beyond 2^53 (9007199254740992), the limit for a whole number written with "
+                                       "a point or an exponent")};
+    };
+    auto not_whole = [&] { return CoerceFailure{sym + ": expected a whole number written exactly, got " + shown}; };
+    if (const std::optional<std::string_view> t = written_text_of(value)) {
+        if (const auto fault = digit_separator_fault(*t))
+            return CoerceFailure{sym + ": " + shown + " is not a whole number: " + std::string(*fault)};
+        const std::string decimal = decimal_spelling(*t);
+        const bool digits = decimal.find_first_not_of("+-0123456789") == std::string::npos;
+        const ExactWhole w = exact_whole(decimal);
+        switch (w.kind) {
+            case ExactWhole::Kind::Whole: {
+                const std::uint64_t limit =
+                    digits ? std::uint64_t(INT64_MAX) + (w.negative ? 1 : 0) : kFloatWholeLimit;
+                if (w.magnitude > limit) return beyond(digits);
+                return w.negative ? std::int64_t(0 - w.magnitude) : std::int64_t(w.magnitude);
+            }
+            case ExactWhole::Kind::Fractional: return not_whole();
+            case ExactWhole::Kind::Huge: return beyond(digits);
+            case ExactWhole::Kind::NotDecimal: break;  // inf, nan or no number: the number reader says which
+        }
+    }
+    auto x = parse_number_input(value, sym);
+    if (!x) return CoerceFailure{std::move(x).error()};
+    const double d = x.value();
+    if (d != std::trunc(d)) return not_whole();
+    if (std::fabs(d) > double(kFloatWholeLimit)) return beyond(false);
+    return static_cast<std::int64_t>(d);
+}
+
 CoerceResult coerce_integer(const InputSpec& spec, const InputValue& value) {
     const std::string& sym = spec.symbol;
-    std::optional<std::int64_t> n;
     const Json* j = value.as_json();
     if (j && j->is_bool()) return fail(sym + ": expected a whole number, got " + input_display(value));
-    if (auto i = value.as_int()) {
-        n = *i;
-    } else if (const std::string* t = value.as_text(); t && looks_like_integer(*t)) {
-        std::string s = erase_chars(replace_all(trimmed(*t), kUnicodeMinus, "-"), ",_");
-        n = read_i64(s);
-        if (!n) return fail(sym + ": expected a whole number written exactly, got " + input_display(value));
-    } else if (j && j->is_number() && j->as_int64()) {
-        n = j->as_int64();
-    } else {
-        auto x = parse_number_input(value, sym);
-        if (!x) return fail(std::move(x).error());
-        double d = x.value();
-        if (d != std::trunc(d) || std::fabs(d) > 9007199254740992.0)
-            return fail(sym + ": expected a whole number written exactly, got " + input_display(value));
-        n = static_cast<std::int64_t>(d);
-    }
-    double as_double = double(*n);
+    const std::int64_t n = value.as_int() ? *value.as_int() : TRY(whole_number(sym, value));
+    const double as_double = double(n);
     if (spec.min && spec.min->value > as_double)
         return fail(sym + ": must be at least " + spec.min->text + ", got " + format_sig(6, as_double));
     if (spec.max && as_double > spec.max->value)
         return fail(sym + ": must be at most " + spec.max->text + ", got " + format_sig(6, as_double));
-    return TypedInput::integer(*n);
+    return TypedInput::integer(n);
 }
 
 // The rows and columns limits of a matrix, each row checked before its entries are read.
 CoerceResult coerce_matrix(const InputSpec& spec, const InputValue& value) {
     Matrix m;
     if (const std::string* t = value.as_text()) {
-        const std::vector<std::string_view> rows = split_matrix_text(*t);
-        if (auto f = check_limit(spec, spec.max_rows, "rows", rows.size())) return std::move(*f);
+        const MatrixRows rows = split_matrix_text(*t);
+        if (auto f = check_limit(spec, spec.max_rows, kRows, rows.rows.size())) return std::move(*f);
+        if (rows.empty_row) return fail(spec.symbol + ": row " + std::to_string(rows.empty_row) + " is empty");
         std::vector<std::string_view> pieces;
-        for (std::string_view row : rows) {
-            split_vector_text(row, pieces);
-            if (auto f = check_limit(spec, spec.max_cols, "columns", pieces.size())) return std::move(*f);
-            auto nums = read_number_pieces(pieces, spec.symbol);
+        for (std::size_t r = 0; r < rows.rows.size(); ++r) {
+            const std::size_t empty = split_vector_text(rows.rows[r], pieces);
+            if (auto f = check_limit(spec, spec.max_cols, kColumns, pieces.size())) return std::move(*f);
+            if (empty) return fail(empty_entry_message(spec.symbol, empty, r + 1));
+            auto nums = read_number_pieces(pieces, spec.symbol, Shape::Matrix);
             if (!nums) return fail(std::move(nums).error());
             m.push_back(std::move(nums).value());
         }
     } else {
         const Json* j = value.as_json();
         if (j && j->is_array()) {
-            if (auto f = check_limit(spec, spec.max_rows, "rows", j->items().size())) return std::move(*f);
+            if (auto f = check_limit(spec, spec.max_rows, kRows, j->items().size())) return std::move(*f);
             for (const Json& row : j->items()) {
                 const std::optional<std::size_t> cols =
                     row.is_string() ? utf8_length(*row.as_string()) : json_item_count(row);
-                if (auto f = check_limit(spec, spec.max_cols, "columns", cols.value_or(0))) return std::move(*f);
+                if (auto f = check_limit(spec, spec.max_cols, kColumns, cols.value_or(0))) return std::move(*f);
             }
         }
         auto rows = value_rows(value);
         if (!rows) return unreadable();
         for (const auto& row : *rows) {
-            auto nums = read_numbers(row, spec.symbol);
+            auto nums = read_numbers(row, spec.symbol, Shape::Matrix);
             if (!nums) return fail(std::move(nums).error());
             m.push_back(std::move(nums).value());
         }
@@ -337,7 +389,7 @@ std::optional<std::vector<InputValue>> input_value_items(const InputValue& v) {
     std::vector<InputValue> out;
     if (j->is_array()) {
         for (const Json& item : j->items()) {
-            if (item.is_number()) out.push_back(json_to_input(item));
+            if (item.is_number()) out.push_back(json_to_input(item, NumberText::Dropped));
             else if (item.is_string()) out.push_back(InputValue::text(std::string(*item.as_string())));
             else out.push_back(InputValue::json(item));
         }
@@ -365,7 +417,10 @@ Result<double, std::string> parse_number_input(const InputValue& v, std::string_
         else if (j->is_string()) t = *j->as_string();
         if (t) {
             auto d = read_number_text(*t, NumberSpelling::Written);
-            if (!d) return sym + ": " + input_display(v) + " is not a number";
+            if (!d) {
+                const auto fault = digit_separator_fault(*t);
+                return sym + ": " + input_display(v) + " is not a number" + (fault ? ": " + std::string(*fault) : "");
+            }
             x = *d;
         } else if (j->is_number()) {
             auto d = j->as_double();
@@ -383,16 +438,16 @@ Result<double, std::string> parse_number_input(const InputValue& v, std::string_
 
 namespace {
 
-// What a byte is to the vector reader: part of a piece, a separator (a comma, a semicolon or
-// ASCII white space), or the first byte of a character the Unicode tables must judge.
-enum class ByteClass : std::uint8_t { Piece, Separator, Wide };
+// What a byte is to the vector reader: part of a piece, ASCII white space, a mark (a comma or
+// a semicolon), or the first byte of a character the Unicode tables must judge.
+enum class ByteClass : std::uint8_t { Piece, Space, Mark, Wide };
 
 constexpr std::array<ByteClass, 256> kByteClass = [] {
     std::array<ByteClass, 256> t{};
     for (int b = 0x80; b < 256; ++b) t[std::size_t(b)] = ByteClass::Wide;
     // ASCII white space by the Unicode tables (a test holds this list to them).
-    for (int b : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, int(','), int(';')})
-        t[std::size_t(b)] = ByteClass::Separator;
+    for (int b : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20}) t[std::size_t(b)] = ByteClass::Space;
+    t[std::size_t(',')] = t[std::size_t(';')] = ByteClass::Mark;
     return t;
 }();
 
@@ -400,17 +455,21 @@ bool white_space_at(std::string_view s, std::size_t& i) {
     const auto b = static_cast<unsigned char>(s[i]);
     if (b < 0x80) {
         ++i;
-        return b != ',' && b != ';' && kByteClass[b] == ByteClass::Separator;
+        return kByteClass[b] == ByteClass::Space;
     }
     return unicode::is_white_space(str_next_char(s, i));
 }
 
-// The pieces of a vector's text into out, whose room the rows of a matrix share.
-void split_vector_text(std::string_view text, std::vector<std::string_view>& out) {
+// The pieces of a vector's text into out, whose room the rows of a matrix share; the place
+// (from 1) of the first entry that no piece fills between marks or at either end, 0 when none.
+// Runs of white space part pieces without making entries.
+std::size_t split_vector_text(std::string_view text, std::vector<std::string_view>& out) {
     out.clear();
     std::string_view s = unicode::trim_white_space(text);
     if (s.size() >= 2 && s.front() == '[' && s.back() == ']') s = s.substr(1, s.size() - 2);
     std::size_t piece = 0;  // start of the piece being read
+    bool filled = false;    // a piece since the last mark
+    bool marked = false;    // a mark seen
     for (std::size_t i = 0; i < s.size();) {
         const std::size_t start = i;
         const ByteClass c = kByteClass[static_cast<unsigned char>(s[i])];
@@ -418,26 +477,40 @@ void split_vector_text(std::string_view text, std::vector<std::string_view>& out
             ++i;
             continue;
         }
-        const bool separator = c == ByteClass::Separator ? (++i, true) : unicode::is_white_space(str_next_char(s, i));
+        const bool mark = c == ByteClass::Mark;
+        const bool separator = c != ByteClass::Wide ? (++i, true) : unicode::is_white_space(str_next_char(s, i));
         if (separator) {
-            if (start > piece) out.push_back(s.substr(piece, start - piece));
+            if (start > piece) {
+                out.push_back(s.substr(piece, start - piece));
+                filled = true;
+            }
             piece = i;
         }
+        if (mark) {
+            if (!filled) return out.size() + 1;
+            filled = false;
+            marked = true;
+        }
     }
-    if (s.size() > piece) out.push_back(s.substr(piece));
+    if (s.size() > piece) {
+        out.push_back(s.substr(piece));
+        filled = true;
+    }
+    return marked && !filled ? out.size() + 1 : 0;
 }
 
 }  // namespace
 
-std::vector<std::string_view> split_vector_text(std::string_view text) {
-    std::vector<std::string_view> out;
-    split_vector_text(text, out);
+VectorPieces split_vector_text(std::string_view text) {
+    VectorPieces out;
+    out.empty_entry = split_vector_text(text, out.items);
     return out;
 }
 
-std::vector<std::string_view> split_matrix_text(std::string_view text) {
+MatrixRows split_matrix_text(std::string_view text) {
     std::string_view s = unicode::trim_white_space(text);
-    std::vector<std::string_view> rows;
+    MatrixRows out;
+    std::vector<std::string_view>& rows = out.rows;
     if (s.substr(0, 2) == "[[") {
         while (!s.empty() && (s.front() == '[' || s.front() == ']')) s.remove_prefix(1);
         while (!s.empty() && (s.back() == '[' || s.back() == ']')) s.remove_suffix(1);
@@ -474,18 +547,12 @@ std::vector<std::string_view> split_matrix_text(std::string_view text) {
             start = semi + 1;
         }
     }
-    std::erase_if(rows, [](std::string_view r) { return unicode::trim_white_space(r).empty(); });
-    return rows;
-}
-
-bool looks_like_integer(std::string_view text) {
-    std::string_view s = unicode::trim_white_space(text);
-    if (s.substr(0, kUnicodeMinus.size()) == kUnicodeMinus) s.remove_prefix(kUnicodeMinus.size());
-    else if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
-    if (s.empty() || s[0] < '0' || s[0] > '9') return false;
-    for (char c : s)
-        if (!(is_ascii_digit(c) || c == ',' || c == '_')) return false;
-    return true;
+    auto blank = [](std::string_view r) { return unicode::trim_white_space(r).empty(); };
+    // A text with nothing in it has no rows; otherwise a blank row is an empty entry of the matrix.
+    if (rows.size() == 1 && blank(rows[0])) rows.clear();
+    for (std::size_t r = 0; r < rows.size() && !out.empty_row; ++r)
+        if (blank(rows[r])) out.empty_row = r + 1;
+    return out;
 }
 
 CoerceResult coerce_input(const InputSpec& spec, const InputValue& value) {
@@ -494,7 +561,7 @@ CoerceResult coerce_input(const InputSpec& spec, const InputValue& value) {
     switch (spec.type) {
         case InputType::Text:
             if (const std::string* t = value.as_text()) {
-                if (auto f = check_length(spec, utf8_length(*t))) return std::move(*f);
+                if (auto f = check_length(spec, utf8_length(*t), kCharacters)) return std::move(*f);
                 return TypedInput::text(*t);
             }
             if (j && j->is_string()) return TypedInput::text(std::string(*j->as_string()));
@@ -516,16 +583,17 @@ CoerceResult coerce_input(const InputSpec& spec, const InputValue& value) {
         case InputType::Vector: {
             Result<std::vector<double>, std::string> nums = std::vector<double>{};
             if (const std::string* t = value.as_text()) {
-                const std::vector<std::string_view> pieces = split_vector_text(*t);
-                if (auto f = check_max_length(spec, pieces.size())) return std::move(*f);
-                nums = read_number_pieces(pieces, sym);
+                const VectorPieces pieces = split_vector_text(*t);
+                if (auto f = check_max_length(spec, pieces.items.size())) return std::move(*f);
+                if (pieces.empty_entry) return fail(empty_entry_message(sym, pieces.empty_entry));
+                nums = read_number_pieces(pieces.items, sym, Shape::Vector);
             } else {
                 if (const Json* j = value.as_json())
                     if (auto n = json_item_count(*j))
                         if (auto f = check_max_length(spec, *n)) return std::move(*f);
                 auto items = input_value_items(value);
                 if (!items) return unreadable();
-                nums = read_numbers(*items, sym);
+                nums = read_numbers(*items, sym, Shape::Vector);
             }
             if (!nums) return fail(std::move(nums).error());
             std::vector<double>& xs = nums.value();

@@ -1,5 +1,6 @@
 #include "qn/engine/compute.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -164,14 +165,24 @@ EngineResult evaluate_non_native(const Procedure& p, const SiList& si, const std
 
 EngineResult compute(const ModelPack& pack, std::string_view key, const InputPairs& inputs,
                      const std::optional<std::string>& target) {
-    if (find_procedure(pack.procedures, key)) return compute_procedure(pack, key, inputs);
+    if (const Procedure* p = find_procedure(pack.procedures, key)) {
+        // The target plays no part here, but one that names no output is a mistake to say.
+        if (target && std::none_of(p->outputs.begin(), p->outputs.end(),
+                                   [&](const OutputSpec& o) { return o.symbol == *target; })) {
+            std::vector<std::string> outputs;
+            for (const OutputSpec& o : p->outputs) outputs.push_back(o.symbol);
+            return failure_result(kInvalidInput, "target " + quoted_input(*target) + " is not an output of " +
+                                                     std::string(key) + ". It has: " + join_texts(outputs, ", ") + ".");
+        }
+        return compute_procedure(pack, key, inputs);
+    }
     return compute_formula(pack, key, inputs, target);
 }
 
 EngineResult compute_procedure(const ModelPack& pack, std::string_view key, const InputPairs& inputs) {
     // 1. The capability.
     const Procedure* pp = find_procedure(pack.procedures, key);
-    if (!pp) return failure_result(kInvalidInput, "unknown capability '" + std::string(key) + "'");
+    if (!pp) return failure_result(kInvalidInput, unknown_capability_message(key));
     const Procedure& p = *pp;
 
     // 2-3. Read every given input by its declared type.
@@ -189,8 +200,7 @@ EngineResult compute_procedure(const ModelPack& pack, std::string_view key, cons
         if (!spec) {
             std::vector<std::string> declared;
             for (const InputSpec& s : p.inputs) declared.push_back(s.symbol + " (" + s.meaning + ")");
-            return failure_result(kInvalidInput, "'" + symbol + "' is not an input of " + std::string(key) +
-                                                     ". It takes: " + join_texts(declared, ", ") + ".");
+            return failure_result(kInvalidInput, unknown_input_message(symbol, key, join_texts(declared, ", ")));
         }
         if (spec->type == InputType::Number) {
             double x;

@@ -51,9 +51,18 @@ std::string compute_request_text(const ModelPack& pack, std::string_view request
         return Json::object({{"outcome", kUnrecognizedFormat}, {"message", "not a JSON request: " + request.error().message}})
             .to_string();
     const Json& r = request.value();
-    std::string key(r["key"].as_string().value_or(""));
+    const std::optional<std::string_view> given_key = r["key"].as_string();
+    if (!given_key) {
+        set_last_solved(std::nullopt);
+        return result_to_json(failure_result(kInvalidInput,
+                                             "the request needs a \"key\": the id of the capability to compute"))
+            .to_string();
+    }
+    std::string key(*given_key);
     std::optional<std::string> target;
-    if (auto t = r["target"].as_string()) target = std::string(*t);
+    // A target of another kind than a text names nothing either; its JSON text shows what came.
+    if (const Json& t = r["target"]; t.is_string()) target = std::string(*t.as_string());
+    else if (!t.is_null()) target = t.to_string();
     const std::uint64_t steps_before = step_count();
     EngineResult result = compute(pack, key, request_inputs(r["inputs"]), target);
     const std::uint64_t steps = step_count() - steps_before;

@@ -10,7 +10,7 @@ Json finite_or_null(double x) { return std::isfinite(x) ? Json(x) : Json(nullptr
 
 }  // namespace
 
-InputValue json_to_input(const Json& v) {
+InputValue json_to_input(const Json& v, NumberText keep) {
     if (v.is_number()) {
         if (auto i = v.as_int64()) return InputValue::integer(*i);
         // A whole number beyond 64 bits stays as typed, so a refusal quotes it and not its
@@ -20,8 +20,9 @@ InputValue json_to_input(const Json& v) {
         if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos)
             return InputValue::text(std::string(typed));
         auto d = v.as_double();
-        if (!d || !std::isfinite(*d)) return InputValue::number(std::numeric_limits<double>::quiet_NaN());
-        return InputValue::number(*d);
+        if (!d || !std::isfinite(*d)) d = std::numeric_limits<double>::quiet_NaN();
+        if (keep == NumberText::Dropped) return InputValue::number(*d);
+        return InputValue::written_number(*d, std::string(typed));
     }
     if (v.is_string()) return InputValue::text(std::string(*v.as_string()));
     return InputValue::json(v);

@@ -192,7 +192,7 @@ EngineResult compute_formula(const ModelPack& pack, std::string_view key, const 
                              const std::optional<std::string>& target) {
     // 1-2. The relation and its quantities.
     const Relation* rp = find_procedure(pack.relations, key);
-    if (!rp) return failure_result(kInvalidInput, "unknown capability '" + std::string(key) + "'");
+    if (!rp) return failure_result(kInvalidInput, unknown_capability_message(key));
     const Relation& rel = *rp;
     FormulaCall call{pack, rel, {}, {}, {}, rel.assumptions, std::nullopt};
     const std::string quantities = quantity_list(pack, rel);
@@ -201,8 +201,7 @@ EngineResult compute_formula(const ModelPack& pack, std::string_view key, const 
     for (const auto& [name, value] : inputs) {
         auto symbol = resolve_symbol(rel.symbols, pack, name);
         if (!symbol)
-            return failure_result(kInvalidInput, "'" + name + "' is not an input of " + std::string(key) +
-                                                     ". It takes: " + quantities + ".");
+            return failure_result(kInvalidInput, unknown_input_message(name, key, quantities));
         auto kind = pack.kinds.find(rel.symbol(*symbol)->kind);
         if (kind == pack.kinds.end()) return internal_error_result();  // a relation of a kind the pack lacks
         const UnitInput r = TRY(read_with_unit(name, value, kind->second));
@@ -214,7 +213,7 @@ EngineResult compute_formula(const ModelPack& pack, std::string_view key, const 
     if (target) {
         call.target = resolve_symbol(rel.symbols, pack, *target);
         if (!call.target)
-            return failure_result(kInvalidInput, "target '" + *target + "' is not a quantity of " + std::string(key) +
+            return failure_result(kInvalidInput, "target " + quoted_input(*target) + " is not a quantity of " + std::string(key) +
                                                      ". It has: " + quantities + ".");
         if (call.bindings.contains(*call.target))
             return failure_result(kInvalidInput,

@@ -28,7 +28,7 @@ TEST(Coerce, Vectors) {
     s.min_length = 1;
     const std::vector<double> want{1, 2, 3};
     for (const InputValue& v : {InputValue::text("[1, 2, 3]"), InputValue::text("1 2 3"), InputValue::text("1;2;3"),
-                                InputValue::json(js("[1, 2, 3]")), InputValue::text("[1, 2,,3]"),
+                                InputValue::json(js("[1, 2, 3]")), InputValue::text("1 ,\t2  3"),
                                 InputValue::text("1\n2\n3")}) {
         auto r = coerce_input(s, v);
         ASSERT_FALSE(failure_of(r)) << *failure_of(r);
@@ -38,7 +38,7 @@ TEST(Coerce, Vectors) {
         InputValue v;
         const char* msg;
     } cases[] = {
-        {InputValue::text(""), "x: needs at least 1 entries, got 0"},
+        {InputValue::text(""), "x: needs at least 1 entry, got 0"},
         {InputValue::text("1, two"), "x: 'two' is not a number"},
         {InputValue::text("1, inf"), "x: 'inf' is not a finite number"},
         {InputValue::json(js("[1, true]")), "x: expected a number, got True"},
@@ -61,12 +61,14 @@ TEST(Coerce, VectorPiecesPartAtWhiteSpace) {
         append_utf8(text, c);
         text += "2";
         const bool parts = c == ',' || c == ';' || unicode::is_white_space(c);
-        EXPECT_EQ(split_vector_text(text).size(), parts ? 2u : 1u) << std::uint32_t(c);
+        EXPECT_EQ(split_vector_text(text).items.size(), parts ? 2u : 1u) << std::uint32_t(c);
     }
-    EXPECT_EQ(split_vector_text("[ 1,\u00a02 ;\u30003 ]"), (std::vector<std::string_view>{"1", "2", "3"}));
-    EXPECT_EQ(split_matrix_text("[[1, 2] ,\n [3, 4]]"), (std::vector<std::string_view>{"1, 2", "3, 4"}));
-    EXPECT_EQ(split_matrix_text("[[1, 2]x[3]] "), (std::vector<std::string_view>{"1, 2]x[3"}));
-    EXPECT_EQ(split_matrix_text("1 2;\u3000; 3"), (std::vector<std::string_view>{"1 2", " 3"}));
+    EXPECT_EQ(split_vector_text("[ 1,\u00a02 ;\u30003 ]").items, (std::vector<std::string_view>{"1", "2", "3"}));
+    EXPECT_EQ(split_matrix_text("[[1, 2] ,\n [3, 4]]").rows, (std::vector<std::string_view>{"1, 2", "3, 4"}));
+    EXPECT_EQ(split_matrix_text("[[1, 2]x[3]] ").rows, (std::vector<std::string_view>{"1, 2]x[3"}));
+    // Wide white space alone between two marks leaves the entry empty.
+    EXPECT_EQ(split_vector_text("1,\u3000,2").empty_entry, 2u);
+    EXPECT_EQ(split_matrix_text("1 2;\u3000; 3").empty_row, 2u);
 }
 
 TEST(Coerce, Matrices) {
@@ -133,8 +135,6 @@ TEST(Coerce, Integers) {
         {InputValue::text("1e3"), std::int64_t(1000)},
         {InputValue::text("1_0"), std::int64_t(10)},
         {InputValue::text("2.5"), "x: expected a whole number written exactly, got '2.5'"},
-        {InputValue::text("9223372036854775808"), "x: expected a whole number written exactly, got '9223372036854775808'"},
-        {InputValue::text("1e300"), "x: expected a whole number written exactly, got '1e300'"},
         {InputValue::integer(1500), "x: must be at most 1000, got 1500"},
         {InputValue::json(js("true")), "x: expected a whole number, got True"},
         {InputValue::number(7.0), std::int64_t(7)},
@@ -152,8 +152,150 @@ TEST(Coerce, Integers) {
     InputSpec big = spec("integer");
     big.min = Bound{2000000, "2000000"};
     EXPECT_EQ(failure_of(coerce_input(big, InputValue::integer(1234567))), "x: must be at least 2000000, got 1.23457e+06");
-    EXPECT_TRUE(looks_like_integer(" 1,5 "));
-    EXPECT_FALSE(looks_like_integer(",5"));
+}
+
+// A whole number is decided on the digits as written: commas only between groups of three,
+// underscores only between digits, and no value taken for a nearby whole one.
+TEST(Coerce, IntegersAsWritten) {
+    const InputSpec s = spec("integer");
+    auto json = [](const char* text) { return json_to_input(js(text)); };
+    const std::string comma = "a comma may only separate groups of three digits (1,500)";
+    const std::string underscore = "an underscore may only stand between two digits (1_000)";
+    const std::string digits_limit =
+        " is beyond 2^63 \u2212 1 (9223372036854775807), the limit for a whole number written in digits";
+    const std::string float_limit =
+        " is beyond 2^53 (9007199254740992), the limit for a whole number written with a point or an exponent";
+    struct Case {
+        const char* name;
+        InputValue v;
+        std::variant<std::int64_t, std::string> want;
+    } cases[] = {
+        {"groups of three", InputValue::text("12,345"), std::int64_t(12345)},
+        {"two groups", InputValue::text("1,000,000"), std::int64_t(1000000)},
+        {"minus sign and a group", InputValue::text("\xE2\x88\x92" "1,000"), std::int64_t(-1000)},
+        {"grouped with decimals", InputValue::text("1,000.0"), std::int64_t(1000)},
+        {"a decimal comma", InputValue::text("1,5"), "x: '1,5' is not a whole number: " + comma},
+        {"zero before a comma", InputValue::text("0,5"), "x: '0,5' is not a whole number: " + comma},
+        {"a short group", InputValue::text("3,2"), "x: '3,2' is not a whole number: " + comma},
+        {"a leading comma", InputValue::text(",5"), "x: ',5' is not a whole number: " + comma},
+        {"a trailing comma", InputValue::text("5,"), "x: '5,' is not a whole number: " + comma},
+        {"one-digit groups", InputValue::text("1,0,0"), "x: '1,0,0' is not a whole number: " + comma},
+        {"zero first, group after", InputValue::text("0,500"), "x: '0,500' is not a whole number: " + comma},
+        {"four digits first", InputValue::text("1234,567"), "x: '1234,567' is not a whole number: " + comma},
+        {"comma in the decimals", InputValue::text("1.000,5"), "x: '1.000,5' is not a whole number: " + comma},
+        {"comma beside an underscore", InputValue::text("1,_0"), "x: '1,_0' is not a whole number: " + comma},
+        {"a JSON string", InputValue::json(js(R"("1,5")")), "x: '1,5' is not a whole number: " + comma},
+        {"underscore at the end", InputValue::text("5_"), "x: '5_' is not a whole number: " + underscore},
+        {"doubled underscore", InputValue::text("1__0"), "x: '1__0' is not a whole number: " + underscore},
+        {"underscore first", InputValue::text("_10"), "x: '_10' is not a whole number: " + underscore},
+        {"exponent that makes it whole", InputValue::text("1.5e1"), std::int64_t(15)},
+        {"trailing zeros after the point", InputValue::text("40.000"), std::int64_t(40)},
+        {"a tiny fraction as text", InputValue::text("40.00000000000000001"),
+         "x: expected a whole number written exactly, got '40.00000000000000001'"},
+        {"a tiny fraction as JSON", json("40.00000000000000001"),
+         "x: expected a whole number written exactly, got 40.00000000000000001"},
+        {"below the float range", InputValue::text("1e-400"), "x: expected a whole number written exactly, got '1e-400'"},
+        {"below the float range as JSON", json("1e-400"), "x: expected a whole number written exactly, got 1e-400"},
+        {"zero in any spelling", json("0.0e-999"), std::int64_t(0)},
+        {"2^53 with a point", InputValue::text("9007199254740992.0"), std::int64_t(9007199254740992)},
+        {"one past 2^53 with a point", InputValue::text("9007199254740993.0"), "x: '9007199254740993.0'" + float_limit},
+        {"one past 2^53 as JSON", json("9007199254740993.0"), "x: 9007199254740993.0" + float_limit},
+        {"10^30 with an exponent", json("1e30"), "x: 1e30" + float_limit},
+        {"past the float range", json("1e400"), "x: 1e400" + float_limit},
+        {"a float past 2^53", InputValue::number(1e30), "x: 1e+30" + float_limit},
+        {"a float not whole", InputValue::number(2.5), "x: expected a whole number written exactly, got 2.5"},
+        {"digits past 2^53", InputValue::text("9007199254740993"), std::int64_t(9007199254740993)},
+        {"2^63 - 1", json("9223372036854775807"), std::int64_t(INT64_MAX)},
+        {"-2^63", json("-9223372036854775808"), std::int64_t(INT64_MIN)},
+        {"2^63", json("9223372036854775808"), "x: '9223372036854775808'" + digits_limit},
+        {"-2^63 - 1", json("-9223372036854775809"), "x: '-9223372036854775809'" + digits_limit},
+        {"2^64", json("18446744073709551616"), "x: '18446744073709551616'" + digits_limit},
+        {"10^30 in digits", json("1000000000000000000000000000000"),
+         "x: '1000000000000000000000000000000'" + digits_limit},
+        {"grouped past 2^63", InputValue::text("9,223,372,036,854,775,808"), "x: '9,223,372,036,854,775,808'" + digits_limit},
+        {"infinity", InputValue::text("inf"), "x: 'inf' is not a finite number"},
+        {"a word", InputValue::text("ten"), "x: 'ten' is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = coerce_input(s, c.v);
+        if (auto* want = std::get_if<std::int64_t>(&c.want)) {
+            ASSERT_FALSE(failure_of(r)) << *failure_of(r);
+            EXPECT_EQ(std::get<std::int64_t>(r.value().v), *want);
+        } else {
+            EXPECT_EQ(failure_of(r), std::get<std::string>(c.want));
+        }
+    }
+}
+
+// Where a list would stand an empty entry, a misplaced comma inside a number and a list nested
+// deeper than the shape are each named, never read past.
+TEST(Coerce, ListsRefuseWhatTheyWouldMisread) {
+    InputSpec v = spec("vector");
+    v.min_length = 1;
+    v.max_length = 1000;
+    const InputSpec m = spec("matrix");
+    const std::string vector_nesting =
+        "x: expected a vector written as one list of numbers, such as [1, 2, 3], with no inner brackets";
+    const std::string matrix_nesting =
+        "x: expected a matrix written as rows of numbers, such as [[1, 2], [3, 4]], with no deeper brackets";
+    struct Case {
+        const char* name;
+        const InputSpec& s;
+        InputValue v;
+        std::string msg;
+    } cases[] = {
+        {"empty between commas", v, InputValue::text("[1,,2]"), "x: entry 2 is empty"},
+        {"empty first", v, InputValue::text("[,1,2]"), "x: entry 1 is empty"},
+        {"empty first, no brackets", v, InputValue::text(", 0, 0, 0, 0, 0, 1, 1"), "x: entry 1 is empty"},
+        {"empty between semicolons", v, InputValue::text("0;;1"), "x: entry 2 is empty"},
+        {"empty last", v, InputValue::text("0, 0, 1,"), "x: entry 4 is empty"},
+        {"blanks between commas", v, InputValue::text("1 , ,2"), "x: entry 2 is empty"},
+        {"a comma alone", v, InputValue::text(","), "x: entry 1 is empty"},
+        {"matrix entry empty", m, InputValue::text("[[1,,2],[3,4],[5,7]]"), "x: entry 2 of row 1 is empty"},
+        {"matrix row empty", m, InputValue::text("1 2;; 3 4"), "x: row 2 is empty"},
+        {"matrix row empty at the end", m, InputValue::text("1 2; 3 4;"), "x: row 3 is empty"},
+        {"matrix bracketed row empty", m, InputValue::text("[[1, 2], [], [3, 4]]"), "x: row 2 is empty"},
+        {"decimal comma in a list item", v, InputValue::json(js(R"(["1,5", "2"])")),
+         "x: '1,5' is not a number: a comma may only separate groups of three digits (1,500)"},
+        {"doubled underscore in a list item", v, InputValue::json(js(R"(["1__0"])")),
+         "x: '1__0' is not a number: an underscore may only stand between two digits (1_000)"},
+        {"a matrix text for a vector", v, InputValue::text("[[1, 2, 3]]"), vector_nesting},
+        {"a matrix array for a vector", v, InputValue::json(js("[[1, 2, 3]]")), vector_nesting},
+        {"a three-level text for a matrix", m, InputValue::text("[[[0.1, 0.7], [1, 2]], [[3, 4], [5, 6]]]"),
+         matrix_nesting},
+        {"a three-level array for a matrix", m, InputValue::json(js("[[[0.1, 0.7]], [[3, 4]]]")), matrix_nesting},
+        {"a bracket in a piece that is not a list", v, InputValue::text("1 2]"), vector_nesting},
+    };
+    for (const Case& c : cases) EXPECT_EQ(failure_of(coerce_input(c.s, c.v)), c.msg) << c.name;
+    // Runs of white space and brackets around nothing leave no entry empty.
+    EXPECT_EQ(failure_of(coerce_input(v, InputValue::text("[ ]"))), "x: needs at least 1 entry, got 0");
+    EXPECT_EQ(failure_of(coerce_input(m, InputValue::text("[[]]"))),
+              "x: expected a rectangular matrix (rows of equal length)");
+}
+
+// A limit of one says "entry", a text's limits count characters.
+TEST(Coerce, LimitNounsAgreeWithTheirCount) {
+    InputSpec one = spec("vector");
+    one.max_length = 1;
+    InputSpec t = spec("text");
+    t.min_length = 1;
+    t.max_length = 2;
+    InputSpec m = spec("matrix");
+    m.max_rows = 1;
+    m.max_cols = 1;
+    struct Case {
+        const InputSpec& s;
+        const char* text;
+        const char* msg;
+    } cases[] = {
+        {one, "1 2", "x: allows at most 1 entry, got 2"},
+        {t, "", "x: needs at least 1 character, got 0"},
+        {t, "abc", "x: allows at most 2 characters, got 3"},
+        {m, "1; 2", "x: allows at most 1 row, got 2"},
+        {m, "1 2", "x: allows at most 1 column, got 2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(failure_of(coerce_input(c.s, InputValue::text(c.text))), c.msg) << c.text;
 }
 
 TEST(Coerce, BooleansChoicesTexts) {
@@ -182,7 +324,7 @@ TEST(Coerce, BooleansChoicesTexts) {
     InputSpec t = spec("text");
     t.max_length = 2000;
     EXPECT_EQ(failure_of(coerce_input(t, InputValue::text(std::string(2001, 'a')))),
-              "x: allows at most 2000 entries, got 2001");
+              "x: allows at most 2000 characters, got 2001");
     std::string two_byte;
     for (int i = 0; i < 2000; ++i) two_byte += "\xC3\xA9";
     EXPECT_FALSE(failure_of(coerce_input(t, InputValue::text(two_byte))));

@@ -258,12 +258,49 @@ TEST(ComputeJson, RequestTextsToResultTexts) {
         {R"({"key":"fx_sum","inputs":{"xs":"1 2","k":2}})", R"({"outcome":"SOLVED","message":"","value":3.0,)"},
         {R"({"key":"fx_sum","inputs":[["xs","1 2"],["k",2]]})", R"({"outcome":"SOLVED","message":"","value":3.0,)"},
         {R"({"key":"fx_sum","inputs":[["xs"]]})", R"({"outcome":"INVALID_INPUT","message":"xs: expected a vector, got None.")"},
-        {R"({"key":3})", R"({"outcome":"INVALID_INPUT","message":"unknown capability ''","value":null,"unit":null})"},
-        {"[]", R"({"outcome":"INVALID_INPUT","message":"unknown capability ''")"},
+        {R"({"key":3})", R"({"outcome":"INVALID_INPUT","message":"the request needs a \"key\": the id of the capability to compute","value":null,"unit":null})"},
+        {"[]", R"({"outcome":"INVALID_INPUT","message":"the request needs a \"key\": the id of the capability to compute")"},
+        {"null", R"({"outcome":"INVALID_INPUT","message":"the request needs a \"key\": the id of the capability to compute")"},
+        {R"({"inputs":{"xs":"1 2","k":2}})", R"({"outcome":"INVALID_INPUT","message":"the request needs a \"key\": the id of the capability to compute")"},
+        {R"({"key":""})", R"({"outcome":"INVALID_INPUT","message":"unknown capability ''")"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(compute_request_text(fixture_pack(), c.request).rfind(c.result_prefix, 0), 0u)
             << c.request << " -> " << compute_request_text(fixture_pack(), c.request);
+}
+
+// A target on the procedure path changes nothing when it names an output and is refused when
+// it names none; names a request made up come back cut like any quoted value.
+TEST(ComputeJson, TargetsAndMadeUpNames) {
+    const std::string long_name(100000, 'q');
+    const std::string cut = "'" + std::string(60, 'q') + "'\u2026";
+    const std::string sum = R"({"key":"fx_sum","inputs":{"xs":"1 2","k":2})";
+    struct Case {
+        const char* name;
+        std::string request;
+        std::string result_prefix;
+    } cases[] = {
+        {"no target", sum + "}", R"({"outcome":"SOLVED","message":"","value":3.0,)"},
+        {"null target", sum + R"(,"target":null})", R"({"outcome":"SOLVED","message":"","value":3.0,)"},
+        {"an output named", sum + R"(,"target":"count"})", R"({"outcome":"SOLVED","message":"","value":3.0,)"},
+        {"no such output", sum + R"(,"target":"bogus"})",
+         R"({"outcome":"INVALID_INPUT","message":"target 'bogus' is not an output of fx_sum. It has: count, total.")"},
+        {"an input is no output", sum + R"(,"target":"xs"})",
+         R"({"outcome":"INVALID_INPUT","message":"target 'xs' is not an output of fx_sum. It has: count, total.")"},
+        {"a target that is no text", sum + R"(,"target":5})",
+         R"({"outcome":"INVALID_INPUT","message":"target '5' is not an output of fx_sum. It has: count, total.")"},
+        {"a huge target", sum + R"(,"target":")" + long_name + "\"}",
+         R"({"outcome":"INVALID_INPUT","message":"target )" + cut + " is not an output of fx_sum."},
+        {"a huge key", R"({"key":")" + long_name + "\"}",
+         R"({"outcome":"INVALID_INPUT","message":"unknown capability )" + cut + "\""},
+        {"a huge input name", R"({"key":"fx_sum","inputs":{")" + long_name + "\":1}}",
+         R"({"outcome":"INVALID_INPUT","message":")" + cut + " is not an input of fx_sum. It takes: xs (the numbers),"},
+    };
+    for (const Case& c : cases) {
+        const std::string reply = compute_request_text(fixture_pack(), c.request);
+        EXPECT_EQ(reply.substr(0, c.result_prefix.size()), c.result_prefix) << c.name;
+        EXPECT_LT(reply.size(), 1000u) << c.name;
+    }
 }
 
 // The thread's slot follows every request that reads: SOLVED fills it, anything else empties it,

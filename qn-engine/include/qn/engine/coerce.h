@@ -39,10 +39,20 @@ std::optional<std::vector<InputValue>> input_value_items(const InputValue& v);
 
 // A finite double (a text in the Written spelling), or the message saying why not.
 Result<double, std::string> parse_number_input(const InputValue& v, std::string_view symbol);
-// The pieces of a vector's text between commas, semicolons and blanks: views into text.
-std::vector<std::string_view> split_vector_text(std::string_view text);
-// The rows of a matrix's text ("[[1, 2], [3, 4]]" or "1 2; 3 4"): views into text.
-std::vector<std::string_view> split_matrix_text(std::string_view text);
-bool looks_like_integer(std::string_view text);
+// The pieces of a vector's text between commas, semicolons and blanks (views into text), and
+// the place (from 1) of the first entry left empty between two commas or semicolons or at
+// either end, 0 when none.
+struct VectorPieces {
+    std::vector<std::string_view> items;
+    std::size_t empty_entry = 0;
+};
+VectorPieces split_vector_text(std::string_view text);
+// The rows of a matrix's text ("[[1, 2], [3, 4]]" or "1 2; 3 4"), views into text, and the
+// place (from 1) of the first blank row, 0 when none.
+struct MatrixRows {
+    std::vector<std::string_view> rows;
+    std::size_t empty_row = 0;
+};
+MatrixRows split_matrix_text(std::string_view text);
 
 }  // namespace qn

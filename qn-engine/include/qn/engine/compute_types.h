@@ -17,17 +17,33 @@ namespace qn {
 // One input as the engine receives it: a JSON value, a text, an integer or a float
 // (NaN standing for a number that does not read as a finite double).
 struct InputValue {
-    std::variant<Json, std::string, std::int64_t, double> v;
+    // A float read from a request's JSON number, with the decimal text it was written as: a
+    // whole-number input decides on that text, not on its rounding (40.00000000000000001).
+    struct WrittenFloat {
+        double value;
+        std::string text;
+    };
+    std::variant<Json, std::string, std::int64_t, double, WrittenFloat> v;
 
     static InputValue json(Json j) { return {std::move(j)}; }
     static InputValue text(std::string s) { return {std::move(s)}; }
     static InputValue integer(std::int64_t i) { return {i}; }
     static InputValue number(double x) { return {x}; }
+    static InputValue written_number(double x, std::string text) { return {WrittenFloat{x, std::move(text)}}; }
 
     const Json* as_json() const { return std::get_if<Json>(&v); }
     const std::string* as_text() const { return std::get_if<std::string>(&v); }
     const std::int64_t* as_int() const { return std::get_if<std::int64_t>(&v); }
-    const double* as_float() const { return std::get_if<double>(&v); }
+    // Both float cases.
+    const double* as_float() const {
+        if (const auto* w = std::get_if<WrittenFloat>(&v)) return &w->value;
+        return std::get_if<double>(&v);
+    }
+    // The decimal text of a float from a JSON number; nothing for every other case.
+    const std::string* written_text() const {
+        const auto* w = std::get_if<WrittenFloat>(&v);
+        return w ? &w->text : nullptr;
+    }
 };
 
 using InputPairs = std::vector<std::pair<std::string, InputValue>>;
@@ -83,9 +99,12 @@ inline constexpr double kNonzeroMargin = 1e-12;
 // Below the smallest normal double a value has lost digits, so its magnitude is estimated instead.
 inline constexpr double kSmallestNormal = std::numeric_limits<double>::min();
 
-// A request's JSON value as an input: Int for a 64-bit integer text, Float for any other
-// number (NaN when it does not read finitely), Text for a string, Json otherwise.
-InputValue json_to_input(const Json& v);
+// A request's JSON value as an input: Int for a 64-bit integer text, Float with its written
+// text for any other number (NaN when it does not read finitely), Text for a string (and for
+// digits beyond 64 bits), Json otherwise.
+// The items of a list drop the text: only a single whole-number input reads it.
+enum class NumberText : std::uint8_t { Kept, Dropped };
+InputValue json_to_input(const Json& v, NumberText keep = NumberText::Kept);
 
 EngineResult failure_result(std::string_view outcome, std::string message);
 EngineResult internal_error_result();

@@ -1,7 +1,9 @@
 // The engine's one reader of a number written as text.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace qn {
@@ -11,13 +13,38 @@ enum class NumberSpelling {
     // A sign, digits with an optional point and exponent, or inf/infinity/nan in any case;
     // nothing around it. The data's defaults and the number in front of a unit read so.
     Decimal,
-    // Also white space around it, U+2212 as the minus, commas anywhere (digit groups) and
-    // underscores between digits. Numbers inside typed inputs read so.
+    // Also white space around it, U+2212 as the minus, commas between digit groups of the whole
+    // part (1,000,000) and single underscores between digits. Numbers inside typed inputs read so.
     Written,
 };
 
 // The value the text spells, correctly rounded (an overflow reads as an infinity); nothing
 // for a text that is not a number of that spelling.
 std::optional<double> read_number_text(std::string_view text, NumberSpelling spelling);
+
+// Why a comma or an underscore of a Written text stands where no digit grouping puts it, as
+// the clause a refusal ends with; nothing when every one stands right (or there is none).
+std::optional<std::string_view> digit_separator_fault(std::string_view text);
+
+// A Written text in the Decimal spelling: trimmed, U+2212 as "-", without its digit-group
+// commas and underscores. Only for a text without a digit_separator_fault.
+std::string decimal_spelling(std::string_view text);
+
+// The exact value of a text in the Decimal spelling, as far as a whole-number input needs it.
+struct ExactWhole {
+    enum class Kind : std::uint8_t {
+        Whole,       // negative and magnitude hold it
+        Fractional,  // not a whole number, however little it differs from one
+        Huge,        // whole, and 2^64 or more in magnitude
+        NotDecimal,  // not a finite decimal (inf, nan or no number at all)
+    };
+    Kind kind;
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+};
+
+// Decides on the written digits, never on a rounded float, so 40.00000000000000001 is not
+// whole and 9007199254740993.0 is not 9007199254740992.
+ExactWhole exact_whole(std::string_view decimal);
 
 }  // namespace qn
