@@ -61,7 +61,7 @@ Json resized(const Json& entries, Axis axis, std::size_t n) {
 // A text of exactly n characters: the example's words repeated, the last one lengthened.
 std::string text_of_length(std::string_view example, std::size_t n) {
     std::string text(example);
-    for (std::size_t i = 0; text.size() < n; ++i) text += ", " + std::string(example.substr(0, example.find(',')));
+    while (text.size() < n) text += ", " + std::string(example.substr(0, example.find(',')));
     text.resize(n - 1);
     return text + "x";
 }
