@@ -23,7 +23,7 @@ namespace {
 using namespace qn;
 
 constexpr int kRows = 500;     // the declared vector bound
-constexpr int kColumns = 20;   // columns of a matrix whose rows follow a vector
+constexpr int kClassColumns = 100;  // the declared columns of a matrix of per-class scores or indicators
 constexpr int kClasses = 10;   // classes of the multiclass label cases
 constexpr int kClusters = 50;  // clusters of the labellings compared
 constexpr int kAttentionRows = 100;   // the declared rows of Q, K and V
@@ -88,35 +88,35 @@ std::string numbers(Rng& r, int n, int lo_units, int hi_units, int digits) {
     return join(v);
 }
 
-// kRows rows, each written by `row`.
-std::string matrix(Rng& r, const std::function<std::vector<std::string>(Rng&)>& row) {
+// kRows rows of `cols` entries, each row written by `row`.
+std::string matrix(Rng& r, int cols, const std::function<std::vector<std::string>(Rng&, int)>& row) {
     std::vector<std::string> rows;
-    for (int i = 0; i < kRows; ++i) rows.push_back(join(row(r)));
+    for (int i = 0; i < kRows; ++i) rows.push_back(join(row(r, cols)));
     return join(rows);
 }
 
 // Thousandths summing to exactly 1, every entry > 0.
-std::vector<std::string> probability_row(Rng& r) {
-    std::vector<int> w(kColumns, 1);
-    for (int left = 1000 - kColumns; left > 0; --left) ++w[std::size_t(r.below(kColumns))];
+std::vector<std::string> probability_row(Rng& r, int cols) {
+    std::vector<int> w(static_cast<std::size_t>(cols), 1);
+    for (int left = 1000 - cols; left > 0; --left) ++w[std::size_t(r.below(cols))];
     std::vector<std::string> row;
     for (int x : w) row.push_back(decimal(r, x, x, 3));
     return row;
 }
 
-// Distinct scores: a shuffled 1..kColumns in hundredths.
-std::vector<std::string> distinct_score_row(Rng& r) {
-    std::vector<int> p(kColumns);
-    for (int j = 0; j < kColumns; ++j) p[std::size_t(j)] = j + 1;
-    for (int j = kColumns - 1; j > 0; --j) std::swap(p[std::size_t(j)], p[std::size_t(r.below(j + 1))]);
+// Distinct scores: a shuffled 1..cols in hundredths.
+std::vector<std::string> distinct_score_row(Rng& r, int cols) {
+    std::vector<int> p(static_cast<std::size_t>(cols));
+    for (int j = 0; j < cols; ++j) p[std::size_t(j)] = j + 1;
+    for (int j = cols - 1; j > 0; --j) std::swap(p[std::size_t(j)], p[std::size_t(r.below(j + 1))]);
     std::vector<std::string> row;
     for (int x : p) row.push_back(decimal(r, x, x, 2));
     return row;
 }
 
-std::vector<std::string> indicator_row(Rng& r) {
+std::vector<std::string> indicator_row(Rng& r, int cols) {
     std::vector<std::string> row;
-    for (int j = 0; j < kColumns; ++j) row.push_back(std::to_string(r.below(2)));
+    for (int j = 0; j < cols; ++j) row.push_back(std::to_string(r.below(2)));
     return row;
 }
 
@@ -138,10 +138,10 @@ std::string logits(Rng& r) {
     return join(v);
 }
 
-// kRows weights in [-0.1, 0.1]: a full row of a layer between two declared vectors.
-std::vector<std::string> weight_row(Rng& r) {
+// Weights in [-0.1, 0.1] with three decimals: a row of a layer between two declared vectors.
+std::vector<std::string> weight_row(Rng& r, int cols) {
     std::vector<std::string> row;
-    for (int j = 0; j < kRows; ++j) row.push_back(decimal(r, -100, 100, 3));
+    for (int j = 0; j < cols; ++j) row.push_back(decimal(r, -100, 100, 3));
     return row;
 }
 
@@ -179,16 +179,16 @@ std::string singletons() {
 }
 
 // Coordinates with two decimals in [-10, 10].
-std::vector<std::string> coordinate_row(Rng& r) {
+std::vector<std::string> coordinate_row(Rng& r, int cols) {
     std::vector<std::string> row;
-    for (int j = 0; j < kColumns; ++j) row.push_back(decimal(r, -1000, 1000, 2));
+    for (int j = 0; j < cols; ++j) row.push_back(decimal(r, -1000, 1000, 2));
     return row;
 }
 
 // Counts 0 to 9.
-std::vector<std::string> count_row(Rng& r) {
+std::vector<std::string> count_row(Rng& r, int cols) {
     std::vector<std::string> row;
-    for (int j = 0; j < kColumns; ++j) row.push_back(std::to_string(r.below(10)));
+    for (int j = 0; j < cols; ++j) row.push_back(std::to_string(r.below(10)));
     return row;
 }
 
@@ -290,19 +290,19 @@ const std::vector<Case> kCases = {
      }},
     {"ml_fbeta_score", [](Rng&) { return Json::object({{"TP", 123456}, {"FP", 23456}, {"FN", 34567}, {"beta", 2}}); }},
     {"ml_hamming_loss",
-     [](Rng& r) { return Json::object({{"Y_true", text(matrix(r, indicator_row))}, {"Y_pred", text(matrix(r, indicator_row))}}); }},
+     [](Rng& r) { return Json::object({{"Y_true", text(matrix(r, kClassColumns, indicator_row))}, {"Y_pred", text(matrix(r, kClassColumns, indicator_row))}}); }},
     {"ml_matthews_correlation",
      [](Rng&) { return Json::object({{"TP", 123456}, {"FP", 23456}, {"FN", 34567}, {"TN", 456789}}); }},
     {"ml_multiclass_confusion_matrix",
      [](Rng& r) { return Json::object({{"y_true", text(labels(r, kClasses))}, {"y_pred", text(labels(r, kClasses))}}); }},
     {"ml_log_loss_multiclass",
-     [](Rng& r) { return Json::object({{"y_true", text(labels(r, kColumns))}, {"P", text(matrix(r, probability_row))}}); }},
+     [](Rng& r) { return Json::object({{"y_true", text(labels(r, kClassColumns))}, {"P", text(matrix(r, kClassColumns, probability_row))}}); }},
     {"ml_classification_report",
      [](Rng& r) { return Json::object({{"y_true", text(labels(r, kClasses))}, {"y_pred", text(labels(r, kClasses))}}); }},
     {"ml_roc_auc", [](Rng& r) { return Json::object({{"y_true", text(labels(r, 2))}, {"scores", text(scores(r))}}); }},
     {"ml_roc_curve", [](Rng& r) { return Json::object({{"y_true", text(labels(r, 2))}, {"scores", text(scores(r))}}); }},
     {"ml_top_k_accuracy",
-     [](Rng& r) { return Json::object({{"y_true", text(labels(r, kColumns))}, {"S", text(matrix(r, distinct_score_row))}, {"k", 5}}); }},
+     [](Rng& r) { return Json::object({{"y_true", text(labels(r, kClassColumns))}, {"S", text(matrix(r, kClassColumns, distinct_score_row))}, {"k", 5}}); }},
     {"ml_adam_step",
      [](Rng& r) {
          return Json::object({{"w", text(numbers(r, kRows, -3000, 3000, 3))}, {"grad", text(numbers(r, kRows, -1000, 1000, 3))},
@@ -378,16 +378,19 @@ const std::vector<Case> kCases = {
          return Json::object({{"y_true", text(numbers(r, kRows, -100000, 100000, 3))},
                               {"y_pred", text(numbers(r, kRows, -100000, 100000, 3))}});
      }},
+    // Two 500 x 500 layers of numbers with three decimals, as a request of about 3.7 MB: the
+    // largest that fits the 4 MiB request limit with its vectors.
     {"ml_dense_forward_pass",
      [](Rng& r) {
-         return Json::object({{"x", text(logits(r))}, {"W1", text(matrix(r, weight_row))}, {"b1", text(logits(r))},
-                              {"activation", "tanh"}, {"W2", text(matrix(r, weight_row))}, {"b2", text(logits(r))},
+         return Json::object({{"x", text(logits(r))}, {"W1", text(matrix(r, kRows, weight_row))}, {"b1", text(logits(r))},
+                              {"activation", "tanh"}, {"W2", text(matrix(r, kRows, weight_row))}, {"b2", text(logits(r))},
                               {"output", "softmax"}});
      }},
+    // As the forward pass: two 500 x 500 layers of three-decimal numbers, about 3.7 MB.
     {"ml_backpropagation",
      [](Rng& r) {
-         return Json::object({{"x", text(logits(r))}, {"t", text(logits(r))}, {"W1", text(matrix(r, weight_row))},
-                              {"b1", text(logits(r))}, {"activation", "tanh"}, {"W2", text(matrix(r, weight_row))},
+         return Json::object({{"x", text(logits(r))}, {"t", text(logits(r))}, {"W1", text(matrix(r, kRows, weight_row))},
+                              {"b1", text(logits(r))}, {"activation", "tanh"}, {"W2", text(matrix(r, kRows, weight_row))},
                               {"b2", text(logits(r))}, {"loss", "mse"}});
      }},
     {"ml_softmax", [](Rng& r) { return Json::object({{"z", text(logits(r))}}); }},
@@ -430,16 +433,19 @@ const std::vector<Case> kCases = {
          return Json::object({{"Q", text(grid(r, kAttentionRows, kAttentionWidth))}, {"K", text(grid(r, kAttentionRows, kAttentionWidth))},
                               {"V", text(grid(r, kAttentionRows, kAttentionWidth))}, {"heads", 4}});
      }},
-    // At the exact-work limits: 100 x 100 windows of 10 x 10, and 2 x 20 x 50 windows of 10 x 10.
+    // An ordinary 3 x 3 kernel at stride 1 on the largest image its work limit admits: 333 x 333
+    // outputs of 9 products each, 998,001 of the 1,000,000.
     {"ml_conv2d_forward",
-     [](Rng& r) { return Json::object({{"image", text(grid(r, 109, 109))}, {"kernel", text(grid(r, 10, 10))}, {"stride", 1}, {"padding", 0}}); }},
+     [](Rng& r) { return Json::object({{"image", text(grid(r, 335, 335))}, {"kernel", text(grid(r, 3, 3))}, {"stride", 1}, {"padding", 0}}); }},
     {"ml_batch_norm_forward",
      [](Rng& r) {
          return Json::object({{"X", text(grid(r, kRows, kRows))}, {"gamma", text(repeated(kRows, "1.5"))},
                               {"beta", text(repeated(kRows, "0.25"))}, {"eps", 0.00001}});
      }},
     {"ml_conv_output_size", [](Rng&) { return Json::object({{"n", 1000000}, {"kernel", 7}, {"stride", 2}, {"padding", 3}, {"dilation", 3}}); }},
-    {"ml_pooling", [](Rng& r) { return Json::object({{"X", text(grid(r, 29, 59))}, {"size", 10}, {"stride", 1}}); }},
+    // Ordinary 2 x 2 pooling at stride 2 on the largest map its work limit admits: 158 x 158
+    // windows of 4 values read by both maps, 199,712 of the 200,000.
+    {"ml_pooling", [](Rng& r) { return Json::object({{"X", text(grid(r, 317, 317))}, {"size", 2}, {"stride", 2}}); }},
     {"ml_conv_parameter_count",
      [](Rng&) {
          return Json::object({{"in_channels", 1000000}, {"out_channels", 1000000}, {"kernel_h", 1000000},
@@ -489,31 +495,31 @@ const std::vector<Case> kCases = {
     {"ml_entropy", [](Rng& r) { return Json::object({{"p", text(join(distribution(r, kRows, 6)))}, {"unit", "bans"}}); }},
     {"ml_bernoulli_naive_bayes",
      [](Rng& r) {
-         return Json::object({{"X", text(matrix(r, indicator_row))}, {"y", text(labels(r, kClasses))},
-                              {"x", text(join(indicator_row(r)))}, {"alpha", 1}});
+         return Json::object({{"X", text(matrix(r, kRows, indicator_row))}, {"y", text(labels(r, kClasses))},
+                              {"x", text(join(indicator_row(r, kRows)))}, {"alpha", 1}});
      }},
     {"ml_distance_metrics",
      [](Rng& r) { return Json::object({{"x", text(coordinates(r, kRows))}, {"z", text(coordinates(r, kRows))}}); }},
     {"ml_gaussian_naive_bayes",
      [](Rng& r) {
-         return Json::object({{"X", text(matrix(r, coordinate_row))}, {"y", text(labels(r, kClasses))},
-                              {"x", text(coordinates(r, kColumns))}});
+         return Json::object({{"X", text(matrix(r, kRows, coordinate_row))}, {"y", text(labels(r, kClasses))},
+                              {"x", text(coordinates(r, kRows))}});
      }},
     {"ml_knn_classify",
      [](Rng& r) {
-         return Json::object({{"X", text(matrix(r, coordinate_row))}, {"y", text(labels(r, kClasses))},
-                              {"x", text(coordinates(r, kColumns))}, {"k", 25}, {"metric", "euclidean"}});
+         return Json::object({{"X", text(matrix(r, kRows, coordinate_row))}, {"y", text(labels(r, kClasses))},
+                              {"x", text(coordinates(r, kRows))}, {"k", 25}, {"metric", "euclidean"}});
      }},
     {"ml_knn_regress",
      [](Rng& r) {
-         return Json::object({{"X", text(matrix(r, coordinate_row))}, {"y", text(coordinates(r, kRows))},
-                              {"x", text(coordinates(r, kColumns))}, {"k", kRows}, {"metric", "manhattan"},
+         return Json::object({{"X", text(matrix(r, kRows, coordinate_row))}, {"y", text(coordinates(r, kRows))},
+                              {"x", text(coordinates(r, kRows))}, {"k", kRows}, {"metric", "manhattan"},
                               {"weights", "distance"}});
      }},
     {"ml_multinomial_naive_bayes",
      [](Rng& r) {
-         return Json::object({{"X", text(matrix(r, count_row))}, {"y", text(labels(r, kClasses))},
-                              {"x", text(join(count_row(r)))}, {"alpha", 0.5}});
+         return Json::object({{"X", text(matrix(r, kRows, count_row))}, {"y", text(labels(r, kClasses))},
+                              {"x", text(join(count_row(r, kRows)))}, {"alpha", 0.5}});
      }},
     {"ml_polynomial_kernel",
      [](Rng& r) {
@@ -579,12 +585,13 @@ const std::vector<Case> kCases = {
      }},
     {"ml_train_test_split_sizes", [](Rng&) { return Json::object({{"n", 1000000007}, {"test_size", 0.333}}); }},
     {"ml_kfold_sizes", [](Rng&) { return Json::object({{"n", 10000}, {"k", 10000}}); }},
-    // The column and fold limits: 500 samples of 3 features in 500 folds, one exact fit each.
+    // The column limit, 500 samples of 10 features, in the 50 folds allowed beyond 3 features:
+    // one exact fit each.
     {"ml_kfold_cv_linear_regression",
      [](Rng& r) {
          std::vector<std::string> rows;
-         for (int i = 0; i < kRows; ++i) rows.push_back(coordinates(r, 3));
-         return Json::object({{"X", text(join(rows))}, {"y", text(coordinates(r, kRows))}, {"k", kRows}});
+         for (int i = 0; i < kRows; ++i) rows.push_back(coordinates(r, 10));
+         return Json::object({{"X", text(join(rows))}, {"y", text(coordinates(r, kRows))}, {"k", 50}});
      }},
     {"ml_loocv_linear_regression",
      [](Rng& r) {
@@ -614,11 +621,13 @@ const std::vector<Case> kCases = {
     {"ml_standard_scaler", [](Rng& r) { return Json::object({{"X", text(grid(r, kRows, kRows))}}); }},
     {"ml_minmax_scaler", [](Rng& r) { return Json::object({{"X", text(grid(r, kRows, kRows))}}); }},
     {"ml_robust_scaler", [](Rng& r) { return Json::object({{"X", text(grid(r, kRows, kRows))}}); }},
-    // 500 distinct two-letter words: 500 categories, a one-hot row of 500 each.
+    // The declared 2,000 characters as 500 distinct words (the most values it allows): 500
+    // categories, a one-hot row of 500 each.
     {"ml_one_hot_encoding",
      [](Rng&) {
          std::string words;
-         for (int i = 0; i < kRows; ++i) words += std::string(i ? "," : "") + char('a' + i / 26) + char('a' + i % 26);
+         for (int i = 0; i < kRows; ++i) words += std::string(i ? "," : "") + "w" + char('a' + i / 26) + char('a' + i % 26);
+         words += "z";
          return Json::object({{"categories", text(words)}});
      }},
     // 500 samples of the 8 features the decomposition allows.

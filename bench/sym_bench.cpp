@@ -1,11 +1,13 @@
 // The symbolic layer's constructors and printer on long sums and products: 200 mixed terms
 // collected into one sum, 200 factors multiplied into one product, each built and printed; the
-// square-free decomposition of a degree-30 polynomial, and (x + y + 1)**20 multiplied out.
+// square-free decomposition of a degree-30 polynomial, and (x + y + 1)**20 multiplied out; and
+// formulas of huge exact numbers read and printed as `qn-cli formula` does.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "qn/py/sym_formula.h"
 #include "qn/sym/expr.h"
 #include "qn/sym/algebra.h"
 #include "qn/sym/functions.h"
@@ -107,6 +109,31 @@ void BM_ExpandSumOfThreeToThe20th(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ExpandSumOfThreeToThe20th)->Unit(benchmark::kMillisecond);
+
+// A is 2**4194304, the largest exact power. Within the 300 characters a formula may multiply or
+// take roots of such numbers: each is refused or kept as a node, within about a second.
+const std::string kA = "(((2^64)^64)^64)^16";
+
+std::string ten_products() {
+    std::string s = kA;
+    for (int i = 1; i < 10; ++i) s += "*" + kA;
+    return s;
+}
+
+void BM_HugeNumberFormula(benchmark::State& state, const std::string& formula) {
+    for (auto _ : state) {
+        auto e = parse_formula(formula);
+        std::string text = e.ok() ? expr_to_text(e.value()) : e.error();
+        if (text.size() > 1300000) state.SkipWithError("printed beyond the largest power");
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK_CAPTURE(BM_HugeNumberFormula, the_largest_power, kA)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HugeNumberFormula, ten_products_under_a_root, "sqrt(" + ten_products() + "+1)")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HugeNumberFormula, ten_products, ten_products())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HugeNumberFormula, root_beside_one, "sqrt(" + kA + "+1)")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HugeNumberFormula, root_of_three_times, "sqrt(3*" + kA + ")")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

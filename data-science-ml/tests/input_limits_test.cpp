@@ -65,9 +65,9 @@ TEST(InputLimits, RefusedWithTheirMessage) {
 // Matrices whose rows are fewer than the samples a vector may hold, because the exact work
 // repeats over them (k-means: up to 101 assignments of every point to every centroid).
 // Inputs whose rows a benchmark bounds below the 500 samples: k-means, and attention, which pairs
-// every query row with every key row.
+// every query row with every key row; hierarchical clustering merges at most 40 points.
 const std::set<std::pair<std::string, std::string>> kFewerRows = {
-    {"ml_kmeans", "X"}, {"ml_kmeans", "C"}, {"ml_kmeans_step", "X"}, {"ml_kmeans_step", "C"},
+    {"ml_kmeans", "X"}, {"ml_kmeans", "C"}, {"ml_kmeans_step", "X"}, {"ml_kmeans_step", "C"}, {"ml_hierarchical_clustering", "X"},
     {"ml_scaled_dot_product_attention", "Q"}, {"ml_scaled_dot_product_attention", "K"},
     {"ml_scaled_dot_product_attention", "V"}, {"ml_multihead_attention", "Q"},
     {"ml_multihead_attention", "K"}, {"ml_multihead_attention", "V"}};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "qn/base/fault.h"
+#include "qn/base/int_limits.h"
 #include "qn/base/join.h"
 #include "qn/base/number_text.h"
 #include "qn/base/utf8.h"
@@ -17,6 +18,7 @@
 #include "qn/sym/evalf.h"
 #include "qn/sym/free_symbols.h"
 #include "qn/sym/functions.h"
+#include "qn/sym/number_size.h"
 #include "qn/sym/powers.h"
 #include "qn/sym/sums_products.h"
 #include "qn/unicode/unicode.h"
@@ -28,6 +30,10 @@ namespace {
 constexpr std::size_t kMaxFormulaChars = 300;
 constexpr std::uint64_t kMaxFormulaWeight = 160;
 constexpr int kMaxFunctionPowers = 4;
+// The largest exact power (2**kMaxIntBits) and room for the small numbers beside it: products,
+// sums and roots of numbers beyond that would take seconds and print megabytes.
+constexpr std::uint64_t kMaxFormulaNumberBits = kMaxIntBits + 4096;
+constexpr std::string_view kNumbersTooLarge = "the numbers in the expression are too large";
 
 // Longest first, so that an alternation of them prefers the longest name.
 constexpr std::string_view kFunctionNames[] = {"arcsin", "arccos", "arctan", "sinh", "cosh", "tanh", "asin",
@@ -187,7 +193,9 @@ std::string normalise(std::string_view trimmed) {
 
 }  // namespace
 
-Result<Expr, std::string> syntax_to_expr(const SyntaxNode& n, std::string_view formula) {
+namespace {
+
+Result<Expr, std::string> node_to_expr(const SyntaxNode& n, std::string_view formula) {
     switch (n.kind) {
         case SyntaxKind::Int: return Expr::number(Rational(n.integer));
         case SyntaxKind::Float: return float_to_expr(n.real, formula);
@@ -203,6 +211,8 @@ Result<Expr, std::string> syntax_to_expr(const SyntaxNode& n, std::string_view f
     }
     Expr l = TRY(syntax_to_expr(*n.children[0], formula));
     Expr r = TRY(syntax_to_expr(*n.children[1], formula));
+    // Refused before the work: two huge operands make a huge product or common denominator.
+    if (exact_number_bits(l) + exact_number_bits(r) > kMaxFormulaNumberBits) return std::string(kNumbersTooLarge);
     switch (n.op) {
         case '+': return expr_add(std::move(l), std::move(r));
         case '-': return expr_sub(std::move(l), std::move(r));
@@ -216,6 +226,14 @@ Result<Expr, std::string> syntax_to_expr(const SyntaxNode& n, std::string_view f
             return make_pow(std::move(l), std::move(r));
         }
     }
+}
+
+}  // namespace
+
+Result<Expr, std::string> syntax_to_expr(const SyntaxNode& n, std::string_view formula) {
+    Expr e = TRY(node_to_expr(n, formula));
+    if (exact_number_bits(e) > kMaxFormulaNumberBits) return std::string(kNumbersTooLarge);
+    return e;
 }
 
 bool has_undefined(const Expr& e) {

@@ -48,6 +48,28 @@ std::optional<Rational> bounded_pow(const Rational& r, std::int64_t e) {
     return out;
 }
 
+// Taking the q-th powers out of a root tries about 10**5 divisors of the whole number; beyond
+// this size that would take seconds, so only an exact root is taken there.
+constexpr std::uint64_t kMaxTrialRootBits = 8192;
+
+bool too_large_for_trial(const Rational& r) {
+    return mpz_sizeinbase(r.get_num_mpz_t(), 2) > kMaxTrialRootBits ||
+           mpz_sizeinbase(r.get_den_mpz_t(), 2) > kMaxTrialRootBits;
+}
+
+// r**(p/q) of a large r: exact when numerator and denominator are both q-th powers, else
+// nothing, and the root stays a node as a power beyond its limit does.
+std::optional<Expr> large_root_exact(const Rational& r, const mpz_class& p, unsigned long q) {
+    Rational root;
+    if (!mpz_root(root.get_num_mpz_t(), r.get_num_mpz_t(), q) || !mpz_root(root.get_den_mpz_t(), r.get_den_mpz_t(), q))
+        return std::nullopt;
+    auto e = bigint_to_i64(p);
+    if (!e) return std::nullopt;
+    auto out = bounded_pow(root, *e);
+    if (!out) return std::nullopt;
+    return Expr::number(std::move(*out));
+}
+
 }  // namespace
 
 std::pair<mpz_class, mpz_class> split_perfect_power(mpz_class x, unsigned long q) {
@@ -90,6 +112,7 @@ std::optional<Expr> rational_pow_exact(const Rational& base, const Rational& exp
     if (base_sign < 0) return std::nullopt;  // no real root is taken
     if (!mpz_fits_ulong_p(q.get_mpz_t()) || q >= mpz_class(1) << 32) return std::nullopt;
     unsigned long qn = q.get_ui();
+    if (too_large_for_trial(base)) return large_root_exact(base, p, qn);
     // 0 < r < q, p = k*q + r.
     mpz_class k, r;
     mpz_fdiv_qr(k.get_mpz_t(), r.get_mpz_t(), p.get_mpz_t(), q.get_mpz_t());

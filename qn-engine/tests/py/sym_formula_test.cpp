@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <random>
 
 #include "qn/base/utf8.h"
@@ -169,6 +171,41 @@ TEST(FormulaFrontEnd, NestedPowersStaySmall) {
     std::string text = expr_to_text(e.value());
     EXPECT_LT(text.size(), 100000u);
     EXPECT_TRUE(text.ends_with("**4096")) << text.substr(text.size() - 20);
+}
+
+// A is 2**4194304, the largest exact power (1,262,612 digits). Products, sums and roots of such
+// numbers are refused or stay a node, so no formula computes or prints more than about A.
+TEST(FormulaFrontEnd, HugeNumbersAreBoundedLikePowers) {
+    const std::string A = "(((2^64)^64)^64)^16";
+    const std::string ten_products = repeat(A, 10, "*");
+    const std::string too_large = "error: the numbers in the expression are too large";
+    const struct {
+        const char* name;
+        std::string formula;
+        std::string start;  // of the result, or the whole message
+        std::size_t digits;  // of the longest number in it
+    } cases[] = {
+        {"the largest power", A, "20650635398358879243", 1262612},
+        {"ten of its products under a root", "sqrt(" + ten_products + "+1)", too_large, 0},
+        {"ten of its products", ten_products, too_large, 0},
+        {"two of its products", A + "*" + A, too_large, 0},
+        {"a common denominator of two", "1/" + A + "+1/(" + A + "+1)", too_large, 0},
+        {"two of them, even cancelling", A + "-" + A, too_large, 0},
+        {"beside a symbol, twice", "x*" + A + "+y*" + A, too_large, 0},
+        {"its exact root", "sqrt(" + A + ")", "45442970191613663099", 631306},
+        {"another root stays a node", "sqrt(" + A + "+1)", "sqrt(", 1262612},
+        {"a cube root stays a node", "(" + A + "+1)^(1/3)", "20650635398358879243", 1262612},
+        {"its square part is not taken out", "sqrt(3*" + A + ")", "sqrt(", 1262612},
+        {"a smaller number's square part is", "sqrt(3*(2^64)^64)", "32317006071311007300", 617},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = formula_text(c.formula);
+        EXPECT_TRUE(text.starts_with(c.start)) << text.substr(0, 80);
+        std::size_t longest = 0, run = 0;
+        for (char ch : text) longest = std::max(longest, run = std::isdigit(static_cast<unsigned char>(ch)) ? run + 1 : 0);
+        EXPECT_EQ(longest, c.digits);
+    }
 }
 
 TEST(FormulaFrontEnd, ReplaceFixedPattern) {
