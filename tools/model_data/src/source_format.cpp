@@ -150,6 +150,7 @@ constexpr Field kInputFields[] = {
     {"meaning", &kName},
     {"required", &kBool},
     {"type", &kInputType},
+    {"whole", &kBool, false},
     {"choices", &kStrings, false},
     {"min", &kNumber, false},
     {"max", &kNumber, false},
@@ -164,6 +165,7 @@ constexpr Shape kNoExpression{Kind::Any, nullptr, {}, no_expression};
 constexpr Field kOutputFields[] = {
     {"symbol", &kName},
     {"kind", &kName},
+    {"labels", &kBool, false},
     {"meaning", &kName},
     {"expr", &kNoExpression},
 };
