@@ -56,6 +56,7 @@ InputSpec read_input(const Json& o) {
     s.meaning = text_field(o, "meaning");
     s.required = flag(o, "required", true);
     s.set_type(text_field(o, "type"));
+    s.whole = flag(o, "whole", false);
     s.choices = text_list(o, "choices");
     s.min = read_bound(o, "min");
     s.max = read_bound(o, "max");
@@ -75,6 +76,7 @@ Result<void, std::string> read_procedure(const Json& o, Procedure& p) {
         s.kind = text_field(out, "kind");
         s.meaning = text_field(out, "meaning");
         s.names = text_list(out, "names");
+        s.labels = flag(out, "labels", false);
         const Json* e = out.find("expr");
         if (e && !e->is_null()) s.expr = TRY(read_tree(out, "expr"));
         p.outputs.push_back(std::move(s));

@@ -14,6 +14,37 @@ namespace {
 constexpr std::size_t kMaxNamedNumbers = 30;
 constexpr std::size_t kMaxUnitBars = 12;
 
+// The names a result gives the n rows or columns of a matrix: the first list of n different
+// texts (the categories) or, with `texts` false, of n different labels (the classes).
+std::optional<std::vector<std::string>> axis_names(const FigureContext& ctx, std::size_t n, bool texts) {
+    for (const ResultOutput& o : ctx.outputs) {
+        if (!o.value.is_array() || o.value.size() != n) continue;
+        const auto items = o.value.items();
+        const bool all_texts = std::all_of(items.begin(), items.end(), [](const Json& j) { return j.is_string(); });
+        if (texts ? !all_texts : !o.labels) continue;
+        std::vector<std::string> names;
+        for (const Json& j : items) {
+            if (j.is_string()) {
+                names.emplace_back(*j.as_string());
+            } else if (const std::optional<double> x = finite_number(j)) {
+                names.push_back(sig4(*x));
+            } else {
+                break;
+            }
+        }
+        std::vector<std::string> sorted = names;
+        std::sort(sorted.begin(), sorted.end());
+        if (names.size() == n && std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) return names;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> numbered(std::size_t n) {
+    std::vector<std::string> out;
+    for (std::size_t i = 1; i <= n; ++i) out.push_back(std::to_string(i));
+    return out;
+}
+
 }  // namespace
 
 OptDraft matrix_output_figure(const FigureContext& ctx) {
@@ -23,9 +54,13 @@ OptDraft matrix_output_figure(const FigureContext& ctx) {
         std::optional<MatrixRows> rows = matrix_rows(o.value);
         if (!rows || rows->size() * rows->front().size() < 2) continue;
         const std::size_t R = rows->size(), C = rows->front().size();
-        std::vector<std::string> row_labels, column_labels;
-        for (std::size_t i = 1; i <= R; ++i) row_labels.push_back(std::to_string(i));
-        for (std::size_t j = 1; j <= C; ++j) column_labels.push_back(std::to_string(j));
+        // Texts (the categories of a one-hot table) name the columns only; else the classes of a
+        // square matrix (a confusion matrix) name both axes.
+        const std::optional<std::vector<std::string>> categories = axis_names(ctx, C, true);
+        const std::optional<std::vector<std::string>> classes =
+            !categories && R == C ? axis_names(ctx, C, false) : std::nullopt;
+        const std::vector<std::string> row_labels = classes.value_or(numbered(R));
+        const std::vector<std::string> column_labels = categories ? *categories : classes.value_or(numbered(C));
         FigureDraft d;
         d.body = heat_cells(*rows, R, row_labels, column_labels, ctx.marker_line);
         const std::string name = truncate_chars(o.meaning.empty() ? o.name : o.meaning, 60);

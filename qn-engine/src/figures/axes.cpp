@@ -17,14 +17,15 @@ constexpr std::size_t kMaxLinearTicks = 12;
 // A jump across zero taller than 60 % of the frame starts a new subpath.
 constexpr double kZeroJump = 140.4;
 
-std::vector<double> linear_ticks(double low, double high) {
+std::vector<double> linear_ticks(double low, double high, bool whole) {
     const double range = high - low;
     if (!(range > 0) || !std::isfinite(range)) return {low};
     const double raw = range / 5;
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
     const double f = raw / magnitude;
     const double multiplier = f < 1.5 ? 1 : f < 3 ? 2 : f < 7 ? 5 : 10;
-    const double step = multiplier * magnitude;
+    // Whole numbers have no ticks between them; steps of 1 and more start on a whole number.
+    const double step = whole ? std::max(multiplier * magnitude, 1.0) : multiplier * magnitude;
     const double eps = 1e-9 * step;
     std::vector<double> ticks;
     // Repeated addition, as the ticks have always been placed.
@@ -97,7 +98,7 @@ std::pair<Axis, Axis> square_axes(const std::vector<double>& xs, const std::vect
 }
 
 std::vector<double> axis_ticks(const Axis& a) {
-    return a.logarithmic ? log_ticks(a.low, a.high) : linear_ticks(a.low, a.high);
+    return a.logarithmic ? log_ticks(a.low, a.high) : linear_ticks(a.low, a.high, a.whole);
 }
 
 void draw_axes(std::string& out, const std::optional<Axis>& x, const std::optional<Axis>& y, std::string_view x_title,

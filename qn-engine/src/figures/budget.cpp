@@ -141,12 +141,14 @@ std::vector<ResultOutput> result_outputs(const ModelPack& model, std::string_vie
     if (const Procedure* p = find_procedure(model.procedures, key)) {
         for (const ResultItem& item : result.values) {
             std::string meaning;
+            bool labels = false;
             for (const OutputSpec& o : p->outputs)
                 if (o.symbol == item.name) {
                     meaning = o.meaning;
+                    labels = o.labels;
                     break;
                 }
-            out.push_back({item.name, item.unit, std::move(meaning), item.value});
+            out.push_back({item.name, item.unit, std::move(meaning), item.value, labels});
         }
         return out;
     }

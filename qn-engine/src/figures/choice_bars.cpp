@@ -15,6 +15,20 @@ namespace {
 
 constexpr std::size_t kMinChoices = 2, kMaxChoices = 12;
 
+// The declared choice the user's value reads as, the way the engine reads it: a boolean's
+// "yes", "1" or true is its choice "true".
+std::optional<std::string> entered_choice(const InputDescriptor& d, const InputValue& value) {
+    if (!d.spec) {
+        const std::optional<std::string> t = scalar_text(value);
+        return t ? std::optional(std::string(unicode::trim_white_space(*t))) : std::nullopt;
+    }
+    const std::optional<TypedInput> t = coerced_input(d, value);
+    if (!t) return std::nullopt;
+    if (const auto* b = std::get_if<TypedInput::Boolean>(&t->v)) return std::string(b->value ? "true" : "false");
+    if (const std::string* c = t->as_text()) return *c;
+    return std::nullopt;
+}
+
 }  // namespace
 
 OptDraft choice_bars_figure(EvalBudget& budget, const FigureContext& ctx) {
@@ -33,13 +47,12 @@ OptDraft choice_bars_figure(EvalBudget& budget, const FigureContext& ctx) {
     if (!input) return std::nullopt;
 
     const SeriesRef& first = ctx.series.front();
-    const std::string entered =
-        unicode::lower(unicode::trim_white_space(scalar_text(input->second).value_or("")));
+    const std::optional<std::string> entered = entered_choice(*desc, input->second);
     std::vector<std::optional<double>> values;
     std::optional<std::size_t> chosen;
     for (std::size_t i = 0; i < desc->choices.size(); ++i) {
         const std::string& c = desc->choices[i];
-        if (unicode::lower(c) == entered) {
+        if (entered && unicode::lower(c) == unicode::lower(*entered)) {
             values.push_back(series_value(ctx.outputs, first));
             chosen = i;
             continue;
@@ -66,7 +79,8 @@ OptDraft choice_bars_figure(EvalBudget& budget, const FigureContext& ctx) {
                                  truncate_chars(capitalize_first(desc->label), 50), axis, ctx.marker_line);
     d.title = truncate_chars(strip_paren_suffix(axis), 60) + " for each choice of " + lower_first(truncate_chars(desc->label, 50));
     d.caption = capitalize_first(strip_paren_suffix(axis)) + " for every choice of " + input->first +
-                ", every other input as you entered it (highlighted: your choice). " + join_texts(items, "; ") + ".";
+                ", every other input as you entered it" + (chosen ? " (highlighted: your choice)" : "") + ". " +
+                join_texts(items, "; ") + ".";
     return d;
 }
 

@@ -44,7 +44,8 @@ std::vector<SeriesRef> plotted_series(const std::vector<ResultOutput>& outputs, 
     for (const ResultOutput& o : outputs)
         if (o.name != primary) order.push_back(&o);
     for (const ResultOutput* o : order) {
-        if (!o->value.is_array() || o->value.size() < 1 || o->value.size() > 6) continue;
+        // Labels and indices are names, not amounts to plot.
+        if (o->labels || !o->value.is_array() || o->value.size() < 1 || o->value.size() > 6) continue;
         std::optional<std::vector<double>> nums = json_numbers(o->value.items());
         if (!nums) continue;
         for (std::size_t i = 0; i < nums->size() && i < 4; ++i) series.push_back(SeriesRef::element(o->name, i));

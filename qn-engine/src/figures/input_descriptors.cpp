@@ -49,6 +49,11 @@ std::vector<std::pair<std::size_t, std::size_t>> embedded_numbers(std::string_vi
     return out;
 }
 
+// An entry of a vector or matrix declared whole is varied by whole numbers, when it is one.
+bool whole_entry(const InputDescriptor& d, double v) {
+    return d.spec && d.spec->whole && std::fabs(v) <= kMaxWholeInput && v == std::trunc(v);
+}
+
 }  // namespace
 
 std::optional<TypedInput> coerced_input(const InputDescriptor& d, const InputValue& v) {
@@ -155,6 +160,7 @@ std::vector<SweepInput> sweep_inputs(const std::vector<InputDescriptor>& descrip
                 s.unit = d->unit;
                 s.entries = *xs;
                 s.value = (*xs)[k];
+                s.integer = whole_entry(*d, s.value);
                 E.push_back(std::move(s));
             }
         } else if (d->type == "matrix") {
@@ -172,6 +178,7 @@ std::vector<SweepInput> sweep_inputs(const std::vector<InputDescriptor>& descrip
                 s.unit = d->unit;
                 s.entries = entries;
                 s.value = entries[k];
+                s.integer = whole_entry(*d, s.value);
                 M.push_back(std::move(s));
             }
         }

@@ -33,7 +33,9 @@ Axis x_axis_of(const LineChart& c) {
             hi += d;
         }
     }
-    return Axis::horizontal(lo, hi, log);
+    Axis axis = Axis::horizontal(lo, hi, log);
+    axis.whole = c.whole_x;
+    return axis;
 }
 
 std::optional<Axis> y_axis_of(const LineChart& c) {

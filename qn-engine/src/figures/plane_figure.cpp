@@ -188,7 +188,8 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
 
 OptDraft vector_mode(const FigureContext& ctx, std::vector<PlaneVector> vectors) {
     for (const ResultOutput& o : ctx.outputs) {
-        if (!o.value.is_array() || o.value.size() < 1 || o.value.size() > kMaxPoints) continue;
+        // Two labels (classes 0 and 1) are no point of the plane.
+        if (o.labels || !o.value.is_array() || o.value.size() < 1 || o.value.size() > kMaxPoints) continue;
         const std::optional<std::vector<double>> xs = json_numbers(o.value.items());
         if (xs && xs->size() == 2) vectors.push_back({o.name, (*xs)[0], (*xs)[1], true});
     }

@@ -23,24 +23,34 @@ struct Plan {
     FigureContext ctx;
     std::string key, tail;
     std::vector<SweepInput> candidates;
-    bool first_sweep_made = false;
+    std::size_t next_candidate = 0;  // candidates before it have had their sweep
     std::vector<Figure> figures;
 
     void finish(OptDraft draft) { finish_figure(tail, key, figures, std::move(draft)); }
     std::uint64_t left() const { return evaluations_left(budget); }
 };
 
+// Sweeps the untried candidates in rank order until one draws: a candidate whose sweep shows
+// too little gives way to the next. Stops when the budget ends or `points` falls below `least`.
+void sweep_candidates(Plan& p, double share, std::uint64_t most, std::uint64_t least) {
+    while (p.next_candidate < p.candidates.size() && budget_accepts(p.budget)) {
+        const std::uint64_t left = p.left();
+        const std::uint64_t points = std::max(share_of_left(left, share), std::min<std::uint64_t>(left, 9));
+        if (points < least) return;
+        OptDraft d = sweep_figure(p.budget, p.ctx, p.candidates[p.next_candidate++], std::min(points, most));
+        if (d) {
+            p.finish(std::move(d));
+            return;
+        }
+    }
+}
+
 void first_sweep(Plan& p) {
     if (!budget_accepts(p.budget)) {
         p.candidates.clear();
         return;
     }
-    if (p.candidates.empty()) return;
-    const std::uint64_t left = p.left();
-    const std::uint64_t points = std::min<std::uint64_t>(std::max(share_of_left(left, 0.4), std::min<std::uint64_t>(left, 9)), 41);
-    OptDraft d = sweep_figure(p.budget, p.ctx, p.candidates.front(), points);
-    p.first_sweep_made = d.has_value();
-    p.finish(std::move(d));
+    sweep_candidates(p, 0.4, 41, 0);
 }
 
 void group_of_seven(Plan& p) {
@@ -71,19 +81,8 @@ void two_input_grid(Plan& p) {
 }
 
 void further_sweeps(Plan& p) {
-    const std::size_t made = p.first_sweep_made ? 1 : 0;
-    if (p.candidates.size() <= made || p.figures.size() >= 4) return;
-    const std::size_t next = made;
     if (p.figures.size() >= 3) return;
-    auto points = [&] { return std::max(share_of_left(p.left(), 0.6), std::min<std::uint64_t>(p.left(), 9)); };
-    std::uint64_t n = points();
-    if (n < 5) return;
-    OptDraft d = sweep_figure(p.budget, p.ctx, p.candidates[next], std::min<std::uint64_t>(n, 29));
-    const bool drawn = d.has_value();
-    p.finish(std::move(d));
-    if (drawn || next + 1 >= p.candidates.size() || p.figures.size() >= 3) return;
-    n = points();
-    if (n >= 5) p.finish(sweep_figure(p.budget, p.ctx, p.candidates[next + 1], std::min<std::uint64_t>(n, 29)));
+    sweep_candidates(p, 0.6, 29, 5);
 }
 
 void last_resorts(Plan& p) {

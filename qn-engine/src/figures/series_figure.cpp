@@ -32,10 +32,11 @@ bool whole(const std::vector<double>& v) {
     return std::all_of(v.begin(), v.end(), [](double x) { return x - std::trunc(x) == 0; });
 }
 
+// Never falls and ends above its start: repeated x values (a ROC curve's steps) still run along x.
 bool rises(const std::vector<double>& v) {
     for (std::size_t i = 1; i < v.size(); ++i)
-        if (!(v[i] > v[i - 1])) return false;
-    return true;
+        if (!(v[i] >= v[i - 1])) return false;
+    return v.front() < v.back();
 }
 
 // Names of one family: equal, or the same first or last three characters, or both very short.
@@ -158,7 +159,8 @@ OptDraft every_entry(const FigureContext& ctx, const std::vector<NumericList>& l
 OptDraft series_figure(const FigureContext& ctx) {
     std::vector<NumericList> lists;
     for (const ResultOutput& o : ctx.outputs) {
-        if (!o.value.is_array() || o.value.size() < 1 || o.value.size() > kMaxListItems) continue;
+        // A list of labels or indices is no quantity: no bars, no curve.
+        if (o.labels || !o.value.is_array() || o.value.size() < 1 || o.value.size() > kMaxListItems) continue;
         std::optional<std::vector<double>> xs = json_numbers(o.value.items());
         if (xs && xs->size() >= 2) lists.push_back({&o, std::move(*xs)});
     }

@@ -20,6 +20,10 @@ constexpr std::uint64_t kZoomLeft = 8;
 constexpr std::size_t kMaxZoom = 25;
 constexpr std::size_t kShadeMax = 4;
 constexpr std::size_t kYLabelShort = 35;
+// Fewer answers than these show a few dots, not how the answer moves.
+constexpr std::size_t kMinContinuousAnswers = 8;
+constexpr std::size_t kMinDiscreteAnswers = 3;
+constexpr std::size_t kMinDiscreteComplete = 2;  // enough when they are every value the range admits
 
 struct SweepPoint {
     std::vector<std::optional<double>> values;
@@ -37,6 +41,8 @@ struct Sweep {
     const SweepInput& in;
     std::vector<SweepPoint> points;
     std::vector<double> slow;
+    bool cut = false;  // some value was refused by the budget or took too long
+
 
     SweepPoint read(const std::vector<ResultOutput>& outs, double x) const {
         SweepPoint p{{}, x, shade_label(outs, in.shade_output)};
@@ -50,6 +56,7 @@ struct Sweep {
             points.push_back(read(result_outputs(*budget.model, budget.key, *r), x));
         } else if (budget.out_of_steps) {
             slow.push_back(x);
+            cut = true;
         } else {
             points.push_back({std::vector<std::optional<double>>(in.series.size()), x, std::nullopt});
         }
@@ -72,6 +79,8 @@ struct Sweep {
                 points.push_back(read(ctx.outputs, in.value));
             else if (budget_accepts(budget))
                 evaluate(x);
+            else
+                cut = true;
         }
         sort();
     }
@@ -83,6 +92,7 @@ struct Sweep {
         for (std::int64_t k = 1; k <= kSearchReach; ++k)
             for (double x : {in.value - static_cast<double>(k), in.value + static_cast<double>(k)}) {
                 if (attempts == limit || answered() >= kSearchAnswered || !budget_accepts(budget)) {
+                    cut = true;
                     sort();
                     return;
                 }
@@ -110,23 +120,45 @@ struct Sweep {
     }
 };
 
+// Every whole number (or grid value) of the sweep's range is among the samples.
+bool every_value_sampled(const SweepInput& in, const std::vector<double>& samples) {
+    const auto [lo, hi] = sweep_range(in);
+    const double step = in.integer ? 1 : *in.step, origin = in.integer ? 0 : in.value;
+    const double tol = step * 1e-9;
+    for (double m = std::ceil((lo - origin) / step - 1e-9); origin + m * step <= hi + tol; ++m)
+        if (std::none_of(samples.begin(), samples.end(), [&](double x) { return std::fabs(x - (origin + m * step)) <= tol; }))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepInput& in, std::size_t count) {
     if ((in.series.empty() && !in.shade_output) || !ctx.inputs) return std::nullopt;
     Sweep sw{budget, ctx, in, {}, {}};
     const double v = in.value;
+    // Whole numbers and grid steps take a few values; anything else is a curve.
+    const bool discrete = in.integer || in.step.has_value();
+    bool complete = false;
     if (in.search_outward) {
         sw.search(count);
+        complete = !sw.cut;
     } else {
-        sw.pass(sweep_samples(in, std::max<std::size_t>(count, 3)));
-        if (!in.step && !in.integer && !in.values) sw.zoom();
+        const std::vector<double> samples = sweep_samples(in, std::max<std::size_t>(count, 3));
+        // Too few samples for a curve, and no zoom could add them: spare the budget.
+        if (!discrete && samples.size() < kMinContinuousAnswers) return std::nullopt;
+        sw.pass(samples);
+        if (!discrete && !in.values) sw.zoom();
+        complete = discrete && !sw.cut && every_value_sampled(in, samples);
     }
 
     std::vector<const SweepPoint*> answered;
     for (const SweepPoint& p : sw.points)
         if (p.answered()) answered.push_back(&p);
-    if (answered.size() < ((in.step || in.integer) ? 2u : 3u)) return std::nullopt;
+    const std::size_t n = answered.size();
+    if (discrete ? n < kMinDiscreteAnswers && !(complete && n >= kMinDiscreteComplete)
+                 : n < kMinContinuousAnswers || 4 * n < sw.points.size() + sw.slow.size())
+        return std::nullopt;
 
     std::vector<std::string> labels;
     for (const SweepPoint* p : answered)
@@ -200,7 +232,8 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     chart.x_low = lo;
     chart.x_high = hi;
     chart.marker_line = ctx.marker_line;
-    chart.discrete = in.integer || in.step.has_value();
+    chart.discrete = discrete;
+    chart.whole_x = in.integer;
     chart.log_x_allowed = in.positive_only;
 
     std::string output_text;

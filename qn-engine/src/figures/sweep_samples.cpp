@@ -61,9 +61,11 @@ std::vector<double> sweep_samples(const SweepInput& in, std::size_t count) {
                 if (lo <= x && x <= hi) out.push_back(x);
             }
         } else if (in.integer) {
-            const double n = std::floor(std::max(hi - lo, 0.0)) + 1;
+            // Whole numbers only, even where a declared bound is not one.
+            const double first = std::ceil(lo);
+            const double n = std::max(std::floor(hi) - first + 1, 0.0);
             const double s = std::max(std::ceil(n / c), 1.0);
-            for (double j = 0; j < n; j += s) out.push_back(lo + j);
+            for (double j = 0; j < n; j += s) out.push_back(first + j);
         } else if (in.positive_only && lo > 0) {
             for (std::size_t i = 0; i < count; ++i)
                 out.push_back(lo * std::pow(hi / lo, static_cast<double>(i) / (c - 1)));

@@ -13,6 +13,7 @@ TEST(FigureAxes, LinearTicks) {
         const char* name;
         double low, high;
         std::vector<double> ticks;
+        bool whole = false;  // an axis of whole numbers
     } cases[] = {
         {"0 to 10", 0, 10, {0, 2, 4, 6, 8, 10}},
         {"near zero written as 0", -0.3, 0.9, {-0.2, 0, 0.2, 0.4, 0.6, 0.8}},
@@ -20,9 +21,15 @@ TEST(FigureAxes, LinearTicks) {
         {"reversed", 5, 1, {5}},
         {"infinite range", -DBL_MAX, DBL_MAX, {-DBL_MAX}},
         {"step 5", 0, 30, {0, 5, 10, 15, 20, 25, 30}},
+        {"whole: a padded 0 to 4", -0.24, 4.24, {0, 1, 2, 3, 4}, true},
+        {"whole: a padded 0 to 1, no 0.2 steps", -0.06, 1.06, {0, 1}, true},
+        {"whole: steps above 1 stay", 0, 30, {0, 5, 10, 15, 20, 25, 30}, true},
+        {"whole: negative labels", -3.3, -0.7, {-3, -2, -1}, true},
     };
     for (const Case& c : cases) {
-        const std::vector<double> t = axis_ticks(Axis::horizontal(c.low, c.high, false));
+        Axis axis = Axis::horizontal(c.low, c.high, false);
+        axis.whole = c.whole;
+        const std::vector<double> t = axis_ticks(axis);
         ASSERT_EQ(t.size(), c.ticks.size()) << c.name;
         for (std::size_t i = 0; i < t.size(); ++i) EXPECT_NEAR(t[i], c.ticks[i], 1e-12) << c.name;
         for (double v : t) {

@@ -67,6 +67,8 @@ inline const ModelPack& kinds_pack() {
         InputSpec weighting = input("w", "choice", "number", "weighting");
         weighting.choices = {"none", "linear", "quadratic"};
         p.procedures.push_back(procedure("fx_choice", {weighting}, {{"score", "number", "the score", nullptr}}));
+        p.procedures.push_back(procedure("fx_switch", {input("on", "boolean", "number", "the switch")},
+                                         {{"score", "number", "the score", nullptr}}));
         // Inside the disc a^2 + b^2 < 8: a yes/no answer over two inputs.
         p.procedures.push_back(procedure("fx_grid", {input("a", "number"), input("b", "number")},
                                          {{"inside", "number", "inside the disc", nullptr}}));
@@ -86,6 +88,10 @@ inline const ModelPack& kinds_pack() {
                 const std::string& w = *in.at("w").as_text();
                 const double s = w == "none" ? 1 : w == "linear" ? 2 : 3;
                 return {NativeOutcome::Results{Items{{"score", Json(s)}}, 0.0}};
+            }
+            if (key == "fx_switch") {
+                const bool on = std::get<TypedInput::Boolean>(in.at("on").v).value;
+                return {NativeOutcome::Results{Items{{"score", Json(on ? 2 : 1)}}, 0.0}};
             }
             if (key == "fx_grid") {
                 const double a = number_of(in, "a"), b = number_of(in, "b");

@@ -47,21 +47,27 @@ TEST(SweepKind, MovesWithOneInputNotTheOther) {
 TEST(SweepKind, BudgetEdgesOfTheFirstSweep) {
     // With nine or fewer evaluations left there is no probing: the first input is swept with
     // min(max(0.4 left, min(left, 9)), 41) points, and at five or fewer by two explicit values.
+    // A curve needs eight answers: fewer samples are not even evaluated, and the answer is drawn
+    // as it is.
     struct Case {
         std::uint64_t budget;
         int evaluations;
-        const char* solutions;
+        const char* solutions;  // none: no sweep
     };
     const Case cases[] = {
-        {4, 2, "(3 solutions)"},  // 1.4, 2.6 and the entered 2
-        {6, 6, "(7 solutions)"},  // six linear samples and the entered value
+        {4, 0, nullptr},          // 1.4, 2.6 and the entered 2
+        {6, 0, nullptr},          // six linear samples and the entered value
         {9, 8, "(9 solutions)"},  // nine linear samples, the entered value among them
     };
     for (const Case& c : cases) {
         const auto figs = run("fx_move", {{"x", InputValue::number(2)}, {"y", InputValue::number(3)}}, c.budget);
         ASSERT_EQ(figs.size(), 1u) << c.budget;
         EXPECT_EQ(native_calls(), c.evaluations) << c.budget;
-        EXPECT_TRUE(has(figs[0].caption, c.solutions)) << c.budget << ": " << figs[0].caption;
+        if (c.solutions) {
+            EXPECT_TRUE(has(figs[0].caption, c.solutions)) << c.budget << ": " << figs[0].caption;
+        } else {
+            EXPECT_EQ(figs[0].title, "The square, as computed") << c.budget;
+        }
     }
 }
 
@@ -99,6 +105,45 @@ TEST(ChoiceKind, UnknownChoiceEvaluatesEveryOne) {
     small.cap = 1;
     EXPECT_FALSE(choice_bars_figure(small, ctx).has_value());
     EXPECT_EQ(small.made, 0u);
+}
+
+TEST(ChoiceKind, YesNoReadAsTheEngineReadsIt) {
+    struct Case {
+        const char* name;
+        InputValue entered;
+        std::optional<std::size_t> highlighted;  // of the choices true, false
+    };
+    const Case cases[] = {
+        {"yes", InputValue::text("yes"), 0},
+        {"1", InputValue::text(" 1 "), 0},
+        {"No", InputValue::text("No"), 1},
+        {"0", InputValue::integer(0), 1},
+        {"JSON true", InputValue::json(Json(true)), 0},
+        {"a word it does not read", InputValue::text("maybe"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        test::StillClock clock;
+        const InputPairs inputs = {{"on", c.entered}};
+        FigureContext ctx;
+        ctx.inputs = &inputs;
+        ctx.outputs = {{"score", "", "the score", Json(c.highlighted == 1u ? 1 : 2)}};  // the user's own answer
+        ctx.series = {SeriesRef::whole("score")};
+        ctx.descriptors = input_descriptors(kinds_pack(), "fx_switch");
+        EvalBudget budget = fresh_budget("fx_switch");
+        const OptDraft d = choice_bars_figure(budget, ctx);
+        ASSERT_TRUE(d.has_value()) << c.name;
+        // The entered choice takes the user's own answer and costs no evaluation.
+        EXPECT_EQ(budget.made, c.highlighted ? 1u : 2u) << c.name;
+        EXPECT_EQ(has(d->caption, "(highlighted: your choice)"), c.highlighted.has_value()) << c.name << ": " << d->caption;
+        const std::size_t first_bar = d->body.find("<rect class=\"qnp-b");
+        ASSERT_NE(first_bar, std::string::npos) << c.name;
+        const bool first_plain = d->body.compare(first_bar, 19, "<rect class=\"qnp-b\"") == 0;
+        if (c.highlighted) {
+            EXPECT_EQ(first_plain, *c.highlighted == 0) << c.name;
+        } else {
+            EXPECT_FALSE(has(d->body, "qnp-b4")) << c.name;
+        }
+    }
 }
 
 TEST(GridKind, YesNoOverTwoInputs) {
@@ -250,6 +295,106 @@ TEST(SeriesKind, RisingListWithFractionalPartner) {
     EXPECT_EQ(d->caption, "The computed loss plotted against epoch (4 points, from your inputs).");
     EXPECT_TRUE(has(d->body, "<circle class=\"qnp-d\""));
     EXPECT_TRUE(has(d->body, "<line class=\"qnp-g\""));
+}
+
+// The row and column labels of a heat map, in drawing order.
+std::pair<std::vector<std::string>, std::vector<std::string>> heat_labels(const std::string& body) {
+    std::vector<std::string> rows, columns;
+    const std::string mark = "<text class=\"qnp-lt\"";
+    for (std::size_t at = 0; (at = body.find(mark, at)) != std::string::npos; ++at) {
+        const std::size_t open = body.find('>', at) + 1;
+        const std::string text = body.substr(open, body.find('<', open) - open);
+        const std::string tag = body.substr(at, open - at);
+        (has(tag, "text-anchor=\"end\"") ? rows : columns).push_back(text);
+    }
+    return {rows, columns};
+}
+
+TEST(MatrixKind, AxesNamedByTheClassesOrCategories) {
+    using Names = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::string outputs;              // name: JSON value pairs, the matrix last
+        std::vector<const char*> labels;  // outputs marked as lists of labels
+        Names rows, columns;
+    };
+    const char* const k3x3 = R"("matrix": [[2, 0, 0], [0, 1, 1], [0, 1, 3]])";
+    const Case cases[] = {
+        {"confusion matrix over its classes", std::string(R"({"classes": [0, 1, 2], )") + k3x3 + "}",
+         {"classes"}, {"0", "1", "2"}, {"0", "1", "2"}},
+        {"classes of another size", std::string(R"({"classes": [0, 1], )") + k3x3 + "}",
+         {"classes"}, {"1", "2", "3"}, {"1", "2", "3"}},
+        {"repeated labels name nothing", std::string(R"({"classes": [0, 0, 1], )") + k3x3 + "}",
+         {"classes"}, {"1", "2", "3"}, {"1", "2", "3"}},
+        {"an unmarked list of numbers names nothing", std::string(R"({"support": [2, 3, 4], )") + k3x3 + "}",
+         {}, {"1", "2", "3"}, {"1", "2", "3"}},
+        {"one-hot: the categories name the columns",
+         R"({"categories": ["a", "b", "c"], "codes": [0, 2, 1, 0], "one_hot": [[1, 0, 0], [0, 0, 1], [0, 1, 0], [1, 0, 0]]})",
+         {"codes"}, {"1", "2", "3", "4"}, {"a", "b", "c"}},
+        {"square one-hot: the codes name neither axis",
+         R"({"categories": ["a", "b", "c"], "codes": [1, 0, 2], "one_hot": [[0, 1, 0], [1, 0, 0], [0, 0, 1]]})",
+         {"codes"}, {"1", "2", "3"}, {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        FigureContext ctx;
+        const Json j = parse_json(c.outputs).value();
+        for (const auto& m : j.members()) {
+            const bool marked = std::any_of(c.labels.begin(), c.labels.end(), [&](const char* l) { return m.first == l; });
+            ctx.outputs.push_back({m.first, "", "", m.second, marked});
+        }
+        const auto d = matrix_output_figure(ctx);
+        ASSERT_TRUE(d.has_value()) << c.name;
+        const auto [rows, columns] = heat_labels(d->body);
+        EXPECT_EQ(rows, c.rows) << c.name;
+        EXPECT_EQ(columns, c.columns) << c.name;
+    }
+}
+
+TEST(SeriesKind, WhichListRunsAlongX) {
+    // The true positive rates never fall either: where the false ones cannot run along x, they do.
+    const char* const kFprAlongX = "True positive rates against false positive rates";
+    const char* const kTprAlongX = "False positive rates against true positive rates";
+    struct Case {
+        const char* name;
+        const char* fpr;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"a ROC curve's rates repeat a value", "[0, 0, 0, 0.333, 0.667, 1]", kFprAlongX},
+        {"steps at both ends", "[0, 0, 0.5, 1, 1, 1]", kFprAlongX},
+        {"flat: first equals last", "[0.5, 0.5, 0.5, 0.5, 0.5, 0.5]", kTprAlongX},
+        {"falls once", "[0, 0.2, 0.1, 0.4, 0.6, 1]", kTprAlongX},
+    };
+    for (const Case& c : cases) {
+        FigureContext ctx;
+        ctx.outputs = {{"fpr", "", "false positive rates", parse_json(c.fpr).value()},
+                       {"tpr", "", "true positive rates", parse_json("[0, 0.333, 0.667, 0.667, 1, 1]").value()}};
+        const auto d = series_figure(ctx);
+        ASSERT_TRUE(d.has_value()) << c.name;
+        EXPECT_EQ(d->title, c.title) << c.name;
+        EXPECT_TRUE(has(d->body, "<path class=\"qnp-c\"")) << c.name;  // a line, not bars
+    }
+}
+
+// Labels and indices name things: never bars of amounts, never arrows in the plane.
+TEST(SeriesKind, LabelListsAreNoQuantities) {
+    FigureContext ctx;
+    ResultOutput classes{"classes", "", "classes in sorted order", parse_json("[0, 1]").value(), true};
+    ctx.outputs = {classes, {"weights", "", "", parse_json("[0.75, 1.5]").value()}};
+    const auto d = series_figure(ctx);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->title, "The computed weights");
+    EXPECT_FALSE(has(d->caption, "classes"));
+    ctx.outputs = {classes};
+    EXPECT_FALSE(series_figure(ctx).has_value());
+
+    const InputPairs none;
+    const auto plane = plane_figure(plane_context(none, {classes, {"weights", "", "", parse_json("[0.75, 1.5]").value()}}));
+    EXPECT_FALSE(plane.has_value());  // one arrow left: no plane
+    classes.labels = false;
+    const auto both = plane_figure(plane_context(none, {classes, {"weights", "", "", parse_json("[0.75, 1.5]").value()}}));
+    ASSERT_TRUE(both.has_value());
+    EXPECT_TRUE(has(both->caption, "classes = (0, 1)"));
 }
 
 TEST(SeriesKind, EveryEntryForms) {

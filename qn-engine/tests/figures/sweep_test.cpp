@@ -77,6 +77,8 @@ TEST(SweepSamples, Table) {
     SweepInput wide_grid = number(0);
     wide_grid.step = 1;
     SweepInput whole = integer(20);  // range 0 to 40
+    SweepInput half_bound = integer(5);  // range 2.5 to 9
+    half_bound.min = 2.5;
     SweepInput explicit_mixed = number(3);
     explicit_mixed.values = std::vector<double>{kNaN, 2, kInf, 4};
     SweepInput explicit_kept = number(3);
@@ -89,6 +91,7 @@ TEST(SweepSamples, Table) {
          {-8, -7, -6, -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8}},
         {"whole numbers with a stride", whole, 9, {0, 5, 10, 15, 20, 25, 30, 35, 40}},
         {"whole numbers: the entered value added and sorted", whole, 7, {0, 6, 12, 18, 20, 24, 30, 36}},
+        {"whole numbers only, within a bound that is not whole", half_bound, 9, {3, 4, 5, 6, 7, 8, 9}},
         {"explicit values: non-finite skipped, value added", explicit_mixed, 5, {2, 3, 4}},
         {"explicit values holding the value keep their order", explicit_kept, 5, {4, 3, 2}},
         {"linear with two: the ends and the value", number(2), 2, {0.5, 2, 3.5}},

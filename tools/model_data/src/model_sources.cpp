@@ -226,6 +226,8 @@ private:
             if (in.contains(key) && !sized) add(member_path(path, key), "only a vector, matrix, text or edges input has lengths");
         for (const char* key : {"max_rows", "max_cols"})
             if (in.contains(key) && type != InputType::Matrix) add(member_path(path, key), "only a matrix input has rows and columns");
+        if (in.contains("whole") && type != InputType::Vector && type != InputType::Matrix)
+            add(member_path(path, "whole"), "only a vector or matrix input marks its entries whole");
         if (in.contains("min") && in.contains("max") && *in["min"].as_double() > *in["max"].as_double())
             add(member_path(path, "max"), "is below min");
         if (in.contains("min_length") && in.contains("max_length") && *in["min_length"].as_int64() > *in["max_length"].as_int64())

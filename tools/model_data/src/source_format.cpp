@@ -187,6 +187,7 @@ constexpr Field kInputFields[] = {
     {"meaning", &kName},
     {"required", &kBool},
     {"type", &kInputType},
+    {"whole", &kBool, false},
     {"choices", &kStrings, false},
     {"min", &kNumber, false},
     {"max", &kNumber, false},
@@ -201,6 +202,7 @@ constexpr Shape kNoExpression{Kind::Any, nullptr, {}, no_expression};
 constexpr Field kOutputFields[] = {
     {"symbol", &kName},
     {"kind", &kName},
+    {"labels", &kBool, false},
     {"meaning", &kName},
     {"expr", &kNoExpression},
     {"names", &kSomeNameTexts, false},

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "documents.h"
+#include "qn/engine/model_pack.h"
 
 namespace qn::model_data {
 namespace {
@@ -107,6 +108,10 @@ const BadSource kBadSources[] = {
      {"capabilities/ml_toy.json: procedure.inputs[0].min_length: expected a non-negative whole number"}},
     {"rows limit on a vector", kToy, R"("max_length": 500 })", R"("max_length": 500, "max_rows": 10 })",
      {"capabilities/ml_toy.json: procedure.inputs[0].max_rows: only a matrix input has rows and columns"}},
+    {"whole entries of an integer input", kToy, R"("type": "integer", "min": 1)", R"("type": "integer", "whole": true, "min": 1)",
+     {"capabilities/ml_toy.json: procedure.inputs[1].whole: only a vector or matrix input marks its entries whole"}},
+    {"whole written as a number", kToy, R"("type": "vector",)", R"("type": "vector", "whole": 1,)",
+     {"capabilities/ml_toy.json: procedure.inputs[0].whole: expected a boolean, found a number"}},
     {"columns limit written as a float", kToy, R"("max_length": 500 })", R"("max_length": 500, "max_cols": 1.5 })",
      {"capabilities/ml_toy.json: procedure.inputs[0].max_cols: expected a non-negative whole number"}},
     {"key unlike the file", kToy, R"("key": "ml_toy")", R"("key": "ml_tory")",
@@ -291,6 +296,24 @@ TEST_F(ToyModel, DocumentsFollowTheirFormats) {
     EXPECT_EQ(catalog_text(sources.value()),
               R"([{"id":"toy_model","display":"Toy Model","field":"Toys","summary":"a model with one capability","version":"0.1.0","topics":[{"name":"Sums","caps":[["ml_toy","Toy sum","procedure"]]}]}])"
               "\n");
+}
+
+// The marks of whole-number entries and of label lists go through the distribution into the
+// engine's records.
+TEST_F(ToyModel, MarksReachTheEngine) {
+    edit(kToy, R"("type": "vector",)", R"("type": "vector", "whole": true,)");
+    edit(kToy, R"("kind": "number", "meaning": "the sum")", R"("kind": "number", "labels": true, "meaning": "the sum")");
+    auto sources = read_model_sources(dir_);
+    ASSERT_TRUE(sources.ok()) << sources.error().message;
+    auto pack = load_pack(model_distribution_text(sources.value()));
+    ASSERT_TRUE(pack.ok()) << pack.error();
+    const Procedure* toy = find_procedure(pack.value().procedures, "ml_toy");
+    ASSERT_NE(toy, nullptr);
+    ASSERT_EQ(toy->inputs.size(), 2u);
+    EXPECT_TRUE(toy->inputs[0].whole);
+    EXPECT_FALSE(toy->inputs[1].whole);  // absent: not whole
+    ASSERT_EQ(toy->outputs.size(), 1u);
+    EXPECT_TRUE(toy->outputs[0].labels);
 }
 
 }  // namespace

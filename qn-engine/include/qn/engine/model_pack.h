@@ -47,6 +47,7 @@ struct InputSpec {
     InputType type = InputType::Number;
     // As the data writes it (maybe empty): messages show it, and an Other type is known only by it.
     std::string type_text;
+    bool whole = false;  // a vector's or matrix's entries are whole numbers (labels, counts, sizes)
     std::vector<std::string> choices;
     std::optional<Bound> min, max;
     std::optional<std::uint64_t> min_length, max_length;
@@ -60,8 +61,9 @@ struct InputSpec {
 
 struct OutputSpec {
     std::string symbol, kind, meaning;
-    FormulaRef expr;  // null when the output has no expression
+    FormulaRef expr;                      // null when the output has no expression
     std::vector<std::string> names = {};  // what people call this one output ("f1", "rmse")
+    bool labels = false;                  // a list of labels or indices (classes, clusters, neighbours), not of quantities
 };
 
 struct Condition {

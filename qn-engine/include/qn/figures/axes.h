@@ -16,6 +16,7 @@ struct Axis {
     double low = 0, high = 1;
     double pixel_start = 0, pixel_end = 1;
     bool logarithmic = false;
+    bool whole = false;  // the values are whole numbers: so are the ticks
 
     static Axis horizontal(double low, double high, bool log) { return {low, high, kFrameLeft, kFrameRight, log}; }
     static Axis vertical(double low, double high, bool log) { return {low, high, kFrameBottom, kFrameTop, log}; }

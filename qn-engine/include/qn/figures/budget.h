@@ -75,6 +75,7 @@ inline std::uint64_t share_of_left(std::uint64_t left, double share) {
 struct ResultOutput {
     std::string name, unit, meaning;
     Json value;
+    bool labels = false;  // the list names classes or rows (labels, indices), not quantities
 };
 
 // One plotted number: a whole output, or entry `index` of an array output.

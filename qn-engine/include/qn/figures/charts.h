@@ -31,6 +31,7 @@ struct LineChart {
     std::string marker_label, marker_line;
     bool discrete = false;  // separate steps: pad the x range, always draw dots
     bool log_x_allowed = false;
+    bool whole_x = false;  // x takes whole numbers only: whole-number ticks
 };
 
 std::string line_chart(const LineChart& chart);
