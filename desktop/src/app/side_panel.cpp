@@ -17,6 +17,9 @@ constexpr std::size_t kHitLimit = 60;
 
 bool blank(std::string_view text) { return qn::unicode::trim_white_space(text).empty(); }
 
+// A row cut at the panel's edge shows itself whole under the mouse.
+bool cut_row_hovered(const CutText& row) { return row.cut && ImGui::IsItemHovered(); }
+
 // Where a hit is found: model, then topic. When that is cut, the topic goes first, so that
 // what tells the hits apart stays readable.
 CutText hit_place(const SearchHit& h, float width, const Advance& advance) {
@@ -41,7 +44,7 @@ int hit_list(AppState& s, const std::vector<SearchHit>& hits, const Palette& p) 
         const float h_text = ImGui::GetTextLineHeight();
         const float height = 5 + h_text + ImGui::GetStyle().ItemSpacing.y * 0.5f + h_text + 5;
         if (ImGui::InvisibleButton("##hit", ImVec2(width, height))) clicked = int(i);
-        if ((label.cut || second.cut) && ImGui::IsItemHovered())
+        if (cut_row_hovered(label) || cut_row_hovered(second))
             ImGui::SetTooltip("%s\n%s · %s", h.label.c_str(), h.model_display.c_str(), h.topic.c_str());
         ImDrawList* dl = ImGui::GetWindowDrawList();
         const ImVec2 end(start.x + width, start.y + height);
@@ -88,7 +91,7 @@ void catalog_tree(AppState& s, const Palette& p) {
                 const CutText heading = cut_to_width(t.name, room, current_font_advance());
                 open = ImGui::TreeNodeEx((heading.text + "###" + t.name).c_str(), ImGuiTreeNodeFlags_SpanAvailWidth);
                 ImGui::PopStyleColor();
-                if (heading.cut && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", t.name.c_str());
+                if (cut_row_hovered(heading)) ImGui::SetTooltip("%s", t.name.c_str());
             }
             ImGui::PopID();
             if (!open) continue;
@@ -100,7 +103,7 @@ void catalog_tree(AppState& s, const Palette& p) {
                 // Cut with "…" at the panel's edge, whole in the tooltip.
                 const CutText row = cut_to_width(c[1], ImGui::GetContentRegionAvail().x, advance);
                 if (ImGui::Selectable((row.text + "###row").c_str(), selected)) picked = c[0];
-                if (row.cut && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", c[1].c_str());
+                if (cut_row_hovered(row)) ImGui::SetTooltip("%s", c[1].c_str());
                 if (selected && marker && marker->key == c[0]) ImGui::SetScrollHereY(0.5f);
                 ImGui::PopID();
             }

@@ -131,6 +131,10 @@ TEST(SidePanelText, ARowWiderThanThePanelEndsInAnEllipsisAndShowsItselfWhole) {
         win.s.query = c.query;
         win.s.opened_capability = CapabilityRef{kModelId, "ml_hierarchical_clustering"};  // opens its topic
         win.frames();
+        // Typing goes on in the search box while the rows are looked at.
+        const ImGuiWindow* side = window_named("##side_panel");
+        win.click(ImVec2(side->WorkRect.Min.x + 20, side->WorkRect.Min.y + 10));
+        ASSERT_NE(GImGui->ActiveId, 0u);
         const std::string label = "Agglomerative hierarchical clustering merge heights";
         const ImFont* font = family_font(Family::Proportional, c.size);
         const auto lines = drawn_lines(glyphs_of("##side_list", font));
