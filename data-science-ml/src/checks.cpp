@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "qn/base/join.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
 #include "qn/py/fraction.h"
@@ -36,8 +37,9 @@ Result<bool> long_enough(const PyValue& v, std::int64_t n) {
     return py_le(py_int(n), py_int(length_of(v)));
 }
 
-Status require_length(std::string_view name, const PyValue& v, std::int64_t n, std::string_view what) {
-    return require(TRY(long_enough(v, n)), text(name) + " needs at least " + std::to_string(n) + " " + text(what));
+Status require_length(std::string_view name, const PyValue& v, std::int64_t n, std::string_view one,
+                      std::string_view many) {
+    return require(TRY(long_enough(v, n)), text(name) + " needs at least " + counted(std::uint64_t(n), one, many));
 }
 
 // One item of check_finite. A big int beyond the float range fails with the conversion's
@@ -76,7 +78,7 @@ Status check_finite(std::string_view name, const PyValue& values) {
 }
 
 PyResult check_vector(std::string_view name, const PyValue& v, std::int64_t n) {
-    TRY(require_length(name, v, n, "values"));
+    TRY(require_length(name, v, n, "value", "values"));
     const std::string item_name = "every value in " + text(name);
     ValueVec out;
     out.reserve(std::size_t(length_of(v)));
@@ -92,7 +94,7 @@ PyResult check_vector(std::string_view name, const PyValue& v, std::int64_t n) {
 }
 
 PyResult check_labels(std::string_view name, const PyValue& v, std::int64_t n) {
-    TRY(require_length(name, v, n, "labels"));
+    TRY(require_length(name, v, n, "label", "labels"));
     const std::string item_name = "every label in " + text(name);
     ValueVec out;
     out.reserve(std::size_t(length_of(v)));
@@ -163,14 +165,14 @@ Result<std::pair<PyValue, PyValue>> check_label_pair(const PyValue& y_true, cons
 }
 
 PyResult check_matrix(std::string_view name, const PyValue& X, std::int64_t rows, std::int64_t cols) {
-    TRY(require_length(name, X, rows, "rows"));
+    TRY(require_length(name, X, rows, "row", "rows"));
     const ValueVec matrix_rows = sequence_items(X);
     bool all_sequences = true;
     for (const PyValue& row : matrix_rows) all_sequences = all_sequences && is_sequence(row);
     // Only the first row's length is held against cols; the shape test below does the rest.
     if (all_sequences && matrix_rows.empty()) return index_error();
     const bool wide_enough = all_sequences && TRY(long_enough(matrix_rows.front(), cols));
-    TRY(require(wide_enough, text(name) + " needs at least " + std::to_string(cols) + " columns"));
+    TRY(require(wide_enough, text(name) + " needs at least " + counted(std::uint64_t(cols), "column", "columns")));
     const std::int64_t width = length_of(matrix_rows.front());
     bool rectangular = true;
     for (const PyValue& row : matrix_rows) rectangular = rectangular && length_of(row) == width;

@@ -278,7 +278,7 @@ TEST(AskEntry, ScaledNumbersAreReadExactlyOrNotAtAll) {
         {"kilograms", mcc + "40 kg" + rest, "TP", "NEEDS_INPUT", std::nullopt, "a unit is written after it"},
         {"percent word as %", mcc + "40 percent" + rest, "TP", "NEEDS_INPUT", 0.4, ""},
         {"count past 2^53 kept as typed", mcc + "99999999999999999999999" + rest, "TP", "INVALID_INPUT", std::nullopt,
-         "got '99999999999999999999999'"},
+         "TP: '99999999999999999999999' is beyond 2^63"},
         {"beta scaled", fbeta + "2k", "beta", "SOLVED", 2000, ""},
         {"beta as a power", fbeta + "2^2", "beta", "NEEDS_INPUT", std::nullopt, "'2^2' is not a number this reader reads"},
         {"beta as a negative power", fbeta + "2^-1", "beta", "NEEDS_INPUT", std::nullopt, "'2^-1' is not a number"},

@@ -50,7 +50,8 @@ TEST(InputLimits, RefusedWithTheirMessage) {
          R"({"outcome":"INVALID_INPUT","message":"Y_pred: allows at most 100 columns, got 101.")"},
         {"a count beyond 64 bits is quoted as sent, not as its float",
          R"({"key":"ml_matthews_correlation","inputs":{"TP":99999999999999999999999,"FP":10,"FN":5,"TN":45}})",
-         R"({"outcome":"INVALID_INPUT","message":"TP: expected a whole number written exactly, got '99999999999999999999999'.")"},
+         R"({"outcome":"INVALID_INPUT","message":"TP: '99999999999999999999999' is beyond 2^63 )" "\u2212"
+         R"( 1 (9223372036854775807), the limit for a whole number written in digits.")"},
         // the count is the true one, though the entries never read as numbers
         {"a long vector counted before its entries",
          R"({"key":"ml_brier_score","inputs":{"y_true":)" + row_of(100000, "\"x\"") + R"(,"p":[0.5]}})",

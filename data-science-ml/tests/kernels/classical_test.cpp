@@ -31,7 +31,7 @@ TEST(NaiveBayesChecks, ClassesAndRefusals) {
          value_error_text("y needs one label per row of X")},
         {"three values, two columns", checked(Fm({{1, 2}, {2, 3}}), Fl({0, 1}), Fl({0, 1, 2})),
          value_error_text("x needs one value per column of X")},
-        {"empty x", checked(Fm({{1}, {2}}), Fl({0, 1}), L({})), value_error_text("x needs at least 1 values")},
+        {"empty x", checked(Fm({{1}, {2}}), Fl({0, 1}), L({})), value_error_text("x needs at least 1 value")},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }

@@ -25,12 +25,12 @@ TEST(CheckClusterInputs, OrderOfMessages) {
         PyValue X, labels;
         std::string want;
     } cases[] = {
-        {"X empty, labels faulty too", L({}), Fl({0.5}), value_error_text("X needs at least 1 rows")},
-        {"a row without entries", L({L({})}), Fl({0}), value_error_text("X needs at least 1 columns")},
+        {"X empty, labels faulty too", L({}), Fl({0.5}), value_error_text("X needs at least 1 row")},
+        {"a row without entries", L({L({})}), Fl({0}), value_error_text("X needs at least 1 column")},
         {"ragged", Fm({{1, 2}, {3}}), Fl({0, 1}), value_error_text("X must be rectangular")},
         {"infinite entry before a fractional label", Fm({{1}, {inf}}), Fl({0.5, 1}),
          value_error_text("every entry of X must be a finite number")},
-        {"labels empty", Fm({{1}}), L({}), value_error_text("labels needs at least 1 labels")},
+        {"labels empty", Fm({{1}}), L({}), value_error_text("labels needs at least 1 label")},
         {"fractional label", Fm({{1}, {2}}), Fl({0, 1.5}), value_error_text("every label in labels must be a whole number")},
         {"infinite label", Fm({{1}, {2}}), Fl({0, inf}), value_error_text("every label in labels must be a finite number")},
         // a label fault before the lengths, though there are too few labels too

@@ -57,8 +57,8 @@ TEST(KmeansKernels, ChecksAndAssignment) {
         {"more centroids than points", checked(Fm({{0}, {1}}), Fm({{0}, {1}, {2}})), need},
         {"two coordinates against three", checked(Fm({{0, 0}, {1, 1}}), Fm({{0, 0, 0}, {1, 1, 1}})),
          value_error_text("centroids and points must have the same number of coordinates")},
-        {"C checked after X", checked(L({}), L({})), value_error_text("X needs at least 1 rows")},
-        {"C empty", checked(Fm({{0}}), L({})), value_error_text("C needs at least 1 rows")},
+        {"C checked after X", checked(L({}), L({})), value_error_text("X needs at least 1 row")},
+        {"C empty", checked(Fm({{0}}), L({})), value_error_text("C needs at least 1 row")},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }

@@ -25,13 +25,13 @@ TEST(CheckLinearModel, FirstFailedCheckWins) {
         PyValue X, y, w, b;
         const char* message;
     } cases[] = {
-        {"no rows", L({}), y, w, F(0), "X needs at least 1 rows"},
-        {"no columns", L({L({})}), y, w, F(0), "X needs at least 1 columns"},
+        {"no rows", L({}), y, w, F(0), "X needs at least 1 row"},
+        {"no columns", L({L({})}), y, w, F(0), "X needs at least 1 column"},
         {"ragged", L({Fl({1, 2}), Fl({3})}), y, w, F(0), "X must be rectangular"},
         {"nan entry", L({Fl({1, kNan}), Fl({3, 4})}), y, w, F(0), "every entry of X must be a finite number"},
-        {"empty y", X, L({}), w, F(0), "y needs at least 1 values"},
+        {"empty y", X, L({}), w, F(0), "y needs at least 1 value"},
         {"bool in y", X, L({B(true), F(1)}), w, F(0), "every value in y must be a finite number"},
-        {"empty w", X, y, L({}), F(0), "w needs at least 1 values"},
+        {"empty w", X, y, L({}), F(0), "w needs at least 1 value"},
         {"infinite weight", X, y, Fl({kInf, 1}), F(0), "every value in w must be a finite number"},
         // The length checks come after the checks of y and w themselves.
         {"short y, bad w", X, Fl({5}), Fl({kNan}), F(0), "every value in w must be a finite number"},

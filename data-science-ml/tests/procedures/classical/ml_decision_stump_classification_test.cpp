@@ -77,7 +77,7 @@ TEST(DecisionStumpClassification, RefusalsInTheirOrder) {
         {"one row", [] { return ml_decision_stump_classification(Fm({{1}}), Fl({0}), S("gini")); },
          value_error_text("X needs at least 2 rows")},
         {"empty y", [] { return ml_decision_stump_classification(Fm({{1}, {2}}), L({}), S("gini")); },
-         value_error_text("y needs at least 1 labels")},
+         value_error_text("y needs at least 1 label")},
         // only "gini" is the Gini impurity; any other text is the entropy
         {"Gini is the entropy", [] { return ml_decision_stump_classification(Fm({{1}, {2}, {3}, {4}, {5}, {6}, {7}}), Fl({0, 0, 1, 0, 1, 1, 1}), S("Gini")); },
          dict_of("'feature': 0, 'threshold': 4.5, 'impurity_decrease': 0.521640636343, 'n_left': 4, 'n_right': 3")},

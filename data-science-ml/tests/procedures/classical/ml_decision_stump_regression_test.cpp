@@ -63,7 +63,7 @@ TEST(DecisionStumpRegression, RefusalsInTheirOrder) {
          value_error_text("features must be whole numbers up to 10000 in size")},
         {"target not finite", [] { return ml_decision_stump_regression(Fm({{1}, {2}}), Fl({0, NAN})); },
          value_error_text("every value in y must be a finite number")},
-        {"empty y", [] { return ml_decision_stump_regression(Fm({{1}, {2}}), L({})); }, value_error_text("y needs at least 1 values")},
+        {"empty y", [] { return ml_decision_stump_regression(Fm({{1}, {2}}), L({})); }, value_error_text("y needs at least 1 value")},
     });
 }
 

@@ -18,7 +18,7 @@ TEST(BalancedClassWeights, InverseClassFrequencies) {
         {"one label", [] { return ml_balanced_class_weights(Fl({4})); }, dict_of("'classes': [4], 'weights': [1.0]")},
         {"unsorted", [] { return ml_balanced_class_weights(Fl({3, 1, 3})); },
          dict_of("'classes': [1, 3], 'weights': [1.5, 0.75]")},
-        {"empty", [] { return ml_balanced_class_weights(L({})); }, value_error_text("y needs at least 1 labels")},
+        {"empty", [] { return ml_balanced_class_weights(L({})); }, value_error_text("y needs at least 1 label")},
         {"not whole", [] { return ml_balanced_class_weights(Fl({1, 0.5})); },
          value_error_text("every label in y must be a whole number")},
     });

@@ -24,7 +24,7 @@ TEST(BrierScore, ExactMeanOfSquares) {
          value_error_text("every probability must lie between 0 and 1")},
         {"label 2 before p", [] { return ml_brier_score(Fl({2, 0}), Fl({7})); },
          value_error_text("every label in y_true must be 0 or 1")},
-        {"p empty", [] { return ml_brier_score(Fl({1}), L({})); }, value_error_text("p needs at least 1 values")},
+        {"p empty", [] { return ml_brier_score(Fl({1}), L({})); }, value_error_text("p needs at least 1 value")},
         {"p a bool", [] { return ml_brier_score(Fl({1}), L({B(true)})); },
          value_error_text("every value in p must be a finite number")},
         {"lengths before the range", [] { return ml_brier_score(Fl({1, 0}), Fl({3})); },

@@ -42,7 +42,7 @@ TEST(CohenKappa, Refusals) {
         {"one class", [] { return ml_cohen_kappa(Fl({3, 3}), Fl({3, 3}), S("none")); },
          value_error_text("kappa needs at least two classes")},
         {"empty y1", [] { return ml_cohen_kappa(L({}), Fl({1}), S("none")); },
-         value_error_text("y1 needs at least 1 labels")},
+         value_error_text("y1 needs at least 1 label")},
         {"y1 not finite", [] { return ml_cohen_kappa(Fl({1, NAN}), Fl({1}), S("none")); },
          value_error_text("every label in y1 must be a finite number")},
         // the label checks of both lists come before the lengths

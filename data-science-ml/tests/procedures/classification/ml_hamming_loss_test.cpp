@@ -30,7 +30,7 @@ TEST(HammingLoss, RefusesOtherShapesAndEntries) {
         {"ragged Y_pred", [] { return ml_hamming_loss(Fm({{1, 0}}), Fm({{1, 0}, {1}})); },
          value_error_text("Y_pred must be rectangular")},
         {"empty Y_true", [] { return ml_hamming_loss(L({}), Fm({{1}})); },
-         value_error_text("Y_true needs at least 1 rows")},
+         value_error_text("Y_true needs at least 1 row")},
     });
 }
 

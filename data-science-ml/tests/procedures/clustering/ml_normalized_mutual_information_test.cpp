@@ -51,7 +51,7 @@ TEST(NormalizedMutualInformation, Refusals) {
          [] { return ml_normalized_mutual_information(Fl({0, 1, 1}), Fl({2, 2}), S("max")); },
          value_error_text("labels_true and labels_pred must have the same length")},
         {"empty labels_pred", [] { return ml_normalized_mutual_information(Fl({0, 1}), L({}), S("max")); },
-         value_error_text("labels_pred needs at least 1 labels")},
+         value_error_text("labels_pred needs at least 1 label")},
         {"labels_true before labels_pred",
          [] { return ml_normalized_mutual_information(Fl({0, 0.5}), Fl({1.5, 1}), S("max")); },
          value_error_text("every label in labels_true must be a whole number")},

@@ -88,7 +88,7 @@ TEST(Pca, RefusesDataWithoutAStableAnswer) {
          },
          value_error_text("at most 8 features")},
         {"ragged rows", [] { return ml_pca(L({Fl({1, 2}), Fl({3}), Fl({4, 5})})); }, value_error_text("X must be rectangular")},
-        {"an empty first row", [] { return ml_pca(L({L({}), L({}), L({})})); }, value_error_text("X needs at least 1 columns")},
+        {"an empty first row", [] { return ml_pca(L({L({}), L({}), L({})})); }, value_error_text("X needs at least 1 column")},
         {"a NaN", [] { return ml_pca(Fm({{1}, {2}, {NAN}})); }, value_error_text("every entry of X must be a finite number")},
     });
 }

@@ -30,7 +30,7 @@ TEST(MseGradient, ExactLossAndGradient) {
         {"infinite bias", [] { return ml_mse_gradient(Fm({{1}}), Fl({1}), Fl({1}), F(std::numeric_limits<double>::infinity())); },
          value_error_text("b must be a finite number")},
         {"an empty row", [] { return ml_mse_gradient(L({Fl({})}), Fl({1}), Fl({1}), F(0)); },
-         value_error_text("X needs at least 1 columns")},
+         value_error_text("X needs at least 1 column")},
     });
 }
 

@@ -47,7 +47,7 @@ TEST(Entropy, Refusals) {
          value_error_text("probabilities must be >= 0")},
         {"not finite", [] { return ml_entropy(Fl({0.5, INFINITY}), S("bits")); },
          value_error_text("every value in p must be a finite number")},
-        {"empty", [] { return ml_entropy(L({}), S("bits")); }, value_error_text("p needs at least 1 values")},
+        {"empty", [] { return ml_entropy(L({}), S("bits")); }, value_error_text("p needs at least 1 value")},
         {"unknown unit", [] { return ml_entropy(Fl({1.0}), S("shannons")); }, "Key(\"'shannons'\")"},
     });
 }

@@ -44,7 +44,7 @@ TEST(GiniSplit, Refusals) {
          value_error_text("every label in y must be a whole number")},
         {"g fractional", [] { return ml_gini_split(Fl({0, 1}), Fl({0, 1.5})); },
          value_error_text("every label in g must be a whole number")},
-        {"g empty", [] { return ml_gini_split(Fl({0}), L({})); }, value_error_text("g needs at least 1 labels")},
+        {"g empty", [] { return ml_gini_split(Fl({0}), L({})); }, value_error_text("g needs at least 1 label")},
     });
 }
 

@@ -48,7 +48,7 @@ TEST(ImpurityFromCounts, Refusals) {
          value_error_text("counts must be whole numbers >= 0 with a positive total")},
         {"fractional count", [] { return ml_impurity_from_counts(Fl({2.5, 1})); },
          value_error_text("every label in counts must be a whole number")},
-        {"no counts", [] { return ml_impurity_from_counts(L({})); }, value_error_text("counts needs at least 1 labels")},
+        {"no counts", [] { return ml_impurity_from_counts(L({})); }, value_error_text("counts needs at least 1 label")},
         {"a bool", [] { return ml_impurity_from_counts(L({B(true), F(2)})); },
          value_error_text("every label in counts must be a finite number")},
     });

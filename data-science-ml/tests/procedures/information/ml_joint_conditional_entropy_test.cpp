@@ -59,7 +59,7 @@ TEST(JointConditionalEntropy, Refusals) {
         {"ragged", [] { return ml_joint_conditional_entropy(Fm({{0.5, 0.5}, {0.0}}), S("bits")); },
          value_error_text("P must be rectangular")},
         {"no rows", [] { return ml_joint_conditional_entropy(L({}), S("bits")); },
-         value_error_text("P needs at least 1 rows")},
+         value_error_text("P needs at least 1 row")},
         {"unknown unit", [] { return ml_joint_conditional_entropy(Fm({{1.0}}), S("bytes")); }, "Key(\"'bytes'\")"},
     });
 }

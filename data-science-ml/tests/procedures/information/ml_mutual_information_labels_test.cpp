@@ -45,7 +45,7 @@ TEST(MutualInformationLabels, Refusals) {
         {"lengths", [] { return ml_mutual_information_labels(Fl({0, 1, 2}), Fl({0, 1}), S("bits")); },
          value_error_text("x and y must have the same length")},
         {"empty y", [] { return ml_mutual_information_labels(Fl({0}), L({}), S("bits")); },
-         value_error_text("y needs at least 1 labels")},
+         value_error_text("y needs at least 1 label")},
         {"unknown unit", [] { return ml_mutual_information_labels(Fl({0, 1}), Fl({0, 1}), S("Bits")); },
          "Key(\"'Bits'\")"},
     });

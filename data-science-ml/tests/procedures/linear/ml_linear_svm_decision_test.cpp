@@ -35,10 +35,10 @@ TEST(LinearSvmDecision, ExactDecisionsFloatMargin) {
          value_error_text("w must not be the zero vector")},
         {"zero weights of the wrong length", [] { return ml_linear_svm_decision(Fl({0, 0}), F(0), Fm({{1, 2, 3}})); },
          value_error_text("w needs one weight per column of X")},
-        {"no rows", [] { return ml_linear_svm_decision(Fl({1}), F(0), L({})); }, value_error_text("X needs at least 1 rows")},
+        {"no rows", [] { return ml_linear_svm_decision(Fl({1}), F(0), L({})); }, value_error_text("X needs at least 1 row")},
         {"infinite b before a ragged X", [inf] { return ml_linear_svm_decision(Fl({1}), F(inf), L({Fl({1}), Fl({1, 2})})); },
          value_error_text("b must be a finite number")},
-        {"no weights", [] { return ml_linear_svm_decision(Fl({}), F(0), Fm({{1}})); }, value_error_text("w needs at least 1 values")},
+        {"no weights", [] { return ml_linear_svm_decision(Fl({}), F(0), Fm({{1}})); }, value_error_text("w needs at least 1 value")},
     });
 }
 

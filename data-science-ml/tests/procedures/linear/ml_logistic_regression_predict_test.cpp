@@ -23,7 +23,7 @@ TEST(LogisticRegressionPredict, ProbabilitiesClassesLogits) {
          "dict {'probabilities': [1.0], 'classes': [1], 'logits': [inf]}"},
         {"one weight too few", [] { return ml_logistic_regression_predict(Fl({0.8, -0.4}), F(0), Fm({{1, 2, 3}})); },
          value_error_text("w needs one weight per column of X")},
-        {"no weights", [] { return ml_logistic_regression_predict(Fl({}), F(0), Fm({{1}})); }, value_error_text("w needs at least 1 values")},
+        {"no weights", [] { return ml_logistic_regression_predict(Fl({}), F(0), Fm({{1}})); }, value_error_text("w needs at least 1 value")},
         {"NaN b before a ragged X", [nan] { return ml_logistic_regression_predict(Fl({1}), F(nan), L({Fl({1}), Fl({1, 2})})); },
          value_error_text("b must be a finite number")},
         {"ragged X", [] { return ml_logistic_regression_predict(Fl({1}), F(0), L({Fl({1}), Fl({1, 2})})); },

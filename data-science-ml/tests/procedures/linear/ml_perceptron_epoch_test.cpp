@@ -55,7 +55,7 @@ TEST(PerceptronEpoch, ExactUpdatesInOrder) {
          value_error_text("b must be a finite number")},
         {"NaN lr", [nan] { return ml_perceptron_epoch(Fm({{1}, {2}}), Fl({1, -1}), Fl({0}), F(0), F(nan)); },
          value_error_text("lr must be a finite number")},
-        {"no labels", [] { return ml_perceptron_epoch(Fm({{1}}), Fl({}), Fl({0}), F(0), F(1)); }, value_error_text("y needs at least 1 labels")},
+        {"no labels", [] { return ml_perceptron_epoch(Fm({{1}}), Fl({}), Fl({0}), F(0), F(1)); }, value_error_text("y needs at least 1 label")},
     });
 }
 

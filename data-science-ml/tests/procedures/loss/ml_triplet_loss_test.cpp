@@ -27,7 +27,7 @@ TEST(TripletLoss, TidiedResultsAndRefusals) {
         {"margin NaN", [] { return ml_triplet_loss(Fl({0}), Fl({1}), Fl({1}), F(NAN)); },
          value_error_text("margin must be a finite number")},
         {"empty anchor", [] { return ml_triplet_loss(L({}), Fl({1}), Fl({1}), F(1)); },
-         value_error_text("anchor needs at least 1 values")},
+         value_error_text("anchor needs at least 1 value")},
         {"lengths 2, 2, 3", [] { return ml_triplet_loss(Fl({0, 0}), Fl({1, 1}), Fl({2, 0, 1}), F(1)); },
          value_error_text("anchor, positive and negative must have the same length")},
         // Every vector is checked before the lengths are compared.

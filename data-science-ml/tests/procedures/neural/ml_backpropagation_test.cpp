@@ -45,7 +45,7 @@ TEST(Backpropagation, Refusals) {
     expect_cases({
         {"shapes first", [&] { return ml_backpropagation(x, Fl({}), W1, Fl({1}), S("relu"), W2, b2, S("mse")); },
          value_error_text("b1 needs one entry per row of W1")},
-        {"t empty", run(L({}), "mse"), value_error_text("t needs at least 1 values")},
+        {"t empty", run(L({}), "mse"), value_error_text("t needs at least 1 value")},
         {"t too short for mse", run(Fl({0.5}), "mse"), value_error_text("t needs one target per output")},
         {"t too long for cross-entropy", run(Fl({0.5, 0.25, 0.25}), "cross_entropy"),
          value_error_text("t needs one target per output")},

@@ -68,7 +68,7 @@ TEST(Conv2dForward, RefusesMisfitsInTheirOrder) {
         {"a whole float stride", [&] { return ml_conv2d_forward(two_by_two, Fm({{1}}), F(1.0), I(0)); },
          value_error_text("stride must be a whole number >= 1")},
         {"the image is reported first", [] { return ml_conv2d_forward(L({}), L({}), I(1), I(0)); },
-         value_error_text("image needs at least 1 rows")},
+         value_error_text("image needs at least 1 row")},
         {"a ragged kernel", [&] { return ml_conv2d_forward(two_by_two, L({Fl({1, 2}), Fl({3})}), I(1), I(0)); },
          value_error_text("kernel must be rectangular")},
         {"a NaN pixel", [] { return ml_conv2d_forward(Fm({{1, std::nan("")}}), Fm({{1}}), I(1), I(0)); },

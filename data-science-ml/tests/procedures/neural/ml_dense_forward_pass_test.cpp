@@ -59,7 +59,7 @@ TEST(DenseForwardPass, ShapeChecks) {
     const PyValue W2 = Fm({{1, -1}});
     const PyValue b2 = Fl({0.05});
     expect_cases({
-        {"x empty", [&] { return forward_result(L({}), W1, b1, W2, b2); }, value_error_text("x needs at least 1 values")},
+        {"x empty", [&] { return forward_result(L({}), W1, b1, W2, b2); }, value_error_text("x needs at least 1 value")},
         {"x not finite", [&] { return forward_result(Fl({1, NAN}), W1, b1, W2, b2); },
          value_error_text("every value in x must be a finite number")},
         {"W1 columns", [&] { return forward_result(x, Fm({{0.5, -0.25, 1}}), Fl({0.1}), Fm({{1}}), b2); },

@@ -49,7 +49,7 @@ TEST(Pooling, RefusesWindowsThatDoNotFit) {
         {"stride 0", [] { return ml_pooling(Fm({{1}}), I(1), I(0)); }, sizes},
         {"a negative size", [] { return ml_pooling(Fm({{1}}), I(-2), I(1)); }, sizes},
         {"a whole float", [] { return ml_pooling(Fm({{1}}), F(1.0), I(1)); }, sizes},
-        {"a bad map first", [] { return ml_pooling(L({}), I(0), I(0)); }, value_error_text("X needs at least 1 rows")},
+        {"a bad map first", [] { return ml_pooling(L({}), I(0), I(0)); }, value_error_text("X needs at least 1 row")},
         {"an infinite entry", [] { return ml_pooling(Fm({{1, INFINITY}}), I(1), I(1)); },
          value_error_text("every entry of X must be a finite number")},
     });

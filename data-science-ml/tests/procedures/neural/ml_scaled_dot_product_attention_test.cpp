@@ -40,7 +40,7 @@ TEST(ScaledDotProductAttention, TidiedResultsAndRefusals) {
         {"ragged K", [] { return ml_scaled_dot_product_attention(Fm({{1, 0}}), Fm({{1, 0}, {1}}), Fm({{1}, {2}}), B(false)); },
          value_error_text("K must be rectangular")},
         {"empty Q", [] { return ml_scaled_dot_product_attention(L({}), Fm({{1}}), Fm({{1}}), B(false)); },
-         value_error_text("Q needs at least 1 rows")},
+         value_error_text("Q needs at least 1 row")},
     });
 }
 

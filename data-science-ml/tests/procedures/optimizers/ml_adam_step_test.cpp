@@ -64,7 +64,7 @@ TEST(AdamStep, OneBiasCorrectedStep) {
         {"lengths 2, 2, 2 and 3", [] { return adam(Fl({1, 1}), Fl({0.5, 0.5}), Fl({0, 0}), Fl({0, 0, 0}), I(1)); },
          value_error_text("the vectors (w, grad, m, v) must have the same length")},
         {"empty grad", [] { return adam(Fl({1}), Fl({}), Fl({0}), Fl({0}), I(1)); },
-         value_error_text("grad needs at least 1 values")},
+         value_error_text("grad needs at least 1 value")},
         {"a bool in w", [] { return adam(L({B(true)}), Fl({0.5}), Fl({0}), Fl({0}), I(1)); },
          value_error_text("every value in w must be a finite number")},
     });

@@ -30,8 +30,8 @@ TEST(MinMaxScaler, ScalesEachColumnOntoTheUnitInterval) {
 
 TEST(MinMaxScaler, RefusesMalformedMatrices) {
     expect_cases({
-        {"no row", [] { return ml_minmax_scaler(L({})); }, value_error_text("X needs at least 1 rows")},
-        {"an empty row", [] { return ml_minmax_scaler(L({L({})})); }, value_error_text("X needs at least 1 columns")},
+        {"no row", [] { return ml_minmax_scaler(L({})); }, value_error_text("X needs at least 1 row")},
+        {"an empty row", [] { return ml_minmax_scaler(L({L({})})); }, value_error_text("X needs at least 1 column")},
         {"ragged rows", [] { return ml_minmax_scaler(L({Fl({1}), Fl({3, 4})})); }, value_error_text("X must be rectangular")},
         {"an infinity", [] { return ml_minmax_scaler(Fm({{1}, {-INFINITY}})); },
          value_error_text("every entry of X must be a finite number")},

@@ -38,8 +38,8 @@ TEST(RobustScaler, CentresOnTheMedianAndDividesByTheInterquartileRange) {
 
 TEST(RobustScaler, RefusesMalformedMatrices) {
     expect_cases({
-        {"no row", [] { return ml_robust_scaler(L({})); }, value_error_text("X needs at least 1 rows")},
-        {"a row that is no list", [] { return ml_robust_scaler(L({F(1)})); }, value_error_text("X needs at least 1 columns")},
+        {"no row", [] { return ml_robust_scaler(L({})); }, value_error_text("X needs at least 1 row")},
+        {"a row that is no list", [] { return ml_robust_scaler(L({F(1)})); }, value_error_text("X needs at least 1 column")},
         {"ragged rows", [] { return ml_robust_scaler(L({Fl({1, 2}), Fl({3})})); }, value_error_text("X must be rectangular")},
         {"a text entry", [] { return ml_robust_scaler(L({L({S("1")})})); },
          value_error_text("every entry of X must be a finite number")},

@@ -32,9 +32,9 @@ TEST(StandardScaler, StandardisesEachColumn) {
 
 TEST(StandardScaler, RefusesMalformedMatrices) {
     expect_cases({
-        {"no row", [] { return ml_standard_scaler(L({})); }, value_error_text("X needs at least 1 rows")},
-        {"not a list", [] { return ml_standard_scaler(F(1)); }, value_error_text("X needs at least 1 rows")},
-        {"an empty row", [] { return ml_standard_scaler(L({L({})})); }, value_error_text("X needs at least 1 columns")},
+        {"no row", [] { return ml_standard_scaler(L({})); }, value_error_text("X needs at least 1 row")},
+        {"not a list", [] { return ml_standard_scaler(F(1)); }, value_error_text("X needs at least 1 row")},
+        {"an empty row", [] { return ml_standard_scaler(L({L({})})); }, value_error_text("X needs at least 1 column")},
         {"ragged rows", [] { return ml_standard_scaler(L({Fl({1, 2}), Fl({3})})); },
          value_error_text("X must be rectangular")},
         {"a NaN", [] { return ml_standard_scaler(Fm({{1}, {NAN}})); },

@@ -37,9 +37,9 @@ TEST(MeanReciprocalRank, RefusesRowsThatAreNoRelevance) {
          value_error_text("every relevance in each row of R must be 0 or 1")},
         {"rows of unequal length", [] { return ml_mean_reciprocal_rank(L({Fl({1, 0}), Fl({0, 1, 1})})); },
          value_error_text("R must be rectangular")},
-        {"no rows", [] { return ml_mean_reciprocal_rank(L({})); }, value_error_text("R needs at least 1 rows")},
+        {"no rows", [] { return ml_mean_reciprocal_rank(L({})); }, value_error_text("R needs at least 1 row")},
         {"an empty row", [] { return ml_mean_reciprocal_rank(L({L({})})); },
-         value_error_text("R needs at least 1 columns")},
+         value_error_text("R needs at least 1 column")},
     });
 }
 

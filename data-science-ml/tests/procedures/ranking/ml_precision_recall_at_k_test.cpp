@@ -51,7 +51,7 @@ TEST(PrecisionRecallAtK, RefusesBadRelevanceAndCounts) {
         {"an infinity", [] { return ml_precision_recall_at_k(Fl({INFINITY}), I(1), I(1)); },
          value_error_text("every label in rel must be a finite number")},
         {"not a list", [] { return ml_precision_recall_at_k(I(1), I(1), I(1)); },
-         value_error_text("rel needs at least 1 labels")},
+         value_error_text("rel needs at least 1 label")},
     });
 }
 

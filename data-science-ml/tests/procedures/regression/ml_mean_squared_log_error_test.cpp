@@ -37,7 +37,7 @@ TEST(MeanSquaredLogError, RefusesNegativeValues) {
         {"lengths differ", [] { return ml_mean_squared_log_error(Fl({1}), Fl({1, 2})); },
          value_error_text("y_true and y_pred must have the same length")},
         {"no values", [] { return ml_mean_squared_log_error(Fl({}), Fl({})); },
-         value_error_text("y_true needs at least 1 values")},
+         value_error_text("y_true needs at least 1 value")},
     });
 }
 

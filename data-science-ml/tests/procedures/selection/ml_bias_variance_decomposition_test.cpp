@@ -36,7 +36,7 @@ TEST(BiasVarianceDecomposition, RefusesInTheOrderOfItsChecks) {
          [] { return ml_bias_variance_decomposition(Fm({{1, 2, 3}, {1, 2, 3}}), Fl({1, 2})); },
          value_error_text("f needs one true value per column of P")},
         {"an empty first row", [] { return ml_bias_variance_decomposition(L({L({}), L({})}), Fl({1})); },
-         value_error_text("P needs at least 1 columns")},
+         value_error_text("P needs at least 1 column")},
         {"a NaN truth", [] { return ml_bias_variance_decomposition(Fm({{1}, {2}}), Fl({std::nan("")})); },
          value_error_text("every value in f must be a finite number")},
         {"P checked before f", [] { return ml_bias_variance_decomposition(Fm({{1}, {std::nan("")}}), L({})); },

@@ -55,9 +55,9 @@ TEST(KFoldCvLinearRegression, RefusesInTheOrderOfItsChecks) {
          [] { return ml_kfold_cv_linear_regression(Fm({{1}, {std::nan("")}}), Fl({std::nan("")}), I(2)); },
          value_error_text("every entry of X must be a finite number")},
         {"no rows", [] { return ml_kfold_cv_linear_regression(L({}), kTargets, I(3)); },
-         value_error_text("X needs at least 1 rows")},
+         value_error_text("X needs at least 1 row")},
         {"empty y", [] { return ml_kfold_cv_linear_regression(kLine, L({}), I(3)); },
-         value_error_text("y needs at least 1 values")},
+         value_error_text("y needs at least 1 value")},
     });
 }
 
