@@ -67,6 +67,23 @@ TEST(ModelSearch, AnOutputSymbolFindsItsCapability) {
     }
 }
 
+// The names people use for a capability, other spellings and abbreviations, rank it first.
+TEST(ModelSearch, TheNamesPeopleUseRankTheirCapabilityFirst) {
+    struct Case {
+        const char* query;
+        const char* key;
+    } cases[] = {
+        {"standardize", "ml_standard_scaler"},  {"standardise", "ml_standard_scaler"},
+        {"z-score", "ml_standard_scaler"},      {"normalize features", "ml_minmax_scaler"},
+        {"one hot", "ml_one_hot_encoding"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Json> results = search_capabilities(model(), c.query, 3);
+        ASSERT_FALSE(results.empty()) << c.query;
+        EXPECT_EQ(results[0]["key"].as_string(), c.key) << c.query;
+    }
+}
+
 // A documented question reads back the inputs it documents, and each of its checks reads
 // into the check's inputs or is not read at all: a reader never misreads.
 const std::string_view kStepScheduleFirst =

@@ -61,7 +61,7 @@ struct InputSpec {
 struct OutputSpec {
     std::string symbol, kind, meaning;
     FormulaRef expr;  // null when the output has no expression
-    std::vector<std::string> names;  // what people call this one output ("f1", "rmse")
+    std::vector<std::string> names = {};  // what people call this one output ("f1", "rmse")
 };
 
 struct Condition {
@@ -77,7 +77,7 @@ struct Equation {
 struct Procedure {
     std::string key, name, method, primary;
     // The outputs the capability's bare name asks for; empty when it asks for no single one.
-    std::vector<std::string> name_outputs;
+    std::vector<std::string> name_outputs = {};
     std::vector<InputSpec> inputs;
     std::vector<OutputSpec> outputs;
     std::vector<Condition> conditions;

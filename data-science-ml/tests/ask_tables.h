@@ -1,0 +1,39 @@
+// The public tables of questions in words (tests/data/*.jsonl): each row names the capability,
+// the output and the inputs that a reading of its question must state, and a reply to it is
+// judged against that. A row without an output is a question that must not be answered.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qn/engine/model_pack.h"
+#include "qn/json/json.h"
+
+namespace dsml {
+
+struct AskRow {
+    std::string question;
+    std::string capability;  // empty: the question is about nothing of the model
+    std::string output;      // empty: no answer is right
+    qn::Json inputs;         // as the reply states them; null without an output
+};
+
+enum class AskVerdict { SolvedRight, SolvedWrong, NeedsInput, Other };
+
+struct AskJudgement {
+    AskVerdict verdict = AskVerdict::Other;
+    std::string why;  // what a wrong answer got wrong, or the outcome of an unanswered one
+};
+
+// "ask_natural" or "ask_adversarial"; a row that does not read stops the reader with its line.
+std::vector<AskRow> read_ask_table(std::string_view name);
+
+// Computes the row's own request {capability, inputs}: its result's "values" hold the output
+// that a reply must match.
+qn::Json row_request_result(const qn::ModelPack& pack, const AskRow& row);
+
+// A SOLVED reply is right only with the row's capability, output, inputs and value.
+AskJudgement judge_ask_reply(const qn::ModelPack& pack, const AskRow& row, const qn::Json& reply);
+
+}  // namespace dsml

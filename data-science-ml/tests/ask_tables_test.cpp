@@ -1,0 +1,82 @@
+// The public question tables over the shipped model: no question of either table may be
+// answered with a wrong capability, output, inputs or value. Natural questions the reader
+// still refuses are listed, not failed: a refusal is never wrong.
+#include "ask_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+#include <set>
+
+#include "dsml/model.h"
+#include "qn/ask/ask.h"
+
+namespace dsml {
+namespace {
+
+using qn::Json;
+
+const qn::Procedure* procedure_of(const qn::ModelPack& pack, const std::string& key) {
+    return qn::find_procedure(pack.procedures, key);
+}
+
+// Every row states a real capability, one of its outputs and every one of its inputs, and
+// its own request computes: a broken row would pass for a refusal.
+void expect_sound_rows(const std::vector<AskRow>& rows, bool every_row_answerable) {
+    const qn::ModelPack& pack = model_accessor();
+    for (const AskRow& row : rows) {
+        SCOPED_TRACE(row.question);
+        if (row.capability.empty()) {
+            EXPECT_TRUE(row.output.empty());
+            continue;
+        }
+        const qn::Procedure* p = procedure_of(pack, row.capability);
+        ASSERT_NE(p, nullptr) << row.capability;
+        EXPECT_TRUE(!every_row_answerable || !row.output.empty());
+        if (row.output.empty()) {
+            EXPECT_TRUE(row.inputs.is_null());
+            continue;
+        }
+        bool known = false;
+        for (const qn::OutputSpec& out : p->outputs) known |= out.symbol == row.output;
+        EXPECT_TRUE(known) << row.output;
+        ASSERT_EQ(row.inputs.size(), p->inputs.size());
+        for (const qn::InputSpec& in : p->inputs) EXPECT_NE(row.inputs.find(in.symbol), nullptr) << in.symbol;
+        const Json result = row_request_result(pack, row);
+        EXPECT_EQ(result["outcome"].as_string(), "SOLVED") << result.to_string();
+        bool computed = false;
+        for (const Json& entry : result["values"].items()) computed |= entry[0].as_string() == row.output;
+        EXPECT_TRUE(computed) << row.output;
+    }
+}
+
+TEST(AskTables, RowsStateRealCapabilitiesOutputsAndInputs) {
+    const std::vector<AskRow> natural = read_ask_table("ask_natural"), adversarial = read_ask_table("ask_adversarial");
+    EXPECT_GE(natural.size(), 214u);
+    EXPECT_GE(adversarial.size(), 60u);
+    expect_sound_rows(natural, true);
+    expect_sound_rows(adversarial, false);
+    // At least two natural questions for every capability of the model.
+    std::map<std::string, int> per_capability;
+    for (const AskRow& row : natural) ++per_capability[row.capability];
+    for (const qn::Procedure& p : model_accessor().procedures) EXPECT_GE(per_capability[p.key], 2) << p.key;
+}
+
+TEST(AskTables, NoQuestionIsAnsweredWrong) {
+    const qn::ModelPack& pack = model_accessor();
+    std::vector<std::string> not_yet;
+    for (const char* table : {"ask_natural", "ask_adversarial"}) {
+        for (const AskRow& row : read_ask_table(table)) {
+            const AskJudgement j = judge_ask_reply(pack, row, qn::ask(pack, row.question));
+            if (j.verdict == AskVerdict::SolvedWrong) ADD_FAILURE() << table << ": " << row.question << "\n  " << j.why;
+            if (j.verdict != AskVerdict::SolvedRight && !row.output.empty() && std::string(table) == "ask_natural")
+                not_yet.push_back(j.why + ": " + row.question);
+        }
+    }
+    std::cout << not_yet.size() << " natural questions not yet answered:\n";
+    for (const std::string& line : not_yet) std::cout << "  " << line << "\n";
+}
+
+}  // namespace
+}  // namespace dsml
