@@ -74,7 +74,9 @@ bool not_asked(std::string_view written, const std::string& term) {
 }
 
 // Whether the term names something of the model: only such a word can ask for a result.
-bool names_model(const SearchIndex& index, const std::string& term) { return contains_family(index.model_terms, term); }
+bool names_model(const SearchIndex& index, const std::string& term) {
+    return contains_family(index.model_terms, term) || index.input_symbols.contains(term);
+}
 
 // Words that describe the data the question gives rather than the result: the symbol pieces
 // and the meaning's head noun of each bound input, and the words of a bound choice ("bits").

@@ -83,8 +83,10 @@ bool occurs_in(const std::vector<std::string>& words, const std::vector<std::str
 // input's meaning ("30 true positives"; the head noun alone also fits false positives).
 bool named_after(std::span<const QuestionToken> tk, std::size_t at, std::size_t skip, const InputSpec& input) {
     TermSet after;
-    for (std::size_t j = at + 1 + skip; j < tk.size() && j <= at + skip + 6 && tk[j].kind == TokenKind::Word; ++j)
+    for (std::size_t j = at + 1 + skip; j < tk.size() && j <= at + skip + 6 && tk[j].kind == TokenKind::Word; ++j) {
+        if (is_stop_word(tk[j].lower) || word_in(PHRASE_END_WORDS, tk[j].lower)) break;
         term_set_insert(after, normalize_term(without_apostrophes(tk[j].lower)));
+    }
     bool any = false;
     for (const std::string& t : add_text_terms(input.meaning)) {
         if (is_data_set_noun(t)) continue;
