@@ -42,7 +42,9 @@ CategoryLabels category_labels(const std::vector<std::string>& categories, doubl
         // A label at either end may not reach past the figure's edge.
         const double cx = (static_cast<double>(k) + 0.5) * group + kFrameLeft;
         const double edge = 2 * std::min(cx, kLastColumn - cx);
-        out.texts[k] = fit_width(out.texts[k], kTickStyle, std::min(out.staggered ? 2 * room + kLabelGap : room, edge));
+        const double width = std::min(out.staggered ? 2 * room + kLabelGap : room, edge);
+        // A label cut to its characters that is still too wide is cut from the whole name instead.
+        if (text_width(out.texts[k], kTickStyle) > width) out.texts[k] = fit_width(categories[k], kTickStyle, width);
     }
     return out;
 }
