@@ -14,6 +14,7 @@
 #include "compute/form_figures.h"
 #include "compute/svg_rewrite.h"
 #include "qn/figures/heat_map.h"
+#include "qn/figures/svg.h"
 #include "qn/figures/text_metrics.h"
 
 namespace desk {
@@ -187,6 +188,24 @@ TEST(FigureGeometry, HeatMapValuesAreReadableInBothPalettes) {
         }
     EXPECT_GT(maps, 0u);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
+// Every shade of both signs, from the faintest cell to the strongest.
+TEST(FigureGeometry, HeatMapValuesOfEveryShadeAreReadable) {
+    qn::figures::MatrixRows rows(4, std::vector<double>(5));
+    for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t j = 0; j < 5; ++j) rows[i][j] = (static_cast<double>(i * 5 + j) - 9.5) * 2;
+    std::vector<qn::Figure> figs;
+    qn::figures::finish_figure("", "fx", figs,
+                               qn::figures::FigureDraft{"t", qn::figures::heat_cells(rows, 4, {}, {}, ""), "c"});
+    const std::string& svg = figs.front().svg;
+    ASSERT_NE(svg.find("<rect class=\"qnp-hn\""), std::string::npos);
+    std::vector<std::string> faults;
+    check_heat_values(svg, hex_colour("#ffffff"), faults, "light");
+    check_heat_values(darken_figure_greys(svg), hex_colour("#1d1c25"), faults, "dark");
+    EXPECT_TRUE(faults.empty()) << listed(faults);
+    static const std::regex values("<text class=\"qnp-h[ts]\"");
+    EXPECT_EQ(std::distance(std::sregex_iterator(svg.begin(), svg.end(), values), std::sregex_iterator()), 20);
 }
 
 TEST(FigureGeometry, DISABLED_NoContinuousSweepOfFewerThanEightPoints) {
