@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "qn/figures/svg.h"
+
 namespace desk {
 
 namespace {
@@ -244,9 +246,7 @@ std::string rewrite_number_attributes(std::string_view svg) {
 }
 
 std::string darken_figure_greys(std::string svg) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kGreys{
-        {{"#85828f", "#b4b1bf"}, {"#7f7c8a", "#b9b6c4"}, {"#8a8794", "#a19eac"}}};
-    for (auto [from, to] : kGreys) {
+    for (auto [from, to] : qn::figures::kDarkSwaps) {
         std::size_t at = 0;
         while ((at = svg.find(from, at)) != std::string::npos) {
             svg.replace(at, from.size(), to);

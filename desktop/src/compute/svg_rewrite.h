@@ -39,7 +39,7 @@ std::string rewrite_path_data(std::string_view value);
 
 // Every number attribute of the document rewritten, all other bytes unchanged.
 std::string rewrite_number_attributes(std::string_view svg);
-// The style sheet's three greys replaced by lighter ones.
+// The style sheet's dark palette: its greys lighter, the dark text of strong heat-map cells light.
 std::string darken_figure_greys(std::string svg);
 
 }  // namespace desk

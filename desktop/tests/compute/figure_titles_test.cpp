@@ -8,41 +8,28 @@
 
 #include <gtest/gtest.h>
 
-#include "dsml/model.h"
-#include "qn/engine/compute.h"
-#include "qn/engine/compute_json.h"
-#include "qn/figures/figure.h"
-#include "qn/py/budget.h"
+#include "compute/form_figures.h"
 
 namespace desk {
 namespace {
-
-qn::figures::MonotonicInstant still() { return {1000, 0}; }
 
 std::string titles_of_worked_examples() {
     const qn::ModelPack& pack = dsml::model_accessor();
     std::string out =
         "# key: title of each figure of the capability's worked example, in order (regenerate: see "
         "figure_titles_test.cpp)\n";
-    const qn::figures::FigureClock saved = qn::figures::set_figure_clock(still);
     for (const qn::Procedure& p : pack.procedures) {
         if (p.questions.empty()) continue;
         for (const qn::Json& f : pack.forms) {
             const qn::Json* q = f.find("q");
             const qn::Json* in = f.find("inputs");
             if (!q || !in || q->as_string() != std::string_view(p.questions.front())) continue;
-            const qn::InputPairs inputs = qn::request_inputs(*in);
-            const std::uint64_t c0 = qn::step_count();
-            qn::EngineResult result = qn::compute(pack, p.key, inputs);
-            const std::uint64_t steps = qn::step_count() - c0;
-            const auto figures = qn::build_figures(pack, p.key, inputs, 0, std::nullopt, false, 0, false,
-                                                   qn::PriorResult{std::move(result), steps});
+            const auto figures = test::figures_of_form(p.key, *in);
             if (figures.empty()) out += p.key + ": (no figure)\n";
             for (const qn::Figure& fig : figures) out += p.key + ": " + fig.title + "\n";
             break;
         }
     }
-    qn::figures::set_figure_clock(saved);
     return out;
 }
 

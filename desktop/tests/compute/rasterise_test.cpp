@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "compute/raster_fixture.h"
+#include "qn/figures/svg.h"
+#include "qn/figures/text_metrics.h"
 
 namespace desk {
 namespace {
@@ -111,6 +113,33 @@ TEST(RasteriseFonts, MonospaceAndProportionalFamilies) {
     EXPECT_GT(mono_i, 100);
     EXPECT_NEAR(mono_i, mono_m, 6);
     EXPECT_GT(sans_m, 2 * sans_i);
+}
+
+// The figures place their texts by the advance widths they measure; the rasteriser must draw
+// them that wide. Between "|" and "|" the ink grows by exactly the text's advance width.
+TEST(RasteriseFonts, FiguresMeasureTextsAsTheyAreDrawn) {
+    struct Case {
+        const char* css_class;
+        const char* text;
+    } cases[] = {
+        {"qnp-lt", "WWWWWiiiii"},      // DejaVu Sans
+        {"qnp-l", "Mean 0.25 (m/s)"},  // weight 600: DejaVu Sans Bold
+        {"qnp-bt", "0.049080.03682"},
+        {"qnp-t", "235,146"},          // monospace: DejaVu Sans Mono
+        {"qnp-mt", "w_new = [0.2986, 0.1018]"},
+    };
+    constexpr float kScale = 4;
+    auto ink = [&](const char* css_class, const std::string& text) {
+        const std::string body = std::string("<text class=\"") + css_class + "\" x=\"10\" y=\"100\">" +
+                                 qn::figures::xml_escape(text) + "</text>";
+        std::optional<RasterImage> image = render_figure_svg(figure_svg(body, qn::figures::kFigureStyle), false, kScale);
+        return image ? ink_box(*image, 0, 0, int(520 * kScale), int(340 * kScale)).width() / kScale : -1.0f;
+    };
+    for (const Case& c : cases) {
+        const qn::figures::TextStyle style = *qn::figures::class_text_style(c.css_class, std::nullopt);
+        const double grown = ink(c.css_class, std::string("|") + c.text + "|") - ink(c.css_class, "||");
+        EXPECT_NEAR(grown, qn::figures::text_width(c.text, style), 1.0) << c.css_class << " " << c.text;
+    }
 }
 
 TEST(RasteriseFonts, SystemConfigurationIsNeverRead) {

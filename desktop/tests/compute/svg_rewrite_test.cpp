@@ -87,6 +87,8 @@ TEST(SvgRewrite, AttributesRewrittenOnlyAfterASpace) {
 TEST(SvgRewrite, DarkGreys) {
     EXPECT_EQ(darken_figure_greys(".a{fill:#85828f}.b{stroke:#7f7c8a}.c{fill:#8a879455}"),
               ".a{fill:#b4b1bf}.b{stroke:#b9b6c4}.c{fill:#a19eac55}");
+    // The dark text of strong heat-map cells turns light.
+    EXPECT_EQ(darken_figure_greys(".qnp-hs{fill:#0f0e14}"), ".qnp-hs{fill:#ffffff}");
     EXPECT_EQ(darken_figure_greys("#123456"), "#123456");
 }
 

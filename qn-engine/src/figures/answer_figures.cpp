@@ -63,7 +63,7 @@ OptDraft matrix_output_figure(const FigureContext& ctx) {
         const std::vector<std::string> column_labels = categories ? *categories : classes.value_or(numbered(C));
         FigureDraft d;
         d.body = heat_cells(*rows, R, row_labels, column_labels, ctx.marker_line);
-        const std::string name = truncate_chars(o.meaning.empty() ? o.name : o.meaning, 60);
+        const std::string name = truncate_chars(title_label(ctx.outputs, SeriesRef::whole(o.name), title_symbols(ctx)), 60);
         d.title = computed_title(name) + " (" + std::to_string(R) + " x " + std::to_string(C) + ")";
         d.caption = "Each cell is one entry of " + o.name + " for your inputs (row by row; shade by size and sign).";
         return d;
@@ -91,7 +91,7 @@ OptDraft bars_for_inputs(const FigureContext& ctx, std::size_t minimum) {
         const std::string q_bare = strip_paren_suffix(q);
         FigureDraft d;
         d.body = bar_chart(categories, {series}, {}, "", q, ctx.marker_line);
-        d.title = computed_title(q_bare);
+        d.title = computed_title(title_label(ctx.outputs, SeriesRef::whole(o.name), title_symbols(ctx)));
         d.caption = capitalize_first(q_bare) + " for your inputs: " + join_texts(items, ", ") + ".";
         return d;
     }
@@ -123,7 +123,7 @@ OptDraft unit_answers_figure(const FigureContext& ctx, std::size_t min_count) {
     d.body = bar_chart(categories, {series}, {}, "", has_unit(unit) ? "Value (" + unit + ")" : "Value", ctx.marker_line);
     std::string lead;
     if (group.size() == 1) {
-        d.title = computed_title(strip_paren_suffix(series_label(ctx.outputs, SeriesRef::whole(members.front().output->name))));
+        d.title = computed_title(title_label(ctx.outputs, SeriesRef::whole(members.front().output->name), title_symbols(ctx)));
         lead = "The answer";
     } else {
         d.title = "The computed values side by side";

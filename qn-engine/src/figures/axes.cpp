@@ -7,6 +7,7 @@
 
 #include "qn/base/saturating.h"
 #include "qn/figures/svg.h"
+#include "qn/figures/text_metrics.h"
 #include "qn/figures/texts.h"
 
 namespace qn::figures {
@@ -16,6 +17,16 @@ namespace {
 constexpr std::size_t kMaxLinearTicks = 12;
 // A jump across zero taller than 60 % of the frame starts a new subpath.
 constexpr double kZeroJump = 140.4;
+// Texts keep clear of the figure's last pixel column (519 to 520) and of each other.
+constexpr double kRightEdge = 518;
+constexpr double kTextGap = 6;
+constexpr double kXTitleCentre = 300, kYTitleCentre = 161;
+// The y tick labels have room for about 7 characters; larger counts are written compactly.
+constexpr double kFullYCount = 999999;
+constexpr double kMarkerLeft = 96, kMarkerBaseline = 20, kMarkerFirstBaseline = 16, kMarkerSecondBaseline = 34;
+constexpr double kLegendRoom = kFrameRight - kFrameLeft;
+constexpr double kLegendSwatch = 16, kLegendGap = 10;
+constexpr std::size_t kLegendEntries = 4;
 
 std::vector<double> linear_ticks(double low, double high, bool whole) {
     const double range = high - low;
@@ -24,7 +35,7 @@ std::vector<double> linear_ticks(double low, double high, bool whole) {
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
     const double f = raw / magnitude;
     const double multiplier = f < 1.5 ? 1 : f < 3 ? 2 : f < 7 ? 5 : 10;
-    // Whole numbers have no ticks between them; steps of 1 and more start on a whole number.
+    // A whole-number quantity steps by whole numbers (1, 2, 5, 10, ...).
     const double step = whole ? std::max(multiplier * magnitude, 1.0) : multiplier * magnitude;
     const double eps = 1e-9 * step;
     std::vector<double> ticks;
@@ -101,31 +112,119 @@ std::vector<double> axis_ticks(const Axis& a) {
     return a.logarithmic ? log_ticks(a.low, a.high) : linear_ticks(a.low, a.high, a.whole);
 }
 
+namespace {
+
+std::string grouped_integer(double v) {
+    const std::string digits = fixed(std::fabs(v), 0);
+    std::string out = v < 0 && digits != "0" ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string tick_label(const Axis& a, double v) {
+    const bool vertical = a.pixel_start > a.pixel_end;
+    if (a.whole && v == std::floor(v) && std::fabs(v) < 1e15 && !(vertical && std::fabs(v) > kFullYCount))
+        return grouped_integer(v);
+    return sig4(v);
+}
+
+}  // namespace
+
+bool whole_numbers(const std::vector<double>& values) {
+    for (double v : values)
+        if (std::isfinite(v) && v != std::floor(v)) return false;
+    return !values.empty();
+}
+
+namespace {
+
+// The x tick labels, every k-th one so that neighbours keep apart; each centred on its tick
+// unless that would take it past the figure's edge.
+void x_tick_labels(std::string& out, const Axis& x, const std::vector<double>& ticks) {
+    std::vector<std::string> labels;
+    std::vector<double> centres, widths;
+    for (double v : ticks) {
+        labels.push_back(tick_label(x, v));
+        widths.push_back(text_width(labels.back(), kTickStyle));
+        centres.push_back(std::min(axis_position(x, v), kRightEdge - widths.back() / 2));
+    }
+    std::size_t k = 1;
+    auto apart = [&](std::size_t step) {
+        for (std::size_t i = 0; i + step < labels.size(); i += step)
+            if (centres[i + step] - centres[i] < (widths[i] + widths[i + step]) / 2 + kTextGap) return false;
+        return true;
+    };
+    while (k < labels.size() && !apart(k)) ++k;
+    for (std::size_t i = 0; i < labels.size(); i += k)
+        out += "<text class=\"qnp-t\" x=\"" + f1(centres[i]) + "\" y=\"298\" text-anchor=\"middle\">" +
+               xml_escape(labels[i]) + "</text>";
+}
+
+struct PlacedLegend {
+    std::string label, css_class;
+    double x;
+};
+
+// The last four labelled entries, right-aligned at the frame's right edge, each label cut so
+// that all of them fit over the frame.
+std::vector<PlacedLegend> place_legend(const std::vector<LegendEntry>& entries) {
+    std::vector<const LegendEntry*> shown;
+    for (auto it = entries.rbegin(); it != entries.rend() && shown.size() < kLegendEntries; ++it)
+        if (!it->label.empty()) shown.push_back(&*it);
+    std::vector<PlacedLegend> placed;
+    if (shown.empty()) return placed;
+    const double n = static_cast<double>(shown.size());
+    const double room = (kLegendRoom - n * (kLegendSwatch + kLegendGap)) / n;
+    double x = kFrameRight;
+    for (const LegendEntry* e : shown) {
+        const std::string label = fit_width(truncate_chars(e->label, 22), kLegendStyle, room);
+        x -= kLegendSwatch + text_width(label, kLegendStyle) + kLegendGap;
+        placed.push_back({label, e->css_class, x});
+    }
+    return placed;
+}
+
+}  // namespace
+
+double legend_left(const std::vector<LegendEntry>& entries) {
+    const std::vector<PlacedLegend> placed = place_legend(entries);
+    return placed.empty() ? kRightEdge : placed.back().x;
+}
+
 void draw_axes(std::string& out, const std::optional<Axis>& x, const std::optional<Axis>& y, std::string_view x_title,
-               std::string_view y_title, std::string_view marker_line) {
-    if (x)
-        for (double v : axis_ticks(*x)) {
+               std::string_view y_title, std::string_view marker_line, const std::vector<LegendEntry>& legend) {
+    if (x) {
+        const std::vector<double> ticks = axis_ticks(*x);
+        for (double v : ticks) {
             const std::string px = f1(axis_position(*x, v));
             out += "<line class=\"qnp-g\" x1=\"" + px + "\" y1=\"44\" x2=\"" + px + "\" y2=\"278\"/>";
-            out += "<text class=\"qnp-t\" x=\"" + px + "\" y=\"298\" text-anchor=\"middle\">" + xml_escape(sig4(v)) +
-                   "</text>";
         }
+        x_tick_labels(out, *x, ticks);
+    }
     if (y)
         for (double v : axis_ticks(*y)) {
             const double py = axis_position(*y, v);
             const std::string s = f1(py);
             out += "<line class=\"qnp-g\" x1=\"96\" y1=\"" + s + "\" x2=\"504\" y2=\"" + s + "\"/>";
-            out += "<text class=\"qnp-t\" x=\"90\" y=\"" + f1(py + 5) + "\" text-anchor=\"end\">" + xml_escape(sig4(v)) +
-                   "</text>";
+            out += "<text class=\"qnp-t\" x=\"90\" y=\"" + f1(py + 5) + "\" text-anchor=\"end\">" +
+                   xml_escape(tick_label(*y, v)) + "</text>";
         }
     out += "<rect class=\"qnp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
-    if (!x_title.empty())
-        out += "<text class=\"qnp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
-               xml_escape(truncate_chars(x_title, 62)) + "</text>";
+    x_axis_title(out, x_title, kXTitleBaseline);
     if (!y_title.empty())
         out += "<text class=\"qnp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
-               xml_escape(truncate_chars(y_title, 34)) + "</text>";
-    marker_text(out, marker_line);
+               xml_escape(fit_width(y_title, kAxisTitleStyle, 2 * kYTitleCentre - 2 * kTextGap)) + "</text>";
+    marker_text(out, marker_line, legend_left(legend) - kTextGap);
+    legend_row(out, legend);
+}
+
+void x_axis_title(std::string& out, std::string_view title, double baseline) {
+    if (title.empty()) return;
+    out += "<text class=\"qnp-l\" x=\"300.0\" y=\"" + fixed(baseline, 0) + "\" text-anchor=\"middle\">" +
+           xml_escape(fit_width(title, kAxisTitleStyle, 2 * (kRightEdge - kXTitleCentre))) + "</text>";
 }
 
 std::string path_data(const std::vector<OptPoint>& points, const Axis& x, const Axis& y) {
@@ -157,21 +256,41 @@ std::string path_data(const std::vector<OptPoint>& points, const Axis& x, const 
 }
 
 void legend_row(std::string& out, const std::vector<LegendEntry>& entries) {
-    double x = 504;
-    std::size_t drawn = 0;
-    for (auto it = entries.rbegin(); it != entries.rend() && drawn < 4; ++it) {
-        if (it->label.empty()) continue;
-        const std::string label = truncate_chars(it->label, 22);
-        x -= 7.0 * static_cast<double>(char_count(label)) + 22;
-        out += "<rect class=\"" + it->css_class + "\" x=\"" + f1(x) + "\" y=\"28\" width=\"12\" height=\"10\"/>";
-        out += "<text class=\"qnp-lt\" x=\"" + f1(x + 16) + "\" y=\"37\">" + xml_escape(label) + "</text>";
-        ++drawn;
+    for (const PlacedLegend& e : place_legend(entries)) {
+        out += "<rect class=\"" + e.css_class + "\" x=\"" + f1(e.x) + "\" y=\"28\" width=\"12\" height=\"10\"/>";
+        out += "<text class=\"qnp-lt\" x=\"" + f1(e.x + kLegendSwatch) + "\" y=\"37\">" + xml_escape(e.label) + "</text>";
     }
 }
 
-void marker_text(std::string& out, std::string_view text) {
+void marker_text(std::string& out, std::string_view text, double right) {
     if (text.empty()) return;
-    out += "<text class=\"qnp-mt\" x=\"96\" y=\"20\">" + xml_escape(text) + "</text>";
+    auto line = [&](std::string_view t, double baseline) {
+        out += "<text class=\"qnp-mt\" x=\"96\" y=\"" + fixed(baseline, 0) + "\">" + xml_escape(t) + "</text>";
+    };
+    const double room = kRightEdge - kMarkerLeft;
+    if (text_width(text, kMarkerStyle) <= room) {
+        line(text, kMarkerBaseline);
+        return;
+    }
+    // Two lines: the first ends after the last "; " (between two values) that lets it fit, else
+    // after the last ", ", else at the last blank (or mid-word when none does); the second is cut
+    // where the legend row begins.
+    auto last_fitting = [&](std::string_view mark, std::size_t keep) {
+        std::size_t cut = 0;
+        for (std::size_t at = text.find(mark); at != std::string_view::npos; at = text.find(mark, at + 1)) {
+            if (text_width(text.substr(0, at + keep), kMarkerStyle) > room) break;
+            cut = at + keep;
+        }
+        return cut;
+    };
+    std::size_t cut = last_fitting("; ", 1);
+    if (cut == 0) cut = last_fitting(", ", 1);
+    if (cut == 0) cut = last_fitting(" ", 0);
+    if (cut == 0) cut = fit_width(text, kMarkerStyle, room).size() - 3;  // its start before the "…"
+    std::string_view rest = text.substr(cut);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    line(text.substr(0, cut), kMarkerFirstBaseline);
+    line(fit_width(rest, kMarkerStyle, std::min(right, kRightEdge) - kMarkerLeft), kMarkerSecondBaseline);
 }
 
 }  // namespace qn::figures

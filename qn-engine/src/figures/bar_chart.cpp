@@ -3,6 +3,7 @@
 
 #include "qn/figures/charts.h"
 #include "qn/figures/svg.h"
+#include "qn/figures/text_metrics.h"
 #include "qn/figures/texts.h"
 
 namespace qn::figures {
@@ -11,6 +12,42 @@ namespace {
 
 constexpr double kMaxBarWidth = 60;
 constexpr std::size_t kMaxValueLabels = 16;  // bars beyond this carry no value text
+constexpr double kTopValueBaseline = 55, kValueLineStep = 15;
+// Category labels too wide for their group alternate between two rows; the x title moves down.
+constexpr const char* kSecondRowBaseline = "315";
+constexpr double kStaggeredTitleBaseline = 336;
+constexpr double kLabelGap = 6;
+constexpr double kLastColumn = 518;
+
+struct CategoryLabels {
+    std::vector<std::string> texts;
+    bool staggered = false;
+};
+
+// Every D-th category's label, cut to `chars` characters and to the width it has: its group, or
+// two groups when the labels alternate between rows because one row would run them together.
+CategoryLabels category_labels(const std::vector<std::string>& categories, double group, std::size_t D,
+                               std::size_t chars) {
+    CategoryLabels out;
+    out.texts.resize(categories.size());
+    const double room = group * static_cast<double>(D) - kLabelGap;
+    bool fits = true;
+    for (std::size_t k = 0; k < categories.size(); k += D) {
+        out.texts[k] = truncate_chars(categories[k], chars);
+        fits = fits && text_width(out.texts[k], kTickStyle) <= room;
+    }
+    if (fits) return out;
+    out.staggered = categories.size() > D;
+    for (std::size_t k = 0; k < categories.size(); k += D) {
+        // A label at either end may not reach past the figure's edge.
+        const double cx = (static_cast<double>(k) + 0.5) * group + kFrameLeft;
+        const double edge = 2 * std::min(cx, kLastColumn - cx);
+        const double width = std::min(out.staggered ? 2 * room + kLabelGap : room, edge);
+        // A label cut to its characters that is still too wide is cut from the whole name instead.
+        if (text_width(out.texts[k], kTickStyle) > width) out.texts[k] = fit_width(categories[k], kTickStyle, width);
+    }
+    return out;
+}
 
 Axis bar_axis(double ymin, double ymax) {
     // Bars span more decades than lines before the scale turns logarithmic.
@@ -31,30 +68,37 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
                       const std::vector<std::size_t>& highlights, std::string_view x_label, std::string_view y_label,
                       std::string_view marker_line) {
     double ymin = INFINITY, ymax = -INFINITY;
-    bool any = false;
+    std::vector<double> values;
     for (const BarSeries& s : series)
         for (const std::optional<double>& v : s.values)
             if (v) {
-                any = true;
+                values.push_back(*v);
                 if (!std::isnan(*v)) {
                     ymin = std::min(ymin, *v);
                     ymax = std::max(ymax, *v);
                 }
             }
-    if (categories.empty() || !any) return std::string();
-    const Axis y = bar_axis(ymin, ymax);
-    std::string out;
-    draw_axes(out, std::nullopt, y, x_label, y_label, marker_line);
+    if (categories.empty() || values.empty()) return std::string();
+    Axis y = bar_axis(ymin, ymax);
+    y.whole = !y.logarithmic && whole_numbers(values);
 
     const std::size_t C = categories.size(), S = std::max<std::size_t>(series.size(), 1);
     const double group = 408.0 / static_cast<double>(C);
+    const std::size_t D = std::max<std::size_t>((C + 13) / 14, 1);
+    const CategoryLabels labels = category_labels(categories, group, D, C < 9 ? 12 : 6);
+    std::vector<LegendEntry> legend;
+    if (series.size() >= 2)
+        for (std::size_t s = 0; s < series.size(); ++s) legend.push_back({series[s].label, palette_class("qnp-b", s)});
+    std::string out;
+    draw_axes(out, std::nullopt, y, "", y_label, marker_line, legend);
+    x_axis_title(out, x_label, labels.staggered ? kStaggeredTitleBaseline : kXTitleBaseline);
+
     const double w = std::min(0.78 * group / static_cast<double>(S), kMaxBarWidth);
     const std::string bw = f1(std::max(w - 1, 1.0));
     const double baseline = y.logarithmic ? kFrameBottom : axis_position(y, 0);
-    const std::size_t D = std::max<std::size_t>((C + 13) / 14, 1);
-    const std::size_t label_chars = C < 9 ? 12 : 6;
     const bool value_labels = C * series.size() <= kMaxValueLabels;
     const bool highlighting = series.size() < 2 && !highlights.empty();
+    std::vector<TextBox> placed;
 
     for (std::size_t k = 0; k < C; ++k) {
         const double cx = (static_cast<double>(k) + 0.5) * group + 96;
@@ -71,20 +115,29 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
             out += "<rect class=\"" + cls + "\" x=\"" + f1(x) + "\" y=\"" + f1(top) + "\" width=\"" + bw +
                    "\" height=\"" + f1(std::max(h, 0.5)) + "\"/>";
             if (value_labels) {
-                double ty = (y.logarithmic || v >= 0) ? top - 4 : top + h + 13;
-                ty = std::max(ty, 55.0);
+                const bool above = y.logarithmic || v >= 0;
+                double ty = std::max(above ? top - 4 : top + h + 13, kTopValueBaseline);
+                const std::string text = sig4(v);
+                // A value that would run into its neighbour's moves a line away from its bar.
+                TextBox box = text_box(text, kBarTextStyle, x + w / 2, ty, Anchor::Middle);
+                for (int tries = 0; tries < 2 && std::any_of(placed.begin(), placed.end(), [&](const TextBox& o) {
+                                        return o.overlaps(box);
+                                    });
+                     ++tries) {
+                    ty = above ? std::max(ty - kValueLineStep, kTopValueBaseline) : ty + kValueLineStep;
+                    box = text_box(text, kBarTextStyle, x + w / 2, ty, Anchor::Middle);
+                }
+                if (std::any_of(placed.begin(), placed.end(), [&](const TextBox& o) { return o.overlaps(box); }))
+                    continue;  // no room: the caption still gives the value
+                placed.push_back(box);
                 out += "<text class=\"qnp-bt\" x=\"" + f1(x + w / 2) + "\" y=\"" + f1(ty) +
-                       "\" text-anchor=\"middle\">" + xml_escape(sig4(v)) + "</text>";
+                       "\" text-anchor=\"middle\">" + xml_escape(text) + "</text>";
             }
         }
         if (k % D == 0)
-            out += "<text class=\"qnp-t\" x=\"" + f1(cx) + "\" y=\"298\" text-anchor=\"middle\">" +
-                   xml_escape(truncate_chars(categories[k], label_chars)) + "</text>";
-    }
-    if (series.size() >= 2) {
-        std::vector<LegendEntry> legend;
-        for (std::size_t s = 0; s < series.size(); ++s) legend.push_back({series[s].label, palette_class("qnp-b", s)});
-        legend_row(out, legend);
+            out += "<text class=\"qnp-t\" x=\"" + f1(cx) + "\" y=\"" +
+                   (labels.staggered && (k / D) % 2 ? kSecondRowBaseline : "298") + "\" text-anchor=\"middle\">" +
+                   xml_escape(labels.texts[k]) + "</text>";
     }
     return out;
 }

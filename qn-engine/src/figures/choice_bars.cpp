@@ -77,7 +77,9 @@ OptDraft choice_bars_figure(EvalBudget& budget, const FigureContext& ctx) {
     FigureDraft d;
     d.body = bar_chart_highlight(desc->choices, BarSeries{"", values}, chosen,
                                  truncate_chars(capitalize_first(desc->label), 50), axis, ctx.marker_line);
-    d.title = truncate_chars(strip_paren_suffix(axis), 60) + " for each choice of " + lower_first(truncate_chars(desc->label, 50));
+    const std::vector<std::string> symbols = title_symbols(ctx);
+    d.title = truncate_keeping_entry(title_start(ctx.outputs, first, symbols), 60) +
+              " for each choice of " + lower_first(truncate_chars(desc->label, 50));
     d.caption = capitalize_first(strip_paren_suffix(axis)) + " for every choice of " + input->first +
                 ", every other input as you entered it" + (chosen ? " (highlighted: your choice)" : "") + ". " +
                 join_texts(items, "; ") + ".";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qn/figures/figure.h"
 #include "qn/figures/texts.h"
 
 namespace qn::figures {
@@ -14,6 +15,13 @@ constexpr double kCompanionRatio = 30;
 constexpr std::size_t kMaxSeries = 3;
 
 }  // namespace
+
+std::vector<std::string> title_symbols(const FigureContext& ctx) {
+    std::vector<std::string> declared;
+    for (const InputDescriptor& d : ctx.descriptors) declared.push_back(d.name);
+    for (const ResultOutput& o : ctx.outputs) declared.push_back(o.name);
+    return title_symbols(declared);
+}
 
 std::string primary_output_name(const ModelPack& model, std::string_view key, const EngineResult& result) {
     if (const Procedure* p = find_procedure(model.procedures, key)) return p->primary;

@@ -88,13 +88,12 @@ OptDraft grid_figure(EvalBudget& budget, const FigureContext& ctx, const SweepIn
             body += "<rect class=\"" + palette_class("qnp-b", c.category) + "\" x=\"" + f1(x0) + "\" y=\"" + f1(y0) +
                     "\" width=\"" + f1(x1 - x0) + "\" height=\"" + f1(y1 - y0) + "\"/>";
     }
-    draw_axes(body, ax, ay, sweep_axis_label(a), sweep_axis_label(b), ctx.marker_line);
+    std::vector<LegendEntry> legend;
+    for (std::size_t k = 0; k < categories.size(); ++k) legend.push_back({categories[k], palette_class("qnp-b", k)});
+    draw_axes(body, ax, ay, sweep_axis_label(a), sweep_axis_label(b), ctx.marker_line, legend);
     const std::string cx = f1(axis_position(ax, a.value)), cy = f1(axis_position(ay, b.value));
     body += "<circle class=\"qnp-k\" cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"8\"/><circle class=\"qnp-m\" cx=\"" + cx +
             "\" cy=\"" + cy + "\" r=\"4\"/>";
-    std::vector<LegendEntry> legend;
-    for (std::size_t k = 0; k < categories.size(); ++k) legend.push_back({categories[k], palette_class("qnp-b", k)});
-    legend_row(body, legend);
 
     const std::string label = capitalize_first(output_label(ctx.outputs, *a.shade_output));
     FigureDraft d;

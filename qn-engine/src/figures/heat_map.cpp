@@ -6,6 +6,7 @@
 #include "qn/base/number_text.h"
 #include "qn/figures/axes.h"
 #include "qn/figures/svg.h"
+#include "qn/figures/text_metrics.h"
 #include "qn/figures/texts.h"
 #include "qn/unicode/unicode.h"
 
@@ -15,8 +16,54 @@ namespace {
 
 constexpr std::size_t kMaxValueTexts = 144;  // larger tables are shaded only
 constexpr std::size_t kMaxLabels = 16;
+constexpr double kReadableContrast = 4.5;
+constexpr double kMinValueSize = 6;
+
+double luminance(Rgb c) {
+    auto lin = [](double v) {
+        v /= 255;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+std::string_view dark_of(std::string_view light) {
+    for (const ColourSwap& s : kDarkSwaps)
+        if (s.light == light) return s.dark;
+    return light;
+}
+
+// The value text reads on its cell (the cell's colour at its opacity over the card) in both
+// palettes: the quiet grey where it is clear enough, else the strong text.
+const char* value_class(bool negative, double opacity) {
+    const std::string_view cell = negative ? "#7a5cf0" : "#e0306f";
+    auto readable = [&](std::string_view text) {
+        for (bool dark : {false, true}) {
+            const Rgb under = over_card(hex_colour(cell), opacity, hex_colour(dark ? kDarkCard : kLightCard));
+            if (contrast_ratio(hex_colour(dark ? dark_of(text) : text), under) < kReadableContrast) return false;
+        }
+        return true;
+    };
+    return readable("#7f7c8a") ? "qnp-ht" : "qnp-hs";
+}
 
 }  // namespace
+
+Rgb hex_colour(std::string_view hex) {
+    auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+    auto byte = [&](std::size_t i) { return static_cast<double>(digit(hex[i]) * 16 + digit(hex[i + 1])); };
+    return {byte(1), byte(3), byte(5)};
+}
+
+Rgb over_card(Rgb fill, double opacity, Rgb card) {
+    return {opacity * fill.r + (1 - opacity) * card.r, opacity * fill.g + (1 - opacity) * card.g,
+            opacity * fill.b + (1 - opacity) * card.b};
+}
+
+double contrast_ratio(Rgb a, Rgb b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 std::optional<MatrixRows> matrix_rows(const Json& value) {
     if (!value.is_array() || value.size() < 1 || value.size() > kMaxMatrixSide) return std::nullopt;
@@ -50,7 +97,7 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
     const double fs = std::min(14.0, std::max(8.0, 0.32 * s));
     const double ls = std::max(8.0, std::min(12.0, 0.6 * s));
     const bool value_texts = R * C <= kMaxValueTexts;
-    const std::string cell = f1(s), inner = f1(s - 1), fsz = fixed(fs, 0), lsz = fixed(ls, 0);
+    const std::string cell = f1(s), inner = f1(s - 1), lsz = fixed(ls, 0);
     for (std::size_t i = 0; i < rows.size() && i < R; ++i)
         for (std::size_t j = 0; j < rows[i].size(); ++j) {
             const double v = rows[i][j];
@@ -63,9 +110,17 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
             const double a = m > 0 ? 0.12 + 0.78 * std::fabs(v) / m : 0.12;
             out += std::string("<rect class=\"") + (v < 0 ? "qnp-hn" : "qnp-hp") + "\" x=\"" + f1(x) + "\" y=\"" + f1(y) +
                    "\" width=\"" + inner + "\" height=\"" + inner + "\" fill-opacity=\"" + fixed(a, 2) + "\"/>";
-            if (value_texts)
-                out += "<text class=\"qnp-ht\" x=\"" + f1(x + s / 2) + "\" y=\"" + f1(y + s / 2 + 0.35 * fs) +
-                       "\" text-anchor=\"middle\" font-size=\"" + fsz + "\">" + xml_escape(format_sig(3, v)) + "</text>";
+            if (value_texts) {
+                // A value wider than its cell is written smaller, and not at all when it would be too
+                // small to read.
+                const std::string text = format_sig(3, v);
+                const double width = text_width(text, TextStyle{Face::Mono, fs});
+                const double size = width > s - 3 ? std::floor(fs * (s - 3) / width) : fs;
+                if (size < kMinValueSize) continue;
+                out += std::string("<text class=\"") + value_class(v < 0, std::round(a * 100) / 100) + "\" x=\"" +
+                       f1(x + s / 2) + "\" y=\"" + f1(y + s / 2 + 0.35 * size) + "\" text-anchor=\"middle\" font-size=\"" +
+                       fixed(size, 0) + "\">" + xml_escape(text) + "</text>";
+            }
         }
     const std::size_t r = std::max<std::size_t>(1, (R + kMaxLabels - 1) / kMaxLabels);
     for (std::size_t k = 0; k < row_labels.size(); k += r)
@@ -77,10 +132,15 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
     if (n < 3) n = 2;
     n = std::min<std::size_t>(n, 8);
     const std::string label_y = f1(52 + static_cast<double>(R) * s + 15);
-    for (std::size_t k = 0; k < column_labels.size(); k += c)
+    for (std::size_t k = 0; k < column_labels.size(); k += c) {
+        // Cut further while it would reach into its neighbour's room.
+        std::size_t chars = n;
+        std::string label = truncate_chars_left(column_labels[k], chars);
+        while (chars > 2 && text_width(label, kLegendStyle) > s * static_cast<double>(c) - 4)
+            label = truncate_chars_left(column_labels[k], --chars);
         out += "<text class=\"qnp-lt\" x=\"" + f1(x0 + (static_cast<double>(k) + 0.5) * s) + "\" y=\"" + label_y +
-               "\" text-anchor=\"middle\" font-size=\"" + lsz + "\">" +
-               xml_escape(truncate_chars_left(column_labels[k], n)) + "</text>";
+               "\" text-anchor=\"middle\" font-size=\"" + lsz + "\">" + xml_escape(label) + "</text>";
+    }
     return out;
 }
 

@@ -3,6 +3,7 @@
 
 #include "qn/figures/charts.h"
 #include "qn/figures/svg.h"
+#include "qn/figures/text_metrics.h"
 #include "qn/figures/texts.h"
 
 namespace qn::figures {
@@ -33,9 +34,17 @@ Axis x_axis_of(const LineChart& c) {
             hi += d;
         }
     }
-    Axis axis = Axis::horizontal(lo, hi, log);
-    axis.whole = c.whole_x;
-    return axis;
+    Axis a = Axis::horizontal(lo, hi, log);
+    a.whole = c.whole_x;
+    if (!a.whole && c.discrete) {
+        std::vector<double> xs;
+        for (const LineSeries& s : c.series)
+            for (const OptPoint& p : s.points)
+                if (p) xs.push_back(p->x);
+        if (c.marker) xs.push_back(c.marker->x);
+        a.whole = whole_numbers(xs);
+    }
+    return a;
 }
 
 std::optional<Axis> y_axis_of(const LineChart& c) {
@@ -76,7 +85,9 @@ std::optional<Axis> y_axis_of(const LineChart& c) {
         ymax += p;
     }
     const double d = (ymax - ymin) * 0.06;
-    return Axis::vertical(ymin - d, ymax + d, false);
+    Axis a = Axis::vertical(ymin - d, ymax + d, false);
+    a.whole = whole_numbers(ys);
+    return a;
 }
 
 void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis& x) {
@@ -116,7 +127,7 @@ void draw_marker(std::string& out, const LineChart& c, const Axis& x, const Axis
     const Point m = *c.marker;
     const double px = axis_position(x, m.x), py = axis_position(y, m.y);
     const std::string label = truncate_chars(c.marker_label, 40);
-    const double w = 9.0 * static_cast<double>(char_count(label));
+    const double w = text_width(label, kMarkerStyle);
     double tx = px + 10;
     std::string anchor = "start";
     if (tx + w > kFrameRight) {
@@ -141,7 +152,10 @@ std::string line_chart(const LineChart& c) {
     const Axis x = x_axis_of(c);
     const std::optional<Axis> y = y_axis_of(c);
     if (!c.bands.empty()) draw_bands(out, c.bands, x);
-    draw_axes(out, x, y, c.x_label, c.y_label, c.marker_line);
+    std::vector<LegendEntry> legend;
+    if (y && c.series.size() >= 2)
+        for (std::size_t i = 0; i < c.series.size(); ++i) legend.push_back({c.series[i].label, palette_class("qnp-b", i)});
+    draw_axes(out, x, y, c.x_label, c.y_label, c.marker_line, legend);
     if (!y) return out;
     out += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
            "<g clip-path=\"url(#CLIPID)\">";
@@ -161,11 +175,6 @@ std::string line_chart(const LineChart& c) {
         }
     }
     out += "</g>";
-    if (c.series.size() >= 2) {
-        std::vector<LegendEntry> legend;
-        for (std::size_t i = 0; i < c.series.size(); ++i) legend.push_back({c.series[i].label, palette_class("qnp-b", i)});
-        legend_row(out, legend);
-    }
     if (c.marker && !(y->logarithmic && c.marker->y <= 0)) draw_marker(out, c, x, *y);
     return out;
 }

@@ -11,6 +11,7 @@
 #include "qn/figures/number_reader.h"
 #include "qn/figures/svg.h"
 #include "qn/figures/sweep.h"
+#include "qn/figures/text_metrics.h"
 #include "qn/figures/texts.h"
 
 namespace qn::figures {
@@ -127,8 +128,22 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
     for (const PlaneVector* s : stars) add(Point{s->x, s->y});
     const Frame f = square_frame(xs, ys);
 
+    // Each point's colour: its label's place among the distinct labels, in order of first appearance.
+    std::vector<std::string> distinct;
+    std::vector<std::size_t> colour(n, 0);
+    if (label_source)
+        for (std::size_t i = 0; i < n; ++i) {
+            auto it = std::find(distinct.begin(), distinct.end(), labels[i]);
+            if (it == distinct.end()) it = distinct.insert(distinct.end(), labels[i]);
+            colour[i] = static_cast<std::size_t>(it - distinct.begin());
+        }
+    std::vector<LegendEntry> legend;
+    if (label_source && !distinct.empty() && distinct.size() <= kLegendMax)
+        for (std::size_t k = 0; k < distinct.size(); ++k)
+            legend.push_back({*label_source + " " + distinct[k], palette_class("qnp-d", k)});
+
     std::string body;
-    draw_axes(body, f.x, f.y, "First column", "Second column", ctx.marker_line);
+    draw_axes(body, f.x, f.y, "First column", "Second column", ctx.marker_line, legend);
     body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath><g clip-path=\"url(#CLIPID)\">";
     if (line) {
         const double w1 = w->x, w2 = w->y;
@@ -142,18 +157,8 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
                     f1(f.py(ends->first.y)) + "\" x2=\"" + f1(f.px(ends->second.x)) + "\" y2=\"" + f1(f.py(ends->second.y)) +
                     "\"/>";
     }
-    std::vector<std::string> distinct;
     for (std::size_t i = 0; i < n; ++i) {
-        std::size_t k = 0;
-        if (label_source) {
-            auto it = std::find(distinct.begin(), distinct.end(), labels[i]);
-            if (it == distinct.end()) {
-                distinct.push_back(labels[i]);
-                it = distinct.end() - 1;
-            }
-            k = static_cast<std::size_t>(it - distinct.begin());
-        }
-        body += "<circle class=\"" + palette_class("qnp-d", k) + "\" cx=\"" + f1(f.px(set.points[i].x)) + "\" cy=\"" +
+        body += "<circle class=\"" + palette_class("qnp-d", colour[i]) + "\" cx=\"" + f1(f.px(set.points[i].x)) + "\" cy=\"" +
                 f1(f.py(set.points[i].y)) + "\" r=\"5\"/>";
     }
     for (const NamedPoints& s : squares)
@@ -167,12 +172,6 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
                 " Z\"/>";
     }
     body += "</g>";
-    if (label_source && !distinct.empty() && distinct.size() <= kLegendMax) {
-        std::vector<LegendEntry> legend;
-        for (std::size_t k = 0; k < distinct.size(); ++k)
-            legend.push_back({*label_source + " " + distinct[k], palette_class("qnp-d", k)});
-        legend_row(body, legend);
-    }
 
     FigureDraft d;
     d.title = "The points of " + set.name + " in the plane";
@@ -184,6 +183,32 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
     for (const PlaneVector* s : stars) d.caption += " Star: " + s->name + " = (" + sig4(s->x) + ", " + sig4(s->y) + ").";
     if (line) d.caption += " Line: where w.x + b = 0.";
     return d;
+}
+
+// A tip's label beside it: up and to the right, else the first of the other places that keeps
+// it over the frame (clear of the tick labels) and clear of the labels placed before.
+void place_tip_label(std::string& body, std::vector<TextBox>& placed, const std::string& text, double tx, double ty) {
+    struct Spot {
+        double dx, dy;
+        Anchor anchor;
+    };
+    static constexpr Spot kSpots[] = {{7, -7, Anchor::Start},  {-7, -7, Anchor::End},  {7, 19, Anchor::Start},
+                                      {-7, 19, Anchor::End},   {7, -22, Anchor::Start}, {-7, -22, Anchor::End},
+                                      {7, 34, Anchor::Start},  {-7, 34, Anchor::End}};
+    auto fits = [&](const TextBox& b) {
+        if (b.x0 < kFrameLeft || b.x1 > 518 || b.y0 < kFrameTop - 4 || b.y1 > kFrameBottom) return false;
+        return std::none_of(placed.begin(), placed.end(), [&](const TextBox& o) { return o.overlaps(b); });
+    };
+    const Spot* chosen = &kSpots[0];
+    for (const Spot& s : kSpots)
+        if (fits(text_box(text, kBarTextStyle, tx + s.dx, ty + s.dy, s.anchor))) {
+            chosen = &s;
+            break;
+        }
+    placed.push_back(text_box(text, kBarTextStyle, tx + chosen->dx, ty + chosen->dy, chosen->anchor));
+    body += "<text class=\"qnp-bt\" x=\"" + f1(tx + chosen->dx) + "\" y=\"" + f1(ty + chosen->dy) + "\"" +
+            (chosen->anchor == Anchor::Start ? "" : std::string(" text-anchor=\"") + anchor_name(chosen->anchor) + "\"") +
+            ">" + xml_escape(text) + "</text>";
 }
 
 OptDraft vector_mode(const FigureContext& ctx, std::vector<PlaneVector> vectors) {
@@ -226,18 +251,26 @@ OptDraft vector_mode(const FigureContext& ctx, std::vector<PlaneVector> vectors)
     draw_axes(body, f.x, f.y, "First entry", "Second entry", ctx.marker_line);
     const std::string ox = f1(f.px(0)), oy = f1(f.py(0));
     std::vector<std::string> named;
+    // Vectors whose tips read the same share one label; "a, b (1, 2)".
+    std::vector<std::pair<std::string, const PlaneVector*>> tips;
     for (std::size_t i = 0; i < vectors.size(); ++i) {
         const PlaneVector& v = vectors[i];
         const std::string line = v.answer ? palette_class("qnp-c", i % 3) : "qnp-c4";
         const std::string dot = v.answer ? palette_class("qnp-d", i % 3) : "qnp-d4";
         const double tx = f.px(v.x), ty = f.py(v.y);
-        const std::string text = v.name + " (" + sig4(v.x) + ", " + sig4(v.y) + ")";
         body += "<line class=\"" + line + "\" x1=\"" + ox + "\" y1=\"" + oy + "\" x2=\"" + f1(tx) + "\" y2=\"" + f1(ty) +
-                "\"/><circle class=\"" + dot + "\" cx=\"" + f1(tx) + "\" cy=\"" + f1(ty) +
-                "\" r=\"4.5\"/><text class=\"qnp-bt\" x=\"" + f1(tx + 7) + "\" y=\"" + f1(ty - 7) + "\">" + xml_escape(text) +
-                "</text>";
-        named.push_back(v.name + " = (" + sig4(v.x) + ", " + sig4(v.y) + ")");
+                "\"/><circle class=\"" + dot + "\" cx=\"" + f1(tx) + "\" cy=\"" + f1(ty) + "\" r=\"4.5\"/>";
+        const std::string at = sig4(v.x) + ", " + sig4(v.y);
+        auto same = std::find_if(tips.begin(), tips.end(), [&](const auto& t) {
+            return sig4(t.second->x) + ", " + sig4(t.second->y) == at;
+        });
+        if (same == tips.end()) tips.push_back({v.name, &v});
+        else same->first += ", " + v.name;
+        named.push_back(v.name + " = (" + at + ")");
     }
+    std::vector<TextBox> placed;
+    for (const auto& [names, v] : tips) place_tip_label(body, placed, names + " (" + sig4(v->x) + ", " + sig4(v->y) + ")",
+                                                         f.px(v->x), f.py(v->y));
     FigureDraft d;
     d.title = "The vectors in the plane";
     d.body = std::move(body);

@@ -77,10 +77,12 @@ OptDraft against_rising(const FigureContext& ctx, const NumericList& xs, const s
     const Axis ax = Axis::horizontal(x0, x1, false), ay = Axis::vertical(y0, y1, false);
     const std::string x_label = list_label(ctx.outputs, xs);
     const std::string y_label = ys.size() == 1 ? list_label(ctx.outputs, *ys.front()) : "Value";
-    std::string body;
-    draw_axes(body, ax, ay, x_label, y_label, ctx.marker_line);
-    const double py0 = axis_position(ay, 0);
     std::vector<LegendEntry> legend;
+    if (ys.size() >= 2)
+        for (std::size_t i = 0; i < ys.size(); ++i) legend.push_back({ys[i]->output->name, palette_class("qnp-b", i)});
+    std::string body;
+    draw_axes(body, ax, ay, x_label, y_label, ctx.marker_line, legend);
+    const double py0 = axis_position(ay, 0);
     std::vector<std::string> names;
     for (std::size_t i = 0; i < ys.size(); ++i) {
         std::vector<OptPoint> pts;
@@ -92,13 +94,14 @@ OptDraft against_rising(const FigureContext& ctx, const NumericList& xs, const s
                 body += "<line class=\"qnp-g\" x1=\"" + px + "\" y1=\"" + f1(py0) + "\" x2=\"" + px + "\" y2=\"" + py + "\"/>";
             body += "<circle class=\"" + palette_class("qnp-d", i) + "\" cx=\"" + px + "\" cy=\"" + py + "\" r=\"3.5\"/>";
         }
-        legend.push_back({ys[i]->output->name, palette_class("qnp-b", i)});
         names.push_back(ys[i]->output->name);
     }
-    if (ys.size() >= 2) legend_row(body, legend);
     FigureDraft d;
-    d.title = truncate_chars(strip_paren_suffix(y_label), 50) + " against " +
-              lower_first(truncate_chars(strip_paren_suffix(x_label), 50));
+    const std::vector<std::string> symbols = title_symbols(ctx);
+    d.title = truncate_chars(ys.size() == 1 ? title_start(ctx.outputs, SeriesRef::whole(ys.front()->output->name), symbols)
+                                            : std::string("Value"),
+                             50) +
+              " against " + lower_first(truncate_chars(title_label(ctx.outputs, SeriesRef::whole(xs.output->name), symbols), 50));
     d.body = std::move(body);
     d.caption = "The computed " + join_texts(names, " and ") + " plotted against " + xs.output->name + " (" +
                 std::to_string(xs.values.size()) + " points, from your inputs).";
@@ -145,7 +148,8 @@ OptDraft every_entry(const FigureContext& ctx, const std::vector<NumericList>& l
         c.marker_line = ctx.marker_line;
         d.body = line_chart(c);
     }
-    d.title = group.size() == 1 ? computed_title(strip_paren_suffix(y_label)) : "The computed " + join_texts(names, ", ");
+    d.title = group.size() == 1 ? computed_title(title_label(ctx.outputs, SeriesRef::whole(l0.output->name), title_symbols(ctx)))
+                                : "The computed " + join_texts(names, ", ");
     std::vector<std::string> shown;
     for (std::size_t i = 0; i < n && i < kCaptionValues; ++i) shown.push_back(sig4(l0.values[i]));
     d.caption = "Every entry of " + join_texts(names, ", ") + " as computed for your inputs (" + std::to_string(n) +

@@ -236,16 +236,21 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     chart.whole_x = in.integer;
     chart.log_x_allowed = in.positive_only;
 
-    std::string output_text;
-    if (!in.series.empty() && !flat)
+    std::string output_text, title_text;
+    const std::vector<std::string> symbols = title_symbols(ctx);
+    if (!in.series.empty() && !flat) {
         output_text = series_label(base, in.series.front());
-    else if (in.shade_output)
+        title_text = title_start(base, in.series.front(), symbols);
+    } else if (in.shade_output) {
         output_text = output_label(base, *in.shade_output);
+        title_text = title_start(base, SeriesRef::whole(*in.shade_output), symbols);
+    }
     const std::string stripped = strip_paren_suffix(output_text);
     const std::string unit_suffix = has_unit(in.unit) ? " " + in.unit : "";
 
     FigureDraft d;
-    d.title = capitalize_first(truncate_chars(stripped, 60)) + " as " + lower_first(truncate_chars(in.label, 50)) + " varies";
+    d.title = truncate_keeping_entry(title_text, 60) + " as " +
+              lower_first(truncate_keeping_entry(in.label, 50)) + " varies";
     d.body = line_chart(chart);
     d.caption = capitalize_first(stripped) + " as " + swept_name(in) + " runs from " + sig4(xmin) + " to " + sig4(xmax) +
                 unit_suffix + ", every other input as you entered it (" + std::to_string(answered.size()) + " solutions).";

@@ -1,5 +1,6 @@
 #include "qn/figures/texts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "qn/base/number_text.h"
@@ -166,6 +167,117 @@ std::string lower_first(std::string_view t) {
     std::size_t j = 0;
     const char32_t c = str_next_char(t, j);
     return map_first(t, unicode::to_lower(c), j);
+}
+
+namespace {
+
+bool symbol_like(std::string_view s) {
+    if (s.empty()) return false;
+    if (utf8_length(s) <= 2) return true;
+    for (char c : s)
+        if (c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return true;
+    return false;
+}
+
+bool word_char(char c) { return c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The words of a text: runs of ASCII letters, digits and "_".
+std::vector<std::string_view> ascii_words(std::string_view t) {
+    std::vector<std::string_view> out;
+    for (std::size_t i = 0; i < t.size();) {
+        if (!word_char(t[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < t.size() && word_char(t[j])) ++j;
+        out.push_back(t.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+bool is_symbol(std::string_view word, const std::vector<std::string>& symbols) {
+    return std::find(symbols.begin(), symbols.end(), word) != symbols.end();
+}
+
+// Where the part that tells one entry from the others begins (the text's end when it has none).
+std::size_t entry_part(std::string_view t) {
+    for (std::string_view mark : {", entry ", ", row "})
+        if (std::size_t at = t.rfind(mark); at != std::string_view::npos) return at;
+    return t.size();
+}
+
+}  // namespace
+
+std::vector<std::string> title_symbols(const std::vector<std::string>& declared) {
+    std::vector<std::string> out;
+    for (const std::string& s : declared)
+        if (symbol_like(s)) out.push_back(s);
+    return out;
+}
+
+bool formula_meaning(std::string_view meaning, const std::vector<std::string>& symbols) {
+    if (meaning.find_first_of("=/^(|") != std::string_view::npos) return true;
+    for (std::string_view w : ascii_words(meaning))
+        if (is_symbol(w, symbols)) return true;
+    return false;
+}
+
+namespace {
+
+// The meaning that names the output in a title, when it is no formula.
+std::optional<std::string_view> title_meaning(const std::vector<ResultOutput>& outputs, const SeriesRef& ref,
+                                              const std::vector<std::string>& symbols) {
+    for (const ResultOutput& o : outputs)
+        if (o.name == ref.name) {
+            if (!o.meaning.empty() && !formula_meaning(o.meaning, symbols)) return o.meaning;
+            break;
+        }
+    return std::nullopt;
+}
+
+std::string entry_suffix(const SeriesRef& ref) { return ref.index ? ", entry " + std::to_string(*ref.index + 1) : ""; }
+
+}  // namespace
+
+std::string title_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref,
+                        const std::vector<std::string>& symbols) {
+    return std::string(title_meaning(outputs, ref, symbols).value_or(ref.name)) + entry_suffix(ref);
+}
+
+std::string title_start(const std::vector<ResultOutput>& outputs, const SeriesRef& ref,
+                        const std::vector<std::string>& symbols) {
+    // A symbol is written as declared; a meaning begins the title as a sentence does.
+    const std::optional<std::string_view> meaning = title_meaning(outputs, ref, symbols);
+    return (meaning ? title_first(*meaning, symbols) : ref.name) + entry_suffix(ref);
+}
+
+std::string title_first(std::string_view text, const std::vector<std::string>& symbols) {
+    const std::vector<std::string_view> words = ascii_words(text);
+    if (!words.empty() && words.front().data() == text.data()) {
+        const std::string_view w = words.front();
+        if (is_symbol(w, symbols) || w.find_first_of("_0123456789") != std::string_view::npos) return std::string(text);
+        // A formula such as sigma(w.x + b) is not a sentence.
+        if (w.size() < text.size() && text[w.size()] == '(') return std::string(text);
+    }
+    return capitalize_first(text);
+}
+
+std::string truncate_keeping_entry(std::string_view text, std::size_t n) {
+    const std::size_t at = entry_part(text);
+    std::string base(text.substr(0, at));
+    const std::string_view entry = text.substr(at);
+    const std::size_t room = n > utf8_length(entry) + 4 ? n - utf8_length(entry) : 4;
+    // Parenthetical remarks go first, each with the blank before it, while the text is too long.
+    while (utf8_length(base) > room) {
+        const std::size_t open = base.find(" (");
+        if (open == std::string::npos) break;
+        std::size_t close = open + 2;
+        for (int depth = 1; close < base.size() && depth > 0; ++close) depth += base[close] == '(' ? 1 : base[close] == ')' ? -1 : 0;
+        base.erase(open, close - open);
+    }
+    return truncate_chars(base, room) + std::string(entry);
 }
 
 std::vector<std::string> answer_lines(const std::vector<std::string>& names,

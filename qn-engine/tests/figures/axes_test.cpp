@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qn/figures/text_metrics.h"
+
 #include <cfloat>
 #include <cmath>
 
@@ -85,23 +87,115 @@ TEST(FigureAxes, PathLiftsThePen) {
     EXPECT_EQ(path_data({Point{0, 10}, Point{5, 0}, Point{10, 100}}, x, ly), "M96.0,161.0 M504.0,44.0");
 }
 
+// The texts of one class drawn into `svg`, with their x and y attributes.
+struct Drawn {
+    std::string text;
+    double x, y;
+};
+std::vector<Drawn> texts_of(const std::string& svg, const std::string& css_class) {
+    std::vector<Drawn> out;
+    const std::string open = "<text class=\"" + css_class + "\" x=\"";
+    for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+        const std::size_t xs = at + open.size();
+        const std::size_t ys = svg.find("y=\"", xs) + 3;
+        const std::size_t gt = svg.find('>', at) + 1;
+        out.push_back({svg.substr(gt, svg.find("</text>", gt) - gt), std::stod(svg.substr(xs)), std::stod(svg.substr(ys))});
+    }
+    return out;
+}
+
 TEST(FigureAxes, LegendPlacedFromTheRight) {
     std::string out;
     legend_row(out, {{"aa", "qnp-b"}, {"b", "qnp-b2"}, {"", "qnp-b3"}, {"c", "qnp-b4"}, {"d", "qnp-b"}});
-    // 22 units plus 7 per character each, leftwards from 504; the empty label takes no place.
-    EXPECT_EQ(out,
-              "<rect class=\"qnp-b\" x=\"475.0\" y=\"28\" width=\"12\" height=\"10\"/><text class=\"qnp-lt\" "
-              "x=\"491.0\" y=\"37\">d</text>"
-              "<rect class=\"qnp-b4\" x=\"446.0\" y=\"28\" width=\"12\" height=\"10\"/><text class=\"qnp-lt\" "
-              "x=\"462.0\" y=\"37\">c</text>"
-              "<rect class=\"qnp-b2\" x=\"417.0\" y=\"28\" width=\"12\" height=\"10\"/><text class=\"qnp-lt\" "
-              "x=\"433.0\" y=\"37\">b</text>"
-              "<rect class=\"qnp-b\" x=\"381.0\" y=\"28\" width=\"12\" height=\"10\"/><text class=\"qnp-lt\" "
-              "x=\"397.0\" y=\"37\">aa</text>");
+    const std::vector<Drawn> t = texts_of(out, "qnp-lt");
+    ASSERT_EQ(t.size(), 4u);  // the empty label takes no place
+    EXPECT_EQ(t[0].text, "d");
+    EXPECT_EQ(t[3].text, "aa");
+    // Each text ends a gap before the next swatch; the last ends that gap before the frame's edge.
+    // (Positions are written with one decimal.)
+    EXPECT_NEAR(t[0].x + text_width("d", kLegendStyle), 494, 0.05);
+    for (std::size_t i = 1; i < t.size(); ++i)
+        EXPECT_NEAR(t[i].x + text_width(t[i].text, kLegendStyle) + 10, t[i - 1].x - 16, 0.1) << i;
+    EXPECT_NEAR(legend_left({{"aa", "qnp-b"}, {"b", "qnp-b2"}, {"", "qnp-b3"}, {"c", "qnp-b4"}, {"d", "qnp-b"}}),
+                t[3].x - 16, 0.05);
     std::string five;
     legend_row(five, {{"a", "x"}, {"b", "x"}, {"c", "x"}, {"d", "x"}, {"e", "x"}});
     EXPECT_EQ(five.find(">a<"), std::string::npos);
     EXPECT_NE(five.find(">b<"), std::string::npos);
+    // Four long labels are cut so that the row stays over the frame.
+    std::string wide;
+    const std::string label = "a rather long legend label";
+    legend_row(wide, {{label, "x"}, {label, "x"}, {label, "x"}, {label, "x"}});
+    EXPECT_GE(texts_of(wide, "qnp-lt").back().x - 16, 96);
+    EXPECT_NE(wide.find("\xE2\x80\xA6"), std::string::npos);
+}
+
+TEST(FigureAxes, WholeNumberTicksAndLabels) {
+    struct Case {
+        const char* name;
+        double low, high;
+        bool vertical;
+        std::vector<std::string> labels;
+    } cases[] = {
+        // Whole numbers step by 1 at least: no 1.2, 1.4, ...
+        {"small range", 0.9, 3.1, false, {"1", "2", "3"}},
+        {"counts in full on x", 200000, 250000, false, {"200,000", "210,000", "220,000", "230,000", "240,000", "250,000"}},
+        {"in full on y up to 999,999", 999990, 1000000, true,
+         {"999,990", "999,992", "999,994", "999,996", "999,998", "1e+06"}},
+        {"negative", -3.2, 0.2, true, {"-3", "-2", "-1", "0"}},
+    };
+    for (const Case& c : cases) {
+        Axis a = c.vertical ? Axis::vertical(c.low, c.high, false) : Axis::horizontal(c.low, c.high, false);
+        a.whole = true;
+        std::string out;
+        draw_axes(out, c.vertical ? std::nullopt : std::optional(a), c.vertical ? std::optional(a) : std::nullopt, "", "", "");
+        std::vector<std::string> got;
+        for (const Drawn& d : texts_of(out, "qnp-t")) got.push_back(d.text);
+        EXPECT_EQ(got, c.labels) << c.name;
+    }
+}
+
+TEST(FigureAxes, CrowdedXLabelsAreThinnedAndKeptInside) {
+    Axis a = Axis::horizontal(0, 11000000, false);
+    a.whole = true;
+    std::string out;
+    draw_axes(out, a, std::nullopt, "", "", "");
+    const std::vector<Drawn> t = texts_of(out, "qnp-t");
+    ASSERT_GE(t.size(), 2u);
+    EXPECT_LT(t.size(), axis_ticks(a).size());
+    for (std::size_t i = 1; i < t.size(); ++i)
+        EXPECT_GT(t[i].x - t[i - 1].x, (text_width(t[i].text, kTickStyle) + text_width(t[i - 1].text, kTickStyle)) / 2);
+    for (const Drawn& d : t) EXPECT_LE(d.x + text_width(d.text, kTickStyle) / 2, 519);
+}
+
+TEST(FigureAxes, LongMarkerLineWrapsBeforeTheLegend) {
+    const std::string line = "w_new = [0.999, -1.999, 0.5, 0.25, ...], m_new = [0.05, -0.1], v_new = [0.00025, 0.001]";
+    std::string out;
+    const std::vector<LegendEntry> legend{{"first", "qnp-b"}, {"second", "qnp-b2"}};
+    draw_axes(out, std::nullopt, Axis::vertical(0, 1, false), "", "", line, legend);
+    const std::vector<Drawn> t = texts_of(out, "qnp-mt");
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].y, 16);
+    EXPECT_EQ(t[1].y, 34);
+    EXPECT_LE(96 + text_width(t[0].text, kMarkerStyle), 518);
+    EXPECT_EQ(t[0].text.back(), ',');  // broken at a blank
+    EXPECT_LE(96 + text_width(t[1].text, kMarkerStyle), legend_left(legend));
+    // A short one stays one line at its old place.
+    std::string one;
+    marker_text(one, "v = 1");
+    EXPECT_EQ(one, "<text class=\"qnp-mt\" x=\"96\" y=\"20\">v = 1</text>");
+}
+
+TEST(FigureAxes, TitlesAreCutToTheFigure) {
+    const std::string title(80, 'W');
+    std::string out;
+    draw_axes(out, Axis::horizontal(0, 1, false), Axis::vertical(0, 1, false), title, title, "");
+    const std::size_t x_at = out.find("<text class=\"qnp-l\" x=\"300.0\"");
+    ASSERT_NE(x_at, std::string::npos);
+    const std::size_t gt = out.find('>', x_at) + 1;
+    const std::string shown = out.substr(gt, out.find("</text>", gt) - gt);
+    EXPECT_LE(300 + text_width(shown, kAxisTitleStyle) / 2, 518);
+    EXPECT_GT(300 + text_width(shown, kAxisTitleStyle) / 2, 480);
 }
 
 TEST(FigureAxes, AxesTitlesAndMarker) {

@@ -52,7 +52,9 @@ TEST(BarChart, LabelsHighlightsAndLegend) {
         b.push_back(i + 2);
     }
     const std::string many = bar_chart(cats, {{"first", a}, {"second", b}}, {1}, "", "", "");
-    EXPECT_EQ(count(many, "y=\"298\""), 10u);  // every second category
+    // Every second category, too wide for one row: alternating between two.
+    EXPECT_EQ(count(many, "y=\"298\""), 5u);
+    EXPECT_EQ(count(many, "y=\"315\""), 5u);
     EXPECT_TRUE(has(many, ">cat...</text>"));
     EXPECT_EQ(count(many, "qnp-bt"), 0u);  // 40 bars: no value labels
     EXPECT_EQ(count(many, "class=\"qnp-b2\""), 21u);  // highlights ignored with two series; legend swatch

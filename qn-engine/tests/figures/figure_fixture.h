@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,15 @@
 #include "qn/py/budget.h"
 
 namespace qn::figures::test {
+
+// A whole document against its stored copy; when they differ the new one is written to the test's
+// temporary folder, to be looked at (and, when right, copied over tests/figures/data/<file>).
+inline void expect_golden_svg(const std::string& svg, std::string_view stored, const char* file) {
+    if (svg == stored) return;
+    const std::string path = ::testing::TempDir() + file;
+    std::ofstream(path) << svg;
+    ADD_FAILURE() << file << " differs from the drawing; the new one is " << path;
+}
 
 // What fx_fig answers, and the work steps it takes doing so.
 struct FixtureAnswer {

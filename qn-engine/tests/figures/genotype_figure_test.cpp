@@ -136,7 +136,7 @@ TEST(GenotypeKind, BarsAndCellsOfACross) {
 TEST(GenotypeKind, GoldenDocument) {
     const std::vector<Figure> figs = planned(cross_inputs());
     ASSERT_FALSE(figs.empty());
-    EXPECT_EQ(figs[0].svg, embedded_figure_genotype());
+    test::expect_golden_svg(figs[0].svg, embedded_figure_genotype(), "genotype_figure.svg");
 }
 
 FigureContext cross_context(const InputPairs& inputs, std::optional<double> answer, const char* key = "fx_cross") {
@@ -166,7 +166,7 @@ TEST(GenotypeKind, ValuesOfEachBarAndCell) {
     EXPECT_EQ(highlighted(d[0]->body), (std::vector<std::string>{"aa", "bb"}));
     EXPECT_TRUE(has(d[0]->body, ">Genotype of one gene of P2</text>"));
     // Row by row: P1's first gene AA, Aa, aa against P2's.
-    EXPECT_EQ(texts_of(d[1]->body, "qnp-ht"),
+    EXPECT_EQ(texts_of(d[1]->body, "qnp-hs"),
               (std::vector<std::string>{"0.5", "0.5", "0.5", "0.5", "0.375", "0.25", "0.5", "0.25", "0"}));
     EXPECT_EQ(texts_of(d[1]->body, "qnp-lt"),
               (std::vector<std::string>{"P1 AA", "P1 Aa", "P1 aa", "P2 AA", "P2 Aa", "P2 aa"}));

@@ -2,6 +2,7 @@
 // and layout of every element at once. Each file passes xmllint --noout.
 #include <gtest/gtest.h>
 
+#include "figures/figure_fixture.h"
 #include "qn/embedded/figure_bar_chart.h"
 #include "qn/embedded/figure_heat_map.h"
 #include "qn/embedded/figure_line_chart.h"
@@ -45,9 +46,9 @@ std::string heat_document() {
 }
 
 TEST(FigureGoldenSvg, EachChartByteForByte) {
-    EXPECT_EQ(line_document(), embedded_figure_line_chart());
-    EXPECT_EQ(bar_document(), embedded_figure_bar_chart());
-    EXPECT_EQ(heat_document(), embedded_figure_heat_map());
+    test::expect_golden_svg(line_document(), embedded_figure_line_chart(), "line_chart.svg");
+    test::expect_golden_svg(bar_document(), embedded_figure_bar_chart(), "bar_chart.svg");
+    test::expect_golden_svg(heat_document(), embedded_figure_heat_map(), "heat_map.svg");
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(HeatMap, ThreeByThreeGeometry) {
     const std::string body = heat_cells(rows, 3, numbered(3), numbered(3), "");
     // s = 70, x0 = 202; the largest magnitude (9) has opacity 0.90, 0 takes the positive class.
     EXPECT_NE(body.find("<rect class=\"qnp-hp\" x=\"202.0\" y=\"52.0\" width=\"69.0\" height=\"69.0\" "
-                        "fill-opacity=\"0.21\"/><text class=\"qnp-ht\" x=\"237.0\" y=\"91.9\" text-anchor=\"middle\" "
+                        "fill-opacity=\"0.21\"/><text class=\"qnp-hs\" x=\"237.0\" y=\"91.9\" text-anchor=\"middle\" "
                         "font-size=\"14\">1</text>"),
               std::string::npos);
     EXPECT_NE(body.find("<rect class=\"qnp-hn\" x=\"272.0\" y=\"52.0\""), std::string::npos);
@@ -77,20 +77,29 @@ TEST(HeatMap, ThreeByThreeGeometry) {
               std::string::npos);
 }
 
+TEST(HeatMap, WideValuesAreWrittenSmallerWithinTheirCell) {
+    const std::string five = heat_cells(MatrixRows(5, std::vector<double>(5, 123456)), 5, {}, {}, "");
+    // s = 50.8: "1.23e+05" at 14 px would be 67 wide, so it is written at 9 px.
+    EXPECT_EQ(count(five, "font-size=\"9\">1.23e+05</text>"), 25u);
+    // In the cells of a 12 x 12 table it would be smaller than 6 px: no value texts.
+    EXPECT_EQ(count(heat_cells(MatrixRows(12, std::vector<double>(12, 123456)), 12, {}, {}, ""), "<text class=\"qnp-h"), 0u);
+    EXPECT_EQ(count(heat_cells(MatrixRows(12, std::vector<double>(12, 1)), 12, {}, {}, ""), "<text class=\"qnp-h"), 144u);
+}
+
 TEST(HeatMap, LargeTablesAndBlankCells) {
     const MatrixRows big = *matrix_rows(json(square(40, 40)));
     std::vector<std::string> columns;
     for (std::size_t i = 1; i <= 40; ++i) columns.push_back("c" + std::to_string(i));
     const std::string body = heat_cells(big, 40, numbered(40), columns, "m = 1");
     EXPECT_EQ(body.rfind("<text class=\"qnp-mt\" x=\"96\" y=\"20\">m = 1</text>", 0), 0u);
-    EXPECT_EQ(count(body, "qnp-ht"), 0u);           // 1600 > 144: no value texts
+    EXPECT_EQ(count(body, "<text class=\"qnp-h"), 0u);  // 1600 > 144: no value texts
     EXPECT_EQ(count(body, "text-anchor=\"end\""), 14u);  // row labels 1, 4, ..., 40
     // Column labels every third, in 2 characters: "c1" stays, "c4" stays, "c10" becomes "..".
     EXPECT_NE(body.find(">c4</text>"), std::string::npos);
     EXPECT_NE(body.find(">..</text>"), std::string::npos);
     EXPECT_EQ(body.find(">c2</text>"), std::string::npos);
-    EXPECT_EQ(count(heat_cells(*matrix_rows(json(square(12, 12))), 12, {}, {}, ""), "qnp-ht"), 144u);
-    EXPECT_EQ(count(heat_cells(*matrix_rows(json(square(12, 13))), 12, {}, {}, ""), "qnp-ht"), 0u);
+    EXPECT_EQ(count(heat_cells(*matrix_rows(json(square(12, 12))), 12, {}, {}, ""), "<text class=\"qnp-h"), 144u);
+    EXPECT_EQ(count(heat_cells(*matrix_rows(json(square(12, 13))), 12, {}, {}, ""), "<text class=\"qnp-h"), 0u);
     const std::string blank = heat_cells({{NAN, 2}}, 1, {}, {}, "");
     EXPECT_NE(blank.find("<rect class=\"qnp-f\" x=\"237.0\" y=\"52.0\" width=\"70.0\" height=\"70.0\"/>"),
               std::string::npos);

@@ -406,16 +406,16 @@ TEST(SeriesKind, EveryEntryForms) {
         bool bars;
     };
     const Case cases[] = {
-        {"one whole list", R"({"v": [1, 2, 3]})", "The computed V",
+        {"one whole list", R"({"v": [1, 2, 3]})", "The computed v",
          "Every entry of v as computed for your inputs (3 entries: 1, 2, 3).", true},
         {"whole partner is no partner", R"({"x": [1, 2, 3, 4], "y": [3, 1, 4, 1]})", "The computed x, y",
          "Every entry of x, y as computed for your inputs (4 entries, x first: 1, 2, 3, 4).", true},
-        {"nine values", R"({"v": [1, 2, 3, 4, 5, 6, 7, 8, 9]})", "The computed V",
+        {"nine values", R"({"v": [1, 2, 3, 4, 5, 6, 7, 8, 9]})", "The computed v",
          "Every entry of v as computed for your inputs (9 entries: 1, 2, 3, 4, 5, 6, 7, 8, ...).", true},
         {"alike names group", R"({"loss_train": [0.5, 0.25], "loss_test": [0.5, 0.75], "alpha": [0.1, 0.2]})",
          "The computed loss_train, loss_test",
          "Every entry of loss_train, loss_test as computed for your inputs (2 entries, loss_train first: 0.5, 0.25).", true},
-        {"a null is no list", R"({"v": [1, null, 3], "u": [2, 4]})", "The computed U",
+        {"a null is no list", R"({"v": [1, null, 3], "u": [2, 4]})", "The computed u",
          "Every entry of u as computed for your inputs (2 entries: 2, 4).", true},
     };
     for (const Case& c : cases) {

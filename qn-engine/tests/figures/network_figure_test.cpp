@@ -133,7 +133,7 @@ TEST(NetworkKind, ShortestPathOverCoordinates) {
 TEST(NetworkKind, GoldenDocument) {
     const std::optional<Figure> fig = planned_network();
     ASSERT_TRUE(fig.has_value());
-    EXPECT_EQ(fig->svg, embedded_figure_network());
+    test::expect_golden_svg(fig->svg, embedded_figure_network(), "network_figure.svg");
 }
 
 FigureContext graph_context(const InputPairs& inputs, const char* outputs = "{}") {

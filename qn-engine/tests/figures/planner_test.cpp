@@ -61,7 +61,8 @@ TEST(FigurePlanner, MatrixAnswerAsHeatMap) {
     ASSERT_EQ(figs.size(), 2u);
     EXPECT_EQ(figs[0].title, "The computed edges_matrix as a graph");
     EXPECT_EQ(figs[1].slug, "fx-fig-live-2");
-    EXPECT_EQ(figs[1].title, "The computed meaning of m (2 x 2)");
+    // The meaning names the symbol m: the title names the output by it.
+    EXPECT_EQ(figs[1].title, "The computed m (2 x 2)");
     EXPECT_EQ(figs[1].caption,
               "Each cell is one entry of m for your inputs (row by row; shade by size and sign). Your inputs: n = 1 \x01.");
     // The control character is no part of the document.
@@ -128,7 +129,7 @@ TEST(FigurePlanner, UnitAnswers) {
     EXPECT_FALSE(unit_answers_figure(single, 2).has_value());
     const auto one = unit_answers_figure(single, 1);
     ASSERT_TRUE(one.has_value());
-    EXPECT_EQ(one->title, "The computed X");
+    EXPECT_EQ(one->title, "The computed x");  // a symbol keeps its case
     EXPECT_EQ(one->caption, "The answer for your inputs: x (x) = 1.5.");
     EXPECT_NE(one->body.find(">Value</text>"), std::string::npos);
 

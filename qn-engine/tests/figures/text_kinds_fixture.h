@@ -110,10 +110,7 @@ inline void expect_golden(const FigureDraft& draft, std::string_view stored, con
     std::vector<Figure> figs;
     finish_figure(" Your inputs: a = 1.", "fx-kind", figs, draft);
     ASSERT_EQ(figs.size(), 1u);
-    if (figs.front().svg == stored) return;
-    const std::string path = ::testing::TempDir() + file;
-    std::ofstream(path) << figs.front().svg;
-    ADD_FAILURE() << file << " differs from the drawing; the new one is " << path;
+    expect_golden_svg(figs.front().svg, stored, file);
 }
 
 }  // namespace qn::figures::test

@@ -127,6 +127,58 @@ TEST(FigureTexts, ComputedTitle) {
     for (const Case& c : cases) EXPECT_EQ(computed_title(c.label), c.title) << c.label;
 }
 
+TEST(FigureTexts, TitlesNameFormulasBySymbol) {
+    const std::vector<std::string> symbols =
+        title_symbols({"z", "TP", "lr0", "eta_min", "loss", "step", "probabilities", "f1", "accuracy", "w_new"});
+    EXPECT_EQ(symbols, (std::vector<std::string>{"z", "TP", "lr0", "eta_min", "f1", "w_new"}));
+    const std::vector<ResultOutput> outputs = {
+        {"probabilities", "", "sigma(w.x + b) for each sample", json("[0.5, 0.6]")},
+        {"f1", "", "2 TP / (2 TP + FP + FN)", json("0.8")},
+        {"accuracy", "", "accuracy of the TP count", json("0.8")},
+        {"loss", "", "loss value", json("0.1")},
+        {"ratio", "", "a over b", json("2")},
+        {"w_new", "", "parameters after the step", json("[1, 2]")},
+    };
+    struct Case {
+        const char* name;
+        SeriesRef ref;
+        const char* label;
+    } cases[] = {
+        // A symbol is written as declared, at the start of a title too.
+        {"parenthesis", SeriesRef::element("probabilities", 1), "probabilities, entry 2"},
+        {"slash", SeriesRef::whole("f1"), "f1"},
+        {"declared symbol as a word", SeriesRef::whole("accuracy"), "accuracy"},
+        // "loss" is a declared symbol that reads as a word: the meaning stays, as a sentence begins.
+        {"plain word symbol", SeriesRef::whole("loss"), "Loss value"},
+        {"no formula", SeriesRef::whole("ratio"), "A over b"},
+        {"meaning kept", SeriesRef::element("w_new", 0), "Parameters after the step, entry 1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(title_start(outputs, c.ref, symbols), c.label) << c.name;
+    // Inside a title the meaning keeps its case.
+    EXPECT_EQ(title_label(outputs, SeriesRef::whole("loss"), symbols), "loss value");
+    // Words with "_" or a digit, symbols and formulas are never upper-cased.
+    for (const char* t : {"lr0 gamma^k", "eta_min", "w_new, entry 1", "sigma(w.x + b)", "z", "x2 loss"})
+        EXPECT_EQ(title_first(t, symbols), t);
+}
+
+TEST(FigureTexts, TruncationKeepsTheEntryPart) {
+    struct Case {
+        const char* text;
+        std::size_t n;
+        const char* want;
+    } cases[] = {
+        {"short, entry 2", 50, "short, entry 2"},
+        // The parenthetical remark goes first, the entry part stays.
+        {"first-moment estimate before the step (zeros at the start), entry 1", 50,
+         "first-moment estimate before the step, entry 1"},
+        {"true (noise-free) value at each test point (one per row), entry 2", 50, "true value at each test point, entry 2"},
+        {"short (kept), entry 2", 50, "short (kept), entry 2"},
+        {"a very long label without any remark at all in it, entry 12", 30, "a very long label..., entry 12"},
+        {"the weights of the layer, row 2 column 3", 30, "the weights..., row 2 column 3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(truncate_keeping_entry(c.text, c.n), c.want) << c.text;
+}
+
 TEST(FigureTexts, AnswerLines) {
     EXPECT_EQ(answer_lines({"a", "b", "c"}, {1.5, std::nullopt, 2}, 0, 2),
               (std::vector<std::string>{"a: 1.5", "b: no answer"}));

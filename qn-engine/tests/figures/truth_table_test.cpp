@@ -547,11 +547,11 @@ std::string document(const char* key, InputPairs inputs) {
 }
 
 TEST(TruthGoldenSvg, TableAndMapByteForByte) {
-    EXPECT_EQ(document("fx_sat", {{"f", InputValue::text("a -> b")}, {"g", InputValue::text("b or c")}}),
-              embedded_figure_truth_table());
-    EXPECT_EQ(document("fx_rule", {{"rule", InputValue::text("(a | b) & c & !(d ^ e)")},
-                                   {"at", InputValue::text("a=1 b=0 c=1 d=1 e=0")}}),
-              embedded_figure_karnaugh_map());
+    test::expect_golden_svg(document("fx_sat", {{"f", InputValue::text("a -> b")}, {"g", InputValue::text("b or c")}}),
+                            embedded_figure_truth_table(), "truth_table.svg");
+    test::expect_golden_svg(document("fx_rule", {{"rule", InputValue::text("(a | b) & c & !(d ^ e)")},
+                                                 {"at", InputValue::text("a=1 b=0 c=1 d=1 e=0")}}),
+                            embedded_figure_karnaugh_map(), "karnaugh_map.svg");
 }
 
 }  // namespace

@@ -11,12 +11,15 @@
 namespace qn::figures {
 
 inline constexpr double kFrameLeft = 96, kFrameRight = 504, kFrameTop = 44, kFrameBottom = 278;
+inline constexpr double kXTitleBaseline = 326;
 
 struct Axis {
     double low = 0, high = 1;
     double pixel_start = 0, pixel_end = 1;
     bool logarithmic = false;
-    bool whole = false;  // the values are whole numbers: so are the ticks
+    // A whole-number quantity: whole-number ticks, labelled in full with digit groups (on a
+    // vertical axis up to 999,999).
+    bool whole = false;
 
     static Axis horizontal(double low, double high, bool log) { return {low, high, kFrameLeft, kFrameRight, log}; }
     static Axis vertical(double low, double high, bool log) { return {low, high, kFrameBottom, kFrameTop, log}; }
@@ -36,10 +39,20 @@ std::vector<double> axis_ticks(const Axis& axis);
 // Axes over the points (not-a-number ignored) with one data unit as long across as up, the
 // larger span centred in the frame.
 std::pair<Axis, Axis> square_axes(const std::vector<double>& xs, const std::vector<double>& ys);
+// Every finite value is a whole number (and there is one at least).
+bool whole_numbers(const std::vector<double>& values);
+// Grid, ticks, frame, titles cut to fit, the marker line and the legend row over the frame.
 void draw_axes(std::string& out, const std::optional<Axis>& x, const std::optional<Axis>& y, std::string_view x_title,
-               std::string_view y_title, std::string_view marker_line);
+               std::string_view y_title, std::string_view marker_line, const std::vector<LegendEntry>& legend = {});
+// The x title centred under the frame at `baseline`, cut with "…" to fit the figure.
+void x_axis_title(std::string& out, std::string_view title, double baseline);
 std::string path_data(const std::vector<OptPoint>& points, const Axis& x, const Axis& y);
+// Up to four entries, the last rightmost, right-aligned at the frame's right edge.
 void legend_row(std::string& out, const std::vector<LegendEntry>& entries);
-void marker_text(std::string& out, std::string_view text);
+// Where the legend row of these entries begins (the right edge when it draws nothing).
+double legend_left(const std::vector<LegendEntry>& entries);
+// The text above the frame; too long for one line, it wraps, its second line ending before
+// `right` (where a legend row begins).
+void marker_text(std::string& out, std::string_view text, double right = kFrameRight + 14);
 
 }  // namespace qn::figures

@@ -67,6 +67,9 @@ struct FigureContext {
     const InputPairs* inputs = nullptr;  // borrowed from the caller
 };
 
+// The capability's declared symbols (inputs, then outputs) that a title keeps as written.
+std::vector<std::string> title_symbols(const FigureContext& ctx);
+
 // The caller's SOLVED result of the same request and the work steps it took.
 struct PriorResult {
     EngineResult result;

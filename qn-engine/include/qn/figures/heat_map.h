@@ -21,4 +21,14 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
 // "The computed {}" or "{}, as computed" for a label that starts with "the ".
 std::string computed_title(std::string_view label);
 
+// Colours as a reader sees them: a cell's colour at its opacity over the card, and the contrast
+// ratio of two colours by their relative luminance (4.5 and more reads well).
+struct Rgb {
+    double r, g, b;
+};
+// "#rrggbb" (lower-case hex digits).
+Rgb hex_colour(std::string_view hex);
+Rgb over_card(Rgb fill, double opacity, Rgb card);
+double contrast_ratio(Rgb a, Rgb b);
+
 }  // namespace qn::figures

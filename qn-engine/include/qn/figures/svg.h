@@ -41,8 +41,19 @@ inline constexpr std::string_view kFigureStyle =
     ".qnp-vt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:13px}"
     ".qnp-hp{fill:#e0306f}"
     ".qnp-hn{fill:#7a5cf0}"
-    ".qnp-ht{fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace}";
-static_assert(kFigureStyle.size() == 1230, "the desktop's theme swap relies on this exact text");
+    ".qnp-ht{fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace}"
+    ".qnp-hs{fill:#0f0e14;font-family:ui-monospace,Menlo,Consolas,monospace}";
+static_assert(kFigureStyle.size() == 1301, "the desktop's theme swap relies on this exact text");
+
+// The dark palette, as the desktop makes it: each colour of the style sheet on the left is
+// replaced by the one on the right, in this order, wherever it stands in a figure's text.
+struct ColourSwap {
+    std::string_view light, dark;
+};
+inline constexpr ColourSwap kDarkSwaps[] = {
+    {"#85828f", "#b4b1bf"}, {"#7f7c8a", "#b9b6c4"}, {"#8a8794", "#a19eac"}, {"#0f0e14", "#ffffff"}};
+// The card a figure is drawn on in each palette.
+inline constexpr std::string_view kLightCard = "#ffffff", kDarkCard = "#1d1c25";
 
 // The palette's class of series (or bar group, or band) i: "qnp-c", "qnp-c2", "qnp-c3", "qnp-c4"
 // for the prefix "qnp-c", and likewise for the others.

@@ -46,6 +46,25 @@ std::string series_label(const std::vector<ResultOutput>& outputs, const SeriesR
 std::string strip_paren_suffix(std::string_view text);
 std::string capitalize_first(std::string_view text);
 std::string lower_first(std::string_view text);
+// ---- Titles ----
+// The symbols a title keeps as written: declared symbols that read as symbols (with "_", a digit
+// or a capital, or of one or two characters), not those that are plain words such as "loss".
+std::vector<std::string> title_symbols(const std::vector<std::string>& declared);
+// The meaning reads as a formula: it holds "=", "/", "^", "(" or "|", or one of the symbols as a word.
+bool formula_meaning(std::string_view meaning, const std::vector<std::string>& symbols);
+// How a title names a plotted number: its output's meaning, or its symbol when the meaning is
+// empty or a formula; then the entry part (", entry 2"); no unit.
+std::string title_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref,
+                        const std::vector<std::string>& symbols);
+// The same at the start of a title: a meaning's first letter as `title_first` has it, a symbol as declared.
+std::string title_start(const std::vector<ResultOutput>& outputs, const SeriesRef& ref,
+                        const std::vector<std::string>& symbols);
+// The first letter upper-cased unless the first word has "_" or a digit or is one of the symbols.
+std::string title_first(std::string_view text, const std::vector<std::string>& symbols);
+// The text cut to n characters, its parenthetical remarks dropped first, keeping whole the part
+// that tells one entry from the others (", entry 2", ", row 1 column 2").
+std::string truncate_keeping_entry(std::string_view text, std::size_t n);
+
 // "{name}: {value}" for each position from `first` to `last` (exclusive), "no answer" for an absent value.
 std::vector<std::string> answer_lines(const std::vector<std::string>& names,
                                       const std::vector<std::optional<double>>& values, std::size_t first,
