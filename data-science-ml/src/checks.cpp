@@ -93,16 +93,10 @@ PyResult check_vector(std::string_view name, const PyValue& v, std::int64_t n) {
     return new_list(std::move(out));
 }
 
-PyResult check_labels(std::string_view name, const PyValue& v, std::int64_t n) {
-    TRY(require_length(name, v, n, "label", "labels"));
-    const std::string item_name = "every label in " + text(name);
-    ValueVec out;
-    out.reserve(std::size_t(length_of(v)));
-    for (const PyValue& x : sequence_items(v)) out.push_back(TRY(check_whole(item_name, x)));
-    return new_list(std::move(out));
-}
+namespace {
 
-PyResult check_whole(std::string_view name, const PyValue& x) {
+// The int of a finite whole number's float below 2^53 in magnitude.
+PyResult whole_of(std::string_view name, const PyValue& x) {
     TRY(check_finite_item(name, x));
     // The int is that of the float: an int beyond 2^53 comes back as its nearest float's value.
     const double f = to_f64(x).value();
@@ -111,6 +105,34 @@ PyResult check_whole(std::string_view name, const PyValue& x) {
     // From 2^53 on, neighbouring whole numbers share one float: two labels there could merge.
     if (!(std::fabs(f) < kWholeLimit)) return value_error(text(name) + " must be below 2^53 in magnitude");
     return int_from_float(f);
+}
+
+PyResult whole_numbers(std::string_view name, const PyValue& v, std::int64_t n, std::string_view noun) {
+    TRY(require_length(name, v, n, noun, text(noun) + "s"));
+    const std::string item_name = "every " + text(noun) + " in " + text(name);
+    ValueVec out;
+    out.reserve(std::size_t(length_of(v)));
+    for (const PyValue& x : sequence_items(v)) out.push_back(TRY(whole_of(item_name, x)));
+    return new_list(std::move(out));
+}
+
+}  // namespace
+
+PyResult check_labels(std::string_view name, const PyValue& v, std::int64_t n, std::string_view noun) {
+    return whole_numbers(name, v, n, noun);
+}
+
+PyResult check_whole(std::string_view name, const PyValue& x) { return whole_of(name, x); }
+
+PyError outside_range(std::string_view input) {
+    return value_error(text(input) + " is outside the range this computation handles");
+}
+
+bool is_math_domain_error(const PyError& e) { return e.kind == ErrorKind::Value && e.message == "math domain error"; }
+
+PyResult domain_as(PyResult r, std::string_view message) {
+    if (!r.ok() && is_math_domain_error(r.error())) return value_error(std::string(message));
+    return r;
 }
 
 Status check_same_length(const PyValue& a, const PyValue& b, std::string_view name_a, std::string_view name_b) {
@@ -157,7 +179,9 @@ PyResult check_binary_labels(std::string_view name, const PyValue& y, std::int64
 }
 
 Result<std::pair<PyValue, PyValue>> check_label_pair(const PyValue& y_true, const PyValue& y_pred, bool binary) {
-    auto check = binary ? &check_binary_labels : &check_labels;
+    auto check = [binary](std::string_view name, const PyValue& v, std::int64_t n) {
+        return binary ? check_binary_labels(name, v, n) : check_labels(name, v, n);
+    };
     PyValue t = TRY(check("y_true", y_true, 1));
     PyValue p = TRY(check("y_pred", y_pred, 1));
     TRY(check_same_length(t, p, "y_true", "y_pred"));

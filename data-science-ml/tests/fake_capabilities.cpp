@@ -6,6 +6,7 @@
 #include "dsml/tidy.h"
 #include "qn/py/arith.h"
 #include "qn/py/budget.h"
+#include "qn/py/math_module.h"
 #include "qn/py/text.h"
 #include "values.h"
 
@@ -20,6 +21,7 @@ PyResult fake_mode(PyValue mode) {
     if (m == "value") return qn::value_error("x must be positive");
     if (m == "zero") return qn::zero_division();
     if (m == "overflow") return qn::overflow_error();
+    if (m == "domain") return qn::math_function("log", F(0.0));
     if (m == "type") return qn::type_error("bad \"thing\"\n");
     if (m == "control") return qn::other_error("a\x01" "b\u0085\x7f");
     if (m == "list") return L({I(1)});

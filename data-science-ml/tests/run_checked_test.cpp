@@ -65,6 +65,8 @@ TEST_F(QnDebug, FirstResultsAndTheirOutcomes) {
         {"value", "error: x must be positive", "", 1},
         {"zero", "error: a division by zero occurs for these inputs", "", 1},
         {"overflow", "error: the result overflows for these inputs", "", 1},
+        // Python's wording of a math function's domain error never reaches the user
+        {"domain", "error: these inputs are outside the range this computation handles", "", 1},
         {"type", "no answer", "internal error: Type(\"bad \\\"thing\\\"\\n\")\n", 1},
         {"control", "no answer", "internal error: Other(\"a\\u{1}b\\u{85}\\u{7f}\")\n", 1},
         {"list", "no answer", "", 1},

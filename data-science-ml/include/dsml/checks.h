@@ -20,8 +20,10 @@ qn::Status require(const qn::PyValue& cond, std::string_view msg);
 qn::Status check_finite(std::string_view name, const qn::PyValue& values);
 // At least n finite numbers in a list or tuple: a new list of floats.
 qn::PyResult check_vector(std::string_view name, const qn::PyValue& v, std::int64_t n);
-// At least n whole numbers in a list or tuple: a new list of ints.
-qn::PyResult check_labels(std::string_view name, const qn::PyValue& v, std::int64_t n);
+// At least n whole numbers below 2^53 in magnitude in a list or tuple: a new list of ints.
+// The messages call each item a `noun` ("every size in sizes must be a whole number").
+qn::PyResult check_labels(std::string_view name, const qn::PyValue& v, std::int64_t n,
+                          std::string_view noun = "label");
 // A finite whole number below 2^53 in magnitude (so that no two of them share a float): the int of its float.
 qn::PyResult check_whole(std::string_view name, const qn::PyValue& x);
 // Two sequences of equal length; the items are not looked at.
@@ -43,6 +45,15 @@ qn::Result<std::pair<qn::PyValue, qn::PyValue>> check_label_pair(const qn::PyVal
 qn::PyResult check_matrix(std::string_view name, const qn::PyValue& X, std::int64_t rows, std::int64_t cols);
 // Each labelling has at least two distinct labels (counted by equality).
 qn::Status check_two_clusters(const qn::PyValue& a, const qn::PyValue& b);
+// The refusal of values the computation cannot hold in floats, naming the input:
+// "X is outside the range this computation handles".
+qn::PyError outside_range(std::string_view input);
+// The math module's "math domain error" (log of 0, sqrt of a negative number, ...).
+bool is_math_domain_error(const qn::PyError& e);
+// r, with a math domain error replaced by the Value error message: a procedure names the input
+// whose range the computation left instead of Python's wording.
+qn::PyResult domain_as(qn::PyResult r, std::string_view message);
+
 // The exact Fraction of a number (a float stands for its binary value).
 qn::PyResult to_fraction(const qn::PyValue& x);
 

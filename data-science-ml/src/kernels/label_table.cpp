@@ -153,6 +153,19 @@ Result<TableMargins> LabelTable::margins() const {
     return TableMargins{int_list(t.row_sums), int_list(t.col_sums)};
 }
 
+Result<std::vector<std::int64_t>> LabelTable::occupied_cells() const {
+    std::vector<std::int64_t> out;
+    if (counts_) {
+        for (std::int64_t cell : counts_->cells)
+            if (cell > 0) out.push_back(cell);
+        return out;
+    }
+    for (const PyValue& row : TRY(iterate(table_)))
+        for (const PyValue& cell : TRY(iterate(row)))
+            if (const std::int64_t c = TRY(to_i64(cell)); c > 0) out.push_back(c);
+    return out;
+}
+
 Result<PairCounts> LabelTable::pair_counts() const {
     if (!counts_) return pair_counts_of_table(table_, TRY(py_len(a_)));
     const Counts& t = *counts_;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "dsml/checks.h"
 #include "procedures/value_residual.h"
 #include "qn/engine/compute_types.h"
 #include "qn/py/compare.h"
@@ -30,11 +31,14 @@ void debug_line(const std::string& text) {
     std::fputs((text + "\n").c_str(), stderr);
 }
 
-// Overflow and division by zero on inputs the engine accepted are properties of those
-// inputs, not faults of the model: the user is told so instead of being asked to report.
+// Overflow, division by zero and a math function's domain error on inputs the engine accepted
+// are properties of those inputs, not faults of the model: the user is told so instead of being
+// asked to report, and Python's own wording never reaches the page.
 std::optional<std::string> input_problem(const PyError& e) {
     switch (e.kind) {
-        case ErrorKind::Value: return e.message;
+        case ErrorKind::Value:
+            if (is_math_domain_error(e)) return "these inputs are outside the range this computation handles";
+            return e.message;
         case ErrorKind::Overflow: return "the result overflows for these inputs";
         case ErrorKind::ZeroDivision: return "a division by zero occurs for these inputs";
         default: return std::nullopt;

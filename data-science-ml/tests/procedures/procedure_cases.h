@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "dsml/model.h"
+#include "qn/engine/compute_json.h"
+#include "qn/json/json.h"
 #include "values.h"
 
 namespace dsml::test {
@@ -25,6 +27,28 @@ struct ProcedureCase {
 
 inline void expect_cases(const std::vector<ProcedureCase>& cases) {
     for (const auto& c : cases) EXPECT_EQ(result_text(c.run()), c.want) << c.what;
+}
+
+// A request through the engine's JSON entry in one line: "SOLVED [[name, value, unit], ...]"
+// with the values as the reply writes them, else the outcome and its message.
+inline std::string reply_summary(const std::string& request) {
+    const std::string text = qn::compute_request_text(model_accessor(), request);
+    const auto parsed = qn::parse_json(text);
+    if (!parsed.ok()) return text;
+    const qn::Json& reply = parsed.value();
+    const std::string outcome(reply["outcome"].as_string().value_or(""));
+    if (const qn::Json* values = reply.find("values")) return outcome + " " + values->to_string();
+    return outcome + " " + std::string(reply["message"].as_string().value_or(""));
+}
+
+struct RequestCase {
+    const char* what;
+    std::string request;
+    std::string want;  // reply_summary's line
+};
+
+inline void expect_replies(const std::vector<RequestCase>& cases) {
+    for (const auto& c : cases) EXPECT_EQ(reply_summary(c.request), c.want) << c.what;
 }
 
 // The picture of a result dict from the picture of its items.

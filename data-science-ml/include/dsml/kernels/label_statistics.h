@@ -75,6 +75,8 @@ public:
     qn::PyResult mutual_information() const;
     // table_margins(contingency_table(a, b)); after tabulate.
     qn::Result<TableMargins> margins() const;
+    // The table's cells that hold at least one sample, in no particular order; after tabulate.
+    qn::Result<std::vector<std::int64_t>> occupied_cells() const;
     // pair_counts(a, b) once tabulated.
     qn::Result<PairCounts> pair_counts() const;
     // label_entropy(a) and label_entropy(b).

@@ -38,13 +38,22 @@ inline qn::Status require_showable(const qn::PyValue& count, std::string_view me
     return require(f.ok() && std::isfinite(f.value()), message);
 }
 
+// n with a comma between groups of three digits (n >= 0): 200,000.
+inline std::string grouped_digits(std::int64_t n) {
+    std::string digits = std::to_string(n);
+    for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+    return digits;
+}
+
 // The exact work rows * cols * window_rows * window_cols * factor, held against `limit`
-// before any of it is done; the factors are machine counts, their product is not.
+// before any of it is done; the factors are machine counts, their product is not. The
+// refusal names the limit the request would pass, in units of `what` ("window values").
 inline qn::Status require_work_within(std::int64_t rows, std::int64_t cols, std::int64_t window_rows,
                                       std::int64_t window_cols, std::int64_t factor, std::int64_t limit,
-                                      std::string_view message) {
+                                      std::string_view what) {
     const mpz_class work = mpz_class(rows) * cols * window_rows * window_cols * factor;
-    return require(work <= limit, message);
+    return require(work <= limit, "the request would need more than the limit of " + grouped_digits(limit) + " " +
+                                      std::string(what));
 }
 
 }  // namespace dsml::kernels

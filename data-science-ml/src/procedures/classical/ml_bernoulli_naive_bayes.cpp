@@ -17,6 +17,9 @@ namespace {
 // 0 or 1 by value, so -0.0 passes.
 bool binary(double v) { return v == 0.0 || v == 1.0; }
 
+constexpr const char* kExtremeAlpha =
+    "alpha is outside the range this computation handles (a smoothed feature probability rounds to 0 or 1)";
+
 }  // namespace
 
 PyResult ml_bernoulli_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alpha) {
@@ -40,9 +43,10 @@ PyResult ml_bernoulli_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alpha
             const std::vector<double> column = feature_column(data, rows, j);
             const PyValue N_cj = py_float(double(std::count(column.begin(), column.end(), 1.0)));
             const PyValue p = TRY(py_truediv(TRY(py_add(N_cj, alpha)), TRY(py_add(n_c, two_alpha))));
-            // An extreme alpha can round p to 0 or 1: the log then fails with its domain error.
-            const PyValue term = value_eq(query[j], py_int(1)) ? TRY(math_function("log", p))
-                                                                : TRY(math_function("log1p", TRY(py_neg(p))));
+            // An extreme alpha can round p to 0 or 1, where its log has no value.
+            const PyValue term = TRY(domain_as(value_eq(query[j], py_int(1)) ? math_function("log", p)
+                                                                              : math_function("log1p", TRY(py_neg(p))),
+                                               kExtremeAlpha));
             score = TRY(py_iadd(score, term));
         }
         scores.push_back(score);

@@ -1,6 +1,10 @@
+#include <algorithm>
+
 #include "dsml/checks.h"
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
+#include "kernels/classification/exact_counts.h"
+#include "kernels/exact_distance.h"
 #include "kernels/list_ops.h"
 #include "procedures/classical.h"
 #include "procedures/named_results.h"
@@ -17,11 +21,74 @@ using kernels::second_of;
 
 namespace {
 
+constexpr const char* kZeroVector = "cosine similarity needs two non-zero vectors";
+
+// The exact sums of one pair of vectors, entries scaled to whole numbers by one power of two.
+struct ExactSums {
+    kernels::ScaledRows rows;
+    mpz_class ab = 0, aa = 0, bb = 0;
+};
+
+ExactSums exact_sums(const PyValue& a, const PyValue& b) {
+    ExactSums s{kernels::scaled_rows(new_list({a, b}))};
+    const auto& M = s.rows.M;
+    for (std::size_t i = 0; i < M[0].size(); ++i) {
+        s.ab += M[0][i] * M[1][i];
+        s.aa += M[0][i] * M[0][i];
+        s.bb += M[1][i] * M[1][i];
+    }
+    return s;
+}
+
+// Parallel exactly when dot^2 = |a|^2 |b|^2 for the floats as fractions (the power of two
+// cancels from both sides): the cosine is then exactly +1 or -1.
+std::optional<double> parallel_cosine(const ExactSums& s) {
+    if (s.ab * s.ab == s.aa * s.bb) return sgn(s.ab) < 0 ? -1.0 : 1.0;
+    return std::nullopt;
+}
+
+// Rounding can push a cosine a hair past either bound.
+double clamped(double cos) { return std::clamp(cos, -1.0, 1.0); }
+
 // sqrt(fsum(v * v)).
 PyResult norm_of(const PyValue& v) {
     ValueVec squares;
     for (const PyValue& a : v.list().items) squares.push_back(TRY(py_mul(a, a)));
     return math_function("sqrt", TRY(py_fsum(new_list(std::move(squares)))));
+}
+
+// Entries whose squares leave the float range: every result from the exact values, each
+// rounded once.
+PyResult exact_metrics(const PyValue& a, const PyValue& b) {
+    TRY(kernels::take_steps(8 * a.list().items.size()));
+    const ExactSums s = exact_sums(a, b);
+    TRY(require(s.aa != 0 && s.bb != 0, kZeroVector));
+    mpz_class manhattan = 0, chebyshev = 0, gap;
+    for (std::size_t i = 0; i < s.rows.M[0].size(); ++i) {
+        gap = abs(s.rows.M[0][i] - s.rows.M[1][i]);
+        manhattan += gap;
+        if (chebyshev < gap) chebyshev = gap;
+    }
+    double cos = 0.0;
+    if (const std::optional<double> exact = parallel_cosine(s)) {
+        cos = *exact;
+    } else {
+        // dot / sqrt(|a|^2 |b|^2): the scale cancels.
+        mpfr_t num, den;
+        const mpz_class product = s.aa * s.bb;
+        mpfr_inits2(256, num, den, static_cast<mpfr_ptr>(nullptr));
+        mpfr_set_z(num, s.ab.get_mpz_t(), MPFR_RNDN);
+        mpfr_set_z(den, product.get_mpz_t(), MPFR_RNDN);
+        mpfr_sqrt(den, den, MPFR_RNDN);
+        mpfr_div(num, num, den, MPFR_RNDN);
+        cos = clamped(mpfr_get_d(num, MPFR_RNDN));
+        mpfr_clears(num, den, static_cast<mpfr_ptr>(nullptr));
+    }
+    return tidy_result(named_results({{"euclidean", py_float(kernels::exact_euclidean(s.rows, 0, 1))},
+                                      {"manhattan", py_float(kernels::to_double({manhattan, s.rows.shift}))},
+                                      {"chebyshev", py_float(kernels::to_double({chebyshev, s.rows.shift}))},
+                                      {"cosine_similarity", py_float(cos)},
+                                      {"cosine_distance", py_float(1.0 - cos)}}));
 }
 
 }  // namespace
@@ -31,11 +98,12 @@ PyResult ml_distance_metrics(PyValue x, PyValue z) {
     const PyValue a = TRY(check_vector("x", x, 1));
     const PyValue b = TRY(check_vector("z", z, 1));
     TRY(check_same_length(a, b, "x", "z"));
-    // 3-4. The cosine needs both norms; squares that underflow make a zero vector.
+    if (!kernels::within_float_range({a, b})) return exact_metrics(a, b);
+    // 3-4. The cosine needs both norms.
     const PyValue norm_a = TRY(norm_of(a));
     const PyValue norm_b = TRY(norm_of(b));
     const bool nonzero = TRY(py_lt(py_int(0), norm_a)) && TRY(py_lt(py_int(0), norm_b));
-    TRY(require(nonzero, "cosine similarity needs two non-zero vectors"));
+    TRY(require(nonzero, kZeroVector));
     // 5-6.
     const ValueVec pairs = TRY(kernels::zip_pairs(a, b));
     ValueVec products, gaps;
@@ -44,8 +112,10 @@ PyResult ml_distance_metrics(PyValue x, PyValue z) {
         gaps.push_back(TRY(py_abs(TRY(py_sub(first_of(pair), second_of(pair))))));
     }
     const PyValue dot = TRY(py_fsum(new_list(std::move(products))));
-    const PyValue cos = TRY(py_truediv(dot, TRY(py_mul(norm_a, norm_b))));
-    // 7-10. The distances; the cosine distance from the unrounded similarity.
+    const std::optional<double> exact = parallel_cosine(exact_sums(a, b));
+    const PyValue cos = exact ? py_float(*exact)
+                              : py_float(clamped(TRY(to_f64(TRY(py_truediv(dot, TRY(py_mul(norm_a, norm_b))))))));
+    // 7-10. The distances; the cosine distance from the unrounded, clamped similarity.
     const PyValue euclidean = TRY(math_function("sqrt", TRY(squared_distance(a, b))));
     const PyValue gap_list = new_list(gaps);
     const PyValue manhattan = TRY(py_fsum(gap_list));

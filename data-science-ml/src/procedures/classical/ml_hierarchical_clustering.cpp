@@ -5,6 +5,7 @@
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
+#include "kernels/range_scaling.h"
 #include "procedures/classical.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -63,10 +64,15 @@ PyResult merged_distance(const PyValue& method, const PyValue& dak, const PyValu
 
 PyResult ml_hierarchical_clustering(PyValue X, PyValue method) {
     // 1-2.
-    const PyValue rows = TRY(check_matrix("X", X, 2, 1));
-    const ValueVec& points = rows.list().items;
-    const std::int64_t n = std::int64_t(points.size());
+    PyValue rows = TRY(check_matrix("X", X, 2, 1));
+    const std::int64_t n = std::int64_t(rows.list().items.size());
     TRY(require(n <= 40, "at most 40 points"));
+    // Points near 1e300 or 1e-300: the merges of the points scaled by a power of two, whose
+    // heights scale back.
+    const std::optional<int> k = kernels::range_exponent(rows);
+    if (!k) return outside_range("X");
+    if (*k != 0) rows = kernels::rows_times_power_of_two(rows, *k);
+    const ValueVec& points = rows.list().items;
     // 3. Euclidean distances between the points.
     DistanceTable distance;
     for (std::int64_t i = 0; i < n; ++i)
@@ -115,6 +121,8 @@ PyResult ml_hierarchical_clustering(PyValue X, PyValue method) {
         ++next_id;
     }
     // 6.
+    if (*k != 0)
+        for (PyValue& h : heights) h = py_float(TRY(kernels::scaled_back(TRY(to_f64(h)), -*k, "X")));
     const PyValue final_height = heights.back();
     return tidy_result(named_results({{"heights", new_list(std::move(heights))}, {"final_height", final_height}}));
 }

@@ -40,7 +40,11 @@ PyResult ml_multinomial_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alp
         ValueVec terms;
         for (std::size_t j = 0; j < query.size(); ++j) {
             const PyValue theta = TRY(py_truediv(TRY(py_add(py_float(counts[j]), alpha)), denominator));
-            terms.push_back(TRY(py_mul(query[j], TRY(math_function("log", theta)))));
+            // An extreme alpha can round theta to 0, where its log has no value.
+            const PyValue log_theta = TRY(domain_as(math_function("log", theta),
+                                                    "alpha is outside the range this computation handles "
+                                                    "(a smoothed term probability rounds to 0)"));
+            terms.push_back(TRY(py_mul(query[j], log_theta)));
         }
         scores.push_back(TRY(py_add(prior, TRY(py_fsum(new_list(std::move(terms)))))));
     }

@@ -5,6 +5,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/cluster_points.h"
 #include "dsml/tidy.h"
+#include "kernels/range_scaling.h"
 #include "procedures/clustering.h"
 #include "procedures/named_results.h"
 #include "qn/py/builtins.h"
@@ -15,8 +16,13 @@ using namespace qn;
 
 PyResult ml_davies_bouldin_index(PyValue X, PyValue labels) {
     // 1-3. Checked points and 2 <= K <= n - 1.
-    const ClusterPoints points = TRY(check_cluster_inputs(X, labels));
+    ClusterPoints points = TRY(check_cluster_inputs(X, labels));
     const std::vector<Cluster> clusters = TRY(clusters_of(points, "Davies-Bouldin index"));
+    // Points near 1e300 or 1e-300: the same ratios from the points scaled by a power of two.
+    const std::optional<int> k = kernels::range_exponent(points.X);
+    if (!k) return outside_range("X");
+    if (*k != 0) points.X = kernels::rows_times_power_of_two(points.X, *k);
+
     const ValueVec& rows = points.X.list().items;
     const std::size_t d = rows[0].list().items.size();
     // 2 and 4. Each cluster's centroid (exact float sums) and scatter, the mean distance to it.

@@ -4,6 +4,7 @@
 
 #include "dsml/kernels/cluster_points.h"
 #include "dsml/tidy.h"
+#include "kernels/range_scaling.h"
 #include "procedures/clustering.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -28,8 +29,13 @@ double mean_distance(const std::vector<double>& row, const std::vector<std::size
 
 PyResult ml_silhouette_score(PyValue X, PyValue labels) {
     // 1-3. Checked points and 2 <= K <= n - 1.
-    const ClusterPoints points = TRY(check_cluster_inputs(X, labels));
+    ClusterPoints points = TRY(check_cluster_inputs(X, labels));
     const std::vector<Cluster> clusters = TRY(clusters_of(points, "silhouette"));
+    // Points near 1e300 or 1e-300: the same silhouettes from the points scaled by a power of two.
+    const std::optional<int> k = kernels::range_exponent(points.X);
+    if (!k) return outside_range("X");
+    if (*k != 0) points.X = kernels::rows_times_power_of_two(points.X, *k);
+
     // 4. Every distance before any silhouette; (x - y)^2 = (y - x)^2, so one half mirrors the other.
     const ValueVec& rows = points.X.list().items;
     const std::size_t n = rows.size();

@@ -6,6 +6,7 @@
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
 #include "kernels/column_moments.h"
+#include "kernels/range_scaling.h"
 #include "procedures/dimensionality.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -46,12 +47,17 @@ PyValue sample_covariance(const kernels::ColumnMoments& m) {
 
 PyResult ml_pca(PyValue X) {
     // 1-2. At least three rows and one column of finite numbers.
-    const PyValue rows = TRY(check_matrix("X", X, 3, 1));
+    PyValue rows = TRY(check_matrix("X", X, 3, 1));
     const std::int64_t n = std::int64_t(rows.list().items.size());
     const std::int64_t d = std::int64_t(rows.list().items[0].list().items.size());
     // 3-4. More samples than features, and few enough features for the decomposition.
     TRY(require(TRY(py_lt(py_int(d), py_int(n))), "PCA here needs more samples than features"));
     TRY(require(TRY(py_le(py_int(d), py_int(kMaxFeatures))), "at most 8 features"));
+    // Samples near 1e300 or 1e-300: the decomposition of the samples scaled by 2^k, whose
+    // variances scale back by 2^-2k and scores by 2^-k; directions and shares do not move.
+    const std::optional<int> k = kernels::range_exponent(rows);
+    if (!k) return outside_range("X");
+    if (*k != 0) rows = kernels::rows_times_power_of_two(rows, *k);
 
     // 5-7. Exact means and covariance: per column n sums and a quotient; per entry of C two
     // differences, a product and a sum per sample, and a quotient.
@@ -93,6 +99,14 @@ PyResult ml_pca(PyValue X) {
     ValueVec ratio;
     for (const PyValue& l : lam) ratio.push_back(TRY(py_truediv(l, total)));
     // 17.
+    auto scaled_back = [](ValueVec& values, int exponent) -> Status {
+        for (PyValue& v : values) v = py_float(TRY(kernels::scaled_back(TRY(to_f64(v)), exponent, "X")));
+        return {};
+    };
+    if (*k != 0) {
+        TRY(scaled_back(lam, -2 * *k));
+        TRY(scaled_back(scores, -*k));
+    }
     return tidy_result(named_results({{"explained_variance", new_list(std::move(lam))},
                                       {"explained_variance_ratio", new_list(std::move(ratio))},
                                       {"component_1", component},

@@ -18,7 +18,7 @@ using namespace qn;
 
 PyResult ml_impurity_from_counts(PyValue counts) {
     // 1. Whole counts.
-    const PyValue v = TRY(check_labels("counts", counts, 1));
+    const PyValue v = TRY(check_labels("counts", counts, 1, "count"));
     // 2. Every sign is judged before the total is formed.
     bool all_signs = true;
     for (const PyValue& c : v.list().items) all_signs = TRY(py_le(py_int(0), c)) && all_signs;

@@ -48,7 +48,7 @@ PyResult ml_conv2d_forward(PyValue image, PyValue kernel, PyValue stride, PyValu
     const std::int64_t ow = TRY(to_i64(TRY(outputs_along(W, p, kw, stride))));
     const std::int64_t s = stride.is(Kind::BigInt) ? 0 : TRY(to_i64(stride));
     TRY(kernels::require_work_within(oh, ow, kh, kw, 1, kMaxConvolutionProducts,
-                                     "the convolution needs more than 1000000 products"));
+                                     "products"));
 
     // 7-9. Exact pixels and weights; a pixel of the zero padding adds an exact 0, so it is skipped.
     const ScaledRows pixels = scaled_rows(X);

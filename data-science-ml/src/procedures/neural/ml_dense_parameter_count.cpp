@@ -14,7 +14,7 @@ using namespace qn;
 
 PyResult ml_dense_parameter_count(PyValue sizes, PyValue bias) {
     // 1-2. Whole sizes, all compared before any is judged.
-    const PyValue checked = TRY(check_labels("sizes", sizes, 2));
+    const PyValue checked = TRY(check_labels("sizes", sizes, 2, "size"));
     const ValueVec& layer_sizes = checked.list().items;
     bool positive = true;
     for (const PyValue& s : layer_sizes) positive = TRY(py_le(py_int(1), s)) && positive;

@@ -12,9 +12,9 @@ using namespace qn;
 
 PyResult ml_receptive_field(PyValue kernels, PyValue strides, PyValue dilations) {
     // 1-2. Whole entries in each list, then one entry per layer in all three.
-    const PyValue K = TRY(check_labels("kernels", kernels, 1));
-    const PyValue S = TRY(check_labels("strides", strides, 1));
-    const PyValue D = TRY(check_labels("dilations", dilations, 1));
+    const PyValue K = TRY(check_labels("kernels", kernels, 1, "kernel"));
+    const PyValue S = TRY(check_labels("strides", strides, 1, "stride"));
+    const PyValue D = TRY(check_labels("dilations", dilations, 1, "dilation"));
     const ValueVec& k = K.list().items;
     const ValueVec& s = S.list().items;
     const ValueVec& d = D.list().items;

@@ -1,6 +1,7 @@
 #include "procedures/regression.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -19,8 +20,13 @@ namespace {
 
 using kernels::float_power;
 
-// The natural logarithm; "math domain error" for a quotient that underflowed to 0.
-Result<double> log_of(double x) { return kernels::math_of("log", x); }
+// log(a / b) for positive a and b; a quotient that leaves the normal floats (underflowing to
+// 0, or overflowing) is taken as log a - log b instead, which stays finite and accurate.
+Result<double> log_ratio(double a, double b) {
+    const double q = a / b;
+    if (std::isnormal(q) && std::isfinite(q)) return kernels::math_of("log", q);
+    return TRY(kernels::math_of("log", a)) - TRY(kernels::math_of("log", b));
+}
 
 // Every value above 0 (strict) or at least 0; all of them are compared.
 bool all_above_zero(const ValueVec& values, bool strict) {
@@ -33,10 +39,10 @@ bool all_above_zero(const ValueVec& values, bool strict) {
 Result<double> unit_deviance(double y, double mu, double p) {
     if (p == 0) return float_power(y - mu, 2);
     if (p == 1) {
-        const double t = 0 < y ? y * TRY(log_of(y / mu)) : 0.0;
+        const double t = 0 < y ? y * TRY(log_ratio(y, mu)) : 0.0;
         return 2 * ((t - y) + mu);
     }
-    if (p == 2) return 2 * ((TRY(log_of(mu / y)) + y / mu) - 1);
+    if (p == 2) return 2 * ((TRY(log_ratio(mu, y)) + y / mu) - 1);
     // std::max would take 0.0 over -0.0; the first of equal values stays, as max() does.
     const double a = TRY(float_power(y < 0.0 ? 0.0 : y, 2 - p));
     const double t1 = a / ((1 - p) * (2 - p));

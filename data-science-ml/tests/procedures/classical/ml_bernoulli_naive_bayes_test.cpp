@@ -40,7 +40,22 @@ TEST(BernoulliNaiveBayes, EdgeCases) {
          value_error_text("alpha (additive smoothing) must be positive")},
         // class 1 always has its third feature: p rounds to 1.0 and log1p(-1.0) has no value
         {"alpha 1e-20", [&] { return ml_bernoulli_naive_bayes(X, y, Fl({1, 0, 0}), F(1e-20)); },
-         value_error_text("math domain error")},
+         value_error_text("alpha is outside the range this computation handles (a smoothed feature probability rounds to 0 or 1)")},
+    });
+}
+
+// An alpha that rounds a smoothed probability to 0 or 1 is named, never "math domain error".
+TEST(BernoulliNaiveBayes, ExtremeAlphaThroughTheEngine) {
+    const std::string refused = "INVALID_INPUT Bernoulli naive Bayes prediction (binary features): alpha is outside the range "
+                                "this computation handles (a smoothed feature probability rounds to 0 or 1).";
+    auto request = [](const char* alpha) {
+        std::string r = R"({"key":"ml_bernoulli_naive_bayes","inputs":{"X":[[1, 0, 1], [1, 1, 0], [0, 1, 1], [0, 0, 1], [1, 1, 1]],"y":[0, 0, 1, 1, 0],"x":[1, 0, 0],"alpha":ALPHA}})";
+        return r.replace(r.find("ALPHA"), 5, alpha);
+    };
+    expect_replies({
+        {"alpha 1e-300", request("1e-300"), refused},
+        {"alpha 5e-324", request("5e-324"), refused},
+        {"alpha 1e308", request("1e308"), refused},
     });
 }
 

@@ -38,19 +38,42 @@ TEST(DistanceMetrics, AgreesWithReference) {
 
 TEST(DistanceMetrics, EdgeCases) {
     expect_cases({
-        // the distance comes from the unrounded similarity 0.9999999999999998
+        // parallel exactly: the float quotient 0.9999999999999998 would leave a distance of 2.2e-16
         {"equal vectors [1, 1]", [] { return ml_distance_metrics(Fl({1, 1}), Fl({1, 1})); },
-         dict_of("'euclidean': 0.0, 'manhattan': 0.0, 'chebyshev': 0.0, 'cosine_similarity': 1.0, 'cosine_distance': 2.22044604925e-16")},
+         dict_of("'euclidean': 0.0, 'manhattan': 0.0, 'chebyshev': 0.0, 'cosine_similarity': 1.0, 'cosine_distance': 0.0")},
         {"equal vectors [1, 2, 3]", [] { return ml_distance_metrics(Fl({1, 2, 3}), Fl({1, 2, 3})); },
          dict_of("'euclidean': 0.0, 'manhattan': 0.0, 'chebyshev': 0.0, 'cosine_similarity': 1.0, 'cosine_distance': 0.0")},
         {"zero vector", [] { return ml_distance_metrics(Fl({0, 0}), Fl({1, 1})); },
          value_error_text("cosine similarity needs two non-zero vectors")},
+        // squares that underflow: the answer from the exact values, not a zero vector
         {"squares underflow", [] { return ml_distance_metrics(Fl({1e-200, 0}), Fl({1, 1})); },
-         value_error_text("cosine similarity needs two non-zero vectors")},
+         dict_of("'euclidean': 1.41421356237, 'manhattan': 2.0, 'chebyshev': 1.0, 'cosine_similarity': 0.707106781187, 'cosine_distance': 0.292893218813")},
         {"lengths", [] { return ml_distance_metrics(Fl({1, 2}), Fl({1, 2, 3})); },
          value_error_text("x and z must have the same length")},
         {"z not finite", [] { return ml_distance_metrics(Fl({1, 2}), Fl({1, NAN})); },
          value_error_text("every value in z must be a finite number")},
+    });
+}
+
+// Parallel vectors have a cosine of exactly 1 or -1 (dot^2 = |x|^2 |z|^2 for the floats as
+// fractions); values whose squares leave the float range are measured exactly (mpmath, 40 digits).
+TEST(DistanceMetrics, ThroughTheEngine) {
+    auto request = [](const char* x, const char* z) {
+        return std::string(R"({"key":"ml_distance_metrics","inputs":{"x":)") + x + R"(,"z":)" + z + "}}";
+    };
+    expect_replies({
+        {"a multiple", request("[1, 1, 1]", "[4, 4, 4]"),
+         R"(SOLVED [["euclidean",5.19615242271,""],["manhattan",9.0,""],["chebyshev",3.0,""],["cosine_similarity",1.0,""],["cosine_distance",0.0,""]])"},
+        {"opposite", request("[1, 2]", "[-2, -4]"),
+         R"(SOLVED [["euclidean",6.7082039325,""],["manhattan",9.0,""],["chebyshev",6.0,""],["cosine_similarity",-1.0,""],["cosine_distance",2.0,""]])"},
+        {"tenths doubled", request("[0.1, 0.2, 0.3]", "[0.2, 0.4, 0.6]"),
+         R"(SOLVED [["euclidean",0.374165738677,""],["manhattan",0.6,""],["chebyshev",0.3,""],["cosine_similarity",1.0,""],["cosine_distance",0.0,""]])"},
+        {"scaled by 1e300", request("[1e300, 2e300, 3e300]", "[0, 0, 1]"),
+         R"(SOLVED [["euclidean",3.74165738677e+300,""],["manhattan",6e+300,""],["chebyshev",3e+300,""],["cosine_similarity",0.801783725737,""],["cosine_distance",0.198216274263,""]])"},
+        {"worked example scaled by 1e-300", request("[1e-300, 2e-300, 3e-300]", "[4e-300, 6e-300, 3e-300]"),
+         R"(SOLVED [["euclidean",5e-300,""],["manhattan",7e-300,""],["chebyshev",4e-300,""],["cosine_similarity",0.855482388536,""],["cosine_distance",0.144517611464,""]])"},
+        {"a zero vector", request("[0, 0]", "[1e300, 1]"),
+         "INVALID_INPUT Distances and cosine similarity between two vectors: cosine similarity needs two non-zero vectors."},
     });
 }
 

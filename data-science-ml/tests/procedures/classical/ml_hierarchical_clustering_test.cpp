@@ -104,5 +104,19 @@ TEST(HierarchicalClustering, TiesAndLimits) {
     });
 }
 
+// Points scaled by 1e300 or 1e-300 merge as the worked example does, at scaled heights (the
+// float distances overflowed, or underflowed to four heights of 0.0).
+TEST(HierarchicalClustering, ScaledPointsThroughTheEngine) {
+    auto request = [](const std::string& X) {
+        return R"({"key":"ml_hierarchical_clustering","inputs":{"X":)" + X + R"(,"method":"single"}})";
+    };
+    expect_replies({
+        {"scaled by 1e300", request("[[0, 0], [0, 1e300], [4e300, 0], [4e300, 1.5e300], [10e300, 10e300]]"),
+         R"(SOLVED [["heights",[1e+300,1.5e+300,4e+300,1.04043260233e+301],""],["final_height",1.04043260233e+301,""]])"},
+        {"scaled by 1e-300", request("[[0, 0], [0, 1e-300], [4e-300, 0], [4e-300, 1.5e-300], [10e-300, 10e-300]]"),
+         R"(SOLVED [["heights",[1e-300,1.5e-300,4e-300,1.04043260233e-299],""],["final_height",1.04043260233e-299,""]])"},
+    });
+}
+
 }  // namespace
 }  // namespace dsml

@@ -67,5 +67,19 @@ TEST(MultinomialNaiveBayes, StepsAsCounted) {
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
+// An alpha that rounds a smoothed probability to 0 is named, never "math domain error".
+TEST(MultinomialNaiveBayes, ExtremeAlphaThroughTheEngine) {
+    const std::string refused = "INVALID_INPUT Multinomial naive Bayes prediction (word counts): alpha is outside the range "
+                                "this computation handles (a smoothed term probability rounds to 0).";
+    auto request = [](const char* alpha) {
+        std::string r = R"({"key":"ml_multinomial_naive_bayes","inputs":{"X":[[2, 1, 0, 0], [1, 1, 0, 1], [0, 0, 3, 1], [0, 1, 2, 2]],"y":[0, 0, 1, 1],"x":[1, 0, 1, 0],"alpha":ALPHA}})";
+        return r.replace(r.find("ALPHA"), 5, alpha);
+    };
+    expect_replies({
+        {"alpha 5e-324", request("5e-324"), refused},
+        {"alpha 1e308", request("1e308"), refused},
+    });
+}
+
 }  // namespace
 }  // namespace dsml

@@ -65,24 +65,64 @@ TEST(AdjustedMutualInformation, UndefinedCases) {
          undefined},
     };
     expect_cases(cases);
-    // the other normalisers give about 0, not necessarily exactly
-    for (const char* method : {"arithmetic", "geometric", "max"}) {
-        const qn::PyResult r = ml_adjusted_mutual_information(twelve, pairs, S(method));
-        ASSERT_TRUE(r.ok()) << method;
-        EXPECT_NEAR(qn::dict_get(r.value(), S("ami"))->float_value(), 0.0, 1e-13) << method;
+}
+
+// Every sample alone in both labellings: the normaliser equals E[I] exactly, whatever their number.
+TEST(AdjustedMutualInformation, UndefinedAtManySingletons) {
+    for (int n : {300, 301, 500}) {
+        const PyValue alone = labels_of(singletons(n));
+        EXPECT_EQ(result_text(ml_adjusted_mutual_information(alone, alone, S("arithmetic"))),
+                  value_error_text("the adjusted mutual information is undefined (normaliser equals the expected MI)"))
+            << n;
     }
 }
 
-// With every sample alone in both labellings, |N - E[I]| is rounding left over near 1e-12: the
-// runtime's own log-gamma decides the side of the bound, the same on every machine.
-TEST(AdjustedMutualInformation, UndefinedBoundAtManySingletons) {
-    const PyValue three_hundred = labels_of(singletons(300));
-    const PyValue three_hundred_one = labels_of(singletons(301));
-    const qn::PyResult defined = ml_adjusted_mutual_information(three_hundred, three_hundred, S("arithmetic"));
-    ASSERT_TRUE(defined.ok()) << result_text(defined);
-    EXPECT_EQ(result_text(qn::dict_get(defined.value(), S("ami")).value()), "float 1.0");
-    EXPECT_EQ(result_text(ml_adjusted_mutual_information(three_hundred_one, three_hundred_one, S("arithmetic"))),
-              value_error_text("the adjusted mutual information is undefined (normaliser equals the expected MI)"));
+// The exact values rounded to 12 significant digits: mpmath with loggamma at 50 digits. I = E[I]
+// exactly gives 0.0; the float log-gamma form left -5.3e-15 and -0.00200803212025 here.
+TEST(AdjustedMutualInformation, ExactDigits) {
+    std::vector<int> mod_two, alone_20, mod_250, halves;
+    for (int i = 0; i < 20; ++i) mod_two.push_back(i % 2), alone_20.push_back(i);
+    for (int i = 0; i < 500; ++i) mod_250.push_back(i % 250), halves.push_back(i / 2);
+    const PyValue twelve = labels_of(singletons(12));
+    const PyValue pairs = Fl({0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5});
+    expect_cases({
+        {"predicted singletons", [&] { return ml_adjusted_mutual_information(labels_of(mod_two), labels_of(alone_20), S("arithmetic")); },
+         dict_of("'ami': 0.0, 'expected_mi': 0.69314718056, 'mutual_information': 0.69314718056")},
+        {"pairs merged", [&] { return ml_adjusted_mutual_information(labels_of(mod_250), labels_of(halves), S("arithmetic")); },
+         dict_of("'ami': -0.00200803212851, 'expected_mi': 4.82970280981, 'mutual_information': 4.8283137373")},
+        {"true singletons, arithmetic", [&] { return ml_adjusted_mutual_information(twelve, pairs, S("arithmetic")); },
+         dict_of("'ami': 0.0, 'expected_mi': 1.79175946923, 'mutual_information': 1.79175946923")},
+        {"true singletons, geometric", [&] { return ml_adjusted_mutual_information(twelve, pairs, S("geometric")); },
+         dict_of("'ami': 0.0, 'expected_mi': 1.79175946923, 'mutual_information': 1.79175946923")},
+        {"random, arithmetic",
+         [] {
+             return ml_adjusted_mutual_information(
+                 Fl({2, 1, 3, 1, 1, 0, 3, 1, 1, 1, 3, 1, 0, 0, 3, 0, 1, 3, 1, 1, 0, 2, 2, 2, 0, 1, 2, 2, 0, 2, 1, 2, 3, 1, 1, 3, 2, 0, 2, 0, 2, 2, 3}),
+                 Fl({2, 0, 0, 0, 0, 1, 1, 2, 2, 1, 1, 0, 0, 1, 1, 1, 1, 0, 2, 2, 2, 1, 1, 1, 2, 1, 0, 1, 0, 1, 2, 2, 0, 2, 2, 0, 0, 0, 0, 1, 2, 2, 2}),
+                 S("arithmetic"));
+         },
+         dict_of("'ami': -0.0178090239066, 'expected_mi': 0.0777268426049, 'mutual_information': 0.0572075115382")},
+        {"random, geometric",
+         [] {
+             return ml_adjusted_mutual_information(
+                 Fl({4, 4, 3, 4, 3, 0, 3, 4, 2, 0, 0, 0, 0, 0, 2, 2, 0, 4, 3, 4, 3, 0, 3, 4, 0, 3, 1, 1, 0, 4, 1, 1, 2, 0, 3, 4, 3, 0, 2, 4, 0, 2, 3, 3, 0, 1, 3, 2, 0, 0, 0, 1}),
+                 Fl({1, 1, 4, 0, 1, 1, 2, 2, 1, 1, 4, 5, 3, 0, 0, 4, 4, 0, 3, 4, 0, 5, 2, 5, 4, 1, 0, 1, 0, 0, 3, 4, 4, 3, 4, 5, 2, 3, 3, 5, 2, 2, 3, 1, 1, 0, 5, 3, 3, 1, 4, 2}),
+                 S("geometric"));
+         },
+         dict_of("'ami': -0.0620836451193, 'expected_mi': 0.235403833199, 'mutual_information': 0.147460643")},
+        {"random, min",
+         [] {
+             return ml_adjusted_mutual_information(Fl({0, 1, 0, 1, 1, 0, 1, 2, 2, 2, 0, 0, 2, 1, 2}),
+                                                   Fl({0, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0}), S("min"));
+         },
+         dict_of("'ami': 0.0463719865778, 'expected_mi': 0.0902445583357, 'mutual_information': 0.109264393356")},
+        {"random, max",
+         [] {
+             return ml_adjusted_mutual_information(Fl({0, 3, 3, 1, 0, 0, 2, 0, 4, 1, 3, 2, 2, 0, 4, 4, 2, 1, 1, 2, 3, 3}),
+                                                   Fl({1, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1}), S("max"));
+         },
+         dict_of("'ami': -0.04647179774, 'expected_mi': 0.112793283494, 'mutual_information': 0.0440595961795")},
+    });
 }
 
 TEST(AdjustedMutualInformation, Refusals) {

@@ -46,5 +46,16 @@ TEST(DaviesBouldinIndex, Refusals) {
     });
 }
 
+// Points scaled by 1e300 or 1e-300 have the worked example's index: their centroids differ.
+TEST(DaviesBouldinIndex, ScaledPointsThroughTheEngine) {
+    auto request = [](const std::string& X) {
+        return R"({"key":"ml_davies_bouldin_index","inputs":{"X":)" + X + R"(,"labels":[0, 0, 1, 1, 1, 1]}})";
+    };
+    expect_replies({
+        {"scaled by 1e300", request("[[1e300, 1e300], [1.5e300, 2e300], [3e300, 4e300], [5e300, 7e300], [3.5e300, 5e300], [4.5e300, 5e300]]"), R"(SOLVED [["davies_bouldin",0.37473357715,""]])"},
+        {"scaled by 1e-300", request("[[1e-300, 1e-300], [1.5e-300, 2e-300], [3e-300, 4e-300], [5e-300, 7e-300], [3.5e-300, 5e-300], [4.5e-300, 5e-300]]"), R"(SOLVED [["davies_bouldin",0.37473357715,""]])"},
+    });
+}
+
 }  // namespace
 }  // namespace dsml

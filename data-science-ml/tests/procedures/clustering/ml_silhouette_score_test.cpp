@@ -89,5 +89,21 @@ TEST(SilhouetteScore, SizeLimits) {
     }
 }
 
+// Points scaled by 1e300 or 1e-300 have the worked example's silhouettes, not an overflow or
+// a division by zero.
+TEST(SilhouetteScore, ScaledPointsThroughTheEngine) {
+    const std::string solved =
+        R"(SOLVED [["silhouette",0.6138149056,""],["samples",[0.785495870518,0.728161920035,0.287385025256,0.591063503361,0.630078239981,0.660704874448],""]])";
+    auto request = [](const std::string& X) {
+        return R"({"key":"ml_silhouette_score","inputs":{"X":)" + X + R"(,"labels":[0, 0, 1, 1, 1, 1]}})";
+    };
+    expect_replies({
+        {"scaled by 1e300", request("[[1e300, 1e300], [1.5e300, 2e300], [3e300, 4e300], [5e300, 7e300], [3.5e300, 5e300], [4.5e300, 5e300]]"), solved},
+        {"scaled by 1e-300", request("[[1e-300, 1e-300], [1.5e-300, 2e-300], [3e-300, 4e-300], [5e-300, 7e-300], [3.5e-300, 5e-300], [4.5e-300, 5e-300]]"), solved},
+        {"beyond any scaling", request("[[1e300, 1e-300], [1e300, 2e-300], [0, 0], [1, 1], [2, 2], [3, 3]]"),
+         "INVALID_INPUT Silhouette score: X is outside the range this computation handles."},
+    });
+}
+
 }  // namespace
 }  // namespace dsml

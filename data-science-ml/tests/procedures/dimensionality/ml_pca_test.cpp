@@ -130,5 +130,19 @@ TEST(Pca, MatchesScikitLearn) {
     });
 }
 
+// Samples scaled by 1e300 or 1e-300 are not rank-deficient: their variances (near 1e600 and
+// 1e-600) are beyond the floats, and the refusal says so; 1e100 is answered.
+TEST(Pca, ScaledSamplesThroughTheEngine) {
+    auto request = [](const std::string& X) { return R"({"key":"ml_pca","inputs":{"X":)" + X + "}}"; };
+    const std::string refused = "INVALID_INPUT Principal component analysis (explained variance and first component): X is "
+                                "outside the range this computation handles.";
+    expect_replies({
+        {"scaled by 1e300", request("[[2.5e300, 2.4e300], [0.5e300, 0.7e300], [2.2e300, 2.9e300], [1.9e300, 2.2e300], [3.1e300, 3.0e300], [2.3e300, 2.7e300], [2e300, 1.6e300], [1e300, 1.1e300], [1.5e300, 1.6e300], [1.1e300, 0.9e300]]"), refused},
+        {"scaled by 1e-300", request("[[2.5e-300, 2.4e-300], [0.5e-300, 0.7e-300], [2.2e-300, 2.9e-300], [1.9e-300, 2.2e-300], [3.1e-300, 3.0e-300], [2.3e-300, 2.7e-300], [2e-300, 1.6e-300], [1e-300, 1.1e-300], [1.5e-300, 1.6e-300], [1.1e-300, 0.9e-300]]"), refused},
+        {"scaled by 1e-150", request("[[2.5e-150, 2.4e-150], [0.5e-150, 0.7e-150], [2.2e-150, 2.9e-150], [1.9e-150, 2.2e-150], [3.1e-150, 3.0e-150], [2.3e-150, 2.7e-150], [2e-150, 1.6e-150], [1e-150, 1.1e-150], [1.5e-150, 1.6e-150], [1.1e-150, 0.9e-150]]"),
+         R"(SOLVED [["explained_variance",[1.28402771217e-300,4.90833989383e-302],""],["explained_variance_ratio",[0.963181314349,0.0368186856514],""],["component_1",[0.677873398528,0.735178655544],""],["scores_1",[8.27970186201e-151,-1.77758032528e-150,9.92197494415e-151,2.74210415975e-151,1.67580141864e-150,9.12949103159e-151,-9.91094374984e-152,-1.1445721638e-150,-4.38046136762e-151,-1.22382055505e-150],""]])"},
+    });
+}
+
 }  // namespace
 }  // namespace dsml

@@ -47,10 +47,20 @@ TEST(ImpurityFromCounts, Refusals) {
         {"negative count", [] { return ml_impurity_from_counts(Fl({-1, 3})); },
          value_error_text("counts must be whole numbers >= 0 with a positive total")},
         {"fractional count", [] { return ml_impurity_from_counts(Fl({2.5, 1})); },
-         value_error_text("every label in counts must be a whole number")},
-        {"no counts", [] { return ml_impurity_from_counts(L({})); }, value_error_text("counts needs at least 1 label")},
+         value_error_text("every count in counts must be a whole number")},
+        {"no counts", [] { return ml_impurity_from_counts(L({})); }, value_error_text("counts needs at least 1 count")},
         {"a bool", [] { return ml_impurity_from_counts(L({B(true), F(2)})); },
-         value_error_text("every label in counts must be a finite number")},
+         value_error_text("every count in counts must be a finite number")},
+    });
+}
+
+// The refusals call each entry a count.
+TEST(ImpurityFromCounts, CountsAreNamedAsCounts) {
+    expect_replies({
+        {"a fraction", R"({"key":"ml_impurity_from_counts","inputs":{"counts":[1.5, 5]}})",
+         "INVALID_INPUT Node impurity from class counts (entropy, Gini, misclassification): every count in counts must be a whole number."},
+        {"beyond 2^53", R"({"key":"ml_impurity_from_counts","inputs":{"counts":[1e20, 5]}})",
+         "INVALID_INPUT Node impurity from class counts (entropy, Gini, misclassification): every count in counts must be below 2^53 in magnitude."},
     });
 }
 

@@ -78,7 +78,7 @@ TEST(Conv2dForward, RefusesMisfitsInTheirOrder) {
 
 // 100 x 100 windows of 10 x 10 are the most products allowed; one more column is over.
 TEST(Conv2dForward, BoundsTheExactWork) {
-    const std::string over = value_error_text("the convolution needs more than 1000000 products");
+    const std::string over = value_error_text("the request would need more than the limit of 1,000,000 products");
     expect_cases({
         {"one column over", [] { return ml_conv2d_forward(filled(109, 110, 1), filled(10, 10, 1), I(1), I(0)); }, over},
         {"over only through the padding", [] { return ml_conv2d_forward(filled(9, 10, 1), filled(10, 10, 1), I(1), I(50)); },

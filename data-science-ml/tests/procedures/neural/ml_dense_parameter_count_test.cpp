@@ -34,15 +34,15 @@ TEST(DenseParameterCount, CountsEveryLayer) {
 TEST(DenseParameterCount, RefusesSizesThatAreNoLayers) {
     expect_cases({
         {"a single size", [] { return ml_dense_parameter_count(Fl({784}), B(true)); },
-         value_error_text("sizes needs at least 2 labels")},
+         value_error_text("sizes needs at least 2 sizes")},
         {"a fractional size", [] { return ml_dense_parameter_count(Fl({784, 128.5}), B(true)); },
-         value_error_text("every label in sizes must be a whole number")},
+         value_error_text("every size in sizes must be a whole number")},
         {"zero", [] { return ml_dense_parameter_count(Fl({784, 0, 10}), B(true)); },
          value_error_text("layer sizes must be positive")},
         {"negative", [] { return ml_dense_parameter_count(Fl({-3, 4}), B(false)); },
          value_error_text("layer sizes must be positive")},
         {"a bool is no size", [] { return ml_dense_parameter_count(L({B(true), I(2)}), B(false)); },
-         value_error_text("every label in sizes must be a finite number")},
+         value_error_text("every size in sizes must be a finite number")},
     });
 }
 

@@ -49,7 +49,7 @@ TEST(ReceptiveField, RefusesStacksItCannotShow) {
         {"lengths 3, 3 and 2", [] { return ml_receptive_field(Fl({3, 3, 3}), Fl({1, 1, 1}), Fl({1, 1})); },
          value_error_text("kernels, strides and dilations need one entry per layer")},
         {"a fractional kernel before any length", [] { return ml_receptive_field(Fl({2.5}), Fl({1, 1}), Fl({1})); },
-         value_error_text("every label in kernels must be a whole number")},
+         value_error_text("every kernel in kernels must be a whole number")},
         // 2^52 per layer: 2^1040 has no finite float
         {"a jump beyond the float range",
          [] { return ml_receptive_field(repeated(20, 1), repeated(20, 4503599627370496.0), repeated(20, 1)); },

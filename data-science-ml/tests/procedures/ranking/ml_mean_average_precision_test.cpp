@@ -37,7 +37,7 @@ TEST(MeanAveragePrecision, RefusesAQueryWithoutARelevantItem) {
          [] { return ml_mean_average_precision(Fm({{1, 0, 0}, {1, 0, 2}})); },
          value_error_text("every relevance in each row of R must be 0 or 1")},
         {"a half", [] { return ml_mean_average_precision(Fm({{0.5, 1}})); },
-         value_error_text("every label in each row of R must be a whole number")},
+         value_error_text("every grade in each row of R must be a whole number")},
         {"rows of unequal length", [] { return ml_mean_average_precision(L({Fl({1, 0}), Fl({0, 1, 1})})); },
          value_error_text("R must be rectangular")},
         {"an infinite entry", [] { return ml_mean_average_precision(Fm({{1, INFINITY}})); },

@@ -30,7 +30,7 @@ TEST(MeanReciprocalRank, CountsTheFirstRelevantItemOfEachQuery) {
 TEST(MeanReciprocalRank, RefusesRowsThatAreNoRelevance) {
     expect_cases({
         {"a half", [] { return ml_mean_reciprocal_rank(Fm({{1, 0}, {0.5, 1}})); },
-         value_error_text("every label in each row of R must be a whole number")},
+         value_error_text("every grade in each row of R must be a whole number")},
         {"a grade 2", [] { return ml_mean_reciprocal_rank(Fm({{1, 2}})); },
          value_error_text("every relevance in each row of R must be 0 or 1")},
         {"the earlier row's error first", [] { return ml_mean_reciprocal_rank(Fm({{2, 0}, {0.5, 1}})); },

@@ -42,16 +42,16 @@ TEST(PrecisionRecallAtK, RefusesBadRelevanceAndCounts) {
         {"n_relevant 0 with no relevant item", [] { return ml_precision_recall_at_k(Fl({0, 0}), I(0), I(1)); },
          n_relevant},
         {"a half", [] { return ml_precision_recall_at_k(Fl({0.5}), I(1), I(1)); },
-         value_error_text("every label in rel must be a whole number")},
+         value_error_text("every grade in rel must be a whole number")},
         {"a grade 2, judged after every item is whole",
          [] { return ml_precision_recall_at_k(Fl({2, 0.5}), I(1), I(1)); },
-         value_error_text("every label in rel must be a whole number")},
+         value_error_text("every grade in rel must be a whole number")},
         {"a grade 2", [] { return ml_precision_recall_at_k(Fl({2, 1}), I(1), I(1)); },
          value_error_text("every relevance in rel must be 0 or 1")},
         {"an infinity", [] { return ml_precision_recall_at_k(Fl({INFINITY}), I(1), I(1)); },
-         value_error_text("every label in rel must be a finite number")},
+         value_error_text("every grade in rel must be a finite number")},
         {"not a list", [] { return ml_precision_recall_at_k(I(1), I(1), I(1)); },
-         value_error_text("rel needs at least 1 label")},
+         value_error_text("rel needs at least 1 grade")},
     });
 }
 

@@ -49,8 +49,9 @@ TEST(TweedieDeviance, RefusesPowersAndValuesOutsideTheFamily) {
          value_error_text("true values must be non-negative for 1 <= power < 2")},
         {"gamma with a true 0", [] { return ml_tweedie_deviance(Fl({2, 0, 1, 4}), Fl({0.5, 0.5, 2, 2}), F(2)); },
          value_error_text("true values must be positive for power >= 2")},
+        // the quotient underflows: its logarithm is taken as log y - log mu
         {"a quotient that underflows before its logarithm",
-         [] { return ml_tweedie_deviance(Fl({1e-300}), Fl({1e300}), F(1)); }, value_error_text("math domain error")},
+         [] { return ml_tweedie_deviance(Fl({1e-300}), Fl({1e300}), F(1)); }, dict_of("'deviance': 2e+300")},
     });
 }
 
@@ -97,6 +98,17 @@ TEST(TweedieDeviance, MatchesReference) {
     for (const Row& r : rows)
         expect_close(ml_tweedie_deviance(r.y_true, r.y_pred, F(r.power)), {{"deviance", r.deviance}},
                      std::to_string(r.n) + " pairs, power " + std::to_string(r.power));
+}
+
+// A quotient that leaves the float range takes its logarithm as a difference of logarithms: an answer, not
+// "math domain error" (2 (y log(y / mu) - y + mu) = 4 to 12 digits).
+TEST(TweedieDeviance, UnderflowingQuotientThroughTheEngine) {
+    expect_replies({
+        {"y_true 5e-324", R"({"key":"ml_tweedie_deviance","inputs":{"y_true":[5e-324],"y_pred":[2],"power":1}})",
+         R"(SOLVED [["deviance",4.0,""]])"},
+        {"gamma with a quotient that overflows", R"({"key":"ml_tweedie_deviance","inputs":{"y_true":[1e-300],"y_pred":[1e300],"power":2}})",
+         R"(SOLVED [["deviance",2761.10211159,""]])"},
+    });
 }
 
 }  // namespace

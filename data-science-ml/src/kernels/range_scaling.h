@@ -1,0 +1,57 @@
+// Rows of points scaled by a power of two into the float range where squares and their sums
+// stay normal. Scaling by 2^k is exact, so a computation whose answer scales with its points
+// (or not at all) gets, on the scaled rows, exactly the floats it would get with an unbounded
+// exponent range: values near 1e300 or 1e-300 are answered instead of refused.
+#pragma once
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kernels/exact_distance.h"
+#include "dsml/checks.h"
+#include "qn/py/value.h"
+
+namespace dsml::kernels {
+
+// The exponent k for which 2^k brings the largest magnitude of the rows to [0.5, 1) with every
+// nonzero entry staying within [2^-400, 2^400]; 0 when the rows are there already (or all 0),
+// nothing when their magnitudes span too many powers of two for any k.
+inline std::optional<int> range_exponent(const qn::PyValue& rows) {
+    if (within_float_range(std::span<const qn::PyValue>(rows.list().items))) return 0;
+    int largest = INT_MIN, smallest = INT_MAX;
+    for (const qn::PyValue& row : rows.list().items)
+        for (const qn::PyValue& x : row.list().items) {
+            if (x.float_value() == 0.0) continue;
+            int e = 0;
+            std::frexp(x.float_value(), &e);
+            largest = std::max(largest, e);
+            smallest = std::min(smallest, e);
+        }
+    if (largest - smallest > 400) return std::nullopt;
+    return -largest;
+}
+
+// The rows times 2^k, exactly.
+inline qn::PyValue rows_times_power_of_two(const qn::PyValue& rows, int k) {
+    qn::ValueVec out;
+    for (const qn::PyValue& row : rows.list().items) {
+        qn::ValueVec scaled;
+        for (const qn::PyValue& x : row.list().items) scaled.push_back(qn::py_float(std::ldexp(x.float_value(), k)));
+        out.push_back(qn::new_list(std::move(scaled)));
+    }
+    return qn::new_list(std::move(out));
+}
+
+// x 2^k: a value computed on scaled rows, scaled back; refused (naming the input) when the
+// true value is a nonzero one that no float holds.
+inline qn::Result<double> scaled_back(double x, int k, std::string_view input) {
+    const double r = std::ldexp(x, k);
+    if (x != 0.0 && (r == 0.0 || !std::isfinite(r))) return outside_range(input);
+    return r;
+}
+
+}  // namespace dsml::kernels
