@@ -1,3 +1,6 @@
+#include <cfloat>
+#include <cmath>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
 #include "kernels/classical/float_grid.h"
@@ -48,7 +51,11 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
             TRY(kernels::take_steps(3 * std::uint64_t(n_c) + 3));
             const mpz_class spread = n_c * sums[j].squares - sums[j].values * sums[j].values;
             TRY(require(spread != 0, "a feature has zero variance within a class (the Gaussian likelihood is undefined)"));
-            const PyValue vf = py_float(kernels::grid_quotient(spread, n_c2, unit));
+            // A variance whose float is 0, subnormal or infinite (X near 1e-300 or 1e300) has no
+            // faithful logarithm: out of range, not a domain error or a false tie.
+            const double v = kernels::grid_quotient(spread, n_c2, unit);
+            if (!(DBL_MIN <= v && std::isfinite(v))) return outside_range("X");
+            const PyValue vf = py_float(v);
             const PyValue two_pi = TRY(py_mul(py_int(2), py_float(kPi)));
             const PyValue a = TRY(py_mul(TRY(py_neg(py_float(0.5))), TRY(math_function("log", TRY(py_mul(two_pi, vf))))));
             // (x_j - mean)^2 = (n_c x_j - S1)^2 / n_c^2, charged as its subtraction.

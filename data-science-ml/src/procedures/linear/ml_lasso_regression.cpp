@@ -73,7 +73,17 @@ PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
     const double y_mean = fsum_of(ys) / double(n);
     std::vector<double> yc;
     for (double v : ys) yc.push_back(v - y_mean);
-    for (double v : sq) TRY(require(v > 0.0, "a feature is constant"));
+    // A column whose squares leave the floats (near 1e300 or 1e-300) can look constant or
+    // degenerate though it is neither: refused as out of range unless truly constant.
+    for (std::size_t j = 0; j < d; ++j) {
+        if (sq[j] > 0.0 && std::isfinite(sq[j])) continue;
+        bool constant = true;
+        for (std::size_t i = 1; i < n; ++i) constant = constant && rows[i][j] == rows[0][j];
+        return constant ? value_error("a feature is constant") : outside_range("X");
+    }
+    for (const std::vector<double>& row : rows)
+        for (double v : row)
+            if (v != 0.0 && !(0x1p-400 <= std::fabs(v) && std::fabs(v) <= 0x1p400)) return outside_range("X");
 
     // 11-15. The descent finds the active set and its signs.
     const double a = TRY(to_f64(alpha));

@@ -7,6 +7,7 @@
 #include "dsml/kernels/logistic_objective.h"
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
+#include <gmpxx.h>
 #include "kernels/float_rows.h"
 #include "procedures/linear.h"
 #include "procedures/linear/model_inputs.h"
@@ -25,6 +26,32 @@ std::vector<double> logits(const kernels::FloatRows& rows, const std::vector<dou
     std::vector<double> z;
     for (const std::vector<double>& row : rows) z.push_back(kernels::fsum_dot(row, std::span(w).first(d)) + w[d]);
     return z;
+}
+
+// True when w's exact logits (the floats as fractions) put every 1 above 0 and every 0 below:
+// a certificate that the classes are separable, so the optimum runs off as C grows.
+bool separates(const kernels::FloatRows& rows, const std::vector<double>& labels, const std::vector<double>& w) {
+    const std::size_t d = w.size() - 1;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        mpq_class z(w[d]);
+        for (std::size_t j = 0; j < d; ++j) z += mpq_class(rows[i][j]) * mpq_class(w[j]);
+        if (labels[i] == 1.0 ? sgn(z) <= 0 : sgn(z) >= 0) return false;
+    }
+    return true;
+}
+
+// Why a Newton system came out singular, when the cause is not the columns themselves.
+PyError singular_cause(PyError singular, const kernels::FloatRows& rows,
+                       const std::vector<double>& labels, const std::vector<double>& w, double c) {
+    if (separates(rows, labels, w))
+        return value_error("Newton's method cannot reach the optimum in floating point at this C because the classes "
+                           "are separable; use a smaller C");
+    // Beyond 2^±400 the products in g and H leave the normal floats.
+    auto extreme = [](double v) { return v != 0.0 && !(0x1p-400 <= std::fabs(v) && std::fabs(v) <= 0x1p400); };
+    for (const std::vector<double>& row : rows)
+        if (std::any_of(row.begin(), row.end(), extreme)) return outside_range("X");
+    if (extreme(c)) return outside_range("C");
+    return singular;
 }
 
 }  // namespace
@@ -74,8 +101,9 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
             }
             H.push_back(new_list(std::move(row)));
         }
-        const std::vector<double> delta =
-            kernels::float_values(TRY(solve_float(new_list(std::move(H)), new_list(std::move(g)))));
+        PyResult solved = solve_float(new_list(std::move(H)), new_list(std::move(g)));
+        if (!solved.ok()) return singular_cause(std::move(solved).error(), rows, labels, w, c);
+        const std::vector<double> delta = kernels::float_values(solved.value());
         double step = 0.0, size = 1.0;
         for (std::size_t j = 0; j < p; ++j) {
             w[j] = w[j] - delta[j];

@@ -1,3 +1,5 @@
+#include <cfloat>
+#include <cmath>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -41,12 +43,15 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
     for (std::size_t j = 0; j < d; ++j) spread = (var[j] + exact_eps > 0) && spread;
     TRY(require(spread, "a feature has zero variance and eps = 0"));
 
-    // 11. One square root per feature, of the exact sum rounded once. A positive sum can round
-    // to 0.0; the division below then fails as a division by zero.
+    // 11. One square root per feature, of the exact sum rounded once.
     ValueVec stdev;
     for (std::size_t j = 0; j < d; ++j) {
         const mpq_class shifted = var[j] + exact_eps;
-        const PyValue root = TRY(math_function("sqrt", py_float(rational_to_double(shifted.get_num(), shifted.get_den()))));
+        // A positive sum whose float is 0, subnormal or infinite (entries near 1e-300 or 1e300)
+        // has no faithful root: out of range, not a division by zero.
+        const double v = rational_to_double(shifted.get_num(), shifted.get_den());
+        if (!(DBL_MIN <= v && std::isfinite(v))) return outside_range(var[j] > 0 ? "X" : "eps");
+        const PyValue root = TRY(math_function("sqrt", py_float(v)));
         stdev.push_back(root);
     }
 

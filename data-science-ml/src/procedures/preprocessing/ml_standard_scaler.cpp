@@ -1,3 +1,5 @@
+#include <cfloat>
+#include <cmath>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -29,11 +31,14 @@ PyResult ml_standard_scaler(PyValue X) {
     for (std::size_t j = 0; j < d; ++j) {
         const mpq_class& var = moments.var[j];
         means.push_back(new_fraction(moments.mean[j]));
-        stds.push_back(TRY(math_function("sqrt", py_float(rational_to_double(var.get_num(), var.get_den())))));
+        // A positive variance whose float is 0, subnormal or infinite (entries near 1e-300 or
+        // 1e300) has no faithful root: out of range, not a division by zero.
+        const double v = rational_to_double(var.get_num(), var.get_den());
+        if (var > 0 && !(DBL_MIN <= v && std::isfinite(v))) return outside_range("X");
+        stds.push_back(TRY(math_function("sqrt", py_float(v))));
     }
 
-    // 7. The exact deviation rounded once, over the float root. The test is on the exact
-    // variance: one that rounds to 0.0 divides by zero, which the user is told.
+    // 7. The exact deviation rounded once, over the float root; the test is on the exact variance.
     ValueVec scaled;
     for (std::size_t r = 0; r < n; ++r) {
         ValueVec row;

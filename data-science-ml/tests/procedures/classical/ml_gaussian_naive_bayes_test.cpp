@@ -89,7 +89,7 @@ TEST(GaussianNaiveBayes, StepsAsCounted) {
         {"zero variance in the second class", steps_of(Fm({{1, 2}, {2, 3.5}, {4, 5}, {4, 7}}), Fl({0, 0, 1, 1}), Fl({1, 1})),
          "50 " + value_error_text("a feature has zero variance within a class (the Gaussian likelihood is undefined)")},
         {"values beyond a word's span", steps_of(Fm({{1e300}, {1e-300}, {-2e300}, {3}}), Fl({0, 0, 1, 1}), Fl({0})),
-         "53 " + value_error_text("two classes are tied (equal posteriors to within rounding)")},
+         "15 " + value_error_text("X is outside the range this computation handles")},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
@@ -109,6 +109,28 @@ TEST(GaussianNaiveBayes, WorkLimitBeforeTheRefusal) {
     };
     EXPECT_EQ(with_limit(steps), refused);
     EXPECT_EQ(with_limit(steps - 1), "Unsupported(\"work limit\")");
+}
+
+// X and x scaled by 1e-300 or 1e300: the variances leave the floats, and the refusal names X
+// instead of a math domain error or a tie; a truly zero variance keeps its own message.
+TEST(GaussianNaiveBayes, ScaledSamplesThroughTheEngine) {
+    auto request = [](const std::string& e) {
+        auto v = [&](const char* m) { return std::string(m) + e; };
+        return R"({"key":"ml_gaussian_naive_bayes","inputs":{"X":[[)" + v("6") + ", " + v("180") + ", " + v("12") + "], [" + v("5.92") +
+               ", " + v("190") + ", " + v("11") + "], [" + v("5.58") + ", " + v("170") + ", " + v("12") + "], [" + v("5.92") + ", " +
+               v("165") + ", " + v("10") + "], [" + v("5") + ", " + v("100") + ", " + v("6") + "], [" + v("5.5") + ", " + v("150") +
+               ", " + v("8") + "], [" + v("5.42") + ", " + v("130") + ", " + v("7") + "], [" + v("5.75") + ", " + v("150") + ", " +
+               v("9") + R"(]],"y":[0, 0, 0, 0, 1, 1, 1, 1],"x":[)" + v("6") + ", " + v("130") + ", " + v("8") + "]}}";
+    };
+    const std::string prefix = "INVALID_INPUT Gaussian naive Bayes prediction: ";
+    expect_replies({
+        {"structured example", request(""), R"(SOLVED [["prediction",1,""],["classes",[0,1],""],["posteriors",[1.54428667821e-07,0.999999845571],""]])"},
+        {"times 1e-300", request("e-300"), prefix + "X is outside the range this computation handles."},
+        {"times 1e300", request("e300"), prefix + "X is outside the range this computation handles."},
+        {"a truly constant feature at 1e-300",
+         R"({"key":"ml_gaussian_naive_bayes","inputs":{"X":[[1e-300, 1], [1e-300, 2], [3, 4], [4, 6]],"y":[0, 0, 1, 1],"x":[1, 1]}})",
+         prefix + "a feature has zero variance within a class (the Gaussian likelihood is undefined)."},
+    });
 }
 
 }  // namespace

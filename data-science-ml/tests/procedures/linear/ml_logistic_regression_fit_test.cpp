@@ -66,9 +66,34 @@ TEST(LogisticRegressionFit, MethodFailures) {
          value_error_text("Newton's method did not converge")},
         {"features around 1e6", [] { return ml_logistic_regression_fit(Fm({{1e6}, {2e6}, {3e6}, {4e6}}), Fl({0, 1, 0, 1}), F(1)); },
          value_error_text(kSingular)},
-        {"C 1e-300",
+        {"C 1e-300: the intercept's curvature leaves the floats, the columns are independent",
          [] { return ml_logistic_regression_fit(Fm({{0.5}, {1}, {1.5}, {2}, {2.5}, {3}, {3.5}, {4}}), Fl({0, 0, 1, 0, 1, 0, 1, 1}), F(1e-300)); },
-         value_error_text(kSingular)},
+         value_error_text("C is outside the range this computation handles")},
+    });
+}
+
+// A singular Newton system names its true cause: separable classes at a huge C, or an X or C
+// beyond the range of the floats; columns that truly collapse keep the old message.
+TEST(LogisticRegressionFit, SingularSystemsThroughTheEngine) {
+    auto request = [](const std::string& X, const std::string& y, const std::string& C) {
+        return R"({"key":"ml_logistic_regression_fit","inputs":{"X":)" + X + R"(,"y":)" + y + R"(,"C":)" + C + "}}";
+    };
+    const std::string worked_y = "[0, 0, 1, 0, 1, 0, 1, 1]";
+    const std::string separable =
+        "INVALID_INPUT Logistic regression fit (L2, stated C): Newton's method cannot reach the optimum in floating point "
+        "at this C because the classes are separable; use a smaller C.";
+    const std::string prefix = "INVALID_INPUT Logistic regression fit (L2, stated C): ";
+    expect_replies({
+        {"worked example", request("[[0.5], [1], [1.5], [2], [2.5], [3], [3.5], [4]]", worked_y, "1"),
+         R"(SOLVED [["w",[0.73877634783],""],["b",-1.66224678262,""],["objective",4.65311431474,""],["train_accuracy",0.75,""]])"},
+        {"separable, C 1e300", request("[[1], [2], [3], [4]]", "[0, 0, 1, 1]", "1e300"), separable},
+        {"separable in two features, C 1e300", request("[[1, 2], [2, 1], [3, 3], [4, 5], [5, 4], [6, 6], [1, 4], [5, 1]]", "[0, 0, 1, 1, 1, 1, 0, 1]", "1e300"), separable},
+        {"worked example, C 1e-300", request("[[0.5], [1], [1.5], [2], [2.5], [3], [3.5], [4]]", worked_y, "1e-300"), prefix + "C is outside the range this computation handles."},
+        {"X times 1e300", request("[[0.5e300], [1e300], [1.5e300], [2e300], [2.5e300], [3e300], [3.5e300], [4e300]]", worked_y, "1"), prefix + "X is outside the range this computation handles."},
+        // b = logit(1/2) = 0 and w = C sum (y - 1/2) x = 2.5e-300; every logit rounds to 0.
+        {"X times 1e-300", request("[[0.5e-300], [1e-300], [1.5e-300], [2e-300], [2.5e-300], [3e-300], [3.5e-300], [4e-300]]", worked_y, "1"),
+         R"(SOLVED [["w",[2.5e-300],""],["b",0.0,""],["objective",5.54517744448,""],["train_accuracy",0.5,""]])"},
+        {"features around 1e6", request("[[1e6], [2e6], [3e6], [4e6]]", "[0, 1, 0, 1]", "1"), prefix + "the linear system is singular (the columns are linearly dependent)."},
     });
 }
 

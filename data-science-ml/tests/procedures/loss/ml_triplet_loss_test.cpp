@@ -38,8 +38,8 @@ TEST(TripletLoss, TidiedResultsAndRefusals) {
     });
 }
 
-// A square beyond the float range fails with Overflow, and an infinite difference gives an
-// infinite distance: both become a refusal, never an answer.
+// Coordinates whose squares leave the floats: the distances come from the exact values, so a
+// difference of 2e154 is answered; only a distance beyond the floats is refused, naming the inputs.
 TEST(TripletLoss, HugeCoordinatesAreRefused) {
     struct Case {
         const char* what;
@@ -47,17 +47,34 @@ TEST(TripletLoss, HugeCoordinatesAreRefused) {
         const char* reply_start;
     } cases[] = {
         {"a difference of 2e154 squares past the float range", R"("anchor":[1e154],"positive":[-1e154],"negative":[0],"margin":0)",
-         R"({"outcome":"INVALID_INPUT","message":"Triplet margin loss: the result overflows for these inputs.")"},
+         R"({"outcome":"SOLVED","message":"","value":1e+154,)"},
         {"a difference of 1.2e154 still squares", R"("anchor":[6e153],"positive":[-6e153],"negative":[0],"margin":0)",
          R"({"outcome":"SOLVED","message":"","value":6e+153,)"},
         {"a difference that is itself infinite", R"("anchor":[1.7e308],"positive":[-1.7e308],"negative":[1.7e308],"margin":0)",
-         R"({"outcome":"INVALID_INPUT","message":"Triplet margin loss: the result is not a finite number for these inputs.")"},
+         R"({"outcome":"INVALID_INPUT","message":"Triplet margin loss: anchor and positive are outside the range this computation handles.")"},
     };
     for (const Case& c : cases) {
         const std::string request = std::string(R"({"key":"ml_triplet_loss","inputs":{)") + c.inputs + "}}";
         const std::string reply = qn::compute_request_text(model_accessor(), request);
         EXPECT_EQ(reply.substr(0, std::string(c.reply_start).size()), c.reply_start) << c.what;
     }
+}
+
+// The structured example scaled by 1e300 and 1e-300 (margin with it): the same loss, scaled,
+// not an overflow or distances of 0.0.
+TEST(TripletLoss, ScaledEmbeddingsThroughTheEngine) {
+    auto request = [](const std::string& scale, const std::string& margin) {
+        return R"({"key":"ml_triplet_loss","inputs":{"anchor":[0, 0],"positive":[1)" + scale + ", 1" + scale + R"(],"negative":[2)" +
+               scale + R"(, 0],"margin":)" + margin + "}}";
+    };
+    expect_replies({
+        {"structured example", request("", "1"), R"(SOLVED [["loss",0.414213562373,""],["d_ap",1.41421356237,""],["d_an",2.0,""]])"},
+        {"times 1e300", request("e300", "1e300"),
+         R"(SOLVED [["loss",4.14213562373e+299,""],["d_ap",1.41421356237e+300,""],["d_an",2e+300,""]])"},
+        {"times 1e300, margin 1", request("e300", "1"), R"(SOLVED [["loss",0.0,""],["d_ap",1.41421356237e+300,""],["d_an",2e+300,""]])"},
+        {"times 1e-300", request("e-300", "1e-300"),
+         R"(SOLVED [["loss",4.14213562373e-301,""],["d_ap",1.41421356237e-300,""],["d_an",2e-300,""]])"},
+    });
 }
 
 }  // namespace

@@ -57,12 +57,25 @@ TEST(BatchNormForward, RefusesBatchesItCannotNormalise) {
     });
 }
 
-// A variance above 0 whose float is 0.0 divides by zero; the user is told so, not an internal fault.
-TEST(BatchNormForward, AVarianceThatRoundsToZeroIsRefused) {
-    const std::string reply = qn::compute_request_text(
-        model_accessor(), R"({"key":"ml_batch_norm_forward","inputs":{"X":[[0.0],[1e-170]],"gamma":[1],"beta":[0],"eps":0}})");
-    EXPECT_NE(reply.find(R"("outcome":"INVALID_INPUT")"), std::string::npos) << reply;
-    EXPECT_NE(reply.find("a division by zero occurs for these inputs"), std::string::npos) << reply;
+// A positive variance plus eps whose float is 0, subnormal or infinite is out of range, said
+// so and naming the input; a truly zero variance with eps 0 keeps its own message.
+TEST(BatchNormForward, VariancesBeyondTheFloatsThroughTheEngine) {
+    auto request = [](const std::string& X, const std::string& eps) {
+        return R"({"key":"ml_batch_norm_forward","inputs":{"X":)" + X + R"(,"gamma":[1, 1],"beta":[0, 0],"eps":)" + eps + "}}";
+    };
+    auto one = [](const std::string& X, const std::string& eps) {
+        return R"({"key":"ml_batch_norm_forward","inputs":{"X":)" + X + R"(,"gamma":[1],"beta":[0],"eps":)" + eps + "}}";
+    };
+    const std::string prefix = "INVALID_INPUT Batch normalisation forward pass (training mode): ";
+    expect_replies({
+        {"exact variances 8/3 and 32/3", request("[[1, 2], [3, 6], [5, 10]]", "0"), R"(SOLVED [["output",[[-1.22474487139,-1.22474487139],[0.0,0.0],[1.22474487139,1.22474487139]],""],["batch_mean",[3.0,6.0],""],["batch_var",[2.66666666667,10.6666666667],""]])"},
+        {"times 1e300", request("[[1e300, 2e300], [3e300, 6e300], [5e300, 10e300]]", "0"), prefix + "X is outside the range this computation handles."},
+        {"times 1e-300", request("[[1e-300, 2e-300], [3e-300, 6e-300], [5e-300, 10e-300]]", "0"), prefix + "X is outside the range this computation handles."},
+        {"a variance that rounds to 0", one("[[0.0], [1e-170]]", "0"), prefix + "X is outside the range this computation handles."},
+        {"the same with eps 1e-300", one("[[0.0], [1e-170]]", "1e-300"), R"(SOLVED [["output",[[-5e-21],[5e-21]],""],["batch_mean",[5e-171],""],["batch_var",[0.0],""]])"},
+        {"a constant feature and a subnormal eps", one("[[1], [1]]", "1e-320"), prefix + "eps is outside the range this computation handles."},
+        {"zero variance, eps 0", request("[[1, 2], [1, 6]]", "0"), prefix + "a feature has zero variance and eps = 0."},
+    });
 }
 
 }  // namespace

@@ -46,13 +46,20 @@ TEST(StandardScaler, RefusesMalformedMatrices) {
     });
 }
 
-// A variance above 0 whose float is 0.0 divides by zero: the user is told, not an internal fault.
-TEST(StandardScaler, AVarianceThatRoundsToZeroIsRefused) {
-    EXPECT_EQ(result_text(ml_standard_scaler(Fm({{0}, {1e-162}}))), "ZeroDivision");
-    const std::string reply =
-        qn::compute_request_text(model_accessor(), R"({"key":"ml_standard_scaler","inputs":{"X":[[0],[1e-162]]}})");
-    EXPECT_NE(reply.find(R"("outcome":"INVALID_INPUT")"), std::string::npos) << reply;
-    EXPECT_NE(reply.find("a division by zero occurs for these inputs"), std::string::npos) << reply;
+// A positive variance whose float is 0, subnormal or infinite is out of range, said so and
+// naming X; a truly constant column, however small, still scales to 0.
+TEST(StandardScaler, VariancesBeyondTheFloatsThroughTheEngine) {
+    EXPECT_EQ(result_text(ml_standard_scaler(Fm({{0}, {1e-162}}))), value_error_text("X is outside the range this computation handles"));
+    auto request = [](const std::string& X) { return R"({"key":"ml_standard_scaler","inputs":{"X":)" + X + "}}"; };
+    const std::string refused = "INVALID_INPUT Standardisation (z-scores of features): X is outside the range this computation handles.";
+    expect_replies({
+        {"worked example", request("[[1, 10], [2, 20], [3, 30], [4, 40]]"), R"(SOLVED [["means",[2.5,25.0],""],["stds",[1.11803398875,11.1803398875],""],["scaled",[[-1.3416407865,-1.3416407865],[-0.4472135955,-0.4472135955],[0.4472135955,0.4472135955],[1.3416407865,1.3416407865]],""]])"},
+        {"worked example times 1e300", request("[[1e300, 10e300], [2e300, 20e300], [3e300, 30e300], [4e300, 40e300]]"), refused},
+        {"worked example times 1e-300", request("[[1e-300, 10e-300], [2e-300, 20e-300], [3e-300, 30e-300], [4e-300, 40e-300]]"), refused},
+        {"a variance that rounds to 0", request("[[0], [1e-162]]"), refused},
+        {"a variance that rounds to a subnormal", request("[[0], [1e-160]]"), refused},
+        {"a constant column of 5e-300", request("[[5e-300], [5e-300]]"), R"(SOLVED [["means",[5e-300],""],["stds",[0.0],""],["scaled",[[0.0],[0.0]],""]])"},
+    });
 }
 
 // Exact reference values from fractions, cross-checked with NumPy and scikit-learn
