@@ -108,10 +108,11 @@ TEST(BindQuestion, QuestionsInWordsOverTheModel) {
         {"ml_classification_report", "What is the macro F1 / 2 of y_true = [0, 1], y_pred = [0, 1]?",
          R"({"y_true":[0,1],"y_pred":[0,1]})", {},
          {"the question asks about '/', which this capability does not mention"}, "macro_f1", 1, 2.5f},
-        // Two outputs end in "loss": the asked phrase names neither alone.
+        // Two outputs end in "loss": the asked phrase names neither alone, and "bits" is the
+        // other one's word, so the bare name's output is no answer either.
         {"ml_log_loss_binary", "What is the log loss in bits of y_true = [1, 0] and p = [0.9, 0.2]?",
-         R"({"y_true":[1,0],"p":[0.9,0.2]})", {}, {"the result is the 'mean' one, which the question does not say"},
-         "log_loss", 0, 3.5f},
+         R"({"y_true":[1,0],"p":[0.9,0.2]})", {}, {"the question does not name a result this capability gives"},
+         nullptr, 0, 0.0f},
         {"ml_balanced_class_weights", "Give the balanced class weights.", "{}", {"y"}, {}, "weights", 0, 3.5f},
         // An input named after "of" without its value is read as a result the question asks about.
         {"ml_brier_score", "What is the Brier score of y_true?", "{}", {"y_true", "p"}, {not_named}, "brier", 0, 2.5f},
@@ -318,6 +319,44 @@ TEST(BindQuestion, ArithmeticOnTheAskedQuantity) {
                    d == "the question asks about 'divided', which this capability does not mention";
         });
         EXPECT_TRUE(noted) << q;
+    }
+}
+
+// Readings that must stay in doubt rather than answer another result or capability, and the
+// same readings asked plainly, which stay free of that doubt.
+TEST(BindQuestion, DoubtsThatKeepAWrongAnswerOut) {
+    struct Case {
+        const char* key;
+        const char* question;
+        const char* doubt;
+        bool doubted;
+    };
+    const Case cases[] = {
+        // A superlative the result does not hold: not the whole list of heights.
+        {"ml_hierarchical_clustering",
+         "What is the merge distance of the last merge in ward hierarchical clustering of X = [[0, 0], [0, 2], [5, 0]]?",
+         "the question asks for the 'last' one, which this result does not single out", true},
+        {"ml_hierarchical_clustering", "What are the merge distances of ward hierarchical clustering of X = [[0, 0], [0, 2], [5, 0]]?",
+         "the question asks for the 'last' one, which this result does not single out", false},
+        // "How should I ..." asks what to do; its noun is no result.
+        {"ml_balanced_class_weights", "How should I weight the classes for y = [0, 0, 0, 1]?",
+         "the question asks what to do, not for a result", true},
+        {"ml_balanced_class_weights", "How many classes are there for y = [0, 0, 0, 1]?",
+         "the question asks what to do, not for a result", false},
+        // Words both k-means readings use for their data tell neither from the other.
+        {"ml_kmeans", "In a single k-means step with points X = [[0, 0], [2, 0], [9, 9]] and centroids C = [[0, 0], [8, 8]], "
+         "what are the labels?",
+         "the question does not say 'clustering', which tells this capability from One k-means iteration (assignment and "
+         "update)", true},
+        // The output the bare name asks for does not tell log-softmax from softmax.
+        {"ml_log_softmax", "What is the softmax of [1, 2, 3]?",
+         "the question does not say 'log', which tells this capability from Softmax", true},
+        {"ml_log_softmax", "What is the log softmax of [1, 2, 3]?",
+         "the question does not say 'log', which tells this capability from Softmax", false},
+    };
+    for (const Case& c : cases) {
+        const CapabilityReading r = read_for(model(), c.key, c.question);
+        EXPECT_EQ(std::find(r.doubts.begin(), r.doubts.end(), c.doubt) != r.doubts.end(), c.doubted) << c.question;
     }
 }
 
