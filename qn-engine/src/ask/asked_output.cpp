@@ -104,6 +104,14 @@ std::optional<std::string> time_word(std::span<const QuestionToken> tokens) {
 
 bool explains(const TermSet& terms, const std::string& word) { return contains_family(terms, word); }
 
+// Whether the terms occur side by side, in order, among the name's terms (stop words dropped).
+bool said_in_order(std::string_view name, const std::vector<std::string>& said) {
+    std::vector<std::string> terms;
+    for (std::string& t : add_text_terms(name))
+        if (t.find('-') == std::string::npos) terms.push_back(std::move(t));
+    return std::search(terms.begin(), terms.end(), said.begin(), said.end()) != terms.end();
+}
+
 // The asked words are the capability's name, and the words the chosen result leaves out are
 // the primary result's: "normalised mutual information" names the normalised score, not the
 // mutual information beside it; "RBF kernel matrix" still names the matrix. Hyphenated words
@@ -113,17 +121,21 @@ bool asks_the_name_instead(const Procedure& p, std::span<const QuestionToken> to
     const TermSet name = name_words(p.name);
     bool beyond = false, explained = true;
     std::string initials;  // "adjusted mutual information": the primary "ami"
+    std::vector<std::string> said;
     for (const std::string& w : asked_words(tokens)) {
         if (w.find('-') != std::string::npos) continue;
         const std::string t = normalize_term(w);
         if (is_stop_word(t)) continue;
         if (!name.contains(t)) return false;
+        said.push_back(t);
         initials += t.substr(0, 1);
         if (chosen.contains(t)) continue;
         explained = explained && explains(primary, t);
         beyond = true;
     }
-    return beyond && (explained || unicode::lower(bare_name_output(p)) == initials);
+    // The words must be said as the name says them, side by side: "sigmoid derivative" is not
+    // "Sigmoid (logistic function) and its derivative".
+    return beyond && (explained || unicode::lower(bare_name_output(p)) == initials) && said_in_order(p.name, said);
 }
 
 // The word asked right before the head word, left out by the chosen result while another result
@@ -166,6 +178,39 @@ std::optional<std::string> by_range_terms(const Procedure& p, const std::vector<
     return std::nullopt;
 }
 
+// The words of the asked span before its first value ("the parameters per layer", "the
+// silhouette of each sample for the points"), stop words left out, and so are the words right
+// before the value that name one input ("layer sizes [784, 128, 10]" describes the data).
+std::vector<std::string> words_before_values(const Procedure& p, std::span<const QuestionToken> tokens) {
+    const AskedSpan span = asked_span(tokens);
+    std::vector<std::string> terms;
+    std::size_t i = span.start;
+    for (; i < span.end && tokens[i].kind == TokenKind::Word; ++i)
+        terms.push_back(normalize_term(without_apostrophes(tokens[i].lower)));
+    if (i < span.end && !terms.empty())
+        for (const InputSpec& in : p.inputs) {
+            const TermSet named = input_terms(in);
+            if (!named.contains(terms.back())) continue;
+            while (!terms.empty() && named.contains(terms.back())) terms.pop_back();
+            break;
+        }
+    std::erase_if(terms, [](const std::string& t) { return is_stop_word(t); });
+    return terms;
+}
+
+// Whether a word said before the values belongs to another of the tied outputs and not to the
+// chosen one: "per layer" is not the total, "the last merge" not every merge.
+bool other_tied_output_said(const Procedure& p, std::span<const QuestionToken> tokens,
+                            const std::vector<TermSet>& out_terms, const std::vector<std::size_t>& tied,
+                            std::size_t chosen) {
+    for (const std::string& t : words_before_values(p, tokens)) {
+        if (contains_family(out_terms[chosen], t)) continue;
+        for (std::size_t o : tied)
+            if (o != chosen && contains_family(out_terms[o], t)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::string> asked_head_word(std::span<const QuestionToken> tokens) {
@@ -201,14 +246,15 @@ std::optional<std::string> asked_output(const Procedure& p, std::span<const Ques
     std::optional<std::size_t> best;
     std::size_t best_count = 0;
     bool tie = false, counted = false;
+    std::vector<std::size_t> tied;
     const std::optional<std::string> when = time_word(tokens);
     for (std::size_t o : candidates) {
         if (!contains_family(out_terms[o], *head)) continue;
         auto count = static_cast<std::size_t>(std::count_if(
             asked.begin(), asked.end(), [&](const std::string& t) { return contains_family(out_terms[o], t); }));
         if (when && out_terms[o].contains(*when)) ++count;
-        if (!counted || count > best_count) best = o, best_count = count, tie = false;
-        else if (count == best_count) tie = true;
+        if (!counted || count > best_count) best = o, best_count = count, tie = false, tied = {o};
+        else if (count == best_count) tie = true, tied.push_back(o);
         counted = true;
     }
     if (counted && !tie) {
@@ -219,7 +265,14 @@ std::optional<std::string> asked_output(const Procedure& p, std::span<const Ques
         if (leaves_out_a_rivals_word(asked, *head, p, out_terms, *best)) return std::nullopt;
     }
     if (counted && !tie) return p.outputs[*best].symbol;
-    if (std::optional<std::string> by_name = asked_by_name(p, tokens, out_terms)) return by_name;
+    // Several outputs hold the asked words: the bare name's output, unless the question says
+    // a word of another of them.
+    if (std::optional<std::string> by_name = asked_by_name(p, tokens, out_terms)) {
+        if (!counted) return by_name;
+        for (std::size_t o : tied)
+            if (p.outputs[o].symbol == *by_name && !other_tied_output_said(p, tokens, out_terms, tied, o)) return by_name;
+        return std::nullopt;
+    }
     if (counted) return std::nullopt;
     return named_by_capability(p, asked.back());
 }

@@ -160,9 +160,48 @@ bool names_bound_input(const BindingState& s, std::size_t i) {
     return false;
 }
 
+// "How should I weight the classes": "how" with an auxiliary asks what to do, and the noun at
+// the end of the phrase is what it is done to, not the result asked for.
+bool asks_what_to_do(std::span<const QuestionToken> tokens) {
+    constexpr std::string_view AUXILIARIES[] = {"should", "do", "does", "did", "can", "could", "would",
+                                                "will", "shall", "might", "must", "to"};
+    const AskedSpan span = asked_span(tokens);
+    return starts_with_asking_verb(tokens, span) && tokens[span.start].lower == "how" && span.start + 1 < span.end &&
+           tokens[span.start + 1].kind == TokenKind::Word && word_in(AUXILIARIES, tokens[span.start + 1].lower);
+}
+
+// Superlatives and ordinals single out one item ("the last merge"); a result that does not say
+// the word is not that item, and may be the whole list.
+bool is_ranking_word(std::string_view w) {
+    constexpr std::string_view RANKING[] = {
+        "first",   "last",     "best",     "worst",   "max",     "min",     "maximum",  "minimum",
+        "initial", "final",    "largest",  "smallest", "highest", "lowest", "greatest", "biggest",
+        "longest", "shortest", "nearest",  "closest", "farthest", "furthest",
+    };
+    return word_in(RANKING, w);
+}
+
+// The asked phrase's ranking word that the target does not hold, when the phrase has one; a
+// trailing word that names an input followed by its value describes the data instead.
+std::optional<std::string> unsaid_ranking_word(const BindingState& s, const OutputSpec& target) {
+    const PhraseWords asked = asked_phrase(s.tokens);
+    const TermSet held = output_naming_terms(target);
+    auto unheld = [&](const std::string& w) { return is_ranking_word(w) && !held.contains(normalize_term(w)); };
+    for (const std::string& w : asked.phrase_words)
+        if (unheld(w)) return w;
+    for (std::size_t k = 0; k < asked.complement_words.size(); ++k)
+        if (unheld(asked.complement_words[k]) && !names_bound_input(s, asked.complement_at[k]))
+            return asked.complement_words[k];
+    return std::nullopt;
+}
+
 }  // namespace
 
 void read_asked_output(BindingState& s) {
+    if (asks_what_to_do(s.tokens)) {
+        s.doubt("the question asks what to do, not for a result");
+        return;
+    }
     s.reading.target = asked_output(s.proc, s.tokens);
     if (!s.reading.target) {
         s.doubt("the question does not name a result this capability gives");
@@ -170,6 +209,10 @@ void read_asked_output(BindingState& s) {
     }
     const OutputSpec* out = output_named(s.proc, s.reading.target);
     if (out == nullptr) return;
+    if (const std::optional<std::string> ranked = unsaid_ranking_word(s, *out)) {
+        s.doubt(quoted_doubt("the question asks for the ", *ranked, " one, which this result does not single out"));
+        return;
+    }
     // The words before the head of the meaning qualify it ("weighted" recall); so do the other
     // parts of the symbol when the question names the output by one ("accuracy" of
     // balanced_accuracy). The question must say a qualifier that tells this output from
@@ -295,6 +338,8 @@ void check_same_inputs(BindingState& s) {
     }
     if (keys.size() < 2) return;
     const TermSet own = name_words(s.proc.name);
+    const OutputSpec* target = output_named(s.proc, s.reading.target);
+    const std::optional<std::string> asked_head = asked_head_word(s.tokens);
     std::size_t compared = 0;
     for (const std::string& k : keys) {
         if (k == s.proc.key) continue;
@@ -308,12 +353,19 @@ void check_same_inputs(BindingState& s) {
             s.doubt(quoted_doubt("the question does not say ", *missing, ", which tells this capability from " + other->name));
             return;
         }
-        // The asked output is this capability's and not the other's: that tells them apart.
-        if (output_named(s.proc, s.reading.target) != nullptr && output_named(*other, s.reading.target) == nullptr)
+        // The asked output, named by the question, is this capability's and not the other's:
+        // that tells them apart. One taken from the bare name does not ("softmax" is no
+        // log-softmax).
+        if (target != nullptr && asked_head && contains_family(output_naming_terms(*target), *asked_head) &&
+            output_named(*other, s.reading.target) == nullptr)
             continue;
+        // A word that describes the other capability's data too ("centroids" of both k-means
+        // readings) tells nothing; a hyphenated word is told by its pieces.
+        TermSet their_words = theirs;
+        for (const InputSpec& in : other->inputs) their_words.merge(input_terms(in));
         std::vector<std::string> differ;
         for (const std::string& t : own)
-            if (!theirs.contains(t)) differ.push_back(t);
+            if (!their_words.contains(t) && t.find('-') == std::string::npos) differ.push_back(t);
         if (differ.empty()) continue;
         if (std::any_of(differ.begin(), differ.end(), [&](const std::string& t) { return s.question_terms.contains(t); }))
             continue;

@@ -2,8 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 namespace qn {
 namespace {
+
+struct AskedCase {
+    const char* question;
+    const char* want;  // null: none
+};
+
+void expect_asked(const Procedure& p, std::span<const AskedCase> cases) {
+    for (const AskedCase& c : cases)
+        EXPECT_EQ(asked_output(p, tokenize_question(c.question)),
+                  c.want ? std::optional<std::string>(c.want) : std::nullopt)
+            << c.question;
+}
 
 Procedure two_outputs() {
     Procedure p;
@@ -54,11 +68,7 @@ TEST(AskedOutput, AWordLeftOutThatARivalHoldsGivesNone) {
                  {"split_info", "number", "H(x) in bits", nullptr},
                  {"gain_ratio", "number", "information gain / split information", nullptr},
                  {"parent_entropy", "number", "entropy before the split", nullptr}};
-    struct Case {
-        const char* question;
-        const char* want;  // null: none
-    };
-    const Case cases[] = {
+    const AskedCase cases[] = {
         {"What is the split information?", nullptr},
         {"What is the information gain?", nullptr},  // both the gain and the ratio hold it whole
         {"What is the gain ratio?", "gain_ratio"},
@@ -66,10 +76,44 @@ TEST(AskedOutput, AWordLeftOutThatARivalHoldsGivesNone) {
         {"What is the parent gain ratio?", "gain_ratio"},
         {"What is split_info?", "split_info"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(asked_output(p, tokenize_question(c.question)),
-                  c.want ? std::optional<std::string>(c.want) : std::nullopt)
-            << c.question;
+    expect_asked(p, cases);
+}
+
+// Outputs that hold the asked words equally: the bare name's output answers only when no word
+// said before the values belongs to another of them and not to it.
+TEST(AskedOutput, ATieGoesToTheBareNameUnlessAnotherOutputsWordIsSaid) {
+    Procedure p;
+    p.key = "param_count";
+    p.name = "Parameter count of a network";
+    p.primary = "total";
+    p.name_outputs = {"total"};
+    p.outputs = {{"per_layer", "list", "parameters of each layer", nullptr},
+                 {"total", "number", "total parameters", nullptr}};
+    InputSpec sizes;
+    sizes.symbol = "sizes";
+    sizes.meaning = "layer sizes from input to output";
+    p.inputs = {sizes};
+    const AskedCase cases[] = {
+        {"What are the parameters per layer?", nullptr},
+        {"How many parameters are in the network with layer sizes [4, 2]?", "total"},  // the input's words
+        {"What are the parameters of each layer for sizes = [4, 2]?", nullptr},
+        {"What is the parameter count?", "total"},
+    };
+    expect_asked(p, cases);
+}
+
+// The asked words read as the capability's name only when the name says them side by side.
+TEST(AskedOutput, TheNameIsAskedOnlyInItsOwnOrder) {
+    Procedure p;
+    p.key = "squash";
+    p.name = "Sigmoid (logistic function) and its derivative";
+    p.primary = "sigmoid";
+    p.name_outputs = {"sigmoid"};
+    p.outputs = {{"sigmoid", "number", "1 / (1 + exp(-z))", nullptr},
+                 {"derivative", "number", "sigma(z)(1 - sigma(z))", nullptr}};
+    EXPECT_EQ(asked_output(p, tokenize_question("What is the sigmoid derivative at z = 0?")),
+              std::optional<std::string>("derivative"));
+    EXPECT_EQ(asked_output(p, tokenize_question("What is the sigmoid at z = 0?")), std::optional<std::string>("sigmoid"));
 }
 
 }  // namespace

@@ -108,10 +108,11 @@ TEST(BindQuestion, QuestionsInWordsOverTheModel) {
         {"ml_classification_report", "What is the macro F1 / 2 of y_true = [0, 1], y_pred = [0, 1]?",
          R"({"y_true":[0,1],"y_pred":[0,1]})", {},
          {"the question asks about '/', which this capability does not mention"}, "macro_f1", 1, 2.5f},
-        // Two outputs end in "loss": the asked phrase names neither alone.
+        // Two outputs end in "loss": the asked phrase names neither alone, and "bits" is the
+        // other one's word, so the bare name's output is no answer either.
         {"ml_log_loss_binary", "What is the log loss in bits of y_true = [1, 0] and p = [0.9, 0.2]?",
-         R"({"y_true":[1,0],"p":[0.9,0.2]})", {}, {"the question does not name a result this capability gives"}, nullptr,
-         0, 0.0f},
+         R"({"y_true":[1,0],"p":[0.9,0.2]})", {}, {"the question does not name a result this capability gives"},
+         nullptr, 0, 0.0f},
         {"ml_balanced_class_weights", "Give the balanced class weights.", "{}", {"y"}, {}, "weights", 0, 3.5f},
         // An input named after "of" without its value is read as a result the question asks about.
         {"ml_brier_score", "What is the Brier score of y_true?", "{}", {"y_true", "p"}, {not_named}, "brier", 0, 2.5f},
@@ -318,6 +319,114 @@ TEST(BindQuestion, ArithmeticOnTheAskedQuantity) {
                    d == "the question asks about 'divided', which this capability does not mention";
         });
         EXPECT_TRUE(noted) << q;
+    }
+}
+
+// Readings that must stay in doubt rather than answer another result or capability, and the
+// same readings asked plainly, which stay free of that doubt.
+TEST(BindQuestion, DoubtsThatKeepAWrongAnswerOut) {
+    struct Case {
+        const char* key;
+        const char* question;
+        const char* doubt;
+        bool doubted;
+    };
+    const Case cases[] = {
+        // A superlative the result does not hold: not the whole list of heights.
+        {"ml_hierarchical_clustering",
+         "What is the merge distance of the last merge in ward hierarchical clustering of X = [[0, 0], [0, 2], [5, 0]]?",
+         "the question asks for the 'last' one, which this result does not single out", true},
+        {"ml_hierarchical_clustering", "What are the merge distances of ward hierarchical clustering of X = [[0, 0], [0, 2], [5, 0]]?",
+         "the question asks for the 'last' one, which this result does not single out", false},
+        // "How should I ..." asks what to do; its noun is no result.
+        {"ml_balanced_class_weights", "How should I weight the classes for y = [0, 0, 0, 1]?",
+         "the question asks what to do, not for a result", true},
+        {"ml_balanced_class_weights", "How many classes are there for y = [0, 0, 0, 1]?",
+         "the question asks what to do, not for a result", false},
+        // Words both k-means readings use for their data tell neither from the other.
+        {"ml_kmeans", "In a single k-means step with points X = [[0, 0], [2, 0], [9, 9]] and centroids C = [[0, 0], [8, 8]], "
+         "what are the labels?",
+         "the question does not say 'clustering', which tells this capability from One k-means iteration (assignment and "
+         "update)", true},
+        // The output the bare name asks for does not tell log-softmax from softmax.
+        {"ml_log_softmax", "What is the softmax of [1, 2, 3]?",
+         "the question does not say 'log', which tells this capability from Softmax", true},
+        {"ml_log_softmax", "What is the log softmax of [1, 2, 3]?",
+         "the question does not say 'log', which tells this capability from Softmax", false},
+    };
+    for (const Case& c : cases) {
+        const CapabilityReading r = read_for(model(), c.key, c.question);
+        EXPECT_EQ(std::find(r.doubts.begin(), r.doubts.end(), c.doubt) != r.doubts.end(), c.doubted) << c.question;
+    }
+}
+
+}  // namespace
+}  // namespace qn
+
+namespace qn {
+namespace {
+
+// Inputs read by the rules for words that people write around values.
+TEST(BindQuestion, ValuesWrittenInWords) {
+    ASSERT_FALSE(model().procedures.empty());
+    struct Case {
+        const char* key;
+        const char* question;
+        const char* inputs;
+        std::vector<std::string> needs;
+    };
+    const Case cases[] = {
+        // Yes/no inputs in words; a hedged one stays a need, never a default.
+        {"ml_dense_parameter_count", "How many parameters does a dense network with sizes [3, 4, 1] have with a bias?",
+         R"({"sizes":[3,4,1],"bias":"yes"})", {}},
+        {"ml_dense_parameter_count", "How many parameters does a dense network with sizes [3, 4, 1] have without bias?",
+         R"({"sizes":[3,4,1],"bias":"no"})", {}},
+        {"ml_dense_parameter_count", "How many parameters does a dense network with sizes [3, 4, 1] have, biases included?",
+         R"({"sizes":[3,4,1],"bias":"yes"})", {}},
+        {"ml_dense_parameter_count", "How many parameters, with or without bias, for sizes [3, 4, 1]?",
+         R"({"sizes":[3,4,1]})", {"bias"}},
+        {"ml_dense_parameter_count", "How many parameters, not counting biases, for sizes [3, 4, 1]?",
+         R"({"sizes":[3,4,1]})", {"bias"}},
+        // A text input keeps the whole written list.
+        {"ml_one_hot_encoding", "What is the one-hot encoding of categories = a, b, a?", R"({"categories":"[a, b, a]"})", {}},
+        // Lists by their written roles, in either order.
+        {"ml_mape", "What is the mean absolute percentage error with predicted [2.5, 5, 3] and actual [3, 5, 2]?",
+         R"({"y_true":[3,5,2],"y_pred":[2.5,5,3]})", {}},
+        // A number followed by every word of an input's meaning; "top-2" is k.
+        {"ml_binary_metrics_from_counts", "What is the precision with 30 true positives, 10 false positives, 5 false "
+                                          "negatives and 55 true negatives?",
+         R"({"TP":30,"FP":10,"FN":5,"TN":55})", {}},
+        {"ml_top_k_accuracy", "What is the top-2 accuracy for y_true = [0, 1] and S = [[0.5, 0.3, 0.2], [0.1, 0.2, 0.7]]?",
+         R"({"y_true":[0,1],"S":[[0.5,0.3,0.2],[0.1,0.2,0.7]],"k":2})", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        const CapabilityReading r = read_for(model(), c.key, c.question);
+        EXPECT_EQ(inputs_text(r), c.inputs);
+        EXPECT_EQ(r.needs, c.needs);
+    }
+}
+
+// The output a capability's bare name asks for, and the words that do not block it.
+TEST(BindQuestion, TheOutputTheNameAsksFor) {
+    ASSERT_FALSE(model().procedures.empty());
+    struct Case {
+        const char* key;
+        const char* question;
+        const char* target;  // null: none
+        bool clean;
+    };
+    const Case cases[] = {
+        {"ml_log_softmax", "What is the log-softmax of [1, 2, 3]?", "log_probabilities", true},
+        // A word of another output blocks the name's output.
+        {"ml_log_softmax", "What is the log-sum-exp of the log softmax of [1, 2, 3]?", "log_sum_exp", true},
+        {"ml_standard_scaler", "What is the standardisation of [[1, 2], [3, 4], [5, 6]]?", "scaled", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        const CapabilityReading r = read_for(model(), c.key, c.question);
+        EXPECT_EQ(r.target, c.target ? std::optional<std::string>(c.target) : std::nullopt);
+        EXPECT_EQ(is_clean(r), c.clean) << ::testing::PrintToString(r.doubts) << ::testing::PrintToString(r.needs);
     }
 }
 

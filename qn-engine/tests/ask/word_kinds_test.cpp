@@ -18,6 +18,8 @@ TEST(WordKinds, OrdinaryWordsAsWrittenAndNormalised) {
         // Superlatives, ordinals and words that name results are never ordinary.
         {"largest", false}, {"first", false}, {"final", false}, {"maximum", false}, {"best", false},
         {"before", false}, {"similarity", false}, {"loss", false}, {"mean", false},
+        // Words that tell one result from another ("standard" scaler, "overall" accuracy).
+        {"standard", false}, {"overall", false}, {"plain", false}, {"one", false}, {"whole", false},
     };
     for (const Case& c : cases) EXPECT_EQ(is_ordinary_word(c.word), c.ordinary) << c.word;
 }
@@ -47,6 +49,11 @@ TEST(WordKinds, FamiliesMatchTheirMembersOnly) {
         {{"correct"}, "correction", false},
         {{"standard"}, "standardized", false},
         {{}, "weighted", false},
+        // Different things, not spellings of one: a classifier is no classification, a
+        // probability no "proba" column, a standard deviation no "std" symbol.
+        {{"classifier"}, "classification", false},
+        {{"probability"}, "proba", false},
+        {{"std"}, "standard-deviation", false},
     };
     for (const Case& c : cases) {
         const TermSet set(c.set.begin(), c.set.end());

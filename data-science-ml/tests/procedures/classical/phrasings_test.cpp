@@ -22,8 +22,8 @@ const PhrasingCase kClassicalPhrasings[] = {
      2},
     {"What is the k-nearest-neighbour classification with k = 5, metric = manhattan, X = [[0], [1], [2], [6], [7], [8]], "
      "y = [1, 1, 1, 2, 2, 2] and x = [5.5]?",
-     "ml_knn_classify", "SOLVED", "votes",
-     R"({"X":[[0],[1],[2],[6],[7],[8]],"y":[1,1,1,2,2,2],"x":[5.5],"k":5,"metric":"manhattan"})", 3},
+     "ml_knn_classify", "SOLVED", "prediction",
+     R"({"X":[[0],[1],[2],[6],[7],[8]],"y":[1,1,1,2,2,2],"x":[5.5],"k":5,"metric":"manhattan"})", 2},
     // Naming the output gives the class itself rather than the primary vote count.
     {"What is the k-nearest-neighbour classification prediction with k = 5, metric = manhattan, "
      "X = [[0], [1], [2], [6], [7], [8]], y = [1, 1, 1, 2, 2, 2] and x = [5.5]?",
@@ -35,9 +35,9 @@ const PhrasingCase kClassicalPhrasings[] = {
      R"({"X":[[1,1],[2,1],[4,3],[5,4]],"y":[10,12,20,24],"x":[3,2],"k":3,"metric":"manhattan","weights":"distance"})", 14.5},
     {"What is the cosine similarity between x = [1, 0] and z = [1, 1]?", "ml_distance_metrics", "SOLVED",
      "cosine_similarity", R"({"x":[1,0],"z":[1,1]})", std::sqrt(0.5)},
-    // Several results asked at once: the reader answers the last one it can name.
-    {"Compute the distances and cosine similarity between x = [1, 2, 3] and z = [4, 6, 3]", "ml_distance_metrics", "SOLVED",
-     "cosine_distance", R"({"x":[1,2,3],"z":[4,6,3]})", 1 - 25 / std::sqrt(14.0 * 61.0)},
+    // Several results asked at once: no one of them is the answer.
+    {"Compute the distances and cosine similarity between x = [1, 2, 3] and z = [4, 6, 3]", "ml_distance_metrics",
+     "NEEDS_INPUT", "", "", 0},
     {"Compute the RBF kernel matrix with gamma = 1 and X = [[1], [2], [4]]", "ml_rbf_kernel_matrix", "SOLVED", "K",
      R"({"X":[[1],[2],[4]],"gamma":1})", kList},
     {"What is the polynomial kernel with x = [1, -1, 0.5], z = [2, 0, 1], gamma = 0.5, coef0 = 2 and degree = 3?",
@@ -48,8 +48,9 @@ const PhrasingCase kClassicalPhrasings[] = {
     // the result.
     {"What is the inertia of one k-means iteration with X = [[0], [1], [5], [6], [11]] and C = [[0], [6]]?", "ml_kmeans_step",
      "SOLVED", "inertia", R"({"X":[[0],[1],[5],[6],[11]],"C":[[0],[6]]})", 27},
-    {"What is the k-means clustering with X = [[0], [1], [5], [6], [11], [12]] and C = [[0], [1], [12]]?", "ml_kmeans", "SOLVED",
-     "inertia", R"({"X":[[0],[1],[5],[6],[11],[12]],"C":[[0],[1],[12]]})", 1.5},
+    // No output is the one the bare name asks for: the reader does not guess the inertia.
+    {"What is the k-means clustering with X = [[0], [1], [5], [6], [11], [12]] and C = [[0], [1], [12]]?", "ml_kmeans",
+     "NEEDS_INPUT", "", "", 0},
     {"What are the labels of the k-means clustering with X = [[0], [1], [5], [6], [11], [12]] and C = [[0], [1], [12]]?",
      "ml_kmeans", "SOLVED", "labels", R"({"X":[[0],[1],[5],[6],[11],[12]],"C":[[0],[1],[12]]})", kList},
     {"What are the merge distances of agglomerative hierarchical clustering with method = ward and "
@@ -59,8 +60,8 @@ const PhrasingCase kClassicalPhrasings[] = {
      "ml_hierarchical_clustering", "SOLVED", "final_height", R"({"X":[[0,0],[0,1],[4,0],[4,1.5],[10,10]],"method":"ward"})",
      15.5892591229},
     {"What is the best regression-tree split with X = [[1, 5], [2, 3], [3, 8], [4, 1], [5, 7]] and y = [2, 1, 4, 0.5, 3.5]?",
-     "ml_decision_stump_regression", "SOLVED", "mse_decrease", R"({"X":[[1,5],[2,3],[3,8],[4,1],[5,7]],"y":[2,1,4,0.5,3.5]})",
-     961.0 / 600},
+     "ml_decision_stump_regression", "SOLVED", "feature", R"({"X":[[1,5],[2,3],[3,8],[4,1],[5,7]],"y":[2,1,4,0.5,3.5]})",
+     1},
     // "impurity decrease" without "parent" could also be the Gini split's child impurities: the
     // reader asks instead of guessing.
     {"What is the impurity decrease of the best decision-tree split with criterion = entropy, "
@@ -78,8 +79,8 @@ const PhrasingCase kClassicalPhrasings[] = {
      "ml_bernoulli_naive_bayes", "SOLVED", "prediction", R"({"X":[[1,0],[0,1],[1,0],[0,0]],"y":[1,2,1,2],"x":[1,0],"alpha":1})",
      1},
     {"kNN classification: X = [[0], [1], [2], [6], [7], [8]], y = [1, 1, 1, 2, 2, 2], x = [6.5], k = 3, metric = manhattan",
-     "ml_knn_classify", "SOLVED", "votes", R"({"X":[[0],[1],[2],[6],[7],[8]],"y":[1,1,1,2,2,2],"x":[6.5],"k":3,"metric":"manhattan"})",
-     3},
+     "ml_knn_classify", "SOLVED", "prediction", R"({"X":[[0],[1],[2],[6],[7],[8]],"y":[1,1,1,2,2,2],"x":[6.5],"k":3,"metric":"manhattan"})",
+     2},
     {"kNN regression: X = [[1], [2], [3], [10]], y = [1.5, 2.5, 3, 9], x = [8], k = 2, metric = euclidean, weights = uniform",
      "ml_knn_regress", "SOLVED", "prediction",
      R"({"X":[[1],[2],[3],[10]],"y":[1.5,2.5,3,9],"x":[8],"k":2,"metric":"euclidean","weights":"uniform"})", 6},
@@ -98,21 +99,23 @@ const PhrasingCase kClassicalPhrasings[] = {
     {"K-means clustering: X = [[0], [2], [7], [9], [10]], C = [[1], [8]]", "ml_kmeans", "SOLVED", "inertia",
      R"({"X":[[0],[2],[7],[9],[10]],"C":[[1],[8]]})", 20.0 / 3},
     {"Hierarchical clustering: X = [[0, 0], [1, 0], [5, 0], [5, 2]], method = single", "ml_hierarchical_clustering", "SOLVED",
-     "final_height", R"({"X":[[0,0],[1,0],[5,0],[5,2]],"method":"single"})", 4},
-    // Ward between the pairs: sqrt(2 * 2 * 2 / 4) times the distance of their centres (0.5, 0) and (5, 1)
+     "heights", R"({"X":[[0,0],[1,0],[5,0],[5,2]],"method":"single"})", kList},
     {"Hierarchical clustering: X = [[0, 0], [1, 0], [5, 0], [5, 2]], method = ward", "ml_hierarchical_clustering", "SOLVED",
-     "final_height", R"({"X":[[0,0],[1,0],[5,0],[5,2]],"method":"ward"})", std::sqrt(2 * 21.25)},
+     "heights", R"({"X":[[0,0],[1,0],[5,0],[5,2]],"method":"ward"})", kList},
+    // Ward between the pairs: sqrt(2 * 2 * 2 / 4) times the distance of their centres (0.5, 0) and (5, 1)
+    {"What is the final height of hierarchical clustering with method = ward and X = [[0, 0], [1, 0], [5, 0], [5, 2]]?",
+     "ml_hierarchical_clustering", "SOLVED", "final_height", R"({"X":[[0,0],[1,0],[5,0],[5,2]],"method":"ward"})",
+     std::sqrt(2 * 21.25)},
     {"Regression tree best split: X = [[1], [2], [5], [6]], y = [1, 1.5, 4, 4.5]", "ml_decision_stump_regression", "SOLVED",
-     "mse_decrease", R"({"X":[[1],[2],[5],[6]],"y":[1,1.5,4,4.5]})", 2.25},
+     "feature", R"({"X":[[1],[2],[5],[6]],"y":[1,1.5,4,4.5]})", 0},
     {"Regression tree best split: X = [[1, 4], [2, 2], [3, 9], [4, 1]], y = [3, 1, 5, 0.5]", "ml_decision_stump_regression",
-     "SOLVED", "mse_decrease", R"({"X":[[1,4],[2,2],[3,9],[4,1]],"y":[3,1,5,0.5]})", 2.640625},
+     "SOLVED", "feature", R"({"X":[[1,4],[2,2],[3,9],[4,1]],"y":[3,1,5,0.5]})", 1},
     {"Decision tree best split: X = [[1, 5], [2, 3], [8, 4], [9, 1]], y = [0, 0, 1, 1], criterion = gini",
-     "ml_decision_stump_classification", "SOLVED", "impurity_decrease",
-     R"({"X":[[1,5],[2,3],[8,4],[9,1]],"y":[0,0,1,1],"criterion":"gini"})", 0.5},
-    // the entropy of 2 against 3 in bits
+     "ml_decision_stump_classification", "SOLVED", "feature",
+     R"({"X":[[1,5],[2,3],[8,4],[9,1]],"y":[0,0,1,1],"criterion":"gini"})", 0},
     {"Decision tree best split: X = [[1], [2], [3], [4], [5]], y = [0, 0, 1, 1, 1], criterion = entropy",
-     "ml_decision_stump_classification", "SOLVED", "impurity_decrease",
-     R"({"X":[[1],[2],[3],[4],[5]],"y":[0,0,1,1,1],"criterion":"entropy"})", -(0.4 * std::log2(0.4) + 0.6 * std::log2(0.6))},
+     "ml_decision_stump_classification", "SOLVED", "feature",
+     R"({"X":[[1],[2],[3],[4],[5]],"y":[0,0,1,1,1],"criterion":"entropy"})", 0},
 };
 
 TEST(Phrasings, ClassicalAlgorithms) { expect_phrasings(kClassicalPhrasings); }

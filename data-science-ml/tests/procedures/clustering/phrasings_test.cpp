@@ -48,10 +48,10 @@ const PhrasingCase kClusteringPhrasings[] = {
      "1] with method = arithmetic",
      "ml_normalized_mutual_information", "SOLVED", "nmi",
      R"({"labels_true":[0,0,1,1,2,2],"labels_pred":[0,0,1,1,1,1],"method":"arithmetic"})", 0.733680436651},
+    // "mutual information" is also the expected and the plain mutual information's: no guess.
     {"What is the adjusted mutual information of labels_true = [0, 0, 1, 1, 2, 2] and labels_pred = [0, 0, 1, 1, 1, 1] "
      "with method = arithmetic?",
-     "ml_adjusted_mutual_information", "SOLVED", "ami",
-     R"({"labels_true":[0,0,1,1,2,2],"labels_pred":[0,0,1,1,1,1],"method":"arithmetic"})", 0.615384615385},
+     "ml_adjusted_mutual_information", "NEEDS_INPUT", "", "", 0},
 };
 
 TEST(Phrasings, ClusteringMetrics) { expect_phrasings(kClusteringPhrasings); }

@@ -30,10 +30,10 @@ const PhrasingCase kSplitPhrasings[] = {
      "gain_ratio", R"({"y":[0,1,1,0,1],"x":[0,0,1,1,2]})", 0.11232501392736348},
     {"Information gain: y = [0, 1, 1, 0, 1], x = [0, 0, 1, 1, 2]", "ml_information_gain", "SOLVED", "information_gain",
      R"({"y":[0,1,1,0,1],"x":[0,0,1,1,2]})", 0.17095059445466876},
-    {"What is the information gain with y = [0, 0, 1, 1] and x = [0, 0, 1, 1]?", "ml_information_gain", "NEEDS_INPUT",
-     nullptr, nullptr, 0},
-    {"What is the split information with y = [0, 1, 1, 0, 1] and x = [0, 0, 1, 1, 2]?", "ml_information_gain",
-     "NEEDS_INPUT", nullptr, nullptr, 0},
+    {"What is the information gain with y = [0, 0, 1, 1] and x = [0, 0, 1, 1]?", "ml_information_gain", "SOLVED",
+     "information_gain", R"({"y":[0,0,1,1],"x":[0,0,1,1]})", 1.0},
+    {"What is the split information with y = [0, 1, 1, 0, 1] and x = [0, 0, 1, 1, 2]?", "ml_information_gain", "SOLVED",
+     "split_info", R"({"y":[0,1,1,0,1],"x":[0,0,1,1,2]})", 1.5219280948873621},
 };
 
 TEST(Phrasings, NodeImpurityAndSplits) { expect_phrasings(kSplitPhrasings); }

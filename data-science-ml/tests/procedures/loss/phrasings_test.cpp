@@ -16,7 +16,7 @@ const PhrasingCase kLossPhrasings[] = {
      R"({"z":[1000,0,-1000]})", kList},
     {"What is the log sum exp of the log-softmax with z = [1000, 0, -1000]?", "ml_log_softmax", "SOLVED",
      "log_sum_exp", R"({"z":[1000,0,-1000]})", 1000.0},
-    {"Log-softmax: z = [2, 4]", "ml_log_softmax", "SOLVED", "log_sum_exp", R"({"z":[2,4]})", 4.126928011042972},
+    {"Log-softmax: z = [2, 4]", "ml_log_softmax", "SOLVED", "log_probabilities", R"({"z":[2,4]})", kList},
     {"What are the softmax probabilities at temperature T = 0.5 with z = [2, 0, -1, 0.5]?", "ml_softmax_temperature",
      "SOLVED", "probabilities", R"({"z":[2,0,-1,0.5],"T":0.5})", kList},
     {"Softmax with temperature: z = [1, 3], T = 4", "ml_softmax_temperature", "SOLVED", "probabilities",

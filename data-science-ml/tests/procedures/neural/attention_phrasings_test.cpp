@@ -24,15 +24,15 @@ const PhrasingCase kAttentionPhrasings[] = {
     {"Scaled dot-product attention: Q = [[1, 0], [0, 2], [1, 3]], K = [[2, 0], [0, 1], [1, 2]], V = [[1], [2], [4]], causal = yes",
      "ml_scaled_dot_product_attention", "SOLVED", "weights",
      R"({"Q":[[1,0],[0,2],[1,3]],"K":[[2,0],[0,1],[1,2]],"V":[[1],[2],[4]],"causal":"yes"})", kList},
+    // The bare name asks for the concatenated outputs, which the question does not say.
     {"Compute multi-head attention with heads = 2, Q = [[0.5, -1], [1, 1]], K = [[1, 0], [0, 1], [1, 1]] and V = [[1, 0], [0, 1], [2, 2]]",
-     "ml_multihead_attention", "SOLVED", "output_sum",
-     R"({"Q":[[0.5,-1],[1,1]],"K":[[1,0],[0,1],[1,1]],"V":[[1,0],[0,1],[2,2]],"heads":2})", 4.32069265592},
+     "ml_multihead_attention", "NEEDS_INPUT", "", "", 0},
     {"What are the concatenated head outputs with heads = 2, Q = [[0.5, -1], [1, 1]], K = [[1, 0], [0, 1], [1, 1]] and V = [[1, 0], [0, 1], [2, 2]]?",
      "ml_multihead_attention", "SOLVED", "output",
      R"({"Q":[[0.5,-1],[1,1]],"K":[[1,0],[0,1],[1,1]],"V":[[1,0],[0,1],[2,2]],"heads":2})", kList},
     {"Multi-head attention: Q = [[1, 2, 0, 1]], K = [[1, 0, 0, 1], [0, 1, 1, 0]], V = [[1, 2, 3, 4], [5, 6, 7, 9]], heads = 4",
-     "ml_multihead_attention", "SOLVED", "output_sum",
-     R"({"Q":[[1,2,0,1]],"K":[[1,0,0,1],[0,1,1,0]],"V":[[1,2,3,4],[5,6,7,9]],"heads":4})", 17.9436611042},
+     "ml_multihead_attention", "SOLVED", "output",
+     R"({"Q":[[1,2,0,1]],"K":[[1,0,0,1],[0,1,1,0]],"V":[[1,2,3,4],[5,6,7,9]],"heads":4})", kList},
 };
 
 TEST(Phrasings, Attention) { expect_phrasings(kAttentionPhrasings); }

@@ -17,15 +17,13 @@ const PhrasingCase kDenseNetworkPhrasings[] = {
      -0.35},
     {"Dense forward pass: x = [2, 1], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, "
      "W2 = [[1, -1]], b2 = [0.05], output = identity",
-     "ml_dense_forward_pass", "SOLVED", "max_output",
+     "ml_dense_forward_pass", "SOLVED", "output",
      R"({"x":[2,1],"W1":[[0.5,-0.25],[0.1,0.3]],"b1":[0.1,-0.2],"activation":"relu","W2":[[1,-1]],"b2":[0.05],)"
      R"("output":"identity"})",
-     0.6},
+     kList},
     {"What are the backpropagation gradients with loss = mse, x = [1, 2], t = [0.5], W1 = [[0.5, -0.25], [0.1, 0.3]], "
      "b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1]] and b2 = [0.05]?",
-     "ml_backpropagation", "SOLVED", "loss",
-     R"({"x":[1,2],"t":[0.5],"W1":[[0.5,-0.25],[0.1,0.3]],"b1":[0.1,-0.2],"activation":"relu","W2":[[1,-1]],)"
-     R"("b2":[0.05],"loss":"mse"})",
+     "ml_backpropagation", "NEEDS_INPUT", "", "",
      0.7225},
     {"Backpropagation: x = [2, 1], t = [0.25], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, "
      "W2 = [[1, -1]], b2 = [0.05], loss = mse",

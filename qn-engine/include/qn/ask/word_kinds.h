@@ -19,10 +19,10 @@ inline constexpr std::string_view ORDINARY_WORDS[] = {
     "give", "giving", "find", "big", "far", "wide", "much", "many", "good", "similar", "come",
     "comes", "end", "ends", "up", "make", "makes", "made", "want", "need", "needs", "tell",
     "say", "know", "like", "look", "see", "help", "try", "put", "pass", "passed", "happen",
-    "happens", "become", "becomes", "turn", "turns", "work", "out", "way", "thing", "kind",
+    "happens", "become", "becomes", "turn", "turns", "work", "out", "thing",
     "quick", "quickly", "roughly", "actually", "really", "exactly", "here", "now", "our", "my",
-    "me", "please", "tho", "thanks", "one", "someone", "something", "should", "doing", "done",
-    "over", "well", "whole", "overall", "simple", "plain", "usual", "standard", "ordinary",
+    "me", "please", "tho", "thanks", "someone", "something", "should", "doing", "done",
+    "over", "well",
 };
 
 // Words that name the same thing in several forms, each entry normalised as the index does.
@@ -40,13 +40,10 @@ inline constexpr std::string_view WORD_FAMILIES[][8] = {
     {"encoding", "encoded", "encode", "encoder"},
     {"scaling", "scaled", "scale", "scaler"},
     {"clustering", "cluster", "clustered"},
-    {"classifier", "classification", "classify"},
-    {"standard-deviation", "std", "stdev", "stddev"},
     {"gradient", "grad"},
     {"summary", "summarize", "summarise"},
     {"penalty", "penalized", "penalised"},
     {"smoothing", "smoothed", "smooth"},
-    {"probability", "prob", "proba"},
 };
 
 // Whether the word, as written or normalised, is one of ORDINARY_WORDS.
