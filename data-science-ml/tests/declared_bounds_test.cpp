@@ -147,7 +147,7 @@ std::vector<Probe> probes(const qn::ModelPack& pack) {
 }
 
 // A refusal for a size: the engine's declared limits and the procedures' own.
-const std::regex kSizeRefusal(R"(allows at most|: at most \d+ [a-z]+\.|needs more than \d+|must be at most)");
+const std::regex kSizeRefusal(R"(allows at most|: at most \d+ [a-z]+\.|needs more than \d+|would need more than the limit|must be at most)");
 
 std::string message_of(const std::string& reply) {
     auto r = qn::parse_json(reply);
@@ -214,11 +214,11 @@ TEST(DeclaredBounds, TheProceduresLimitsAreDeclared) {
              R"(","stride":1,"padding":0}})",
          R"({"key":"ml_conv2d_forward","inputs":{"image":")" + grid(336, 336) + R"(","kernel":")" + grid(3, 3) +
              R"(","stride":1,"padding":0}})",
-         "2-D convolution of an image with a kernel (deep-learning convention): the convolution needs more than"},
+         "2-D convolution of an image with a kernel (deep-learning convention): the request would need more than the limit of"},
         {"pooling size 2, stride 2 on the largest map of its work limit",
          R"({"key":"ml_pooling","inputs":{"X":")" + grid(317, 317) + R"(","size":2,"stride":2}})",
          R"({"key":"ml_pooling","inputs":{"X":")" + grid(319, 319) + R"(","size":2,"stride":2}})",
-         "Max pooling and average pooling: the pooling needs more than"},
+         "Max pooling and average pooling: the request would need more than the limit of"},
     };
     const qn::ModelPack& pack = model_accessor();
     for (const auto& c : cases) {

@@ -151,7 +151,12 @@ std::vector<SweepInput> ranked_sweep_inputs(EvalBudget& budget, const FigureCont
     }
     for (const std::string& t : pr.tracked) pr.base_labels.push_back(pr.label_of(ctx.outputs, t));
 
-    std::vector<std::pair<double, SweepInput>> candidates;
+    struct Candidate {
+        double score;
+        bool few_values;  // a whole number that answered at one other value at most, such as a 0/1 label
+        SweepInput in;
+    };
+    std::vector<Candidate> candidates;
     for (SweepInput& in : inputs) {
         if (evaluations_left(budget) < kKeepForFigures) break;
         const auto [lo, hi] = sweep_range(in);
@@ -205,13 +210,17 @@ std::vector<SweepInput> ranked_sweep_inputs(EvalBudget& budget, const FigureCont
                     in.series.clear();
             }
             in.shade_output = changed_label ? std::optional(pr.tracked[*changed_label]) : ctx.label_output;
-            candidates.emplace_back(score, std::move(in));
+            const bool few_values = in.integer && !wide && points.size() < 2;
+            candidates.push_back({score, few_values, std::move(in)});
             break;
         }
     }
-    std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    // A flipped label moves the answer most but draws two points: curves of a quantity go first.
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.few_values != b.few_values ? b.few_values : a.score > b.score;
+    });
     std::vector<SweepInput> out;
-    for (auto& c : candidates) out.push_back(std::move(c.second));
+    for (auto& c : candidates) out.push_back(std::move(c.in));
     return out;
 }
 

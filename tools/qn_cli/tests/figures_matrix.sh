@@ -7,7 +7,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 echo '{"key":"ml_multiclass_confusion_matrix","inputs":{"y_true":"0, 1, 2, 2, 1, 0, 2, 1","y_pred":"0, 2, 2, 2, 1, 0, 1, 1"}}' |
     "$1" figures "$out/figs" > "$out/line"
-slug=$(grep -o '"slug":"[^"]*","title":"The computed confusion matrix: row = true class, column = predicted class (3 x 3)"' "$out/line" |
+slug=$(grep -o '"slug":"[^"]*","title":"The computed matrix (3 x 3)"' "$out/line" |
     sed 's/^"slug":"\([^"]*\)".*/\1/')
 if [ -z "$slug" ]; then
     echo "no heat map of the confusion matrix: $(cat "$out/line")"
