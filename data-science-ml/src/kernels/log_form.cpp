@@ -63,7 +63,20 @@ Interval::~Interval() {
     mpfr_clear(hi_);
 }
 
+// mpfr_log fills MPFR's per-thread caches (log 2, the integer pool); a thread that ends
+// without releasing them would leak them.
+namespace {
+struct MpfrCacheRelease {
+    MpfrCacheRelease() = default;
+    MpfrCacheRelease(const MpfrCacheRelease&) = delete;
+    MpfrCacheRelease& operator=(const MpfrCacheRelease&) = delete;
+    ~MpfrCacheRelease() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
+};
+}  // namespace
+
 Interval enclose(const LogForm& form, const mpz_class& den, const PrimeTable& primes, mpfr_prec_t prec) {
+    thread_local MpfrCacheRelease release_at_thread_exit;
+    (void)release_at_thread_exit;
     Interval out(prec);
     mpfr_set_zero(out.lo(), 1);
     mpfr_set_zero(out.hi(), 1);
