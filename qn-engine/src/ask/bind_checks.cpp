@@ -301,7 +301,9 @@ bool fully_asked_output(const BindingState& s, const Procedure& other) {
     const std::optional<std::string> head = asked_head_word(s.tokens);
     if (!head) return false;
     for (std::size_t o : head_outputs(other.outputs, *head)) {
-        const TermSet words = name_words(other.outputs[o].meaning);
+        TermSet words = name_words(other.outputs[o].meaning);
+        // "I(x; y)" names its inputs, which the question writes as data, not the result.
+        for (const InputSpec& in : other.inputs) words.erase(unicode::lower(in.symbol));
         if (!words.empty() && std::all_of(words.begin(), words.end(), [&](const std::string& t) {
                 return s.question_terms.contains(t);
             }))
@@ -326,12 +328,24 @@ bool written_symbol_tells_apart(const BindingState& s, const Procedure& other) {
     return false;
 }
 
+// A choice the question states ("weighted", "gini") that the other capability does not take.
+bool stated_choice_tells_apart(const BindingState& s, const Procedure& other) {
+    for (const InputSpec& in : s.proc.inputs) {
+        if (in.type != InputType::Choice || !s.bound.contains(in.symbol)) continue;
+        if (std::none_of(other.inputs.begin(), other.inputs.end(),
+                         [&](const InputSpec& o) { return o.symbol == in.symbol; }))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void check_same_inputs(BindingState& s) {
     std::vector<std::string> keys;
-    for (bool required_only : {true, false}) {
-        auto it = s.index.signatures.find(input_signature(s.proc.inputs, required_only));
+    for (const InputSignature& signature : {input_signature(s.proc.inputs, true), input_signature(s.proc.inputs, false),
+                                             data_signature(s.proc.inputs)}) {
+        auto it = s.index.signatures.find(signature);
         if (it == s.index.signatures.end()) continue;
         for (const std::string& k : it->second)
             if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
@@ -345,7 +359,7 @@ void check_same_inputs(BindingState& s) {
         if (k == s.proc.key) continue;
         if (compared++ == kMaxComparedCapabilities) break;
         const Procedure* other = find_procedure(s.pack.procedures, k);
-        if (other == nullptr || written_symbol_tells_apart(s, *other)) continue;
+        if (other == nullptr || written_symbol_tells_apart(s, *other) || stated_choice_tells_apart(s, *other)) continue;
         const TermSet theirs = name_words(other->name);
         // A result of the other whose whole meaning the question asks ("mean absolute error")
         // outweighs this capability's name asked in part ("mean absolute percentage error").

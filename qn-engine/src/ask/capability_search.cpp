@@ -30,6 +30,7 @@ constexpr float kNearTwo = 0.5f;
 constexpr float kNameCoverage = 4.0f;
 constexpr float kNameCloseness = 3.0f;
 constexpr float kKeyMatch = 10.0f;
+constexpr float kOutputNameMatch = 10.0f;
 constexpr float kNameContains = 3.0f;
 
 // The first 40 code points of a term; the vocabulary is valid UTF-8 from the tokenizer.
@@ -228,6 +229,9 @@ std::vector<Json> search_capabilities(const SearchIndex& index, std::string_view
     std::string q_key = q;
     std::replace(q_key.begin(), q_key.end(), ' ', '_');
     const std::size_t q_chars = utf8_length(q);
+    std::vector<std::string> q_terms = add_text_terms(q);
+    sort_strings(q_terms);
+    dedup_strings(q_terms);
     for (ScoredEntry& s : ranked) {
         const IndexEntry& e = index.entries[s.entry];
         const NameTerms& nt = index.name_terms[s.entry];
@@ -243,6 +247,9 @@ std::vector<Json> search_capabilities(const SearchIndex& index, std::string_view
             s.score += kNameCloseness * sum / static_cast<float>(nt.terms.size());
         }
         if (!q.empty() && q_key == unicode::lower(e.key)) s.score += kKeyMatch;
+        // The whole query is a name of what the capability gives ("r squared", "f1").
+        else if (!q_terms.empty() && std::find(e.output_names.begin(), e.output_names.end(), q_terms) != e.output_names.end())
+            s.score += kOutputNameMatch;
         else if (q_chars >= 3 && unicode::lower(e.name).find(q) != std::string::npos) s.score += kNameContains;
     }
     rank(ranked, [&](const ScoredEntry& s) -> const std::string& { return index.entries[s.entry].key; });

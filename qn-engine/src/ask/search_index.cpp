@@ -77,6 +77,19 @@ IndexEntry procedure_entry(const Procedure& p) {
     add_weighted_field(e.fields, e.phrases, kExampleWeight);
     add_field(e, {p.method}, kMethodWeight);
     e.phrases.push_back(p.method);
+
+    // A by-product ("r2" of the adjusted R^2) is not what its capability is looked up by.
+    for (const OutputSpec& out : p.outputs) {
+        if (!p.name_outputs.empty() &&
+            std::find(p.name_outputs.begin(), p.name_outputs.end(), out.symbol) == p.name_outputs.end())
+            continue;
+        for (const std::string& text : out.names) {
+            std::vector<std::string> terms = add_text_terms(text);
+            sort_strings(terms);
+            dedup_strings(terms);
+            if (!terms.empty()) e.output_names.push_back(std::move(terms));
+        }
+    }
     return e;
 }
 
@@ -88,13 +101,27 @@ void add_weighted_field(std::vector<WeightedField>& fields, std::span<const std:
     fields.push_back(std::move(field));
 }
 
-InputSignature input_signature(std::span<const InputSpec> inputs, bool required_only) {
+namespace {
+
+template <class Keep>
+InputSignature signature_of(std::span<const InputSpec> inputs, Keep keep) {
     InputSignature sig;
     for (const InputSpec& in : inputs)
-        if (in.required || !required_only) sig.emplace_back(in.type_text.empty() ? "number" : in.type_text, in.kind);
+        if (keep(in)) sig.emplace_back(in.type_text.empty() ? "number" : in.type_text, in.kind);
     std::stable_sort(sig.begin(), sig.end());
+    return sig;
+}
+
+}  // namespace
+
+InputSignature input_signature(std::span<const InputSpec> inputs, bool required_only) {
+    InputSignature sig = signature_of(inputs, [&](const InputSpec& in) { return in.required || !required_only; });
     if (!required_only) sig.emplace_back("*", "all");
     return sig;
+}
+
+InputSignature data_signature(std::span<const InputSpec> inputs) {
+    return signature_of(inputs, [](const InputSpec& in) { return in.required && in.type != InputType::Choice; });
 }
 
 std::vector<std::string>& signature_entry(std::map<InputSignature, std::vector<std::string>>& signatures,
@@ -157,6 +184,10 @@ SearchIndex build_search_index(const ModelPack& pack) {
     for (const Procedure& p : pack.procedures) {
         signature_entry(index.signatures, input_signature(p.inputs, true)).push_back(p.key);
         signature_entry(index.signatures, input_signature(p.inputs, false)).push_back(p.key);
+        if (InputSignature data = data_signature(p.inputs); data != input_signature(p.inputs, true)) {
+            std::vector<std::string>& keys = signature_entry(index.signatures, data);
+            if (std::find(keys.begin(), keys.end(), p.key) == keys.end()) keys.push_back(p.key);
+        }
     }
     return index;
 }

@@ -67,7 +67,8 @@ TEST(ModelSearch, AnOutputSymbolFindsItsCapability) {
     }
 }
 
-// The names people use for a capability, other spellings and abbreviations, rank it first.
+// The names people use for a capability or its result, other spellings and abbreviations,
+// rank it first.
 TEST(ModelSearch, TheNamesPeopleUseRankTheirCapabilityFirst) {
     struct Case {
         const char* query;
@@ -76,6 +77,11 @@ TEST(ModelSearch, TheNamesPeopleUseRankTheirCapabilityFirst) {
         {"standardize", "ml_standard_scaler"},  {"standardise", "ml_standard_scaler"},
         {"z-score", "ml_standard_scaler"},      {"normalize features", "ml_minmax_scaler"},
         {"one hot", "ml_one_hot_encoding"},
+        // A whole name of an output finds the capability that gives it, not one that has it as
+        // a by-product (the adjusted R^2 reports the plain one too).
+        {"r2", "ml_regression_metrics"},        {"r squared", "ml_regression_metrics"},
+        {"false positive rate", "ml_binary_metrics_from_counts"},
+        {"entropy", "ml_entropy"},
     };
     for (const Case& c : cases) {
         const std::vector<Json> results = search_capabilities(model(), c.query, 3);

@@ -31,6 +31,9 @@ struct IndexEntry {
     std::vector<std::string> phrases;  // templates, questions, method (formula: examples, equation)
     std::string method;                // formula: its equation
     std::string kind;                  // "procedure" or "formula"
+    // The terms (sorted, distinct) of each name people use for an output the capability is
+    // asked for by: its named outputs, or every output when it names none.
+    std::vector<std::vector<std::string>> output_names;
 };
 
 struct NameTerms {
@@ -63,6 +66,10 @@ void add_weighted_field(std::vector<WeightedField>& fields, std::span<const std:
 // read as "number", sorted by type and then kind; the signature over all inputs ends with
 // ("*", "all") so that it never equals a required-input one.
 InputSignature input_signature(std::span<const InputSpec> inputs, bool required_only);
+
+// The required inputs' signature without the choices: a capability that only adds a choice
+// to another's data ("criterion") takes the same data, so a question must tell them apart.
+InputSignature data_signature(std::span<const InputSpec> inputs);
 
 // The key list stored under the signature, created empty when there is none.
 std::vector<std::string>& signature_entry(std::map<InputSignature, std::vector<std::string>>& signatures,
