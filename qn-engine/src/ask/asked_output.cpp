@@ -198,6 +198,19 @@ std::vector<std::string> words_before_values(const Procedure& p, std::span<const
     return terms;
 }
 
+// Whether the asked span joins several results before its first value ("the distances and
+// cosine similarity", "precision, recall").
+bool asks_several(std::span<const QuestionToken> tokens) {
+    const AskedSpan span = asked_span(tokens);
+    for (std::size_t i = span.start; i < span.end; ++i) {
+        const QuestionToken& t = tokens[i];
+        if (t.kind == TokenKind::Word && t.lower == "and") return true;
+        if (t.kind == TokenKind::Symbol && (t.text == "," || t.text == "&")) return true;
+        if (t.kind != TokenKind::Word && t.kind != TokenKind::Symbol) break;
+    }
+    return false;
+}
+
 // Whether a word said before the values belongs to another of the tied outputs and not to the
 // chosen one: "per layer" is not the total, "the last merge" not every merge.
 bool other_tied_output_said(const Procedure& p, std::span<const QuestionToken> tokens,
@@ -207,6 +220,54 @@ bool other_tied_output_said(const Procedure& p, std::span<const QuestionToken> t
         if (contains_family(out_terms[chosen], t)) continue;
         for (std::size_t o : tied)
             if (o != chosen && contains_family(out_terms[o], t)) return true;
+    }
+    return false;
+}
+
+// The whole names of the output (its symbol's words or one of its names) that the said words
+// hold, each as its sorted distinct terms.
+std::vector<std::vector<std::string>> whole_names(const OutputSpec& out, const std::vector<std::string>& said_words) {
+    TermSet said;
+    for (const std::string& t : said_words) term_set_insert(said, t);
+    std::string symbol = unicode::lower(out.symbol);
+    std::replace(symbol.begin(), symbol.end(), '_', ' ');
+    std::vector<std::string> phrases = out.names;
+    phrases.push_back(symbol);
+    std::vector<std::vector<std::string>> found;
+    for (const std::string& phrase : phrases) {
+        std::vector<std::string> terms = whole_name_terms(phrase);
+        if (!terms.empty() &&
+            std::all_of(terms.begin(), terms.end(), [&](const std::string& t) { return contains_family(said, t); }))
+            found.push_back(std::move(terms));
+    }
+    return found;
+}
+
+// The number of words of the longest whole name of the output that the said words hold, 0 for
+// none: "mutual information" names I, not the adjusted mutual information, and "log loss in
+// bits" names more than "log loss".
+std::size_t named_length(const OutputSpec& out, const std::vector<std::string>& said) {
+    std::size_t longest = 0;
+    for (const std::vector<std::string>& terms : whole_names(out, said)) longest = std::max(longest, terms.size());
+    return longest;
+}
+
+std::vector<std::string> said_before_values(const Procedure& p, std::span<const QuestionToken> tokens) {
+    std::vector<std::string> said = words_before_values(p, tokens);
+    const std::vector<std::string> asked = asked_terms(tokens);
+    said.insert(said.end(), asked.begin(), asked.end());
+    return said;
+}
+
+// Whether the question names another output whole, by a longer name than any it says of this
+// one: the bare name's output is then no answer ("silhouette values" are the samples').
+bool other_named_as_well(const Procedure& p, std::span<const QuestionToken> tokens, std::size_t chosen) {
+    const std::vector<std::string> said = said_before_values(p, tokens);
+    const std::size_t own = named_length(p.outputs[chosen], said);
+    for (std::size_t o = 0; o < p.outputs.size(); ++o) {
+        if (o == chosen) continue;
+        const std::size_t n = named_length(p.outputs[o], said);
+        if (n > own) return true;
     }
     return false;
 }
@@ -267,14 +328,45 @@ std::optional<std::string> asked_output(const Procedure& p, std::span<const Ques
     if (counted && !tie) return p.outputs[*best].symbol;
     // Several outputs hold the asked words: the bare name's output, unless the question says
     // a word of another of them.
-    if (std::optional<std::string> by_name = asked_by_name(p, tokens, out_terms)) {
-        if (!counted) return by_name;
+    const std::optional<std::string> by_name = asked_by_name(p, tokens, out_terms);
+    if (by_name && counted) {
         for (std::size_t o : tied)
-            if (p.outputs[o].symbol == *by_name && !other_tied_output_said(p, tokens, out_terms, tied, o)) return by_name;
-        return std::nullopt;
+            if (p.outputs[o].symbol == *by_name && !other_tied_output_said(p, tokens, out_terms, tied, o) &&
+                !other_named_as_well(p, tokens, o))
+                return by_name;
+    }
+    if (counted && !asks_several(tokens)) {
+        // Or the one tied output that the words before the values name whole ("log loss in bits").
+        const std::vector<std::string> said = said_before_values(p, tokens);
+        std::optional<std::size_t> whole;
+        std::size_t longest = 0;
+        bool even = false;
+        for (std::size_t o : tied) {
+            const std::size_t n = named_length(p.outputs[o], said);
+            if (n > longest) whole = o, longest = n, even = false;
+            else if (n > 0 && n == longest) even = true;
+        }
+        if (even) return std::nullopt;
+        if (whole && !other_tied_output_said(p, tokens, out_terms, tied, *whole)) return p.outputs[*whole].symbol;
     }
     if (counted) return std::nullopt;
+    if (by_name) {
+        // The asked head word names other outputs and not this one ("silhouette values").
+        const std::vector<std::size_t> head_named = head_outputs(p.outputs, *head);
+        for (std::size_t o = 0; o < p.outputs.size(); ++o) {
+            if (p.outputs[o].symbol != *by_name) continue;
+            if (other_named_as_well(p, tokens, o)) return std::nullopt;
+            if (!head_named.empty() && std::find(head_named.begin(), head_named.end(), o) == head_named.end())
+                return std::nullopt;
+        }
+        return by_name;
+    }
     return named_by_capability(p, asked.back());
+}
+
+std::vector<std::vector<std::string>> said_output_names(const Procedure& procedure, const OutputSpec& output,
+                                                        std::span<const QuestionToken> tokens) {
+    return whole_names(output, said_before_values(procedure, tokens));
 }
 
 }  // namespace qn

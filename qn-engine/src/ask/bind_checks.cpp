@@ -195,6 +195,25 @@ std::optional<std::string> unsaid_ranking_word(const BindingState& s, const Outp
     return std::nullopt;
 }
 
+// A result this capability reports by the way, asked by a name under which another capability
+// that takes the same data gives it as its own: "r2" of y_true and y_pred is the regression
+// metrics' R^2, not the adjusted R^2's.
+std::optional<std::string> headline_elsewhere(const BindingState& s, const OutputSpec& out) {
+    const std::vector<std::string>& own = s.proc.name_outputs;
+    if (own.empty() || std::find(own.begin(), own.end(), out.symbol) != own.end()) return std::nullopt;
+    for (const std::vector<std::string>& name : said_output_names(s.proc, out, s.tokens))
+        for (const IndexEntry& e : s.index.entries) {
+            if (e.key == s.proc.key || std::find(e.output_names.begin(), e.output_names.end(), name) == e.output_names.end())
+                continue;
+            const Procedure* other = find_procedure(s.pack.procedures, e.key);
+            if (other != nullptr && std::all_of(other->inputs.begin(), other->inputs.end(), [&](const InputSpec& in) {
+                    return !in.required || s.bound.contains(in.symbol);
+                }))
+                return "the question asks for a result that " + e.name + " gives as its own";
+        }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void read_asked_output(BindingState& s) {
@@ -209,6 +228,12 @@ void read_asked_output(BindingState& s) {
     }
     const OutputSpec* out = output_named(s.proc, s.reading.target);
     if (out == nullptr) return;
+    // No target then, so the reading does not gain by the name it gave away.
+    if (const std::optional<std::string> elsewhere = headline_elsewhere(s, *out)) {
+        s.reading.target.reset();
+        s.doubt(*elsewhere);
+        return;
+    }
     if (const std::optional<std::string> ranked = unsaid_ranking_word(s, *out)) {
         s.doubt(quoted_doubt("the question asks for the ", *ranked, " one, which this result does not single out"));
         return;
@@ -301,9 +326,7 @@ bool fully_asked_output(const BindingState& s, const Procedure& other) {
     const std::optional<std::string> head = asked_head_word(s.tokens);
     if (!head) return false;
     for (std::size_t o : head_outputs(other.outputs, *head)) {
-        TermSet words = name_words(other.outputs[o].meaning);
-        // "I(x; y)" names its inputs, which the question writes as data, not the result.
-        for (const InputSpec& in : other.inputs) words.erase(unicode::lower(in.symbol));
+        const TermSet words = name_words(other.outputs[o].meaning);
         if (!words.empty() && std::all_of(words.begin(), words.end(), [&](const std::string& t) {
                 return s.question_terms.contains(t);
             }))
@@ -354,6 +377,8 @@ void check_same_inputs(BindingState& s) {
     const TermSet own = name_words(s.proc.name);
     const OutputSpec* target = output_named(s.proc, s.reading.target);
     const std::optional<std::string> asked_head = asked_head_word(s.tokens);
+    // A target the question names whole ("parent entropy") is not outweighed by the other's.
+    const bool target_named_whole = target != nullptr && !said_output_names(s.proc, *target, s.tokens).empty();
     std::size_t compared = 0;
     for (const std::string& k : keys) {
         if (k == s.proc.key) continue;
@@ -363,20 +388,35 @@ void check_same_inputs(BindingState& s) {
         const TermSet theirs = name_words(other->name);
         // A result of the other whose whole meaning the question asks ("mean absolute error")
         // outweighs this capability's name asked in part ("mean absolute percentage error").
-        if (const std::string* missing = name_word_missing(s, own, theirs); missing && fully_asked_output(s, *other)) {
+        if (const std::string* missing = name_word_missing(s, own, theirs);
+            missing && !target_named_whole && fully_asked_output(s, *other)) {
             s.doubt(quoted_doubt("the question does not say ", *missing, ", which tells this capability from " + other->name));
             return;
         }
         // The asked output, named by the question, is this capability's and not the other's:
         // that tells them apart. One taken from the bare name does not ("softmax" is no
         // log-softmax).
-        if (target != nullptr && asked_head && contains_family(output_naming_terms(*target), *asked_head) &&
-            output_named(*other, s.reading.target) == nullptr)
-            continue;
+        // So does an output of the other with the same symbol that the asked word does not name
+        // ("predicted class" is no k-NN regression's predicted value).
+        if (target != nullptr && asked_head && contains_family(output_naming_terms(*target), *asked_head)) {
+            const OutputSpec* theirs_named = output_named(*other, s.reading.target);
+            if (theirs_named == nullptr || !contains_family(output_naming_terms(*theirs_named), *asked_head)) continue;
+        }
         // A word that describes the other capability's data too ("centroids" of both k-means
-        // readings) tells nothing; a hyphenated word is told by its pieces.
+        // readings) tells nothing; a hyphenated word is told by its pieces. Nor does a word that
+        // is by itself a name of the other's result ("classes" of the SVM and of logistic
+        // regression; not "log" of log_sum_exp).
         TermSet their_words = theirs;
         for (const InputSpec& in : other->inputs) their_words.merge(input_terms(in));
+        for (const OutputSpec& out : other->outputs) {
+            std::vector<std::string> names = out.names;
+            names.push_back(unicode::lower(out.symbol));
+            for (std::string& name : names) {
+                std::replace(name.begin(), name.end(), '_', ' ');
+                if (std::vector<std::string> words = whole_name_terms(name); words.size() == 1)
+                    term_set_insert(their_words, words.front());
+            }
+        }
         std::vector<std::string> differ;
         for (const std::string& t : own)
             if (!their_words.contains(t) && t.find('-') == std::string::npos) differ.push_back(t);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "qn/ask/index_cache.h"
+#include "qn/ask/question_terms.h"
 #include "qn/ask/tokenizer.h"
 #include "qn/base/utf8.h"
 #include "qn/unicode/unicode.h"
@@ -229,9 +230,7 @@ std::vector<Json> search_capabilities(const SearchIndex& index, std::string_view
     std::string q_key = q;
     std::replace(q_key.begin(), q_key.end(), ' ', '_');
     const std::size_t q_chars = utf8_length(q);
-    std::vector<std::string> q_terms = add_text_terms(q);
-    sort_strings(q_terms);
-    dedup_strings(q_terms);
+    const std::vector<std::string> q_terms = whole_name_terms(q);
     for (ScoredEntry& s : ranked) {
         const IndexEntry& e = index.entries[s.entry];
         const NameTerms& nt = index.name_terms[s.entry];

@@ -15,6 +15,18 @@ TermSet input_terms(const InputSpec& input) {
     return set;
 }
 
+std::vector<std::string> whole_name_terms(std::string_view phrase) {
+    std::vector<std::string> terms;
+    for (const QuestionToken& t : tokenize_question(phrase)) {
+        if (t.kind != TokenKind::Word || is_stop_word(t.lower)) continue;
+        std::string term = normalize_term(without_apostrophes(t.lower));
+        if (!is_stop_word(term)) terms.push_back(std::move(term));
+    }
+    sort_strings(terms);
+    dedup_strings(terms);
+    return terms;
+}
+
 TermSet output_terms(const OutputSpec& output) {
     TermSet set;
     term_set_extend(set, add_text_terms(output.meaning));

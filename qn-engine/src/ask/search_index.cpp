@@ -83,12 +83,9 @@ IndexEntry procedure_entry(const Procedure& p) {
         if (!p.name_outputs.empty() &&
             std::find(p.name_outputs.begin(), p.name_outputs.end(), out.symbol) == p.name_outputs.end())
             continue;
-        for (const std::string& text : out.names) {
-            std::vector<std::string> terms = add_text_terms(text);
-            sort_strings(terms);
-            dedup_strings(terms);
-            if (!terms.empty()) e.output_names.push_back(std::move(terms));
-        }
+        for (const std::string& text : out.names)
+            if (std::vector<std::string> terms = whole_name_terms(text); !terms.empty())
+                e.output_names.push_back(std::move(terms));
     }
     return e;
 }

@@ -70,7 +70,8 @@ TEST(AskedOutput, AWordLeftOutThatARivalHoldsGivesNone) {
                  {"parent_entropy", "number", "entropy before the split", nullptr}};
     const AskedCase cases[] = {
         {"What is the split information?", nullptr},
-        {"What is the information gain?", nullptr},  // both the gain and the ratio hold it whole
+        // The ratio's meaning holds "information gain" too, but only the gain is named by it.
+        {"What is the information gain?", "information_gain"},
         {"What is the gain ratio?", "gain_ratio"},
         // "parent" is another result's word, but not beside the head word "ratio"
         {"What is the parent gain ratio?", "gain_ratio"},
@@ -80,7 +81,8 @@ TEST(AskedOutput, AWordLeftOutThatARivalHoldsGivesNone) {
 }
 
 // Outputs that hold the asked words equally: the bare name's output answers only when no word
-// said before the values belongs to another of them and not to it.
+// said before the values belongs to another of them and not to it; otherwise the one output
+// that those words name whole, unless they join several results.
 TEST(AskedOutput, ATieGoesToTheBareNameUnlessAnotherOutputsWordIsSaid) {
     Procedure p;
     p.key = "param_count";
@@ -94,10 +96,11 @@ TEST(AskedOutput, ATieGoesToTheBareNameUnlessAnotherOutputsWordIsSaid) {
     sizes.meaning = "layer sizes from input to output";
     p.inputs = {sizes};
     const AskedCase cases[] = {
-        {"What are the parameters per layer?", nullptr},
+        {"What are the parameters per layer?", "per_layer"},
         {"How many parameters are in the network with layer sizes [4, 2]?", "total"},  // the input's words
-        {"What are the parameters of each layer for sizes = [4, 2]?", nullptr},
+        {"What are the parameters of each layer for sizes = [4, 2]?", "per_layer"},
         {"What is the parameter count?", "total"},
+        {"What are the total and the parameters per layer?", nullptr},
     };
     expect_asked(p, cases);
 }

@@ -108,11 +108,11 @@ TEST(BindQuestion, QuestionsInWordsOverTheModel) {
         {"ml_classification_report", "What is the macro F1 / 2 of y_true = [0, 1], y_pred = [0, 1]?",
          R"({"y_true":[0,1],"y_pred":[0,1]})", {},
          {"the question asks about '/', which this capability does not mention"}, "macro_f1", 1, 2.5f},
-        // Two outputs end in "loss": the asked phrase names neither alone, and "bits" is the
-        // other one's word, so the bare name's output is no answer either.
+        // Two outputs end in "loss"; "log loss in bits" names the bits one whole, never the
+        // nats one. Its meaning's "mean" is unsaid, and without it another loss could be meant.
         {"ml_log_loss_binary", "What is the log loss in bits of y_true = [1, 0] and p = [0.9, 0.2]?",
-         R"({"y_true":[1,0],"p":[0.9,0.2]})", {}, {"the question does not name a result this capability gives"},
-         nullptr, 0, 0.0f},
+         R"({"y_true":[1,0],"p":[0.9,0.2]})", {}, {"the result is the 'mean' one, which the question does not say"},
+         "log_loss_bits", 0, 3.0f},
         {"ml_balanced_class_weights", "Give the balanced class weights.", "{}", {"y"}, {}, "weights", 0, 3.5f},
         // An input named after "of" without its value is read as a result the question asks about.
         {"ml_brier_score", "What is the Brier score of y_true?", "{}", {"y_true", "p"}, {not_named}, "brier", 0, 2.5f},

@@ -14,15 +14,17 @@ const PhrasingCase kDimensionalityPhrasings[] = {
      "ml_pca", "SOLVED", "explained_variance_ratio", R"({"X":[[1,2,3],[2,1,3],[4,5,7],[3,3,2],[5,6,4]]})", kList},
     {"PCA: X = [[1, 2], [3, 5], [4, 4]]", "ml_pca", "SOLVED", "explained_variance", R"({"X":"[[1, 2], [3, 5], [4, 4]]"})",
      kList},
-    // "the eigenvalues" alone: both the variances and their ratios are told by eigenvalues, and
-    // the words after "of" do not choose between them.
+    // "the eigenvalues" are the variances' own name; the ratios are each eigenvalue over their sum.
     {"What are the eigenvalues of the sample covariance in a principal component analysis with X = [[1, 2, 3], "
      "[2, 1, 3], [4, 5, 7], [3, 3, 2], [5, 6, 4]]?",
-     "ml_pca", "NEEDS_INPUT", "", "", 0},
-    // "explained variance" is also the start of the ratio's symbol: not told apart.
+     "ml_pca", "SOLVED", "explained_variance", R"({"X":[[1,2,3],[2,1,3],[4,5,7],[3,3,2],[5,6,4]]})", kList},
+    // "explained variance" names the variances whole; the ratio's name also says "ratio".
     {"What is the explained variance of a principal component analysis with X = [[1, 2, 3], [2, 1, 3], [4, 5, 7], "
      "[3, 3, 2], [5, 6, 4]]?",
-     "ml_pca", "NEEDS_INPUT", "", "", 0},
+     "ml_pca", "SOLVED", "explained_variance", R"({"X":[[1,2,3],[2,1,3],[4,5,7],[3,3,2],[5,6,4]]})", kList},
+    {"What is the explained variance ratio of a principal component analysis with X = [[1, 2, 3], [2, 1, 3], "
+     "[4, 5, 7], [3, 3, 2], [5, 6, 4]]?",
+     "ml_pca", "SOLVED", "explained_variance_ratio", R"({"X":[[1,2,3],[2,1,3],[4,5,7],[3,3,2],[5,6,4]]})", kList},
 };
 
 TEST(Phrasings, DimensionalityReduction) { expect_phrasings(kDimensionalityPhrasings); }

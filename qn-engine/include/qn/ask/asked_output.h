@@ -26,4 +26,9 @@ std::optional<std::string> asked_head_word(std::span<const QuestionToken> tokens
 // two outputs fit it equally.
 std::optional<std::string> asked_output(const Procedure& procedure, std::span<const QuestionToken> tokens);
 
+// The whole names of the output (its symbol's words, or one of its names) that the question
+// says before its values, each as its sorted distinct terms.
+std::vector<std::vector<std::string>> said_output_names(const Procedure& procedure, const OutputSpec& output,
+                                                        std::span<const QuestionToken> tokens);
+
 }  // namespace qn

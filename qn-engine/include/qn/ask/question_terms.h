@@ -38,6 +38,10 @@ std::size_t shared_term_count(const TermSet& a, const TermSet& b);
 // A term of a that b lacks, other than "how"; which one of several is not fixed.
 std::optional<std::string> first_unshared_term(const TermSet& a, const TermSet& b);
 
+// The words of a name people use, normalised, sorted and each once, stop words left out but
+// data-set nouns kept: "silhouette values" is not "silhouette".
+std::vector<std::string> whole_name_terms(std::string_view phrase);
+
 // The terms of a name without the data-set nouns.
 TermSet name_words(std::string_view name);
 
