@@ -127,7 +127,9 @@ bool qualifier_tells_apart(const BindingState& s, const OutputSpec& target, cons
         for (std::size_t o : head_outputs(p.outputs, head)) {
             const OutputSpec& other = p.outputs[o];
             if (own && other.symbol == target.symbol) continue;
-            const TermSet words = output_naming_terms(other);
+            // A formula's words ("exp(log loss)") name no result another question could mean.
+            const TermSet words = own || !meaning_has_formula_signs(other.meaning) ? output_naming_terms(other)
+                                                                                    : output_symbol_and_names(other);
             if (words.contains(qualifier)) continue;
             const bool could_mean = own || std::all_of(asked.begin(), asked.end(), [&](const std::string& t) {
                 return words.contains(t) || name.contains(t);

@@ -41,6 +41,14 @@ TermSet output_naming_terms(const OutputSpec& output) {
     return set;
 }
 
+TermSet output_symbol_and_names(const OutputSpec& output) {
+    TermSet set;
+    add_split_terms(set, unicode::lower(output.symbol), '_');
+    for (const std::string& name : output.names) term_set_extend(set, add_text_terms(name));
+    term_set_insert(set, normalize_term(unicode::lower(output.symbol)));
+    return set;
+}
+
 bool entry_has_term(std::span<const IndexEntry> entries, std::size_t position, std::string_view term) {
     const std::string t(term);
     const std::vector<WeightedField>& fields = entries[position].fields;

@@ -5,6 +5,7 @@
 
 #include "qn/base/number_text.h"
 #include "qn/base/utf8.h"
+#include "qn/engine/model_pack.h"
 #include "qn/unicode/unicode.h"
 
 namespace qn::figures {
@@ -218,7 +219,7 @@ std::vector<std::string> title_symbols(const std::vector<std::string>& declared)
 }
 
 bool formula_meaning(std::string_view meaning, const std::vector<std::string>& symbols) {
-    if (meaning.find_first_of("=/^(|") != std::string_view::npos) return true;
+    if (meaning_has_formula_signs(meaning)) return true;
     for (std::string_view w : ascii_words(meaning))
         if (is_symbol(w, symbols)) return true;
     return false;

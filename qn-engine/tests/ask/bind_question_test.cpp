@@ -109,10 +109,10 @@ TEST(BindQuestion, QuestionsInWordsOverTheModel) {
          R"({"y_true":[0,1],"y_pred":[0,1]})", {},
          {"the question asks about '/', which this capability does not mention"}, "macro_f1", 1, 2.5f},
         // Two outputs end in "loss"; "log loss in bits" names the bits one whole, never the
-        // nats one. Its meaning's "mean" is unsaid, and without it another loss could be meant.
+        // nats one. Its meaning's unsaid "mean" tells it from no other loss: the label-smoothing
+        // loss's "-sum_j q_j log softmax(z)_j" is a formula, whose "log" names no result.
         {"ml_log_loss_binary", "What is the log loss in bits of y_true = [1, 0] and p = [0.9, 0.2]?",
-         R"({"y_true":[1,0],"p":[0.9,0.2]})", {}, {"the result is the 'mean' one, which the question does not say"},
-         "log_loss_bits", 0, 3.0f},
+         R"({"y_true":[1,0],"p":[0.9,0.2]})", {}, {}, "log_loss_bits", 0, 3.0f},
         {"ml_balanced_class_weights", "Give the balanced class weights.", "{}", {"y"}, {}, "weights", 0, 3.5f},
         // An input named after "of" without its value is read as a result the question asks about.
         {"ml_brier_score", "What is the Brier score of y_true?", "{}", {"y_true", "p"}, {not_named}, "brier", 0, 2.5f},

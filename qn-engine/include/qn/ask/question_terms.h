@@ -23,6 +23,8 @@ TermSet input_terms(const InputSpec& input);
 TermSet output_terms(const OutputSpec& output);
 // The output's terms with its whole lower-cased symbol as one term.
 TermSet output_naming_terms(const OutputSpec& output);
+// The same without the meaning's terms: the symbol's pieces, the whole symbol and the names.
+TermSet output_symbol_and_names(const OutputSpec& output);
 
 // Whether the term is in one of the weighted fields of entries[position].
 bool entry_has_term(std::span<const IndexEntry> entries, std::size_t position, std::string_view term);

@@ -66,6 +66,12 @@ struct OutputSpec {
     bool labels = false;                  // a list of labels or indices (classes, clusters, neighbours), not of quantities
 };
 
+// Whether an output's meaning is written as a formula ("exp(log loss)", "w.x + b > 0 | ..."):
+// it holds "=", "/", "^", "(" or "|". Its words then name functions and symbols, not the output.
+inline bool meaning_has_formula_signs(std::string_view meaning) {
+    return meaning.find_first_of("=/^(|") != std::string_view::npos;
+}
+
 struct Condition {
     std::string text;
     FormulaRef diff;
