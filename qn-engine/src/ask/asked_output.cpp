@@ -160,6 +160,34 @@ bool leaves_out_a_rivals_word(std::span<const std::string> asked, const std::str
     return false;
 }
 
+// The whole names of the output (its symbol's words or one of its names) that the said words
+// hold, each as its sorted distinct terms.
+std::vector<std::vector<std::string>> whole_names(const OutputSpec& out, const std::vector<std::string>& said_words) {
+    TermSet said;
+    for (const std::string& t : said_words) term_set_insert(said, t);
+    std::string symbol = unicode::lower(out.symbol);
+    std::replace(symbol.begin(), symbol.end(), '_', ' ');
+    std::vector<std::string> phrases = out.names;
+    phrases.push_back(symbol);
+    std::vector<std::vector<std::string>> found;
+    for (const std::string& phrase : phrases) {
+        std::vector<std::string> terms = whole_name_terms(phrase);
+        if (!terms.empty() &&
+            std::all_of(terms.begin(), terms.end(), [&](const std::string& t) { return contains_family(said, t); }))
+            found.push_back(std::move(terms));
+    }
+    return found;
+}
+
+// The number of words of the longest whole name of the output that the said words hold, 0 for
+// none: "mutual information" names I, not the adjusted mutual information, and "log loss in
+// bits" names more than "log loss".
+std::size_t named_length(const OutputSpec& out, const std::vector<std::string>& said) {
+    std::size_t longest = 0;
+    for (const std::vector<std::string>& terms : whole_names(out, said)) longest = std::max(longest, terms.size());
+    return longest;
+}
+
 // Without a head word every term of the asked range votes for the outputs that hold it.
 std::optional<std::string> by_range_terms(const Procedure& p, const std::vector<TermSet>& out_terms,
                                           std::span<const QuestionToken> tokens) {
@@ -167,6 +195,8 @@ std::optional<std::string> by_range_terms(const Procedure& p, const std::vector<
     TermSet range;
     for (std::size_t i = span.start; i < span.end; ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
+        // A word written before "=" names an input's value ("x = [...]"), not the result.
+        if (i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Symbol && tokens[i + 1].text == "=") continue;
         std::string t = normalize_term(without_apostrophes(tokens[i].lower));
         if (!is_stop_word(t) && !is_data_set_noun(t)) range.insert(std::move(t));
     }
@@ -175,6 +205,15 @@ std::optional<std::string> by_range_terms(const Procedure& p, const std::vector<
     std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     if (counts.empty() || counts[0].first == 0) return std::nullopt;
     if (counts.size() == 1 || counts[0].first > counts[1].first) return p.outputs[counts[0].second].symbol;
+    // Equal counts: the one of them whose whole name the words say ("H y" is H_y, not H_x_given_y).
+    const std::vector<std::string> said(range.begin(), range.end());
+    std::optional<std::size_t> whole;
+    for (std::size_t c = 0; c < counts.size() && counts[c].first == counts[0].first; ++c) {
+        if (named_length(p.outputs[counts[c].second], said) == 0) continue;
+        if (whole) return std::nullopt;
+        whole = counts[c].second;
+    }
+    if (whole) return p.outputs[*whole].symbol;
     return std::nullopt;
 }
 
@@ -222,34 +261,6 @@ bool other_tied_output_said(const Procedure& p, std::span<const QuestionToken> t
             if (o != chosen && contains_family(out_terms[o], t)) return true;
     }
     return false;
-}
-
-// The whole names of the output (its symbol's words or one of its names) that the said words
-// hold, each as its sorted distinct terms.
-std::vector<std::vector<std::string>> whole_names(const OutputSpec& out, const std::vector<std::string>& said_words) {
-    TermSet said;
-    for (const std::string& t : said_words) term_set_insert(said, t);
-    std::string symbol = unicode::lower(out.symbol);
-    std::replace(symbol.begin(), symbol.end(), '_', ' ');
-    std::vector<std::string> phrases = out.names;
-    phrases.push_back(symbol);
-    std::vector<std::vector<std::string>> found;
-    for (const std::string& phrase : phrases) {
-        std::vector<std::string> terms = whole_name_terms(phrase);
-        if (!terms.empty() &&
-            std::all_of(terms.begin(), terms.end(), [&](const std::string& t) { return contains_family(said, t); }))
-            found.push_back(std::move(terms));
-    }
-    return found;
-}
-
-// The number of words of the longest whole name of the output that the said words hold, 0 for
-// none: "mutual information" names I, not the adjusted mutual information, and "log loss in
-// bits" names more than "log loss".
-std::size_t named_length(const OutputSpec& out, const std::vector<std::string>& said) {
-    std::size_t longest = 0;
-    for (const std::vector<std::string>& terms : whole_names(out, said)) longest = std::max(longest, terms.size());
-    return longest;
 }
 
 std::vector<std::string> said_before_values(const Procedure& p, std::span<const QuestionToken> tokens) {
