@@ -165,17 +165,10 @@ bool leaves_out_a_rivals_word(std::span<const std::string> asked, const std::str
 std::vector<std::vector<std::string>> whole_names(const OutputSpec& out, const std::vector<std::string>& said_words) {
     TermSet said;
     for (const std::string& t : said_words) term_set_insert(said, t);
-    std::string symbol = unicode::lower(out.symbol);
-    std::replace(symbol.begin(), symbol.end(), '_', ' ');
-    std::vector<std::string> phrases = out.names;
-    phrases.push_back(symbol);
     std::vector<std::vector<std::string>> found;
-    for (const std::string& phrase : phrases) {
-        std::vector<std::string> terms = whole_name_terms(phrase);
-        if (!terms.empty() &&
-            std::all_of(terms.begin(), terms.end(), [&](const std::string& t) { return contains_family(said, t); }))
+    for (std::vector<std::string>& terms : output_whole_names(out))
+        if (std::all_of(terms.begin(), terms.end(), [&](const std::string& t) { return contains_family(said, t); }))
             found.push_back(std::move(terms));
-    }
     return found;
 }
 

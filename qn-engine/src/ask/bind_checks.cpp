@@ -410,15 +410,9 @@ void check_same_inputs(BindingState& s) {
         // regression; not "log" of log_sum_exp).
         TermSet their_words = theirs;
         for (const InputSpec& in : other->inputs) their_words.merge(input_terms(in));
-        for (const OutputSpec& out : other->outputs) {
-            std::vector<std::string> names = out.names;
-            names.push_back(unicode::lower(out.symbol));
-            for (std::string& name : names) {
-                std::replace(name.begin(), name.end(), '_', ' ');
-                if (std::vector<std::string> words = whole_name_terms(name); words.size() == 1)
-                    term_set_insert(their_words, words.front());
-            }
-        }
+        for (const OutputSpec& out : other->outputs)
+            for (const std::vector<std::string>& words : output_whole_names(out))
+                if (words.size() == 1) term_set_insert(their_words, words.front());
         std::vector<std::string> differ;
         for (const std::string& t : own)
             if (!their_words.contains(t) && t.find('-') == std::string::npos) differ.push_back(t);

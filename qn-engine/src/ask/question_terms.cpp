@@ -27,6 +27,16 @@ std::vector<std::string> whole_name_terms(std::string_view phrase) {
     return terms;
 }
 
+std::vector<std::vector<std::string>> output_whole_names(const OutputSpec& output) {
+    std::string symbol = unicode::lower(output.symbol);
+    std::replace(symbol.begin(), symbol.end(), '_', ' ');
+    std::vector<std::vector<std::string>> names;
+    for (const std::string& phrase : output.names)
+        if (std::vector<std::string> terms = whole_name_terms(phrase); !terms.empty()) names.push_back(std::move(terms));
+    if (std::vector<std::string> terms = whole_name_terms(symbol); !terms.empty()) names.push_back(std::move(terms));
+    return names;
+}
+
 TermSet output_terms(const OutputSpec& output) {
     TermSet set;
     term_set_extend(set, add_text_terms(output.meaning));

@@ -44,6 +44,10 @@ std::optional<std::string> first_unshared_term(const TermSet& a, const TermSet& 
 // data-set nouns kept: "silhouette values" is not "silhouette".
 std::vector<std::string> whole_name_terms(std::string_view phrase);
 
+// The whole names of an output, each as its whole_name_terms: one per name, then its symbol's
+// words ("_" as blanks); empty ones left out.
+std::vector<std::vector<std::string>> output_whole_names(const OutputSpec& output);
+
 // The terms of a name without the data-set nouns.
 TermSet name_words(std::string_view name);
 
