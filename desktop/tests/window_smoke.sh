@@ -66,9 +66,10 @@ launch() {
     eval "$(xdotool getwindowgeometry --shell "$WID")"
 }
 
-# Waits up to 5 s for the central panel to show its background colour.
+# Waits up to 20 s for the central panel to show its background colour: the first frame of a
+# window started on a loaded machine (a parallel test run) can take seconds.
 expect_background() {
-    local want=$1 got deadline=$((SECONDS + 5))
+    local want=$1 got deadline=$((SECONDS + 20))
     while [ $SECONDS -lt $deadline ]; do
         got=$(pixel $((X + 335)) $((Y + 70)))
         [ "$got" = "$want" ] && return 0
