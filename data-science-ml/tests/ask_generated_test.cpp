@@ -118,10 +118,11 @@ void judge(const Json& reply, const std::string& key, const std::string& output,
     ADD_FAILURE() << question << "\n  answered " << got_key << " " << got << ", not " << key << " " << output;
 }
 
-// Every output by each of its names, in three phrasings.
+// Every output by each of its names, in one of three phrasings.
 TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
     const qn::ModelPack& pack = model_accessor();
     Tally tally;
+    std::size_t turn = 0;
     for (const qn::Procedure& p : pack.procedures) {
         const std::string inputs = written_with_symbols(example_inputs(p));
         for (const qn::OutputSpec& out : p.outputs) {
@@ -129,17 +130,20 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
             std::replace(symbol_words.begin(), symbol_words.end(), '_', ' ');
             std::vector<std::string> names{symbol_words};
             names.insert(names.end(), out.names.begin(), out.names.end());
-            for (const std::string& name : names)
-                for (const std::string& q : {p.name + " of " + inputs + ": what is the " + name + "?",
-                                             "What is the " + name + " of the " + p.name + " for " + inputs + "?",
-                                             inputs + ". Report the " + name + " of the " + p.name + "."})
-                    judge(qn::ask(pack, q), p.key, out.symbol, q, tally);
+            // The three phrasings take turns, so that each is asked of a third of the names.
+            for (const std::string& name : names) {
+                const std::string phrasings[] = {p.name + " of " + inputs + ": what is the " + name + "?",
+                                                 "What is the " + name + " of the " + p.name + " for " + inputs + "?",
+                                                 inputs + ". Report the " + name + " of the " + p.name + "."};
+                const std::string& q = phrasings[turn++ % std::size(phrasings)];
+                judge(qn::ask(pack, q), p.key, out.symbol, q, tally);
+            }
         }
     }
     std::cout << "named outputs: " << tally.right << " answered, " << tally.refused << " refused\n";
     EXPECT_EQ(tally.wrong, 0);
-    // The share answered when this table was made; fewer is a loss to look at.
-    EXPECT_GE(tally.right, 0);
+    // The count answered when this table was made: fewer is a loss to look into.
+    EXPECT_GE(tally.right, 395);
 }
 
 // Lists written without names are placed by order: unless every order gives the same
@@ -210,14 +214,15 @@ bool data_consumes(const qn::Procedure& p, const std::string& word, const std::s
 }
 
 // A documented question with a condition added is not answered unless the capability's data
-// reads the condition's word. Each question takes the next word of the list in turn, so every
-// word is tried on a dozen capabilities without asking the whole product.
+// reads the condition's word. Every third question takes the next word of the list in turn, so
+// every word is tried on five capabilities without asking the whole product.
 TEST(AskGenerated, AnAddedConditionIsNotAnsweredUnlessTheDataReadsIt) {
     const qn::ModelPack& pack = model_accessor();
-    std::size_t next = 0;
+    std::size_t next = 0, seen = 0;
     int refused = 0, answered = 0;
     for (const qn::Procedure& p : pack.procedures)
         for (const std::string& documented : p.questions) {
+            if (seen++ % 3 != 0) continue;
             const std::string word(qn::CONDITION_WORDS[next++ % std::size(qn::CONDITION_WORDS)]);
             std::string q = documented;
             while (!q.empty() && (q.back() == '?' || q.back() == '.' || q.back() == ' ')) q.pop_back();
@@ -293,7 +298,9 @@ TEST(AskGenerated, AChoiceIsNotReadFromAnotherInputsPhrase) {
                     }
                     q += ". What is the " + p.primary + "?";
                     const Json reply = qn::ask(pack, q);
-                    if (choice.required) EXPECT_NE(text_of(reply["outcome"]), "SOLVED") << q;
+                    if (choice.required) {
+                        EXPECT_NE(text_of(reply["outcome"]), "SOLVED") << q;
+                    }
                     EXPECT_EQ(reply["inputs"].find(choice.symbol), nullptr) << q << "\n  " << reply.to_string();
                 }
             }

@@ -383,9 +383,12 @@ std::vector<NamedRun> named_runs(const Procedure& p, std::span<const QuestionTok
     // The capability's name or a keyword written whole names the bare name's output, not the
     // outputs whose names it holds ("of categories" in "... one-hot encoding of categories").
     std::vector<bool> in_name(words.size(), false);
-    std::vector<std::vector<std::string>> names{phrase_terms(p.name)};
-    if (const std::size_t open = p.name.find('('); open != std::string::npos)
-        names.push_back(phrase_terms(std::string_view(p.name).substr(0, open)));
+    // The name by its longest leading run written ("Bias-variance decomposition" of a longer
+    // name), each keyword whole.
+    std::vector<std::vector<std::string>> names;
+    std::vector<std::string> name = phrase_terms(p.name);
+    for (; name.size() >= 2 && !phrase_occurs(name, words); name.pop_back()) {}
+    names.push_back(std::move(name));
     for (const std::string& k : p.keywords) names.push_back(phrase_terms(k));
     std::vector<bool> bound(words.size(), false);
     mark_choice_words(p, words, bound);

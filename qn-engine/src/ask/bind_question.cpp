@@ -99,6 +99,12 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
             if (input.type == InputType::Text) {
                 if (std::optional<std::string> list = written_word_list(s, v)) return InputValue::text(*list);
             } else if (ends_a_word_value(s.tokens, v + 1)) {
+                // "output activation: identity, sigmoid" lists another input's values: a word
+                // that is none of this choice's values is not its value.
+                const bool listed = std::any_of(input.choices.begin(), input.choices.end(), [&](const std::string& c) {
+                    return unicode::lower(c) == tok.lower;
+                });
+                if (!listed && !input.choices.empty()) return std::nullopt;
                 return InputValue::text(tok.text);
             }
             s.doubt(input.symbol + " is written as an expression this reader does not read");
