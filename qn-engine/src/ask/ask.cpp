@@ -227,9 +227,10 @@ const CapabilityReading* named_reading(const ModelPack& pack, std::span<const Ca
         if (n > top) best = &r, top = n, tie = false;
         else if (n == top) tie = true;
     }
-    // One word names too little to outweigh the reading's other evidence, unless it is the
-    // capability's whole name.
-    return tie || (top.first < 2 && !top.second) ? nullptr : best;
+    // One word names too little to outweigh the reading's other evidence; the capability's
+    // whole name in one word only picks its reading among the clean ones.
+    if (tie || (top.first < 2 && !(top.second && is_clean(*best)))) return nullptr;
+    return best;
 }
 
 std::vector<std::string> other_keys(std::span<const CapabilityReading> readings, const std::string& key) {
