@@ -228,8 +228,14 @@ const CapabilityReading* named_reading(const ModelPack& pack, std::span<const Ca
         else if (n == top) tie = true;
     }
     // One word names too little to outweigh the reading's other evidence; the capability's
-    // whole name in one word only picks its reading among the clean ones.
+    // whole name in one word only picks its reading among the clean ones. A reading named by
+    // an output's name alone is not preferred when it lacks something: the output may be a
+    // by-product ("conditional entropy" of mutual information).
     if (tie || (top.first < 2 && !(top.second && is_clean(*best)))) return nullptr;
+    if (!is_clean(*best)) {
+        const Procedure* p = find_procedure(pack.procedures, best->key);
+        if (longest_naming_run(*p, tokens, words, bound, false) < top.first) return nullptr;
+    }
     return best;
 }
 

@@ -219,6 +219,12 @@ void bind_choices(BindingState& s) {
             }
             if (count == 0) continue;
             settled[k] = true;
+            // Another of its values written as well ("macro and micro averaging"): no choice.
+            for (const std::string& choice : in.choices)
+                if (&choice != written)
+                    for (const WordRun& run : phrase_runs(phrase_terms(choice), words))
+                        if (std::none_of(consumed.begin() + run.start, consumed.begin() + run.end, [](bool c) { return c; }))
+                            count = 2;
             if (count > 1) {
                 s.doubt("several values of " + in.symbol + " are written");
                 continue;

@@ -161,7 +161,7 @@ std::vector<bool> input_naming_tokens(const Procedure& p, std::span<const Questi
 }
 
 std::size_t longest_naming_run(const Procedure& p, std::span<const QuestionToken> tokens,
-                               std::span<const RunWord> words, const std::vector<bool>& bound) {
+                               std::span<const RunWord> words, const std::vector<bool>& bound, bool with_outputs) {
     const std::vector<bool> naming = input_naming_tokens(p, tokens);
     auto longest = [&](std::span<const std::string> phrase) {
         std::size_t n = 0;
@@ -177,6 +177,7 @@ std::size_t longest_naming_run(const Procedure& p, std::span<const QuestionToken
     const std::vector<std::string> name = phrase_terms(p.name);
     for (std::size_t k = name.size(); k > 0 && best == 0; --k) best = longest(std::span(name).first(k));
     for (const std::string& keyword : p.keywords) best = std::max(best, longest(phrase_terms(keyword)));
+    if (!with_outputs) return best;
     for (const OutputSpec& out : p.outputs)
         for (const std::vector<std::string>& n : output_names(out)) best = std::max(best, longest(n));
     return best;

@@ -89,7 +89,8 @@ std::vector<bool> input_naming_tokens(const Procedure& procedure, std::span<cons
 // run of it), a keyword or an output's name, words that name an input or are bound left out; 0
 // for none.
 std::size_t longest_naming_run(const Procedure& procedure, std::span<const QuestionToken> tokens,
-                               std::span<const RunWord> words, const std::vector<bool>& bound);
+                               std::span<const RunWord> words, const std::vector<bool>& bound,
+                               bool with_outputs = true);
 
 // The nouns that name a choice input beside its value: its symbol's words, and the words
 // before the colon of its meaning ("distance: euclidean or manhattan"), else its last word.
