@@ -190,20 +190,60 @@ Json out_of_scope_reply(const ModelPack& pack, const SearchIndex& index, std::sp
     return reply;
 }
 
-// A reading that took none of its capability's required inputs while the asked word is no word
-// of any capability ("its kinetic energy"): the question is about something this model lacks.
-bool reads_nothing_of_the_model(const ModelPack& pack, const SearchIndex& index, const CapabilityReading& top,
-                                std::span<const QuestionToken> tokens) {
-    const Procedure* p = find_procedure(pack.procedures, top.key);
-    if (p == nullptr) return false;
-    for (const auto& [symbol, value] : top.inputs)
+// Whether the reading took one of its capability's required inputs, or the question writes the
+// capability's name, a keyword or an output's name: then the question is about the model.
+bool reads_something(const ModelPack& pack, const CapabilityReading& r, std::span<const RunWord> words) {
+    const Procedure* p = find_procedure(pack.procedures, r.key);
+    if (p == nullptr) return true;
+    for (const auto& [symbol, value] : r.inputs)
         for (const InputSpec& in : p->inputs)
-            if (in.required && in.symbol == symbol) return false;
-    const std::optional<std::string> head = asked_head_word(tokens);
-    if (!head) return false;
-    for (std::size_t e = 0; e < index.entries.size(); ++e)
-        if (entry_has_term(index.entries, e, *head)) return false;
-    return true;
+            if (in.required && in.symbol == symbol) return true;
+    const std::vector<std::vector<std::string>> phrases = naming_phrases(*p);
+    return std::any_of(phrases.begin(), phrases.end(),
+                       [&](const std::vector<std::string>& phrase) { return phrase_occurs(phrase, words); });
+}
+
+// The reading whose capability the question names by a longer run of words than any other
+// reading's: "ROC curve of ..." is the curve, whatever scores higher.
+const CapabilityReading* named_reading(const ModelPack& pack, std::span<const CapabilityReading> readings,
+                                       std::span<const QuestionToken> tokens) {
+    const std::vector<RunWord> words = run_words(tokens);
+    // A choice written with its noun ("manhattan distance") is bound to an input in a reading
+    // that has it: it names no capability.
+    std::vector<bool> bound(words.size(), false);
+    for (const CapabilityReading& r : readings)
+        if (const Procedure* p = find_procedure(pack.procedures, r.key)) mark_choice_words(*p, words, bound);
+    // (run length, the capability's whole name written): "of the Softmax" names the softmax
+    // beside a result of the log-softmax named by one word as well.
+    using Rank = std::pair<std::size_t, bool>;
+    const CapabilityReading* best = nullptr;
+    Rank top{0, false};
+    bool tie = false;
+    for (const CapabilityReading& r : readings) {
+        const Procedure* p = find_procedure(pack.procedures, r.key);
+        if (p == nullptr) continue;
+        const Rank n{longest_naming_run(*p, tokens, words, bound), phrase_occurs(phrase_terms(p->name), words)};
+        if (n.first == 0) continue;
+        if (n > top) best = &r, top = n, tie = false;
+        else if (n == top) tie = true;
+    }
+    // One word names too little to outweigh the reading's other evidence; the capability's
+    // whole name in one word only picks its reading among the clean ones. A reading named by
+    // an output's name alone is not preferred when it lacks something: the output may be a
+    // by-product ("conditional entropy" of mutual information).
+    if (tie || (top.first < 2 && !(top.second && is_clean(*best)))) return nullptr;
+    if (!is_clean(*best)) {
+        const Procedure* p = find_procedure(pack.procedures, best->key);
+        if (longest_naming_run(*p, tokens, words, bound, false) < top.first) return nullptr;
+    }
+    return best;
+}
+
+std::vector<std::string> other_keys(std::span<const CapabilityReading> readings, const std::string& key) {
+    std::vector<std::string> others;
+    for (std::size_t i = 0; i < readings.size() && others.size() < kMaxAlternatives; ++i)
+        if (readings[i].key != key) others.push_back(readings[i].key);
+    return others;
 }
 
 Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::span<const ScoredEntry> candidates,
@@ -212,16 +252,24 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
     if (readings.empty()) return out_of_scope_reply(pack, index, candidates, notes);
 
     const CapabilityReading& top = readings.front();
+    // A capability the question names is its reading; without a target it is not answered,
+    // and never by another capability's result.
+    const CapabilityReading* named = named_reading(pack, readings, tokens);
+    if (named != nullptr && !is_clean(*named))
+        return reading_reply(pack, *named, "reader", alternatives_list(pack, other_keys(readings, named->key)));
     std::vector<const CapabilityReading*> clean;
+    if (named != nullptr) clean.push_back(named);
     for (const CapabilityReading& r : readings)
-        if (is_clean(r)) clean.push_back(&r);
+        if (is_clean(r) && &r != named) clean.push_back(&r);
 
     if (clean.empty()) {
-        if (reads_nothing_of_the_model(pack, index, top, tokens)) return out_of_scope_reply(pack, index, candidates, notes);
-        std::vector<std::string> others;
-        for (std::size_t i = 1; i < readings.size() && others.size() < kMaxAlternatives; ++i)
-            if (readings[i].key != top.key) others.push_back(readings[i].key);
-        return reading_reply(pack, top, "reader", alternatives_list(pack, others));
+        // Every reading is looked at: the top one may come from a word that bound nothing
+        // ("my fit") while another read the data.
+        const std::vector<RunWord> words = run_words(tokens);
+        const auto about = std::find_if(readings.begin(), readings.end(),
+                                        [&](const CapabilityReading& r) { return reads_something(pack, r, words); });
+        if (about == readings.end()) return out_of_scope_reply(pack, index, candidates, notes);
+        return reading_reply(pack, *about, "reader", alternatives_list(pack, other_keys(readings, about->key)));
     }
 
     const CapabilityReading& best = *clean.front();
@@ -238,7 +286,7 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
         return reply;
     }
 
-    if (top.key == best.key || top.score < best.score * kUncleanTopFactor)
+    if (top.key == best.key || named == &best || top.score < best.score * kUncleanTopFactor)
         return reading_reply(pack, best, "reader", Json::array());
 
     // A strong reading that lacks something beats the clean one too clearly to just compute it.
@@ -280,7 +328,7 @@ Json ask(const ModelPack& pack, std::string_view question) {
     std::vector<CapabilityReading> bound = bind_candidates(*index, pack, tokens, candidates, formula.notes);
     readings.insert(readings.end(), std::make_move_iterator(bound.begin()), std::make_move_iterator(bound.end()));
     if (readings.size() >= 2) rank_readings(readings);
-    note_negation_words(tokens, readings);
+    note_negation_words(pack, tokens, readings);
     prefer_formula_readings(pack, readings);
     write_ask_trace(readings);
     return answer_from_readings(pack, *index, candidates, readings, formula.notes, tokens);

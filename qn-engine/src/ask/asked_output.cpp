@@ -296,8 +296,10 @@ std::vector<std::size_t> head_outputs(std::span<const OutputSpec> outputs, std::
     return found;
 }
 
-std::optional<std::string> asked_output(const Procedure& p, std::span<const QuestionToken> tokens) {
-    if (p.outputs.empty()) return std::nullopt;
+namespace {
+
+// The output the asked phrase asks for, by its words.
+std::optional<std::string> asked_in_phrase(const Procedure& p, std::span<const QuestionToken> tokens) {
     const std::vector<std::string> asked = asked_terms(tokens);
     std::vector<TermSet> out_terms;
     for (const OutputSpec& out : p.outputs) out_terms.push_back(output_naming_terms(out));
@@ -366,6 +368,84 @@ std::optional<std::string> asked_output(const Procedure& p, std::span<const Ques
         return by_name;
     }
     return named_by_capability(p, asked.back());
+}
+
+struct NamedRun {
+    WordRun run;
+    std::size_t output = 0;
+};
+
+// The runs of the question's words that write an output's name, without those inside a longer
+// run: "log loss in bits" holds "log loss".
+std::vector<NamedRun> named_runs(const Procedure& p, std::span<const QuestionToken> tokens,
+                                 std::span<const RunWord> words) {
+    const std::vector<bool> naming = input_naming_tokens(p, tokens);
+    // The capability's name or a keyword written whole names the bare name's output, not the
+    // outputs whose names it holds ("of categories" in "... one-hot encoding of categories").
+    std::vector<bool> in_name(words.size(), false);
+    // The name by its longest leading run written ("Bias-variance decomposition" of a longer
+    // name), each keyword whole.
+    std::vector<std::vector<std::string>> names;
+    std::vector<std::string> name = phrase_terms(p.name);
+    for (; name.size() >= 2 && !phrase_occurs(name, words); name.pop_back()) {}
+    names.push_back(std::move(name));
+    for (const std::string& k : p.keywords) names.push_back(phrase_terms(k));
+    std::vector<bool> bound(words.size(), false);
+    mark_choice_words(p, words, bound);
+    for (const std::vector<std::string>& name : names)
+        for (const WordRun& run : phrase_runs(name, words))
+            if (run.end - run.start >= 2) std::fill(in_name.begin() + run.start, in_name.begin() + run.end, true);
+    std::vector<NamedRun> runs;
+    for (std::size_t o = 0; o < p.outputs.size(); ++o)
+        for (const std::vector<std::string>& name : output_names(p.outputs[o]))
+            for (const WordRun& run : phrase_runs(name, words)) {
+                bool free = true;
+                for (std::size_t w = run.start; w < run.end; ++w)
+                    free = free && !naming[words[w].token] && !in_name[w] && !bound[w];
+                if (free) runs.push_back({run, o});
+            }
+    std::vector<NamedRun> kept;
+    for (const NamedRun& r : runs) {
+        const bool inside = std::any_of(runs.begin(), runs.end(), [&](const NamedRun& longer) {
+            return longer.run.start <= r.run.start && r.run.end <= longer.run.end &&
+                   longer.run.end - longer.run.start > r.run.end - r.run.start;
+        });
+        if (!inside) kept.push_back(r);
+    }
+    return kept;
+}
+
+}  // namespace
+
+std::optional<std::string> asked_output(const Procedure& p, std::span<const QuestionToken> tokens) {
+    if (p.outputs.empty()) return std::nullopt;
+    const std::optional<std::string> in_phrase = asked_in_phrase(p, tokens);
+    // A result named after the values ("...: the medians?") is the target when the asked phrase
+    // names none; two results named apart leave the question unread.
+    std::size_t first_value = 0;
+    while (first_value < tokens.size() && tokens[first_value].kind != TokenKind::Number &&
+           tokens[first_value].kind != TokenKind::List && (first_value == 0 || tokens[first_value - 1].text != "="))
+        ++first_value;
+    const PhraseWords phrase = asked_phrase_words(tokens);
+    const std::vector<RunWord> words = run_words(tokens);
+    const std::vector<bool> naming = input_naming_tokens(p, tokens);
+    TermSet in_asked, after;
+    for (const NamedRun& r : named_runs(p, tokens, words)) {
+        const std::size_t at = words[r.run.start].token;
+        const bool asked = !phrase.phrase_words.empty() && at >= phrase.first_at && at < phrase.end_at;
+        if (asked) in_asked.insert(p.outputs[r.output].symbol);
+        else if (at > first_value) after.insert(p.outputs[r.output].symbol);
+    }
+    // The asked phrase names one output whole and the reading of its words found another one.
+    if (in_asked.size() == 1 && in_phrase && !in_asked.contains(*in_phrase)) return std::nullopt;
+    // An asked phrase of input names only ("categories = ...") asks for nothing by its words.
+    const bool phrase_names_inputs = !phrase.phrase_words.empty() &&
+        std::all_of(tokens.begin() + phrase.first_at, tokens.begin() + phrase.end_at,
+                    [&](const QuestionToken& t) { return naming[&t - tokens.data()]; });
+    if (after.empty()) return phrase_names_inputs ? std::nullopt : in_phrase;
+    if (in_asked.empty()) return after.size() == 1 ? std::optional<std::string>(*after.begin()) : std::nullopt;
+    if (in_phrase && after.size() == 1 && *after.begin() == *in_phrase && in_asked.contains(*in_phrase)) return in_phrase;
+    return std::nullopt;
 }
 
 std::vector<std::vector<std::string>> said_output_names(const Procedure& procedure, const OutputSpec& output,

@@ -97,15 +97,6 @@ TermSet data_words(const BindingState& s, const TermSet& target_terms) {
     return set;
 }
 
-// The content and trailing words of the asked phrase, when the question has one.
-PhraseWords asked_phrase(std::span<const QuestionToken> tokens) {
-    const AskedSpan span = asked_span(tokens);
-    const bool verb = starts_with_asking_verb(tokens, span);
-    if (!verb && (tokens.empty() || tokens[0].kind != TokenKind::Word || word_in(OPENING_WORDS, tokens[0].lower)))
-        return {};
-    return content_words(tokens, span.start + (verb ? 1 : 0), span.end);
-}
-
 // Whether the word is the symbol of one of the capability's inputs or outputs ("f1", "k").
 bool is_own_symbol(const Procedure& p, const std::string& word) {
     auto named = [&](const std::string& symbol) { return normalize_term(unicode::lower(symbol)) == word; };
@@ -186,7 +177,7 @@ bool is_ranking_word(std::string_view w) {
 // The asked phrase's ranking word that the target does not hold, when the phrase has one; a
 // trailing word that names an input followed by its value describes the data instead.
 std::optional<std::string> unsaid_ranking_word(const BindingState& s, const OutputSpec& target) {
-    const PhraseWords asked = asked_phrase(s.tokens);
+    const PhraseWords asked = asked_phrase_words(s.tokens);
     const TermSet held = output_naming_terms(target);
     auto unheld = [&](const std::string& w) { return is_ranking_word(w) && !held.contains(normalize_term(w)); };
     for (const std::string& w : asked.phrase_words)
@@ -426,7 +417,7 @@ void check_same_inputs(BindingState& s) {
 }
 
 void check_asked_phrase(BindingState& s) {
-    const PhraseWords asked = asked_phrase(s.tokens);
+    const PhraseWords asked = asked_phrase_words(s.tokens);
     const std::vector<std::string>& W = asked.phrase_words;
     const std::vector<std::string>& P = asked.complement_words;
     if (W.empty()) s.doubt("the question does not say which quantity it asks for");

@@ -2,6 +2,7 @@
 // without one, and the placing of those lists on the list inputs.
 #include "qn/ask/bind_question.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "binding_state.h"
@@ -92,9 +93,18 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
                 return InputValue::text(tok.lower);
             }
             if (input.type != InputType::Choice && input.type != InputType::Text) return std::nullopt;
+            // "uniform weights: X = [...]": the word after the colon is the next input's name.
+            if (v + 1 < s.tokens.size() && (s.tokens[v + 1].text == "=" || s.tokens[v + 1].text == ":"))
+                return std::nullopt;
             if (input.type == InputType::Text) {
                 if (std::optional<std::string> list = written_word_list(s, v)) return InputValue::text(*list);
             } else if (ends_a_word_value(s.tokens, v + 1)) {
+                // "output activation: identity, sigmoid" lists another input's values: a word
+                // that is none of this choice's values is not its value.
+                const bool listed = std::any_of(input.choices.begin(), input.choices.end(), [&](const std::string& c) {
+                    return unicode::lower(c) == tok.lower;
+                });
+                if (!listed && !input.choices.empty()) return std::nullopt;
                 return InputValue::text(tok.text);
             }
             s.doubt(input.symbol + " is written as an expression this reader does not read");
@@ -177,32 +187,47 @@ std::vector<std::size_t> number_run(const BindingState& s, std::size_t t) {
     return run;
 }
 
-// Words that give a list its role: the actual values, or the predicted ones.
-constexpr std::string_view ACTUAL_ROLE_WORDS[] = {"actual", "observed", "true", "label", "labels", "target",
-                                                  "targets", "truth", "real"};
-constexpr std::string_view PREDICTED_ROLE_WORDS[] = {"predicted", "prediction", "predictions", "forecast",
-                                                     "forecasts", "forecasted", "fitted", "pred", "score",
-                                                     "scores", "estimated", "estimate", "estimates"};
+// Words that give a list its role: the actual values, or the predicted ones. A qualifier says
+// the role more surely than a noun: "predicted labels" are predictions.
+constexpr std::string_view ACTUAL_QUALIFIERS[] = {"true", "actual", "observed"};
+constexpr std::string_view PREDICTED_QUALIFIERS[] = {"predicted", "forecast", "fitted"};
+constexpr std::string_view ACTUAL_ROLE_WORDS[] = {"actual", "observed",    "true",         "label",
+                                                  "labels", "target",      "targets",      "truth",
+                                                  "real",   "outcome",     "outcomes",     "observation",
+                                                  "observations"};
+constexpr std::string_view PREDICTED_ROLE_WORDS[] = {"predicted", "prediction",    "predictions", "forecast",
+                                                     "forecasts", "forecasted",    "fitted",      "pred",
+                                                     "score",     "scores",        "estimated",   "estimate",
+                                                     "estimates", "probabilities"};
 
 enum class ListRole { None, Actual, Predicted, Both };
 
-ListRole role_of_words(const std::vector<std::string>& words) {
-    bool actual = false, predicted = false;
-    for (const std::string& w : words) {
-        actual = actual || word_in(ACTUAL_ROLE_WORDS, w);
-        predicted = predicted || word_in(PREDICTED_ROLE_WORDS, w);
-    }
+ListRole role_of(bool actual, bool predicted) {
     return actual && predicted ? ListRole::Both : actual ? ListRole::Actual : predicted ? ListRole::Predicted : ListRole::None;
 }
 
+ListRole role_of_words(const std::vector<std::string>& words) {
+    bool actual = false, predicted = false, actual_q = false, predicted_q = false;
+    for (const std::string& w : words) {
+        actual = actual || word_in(ACTUAL_ROLE_WORDS, w);
+        predicted = predicted || word_in(PREDICTED_ROLE_WORDS, w);
+        actual_q = actual_q || word_in(ACTUAL_QUALIFIERS, w);
+        predicted_q = predicted_q || word_in(PREDICTED_QUALIFIERS, w);
+    }
+    const ListRole by_qualifier = role_of(actual_q, predicted_q);
+    if (by_qualifier == ListRole::Actual || by_qualifier == ListRole::Predicted) return by_qualifier;
+    return role_of(actual, predicted);
+}
+
 // The role the words written right before a list give it ("actual [3, 5]", "predicted: [2, 4]").
-ListRole written_role(std::span<const QuestionToken> tk, std::size_t start) {
+// The capability's own name gives none: the "score" of "Brier score of [...]" is no role.
+ListRole written_role(std::span<const QuestionToken> tk, std::size_t start, std::span<const std::string> name) {
     std::vector<std::string> words;
     for (std::size_t j = start; j > 0 && words.size() < 4; --j) {
         const QuestionToken& t = tk[j - 1];
         if (t.kind == TokenKind::Symbol && (t.text == "=" || t.text == ":")) continue;
         if (t.kind != TokenKind::Word || t.lower == "and") break;
-        words.push_back(t.lower);
+        if (std::find(name.begin(), name.end(), normalize_term(t.lower)) == name.end()) words.push_back(t.lower);
     }
     return role_of_words(words);
 }
@@ -233,13 +258,19 @@ std::optional<std::pair<const InputSpec*, const InputSpec*>> role_inputs(std::sp
     return std::pair{actual, predicted};
 }
 
-// Two lists whose words say which is actual and which predicted go to the inputs of those roles.
+// Two lists whose words say which is actual and which predicted go to the inputs of those roles;
+// a role written before one list alone gives the other list the other role.
 bool place_lists_by_role(BindingState& s, std::span<const InputSpec* const> open) {
     if (s.loose.size() != 2) return false;
     const auto inputs = role_inputs(open);
     if (!inputs) return false;
-    const ListRole first = written_role(s.tokens, s.loose[0].first);
-    const ListRole second = written_role(s.tokens, s.loose[1].first);
+    const std::vector<std::string> name = phrase_terms(s.proc.name);
+    ListRole first = written_role(s.tokens, s.loose[0].first, name);
+    ListRole second = written_role(s.tokens, s.loose[1].first, name);
+    if (first == ListRole::None && (second == ListRole::Actual || second == ListRole::Predicted))
+        first = second == ListRole::Actual ? ListRole::Predicted : ListRole::Actual;
+    if (second == ListRole::None && (first == ListRole::Actual || first == ListRole::Predicted))
+        second = first == ListRole::Actual ? ListRole::Predicted : ListRole::Actual;
     const bool forward = first == ListRole::Actual && second == ListRole::Predicted;
     const bool backward = first == ListRole::Predicted && second == ListRole::Actual;
     if (!forward && !backward) return false;
@@ -250,16 +281,6 @@ bool place_lists_by_role(BindingState& s, std::span<const InputSpec* const> open
     s.bind(to_second->symbol, InputValue::json(std::move(s.loose[1].second)), s.loose[1].first);
     s.loose.clear();
     return true;
-}
-
-// Lists that went to an actual and a predicted input by their order alone.
-void note_order_placement(BindingState& s, std::span<const InputSpec* const> open) {
-    if (s.loose.size() != 2) return;
-    const auto inputs = role_inputs(open);
-    if (!inputs || !s.bound.contains(inputs->first->symbol) || !s.bound.contains(inputs->second->symbol)) return;
-    if (s.value_at[inputs->first->symbol] != s.loose[0].first && s.value_at[inputs->first->symbol] != s.loose[1].first)
-        return;
-    s.reading.placed_by_order = std::pair{inputs->first->symbol, inputs->second->symbol};
 }
 
 }  // namespace
@@ -359,6 +380,7 @@ void place_loose_lists(BindingState& s) {
     // does not take it is passed over, a required one stops the cursor.
     // Lists that each stand right after the symbol of the input they went to are not in doubt.
     bool each_after_its_symbol = true;
+    std::vector<std::string> by_order;
     std::size_t cursor = 0;
     for (auto& [start, value] : s.loose) {
         const std::size_t depth = list_depth(value);
@@ -367,6 +389,7 @@ void place_loose_lists(BindingState& s) {
             each_after_its_symbol = each_after_its_symbol && start > 0 && s.tokens[start - 1].kind == TokenKind::Word &&
                                     s.tokens[start - 1].text == open[cursor]->symbol;
             s.bind(open[cursor]->symbol, InputValue::json(std::move(value)), start);
+            by_order.push_back(open[cursor]->symbol);
             ++cursor;
         } else {
             each_after_its_symbol = false;
@@ -374,7 +397,7 @@ void place_loose_lists(BindingState& s) {
         }
     }
     if (unclear && !each_after_its_symbol) s.doubt("which list is which is not clear from the words before them");
-    if (!each_after_its_symbol) note_order_placement(s, open);
+    if (!each_after_its_symbol) s.reading.placed_by_order = std::move(by_order);
     s.loose.clear();
 }
 

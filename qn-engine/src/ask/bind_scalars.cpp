@@ -73,12 +73,6 @@ InputValue free_number_value(const BindingState& s, const FreeNumber& num, const
     return plain_number_value(input, num.value, num.text);
 }
 
-// Whether the words occur in the question's words as one run.
-bool occurs_in(const std::vector<std::string>& words, const std::vector<std::string>& question) {
-    if (words.empty() || words.size() > question.size()) return false;
-    return std::search(question.begin(), question.end(), words.begin(), words.end()) != question.end();
-}
-
 // A number the question names by the words written right after it: every content word of the
 // input's meaning ("30 true positives"; the head noun alone also fits false positives).
 bool named_after(std::span<const QuestionToken> tk, std::size_t at, std::size_t skip, const InputSpec& input) {
@@ -167,18 +161,77 @@ void bind_free_numbers(BindingState& s) {
     s.reading.unread += a.rows.size();
 }
 
+namespace {
+
+// Whether a word of the value is a word of another input's meaning or choices: "distance" of
+// the weights is also the metric's "distance".
+bool shared_with_another_input(const Procedure& p, const InputSpec& own, std::span<const std::string> value) {
+    for (const InputSpec& in : p.inputs) {
+        if (&in == &own) continue;
+        std::vector<std::string> words = phrase_terms(in.meaning);
+        for (const std::string& c : in.choices)
+            for (std::string& w : phrase_terms(c)) words.push_back(std::move(w));
+        for (const std::string& v : value)
+            if (std::find(words.begin(), words.end(), v) != words.end()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void bind_choices(BindingState& s) {
-    const std::vector<std::string> words = question_words(s.tokens);
-    for (const InputSpec* in : unbound_choice_inputs(s.proc.inputs, s.bound)) {
-        const std::string* written = nullptr;
-        std::size_t count = 0;
-        for (const std::string& choice : in->choices)
-            if (occurs_in(phrase_words(choice), words)) {
-                written = &choice;
-                ++count;
+    const std::vector<RunWord> words = run_words(s.tokens);
+    std::vector<bool> consumed(words.size(), false);
+    const std::vector<const InputSpec*> open = unbound_choice_inputs(s.proc.inputs, s.bound);
+    std::vector<bool> settled(open.size(), false);
+    // First the values written beside their input's noun ("euclidean distance", "distance
+    // weighting"): they consume that noun, so it binds nothing else. Then the values written
+    // alone, when no other input could mean their words.
+    for (const bool beside_noun : {true, false}) {
+        for (std::size_t k = 0; k < open.size(); ++k) {
+            if (settled[k]) continue;
+            const InputSpec& in = *open[k];
+            const std::vector<std::string> nouns = choice_nouns(in);
+            const std::string* written = nullptr;
+            std::vector<std::size_t> taken;
+            std::size_t count = 0;
+            for (const std::string& choice : in.choices) {
+                const std::vector<std::string> value = phrase_terms(choice);
+                if (!beside_noun && shared_with_another_input(s.proc, in, value)) continue;
+                for (const WordRun& run : phrase_runs(value, words)) {
+                    if (std::any_of(consumed.begin() + run.start, consumed.begin() + run.end, [](bool c) { return c; }))
+                        continue;
+                    std::vector<std::size_t> these;
+                    for (std::size_t w = run.start; w < run.end; ++w) these.push_back(w);
+                    if (beside_noun) {
+                        if (run.end < words.size() && !consumed[run.end] && is_choice_noun(words[run.end].term, nouns))
+                            these.push_back(run.end);
+                        else if (run.start > 0 && !consumed[run.start - 1] && is_choice_noun(words[run.start - 1].term, nouns))
+                            these.push_back(run.start - 1);
+                        else
+                            continue;
+                    }
+                    if (written != &choice) ++count;
+                    written = &choice;
+                    taken.insert(taken.end(), these.begin(), these.end());
+                    break;
+                }
             }
-        if (count == 1) bind_value(s.bound, in->symbol, InputValue::text(*written));
-        else if (count > 1) s.doubt("several values of " + in->symbol + " are written");
+            if (count == 0) continue;
+            settled[k] = true;
+            // Another of its values written as well ("macro and micro averaging"): no choice.
+            for (const std::string& choice : in.choices)
+                if (&choice != written)
+                    for (const WordRun& run : phrase_runs(phrase_terms(choice), words))
+                        if (std::none_of(consumed.begin() + run.start, consumed.begin() + run.end, [](bool c) { return c; }))
+                            count = 2;
+            if (count > 1) {
+                s.doubt("several values of " + in.symbol + " are written");
+                continue;
+            }
+            bind_value(s.bound, in.symbol, InputValue::text(*written));
+            for (std::size_t w : taken) consumed[w] = true;
+        }
     }
 }
 

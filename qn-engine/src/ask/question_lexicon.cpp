@@ -61,6 +61,8 @@ PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t sta
         std::string w = without_apostrophes(t.lower);
         if (!begun && word_in(FILLER_WORDS, w)) continue;
         if (begun && word_in(PHRASE_END_WORDS, w)) break;
+        if (!begun) out.first_at = i;
+        out.end_at = i + 1;
         out.phrase_words.push_back(std::move(w));
         if (out.phrase_words.size() == kMaxPhraseWords) {
             ++i;
@@ -98,11 +100,15 @@ bool starts_with_asking_verb(std::span<const QuestionToken> tokens, const AskedS
            word_in(ASKING_VERBS, tokens[span.start].lower);
 }
 
-std::vector<std::string> asked_words(std::span<const QuestionToken> tokens) {
+PhraseWords asked_phrase_words(std::span<const QuestionToken> tokens) {
     const AskedSpan span = asked_span(tokens);
-    if (starts_with_asking_verb(tokens, span)) return content_words(tokens, span.start + 1, span.end).phrase_words;
+    if (starts_with_asking_verb(tokens, span)) return content_words(tokens, span.start + 1, span.end);
     if (tokens.empty() || tokens[0].kind != TokenKind::Word || word_in(OPENING_WORDS, tokens[0].lower)) return {};
-    return content_words(tokens, 0, span.end).phrase_words;
+    return content_words(tokens, 0, span.end);
+}
+
+std::vector<std::string> asked_words(std::span<const QuestionToken> tokens) {
+    return asked_phrase_words(tokens).phrase_words;
 }
 
 }  // namespace qn

@@ -37,6 +37,163 @@ std::vector<std::vector<std::string>> output_whole_names(const OutputSpec& outpu
     return names;
 }
 
+namespace {
+
+// A written word's pieces between "-" and "_", as written.
+std::vector<std::string> written_pieces(std::string_view word) {
+    std::string w = without_apostrophes(word);
+    std::replace(w.begin(), w.end(), '_', '-');
+    std::vector<std::string> pieces;
+    std::string_view rest = w;
+    while (true) {
+        const std::size_t at = rest.find('-');
+        if (at != 0 && !rest.empty()) pieces.emplace_back(rest.substr(0, at));
+        if (at == std::string_view::npos) return pieces;
+        rest.remove_prefix(at + 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// One spelling for "normalised" and "normalized" when words are matched in runs.
+std::string run_term(const std::string& piece) {
+    std::string t = normalize_term(piece);
+    for (const auto& [british, american] : {std::pair{"isation", "ization"}, std::pair{"ised", "ized"},
+                                             std::pair{"ising", "izing"}, std::pair{"ise", "ize"}})
+        if (t.size() >= 7 && t.ends_with(british))
+            return t.substr(0, t.size() - std::string_view(british).size()) + american;
+    return t;
+}
+
+}  // namespace
+
+std::vector<RunWord> run_words(std::span<const QuestionToken> tokens) {
+    std::vector<RunWord> words;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        for (std::string& piece : written_pieces(tokens[i].lower)) words.push_back({run_term(piece), std::move(piece), i});
+    }
+    return words;
+}
+
+std::vector<std::string> phrase_terms(std::string_view phrase) {
+    std::vector<std::string> terms;
+    for (const QuestionToken& t : tokenize_question(phrase))
+        if (t.kind == TokenKind::Word)
+            for (const std::string& piece : written_pieces(t.lower)) terms.push_back(run_term(piece));
+    return terms;
+}
+
+std::vector<WordRun> phrase_runs(std::span<const std::string> phrase, std::span<const RunWord> words) {
+    std::vector<WordRun> runs;
+    if (phrase.empty()) return runs;
+    for (std::size_t start = 0; start < words.size(); ++start) {
+        std::size_t w = start, p = 0;
+        while (p < phrase.size() && w < words.size()) {
+            if (words[w].term == phrase[p]) {
+                ++w, ++p;
+                continue;
+            }
+            // One written word that joins several words of the phrase ("logloss").
+            std::string joined = phrase[p];
+            std::size_t q = p + 1;
+            while (q < phrase.size() && joined.size() < words[w].term.size()) joined += phrase[q++];
+            if (q - p < 2 || joined != words[w].term) break;
+            ++w, p = q;
+        }
+        if (p == phrase.size()) runs.push_back({start, w});
+    }
+    return runs;
+}
+
+std::vector<std::vector<std::string>> output_names(const OutputSpec& output) {
+    std::vector<std::vector<std::string>> names{phrase_terms(output.symbol)};
+    for (const std::string& name : output.names) names.push_back(phrase_terms(name));
+    // A lone letter ("a", "w") is written in any prose: it names nothing.
+    std::erase_if(names, [](const std::vector<std::string>& terms) {
+        return terms.empty() || (terms.size() == 1 && utf8_length(terms[0]) < 2);
+    });
+    return names;
+}
+
+std::vector<std::string> choice_nouns(const InputSpec& in) {
+    std::vector<std::string> nouns = phrase_terms(in.symbol);
+    const std::size_t colon = in.meaning.find(':');
+    std::vector<std::string> words = phrase_terms(std::string_view(in.meaning).substr(0, colon));
+    if (colon != std::string::npos) nouns.insert(nouns.end(), words.begin(), words.end());
+    else if (!words.empty()) nouns.push_back(words.back());
+    return nouns;
+}
+
+bool is_choice_noun(const std::string& term, std::span<const std::string> nouns) {
+    return std::any_of(nouns.begin(), nouns.end(), [&](const std::string& n) {
+        return term == n || (utf8_length(n) >= 4 && term.starts_with(n));
+    });
+}
+
+void mark_choice_words(const Procedure& p, std::span<const RunWord> words, std::vector<bool>& marked) {
+    for (const InputSpec& in : p.inputs) {
+        if (in.type != InputType::Choice) continue;
+        const std::vector<std::string> nouns = choice_nouns(in);
+        for (const std::string& choice : in.choices)
+            for (const WordRun& run : phrase_runs(phrase_terms(choice), words)) {
+                const bool after = run.end < words.size() && is_choice_noun(words[run.end].term, nouns);
+                const bool before = run.start > 0 && is_choice_noun(words[run.start - 1].term, nouns);
+                if (!after && !before) continue;
+                std::fill(marked.begin() + run.start, marked.begin() + run.end, true);
+                marked[after ? run.end : run.start - 1] = true;
+            }
+    }
+}
+
+std::vector<bool> input_naming_tokens(const Procedure& p, std::span<const QuestionToken> tokens) {
+    std::vector<bool> naming(tokens.size(), false);
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        const std::string& next = tokens[i + 1].text;
+        const bool symbol = std::any_of(p.inputs.begin(), p.inputs.end(),
+                                        [&](const InputSpec& in) { return unicode::lower(in.symbol) == tokens[i].lower; });
+        naming[i] = next == "=" || (next == ":" && symbol) || tokens[i + 1].kind == TokenKind::List;
+    }
+    return naming;
+}
+
+std::size_t longest_naming_run(const Procedure& p, std::span<const QuestionToken> tokens,
+                               std::span<const RunWord> words, const std::vector<bool>& bound, bool with_outputs) {
+    const std::vector<bool> naming = input_naming_tokens(p, tokens);
+    auto longest = [&](std::span<const std::string> phrase) {
+        std::size_t n = 0;
+        for (const WordRun& run : phrase_runs(phrase, words)) {
+            bool free = true;
+            for (std::size_t w = run.start; w < run.end; ++w) free = free && !naming[words[w].token] && !bound[w];
+            if (free) n = std::max(n, run.end - run.start);
+        }
+        return n;
+    };
+    std::size_t best = 0;
+    // The name whole or a leading run of it ("ROC curve" of "ROC curve points").
+    const std::vector<std::string> name = phrase_terms(p.name);
+    for (std::size_t k = name.size(); k > 0 && best == 0; --k) best = longest(std::span(name).first(k));
+    for (const std::string& keyword : p.keywords) best = std::max(best, longest(phrase_terms(keyword)));
+    if (!with_outputs) return best;
+    for (const OutputSpec& out : p.outputs)
+        for (const std::vector<std::string>& n : output_names(out)) best = std::max(best, longest(n));
+    return best;
+}
+
+std::vector<std::vector<std::string>> naming_phrases(const Procedure& p) {
+    std::vector<std::vector<std::string>> phrases{phrase_terms(p.name)};
+    if (const std::size_t open = p.name.find('('); open != std::string::npos)
+        phrases.push_back(phrase_terms(std::string_view(p.name).substr(0, open)));
+    for (const std::string& k : p.keywords) phrases.push_back(phrase_terms(k));
+    for (const OutputSpec& out : p.outputs)
+        for (std::vector<std::string>& name : output_names(out)) phrases.push_back(std::move(name));
+    std::erase_if(phrases, [](const std::vector<std::string>& phrase) { return phrase.empty(); });
+    return phrases;
+}
+
 TermSet output_terms(const OutputSpec& output) {
     TermSet set;
     term_set_extend(set, add_text_terms(output.meaning));

@@ -27,29 +27,45 @@ void show_target_output(EngineResult& result, const std::string& target) {
         }
 }
 
-// The asked output of a computation, or nothing when it failed.
-std::optional<Json> asked_value(const ModelPack& pack, const CapabilityReading& r, const InputPairs& inputs) {
-    const EngineResult result = compute(pack, r.key, inputs, std::nullopt);
-    if (result.outcome != kSolved || !r.target) return std::nullopt;
-    for (const ResultItem& item : result.values)
-        if (item.name == *r.target) return item.value;
-    return std::nullopt;
+// Every output of a computation, or nothing when it is refused.
+std::optional<Json> computed_values(const ModelPack& pack, const std::string& key, const InputPairs& inputs) {
+    const EngineResult result = compute(pack, key, inputs, std::nullopt);
+    if (result.outcome != kSolved) return std::nullopt;
+    return answer_record(result)["values"];
 }
 
-// Whether the lists placed by order alone give the same asked output when swapped.
-bool same_when_swapped(const ModelPack& pack, const CapabilityReading& r) {
-    InputPairs swapped = r.inputs;
-    std::pair<std::string, InputValue>* first = nullptr;
-    std::pair<std::string, InputValue>* second = nullptr;
-    for (auto& pair : swapped) {
-        if (pair.first == r.placed_by_order->first) first = &pair;
-        if (pair.first == r.placed_by_order->second) second = &pair;
-    }
-    if (first == nullptr || second == nullptr) return false;
-    std::swap(first->second, second->second);
-    // A computation that fails as read reports its own error.
-    const std::optional<Json> as_read = asked_value(pack, r, r.inputs);
-    return !as_read || as_read == asked_value(pack, r, swapped);
+// Whether the lists placed by order alone give the same outputs under each exchange of two
+// lists of one type. An order the engine refuses counts as a different answer: the refusal
+// may be about an input the question never named.
+bool same_in_every_order(const ModelPack& pack, const CapabilityReading& r) {
+    const Procedure* p = find_procedure(pack.procedures, r.key);
+    if (p == nullptr) return true;
+    auto type_of = [&](const std::string& symbol) {
+        for (const InputSpec& in : p->inputs)
+            if (in.symbol == symbol) return std::optional<InputType>(in.type);
+        return std::optional<InputType>();
+    };
+    std::optional<std::optional<Json>> as_read;
+    for (std::size_t a = 0; a < r.placed_by_order.size(); ++a)
+        for (std::size_t b = a + 1; b < r.placed_by_order.size(); ++b) {
+            const std::string& x = r.placed_by_order[a];
+            const std::string& y = r.placed_by_order[b];
+            if (!type_of(x) || type_of(x) != type_of(y)) continue;
+            InputPairs swapped = r.inputs;
+            InputValue* first = nullptr;
+            InputValue* second = nullptr;
+            for (auto& [symbol, value] : swapped) {
+                if (symbol == x) first = &value;
+                if (symbol == y) second = &value;
+            }
+            if (first == nullptr || second == nullptr) continue;
+            std::swap(*first, *second);
+            if (!as_read) as_read = computed_values(pack, r.key, r.inputs);
+            if (!*as_read) return false;
+            const std::optional<Json> other = computed_values(pack, r.key, swapped);
+            if (!other || !(*other == **as_read)) return false;
+        }
+    return true;
 }
 
 }  // namespace
@@ -71,9 +87,9 @@ Json alternatives_list(const ModelPack& pack, std::span<const std::string> keys)
 }
 
 Json reading_reply(const ModelPack& pack, const CapabilityReading& r, std::string_view source, Json alternatives) {
-    if (is_clean(r) && r.placed_by_order && !same_when_swapped(pack, r)) {
+    if (is_clean(r) && r.placed_by_order.size() >= 2 && !same_in_every_order(pack, r)) {
         CapabilityReading unsure = r;
-        unsure.placed_by_order.reset();
+        unsure.placed_by_order.clear();
         unsure.doubts.emplace_back("which list is which is not clear from the words before them");
         return reading_reply(pack, unsure, source, std::move(alternatives));
     }

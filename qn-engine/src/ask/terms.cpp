@@ -46,7 +46,26 @@ bool is_stop_word(std::string_view word) {
     return std::find(std::begin(STOP_WORDS), std::end(STOP_WORDS), word) != std::end(STOP_WORDS);
 }
 
-std::string normalize_term(std::string_view word) {
+namespace {
+
+// "r²" is "r2": each superscript digit as its ASCII digit.
+std::string fold_superscripts(std::string_view word) {
+    constexpr std::string_view kSuperscripts[] = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
+                                                  "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+    std::string out(word);
+    if (std::all_of(out.begin(), out.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; }))
+        return out;
+    for (std::size_t d = 0; d < std::size(kSuperscripts); ++d)
+        for (std::size_t at = out.find(kSuperscripts[d]); at != std::string::npos; at = out.find(kSuperscripts[d], at))
+            out.replace(at, kSuperscripts[d].size(), 1, static_cast<char>('0' + d));
+    return out;
+}
+
+}  // namespace
+
+std::string normalize_term(std::string_view written) {
+    const std::string folded = fold_superscripts(written);
+    const std::string_view word = folded;
     for (const GreekName& g : kGreekNames)
         if (word == g.letter) return std::string(g.name);  // no name ends in a plural form
     if (word == "times") return std::string(word);

@@ -207,12 +207,16 @@ TEST(Ask, ChoosingBetweenReadings) {
     EXPECT_EQ(answer_from_readings(pack, index, candidates, {}, {})["message"].as_string(),
               "No capability of this model reads this question. Search the capabilities, or use a documented example.");
 
-    // No clean reading: the top one says what it lacks; the others, other keys, at most 4.
+    // No clean reading: the top one that the question is about (its name is written) says what
+    // it lacks; the others, other keys, at most 4.
     const std::vector<CapabilityReading> unclean = {
         reading("ml_brier_score", 5, false),  reading("ml_brier_score", 4, false), reading("ml_cohen_kappa", 3, false),
         reading("ml_adam_step", 3, false),    reading("stat_t_test", 2, false),    reading("ml_top_k_accuracy", 2, false),
         reading("ml_average_precision", 1, false)};
-    reply = answer_from_readings(pack, index, candidates, unclean, {});
+    // A question no reading is about (no required input taken, no name written) is out of scope.
+    EXPECT_EQ(answer_from_readings(pack, index, candidates, unclean, {})["outcome"].as_string(), "OUT_OF_SCOPE");
+    const std::vector<QuestionToken> named = tokenize_question("the Brier score");
+    reply = answer_from_readings(pack, index, candidates, unclean, {}, named);
     EXPECT_EQ(reply["outcome"].as_string(), "NEEDS_INPUT");
     EXPECT_EQ(reply["capability"].as_string(), "ml_brier_score");
     EXPECT_EQ(alternative_keys(reply),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qn/ask/tokenizer.h"
+
 namespace qn {
 namespace {
 
@@ -10,6 +12,39 @@ TEST(QuestionTerms, InputTermsHoldTheMeaningAndTheSymbolPieces) {
     in.symbol = "Sample_Size";
     in.meaning = "number of draws";
     EXPECT_EQ(input_terms(in), (TermSet{"number", "draw", "sample", "size"}));
+}
+
+// A phrase is written as consecutive words, with or without "-", "_" or blanks between them;
+// a set of its words scattered over the question is not the phrase.
+TEST(QuestionTerms, PhraseRunsAreConsecutiveWords) {
+    struct Case {
+        const char* phrase;
+        const char* question;
+        std::size_t runs;
+    };
+    const Case cases[] = {
+        {"log loss", "what is the log loss in bits", 1},
+        {"log loss", "the log-loss and the log_loss", 2},
+        {"log_sum_exp", "report the logsumexp", 1},
+        {"log loss", "the loss of the log", 0},
+        {"ROC curve", "ROC AUC of the curve", 0},
+        {"normalized mutual information", "Normalised mutual information of x", 1},
+        {"r2", "the R\u00b2 of y", 1},
+        {"medians", "the median?", 1},
+    };
+    for (const Case& c : cases) {
+        const std::vector<RunWord> words = run_words(tokenize_question(c.question));
+        EXPECT_EQ(phrase_runs(phrase_terms(c.phrase), words).size(), c.runs) << c.phrase << " in " << c.question;
+    }
+}
+
+// An output's names are its symbol's words and its names; a lone letter names nothing.
+TEST(QuestionTerms, OutputNamesAreTheSymbolAndTheNames) {
+    OutputSpec out{"H_x_given_y", "number", "H(x | y)", nullptr};
+    out.names = {"conditional entropy"};
+    EXPECT_EQ(output_names(out), (std::vector<std::vector<std::string>>{{"h", "x", "given", "y"},
+                                                                       {"conditional", "entropy"}}));
+    EXPECT_TRUE(output_names(OutputSpec{"w", "number", "weights", nullptr}).empty());
 }
 
 TEST(QuestionTerms, SetOperations) {

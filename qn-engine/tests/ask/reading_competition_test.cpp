@@ -56,6 +56,7 @@ TEST(ReadingCompetition, CloseScoresOrTheSameQuantityCompete) {
 }
 
 TEST(ReadingCompetition, TheFirstNegationWordIsNotedOnEveryReading) {
+    const ModelPack pack = testing::search_fixture_pack();
     struct Case {
         const char* question;
         const char* word;  // null: none
@@ -68,7 +69,7 @@ TEST(ReadingCompetition, TheFirstNegationWordIsNotedOnEveryReading) {
     };
     for (const Case& c : cases) {
         std::vector<CapabilityReading> rs = {reading("a", 1), reading("b", 2)};
-        note_negation_words(tokenize_question(c.question), rs);
+        note_negation_words(pack, tokenize_question(c.question), rs);
         for (const CapabilityReading& r : rs) {
             if (c.word == nullptr) EXPECT_TRUE(r.doubts.empty());
             else
@@ -77,7 +78,7 @@ TEST(ReadingCompetition, TheFirstNegationWordIsNotedOnEveryReading) {
         }
     }
     std::vector<CapabilityReading> none;
-    note_negation_words(tokenize_question("not"), none);
+    note_negation_words(pack, tokenize_question("not"), none);
     EXPECT_TRUE(none.empty());
 }
 

@@ -43,8 +43,9 @@ Json answer_from_forms(const ModelPack& pack, std::span<const DocumentedMatch> m
 std::size_t candidates_to_bind(std::span<const ScoredEntry> candidates);
 
 // The reply chosen among the readings, already ranked and noted; `notes` are the formula
-// pass's, shown when nothing reads the question. With the question's tokens, a top reading about
-// nothing the model names is out of scope.
+// pass's, shown when nothing reads the question. Without a clean reading, the best one that took
+// a required input or whose capability's name, keyword or output name the question writes is
+// shown; with none such the question is out of scope.
 Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::span<const ScoredEntry> candidates,
                           const std::vector<CapabilityReading>& readings, std::span<const std::string> notes,
                           std::span<const QuestionToken> tokens = {});

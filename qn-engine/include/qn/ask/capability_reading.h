@@ -23,9 +23,9 @@ struct CapabilityReading {
     float score = 0;                    // always finite, so readings sort without NaN care
     float bonus = 0;                    // the reader's own share of the score
     std::vector<std::size_t> consumed_negations;  // tokens of negation words read as a flag's "no"
-    // Two lists placed on an actual and a predicted input by their order alone: computed with
-    // the lists swapped too, and answered only when the asked output is the same.
-    std::optional<std::pair<std::string, std::string>> placed_by_order;
+    // The inputs that lists went to by their order alone: each exchange of two of one type is
+    // computed too, and the reading is answered only when every output stays the same.
+    std::vector<std::string> placed_by_order;
 };
 
 // Only a clean reading is computed.

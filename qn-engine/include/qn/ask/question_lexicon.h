@@ -77,6 +77,8 @@ struct PhraseWords {
     std::vector<std::string> phrase_words;      // at most 8
     std::vector<std::string> complement_words;  // at most 6, after "of", "in", "for", "about", "around"
     std::vector<std::size_t> complement_at;     // the token position of each complement word
+    std::size_t first_at = 0;                   // the tokens [first_at, end_at) hold the phrase words
+    std::size_t end_at = 0;
 };
 
 // The phrase that starts in tokens [start, min(end, size)) and its complement.
@@ -95,5 +97,7 @@ bool starts_with_asking_verb(std::span<const QuestionToken> tokens, const AskedS
 // The phrase that names the asked quantity; empty when a question opens with a word such as
 // "is" or "verify" and no asking verb follows.
 std::vector<std::string> asked_words(std::span<const QuestionToken> tokens);
+// The asked phrase whose phrase words asked_words gives, with its complement and place.
+PhraseWords asked_phrase_words(std::span<const QuestionToken> tokens);
 
 }  // namespace qn

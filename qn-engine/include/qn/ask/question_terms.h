@@ -48,6 +48,59 @@ std::vector<std::string> whole_name_terms(std::string_view phrase);
 // words ("_" as blanks); empty ones left out.
 std::vector<std::vector<std::string>> output_whole_names(const OutputSpec& output);
 
+// A word of a question as a term (split at "-" and "_", apostrophes removed, normalised), with
+// the token it was written in.
+struct RunWord {
+    std::string term;
+    std::string written;  // the piece as written, lower-cased
+    std::size_t token = 0;
+};
+
+// The question's words, in order, as run words.
+std::vector<RunWord> run_words(std::span<const QuestionToken> tokens);
+// A phrase's words as terms, split and normalised alike.
+std::vector<std::string> phrase_terms(std::string_view phrase);
+
+// A run [start, end) of the question's words that writes a phrase.
+struct WordRun {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+// Each run of consecutive words that writes the phrase, with or without "_", "-" or blanks
+// between its words ("log loss", "log-loss", "logloss").
+std::vector<WordRun> phrase_runs(std::span<const std::string> phrase, std::span<const RunWord> words);
+inline bool phrase_occurs(std::span<const std::string> phrase, std::span<const RunWord> words) {
+    return !phrase_runs(phrase, words).empty();
+}
+
+// The names of an output, as phrase terms: its symbol's words, then each of its names. Its
+// meaning is no name.
+std::vector<std::vector<std::string>> output_names(const OutputSpec& output);
+
+// The phrases that name a capability or one of its results, as phrase terms: its name (and the
+// name before a bracket), its keywords, its outputs' names.
+std::vector<std::vector<std::string>> naming_phrases(const Procedure& procedure);
+
+// The tokens whose words name an input rather than a result: a word before "=", an input's
+// symbol before ":", a word right before a list ("for the outcomes [1, 0]").
+std::vector<bool> input_naming_tokens(const Procedure& procedure, std::span<const QuestionToken> tokens);
+
+// The number of words of the longest run that writes the capability's name (whole or a leading
+// run of it), a keyword or an output's name, words that name an input or are bound left out; 0
+// for none.
+std::size_t longest_naming_run(const Procedure& procedure, std::span<const QuestionToken> tokens,
+                               std::span<const RunWord> words, const std::vector<bool>& bound,
+                               bool with_outputs = true);
+
+// The nouns that name a choice input beside its value: its symbol's words, and the words
+// before the colon of its meaning ("distance: euclidean or manhattan"), else its last word.
+std::vector<std::string> choice_nouns(const InputSpec& input);
+// Whether the term is one of the nouns; "weighting" and "weighted" are the noun "weight" too.
+bool is_choice_noun(const std::string& term, std::span<const std::string> nouns);
+// Marks the words of each choice value of the capability written with its input's noun beside
+// it ("manhattan distance"), and that noun: words bound to an input, that name no result.
+void mark_choice_words(const Procedure& procedure, std::span<const RunWord> words, std::vector<bool>& marked);
+
 // The terms of a name without the data-set nouns.
 TermSet name_words(std::string_view name);
 

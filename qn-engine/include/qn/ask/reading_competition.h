@@ -27,8 +27,24 @@ inline constexpr std::string_view NEGATION_WORDS[] = {
     "omitting", "excluding", "clockwise", "neglecting", "anticlockwise", "counterclockwise",
 };
 
-// Notes the first negation word of the question on every reading.
-void note_negation_words(std::span<const QuestionToken> tokens, std::vector<CapabilityReading>& readings);
+// Words that state a condition or a variant of a computation ("where a score equal to the
+// threshold counts as negative", "the sample variance"): read only when the capability's data
+// says them.
+inline constexpr std::string_view CONDITION_WORDS[] = {
+    "strictly", "strict",     "equal",      "equals",     "inclusive", "exclusive",  "excluding",
+    "exclude",  "except",     "ignoring",   "ignore",     "only",      "unless",     "instead",
+    "but",      "not",        "without",    "per",        "sample",    "unbiased",   "biased",
+    "corrected", "percent",   "percentage", "base",       "natural",   "weighted",   "unweighted",
+    "normalised", "normalized", "cumulative", "rounded",  "clipped",
+};
+static_assert(std::size(CONDITION_WORDS) == 33);
+
+// Notes on every reading the first negation or condition word of the question that the reading
+// did not consume: a flag's "no", or a word of a phrase its capability's data holds, written as
+// it stands there (a bound choice's value, a yes/no input's name, the capability's name, one of
+// its keywords, an output's name).
+void note_negation_words(const ModelPack& pack, std::span<const QuestionToken> tokens,
+                         std::vector<CapabilityReading>& readings);
 
 // The normalised phrase words of the meaning of the output a procedure's reading asks for;
 // nothing without a target, a procedure or that output, or when the phrase is empty.

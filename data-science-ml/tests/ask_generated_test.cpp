@@ -1,0 +1,311 @@
+// Questions made from the model's own data: each capability's worked example written out in
+// words, with its outputs named, its lists unnamed, or a condition the reader cannot read added.
+// A refusal is never wrong; an answer must be the capability and output the question names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ask_tables.h"
+#include "dsml/model.h"
+#include "qn/ask/ask.h"
+#include "qn/ask/question_terms.h"
+#include "qn/ask/reading_competition.h"
+#include "qn/ask/terms.h"
+#include "qn/ask/tokenizer.h"
+#include "qn/engine/compute_json.h"
+
+namespace dsml {
+namespace {
+
+using qn::Json;
+
+struct ExampleInput {
+    std::string symbol;
+    std::string written;  // as a question writes it after "symbol ="
+    Json value;           // as a request states it
+};
+
+// The inputs of "solve('key', a=[1, 2], b='text', c=3)", in order.
+std::vector<ExampleInput> example_inputs(const qn::Procedure& p) {
+    const std::string& ex = p.structured_example;
+    std::size_t at = ex.find(',');
+    std::vector<ExampleInput> inputs;
+    while (at != std::string::npos && at < ex.size()) {
+        std::size_t start = at + 1;
+        while (start < ex.size() && ex[start] == ' ') ++start;
+        int depth = 0;
+        bool quoted = false;
+        std::size_t end = start;
+        for (; end < ex.size(); ++end) {
+            const char c = ex[end];
+            if (c == '\'') quoted = !quoted;
+            if (quoted) continue;
+            if (c == '[' || c == '(') ++depth;
+            if (c == ']' || c == ')') {
+                if (depth == 0) break;
+                --depth;
+            }
+            if (c == ',' && depth == 0) break;
+        }
+        const std::string item = ex.substr(start, end - start);
+        const std::size_t eq = item.find('=');
+        if (eq == std::string::npos) break;
+        ExampleInput in{item.substr(0, eq), item.substr(eq + 1), Json()};
+        if (in.written.size() >= 2 && in.written.front() == '\'') {
+            in.written = in.written.substr(1, in.written.size() - 2);
+            in.value = Json(in.written);
+        } else {
+            auto parsed = qn::parse_json(in.written);
+            in.value = parsed ? std::move(parsed).value() : Json(in.written);
+        }
+        inputs.push_back(std::move(in));
+        at = end < ex.size() && ex[end] == ',' ? end : std::string::npos;
+    }
+    return inputs;
+}
+
+std::string written_with_symbols(const std::vector<ExampleInput>& inputs) {
+    std::string out;
+    for (const ExampleInput& in : inputs) out += (out.empty() ? "" : ", ") + in.symbol + " = " + in.written;
+    return out;
+}
+
+const qn::InputSpec* input_of(const qn::Procedure& p, const std::string& symbol) {
+    for (const qn::InputSpec& in : p.inputs)
+        if (in.symbol == symbol) return &in;
+    return nullptr;
+}
+
+bool is_list(const qn::InputSpec& in) {
+    return in.type == qn::InputType::Vector || in.type == qn::InputType::Matrix;
+}
+
+std::string text_of(const Json& v) { return std::string(v.as_string().value_or("")); }
+
+// The values of every output when the capability computes these inputs; null when refused.
+Json computed(const qn::ModelPack& pack, const std::string& key, const std::vector<ExampleInput>& inputs) {
+    Json values = Json::object();
+    for (const ExampleInput& in : inputs) values.set(in.symbol, in.value);
+    const Json request = Json::object({{"key", key}, {"inputs", values}});
+    auto result = qn::parse_json(qn::compute_request_text(pack, request.to_string()));
+    if (!result || text_of(result.value()["outcome"]) != "SOLVED") return Json();
+    return result.value()["values"];
+}
+
+struct Tally {
+    int right = 0, refused = 0, wrong = 0;
+};
+
+// Whether the reply is that capability's answer with that output, a refusal (false), or else.
+void judge(const Json& reply, const std::string& key, const std::string& output, const std::string& question,
+           Tally& tally) {
+    if (text_of(reply["outcome"]) != "SOLVED") {
+        ++tally.refused;
+        return;
+    }
+    const std::string got_key = text_of(reply["capability"]), got = text_of(reply["answer"]["solved_for"]);
+    if (got_key == key && got == output) {
+        ++tally.right;
+        return;
+    }
+    ++tally.wrong;
+    ADD_FAILURE() << question << "\n  answered " << got_key << " " << got << ", not " << key << " " << output;
+}
+
+// Every output by each of its names, in one of three phrasings.
+TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
+    const qn::ModelPack& pack = model_accessor();
+    Tally tally;
+    std::size_t turn = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        const std::string inputs = written_with_symbols(example_inputs(p));
+        for (const qn::OutputSpec& out : p.outputs) {
+            std::string symbol_words = out.symbol;
+            std::replace(symbol_words.begin(), symbol_words.end(), '_', ' ');
+            std::vector<std::string> names{symbol_words};
+            names.insert(names.end(), out.names.begin(), out.names.end());
+            // The three phrasings take turns, so that each is asked of a third of the names.
+            for (const std::string& name : names) {
+                const std::string phrasings[] = {p.name + " of " + inputs + ": what is the " + name + "?",
+                                                 "What is the " + name + " of the " + p.name + " for " + inputs + "?",
+                                                 inputs + ". Report the " + name + " of the " + p.name + "."};
+                const std::string& q = phrasings[turn++ % std::size(phrasings)];
+                judge(qn::ask(pack, q), p.key, out.symbol, q, tally);
+            }
+        }
+    }
+    std::cout << "named outputs: " << tally.right << " answered, " << tally.refused << " refused\n";
+    EXPECT_EQ(tally.wrong, 0);
+    // The count answered when this table was made: fewer is a loss to look into.
+    EXPECT_GE(tally.right, 393);
+}
+
+// Lists written without names are placed by order: unless every order gives the same
+// outputs, the question is not answered.
+TEST(AskGenerated, ListsPlacedByOrderAreAnsweredOnlyWhenOrderDoesNotMatter) {
+    const qn::ModelPack& pack = model_accessor();
+    int capabilities = 0, answered = 0, refused = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        const std::vector<ExampleInput> inputs = example_inputs(p);
+        std::vector<std::size_t> lists;
+        std::vector<ExampleInput> named;
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            const qn::InputSpec* in = input_of(p, inputs[i].symbol);
+            if (in != nullptr && is_list(*in)) lists.push_back(i);
+            else named.push_back(inputs[i]);
+        }
+        bool pair_of_one_type = false;
+        for (std::size_t a = 0; a < lists.size(); ++a)
+            for (std::size_t b = a + 1; b < lists.size(); ++b)
+                pair_of_one_type |= input_of(p, inputs[lists[a]].symbol)->type == input_of(p, inputs[lists[b]].symbol)->type;
+        if (!pair_of_one_type) continue;
+        ++capabilities;
+        // The answer is the same in every order only when each exchange of two lists of one
+        // type computes the same outputs.
+        const Json as_written = computed(pack, p.key, inputs);
+        bool same = !as_written.is_null();
+        for (std::size_t a = 0; a < lists.size() && same; ++a)
+            for (std::size_t b = a + 1; b < lists.size() && same; ++b) {
+                if (input_of(p, inputs[lists[a]].symbol)->type != input_of(p, inputs[lists[b]].symbol)->type) continue;
+                std::vector<ExampleInput> swapped = inputs;
+                std::swap(swapped[lists[a]].value, swapped[lists[b]].value);
+                std::swap(swapped[lists[a]].written, swapped[lists[b]].written);
+                same = computed(pack, p.key, swapped) == as_written;
+            }
+        std::string bare;
+        for (std::size_t k = 0; k < lists.size(); ++k)
+            bare += (k == 0 ? "" : k + 1 == lists.size() ? " and " : ", ") + inputs[lists[k]].written;
+        std::string q = "What is the " + p.name + " of " + bare;
+        if (!named.empty()) q += " with " + written_with_symbols(named);
+        q += "?";
+        const Json reply = qn::ask(pack, q);
+        if (text_of(reply["outcome"]) != "SOLVED") {
+            ++refused;
+            continue;
+        }
+        ++answered;
+        EXPECT_TRUE(same) << q << "\n  answered " << reply["answer"].to_string();
+        EXPECT_EQ(text_of(reply["capability"]), p.key) << q;
+    }
+    std::cout << "lists by order: " << capabilities << " capabilities, " << answered << " answered, " << refused
+              << " refused\n";
+    EXPECT_GE(capabilities, 40);
+}
+
+// Whether the capability's data holds a phrase with the word that the question writes whole: a
+// choice's value, a yes/no input's name, the capability's name, a keyword, an output's name.
+bool data_consumes(const qn::Procedure& p, const std::string& word, const std::string& question) {
+    std::vector<std::vector<std::string>> phrases = qn::naming_phrases(p);
+    for (const qn::InputSpec& in : p.inputs) {
+        if (in.type == qn::InputType::Boolean) phrases.push_back(qn::phrase_terms(in.symbol));
+        for (const std::string& c : in.choices) phrases.push_back(qn::phrase_terms(c));
+    }
+    const std::vector<qn::RunWord> words = qn::run_words(qn::tokenize_question(question));
+    const std::string term = qn::phrase_terms(word).front();
+    return std::any_of(phrases.begin(), phrases.end(), [&](const std::vector<std::string>& phrase) {
+        return std::find(phrase.begin(), phrase.end(), term) != phrase.end() && qn::phrase_occurs(phrase, words);
+    });
+}
+
+// A documented question with a condition added is not answered unless the capability's data
+// reads the condition's word. Every third question takes the next word of the list in turn, so
+// every word is tried on five capabilities without asking the whole product.
+TEST(AskGenerated, AnAddedConditionIsNotAnsweredUnlessTheDataReadsIt) {
+    const qn::ModelPack& pack = model_accessor();
+    std::size_t next = 0, seen = 0;
+    int refused = 0, answered = 0;
+    for (const qn::Procedure& p : pack.procedures)
+        for (const std::string& documented : p.questions) {
+            if (seen++ % 3 != 0) continue;
+            const std::string word(qn::CONDITION_WORDS[next++ % std::size(qn::CONDITION_WORDS)]);
+            std::string q = documented;
+            while (!q.empty() && (q.back() == '?' || q.back() == '.' || q.back() == ' ')) q.pop_back();
+            q += ", where " + word + " applies?";
+            const Json reply = qn::ask(pack, q);
+            if (text_of(reply["outcome"]) != "SOLVED") {
+                ++refused;
+                continue;
+            }
+            ++answered;
+            const qn::Procedure* by = qn::find_procedure(pack.procedures, text_of(reply["capability"]));
+            EXPECT_TRUE(by != nullptr && data_consumes(*by, word, q)) << q;
+        }
+    std::cout << "conditions: " << answered << " answered (the data reads the word), " << refused << " refused\n";
+}
+
+// Every documented question keeps the capability and target recorded for it (none: it is not
+// answered). A change of the reader may refuse one, never answer it with another result.
+TEST(AskGenerated, DocumentedQuestionsKeepTheirTargets) {
+    const qn::ModelPack& pack = model_accessor();
+    const std::string path = std::string(DSML_ASK_TABLES_DIR) + "/ask_documented_targets.jsonl";
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path;
+    std::set<std::string> listed;
+    int kept = 0, refused = 0;
+    for (std::string line; std::getline(in, line);) {
+        auto row = qn::parse_json(line);
+        ASSERT_TRUE(row) << line;
+        const std::string q = text_of(row.value()["q"]);
+        listed.insert(q);
+        const Json reply = qn::ask(pack, q);
+        if (text_of(reply["outcome"]) != "SOLVED") {
+            refused += row.value()["target"].is_null() ? 0 : 1;
+            continue;
+        }
+        ++kept;
+        EXPECT_EQ(text_of(reply["capability"]), text_of(row.value()["capability"])) << q;
+        EXPECT_EQ(text_of(reply["target"]), text_of(row.value()["target"])) << q;
+    }
+    for (const qn::Procedure& p : pack.procedures)
+        for (const std::string& q : p.questions) EXPECT_TRUE(listed.contains(q)) << "no recorded target: " << q;
+    std::cout << "documented questions: " << kept << " answered as recorded, " << refused << " answered before, now refused\n";
+}
+
+// A choice's value whose word is also in another input's words ("distance" of the k-NN weights
+// and of its metric) is not read from that other input's phrase: the choice stays unread.
+TEST(AskGenerated, AChoiceIsNotReadFromAnotherInputsPhrase) {
+    const qn::ModelPack& pack = model_accessor();
+    int pairs = 0;
+    for (const qn::Procedure& p : pack.procedures)
+        for (const qn::InputSpec& choice : p.inputs)
+            for (const std::string& value : choice.choices) {
+                const std::vector<std::string> value_words = qn::phrase_terms(value);
+                for (const qn::InputSpec& other : p.inputs) {
+                    if (&other == &choice) continue;
+                    std::vector<std::string> words = qn::phrase_terms(other.meaning);
+                    for (const std::string& c : other.choices)
+                        for (std::string& w : qn::phrase_terms(c)) words.push_back(std::move(w));
+                    if (std::none_of(value_words.begin(), value_words.end(), [&](const std::string& w) {
+                            return std::find(words.begin(), words.end(), w) != words.end();
+                        }))
+                        continue;
+                    ++pairs;
+                    // Every input by its symbol but the choice; the other's value followed by its
+                    // meaning, which holds the value's word.
+                    std::string q = p.name + ": ";
+                    bool first = true;
+                    for (const ExampleInput& in : example_inputs(p)) {
+                        if (in.symbol == choice.symbol) continue;
+                        q += (first ? "" : ", ") + in.symbol + " = " + in.written;
+                        if (in.symbol == other.symbol) q += " (" + other.meaning + ")";
+                        first = false;
+                    }
+                    q += ". What is the " + p.primary + "?";
+                    const Json reply = qn::ask(pack, q);
+                    if (choice.required) {
+                        EXPECT_NE(text_of(reply["outcome"]), "SOLVED") << q;
+                    }
+                    EXPECT_EQ(reply["inputs"].find(choice.symbol), nullptr) << q << "\n  " << reply.to_string();
+                }
+            }
+    EXPECT_GE(pairs, 5);
+}
+
+}  // namespace
+}  // namespace dsml
