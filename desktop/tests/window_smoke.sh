@@ -188,9 +188,9 @@ stop
 # after the size holds, so the check is tried until it passes or its time is up.
 figures_match() {
     local least=$1 shot=$2 deadline=$((SECONDS + 20))
+    xdotool mousemove $((X + WIDTH / 2 + 100)) $((Y + HEIGHT / 2))
+    for _ in $(seq 30); do xdotool click 5; done
     while [ $SECONDS -lt $deadline ]; do
-        xdotool mousemove $((X + WIDTH / 2 + 100)) $((Y + HEIGHT / 2))
-        for _ in $(seq 30); do xdotool click 5; done
         sleep 0.6
         import -window root "$GRAB"
         if "$MATCH" "$GRAB" ml_classification_report light "$least" >"$WORK.match"; then
