@@ -2,11 +2,13 @@
 # The window as a person meets it, under a virtual display (run by xvfb-run): title, class,
 # size, minimum size, icon, the central panel's colour in both themes, a capability computed
 # with its figures, the search driven from the keyboard, questions asked at start and in the ask
-# box, the idle cost, SIGTERM and the missing display. Every wait has its own timeout, so a hang fails instead of blocking.
-# usage: window_smoke.sh <program> <directory for the screenshots>
+# box, the idle cost, SIGTERM and the missing display; with a figure matcher, figures drawn at the
+# size they are shown at the window's first and least sizes. Every wait has its own timeout, so a hang fails instead of blocking.
+# usage: window_smoke.sh <program> <directory for the screenshots> [<figure_match>]
 set -u
 PROG=$(realpath "$1")
 SHOTS=$(realpath "$2")
+MATCH=${3:+$(realpath "$3")}
 mkdir -p "$SHOTS"
 TITLE='^QOBRIN Data Science and Machine Learning$'
 WORK=$(mktemp -d)
@@ -21,7 +23,7 @@ fail() {
 # Grabs for the checks go beside the working directory, which must stay empty; an
 # uncompressed image of the window alone is the quickest to take and to read.
 GRAB="$WORK.ppm"
-trap 'rm -rf "$WORK" "$GRAB"' EXIT
+trap 'rm -rf "$WORK" "$GRAB" "$WORK.match"' EXIT
 # The pixel at x, y of the screen as rrggbb.
 pixel() { import -window root "$GRAB" && convert "$GRAB" -depth 8 -format '%[hex:p{'"$1,$2"'}]' info: | cut -c1-6 | tr A-F a-f; }
 # Every other pixel of the window keeps exact colours and halves the reading.
@@ -180,6 +182,40 @@ ask_in_box "F-beta score: TP = 6, FP = 1, FN = 2, beta = 0.5"
 wait_colour_anywhere "#3dd69b" 30 || { import -window root "$SHOTS/ask_box_dark.png"; fail "Enter in the ask box computed nothing"; }
 import -window root "$SHOTS/ask_box_dark.png"
 stop
+
+# 6. The classification report's figures, scrolled to, found on the screen and each compared with
+# its SVG rasterised directly at the size it is shown, at 1320 x 860 and again once the window is
+# made its least size; the underscore of a label survives. A redraw for a new size comes a moment
+# after the size holds, so the check is tried until it passes or its time is up.
+figures_match() {
+    local least=$1 shot=$2 deadline=$((SECONDS + 20))
+    xdotool mousemove $((X + WIDTH / 2 + 100)) $((Y + HEIGHT / 2))
+    for _ in $(seq 30); do xdotool click 5; done
+    while [ $SECONDS -lt $deadline ]; do
+        sleep 0.6
+        import -window root "$GRAB"
+        if "$MATCH" "$GRAB" ml_classification_report light "$least" >"$WORK.match"; then
+            cat "$WORK.match"
+            rm -f "$WORK.match"
+            import -window root "$SHOTS/$shot"
+            return 0
+        fi
+    done
+    cat "$WORK.match"
+    rm -f "$WORK.match"
+    import -window root "$SHOTS/$shot"
+    return 1
+}
+if [ -n "$MATCH" ]; then
+    launch --theme light --open data_science_ml/ml_classification_report
+    wait_colour_anywhere "#128a5e" 30 || fail "no answer on the classification report page"
+    figures_match 1 report_figures_1320.png || fail "figures not drawn at their size at 1320 x 860"
+    xdotool windowsize "$WID" 760 520
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+    [ "$WIDTH" = 760 ] && [ "$HEIGHT" = 520 ] || fail "could not make the window 760 x 520: ${WIDTH}x$HEIGHT"
+    figures_match 1 report_figures_760.png || fail "figures not drawn at their size at 760 x 520"
+    stop
+fi
 
 [ -z "$(ls -A "$WORK")" ] || fail "files appeared in the working directory: $(ls -A "$WORK")"
 echo "PASS"

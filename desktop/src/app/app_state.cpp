@@ -100,7 +100,7 @@ void start_compute(AppState& s) {
     if (!page) return;
     ++s.generation;
     page->busy = true;
-    ComputeJob job{s.sender, page->form, page->entry, s.hooks.repaint, s.generation, s.dark, s.hooks.planner};
+    ComputeJob job{s.sender, page->form, page->entry, s.hooks.repaint, s.generation, s.dark, s.hooks.planner, s.figure_fit};
     // A held Enter must not start a thread per repeat: the newest start of this page waits for
     // the one that runs.
     if (s.running && s.running->page == page->serial) {
@@ -190,8 +190,10 @@ std::vector<FigureView> upload_figure_textures(const TextureMaker& make, std::ve
 
 namespace {
 
-void start_rerender(AppState& s, const CapabilityPage& page) {
-    RerenderJob job{s.sender, {}, s.hooks.repaint, s.generation, s.dark};
+void start_rerender(AppState& s, CapabilityPage& page) {
+    page.figures_fit = s.figure_fit;
+    page.rerender = ++s.rerenders;
+    RerenderJob job{s.sender, {}, s.hooks.repaint, s.generation, s.dark, s.figure_fit, page.rerender};
     for (const FigureView& v : page.figures) job.figures.push_back(FigureImage{v.slug, v.title, v.caption, v.svg, v.image});
     // A thread that does not start leaves the figures in the old palette until the next result.
     s.hooks.spawn([job = std::move(job)]() mutable { rerender_figures_worker(std::move(job)); });
@@ -229,8 +231,12 @@ void take_computed(AppState& s, Computed& m) {
     page->request = std::move(m.request_text);
     page->figures = upload_figure_textures(s.hooks.make_texture, std::move(m.figures));
     page->figures_dark = m.dark;
-    // The theme may have changed while this computed: its figures follow the theme in use.
-    if (!page->figures.empty() && page->figures_dark != s.dark) start_rerender(s, *page);
+    page->figures_fit = m.fit;
+    page->rerender = 0;
+    // The theme or the room may have changed while this computed: its figures follow the ones in use.
+    const bool resized = s.figure_fit.room > 0 && page->figures_fit != s.figure_fit;
+    if (!page->figures.empty() && (page->figures_dark != s.dark || resized))
+        start_rerender(s, *page);
 }
 
 }  // namespace
@@ -241,6 +247,18 @@ void switch_theme(AppState& s) {
     if (page && !page->figures.empty() && page->figures_dark != s.dark) start_rerender(s, *page);
 }
 
+bool note_figure_fit(AppState& s, FigureFit fit, double now) {
+    if (fit != s.fit_seen) {
+        s.fit_seen = fit;
+        s.fit_seen_at = now;
+    }
+    if (now - s.fit_seen_at < kFigureFitSettle) return true;
+    s.figure_fit = fit;
+    CapabilityPage* page = s.page();
+    if (page && !page->figures.empty() && page->figures_fit != fit) start_rerender(s, *page);
+    return false;
+}
+
 void drain_results(AppState& s) {
     while (std::optional<WorkerResult> message = s.receiver.try_receive()) {
         if (auto* computed = std::get_if<Computed>(&*message)) {
@@ -249,7 +267,7 @@ void drain_results(AppState& s) {
             take_asked(s, *asked);
         } else if (auto* rerendered = std::get_if<Rerendered>(&*message)) {
             CapabilityPage* page = s.page();
-            if (!page || rerendered->generation != s.generation) continue;
+            if (!page || rerendered->generation != s.generation || rerendered->serial != page->rerender) continue;
             page->figures = upload_figure_textures(s.hooks.make_texture, std::move(rerendered->figures));
             page->figures_dark = rerendered->dark;
         }

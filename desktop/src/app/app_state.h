@@ -52,6 +52,8 @@ struct CapabilityPage {
     const ModelEntry* entry = nullptr;
     const CapData* cap_data = nullptr;
     bool figures_dark = false;
+    FigureFit figures_fit;         // the size the figures were last asked to be drawn for
+    std::uint64_t rerender = 0;    // the newest redraw asked for; older ones are dropped
     bool busy = false;
     std::uint64_t serial = 0;  // which opening of a page this is: repeated starts coalesce per page
 };
@@ -91,6 +93,11 @@ struct AppState {
     std::size_t hit_index = 0;
     std::uint64_t generation = 0;
     bool dark = true;
+    // The room of the figure cards: as last measured, since when, and the one that held still
+    // long enough to draw figures for (a window being resized would otherwise redraw them every frame).
+    FigureFit fit_seen, figure_fit;
+    double fit_seen_at = 0;
+    std::uint64_t rerenders = 0;
     bool focus_search = false, about_open = false, scroll_to_top = false;
 
     AppHooks hooks;
@@ -137,6 +144,12 @@ void go_home(AppState& s);
 void show_overview(AppState& s, std::string_view model_id);
 // Flips the theme and, when the page's figures are in the other palette, has them redrawn.
 void switch_theme(AppState& s);
+// How long the figure cards' room must hold before the figures are drawn again for it.
+inline constexpr double kFigureFitSettle = 0.3;
+// The room the figure cards offered in the frame drawn at now (seconds). Once a room has held for
+// kFigureFitSettle, figures drawn for another one are drawn again. True while a room is still
+// settling: the caller asks for another frame.
+bool note_figure_fit(AppState& s, FigureFit fit, double now);
 // Takes in every message the workers sent since the last frame.
 void drain_results(AppState& s);
 

@@ -31,7 +31,8 @@ void model_overview(AppState& s, const Palette& p, std::string_view model_id);
 void capability_page(AppState& s, CapabilityPage& page, const Palette& p);
 void outcome_section(const ComputeResult& r, const Palette& p);
 void explanation_section(std::string_view text);
-void figures_section(const CapabilityPage& page, const Palette& p, float width);
+// Gives the room its figure cards offered, nothing when it drew none.
+std::optional<FigureFit> figures_section(const CapabilityPage& page, const Palette& p, float width);
 void about_window(const Palette& p);
 
 // Vertical space of n points between the last item and the next.

@@ -60,8 +60,11 @@ PageColumn page_column(float available) {
     return {w, std::max((available - w) * 0.5f, 0.0f)};
 }
 
-ImageSize figure_display_size(std::uint32_t tw, std::uint32_t th, float available) {
-    const float w = std::min(available, float(tw) * 0.5f * 1.6f);
+ImageSize figure_display_size(std::uint32_t tw, std::uint32_t th, float scale, const FigureFit& fit) {
+    const float document_width = float(tw) / scale;
+    if (figure_pixel_width(document_width, fit) == tw)
+        return {float(tw) / fit.pixels_per_point, float(th) / fit.pixels_per_point};
+    const float w = figure_shown_width(document_width, fit.room);
     return {w, w * float(th) / float(tw)};
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "compute/rasterise.h"
 #include "data/catalog.h"
 
 namespace desk {
@@ -27,11 +28,12 @@ struct PageColumn {
 };
 PageColumn page_column(float available);
 
-// The figure's size on the page: at most the available width and 1.6 times its own size.
 struct ImageSize {
     float width, height;
 };
-ImageSize figure_display_size(std::uint32_t texture_width, std::uint32_t texture_height, float available);
+// A texture of scale pixels per SVG unit shown in its card: at most the room and 1.6 times the
+// figure's own size; a texture drawn for exactly this fit is shown pixel for pixel.
+ImageSize figure_display_size(std::uint32_t texture_width, std::uint32_t texture_height, float scale, const FigureFit& fit);
 
 // The About window's catalog line.
 std::string catalog_line(const CatalogIndex& index);

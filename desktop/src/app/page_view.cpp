@@ -1,6 +1,7 @@
 // The central panel: the page column, the model overview, and the capability page with its
 // head, inputs, outcome, explanation and figures.
 #include <algorithm>
+#include <cmath>
 
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
@@ -241,7 +242,8 @@ void capability_page(AppState& s, CapabilityPage& page, const Palette& p) {
             gap(10);
         }
     }
-    figures_section(page, p, ImGui::GetContentRegionAvail().x);
+    if (std::optional<FigureFit> fit = figures_section(page, p, ImGui::GetContentRegionAvail().x))
+        if (note_figure_fit(s, *fit, ImGui::GetTime())) request_frame();
     if (req.reset) {
         for (InputRow& r : page.form.rows) {
             r.value_text = r.example_value;
@@ -372,13 +374,15 @@ void explanation_section(std::string_view text) {
     text_wrapped(ImGui::GetColorU32(ImGuiCol_Text), text);
 }
 
-void figures_section(const CapabilityPage& page, const Palette& p, float width) {
+std::optional<FigureFit> figures_section(const CapabilityPage& page, const Palette& p, float width) {
     if (page.figures.empty()) {
         if (page.result && page.result->solved && !page.busy) small_text(p.muted, "No figure is drawn for these inputs.");
-        return;
+        return std::nullopt;
     }
     section_label(p, "Figures for these inputs");
     const int n = figure_columns(width);
+    const float ppp = std::max(ImGui::GetIO().DisplayFramebufferScale.x, 0.01f);
+    std::optional<FigureFit> fit;
     Grid grid(n, 8);
     for (std::size_t at = 0; at < page.figures.size(); at += std::size_t(n)) {
         for (int i = 0; i < n && at + std::size_t(i) < page.figures.size(); ++i) {
@@ -386,16 +390,23 @@ void figures_section(const CapabilityPage& page, const Palette& p, float width) 
             const FigureView& f = page.figures[at + std::size_t(i)];
             Box card(card_look(p));
             text_styled(Family::Bold, 15, p.text, f.title);
+            const FigureFit here{ImGui::GetContentRegionAvail().x, ppp};
+            if (!fit) fit = here;
             if (!f.texture) {
                 text_wrapped(p.bad, "This figure could not be drawn.");
             } else {
-                const ImageSize size = figure_display_size(f.texture->width, f.texture->height, ImGui::GetContentRegionAvail().x);
+                const float scale = f.image ? f.image->scale : 1.0f;
+                const ImageSize size = figure_display_size(f.texture->width, f.texture->height, scale, here);
+                // On whole pixels, a texture drawn for its size is copied, not resampled.
+                const ImVec2 at_px = ImGui::GetCursorScreenPos();
+                ImGui::SetCursorScreenPos(ImVec2(std::round(at_px.x * ppp) / ppp, std::round(at_px.y * ppp) / ppp));
                 ImGui::Image(f.texture->id, ImVec2(size.width, size.height));
             }
             if (!f.caption.empty()) small_text(p.muted, f.caption);
         }
         grid.end_row(8);
     }
+    return fit;
 }
 
 }  // namespace desk

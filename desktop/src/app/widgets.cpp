@@ -267,6 +267,7 @@ void Grid::end_row(float gap_y) {
 }
 
 bool animation_requested() { return g_animate; }
+void request_frame() { g_animate = true; }
 void clear_animation_request() { g_animate = false; }
 
 }  // namespace desk

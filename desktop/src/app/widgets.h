@@ -96,6 +96,8 @@ private:
 
 // Frames should keep coming while something moves (the spinner).
 bool animation_requested();
+// Another frame soon, though nothing moves: something waits for time to pass.
+void request_frame();
 void clear_animation_request();
 
 }  // namespace desk

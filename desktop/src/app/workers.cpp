@@ -41,7 +41,7 @@ void compute_worker(ComputeJob job) {
         // Same thread, right after: the figures find the computation in last_solved().
         if (run.result.solved && job.planner)
             message.figures = draw_figures_with(job.planner, job.entry->accessor, run.request_text, job.dark,
-                                                kWorkerFigureScale);
+                                                kWorkerFigureScale, job.fit);
         message.result = std::move(run.result);
         message.request_text = std::move(run.request_text);
     } catch (...) {
@@ -51,6 +51,7 @@ void compute_worker(ComputeJob job) {
     }
     message.generation = job.generation;
     message.dark = job.dark;
+    message.fit = job.fit;
     job.sender.send(std::move(message));
     repaint(job.repaint);
 }
@@ -77,10 +78,10 @@ void warm_up_worker() {
 void rerender_figures_worker(RerenderJob job) {
     try {
         for (FigureImage& f : job.figures) {
-            auto raster = render_figure_svg(f.svg, job.dark, kWorkerFigureScale);
+            auto raster = render_figure_svg(f.svg, job.dark, kWorkerFigureScale, job.fit);
             f.image = raster ? std::make_shared<const RasterImage>(std::move(*raster)) : nullptr;
         }
-        job.sender.send(Rerendered{std::move(job.figures), job.generation, job.dark});
+        job.sender.send(Rerendered{std::move(job.figures), job.generation, job.dark, job.serial});
         repaint(job.repaint);
     } catch (...) {
     }

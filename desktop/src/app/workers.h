@@ -19,6 +19,7 @@
 namespace desk {
 
 inline constexpr std::size_t kWorkerStackBytes = std::size_t(64) << 20;
+// Figures are drawn at the size they are shown; until the page has measured that, at this scale.
 inline constexpr float kWorkerFigureScale = 2.0f;
 inline constexpr std::string_view kStoppedMessage = "This computation stopped unexpectedly. Try other inputs.";
 
@@ -28,12 +29,14 @@ struct Computed {
     std::vector<FigureImage> figures;
     std::uint64_t generation = 0;
     bool dark = false;
+    FigureFit fit;  // the size the figures were drawn for
 };
 
 struct Rerendered {
     std::vector<FigureImage> figures;
     std::uint64_t generation = 0;
     bool dark = false;
+    std::uint64_t serial = 0;  // which redraw of the page this is: only the newest is taken
 };
 
 // A question's outcome, matched by its question number rather than by the view or generation.
@@ -55,6 +58,7 @@ struct ComputeJob {
     std::uint64_t generation = 0;
     bool dark = false;
     FigurePlanner planner;  // empty: no figures are planned
+    FigureFit fit;
 };
 
 struct RerenderJob {
@@ -63,6 +67,8 @@ struct RerenderJob {
     RepaintRequest repaint;
     std::uint64_t generation = 0;
     bool dark = false;
+    FigureFit fit;
+    std::uint64_t serial = 0;
 };
 
 struct QuestionJob {

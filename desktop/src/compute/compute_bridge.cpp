@@ -62,12 +62,14 @@ std::vector<RawValue> raw_values(const qn::Json& r, const CapabilityForm& form) 
     return raw;
 }
 
+// A result is what it means as an output, even when an input bears the same name; the form row
+// names only a solved-for input that is no output.
 std::string value_label(const std::string& name, const CapabilityForm& form, const CapData* display) {
-    for (const InputRow& row : form.rows)
-        if (row.name == name) return row.label;
     if (display)
         for (const Output& o : display->outputs)
             if (o.symbol == name) return o.meaning;
+    for (const InputRow& row : form.rows)
+        if (row.name == name) return row.label;
     return {};
 }
 

@@ -74,7 +74,8 @@ FigurePlanner shipped_figure_planner() {
 }
 
 std::vector<FigureImage> draw_figures_with(const FigurePlanner& planner, const qn::ModelPack& (*accessor)(),
-                                           std::string_view request_text, bool dark, float scale) {
+                                           std::string_view request_text, bool dark, float scale,
+                                           const FigureFit& fit) {
     const qn::ModelPack& pack = accessor();
     std::string figures_text = "[]";
     if (std::optional<FigurePlan> plan = read_figure_request(pack, request_text)) figures_text = planner(*plan);
@@ -84,7 +85,7 @@ std::vector<FigureImage> draw_figures_with(const FigurePlanner& planner, const q
     for (const qn::Json& f : figures.value().items()) {
         FigureImage image{text_or_empty(f["slug"]), text_or_empty(f["title"]), text_or_empty(f["caption"]),
                           text_or_empty(f["svg"]), nullptr};
-        if (auto raster = render_figure_svg(image.svg, dark, scale))
+        if (auto raster = render_figure_svg(image.svg, dark, scale, fit))
             image.image = std::make_shared<const RasterImage>(std::move(*raster));
         out.push_back(std::move(image));
     }

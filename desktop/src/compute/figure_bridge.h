@@ -49,6 +49,7 @@ FigurePlanner shipped_figure_planner();
 std::optional<FigurePlan> read_figure_request(const qn::ModelPack& pack, std::string_view request_text);
 
 std::vector<FigureImage> draw_figures_with(const FigurePlanner& planner, const qn::ModelPack& (*accessor)(),
-                                           std::string_view request_text, bool dark, float scale);
+                                           std::string_view request_text, bool dark, float scale,
+                                           const FigureFit& fit = {});
 
 }  // namespace desk

@@ -1,5 +1,6 @@
 #include "compute/rasterise.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -44,6 +45,16 @@ std::uint32_t raster_side(float document_side, float scale) {
     return side == 0 ? 1 : side;
 }
 
+float figure_shown_width(float document_width, float room) {
+    return std::max(1.0f, std::floor(std::min(room, document_width * 1.6f)));
+}
+
+std::uint32_t figure_pixel_width(float document_width, const FigureFit& fit) {
+    if (!(fit.room > 0) || !(document_width > 0)) return 0;
+    const float px = std::round(figure_shown_width(document_width, fit.room) * std::max(fit.pixels_per_point, 0.01f));
+    return std::uint32_t(std::clamp(px, 1.0f, float(kMaxRasterSide)));
+}
+
 void unpremultiply(std::uint8_t& r, std::uint8_t& g, std::uint8_t& b, std::uint8_t a) {
     if (a == 255) return;
     const double f = a / 255.0;
@@ -55,7 +66,7 @@ void unpremultiply(std::uint8_t& r, std::uint8_t& g, std::uint8_t& b, std::uint8
     }
 }
 
-std::optional<RasterImage> render_figure_svg(std::string_view svg, bool dark, float scale) {
+std::optional<RasterImage> render_figure_svg(std::string_view svg, bool dark, float scale, const FigureFit& fit) {
     if (svg.empty()) return std::nullopt;
     std::string text = rewrite_number_attributes(svg);
     if (dark) text = darken_figure_greys(std::move(text));
@@ -73,8 +84,14 @@ std::optional<RasterImage> render_figure_svg(std::string_view svg, bool dark, fl
     document_size(handle, doc_w, doc_h);
 
     RasterImage image;
-    image.width = raster_side(static_cast<float>(doc_w), scale);
+    if (const std::uint32_t fitted = figure_pixel_width(static_cast<float>(doc_w), fit)) {
+        scale = float(fitted) / static_cast<float>(doc_w);
+        image.width = fitted;  // exactly, whatever the rounding of the scale
+    } else {
+        image.width = raster_side(static_cast<float>(doc_w), scale);
+    }
     image.height = raster_side(static_cast<float>(doc_h), scale);
+    image.scale = scale;
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(image.width), static_cast<int>(image.height));
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {

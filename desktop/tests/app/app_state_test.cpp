@@ -17,7 +17,7 @@ struct Fixture {
 };
 
 std::shared_ptr<const RasterImage> tiny_image() {
-    return std::make_shared<const RasterImage>(RasterImage{std::vector<std::uint8_t>(2 * 2 * 4, 255), 2, 2});
+    return std::make_shared<const RasterImage>(RasterImage{std::vector<std::uint8_t>(2 * 2 * 4, 255), 2, 2, 1});
 }
 
 // A finished computation with one figure, as a worker would send it.
@@ -163,7 +163,8 @@ TEST(Figures, AResultDrawnInTheOldPaletteIsRedrawnInTheThemeInUse) {
     drain_results(f.s);
     EXPECT_TRUE(f.s.page()->figures_dark);
     EXPECT_EQ(f.workers.attempts, 2) << "the late figures are redrawn in the light palette";
-    f.s.sender.send(Rerendered{{FigureImage{"curve", "A curve", "", "<svg/>", tiny_image()}}, f.s.generation, false});
+    f.s.sender.send(Rerendered{{FigureImage{"curve", "A curve", "", "<svg/>", tiny_image()}}, f.s.generation, false,
+                               f.s.page()->rerender});
     drain_results(f.s);
     EXPECT_FALSE(f.s.page()->figures_dark);
     EXPECT_EQ(f.s.page()->figures.size(), 1u);
@@ -206,6 +207,65 @@ TEST(Figures, ARerenderOfAnOlderGenerationIsDropped) {
     drain_results(f.s);
     EXPECT_EQ(f.s.page()->figures.size(), 1u);
     EXPECT_TRUE(f.s.page()->figures_dark);
+}
+
+// Frames of a page whose figure cards offer a room (points) at a time (seconds).
+struct FitFrame {
+    float room;
+    double at;
+};
+
+TEST(FigureFit, FiguresAreRedrawnForARoomOnceItHolds) {
+    struct Case {
+        const char* name;
+        float drawn_for;  // the room the computed figures were drawn for; 0: not known
+        std::vector<FitFrame> frames;
+        int redraws;
+        float settled;  // the room new computations are drawn for
+        bool still_waiting;
+    } cases[] = {
+        {"drawn at the fixed scale, then for the room that held", 0, {{400, 0}, {400, 0.1}, {400, 0.31}, {400, 0.5}}, 1, 400, false},
+        {"drawn for the room already", 400, {{400, 0}, {400, 0.4}, {400, 1}}, 0, 400, false},
+        {"a window being resized redraws nothing", 400, {{400, 0}, {410, 0.1}, {420, 0.2}, {430, 0.3}, {440, 0.4}}, 0, 0, true},
+        {"once the resizing stops, one redraw", 400, {{400, 0}, {410, 0.1}, {440, 0.2}, {440, 0.45}, {440, 0.6}, {440, 2}}, 1, 440, false},
+        {"back to the room it was drawn for before it settled", 400, {{400, 0}, {500, 0.1}, {400, 0.2}, {400, 0.6}}, 0, 400, false},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        open_capability(f.s, kModelId, kFbeta, false);
+        Computed m = computed_with_figure(f.s.generation, f.s.dark);
+        m.fit = FigureFit{c.drawn_for, 1};
+        f.s.sender.send(std::move(m));
+        drain_results(f.s);
+        const int before = f.workers.attempts;
+        bool waiting = false;
+        for (const FitFrame& frame : c.frames) waiting = note_figure_fit(f.s, FigureFit{frame.room, 1}, frame.at);
+        EXPECT_EQ(f.workers.attempts - before, c.redraws) << c.name;
+        EXPECT_EQ(f.s.figure_fit.room, c.settled) << c.name;
+        EXPECT_EQ(waiting, c.still_waiting) << c.name;
+    }
+}
+
+TEST(FigureFit, OnlyTheNewestRedrawIsTaken) {
+    Fixture f;
+    f.s.dark = true;
+    open_capability(f.s, kModelId, kFbeta, false);
+    f.s.sender.send(computed_with_figure(f.s.generation, true));
+    drain_results(f.s);
+    switch_theme(f.s);  // the first redraw: light, at the fixed scale
+    const std::uint64_t first = f.s.page()->rerender;
+    note_figure_fit(f.s, FigureFit{400, 1}, 0);
+    note_figure_fit(f.s, FigureFit{400, 1}, 1);  // the second: light, for the room
+    const std::uint64_t second = f.s.page()->rerender;
+    ASSERT_NE(first, second);
+    auto image_of_width = [](std::uint32_t w) {
+        return std::make_shared<const RasterImage>(RasterImage{std::vector<std::uint8_t>(w * 4, 255), w, 1, 1});
+    };
+    f.s.sender.send(Rerendered{{FigureImage{"curve", "A curve", "", "<svg/>", image_of_width(400)}}, f.s.generation, false, second});
+    f.s.sender.send(Rerendered{{FigureImage{"curve", "A curve", "", "<svg/>", image_of_width(1040)}}, f.s.generation, false, first});
+    drain_results(f.s);
+    ASSERT_TRUE(f.s.page()->figures.at(0).texture);
+    EXPECT_EQ(f.s.page()->figures[0].texture->width, 400u) << "the late arrival of the older redraw is dropped";
 }
 
 TEST(Figures, ViewsKeepTexturesOnlyForImages) {

@@ -138,7 +138,7 @@ TEST(Frame, EveryViewDrawsAndAResultArrivesWithItsFigures) {
     m.result.solved = true;
     m.result.values.push_back({"fbeta", "F-beta score", "0.869565", "0.8695652173913043", ""});
     m.result.explanation = "What the number says.";
-    auto image = std::make_shared<const RasterImage>(RasterImage{std::vector<std::uint8_t>(1040 * 680 * 4), 1040, 680});
+    auto image = std::make_shared<const RasterImage>(RasterImage{std::vector<std::uint8_t>(1040 * 680 * 4), 1040, 680, 2});
     for (const char* slug : {"a", "b", "c"}) m.figures.push_back({slug, "Title", "Caption", "<svg/>", image});
     m.generation = s.generation;
     m.dark = s.dark;

@@ -91,14 +91,25 @@ TEST(PageColumn, CentredUpTo1180) {
     }
 }
 
-TEST(FigureDisplaySize, AtMostTheWidthAndOnePointSixTimesItsSize) {
+TEST(FigureDisplaySize, AtMostTheRoomAndOnePointSixTimesItsSizeAndPixelForPixelWhenDrawnForIt) {
     struct Case {
-        float available, width, height;
-    } cases[] = {{600, 600, 392.30769f}, {850, 832, 544}};
+        const char* name;
+        std::uint32_t tw, th;
+        float scale;
+        FigureFit fit;
+        float width, height;
+    } cases[] = {
+        {"drawn at scale 2, shown in less room", 1040, 680, 2, {600, 1}, 600, 392.30769f},
+        {"drawn at scale 2, at most 1.6 times its size", 1040, 680, 2, {850, 1}, 832, 544},
+        {"a fractional room is cut to whole points", 1040, 680, 2, {600.6f, 1}, 600, 392.30769f},
+        {"drawn for the room: pixel for pixel", 400, 262, 400.0f / 520, {400.4f, 1}, 400, 262},
+        {"drawn for the room on a doubled display", 800, 524, 800.0f / 520, {400, 2}, 400, 262},
+        {"drawn for another room: stretched to this one", 400, 262, 400.0f / 520, {500, 1}, 500, 327.5f},
+    };
     for (const Case& c : cases) {
-        const ImageSize s = figure_display_size(1040, 680, c.available);
-        EXPECT_FLOAT_EQ(s.width, c.width) << c.available;
-        EXPECT_FLOAT_EQ(s.height, c.height) << c.available;
+        const ImageSize s = figure_display_size(c.tw, c.th, c.scale, c.fit);
+        EXPECT_FLOAT_EQ(s.width, c.width) << c.name;
+        EXPECT_FLOAT_EQ(s.height, c.height) << c.name;
     }
 }
 

@@ -60,7 +60,7 @@ Computed figure_titled(std::string title, std::uint64_t generation) {
     Computed m;
     m.result.outcome = "SOLVED";
     m.result.solved = true;
-    auto image = std::make_shared<const RasterImage>(RasterImage{std::vector<std::uint8_t>(1040 * 680 * 4), 1040, 680});
+    auto image = std::make_shared<const RasterImage>(RasterImage{std::vector<std::uint8_t>(1040 * 680 * 4), 1040, 680, 2});
     m.figures.push_back({"a", std::move(title), "A caption.", "<svg/>", image});
     m.generation = generation;
     return m;

@@ -101,7 +101,7 @@ TEST(Workers, ComputeWorkerReportsWithGenerationAndPalette) {
         ASSERT_TRUE(form);
         if (c.first_value) form->rows[0].value_text = c.first_value;
         ComputeJob job{tx, *form, find_model_entry("data_science_ml"), [&] { ++repaints; }, c.generation, c.dark,
-                       fake.planner()};
+                       fake.planner(), {}};
         ASSERT_TRUE(spawn_worker([job = std::move(job)]() mutable { compute_worker(std::move(job)); }));
         std::vector<WorkerResult> got = receive(rx, 1);
         ASSERT_EQ(got.size(), 1u) << c.name;
@@ -130,7 +130,7 @@ TEST(Workers, AnExceptionInTheEngineBecomesInternalError) {
     form.key = "boom";
     form.model_id = "fixture_model";
     std::atomic<int> repaints = 0;
-    ComputeJob job{tx, form, &kThrowingEntry, [&] { ++repaints; }, 3, false, FakePlanner{}.planner()};
+    ComputeJob job{tx, form, &kThrowingEntry, [&] { ++repaints; }, 3, false, FakePlanner{}.planner(), {}};
     ASSERT_TRUE(spawn_worker([job = std::move(job)]() mutable { compute_worker(std::move(job)); }));
     std::vector<WorkerResult> got = receive(rx, 1);
     ASSERT_EQ(got.size(), 1u);
@@ -146,7 +146,7 @@ TEST(Workers, AnExceptionInTheEngineBecomesInternalError) {
     // The next computation works normally.
     std::optional<CapabilityForm> next = build_capability_form("ml_fbeta_score");
     ASSERT_TRUE(next);
-    ComputeJob again{tx, *next, find_model_entry("data_science_ml"), nullptr, 4, false, nullptr};
+    ComputeJob again{tx, *next, find_model_entry("data_science_ml"), nullptr, 4, false, nullptr, {}};
     ASSERT_TRUE(spawn_worker([job = std::move(again)]() mutable { compute_worker(std::move(job)); }));
     got = receive(rx, 1);
     ASSERT_EQ(got.size(), 1u);
@@ -158,7 +158,7 @@ TEST(Workers, TwoComputationsBothReport) {
     std::optional<CapabilityForm> form = build_capability_form("ml_cohen_kappa");
     ASSERT_TRUE(form);
     for (std::uint64_t generation : {1u, 2u}) {
-        ComputeJob job{tx, *form, find_model_entry("data_science_ml"), nullptr, generation, false, nullptr};
+        ComputeJob job{tx, *form, find_model_entry("data_science_ml"), nullptr, generation, false, nullptr, {}};
         ASSERT_TRUE(spawn_worker([job = std::move(job)]() mutable { compute_worker(std::move(job)); }));
     }
     std::vector<WorkerResult> got = receive(rx, 2);
@@ -168,21 +168,23 @@ TEST(Workers, TwoComputationsBothReport) {
     EXPECT_EQ(sum, 3u);
 }
 
-TEST(Workers, RerenderWorkerRedrawsInTheNewPalette) {
+TEST(Workers, RerenderWorkerRedrawsInTheNewPaletteAtTheSizeShown) {
     auto [tx, rx] = ResultChannel::make();
     const std::string svg = test::figure_svg(R"(<rect class="g" width="50" height="50"/>)", ".g{fill:#85828f}");
     FigureImage kept{"s", "T", "C", svg, nullptr};
     FigureImage broken{"b", "B", "C", "<svg", nullptr};
     std::atomic<int> repaints = 0;
-    RerenderJob job{tx, {kept, broken}, [&] { ++repaints; }, 9, true};
+    RerenderJob job{tx, {kept, broken}, [&] { ++repaints; }, 9, true, FigureFit{400, 1}, 5};
     ASSERT_TRUE(spawn_worker([job = std::move(job)]() mutable { rerender_figures_worker(std::move(job)); }));
     std::vector<WorkerResult> got = receive(rx, 1);
     ASSERT_EQ(got.size(), 1u);
     const Rerendered& m = std::get<Rerendered>(got[0]);
     EXPECT_EQ(m.generation, 9u);
+    EXPECT_EQ(m.serial, 5u);
     EXPECT_TRUE(m.dark);
     ASSERT_EQ(m.figures.size(), 2u);
     ASSERT_NE(m.figures[0].image, nullptr);
+    EXPECT_EQ(m.figures[0].image->width, 400u);
     EXPECT_EQ(test::pixel(*m.figures[0].image, 10, 10)[0], 0xb4);
     EXPECT_EQ(m.figures[0].svg, svg);
     EXPECT_EQ(m.figures[1].image, nullptr);

@@ -1,5 +1,6 @@
 #include "compute/compute_bridge.h"
 
+#include <algorithm>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,33 @@ TEST(ComputeBridge, ResultReading) {
     EXPECT_EQ(failed.message, "bad");
     EXPECT_TRUE(failed.assumptions.empty());
     EXPECT_FALSE(failed.explanation);
+}
+
+// Every output that shares its name with an input of its capability, read from the model: the
+// answer card labels it by what it means as a result, not by the input's description.
+TEST(ComputeBridge, OutputsNamedLikeInputsKeepTheirOwnMeaning) {
+    const ModelManifest* manifest = model_manifest("data_science_ml");
+    ASSERT_TRUE(manifest);
+    std::vector<std::string> keys;
+    for (const auto& [key, data] : manifest->caps) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    int shared = 0;
+    for (const std::string& key : keys) {
+        const CapData& data = manifest->caps.at(key);
+        std::optional<CapabilityForm> form = build_capability_form(key);
+        ASSERT_TRUE(form) << key;
+        for (const Output& o : data.outputs) {
+            auto row = std::find_if(form->rows.begin(), form->rows.end(), [&](const InputRow& r) { return r.name == o.symbol; });
+            if (row == form->rows.end()) continue;
+            ++shared;
+            const std::string result = R"({"outcome":"SOLVED","values":[[")" + o.symbol + R"(",1,""]]})";
+            ComputeResult r = read_result(result, *form, shipped(), qn::Json::object(), 0);
+            ASSERT_EQ(r.values.size(), 1u) << key;
+            EXPECT_EQ(r.values[0].label, o.meaning) << key << " " << o.symbol << " (input: " << row->label << ")";
+        }
+    }
+    // The one-hot encoding's categories, backpropagation's loss and the dense pass's output at least.
+    EXPECT_GE(shared, 3);
 }
 
 TEST(ComputeBridge, ExplanationFallsBackToTheShortTemplate) {

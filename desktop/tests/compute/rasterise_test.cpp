@@ -25,15 +25,21 @@ TEST(Rasterise, ImageSize) {
         std::string svg;
         float scale;
         std::uint32_t width, height;
+        FigureFit fit = {};
     };
     const Case cases[] = {
         {"figure at 1.0", figure_svg(""), 1.0f, 520, 340},
         {"figure at 2.0", figure_svg(""), 2.0f, 1040, 680},
         {"capped side", R"(<svg xmlns="http://www.w3.org/2000/svg" width="3000" height="10"/>)", 2.0f, 4096, 20},
         {"fraction rounds up", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10.2" height="0.1"/>)", 1.0f, 11, 1},
+        // Drawn for where it is shown, the scale given is passed over.
+        {"fitted to a card", figure_svg(""), 2.0f, 401, 263, {401.7f, 1}},
+        {"fitted to a card on a doubled display", figure_svg(""), 2.0f, 802, 525, {401, 2}},
+        {"fitted, at most 1.6 times its size", figure_svg(""), 1.0f, 832, 544, {2000, 1}},
+        {"fitted to a card of less than a point", figure_svg(""), 1.0f, 1, 1, {0.4f, 1}},
     };
     for (const Case& c : cases) {
-        std::optional<RasterImage> image = render_figure_svg(c.svg, false, c.scale);
+        std::optional<RasterImage> image = render_figure_svg(c.svg, false, c.scale, c.fit);
         ASSERT_TRUE(image) << c.name;
         EXPECT_EQ(image->width, c.width) << c.name;
         EXPECT_EQ(image->height, c.height) << c.name;
