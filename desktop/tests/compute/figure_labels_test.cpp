@@ -112,13 +112,17 @@ TEST(FigureLabels, WorkedExamplesSayOnlyWhatTheResultSays) {
             const std::string where = fig.slug + ": ";
             if (fig.title.starts_with("The points of ")) {
                 // A legend entry "name value" names a label list; any other names a drawn set.
-                for (const std::string& entry : texts_of(fig.svg, "qnp-lt")) {
+                for (std::string entry : texts_of(fig.svg, "qnp-lt")) {
+                    // A legend cut to its room keeps the start of the name.
+                    const bool cut = entry.ends_with("\u2026");
+                    if (cut) entry.resize(entry.size() - std::string("\u2026").size());
                     const std::string name = entry.substr(0, entry.find(' '));
                     const bool label = entry.find(' ') != std::string::npos &&
                                        std::find(label_lists.begin(), label_lists.end(), name) != label_lists.end();
+                    const std::string end = cut ? "" : " (";
                     const bool set = fig.title == "The points of " + entry + " in the plane" ||
-                                     fig.caption.find(": " + entry + " (") != std::string::npos ||
-                                     fig.caption.find(" Star: " + entry + " = ") != std::string::npos;
+                                     fig.caption.find(": " + entry + end) != std::string::npos ||
+                                     fig.caption.find(" Star: " + entry + (cut ? "" : " = ")) != std::string::npos;
                     if (!label && !set) faults.push_back(where + "legend entry \"" + entry + "\" names no labels");
                 }
                 const std::size_t sets = count_of(fig.caption, " points).") + (fig.caption.find(" Star: ") != std::string::npos);
@@ -136,7 +140,7 @@ TEST(FigureLabels, WorkedExamplesSayOnlyWhatTheResultSays) {
                 const std::vector<std::string> rows = texts_of(fig.svg, "qnp-lt", "text-anchor=\"end\"");
                 for (const std::vector<std::string>& labels : result_labels) {
                     // Labels that point at rows (cluster k is row k) name the rows from 0.
-                    const bool indices = labels.size() != rows.size() &&
+                    const bool indices = labels.size() > rows.size() &&
                                          std::all_of(labels.begin(), labels.end(), [&](const std::string& t) {
                                              return t.size() == 1 && t[0] >= '0' && t[0] < char('0' + rows.size());
                                          });

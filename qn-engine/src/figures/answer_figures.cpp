@@ -46,11 +46,11 @@ std::vector<std::string> numbered(std::size_t n) {
     return out;
 }
 
-// Rows that a result's labels point at (the clusters of k-means: label k is row k) are named
-// as the labels number them, from 0.
+// Rows that a result's labels point at (the clusters of k-means: each point's label k is row k)
+// are named as the labels number them, from 0. More labels than rows: one per sample.
 std::optional<std::vector<std::string>> indexed_rows(const FigureContext& ctx, std::size_t rows) {
     for (const ResultOutput& o : ctx.outputs) {
-        if (!o.labels || !o.value.is_array() || o.value.size() == rows || o.value.size() == 0) continue;
+        if (!o.labels || !o.value.is_array() || o.value.size() <= rows) continue;
         const std::optional<std::vector<double>> xs = json_numbers(o.value.items());
         if (!xs || !std::all_of(xs->begin(), xs->end(), [&](double x) {
                 return x >= 0 && x < static_cast<double>(rows) && x == std::trunc(x);
