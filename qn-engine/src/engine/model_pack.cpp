@@ -57,6 +57,7 @@ InputSpec read_input(const Json& o) {
     s.required = flag(o, "required", true);
     s.set_type(text_field(o, "type"));
     s.whole = flag(o, "whole", false);
+    s.labels = flag(o, "labels", false);
     s.choices = text_list(o, "choices");
     s.min = read_bound(o, "min");
     s.max = read_bound(o, "max");

@@ -1,5 +1,6 @@
 // The kinds that draw the answer as it is, without evaluating anything.
 #include <algorithm>
+#include <cmath>
 
 #include "qn/base/join.h"
 #include "qn/figures/charts.h"
@@ -45,6 +46,23 @@ std::vector<std::string> numbered(std::size_t n) {
     return out;
 }
 
+// Rows that a result's labels point at (the clusters of k-means: each point's label k is row k)
+// are named as the labels number them, from 0. More labels than rows: one per sample.
+std::optional<std::vector<std::string>> indexed_rows(const FigureContext& ctx, std::size_t rows) {
+    for (const ResultOutput& o : ctx.outputs) {
+        if (!o.labels || !o.value.is_array() || o.value.size() <= rows) continue;
+        const std::optional<std::vector<double>> xs = json_numbers(o.value.items());
+        if (!xs || !std::all_of(xs->begin(), xs->end(), [&](double x) {
+                return x >= 0 && x < static_cast<double>(rows) && x == std::trunc(x);
+            }))
+            continue;
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < rows; ++i) out.push_back(std::to_string(i));
+        return out;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 OptDraft matrix_output_figure(const FigureContext& ctx) {
@@ -59,7 +77,7 @@ OptDraft matrix_output_figure(const FigureContext& ctx) {
         const std::optional<std::vector<std::string>> categories = axis_names(ctx, C, true);
         const std::optional<std::vector<std::string>> classes =
             !categories && R == C ? axis_names(ctx, C, false) : std::nullopt;
-        const std::vector<std::string> row_labels = classes.value_or(numbered(R));
+        const std::vector<std::string> row_labels = classes ? *classes : indexed_rows(ctx, R).value_or(numbered(R));
         const std::vector<std::string> column_labels = categories ? *categories : classes.value_or(numbered(C));
         FigureDraft d;
         d.body = heat_cells(*rows, R, row_labels, column_labels, ctx.marker_line);

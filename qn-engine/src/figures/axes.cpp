@@ -166,6 +166,7 @@ void x_tick_labels(std::string& out, const Axis& x, const std::vector<double>& t
 struct PlacedLegend {
     std::string label, css_class;
     double x;
+    const LegendEntry* entry;
 };
 
 // The last four labelled entries, right-aligned at the frame's right edge, each label cut so
@@ -182,7 +183,7 @@ std::vector<PlacedLegend> place_legend(const std::vector<LegendEntry>& entries) 
     for (const LegendEntry* e : shown) {
         const std::string label = fit_width(truncate_chars(e->label, 22), kLegendStyle, room);
         x -= kLegendSwatch + text_width(label, kLegendStyle) + kLegendGap;
-        placed.push_back({label, e->css_class, x});
+        placed.push_back({label, e->css_class, x, e});
     }
     return placed;
 }
@@ -257,7 +258,10 @@ std::string path_data(const std::vector<OptPoint>& points, const Axis& x, const 
 
 void legend_row(std::string& out, const std::vector<LegendEntry>& entries) {
     for (const PlacedLegend& e : place_legend(entries)) {
-        out += "<rect class=\"" + e.css_class + "\" x=\"" + f1(e.x) + "\" y=\"28\" width=\"12\" height=\"10\"/>";
+        if (e.entry->swatch)
+            out += e.entry->swatch(e.x + kLegendSwatch / 2 - 2, 33);
+        else
+            out += "<rect class=\"" + e.css_class + "\" x=\"" + f1(e.x) + "\" y=\"28\" width=\"12\" height=\"10\"/>";
         out += "<text class=\"qnp-lt\" x=\"" + f1(e.x + kLegendSwatch) + "\" y=\"37\">" + xml_escape(e.label) + "</text>";
     }
 }

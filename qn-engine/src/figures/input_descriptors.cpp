@@ -54,6 +54,21 @@ bool whole_entry(const InputDescriptor& d, double v) {
     return d.spec && d.spec->whole && std::fabs(v) <= kMaxWholeInput && v == std::trunc(v);
 }
 
+// The classes present in any entered label list, ascending.
+std::vector<double> classes_present(const std::vector<InputDescriptor>& descriptors, const InputPairs& inputs) {
+    std::vector<double> out;
+    for (const auto& [name, value] : inputs) {
+        const InputDescriptor* d = descriptor_named(descriptors, name);
+        if (!d || !d->spec || !d->spec->labels) continue;
+        const std::optional<TypedInput> t = coerced_input(*d, value);
+        if (const auto* xs = t ? std::get_if<std::vector<double>>(&t->v) : nullptr)
+            for (double x : *xs)
+                if (std::isfinite(x) && std::find(out.begin(), out.end(), x) == out.end()) out.push_back(x);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 }  // namespace
 
 std::optional<TypedInput> coerced_input(const InputDescriptor& d, const InputValue& v) {
@@ -111,6 +126,7 @@ bool keep_sweep_input(const std::vector<std::string>& node_names, const std::vec
 std::vector<SweepInput> sweep_inputs(const std::vector<InputDescriptor>& descriptors, const InputPairs& inputs,
                                      std::uint64_t evaluations_left) {
     std::vector<SweepInput> S, E, M;
+    const std::vector<double> classes = classes_present(descriptors, inputs);
     for (const auto& [name, value] : inputs) {
         const InputDescriptor* d = descriptor_named(descriptors, name);
         if (!d) continue;
@@ -161,6 +177,10 @@ std::vector<SweepInput> sweep_inputs(const std::vector<InputDescriptor>& descrip
                 s.entries = *xs;
                 s.value = (*xs)[k];
                 s.integer = whole_entry(*d, s.value);
+                if (d->spec && d->spec->labels && s.integer) {
+                    s.labels = true;
+                    s.values = classes;
+                }
                 E.push_back(std::move(s));
             }
         } else if (d->type == "matrix") {

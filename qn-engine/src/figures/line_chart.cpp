@@ -162,9 +162,9 @@ std::string line_chart(const LineChart& c) {
     for (std::size_t i = 0; i < c.series.size(); ++i) {
         const LineSeries& s = c.series[i];
         const std::string d = path_data(s.points, x, *y);
-        if (!d.empty()) out += "<path class=\"" + palette_class("qnp-c", i) + "\" d=\"" + d + "\"/>";
+        if (!d.empty() && c.joined) out += "<path class=\"" + palette_class("qnp-c", i) + "\" d=\"" + d + "\"/>";
         const std::size_t present = std::count_if(s.points.begin(), s.points.end(), [](const OptPoint& p) { return p.has_value(); });
-        if (!c.discrete && present > kDotsUpTo) continue;
+        if (!c.discrete && c.joined && present > kDotsUpTo) continue;
         std::size_t seen = 0;
         for (const OptPoint& p : s.points) {
             if (!p) continue;

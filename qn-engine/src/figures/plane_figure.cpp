@@ -59,14 +59,74 @@ std::vector<Point> two_column_points(const Matrix& m) {
     return out;
 }
 
+// The marks that tell point sets apart, all hollow grey: no set takes a class colour.
+enum class Mark { Square, Diamond, Triangle, Cross, Star };
+constexpr Mark kSetMarks[] = {Mark::Square, Mark::Diamond, Mark::Triangle, Mark::Cross};
+
+std::string mark_element(Mark m, double x, double y, double scale) {
+    auto at = [&](double dx, double dy) { return f1(x + dx * scale) + "," + f1(y + dy * scale); };
+    switch (m) {
+        case Mark::Square:
+            return "<rect class=\"qnp-k\" x=\"" + f1(x - 6 * scale) + "\" y=\"" + f1(y - 6 * scale) + "\" width=\"" +
+                   f1(12 * scale) + "\" height=\"" + f1(12 * scale) + "\"/>";
+        case Mark::Diamond:
+            return "<path class=\"qnp-k\" d=\"M" + at(0, -7) + " L" + at(7, 0) + " L" + at(0, 7) + " L" + at(-7, 0) + " Z\"/>";
+        case Mark::Triangle:
+            return "<path class=\"qnp-k\" d=\"M" + at(0, -7) + " L" + at(7, 6) + " L" + at(-7, 6) + " Z\"/>";
+        case Mark::Cross:
+            return "<path class=\"qnp-k\" d=\"M" + at(-6, -6) + " L" + at(6, 6) + " M" + at(-6, 6) + " L" + at(6, -6) + "\"/>";
+        case Mark::Star:
+            break;
+    }
+    return "<path class=\"qnp-k\" d=\"M" + at(0, -9) + " L" + at(8, 6) + " L" + at(-8, -3) + " L" + at(8, -3) + " L" +
+           at(-8, 6) + " Z\"/>";
+}
+
+LegendEntry mark_entry(const std::string& name, Mark m) {
+    return {name, "qnp-k", [m](double x, double y) { return mark_element(m, x, y, 0.7); }};
+}
+
+// A vector input that holds one value per feature, column or sample is a list of parameters,
+// not a place in the plane of the points.
+bool per_feature(const std::vector<InputDescriptor>& descriptors, const std::string& name) {
+    const InputDescriptor* d = descriptor_named(descriptors, name);
+    if (!d) return false;
+    const std::string words = " " + d->label + " ";
+    return words.find(" per ") != std::string::npos || words.find(" each ") != std::string::npos;
+}
+
+// The entries of a two-entry output, when it is one.
+std::optional<Point> output_pair(const std::vector<ResultOutput>& outputs, std::string_view name) {
+    for (const ResultOutput& o : outputs)
+        if (o.name == name && o.value.is_array() && o.value.size() == 2)
+            if (std::optional<std::vector<double>> xs = json_numbers(o.value.items())) return Point{(*xs)[0], (*xs)[1]};
+    return std::nullopt;
+}
+
+std::optional<double> output_number(const std::vector<ResultOutput>& outputs, std::string_view name) {
+    for (const ResultOutput& o : outputs)
+        if (o.name == name) return finite_number(o.value);
+    return std::nullopt;
+}
+
+std::optional<double> input_number(const InputPairs& inputs, std::string_view name) {
+    for (const auto& [n, value] : inputs)
+        if (n == name) {
+            if (std::optional<std::string> t = scalar_text(value))
+                if (std::optional<NumberText> num = parse_number_text(*t)) return num->value;
+            return std::nullopt;
+        }
+    return std::nullopt;
+}
+
 OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const NamedPoints& set,
                     const std::vector<PlaneVector>& vectors) {
     const std::size_t n = set.points.size();
-    // Class labels: an answer list of one label per row, else an entered vector of that length.
+    // Colours say which class a point is in: only a list declared as labels gives them.
     std::optional<std::string> label_source;
     std::vector<std::string> labels;
     for (const ResultOutput& o : ctx.outputs) {
-        if (!o.value.is_array() || o.value.size() != n) continue;
+        if (!o.labels || !o.value.is_array() || o.value.size() != n) continue;
         const auto items = o.value.items();
         if (!std::all_of(items.begin(), items.end(), [](const Json& j) { return j.is_number() || j.is_string(); })) continue;
         for (const Json& j : items) {
@@ -82,7 +142,9 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
     }
     if (!label_source)
         for (const auto& [name, value] : inputs) {
-            const std::optional<TypedInput> t = coerced(ctx.descriptors, name, value);
+            const InputDescriptor* d = descriptor_named(ctx.descriptors, name);
+            if (!d || !d->spec || !d->spec->labels) continue;
+            const std::optional<TypedInput> t = coerced_input(*d, value);
             const auto* xs = t ? std::get_if<std::vector<double>>(&t->v) : nullptr;
             if (!xs || xs->size() != n) continue;
             for (double x : *xs) labels.push_back(sig4(x));
@@ -92,30 +154,41 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
 
     std::vector<NamedPoints> squares;
     for (const ResultOutput& o : ctx.outputs)
-        if (std::optional<MatrixRows> rows = matrix_rows(o.value); rows && rows->front().size() == 2)
+        if (std::optional<MatrixRows> rows = matrix_rows(o.value); rows && rows->front().size() == 2) {
+            // A transformed copy of the points lives in other units: not in this plane.
+            if (rows->size() == n) continue;
             squares.push_back({o.name, two_column_points(*rows)});
+        }
     for (const auto& [name, value] : inputs) {
         const std::optional<TypedInput> t = coerced(ctx.descriptors, name, value);
         const auto* m = t ? std::get_if<Matrix>(&t->v) : nullptr;
         if (m && !m->empty() && m->front().size() == 2 && m->size() < kSquareInputRowsBelow && name != set.name)
             squares.push_back({name, two_column_points(*m)});
     }
+    if (squares.size() > std::size(kSetMarks)) squares.resize(std::size(kSetMarks));
     std::vector<const PlaneVector*> stars;
     const PlaneVector* w = nullptr;
     for (const PlaneVector& v : vectors) {
-        if (v.name != "w")
+        if (v.name == "w") {
+            if (!w) w = &v;
+        } else if (!per_feature(ctx.descriptors, v.name)) {
             stars.push_back(&v);
-        else if (!w)
-            w = &v;
-    }
-    std::optional<double> b;
-    for (const auto& [name, value] : inputs)
-        if (name == "b") {
-            if (std::optional<std::string> t = scalar_text(value))
-                if (std::optional<NumberText> num = parse_number_text(*t)) b = num->value;
-            break;
         }
-    const bool line = w && b;
+    }
+    // The boundary between the classes: the learned one when the result has it, else the
+    // entered one; only where the points are classes.
+    std::optional<std::pair<Point, double>> boundary;
+    bool learned = false;
+    if (label_source) {
+        const std::optional<Point> w_new = output_pair(ctx.outputs, "w_new");
+        const std::optional<double> b_new = output_number(ctx.outputs, "b_new");
+        if (w_new && b_new) {
+            boundary = {*w_new, *b_new};
+            learned = true;
+        } else if (const std::optional<double> b = input_number(inputs, "b"); w && b) {
+            boundary = {Point{w->x, w->y}, *b};
+        }
+    }
 
     std::vector<double> xs, ys;
     auto add = [&](const Point& p) {
@@ -138,50 +211,54 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
             colour[i] = static_cast<std::size_t>(it - distinct.begin());
         }
     std::vector<LegendEntry> legend;
+    const bool other_sets = !squares.empty() || !stars.empty();
     if (label_source && !distinct.empty() && distinct.size() <= kLegendMax)
         for (std::size_t k = 0; k < distinct.size(); ++k)
             legend.push_back({*label_source + " " + distinct[k], palette_class("qnp-d", k)});
+    else if (other_sets)
+        legend.push_back({set.name, "qnp-d"});
+    for (std::size_t k = 0; k < squares.size(); ++k) legend.push_back(mark_entry(squares[k].name, kSetMarks[k]));
+    for (const PlaneVector* s : stars) legend.push_back(mark_entry(s->name, Mark::Star));
 
     std::string body;
     draw_axes(body, f.x, f.y, "First column", "Second column", ctx.marker_line, legend);
     body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath><g clip-path=\"url(#CLIPID)\">";
-    if (line) {
-        const double w1 = w->x, w2 = w->y;
+    bool line_drawn = false;
+    if (boundary) {
+        const double w1 = boundary->first.x, w2 = boundary->first.y, b = boundary->second;
         std::optional<std::pair<Point, Point>> ends;
         if (std::fabs(w2) > kTinyW)
-            ends = {Point{f.x.low, -(w1 * f.x.low + *b) / w2}, Point{f.x.high, -(w1 * f.x.high + *b) / w2}};
+            ends = {Point{f.x.low, -(w1 * f.x.low + b) / w2}, Point{f.x.high, -(w1 * f.x.high + b) / w2}};
         else if (std::fabs(w1) > kTinyW)
-            ends = {Point{-*b / w1, f.y.low}, Point{-*b / w1, f.y.high}};
-        if (ends)
+            ends = {Point{-b / w1, f.y.low}, Point{-b / w1, f.y.high}};
+        if (ends) {
             body += "<line class=\"qnp-c4\" stroke-dasharray=\"6 4\" x1=\"" + f1(f.px(ends->first.x)) + "\" y1=\"" +
                     f1(f.py(ends->first.y)) + "\" x2=\"" + f1(f.px(ends->second.x)) + "\" y2=\"" + f1(f.py(ends->second.y)) +
                     "\"/>";
+            line_drawn = true;
+        }
     }
     for (std::size_t i = 0; i < n; ++i) {
         body += "<circle class=\"" + palette_class("qnp-d", colour[i]) + "\" cx=\"" + f1(f.px(set.points[i].x)) + "\" cy=\"" +
                 f1(f.py(set.points[i].y)) + "\" r=\"5\"/>";
     }
-    for (const NamedPoints& s : squares)
-        for (std::size_t i = 0; i < s.points.size() && i < kSquaresDrawn; ++i)
-            body += "<rect class=\"qnp-k\" x=\"" + f1(f.px(s.points[i].x) - 6) + "\" y=\"" + f1(f.py(s.points[i].y) - 6) +
-                    "\" width=\"12\" height=\"12\"/>";
-    for (const PlaneVector* s : stars) {
-        const double X = f.px(s->x), Y = f.py(s->y);
-        body += "<path class=\"qnp-m\" d=\"M" + f1(X) + "," + f1(Y - 9) + " L" + f1(X + 8) + "," + f1(Y + 6) + " L" +
-                f1(X - 8) + "," + f1(Y - 3) + " L" + f1(X + 8) + "," + f1(Y - 3) + " L" + f1(X - 8) + "," + f1(Y + 6) +
-                " Z\"/>";
-    }
+    for (std::size_t k = 0; k < squares.size(); ++k)
+        for (std::size_t i = 0; i < squares[k].points.size() && i < kSquaresDrawn; ++i)
+            body += mark_element(kSetMarks[k], f.px(squares[k].points[i].x), f.py(squares[k].points[i].y), 1);
+    for (const PlaneVector* s : stars) body += mark_element(Mark::Star, f.px(s->x), f.py(s->y), 1);
     body += "</g>";
 
+    static constexpr const char* kMarkNames[] = {"Squares", "Diamonds", "Triangles", "Crosses"};
     FigureDraft d;
     d.title = "The points of " + set.name + " in the plane";
     d.body = std::move(body);
     d.caption = "The " + std::to_string(n) + " rows of " + set.name + " as points (first column across, second up)" +
                 (label_source ? ", coloured by " + *label_source : std::string()) + ".";
-    for (const NamedPoints& s : squares)
-        d.caption += " Squares: " + s.name + " (" + std::to_string(s.points.size()) + " points).";
+    for (std::size_t k = 0; k < squares.size(); ++k)
+        d.caption += std::string(" ") + kMarkNames[k] + ": " + squares[k].name + " (" +
+                     std::to_string(squares[k].points.size()) + " points).";
     for (const PlaneVector* s : stars) d.caption += " Star: " + s->name + " = (" + sig4(s->x) + ", " + sig4(s->y) + ").";
-    if (line) d.caption += " Line: where w.x + b = 0.";
+    if (line_drawn) d.caption += learned ? " Line: where w_new.x + b_new = 0." : " Line: where w.x + b = 0.";
     return d;
 }
 
@@ -217,6 +294,21 @@ OptDraft vector_mode(const FigureContext& ctx, std::vector<PlaneVector> vectors)
         if (o.labels || !o.value.is_array() || o.value.size() < 1 || o.value.size() > kMaxPoints) continue;
         const std::optional<std::vector<double>> xs = json_numbers(o.value.items());
         if (xs && xs->size() == 2) vectors.push_back({o.name, (*xs)[0], (*xs)[1], true});
+    }
+    // One quantity per plane: an entered vector and its new value ("w" and "w_new"), the
+    // primary answer's pair first. Gradients, moments and biases are other units: left out.
+    {
+        std::optional<std::pair<PlaneVector, PlaneVector>> pair;
+        for (const PlaneVector& a : vectors) {
+            if (!a.answer || !a.name.ends_with("_new")) continue;
+            const std::string before = a.name.substr(0, a.name.size() - 4);
+            const auto in = std::find_if(vectors.begin(), vectors.end(), [&](const PlaneVector& v) { return !v.answer && v.name == before; });
+            if (in == vectors.end()) continue;
+            if (!pair || a.name == ctx.primary) pair = {*in, a};
+            if (a.name == ctx.primary) break;
+        }
+        if (!pair) return std::nullopt;
+        vectors = {pair->first, pair->second};
     }
     const auto first_answer = std::find_if(vectors.begin(), vectors.end(), [](const PlaneVector& v) { return v.answer; });
     if (first_answer != vectors.end()) {

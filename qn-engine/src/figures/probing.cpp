@@ -38,6 +38,12 @@ bool ends_with(std::string_view s, std::string_view tail) {
 std::vector<Probe> probe_lists(const SweepInput& in) {
     const double v = in.value;
     std::vector<Probe> lists;
+    if (in.labels && in.values) {
+        Probe classes{Style::Plain, {}, {}};
+        for (double x : *in.values)
+            if (x != v) classes.values.push_back(x);
+        return {std::move(classes)};
+    }
     if (!in.integer) {
         if (v != 0) {
             for (auto [a, b] : {std::pair{0.6, 1.4}, {0.9, 1.1}, {0.99, 1.01}}) lists.push_back({Style::Plain, {}, {a * v, b * v}});
@@ -166,7 +172,7 @@ std::vector<SweepInput> ranked_sweep_inputs(EvalBudget& budget, const FigureCont
             if (evaluations_left(budget) < kKeepForFigures || (made >= kEvalsPerInput && !wide)) break;
             std::vector<ProbePoint> points;
             for (double x : list.values) {
-                if (in.integer && !wide && (x < lo || x > hi || x == in.value)) continue;
+                if (in.integer && !wide && ((!in.labels && (x < lo || x > hi)) || x == in.value)) continue;
                 if (wide) {
                     if (points.size() >= kWidePoints || evaluations_left(budget) < kKeepForFigures) break;
                     if ((in.min && x < *in.min) || (in.max && x > *in.max)) continue;

@@ -116,13 +116,24 @@ OptDraft every_entry(const FigureContext& ctx, const std::vector<NumericList>& l
             whole(l.values) == whole(l0.values) && names_alike(l.output->name, l0.output->name))
             group.push_back(&l);
     const std::size_t n = l0.values.size();
+    // Entries named as the result names them: by its labels of the same length (the classes
+    // that per-class values belong to), else by its texts, else counted from 1.
     std::vector<std::string> categories;
-    for (const ResultOutput& o : ctx.outputs)
-        if (o.value.is_array() && o.value.size() == n &&
-            std::all_of(o.value.items().begin(), o.value.items().end(), [](const Json& j) { return j.is_string(); })) {
-            for (const Json& j : o.value.items()) categories.push_back(truncate_chars(*j.as_string(), 10));
+    std::string x_label = "Entry";
+    for (const bool by_labels : {true, false}) {
+        for (const ResultOutput& o : ctx.outputs) {
+            if (!o.value.is_array() || o.value.size() != n || o.labels != by_labels) continue;
+            const auto items = o.value.items();
+            if (by_labels ? !std::all_of(items.begin(), items.end(), [](const Json& j) { return j.is_string() || finite_number(j); })
+                          : !std::all_of(items.begin(), items.end(), [](const Json& j) { return j.is_string(); }))
+                continue;
+            for (const Json& j : items)
+                categories.push_back(truncate_chars(j.is_string() ? *j.as_string() : sig4(*finite_number(j)), 10));
+            if (by_labels) x_label = capitalize_first(o.meaning.empty() ? o.name : o.meaning);
             break;
         }
+        if (!categories.empty()) break;
+    }
     if (categories.empty())
         for (std::size_t i = 1; i <= n; ++i) categories.push_back(std::to_string(i));
     const std::string y_label = group.size() == 1 ? list_label(ctx.outputs, l0)
@@ -133,7 +144,7 @@ OptDraft every_entry(const FigureContext& ctx, const std::vector<NumericList>& l
     if (n <= kBarsUpTo) {
         std::vector<BarSeries> bars;
         for (const NumericList* l : group) bars.push_back({l->output->name, {l->values.begin(), l->values.end()}});
-        d.body = bar_chart(categories, bars, {}, "Entry", y_label, ctx.marker_line);
+        d.body = bar_chart(categories, bars, {}, x_label, y_label, ctx.marker_line);
     } else {
         LineChart c;
         for (const NumericList* l : group) {

@@ -24,6 +24,7 @@ constexpr std::size_t kYLabelShort = 35;
 constexpr std::size_t kMinContinuousAnswers = 8;
 constexpr std::size_t kMinDiscreteAnswers = 3;
 constexpr std::size_t kMinDiscreteComplete = 2;  // enough when they are every value the range admits
+constexpr std::size_t kMaxBarValues = 3;
 
 struct SweepPoint {
     std::vector<std::optional<double>> values;
@@ -131,6 +132,23 @@ bool every_value_sampled(const SweepInput& in, const std::vector<double>& sample
     return true;
 }
 
+// The answered values of a short discrete sweep as bars, one per value.
+std::string value_bars(const LineChart& chart, const SweepInput& in, const std::vector<const SweepPoint*>& answered) {
+    std::vector<std::string> categories;
+    std::vector<std::size_t> highlights;
+    for (std::size_t k = 0; k < answered.size(); ++k) {
+        categories.push_back(sig4(answered[k]->x));
+        if (answered[k]->x == in.value) highlights.push_back(k);
+    }
+    std::vector<BarSeries> series;
+    for (std::size_t j = 0; j < in.series.size(); ++j) {
+        BarSeries s{display_label(in.series[j]), {}};
+        for (const SweepPoint* p : answered) s.values.push_back(p->values[j]);
+        if (std::any_of(s.values.begin(), s.values.end(), [](const auto& v) { return v.has_value(); })) series.push_back(std::move(s));
+    }
+    return bar_chart(categories, series, highlights, chart.x_label, chart.y_label, chart.marker_line);
+}
+
 }  // namespace
 
 OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepInput& in, std::size_t count) {
@@ -149,7 +167,7 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
         if (!discrete && samples.size() < kMinContinuousAnswers) return std::nullopt;
         sw.pass(samples);
         if (!discrete && !in.values) sw.zoom();
-        complete = discrete && !sw.cut && every_value_sampled(in, samples);
+        complete = discrete && !sw.cut && (in.labels || every_value_sampled(in, samples));
     }
 
     std::vector<const SweepPoint*> answered;
@@ -235,6 +253,12 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     chart.discrete = discrete;
     chart.whole_x = in.integer;
     chart.log_x_allowed = in.positive_only;
+    // Classes have nothing between them: dots, never a line through values that do not exist.
+    chart.joined = !in.labels && std::none_of(in.series.begin(), in.series.end(), [&](const SeriesRef& r) {
+        return std::any_of(base.begin(), base.end(), [&](const ResultOutput& o) { return o.name == r.name && o.labels; });
+    });
+    // Two or three values are compared, not followed: one bar each, the entered one highlighted.
+    const bool bars = discrete && !chart.series.empty() && answered.size() <= kMaxBarValues;
 
     std::string output_text, title_text;
     const std::vector<std::string> symbols = title_symbols(ctx);
@@ -251,7 +275,7 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     FigureDraft d;
     d.title = truncate_keeping_entry(title_text, 60) + " as " +
               lower_first(truncate_keeping_entry(in.label, 50)) + " varies";
-    d.body = line_chart(chart);
+    d.body = bars ? value_bars(chart, in, answered) : line_chart(chart);
     d.caption = capitalize_first(stripped) + " as " + swept_name(in) + " runs from " + sig4(xmin) + " to " + sig4(xmax) +
                 unit_suffix + ", every other input as you entered it (" + std::to_string(answered.size()) + " solutions).";
     const std::size_t no_answer =
@@ -265,9 +289,9 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
         d.caption += " " + std::to_string(slow) + " value" + (slow == 1 ? "" : "s") +
                      " that would take too long to compute here " + (slow == 1 ? "is" : "are") + " left out.";
     if (marked)
-        d.caption += " Marked: your " + swept_name(in) + " = " + sig4(v) + unit_suffix + " gives " +
+        d.caption += std::string(bars ? " Highlighted" : " Marked") + ": your " + swept_name(in) + " = " + sig4(v) + unit_suffix + " gives " +
                      display_label(in.series.front()) + " = " + sig4(uy) + ".";
-    if (shading)
+    if (shading && !bars)
         d.caption += " Shaded by " + lower_first(output_label(base, *in.shade_output)) + ": " + join_texts(labels, ", ") + ".";
     return d;
 }

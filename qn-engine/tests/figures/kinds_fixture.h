@@ -72,10 +72,13 @@ inline const ModelPack& kinds_pack() {
         // Inside the disc a^2 + b^2 < 8: a yes/no answer over two inputs.
         p.procedures.push_back(procedure("fx_grid", {input("a", "number"), input("b", "number")},
                                          {{"inside", "number", "inside the disc", nullptr}}));
+        InputSpec classes = input("y", "vector", "number", "class labels");
+        classes.whole = classes.labels = true;
         p.procedures.push_back(procedure("fx_plane",
-                                         {input("X", "matrix"), input("y", "vector"), input("w", "vector"),
-                                          input("b", "number"), input("q", "vector"), input("C", "matrix"),
-                                          input("g", "edges")},
+                                         {input("X", "matrix"), classes, input("w", "vector"), input("b", "number"),
+                                          input("q", "vector", "number", "query point"), input("C", "matrix"),
+                                          input("g", "edges"), input("gamma", "vector", "number", "scale per feature"),
+                                          input("v", "vector")},
                                          {{"pred", "number", "", nullptr}}));
         p.native = [](std::string_view key, const TypedInputs& in) -> NativeOutcome {
             ++native_calls();

@@ -246,7 +246,7 @@ TEST(PlaneKind, PointsWithClassesSquaresStarsAndLine) {
     const InputPairs inputs = {{"X", InputValue::text("0 0; 1 1; 2 0; 3 1")}, {"C", InputValue::text("5 5; 6 6")},
                                {"w", InputValue::text("1, 0")},            {"b", InputValue::text("-2 m")},
                                {"q", InputValue::text("1.5, 0.5")}};
-    const auto d = plane_figure(plane_context(inputs, {{"pred", "", "", parse_json("[0, 1, 0, 1]").value()}}));
+    const auto d = plane_figure(plane_context(inputs, {{"pred", "", "", parse_json("[0, 1, 0, 1]").value(), true}}));
     ASSERT_TRUE(d.has_value());
     EXPECT_EQ(d->title, "The points of X in the plane");
     EXPECT_EQ(d->caption,
@@ -268,11 +268,12 @@ TEST(PlaneKind, ModesAndRefusals) {
     const InputPairs two_rows = {{"X", InputValue::text("0 0; 1 1")}, {"q", InputValue::text("1, 2")}};
     EXPECT_FALSE(plane_figure(plane_context(two_rows, {{"pred", "", "", Json(1)}})).has_value());
     const auto vectors = plane_figure(plane_context(
-        two_rows, {{"pred", "", "", parse_json("[3, 4]").value()}, {"zero", "", "", parse_json("[0, -0.0]").value()}}));
+        two_rows, {{"pred", "", "", parse_json("[3, 4]").value()}, {"q_new", "", "", parse_json("[3, 4]").value()}}));
     ASSERT_TRUE(vectors.has_value());
     EXPECT_EQ(vectors->title, "The vectors in the plane");
-    EXPECT_EQ(vectors->caption,
-              "Each vector drawn from the origin: q = (1, 2), pred = (3, 4) (answers drawn bold). Zero (not drawn): zero.");
+    EXPECT_EQ(vectors->caption, "Each vector drawn from the origin: q = (1, 2), q_new = (3, 4) (answers drawn bold).");
+    // A new value of zero leaves one arrow: no plane.
+    EXPECT_FALSE(plane_figure(plane_context(two_rows, {{"q_new", "", "", parse_json("[0, -0.0]").value()}})).has_value());
     // An edge list among the inputs: the network figure's business.
     const InputPairs with_edges = {{"X", InputValue::text("0 0; 1 1; 2 2")}, {"g", InputValue::text("a-b")}};
     EXPECT_FALSE(plane_figure(plane_context(with_edges, {})).has_value());
@@ -388,13 +389,13 @@ TEST(SeriesKind, LabelListsAreNoQuantities) {
     ctx.outputs = {classes};
     EXPECT_FALSE(series_figure(ctx).has_value());
 
-    const InputPairs none;
-    const auto plane = plane_figure(plane_context(none, {classes, {"weights", "", "", parse_json("[0.75, 1.5]").value()}}));
-    EXPECT_FALSE(plane.has_value());  // one arrow left: no plane
+    const InputPairs q = {{"q", InputValue::text("1, 2")}};
+    classes.name = "q_new";
+    EXPECT_FALSE(plane_figure(plane_context(q, {classes})).has_value());  // one arrow left: no plane
     classes.labels = false;
-    const auto both = plane_figure(plane_context(none, {classes, {"weights", "", "", parse_json("[0.75, 1.5]").value()}}));
+    const auto both = plane_figure(plane_context(q, {classes}));
     ASSERT_TRUE(both.has_value());
-    EXPECT_TRUE(has(both->caption, "classes = (0, 1)"));
+    EXPECT_TRUE(has(both->caption, "q_new = (0, 1)"));
 }
 
 TEST(SeriesKind, EveryEntryForms) {

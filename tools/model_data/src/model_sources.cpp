@@ -228,6 +228,9 @@ private:
             if (in.contains(key) && type != InputType::Matrix) add(member_path(path, key), "only a matrix input has rows and columns");
         if (in.contains("whole") && type != InputType::Vector && type != InputType::Matrix)
             add(member_path(path, "whole"), "only a vector or matrix input marks its entries whole");
+        // Labels name classes: whole numbers, one per sample.
+        if (in.contains("labels") && (type != InputType::Vector || !in["whole"].as_bool().value_or(false)))
+            add(member_path(path, "labels"), "only a vector input of whole entries holds labels");
         if (in.contains("min") && in.contains("max") && *in["min"].as_double() > *in["max"].as_double())
             add(member_path(path, "max"), "is below min");
         if (in.contains("min_length") && in.contains("max_length") && *in["min_length"].as_int64() > *in["max_length"].as_int64())

@@ -188,6 +188,7 @@ constexpr Field kInputFields[] = {
     {"required", &kBool},
     {"type", &kInputType},
     {"whole", &kBool, false},
+    {"labels", &kBool, false},
     {"choices", &kStrings, false},
     {"min", &kNumber, false},
     {"max", &kNumber, false},

@@ -37,7 +37,7 @@ TEST(EmbeddedDocuments, DistributionListsTopKAccuracyWithItsInputs) {
     const Json& inputs = (*topk)["inputs"];
     ASSERT_EQ(inputs.size(), 3u);
     EXPECT_EQ(inputs[0].to_string(),
-              R"j({"kind":"number","max_length":500,"meaning":"true class index of each sample (0 to K-1)","min_length":1,"required":true,"symbol":"y_true","type":"vector","whole":true})j");
+              R"j({"kind":"number","labels":true,"max_length":500,"meaning":"true class index of each sample (0 to K-1)","min_length":1,"required":true,"symbol":"y_true","type":"vector","whole":true})j");
     EXPECT_EQ(inputs[1]["symbol"].as_string(), "S");
     EXPECT_EQ(inputs[1]["type"].as_string(), "matrix");
     EXPECT_EQ(inputs[2]["symbol"].as_string(), "k");

@@ -112,6 +112,12 @@ const BadSource kBadSources[] = {
      {"capabilities/ml_toy.json: procedure.inputs[1].whole: only a vector or matrix input marks its entries whole"}},
     {"whole written as a number", kToy, R"("type": "vector",)", R"("type": "vector", "whole": 1,)",
      {"capabilities/ml_toy.json: procedure.inputs[0].whole: expected a boolean, found a number"}},
+    {"labels on an integer input", kToy, R"("type": "integer", "min": 1)", R"("type": "integer", "labels": true, "min": 1)",
+     {"capabilities/ml_toy.json: procedure.inputs[1].labels: only a vector input of whole entries holds labels"}},
+    {"labels on entries not declared whole", kToy, R"("type": "vector",)", R"("type": "vector", "labels": true,)",
+     {"capabilities/ml_toy.json: procedure.inputs[0].labels: only a vector input of whole entries holds labels"}},
+    {"labels written as a number", kToy, R"("type": "vector",)", R"("type": "vector", "whole": true, "labels": 1,)",
+     {"capabilities/ml_toy.json: procedure.inputs[0].labels: expected a boolean, found a number"}},
     {"columns limit written as a float", kToy, R"("max_length": 500 })", R"("max_length": 500, "max_cols": 1.5 })",
      {"capabilities/ml_toy.json: procedure.inputs[0].max_cols: expected a non-negative whole number"}},
     {"key unlike the file", kToy, R"("key": "ml_toy")", R"("key": "ml_tory")",
@@ -301,7 +307,7 @@ TEST_F(ToyModel, DocumentsFollowTheirFormats) {
 // The marks of whole-number entries and of label lists go through the distribution into the
 // engine's records.
 TEST_F(ToyModel, MarksReachTheEngine) {
-    edit(kToy, R"("type": "vector",)", R"("type": "vector", "whole": true,)");
+    edit(kToy, R"("type": "vector",)", R"("type": "vector", "whole": true, "labels": true,)");
     edit(kToy, R"("kind": "number", "meaning": "the sum")", R"("kind": "number", "labels": true, "meaning": "the sum")");
     auto sources = read_model_sources(dir_);
     ASSERT_TRUE(sources.ok()) << sources.error().message;
@@ -312,6 +318,8 @@ TEST_F(ToyModel, MarksReachTheEngine) {
     ASSERT_EQ(toy->inputs.size(), 2u);
     EXPECT_TRUE(toy->inputs[0].whole);
     EXPECT_FALSE(toy->inputs[1].whole);  // absent: not whole
+    EXPECT_TRUE(toy->inputs[0].labels);
+    EXPECT_FALSE(toy->inputs[1].labels);
     ASSERT_EQ(toy->outputs.size(), 1u);
     EXPECT_TRUE(toy->outputs[0].labels);
 }

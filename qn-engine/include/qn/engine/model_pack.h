@@ -48,6 +48,7 @@ struct InputSpec {
     // As the data writes it (maybe empty): messages show it, and an Other type is known only by it.
     std::string type_text;
     bool whole = false;  // a vector's or matrix's entries are whole numbers (labels, counts, sizes)
+    bool labels = false; // a vector of class or cluster labels, one per sample
     std::vector<std::string> choices;
     std::optional<Bound> min, max;
     std::optional<std::uint64_t> min_length, max_length;

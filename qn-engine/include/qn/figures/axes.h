@@ -2,6 +2,7 @@
 // ticks, the path of a series of points, the legend row and the marker line above the frame.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,8 @@ using OptPoint = std::optional<Point>;
 
 struct LegendEntry {
     std::string label, css_class;
+    // Draws the entry's own mark centred at (x, y) instead of a box of css_class.
+    std::function<std::string(double x, double y)> swatch = {};
 };
 
 double axis_position(const Axis& axis, double value);

@@ -32,6 +32,7 @@ struct LineChart {
     bool discrete = false;  // separate steps: pad the x range, always draw dots
     bool log_x_allowed = false;
     bool whole_x = false;  // x takes whole numbers only: whole-number ticks
+    bool joined = true;    // false: dots alone, for values with nothing between them (classes)
 };
 
 std::string line_chart(const LineChart& chart);

@@ -54,6 +54,7 @@ struct SweepInput {
     bool signed_ = false;
     bool positive_only = false;
     bool search_outward = false;
+    bool labels = false;  // an entry of a label list: runs over the classes in `values` only
 };
 
 // What the planner hands every kind; built once, then only read.
