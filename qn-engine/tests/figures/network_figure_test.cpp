@@ -220,7 +220,7 @@ TEST(NetworkKind, NamesOfNodes) {
     const auto d = network_figure(graph_context(
         {}, R"({"edges": [[1, "Berlin"], [true, null], [[1, 2], "Rome"], ["R&D", "B", "ignored"]]})"));
     ASSERT_TRUE(d.has_value());
-    for (const char* label : {">1</text>", ">B...</text>", ">true</text>", ">null</text>", ">[...</text>", ">Rome</text>",
+    for (const char* label : {">1</text>", ">Ber\u2026</text>", ">true</text>", ">null</text>", ">[1,\u2026</text>", ">Rome</text>",
                               ">R&amp;D</text>", ">B</text>"})
         EXPECT_TRUE(has(d->body, label)) << label;
     EXPECT_EQ(count(d->body, "<circle class=\"qnp-d4\""), 8u);

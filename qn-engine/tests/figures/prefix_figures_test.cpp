@@ -41,9 +41,9 @@ TEST(PrefixLengths, SpreadFromOneToTheWhole) {
 
 TEST(PrefixLabels, CutFromTheLeftByCharacters) {
     EXPECT_EQ(prefix_labels({1, 5, 6, 7, 12}, "abcdefghijkl"),
-              (std::vector<std::string>{"a", "abcde", "abcdef", "..defg", "..ijkl"}));
+              (std::vector<std::string>{"a", "abcde", "abcdef", "\u2026cdefg", "\u2026hijkl"}));
     // Characters, not bytes: seven letters of which two take two bytes each.
-    EXPECT_EQ(prefix_labels({2, 7}, "éléphant"), (std::vector<std::string>{"él", "..phan"}));
+    EXPECT_EQ(prefix_labels({2, 7}, "éléphant"), (std::vector<std::string>{"él", "\u2026éphan"}));
 }
 
 TEST(PrefixInputs, LettersAndBlanksOnly) {
