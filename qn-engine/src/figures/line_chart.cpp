@@ -177,7 +177,7 @@ bool crosses(const Stretch& s, const TextBox& b) {
 
 // Room kept between the marker's text and the lines, the marker and the frame.
 constexpr double kMarkerClear = 4, kMarkerRadius = 6, kMarkerOffset = 10, kMarkerBelow = 22, kMarkerScan = 12,
-                 kMarkerLineStep = 17;
+                 kMarkerLineStep = 19;
 constexpr int kMarkerScans = 20;
 
 struct MarkerPlace {
@@ -216,6 +216,10 @@ std::optional<MarkerPlace> clear_place(const std::vector<std::string>& texts, do
                   MarkerPlace{kFrameRight - kMarkerClear, baseline, Anchor::End}})
                 if (clear(p)) return p;
     }
+    // Then anywhere along each line of the frame.
+    for (double baseline = kFrameTop + kMarkerClear + kMarkerScan; baseline < kFrameBottom; baseline += kMarkerScan / 2)
+        for (double left = kFrameLeft + kMarkerClear; left + w <= kFrameRight - kMarkerClear; left += kMarkerScan)
+            if (clear(MarkerPlace{left, baseline, Anchor::Start})) return MarkerPlace{left, baseline, Anchor::Start};
     return std::nullopt;
 }
 

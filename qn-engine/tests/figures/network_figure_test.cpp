@@ -325,7 +325,7 @@ TEST(NetworkKind, WeightsUpToThirtyEdges) {
     ASSERT_TRUE(d.has_value());
     EXPECT_TRUE(has(d->body, "<text class=\"qnp-vt\" x=\"363.0\" y=\"133.8\" text-anchor=\"middle\">0.1235</text>"))
         << d->body;
-    EXPECT_TRUE(has(d->body, ">1e+06</text>"));
+    EXPECT_TRUE(has(d->body, ">1,000,000</text>"));
 }
 
 TEST(NetworkKind, FilledRingedAndValues) {
