@@ -170,7 +170,7 @@ TEST(Workers, TwoComputationsBothReport) {
 
 TEST(Workers, RerenderWorkerRedrawsInTheNewPaletteAtTheSizeShown) {
     auto [tx, rx] = ResultChannel::make();
-    const std::string svg = test::figure_svg(R"(<rect class="g" width="50" height="50"/>)", ".g{fill:#85828f}");
+    const std::string svg = test::figure_svg(R"(<rect class="g" width="50" height="50"/>)", ".g{fill:#6e6b79}");
     FigureImage kept{"s", "T", "C", svg, nullptr};
     FigureImage broken{"b", "B", "C", "<svg", nullptr};
     std::atomic<int> repaints = 0;

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "compute/form_figures.h"
+#include "compute/drawn_figures.h"
 #include "compute/svg_rewrite.h"
 #include "qn/figures/heat_map.h"
 #include "qn/figures/svg.h"
@@ -20,68 +20,13 @@
 namespace desk {
 namespace {
 
-using qn::figures::TextStyle;
-
-struct Box {
-    double x0, y0, x1, y1;
-};
-
-struct DrawnText {
-    std::string css_class, text;
-    Box box;
-};
-
-std::string attribute(std::string_view element, std::string_view name) {
-    const std::string key = " " + std::string(name) + "=\"";
-    const std::size_t at = element.find(key);
-    if (at == std::string_view::npos) return "";
-    const std::size_t start = at + key.size();
-    return std::string(element.substr(start, element.find('"', start) - start));
-}
-
-std::string unescaped(std::string s) {
-    for (auto [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
-        for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + 1)) s.replace(at, std::strlen(from), to);
-    return s;
-}
-
-double number(const std::string& s) { return s.empty() ? 0 : std::stod(s); }
-
-// Every text element of a figure with its box.
-std::vector<DrawnText> drawn_texts(std::string_view svg) {
-    std::vector<DrawnText> out;
-    for (std::size_t at = svg.find("<text "); at != std::string_view::npos; at = svg.find("<text ", at + 1)) {
-        const std::size_t open_end = svg.find('>', at);
-        const std::size_t close = svg.find("</text>", open_end);
-        const std::string_view element = svg.substr(at, open_end - at);
-        DrawnText t;
-        t.css_class = attribute(element, "class");
-        t.text = unescaped(std::string(svg.substr(open_end + 1, close - open_end - 1)));
-        const std::string size = attribute(element, "font-size");
-        const std::optional<TextStyle> style =
-            qn::figures::class_text_style(t.css_class, size.empty() ? std::nullopt : std::optional(number(size)));
-        if (!style) {
-            ADD_FAILURE() << "a text of class " << t.css_class << ": " << t.text;
-            continue;
-        }
-        const double w = qn::figures::text_width(t.text, *style);
-        const double up = qn::figures::text_ascent(*style), down = qn::figures::text_descent(*style);
-        const std::string anchor = attribute(element, "text-anchor");
-        const double shift = anchor == "middle" ? w / 2 : anchor == "end" ? w : 0;
-        const std::string transform = attribute(element, "transform");
-        if (transform.empty()) {
-            const double x = number(attribute(element, "x")), y = number(attribute(element, "y"));
-            t.box = {x - shift, y - up, x - shift + w, y + down};
-        } else {
-            // translate(tx,ty) rotate(-90): the text reads upwards from (tx, ty).
-            double tx = 0, ty = 0;
-            EXPECT_EQ(std::sscanf(transform.c_str(), "translate(%lf,%lf) rotate(-90)", &tx, &ty), 2) << transform;
-            t.box = {tx - up, ty - (w - shift), tx + down, ty + shift};
-        }
-        out.push_back(std::move(t));
-    }
-    return out;
-}
+using test::Box;
+using test::class_fill;
+using test::DrawnText;
+using test::drawn_texts;
+using test::every_solved_form;
+using test::FormFigures;
+using test::listed;
 
 bool overlap(const Box& a, const Box& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
@@ -92,14 +37,6 @@ bool inside(const Box& b) { return b.x0 >= 0 && b.y0 >= 0 && b.x1 <= 519 && b.y1
 
 using qn::figures::Rgb;
 using qn::figures::hex_colour;
-
-// The fill of a class in the figure's own style sheet.
-Rgb class_fill(std::string_view svg, std::string_view css_class) {
-    const std::string rule = "." + std::string(css_class) + "{fill:";
-    const std::size_t at = svg.find(rule);
-    EXPECT_NE(at, std::string_view::npos) << css_class;
-    return hex_colour(svg.substr(at + rule.size(), 7));
-}
 
 // The value texts of a heat map read against their cell's colour over the card.
 void check_heat_values(std::string_view svg, Rgb card, std::vector<std::string>& faults, const std::string& where) {
@@ -123,33 +60,6 @@ std::optional<int> thin_continuous_sweep(const qn::Figure& fig) {
     const bool on_edge = fig.svg.find("cx=\"96.0\"") != std::string::npos || fig.svg.find("cx=\"504.0\"") != std::string::npos;
     if (answered < 8 && on_edge) return answered;
     return std::nullopt;
-}
-
-struct FormFigures {
-    std::string where;
-    std::vector<qn::Figure> figures;
-};
-
-const std::vector<FormFigures>& every_solved_form() {
-    static const std::vector<FormFigures> all = [] {
-        std::vector<FormFigures> out;
-        std::map<std::string, int> seen;
-        for (const qn::Json& f : dsml::model_accessor().forms) {
-            const qn::Json* key = f.find("key");
-            const qn::Json* in = f.find("inputs");
-            if (!key || !in) continue;
-            const std::string k(*key->as_string());
-            out.push_back({k + " form " + std::to_string(++seen[k]), test::figures_of_form(k, *in)});
-        }
-        return out;
-    }();
-    return all;
-}
-
-std::string listed(const std::vector<std::string>& faults) {
-    std::string out;
-    for (const std::string& f : faults) out += f + "\n";
-    return out;
 }
 
 TEST(FigureGeometry, EverySolvedFormIsDrawn) {

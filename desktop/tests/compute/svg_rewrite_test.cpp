@@ -85,8 +85,10 @@ TEST(SvgRewrite, AttributesRewrittenOnlyAfterASpace) {
 }
 
 TEST(SvgRewrite, DarkGreys) {
-    EXPECT_EQ(darken_figure_greys(".a{fill:#85828f}.b{stroke:#7f7c8a}.c{fill:#8a879455}"),
+    EXPECT_EQ(darken_figure_greys(".a{fill:#6e6b79}.b{stroke:#6c6977}.c{fill:#8a879455}"),
               ".a{fill:#b4b1bf}.b{stroke:#b9b6c4}.c{fill:#a19eac55}");
+    // The marker's text turns light; the dots of the same hue keep their colour.
+    EXPECT_EQ(darken_figure_greys(".qnp-mt{fill:#127a55}.qnp-d2{fill:#18a874}"), ".qnp-mt{fill:#3fd69b}.qnp-d2{fill:#18a874}");
     // The dark text of strong heat-map cells turns light.
     EXPECT_EQ(darken_figure_greys(".qnp-hs{fill:#0f0e14}"), ".qnp-hs{fill:#ffffff}");
     EXPECT_EQ(darken_figure_greys("#123456"), "#123456");

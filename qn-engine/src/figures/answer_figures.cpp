@@ -106,11 +106,10 @@ OptDraft bars_for_inputs(const FigureContext& ctx, std::size_t minimum) {
             items.push_back(key + " " + sig4(x));
         }
         const std::string q = series_label(ctx.outputs, SeriesRef::whole(o.name));
-        const std::string q_bare = strip_paren_suffix(q);
         FigureDraft d;
         d.body = bar_chart(categories, {series}, {}, "", q, ctx.marker_line);
         d.title = computed_title(title_label(ctx.outputs, SeriesRef::whole(o.name), title_symbols(ctx)));
-        d.caption = capitalize_first(q_bare) + " for your inputs: " + join_texts(items, ", ") + ".";
+        d.caption = title_start(ctx.outputs, SeriesRef::whole(o.name), title_symbols(ctx)) + " for your inputs: " + join_texts(items, ", ") + ".";
         return d;
     }
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "qn/base/number_text.h"
 #include "qn/base/saturating.h"
 #include "qn/figures/svg.h"
 #include "qn/figures/text_metrics.h"
@@ -114,21 +115,31 @@ std::vector<double> axis_ticks(const Axis& a) {
 
 namespace {
 
-std::string grouped_integer(double v) {
-    const std::string digits = fixed(std::fabs(v), 0);
-    std::string out = v < 0 && digits != "0" ? "-" : "";
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
 std::string tick_label(const Axis& a, double v) {
     const bool vertical = a.pixel_start > a.pixel_end;
-    if (a.whole && v == std::floor(v) && std::fabs(v) < 1e15 && !(vertical && std::fabs(v) > kFullYCount))
-        return grouped_integer(v);
+    // Past 999,999 a y tick has no room for its digits.
+    if (vertical && std::fabs(v) > kFullYCount) return format_sig(4, v);
+    if (a.whole && is_whole(v)) return grouped_whole(v);
     return sig4(v);
+}
+
+// A y axis beyond 999,999 counts in millions (or billions), the factor named in its title: its
+// tick labels have room for about 7 characters.
+struct Scale {
+    double factor = 1;
+    std::string_view title_part;
+};
+
+Scale y_scale(const std::vector<double>& ticks) {
+    double top = 0;
+    for (double v : ticks) top = std::max(top, std::fabs(v));
+    if (!(top > kFullYCount) || !std::isfinite(top)) return {};
+    const Scale scale = top < 1e12 ? Scale{1e6, " (millions)"} : top < 1e15 ? Scale{1e9, " (billions)"} : Scale{};
+    // Ticks too close for the factor to tell them apart keep their own digits.
+    std::vector<std::string> labels;
+    for (double v : ticks) labels.push_back(sig4(v / scale.factor));
+    std::sort(labels.begin(), labels.end());
+    return std::adjacent_find(labels.begin(), labels.end()) == labels.end() ? scale : Scale{};
 }
 
 }  // namespace
@@ -205,19 +216,29 @@ void draw_axes(std::string& out, const std::optional<Axis>& x, const std::option
         }
         x_tick_labels(out, *x, ticks);
     }
-    if (y)
-        for (double v : axis_ticks(*y)) {
+    // The factor of the y ticks is never cut from the title.
+    const double y_room = 2 * kYTitleCentre - 2 * kTextGap;
+    std::string y_text = fit_width(y_title, kAxisTitleStyle, y_room);
+    if (y) {
+        const std::vector<double> ticks = axis_ticks(*y);
+        const Scale scale = y_scale(ticks);
+        if (scale.factor != 1)
+            y_text = y_title.empty() ? std::string(scale.title_part.substr(1))
+                                     : fit_width(y_title, kAxisTitleStyle, y_room - text_width(scale.title_part, kAxisTitleStyle)) +
+                                           std::string(scale.title_part);
+        for (double v : ticks) {
             const double py = axis_position(*y, v);
             const std::string s = f1(py);
             out += "<line class=\"qnp-g\" x1=\"96\" y1=\"" + s + "\" x2=\"504\" y2=\"" + s + "\"/>";
             out += "<text class=\"qnp-t\" x=\"90\" y=\"" + f1(py + 5) + "\" text-anchor=\"end\">" +
-                   xml_escape(tick_label(*y, v)) + "</text>";
+                   xml_escape(scale.factor != 1 ? sig4(v / scale.factor) : tick_label(*y, v)) + "</text>";
         }
+    }
     out += "<rect class=\"qnp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
     x_axis_title(out, x_title, kXTitleBaseline);
-    if (!y_title.empty())
+    if (!y_text.empty())
         out += "<text class=\"qnp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
-               xml_escape(fit_width(y_title, kAxisTitleStyle, 2 * kYTitleCentre - 2 * kTextGap)) + "</text>";
+               xml_escape(y_text) + "</text>";
     marker_text(out, marker_line, legend_left(legend) - kTextGap);
     legend_row(out, legend);
 }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kMaxBarWidth = 60;
 constexpr std::size_t kMaxValueLabels = 16;  // bars beyond this carry no value text
-constexpr double kTopValueBaseline = 55, kValueLineStep = 15;
+constexpr double kValueLineStep = 15;
 // Category labels too wide for their group alternate between two rows; the x title moves down.
 constexpr const char* kSecondRowBaseline = "315";
 constexpr double kStaggeredTitleBaseline = 336;
@@ -49,17 +49,40 @@ CategoryLabels category_labels(const std::vector<std::string>& categories, doubl
     return out;
 }
 
-Axis bar_axis(double ymin, double ymax) {
+// The value texts stay inside the frame, this far from it and from each other.
+constexpr double kValueGap = 4, kValueAbove = 4, kValueBelow = 13;
+
+// The share of the frame's height kept free above and below the bars: 6 %, or room for a value
+// text over the tallest bar (and under the deepest one) when the bars carry their values.
+struct Headroom {
+    double top = 0.06, bottom = 0.06;
+};
+
+Headroom value_headroom(bool labels, bool below) {
+    Headroom h;
+    if (!labels) return h;
+    const double height = kFrameBottom - kFrameTop;
+    // One unit more than the text needs, so that rounding never puts it on the frame.
+    h.top = std::max(h.top, (kValueGap + text_ascent(kBarTextStyle) + kValueAbove + 1) / height);
+    if (below) h.bottom = std::max(h.bottom, (kValueGap + text_descent(kBarTextStyle) + kValueBelow + 1) / height);
+    return h;
+}
+
+Axis bar_axis(double ymin, double ymax, Headroom room) {
+    const double share = 1 - room.top - room.bottom;
     // Bars span more decades than lines before the scale turns logarithmic.
-    if (ymin > 0 && ymax / ymin > 10000) return Axis::vertical(ymin / 1.3, ymax * 1.3, true);
+    if (ymin > 0 && ymax / ymin > 10000) {
+        const double l0 = std::log10(ymin / 1.3), l1 = std::log10(ymax), span = (l1 - l0) / (1 - room.top);
+        return Axis::vertical(ymin / 1.3, std::max(ymax * 1.3, std::pow(10.0, l0 + span)), true);
+    }
     double lo = std::min(ymin, 0.0), hi = std::max(ymax, 0.0);
     if (hi <= lo || !std::isfinite(hi - lo)) {
         const double pad = lo == 0 ? 1 : std::fabs(lo) * 0.1;
         lo -= pad;
         hi += pad;
     }
-    const double d = (hi - lo) * 0.06;
-    return Axis::vertical(lo - d, hi + d, false);
+    const double span = (hi - lo) / share;
+    return Axis::vertical(lo - room.bottom * span, hi + room.top * span, false);
 }
 
 }  // namespace
@@ -79,10 +102,11 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
                 }
             }
     if (categories.empty() || values.empty()) return std::string();
-    Axis y = bar_axis(ymin, ymax);
+    const std::size_t C = categories.size(), S = std::max<std::size_t>(series.size(), 1);
+    const bool value_labels = C * series.size() <= kMaxValueLabels;
+    Axis y = bar_axis(ymin, ymax, value_headroom(value_labels, ymin < 0));
     y.whole = !y.logarithmic && whole_numbers(values);
 
-    const std::size_t C = categories.size(), S = std::max<std::size_t>(series.size(), 1);
     const double group = 408.0 / static_cast<double>(C);
     const std::size_t D = std::max<std::size_t>((C + 13) / 14, 1);
     const CategoryLabels labels = category_labels(categories, group, D, C < 9 ? 12 : 6);
@@ -96,7 +120,6 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
     const double w = std::min(0.78 * group / static_cast<double>(S), kMaxBarWidth);
     const std::string bw = f1(std::max(w - 1, 1.0));
     const double baseline = y.logarithmic ? kFrameBottom : axis_position(y, 0);
-    const bool value_labels = C * series.size() <= kMaxValueLabels;
     const bool highlighting = series.size() < 2 && !highlights.empty();
     std::vector<TextBox> placed;
 
@@ -116,19 +139,24 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
                    "\" height=\"" + f1(std::max(h, 0.5)) + "\"/>";
             if (value_labels) {
                 const bool above = y.logarithmic || v >= 0;
-                double ty = std::max(above ? top - 4 : top + h + 13, kTopValueBaseline);
+                double ty = above ? top - kValueAbove : top + h + kValueBelow;
                 const std::string text = sig4(v);
-                // A value that would run into its neighbour's moves a line away from its bar.
-                TextBox box = text_box(text, kBarTextStyle, x + w / 2, ty, Anchor::Middle);
-                for (int tries = 0; tries < 2 && std::any_of(placed.begin(), placed.end(), [&](const TextBox& o) {
-                                        return o.overlaps(box);
-                                    });
-                     ++tries) {
-                    ty = above ? std::max(ty - kValueLineStep, kTopValueBaseline) : ty + kValueLineStep;
-                    box = text_box(text, kBarTextStyle, x + w / 2, ty, Anchor::Middle);
+                // A value that would run into its neighbour's moves a line away from its bar; one
+                // that finds no room inside the frame is left to the caption.
+                auto box_at = [&](double baseline) {
+                    return text_box(text, kBarTextStyle, x + w / 2, baseline, Anchor::Middle);
+                };
+                auto clear = [&](const TextBox& b) {
+                    const TextBox wide{b.x0 - kValueGap, b.y0 - kValueGap, b.x1 + kValueGap, b.y1 + kValueGap};
+                    return wide.y0 >= kFrameTop && wide.y1 <= kFrameBottom &&
+                           std::none_of(placed.begin(), placed.end(), [&](const TextBox& o) { return o.overlaps(wide); });
+                };
+                TextBox box = box_at(ty);
+                for (int tries = 0; tries < 2 && !clear(box); ++tries) {
+                    ty = above ? ty - kValueLineStep : ty + kValueLineStep;
+                    box = box_at(ty);
                 }
-                if (std::any_of(placed.begin(), placed.end(), [&](const TextBox& o) { return o.overlaps(box); }))
-                    continue;  // no room: the caption still gives the value
+                if (!clear(box)) continue;
                 placed.push_back(box);
                 out += "<text class=\"qnp-bt\" x=\"" + f1(x + w / 2) + "\" y=\"" + f1(ty) +
                        "\" text-anchor=\"middle\">" + xml_escape(text) + "</text>";

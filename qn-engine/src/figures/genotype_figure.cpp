@@ -155,7 +155,7 @@ std::vector<OptDraft> genotype_figure(EvalBudget& budget, const FigureContext& c
     Texts t;
     t.label = series_label(ctx.outputs, first);
     const std::string quantity = strip_paren_suffix(t.label);
-    t.sentence = capitalize_first(quantity);
+    t.sentence = sentence_start(quantity);
     t.inline_ = lower_first(quantity);
     t.display = display_label(first);
     t.answer = u ? sig4(*u) : "";

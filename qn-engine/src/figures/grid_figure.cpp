@@ -95,7 +95,7 @@ OptDraft grid_figure(EvalBudget& budget, const FigureContext& ctx, const SweepIn
     body += "<circle class=\"qnp-k\" cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"8\"/><circle class=\"qnp-m\" cx=\"" + cx +
             "\" cy=\"" + cy + "\" r=\"4\"/>";
 
-    const std::string label = capitalize_first(output_label(ctx.outputs, *a.shade_output));
+    const std::string label = title_start(ctx.outputs, SeriesRef::whole(*a.shade_output), title_symbols(ctx));
     FigureDraft d;
     d.title = truncate_chars(label, 50) + " over " + swept_name(a) + " and " + swept_name(b);
     d.body = std::move(body);

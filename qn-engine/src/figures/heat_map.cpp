@@ -44,7 +44,7 @@ const char* value_class(bool negative, double opacity) {
         }
         return true;
     };
-    return readable("#7f7c8a") ? "qnp-ht" : "qnp-hs";
+    return readable(kLabelGrey) ? "qnp-ht" : "qnp-hs";
 }
 
 }  // namespace

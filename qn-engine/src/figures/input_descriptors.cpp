@@ -194,7 +194,7 @@ std::vector<SweepInput> sweep_inputs(const std::vector<InputDescriptor>& descrip
                 SweepInput s = base;
                 s.element = k;
                 s.columns = cols;
-                s.label = label + ", row " + std::to_string(k / cols + 1) + " column " + std::to_string(k % cols + 1);
+                s.label = label + ", row " + std::to_string(k / cols + 1) + ", column " + std::to_string(k % cols + 1);
                 s.unit = d->unit;
                 s.entries = entries;
                 s.value = entries[k];

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "qn/figures/charts.h"
@@ -90,7 +91,7 @@ std::optional<Axis> y_axis_of(const LineChart& c) {
     return a;
 }
 
-void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis& x) {
+void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis& x, std::vector<TextBox>& taken) {
     std::vector<std::string> labels;  // distinct, in order of first appearance
     auto index_of = [&](const std::string& l) {
         auto it = std::find(labels.begin(), labels.end(), l);
@@ -117,32 +118,136 @@ void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis
     }
     const std::size_t m = std::min<std::size_t>(labels.size(), 4);
     double y = 270 - 16.0 * (static_cast<double>(m) - 1);
-    for (std::size_t k = 0; k < m; ++k, y += 16)
+    for (std::size_t k = 0; k < m; ++k, y += 16) {
+        const std::string label = truncate_chars(labels[k], 40);
         out += "<rect class=\"" + palette_class("qnp-s", k) + "\" x=\"104\" y=\"" + f1(y - 9) +
                "\" width=\"12\" height=\"10\"/><text class=\"qnp-lt\" x=\"120\" y=\"" + f1(y) + "\">" +
-               xml_escape(truncate_chars(labels[k], 40)) + "</text>";
+               xml_escape(label) + "</text>";
+        TextBox box = text_box(label, kLegendStyle, 120, y, Anchor::Start);
+        box.x0 = 104;
+        taken.push_back(box);
+    }
 }
 
-void draw_marker(std::string& out, const LineChart& c, const Axis& x, const Axis& y) {
-    const Point m = *c.marker;
-    const double px = axis_position(x, m.x), py = axis_position(y, m.y);
-    const std::string label = truncate_chars(c.marker_label, 40);
-    const double w = text_width(label, kMarkerStyle);
-    double tx = px + 10;
-    std::string anchor = "start";
-    if (tx + w > kFrameRight) {
-        if (px - 10 - w >= kFrameLeft) {
-            tx = px - 10;
-            anchor = "end";
-        } else {
-            // A label is at most 40 characters (360 units): the interval is never empty.
-            tx = std::max(kFrameLeft + w / 2, std::min(300.0, kFrameRight - w / 2));
-            anchor = "middle";
+// The stretches a series is drawn along, in figure units; a lone point is a stretch of no length.
+struct Stretch {
+    double x0, y0, x1, y1;
+};
+
+std::vector<Stretch> series_stretches(const LineChart& c, const Axis& x, const Axis& y) {
+    std::vector<Stretch> out;
+    for (const LineSeries& s : c.series) {
+        std::optional<Point> prev;
+        for (const OptPoint& p : s.points) {
+            const bool drawable = p && !(x.logarithmic && !(p->x > 0)) && !(y.logarithmic && !(p->y > 0));
+            if (!drawable) {
+                prev.reset();
+                continue;
+            }
+            const Point q{axis_position(x, p->x), axis_position(y, p->y)};
+            if (!std::isfinite(q.x) || !std::isfinite(q.y)) {
+                prev.reset();
+                continue;
+            }
+            out.push_back(prev ? Stretch{prev->x, prev->y, q.x, q.y} : Stretch{q.x, q.y, q.x, q.y});
+            prev = q;
         }
     }
-    const double ty = py < 74 ? py + 22 : py - 10;
-    out += "<circle class=\"qnp-m\" cx=\"" + f1(px) + "\" cy=\"" + f1(py) + "\" r=\"6\"/><text class=\"qnp-mt\" x=\"" +
-           f1(tx) + "\" y=\"" + f1(ty) + "\" text-anchor=\"" + anchor + "\">" + xml_escape(label) + "</text>";
+    return out;
+}
+
+// Whether the stretch passes through the box (Liang-Barsky clipping).
+bool crosses(const Stretch& s, const TextBox& b) {
+    const double dx = s.x1 - s.x0, dy = s.y1 - s.y0;
+    double t0 = 0, t1 = 1;
+    const std::array<std::pair<double, double>, 4> sides{
+        {{-dx, s.x0 - b.x0}, {dx, b.x1 - s.x0}, {-dy, s.y0 - b.y0}, {dy, b.y1 - s.y0}}};
+    for (auto [p, q] : sides) {
+        if (p == 0) {
+            if (q < 0) return false;
+            continue;
+        }
+        const double r = q / p;
+        if (p < 0) t0 = std::max(t0, r);
+        else t1 = std::min(t1, r);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Room kept between the marker's text and the lines, the marker and the frame.
+constexpr double kMarkerClear = 4, kMarkerRadius = 6, kMarkerOffset = 10, kMarkerBelow = 22, kMarkerScan = 12,
+                 kMarkerLineStep = 19;
+constexpr int kMarkerScans = 20;
+
+struct MarkerPlace {
+    double x, baseline;
+    Anchor anchor;
+};
+
+// Beside the marker first, then ever further above and below it: the first place inside the
+// frame where no series runs through the text's lines, clear of the marker and the band legend.
+std::optional<MarkerPlace> clear_place(const std::vector<std::string>& texts, double px, double py,
+                                       const std::vector<Stretch>& lines, const std::vector<TextBox>& taken) {
+    double w = 0;
+    for (const std::string& t : texts) w = std::max(w, text_width(t, kMarkerStyle));
+    const double below = kMarkerLineStep * static_cast<double>(texts.size() - 1);
+    const TextBox dot{px - kMarkerRadius, py - kMarkerRadius, px + kMarkerRadius, py + kMarkerRadius};
+    const double middle = std::clamp(px, kFrameLeft + kMarkerClear + w / 2, kFrameRight - kMarkerClear - w / 2);
+    auto clear = [&](const MarkerPlace& p) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const double baseline = p.baseline + kMarkerLineStep * static_cast<double>(i);
+            const TextBox b = text_box(texts[i], kMarkerStyle, p.x, baseline, p.anchor);
+            const TextBox wide{b.x0 - kMarkerClear, b.y0 - kMarkerClear, b.x1 + kMarkerClear, b.y1 + kMarkerClear};
+            if (wide.x0 < kFrameLeft || wide.x1 > kFrameRight || wide.y0 < kFrameTop || wide.y1 > kFrameBottom) return false;
+            if (wide.overlaps(dot)) return false;
+            for (const TextBox& t : taken)
+                if (wide.overlaps(t)) return false;
+            if (std::any_of(lines.begin(), lines.end(), [&](const Stretch& s) { return crosses(s, wide); })) return false;
+        }
+        return true;
+    };
+    for (int k = 0; k < kMarkerScans; ++k) {
+        const double dy = kMarkerScan * k;
+        for (double baseline : {py - kMarkerOffset - below - dy, py + kMarkerBelow + dy})
+            for (const MarkerPlace& p :
+                 {MarkerPlace{px + kMarkerOffset, baseline, Anchor::Start}, MarkerPlace{px - kMarkerOffset, baseline, Anchor::End},
+                  MarkerPlace{middle, baseline, Anchor::Middle}, MarkerPlace{kFrameLeft + kMarkerClear, baseline, Anchor::Start},
+                  MarkerPlace{kFrameRight - kMarkerClear, baseline, Anchor::End}})
+                if (clear(p)) return p;
+    }
+    // Then anywhere along each line of the frame.
+    for (double baseline = kFrameTop + kMarkerClear + kMarkerScan; baseline < kFrameBottom; baseline += kMarkerScan / 2)
+        for (double left = kFrameLeft + kMarkerClear; left + w <= kFrameRight - kMarkerClear; left += kMarkerScan)
+            if (clear(MarkerPlace{left, baseline, Anchor::Start})) return MarkerPlace{left, baseline, Anchor::Start};
+    return std::nullopt;
+}
+
+void draw_marker(std::string& out, const LineChart& c, const Axis& x, const Axis& y,
+                 const std::vector<TextBox>& taken) {
+    const Point m = *c.marker;
+    const double px = axis_position(x, m.x), py = axis_position(y, m.y);
+    const std::string label = fit_width(c.marker_label, kMarkerStyle, kFrameRight - kFrameLeft - 2 * kMarkerClear);
+    const std::vector<Stretch> lines = series_stretches(c, x, y);
+    std::vector<std::string> texts{label};
+    std::optional<MarkerPlace> place = clear_place(texts, px, py, lines, taken);
+    // A long text that finds no room on one line tries two: the value, then where it is read.
+    const std::size_t at = label.find(" at ");
+    if (!place && at != std::string::npos) {
+        std::vector<std::string> two{label.substr(0, at), label.substr(at + 1)};
+        if ((place = clear_place(two, px, py, lines, taken))) texts = std::move(two);
+    }
+    if (!place) {
+        // Nowhere clear: beside the marker, as far inside the frame as it goes.
+        const double w = text_width(label, kMarkerStyle);
+        place = MarkerPlace{std::clamp(px + kMarkerOffset, kFrameLeft, kFrameRight - w),
+                            py < 74 ? py + kMarkerBelow : py - kMarkerOffset, Anchor::Start};
+    }
+    out += "<circle class=\"qnp-m\" cx=\"" + f1(px) + "\" cy=\"" + f1(py) + "\" r=\"6\"/>";
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        out += "<text class=\"qnp-mt\" x=\"" + f1(place->x) + "\" y=\"" +
+               f1(place->baseline + kMarkerLineStep * static_cast<double>(i)) + "\" text-anchor=\"" +
+               anchor_name(place->anchor) + "\">" + xml_escape(texts[i]) + "</text>";
 }
 
 }  // namespace
@@ -151,7 +256,8 @@ std::string line_chart(const LineChart& c) {
     std::string out;
     const Axis x = x_axis_of(c);
     const std::optional<Axis> y = y_axis_of(c);
-    if (!c.bands.empty()) draw_bands(out, c.bands, x);
+    std::vector<TextBox> taken;
+    if (!c.bands.empty()) draw_bands(out, c.bands, x, taken);
     std::vector<LegendEntry> legend;
     if (y && c.series.size() >= 2)
         for (std::size_t i = 0; i < c.series.size(); ++i) legend.push_back({c.series[i].label, palette_class("qnp-b", i)});
@@ -175,7 +281,7 @@ std::string line_chart(const LineChart& c) {
         }
     }
     out += "</g>";
-    if (c.marker && !(y->logarithmic && c.marker->y <= 0)) draw_marker(out, c, x, *y);
+    if (c.marker && !(y->logarithmic && c.marker->y <= 0)) draw_marker(out, c, x, *y, taken);
     return out;
 }
 

@@ -81,7 +81,7 @@ OptDraft prefix_curves_figure(EvalBudget& budget, const FigureContext& ctx, cons
     FigureDraft d;
     d.title = truncate_chars(q.bare, kTitleChars) + " for growing prefixes of " + t.name;
     d.body = line_chart(chart);
-    d.caption = capitalize_first(q.bare) + " for the first 1, 2, ... letters of " + t.name +
+    d.caption = q.bare + " for the first 1, 2, \u2026 letters of " + t.name +
                 "; the last point is your full input (" + display_label(q.p) + " = " + sig4(*u) + ").";
     return d;
 }
@@ -169,7 +169,7 @@ std::vector<OptDraft> prefix_figures(EvalBudget& budget, const FigureContext& ct
     const std::vector<PrefixInput> inputs = text_prefix_inputs(ctx, kPrefixInputs);
     if (inputs.empty()) return {};
     const std::string label = series_label(ctx.outputs, ctx.series.front());
-    const Quantity q{ctx.series.front(), label, strip_paren_suffix(label)};
+    const Quantity q{ctx.series.front(), label, title_start(ctx.outputs, ctx.series.front(), title_symbols(ctx))};
     if (inputs.size() == 1) return {prefix_curves_figure(budget, ctx, q, inputs[0])};
     return {prefix_grid_figure(budget, ctx, q, inputs[0], inputs[1])};
 }

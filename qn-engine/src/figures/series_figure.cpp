@@ -165,7 +165,7 @@ OptDraft every_entry(const FigureContext& ctx, const std::vector<NumericList>& l
     for (std::size_t i = 0; i < n && i < kCaptionValues; ++i) shown.push_back(sig4(l0.values[i]));
     d.caption = "Every entry of " + join_texts(names, ", ") + " as computed for your inputs (" + std::to_string(n) +
                 " entries" + (group.size() >= 2 ? ", " + l0.output->name + " first" : std::string()) + ": " +
-                join_texts(shown, ", ") + (n > kCaptionValues ? ", ..." : "") + ").";
+                join_texts(shown, ", ") + (n > kCaptionValues ? ", \u2026" : "") + ").";
     return d;
 }
 

@@ -20,6 +20,8 @@ constexpr std::uint64_t kZoomLeft = 8;
 constexpr std::size_t kMaxZoom = 25;
 constexpr std::size_t kShadeMax = 4;
 constexpr std::size_t kYLabelShort = 35;
+// The marker's text fits the frame's width in its monospace face; a name keeps a few characters.
+constexpr std::size_t kMarkerChars = 44, kMinNameChars = 6;
 // Fewer answers than these show a few dots, not how the answer moves.
 constexpr std::size_t kMinContinuousAnswers = 8;
 constexpr std::size_t kMinDiscreteAnswers = 3;
@@ -243,9 +245,14 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     const bool marked = !flat && user_y.has_value();
     const double uy = user_y.value_or(0);
     if (marked) chart.marker = Point{v, uy};
-    chart.marker_label = marked ? display_label(in.series.front()) + " = " + sig4(uy) + " at " + swept_name(in) +
-                                      " = " + sig4(v)
-                                : "your " + swept_name(in) + " = " + sig4(v);
+    if (marked) {
+        // A long name is cut, never the values or the entry they belong to.
+        const std::string tail = " = " + sig4(uy) + " at " + swept_name(in) + " = " + sig4(v);
+        const std::size_t room = char_count(tail) + kMinNameChars < kMarkerChars ? kMarkerChars - char_count(tail) : kMinNameChars;
+        chart.marker_label = truncate_chars(display_label(in.series.front()), room) + tail;
+    } else {
+        chart.marker_label = "your " + swept_name(in) + " = " + sig4(v);
+    }
     chart.x_label = sweep_axis_label(in);
     chart.x_low = lo;
     chart.x_high = hi;
@@ -260,23 +267,21 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     // Two or three values are compared, not followed: one bar each, the entered one highlighted.
     const bool bars = discrete && !chart.series.empty() && answered.size() <= kMaxBarValues;
 
-    std::string output_text, title_text;
+    std::string title_text;
     const std::vector<std::string> symbols = title_symbols(ctx);
     if (!in.series.empty() && !flat) {
-        output_text = series_label(base, in.series.front());
         title_text = title_start(base, in.series.front(), symbols);
     } else if (in.shade_output) {
-        output_text = output_label(base, *in.shade_output);
         title_text = title_start(base, SeriesRef::whole(*in.shade_output), symbols);
     }
-    const std::string stripped = strip_paren_suffix(output_text);
     const std::string unit_suffix = has_unit(in.unit) ? " " + in.unit : "";
 
     FigureDraft d;
     d.title = truncate_keeping_entry(title_text, 60) + " as " +
               lower_first(truncate_keeping_entry(in.label, 50)) + " varies";
     d.body = bars ? value_bars(chart, in, answered) : line_chart(chart);
-    d.caption = capitalize_first(stripped) + " as " + swept_name(in) + " runs from " + sig4(xmin) + " to " + sig4(xmax) +
+    // The caption names the output as the title does, whole: a formula's symbol, not a cut formula.
+    d.caption = title_text + " as " + swept_name(in) + " runs from " + sig4(xmin) + " to " + sig4(xmax) +
                 unit_suffix + ", every other input as you entered it (" + std::to_string(answered.size()) + " solutions).";
     const std::size_t no_answer =
         static_cast<std::size_t>(std::count_if(kept.begin(), kept.end(), [](const SweepPoint* p) { return !p->answered(); }));

@@ -71,14 +71,16 @@ std::string swept_name(const SweepInput& in) {
     if (in.embedded) return "the number in " + in.name;
     if (in.element && in.columns) {
         const std::uint64_t c = std::max<std::uint64_t>(*in.columns, 1);
-        return in.name + "[" + std::to_string(*in.element / c + 1) + "," + std::to_string(*in.element % c + 1) + "]";
+        return "row " + std::to_string(*in.element / c + 1) + ", column " + std::to_string(*in.element % c + 1) + " of " +
+               in.name;
     }
-    if (in.element) return in.name + "[" + std::to_string(*in.element + 1) + "]";
+    // In words and from 1, as the page counts: "x[6]" would read as a 0-based index.
+    if (in.element) return "entry " + std::to_string(*in.element + 1) + " of " + in.name;
     return in.name;
 }
 
 std::string sweep_axis_label(const SweepInput& in) {
-    return truncate_chars(capitalize_first(in.label), kAxisLabelChars) + (has_unit(in.unit) ? " (" + in.unit + ")" : "");
+    return truncate_keeping_entry(sentence_start(in.label), kAxisLabelChars) + (has_unit(in.unit) ? " (" + in.unit + ")" : "");
 }
 
 std::string output_label(const std::vector<ResultOutput>& outputs, std::string_view name) {

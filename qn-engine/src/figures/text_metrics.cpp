@@ -10,7 +10,6 @@ namespace qn::figures {
 
 namespace {
 
-constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 
 const fonts::FaceTable& table(Face face) {
     switch (face) {
@@ -83,6 +82,19 @@ const char* anchor_name(Anchor anchor) {
     return "end";
 }
 
+std::string_view trimmed_for_ellipsis(std::string_view t, bool at_end) {
+    while (!t.empty()) {
+        std::size_t at = at_end ? t.size() - 1 : 0;
+        if (at_end)
+            while (at > 0 && (static_cast<unsigned char>(t[at]) & 0xC0) == 0x80) --at;
+        std::size_t next = at;
+        const char32_t c = str_next_char(t, next);
+        if (c != '.' && !unicode::is_white_space(c)) break;
+        t = at_end ? t.substr(0, at) : t.substr(next);
+    }
+    return t;
+}
+
 std::string fit_width(std::string_view text, TextStyle style, double max_width) {
     if (text_width(text, style) <= max_width) return std::string(text);
     const double room = max_width - text_width(kEllipsis, style);
@@ -97,7 +109,7 @@ std::string fit_width(std::string_view text, TextStyle style, double max_width) 
         used += w;
         end = i;
     }
-    return std::string(unicode::trim_white_space(text.substr(0, end), false, true)) + std::string(kEllipsis);
+    return std::string(trimmed_for_ellipsis(text.substr(0, end), true)) + std::string(kEllipsis);
 }
 
 }  // namespace qn::figures

@@ -6,26 +6,46 @@
 #include "qn/base/number_text.h"
 #include "qn/base/utf8.h"
 #include "qn/engine/model_pack.h"
+#include "qn/figures/svg.h"
+#include "qn/figures/text_metrics.h"
 #include "qn/unicode/unicode.h"
 
 namespace qn::figures {
 
-std::string sig4(double x) { return format_sig(4, x); }
+namespace {
+
+constexpr double kLargestWhole = 1e15;  // beyond this a double no longer holds every whole number
+
+}  // namespace
+
+std::string grouped_whole(double x) {
+    const std::string digits = fixed(std::fabs(x), 0);
+    std::string out = x < 0 && digits != "0" ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+bool is_whole(double x) { return std::isfinite(x) && x == std::floor(x) && std::fabs(x) < kLargestWhole; }
+
+// A whole number is a count: written in full, in groups of three digits.
+std::string sig4(double x) { return is_whole(x) ? grouped_whole(x) : format_sig(4, x); }
 
 std::size_t char_count(std::string_view text) { return utf8_length(text); }
 
 std::string truncate_chars(std::string_view text, std::size_t n) {
     if (utf8_length(text) <= n) return std::string(text);
-    const std::size_t keep = n >= 3 ? n - 3 : 0;
-    std::string out(unicode::trim_white_space(text.substr(0, utf8_offset(text, keep)), false, true));
-    return out + "...";
+    const std::size_t keep = n >= 1 ? n - 1 : 0;
+    return std::string(trimmed_for_ellipsis(text.substr(0, utf8_offset(text, keep)), true)) + std::string(kEllipsis);
 }
 
 std::string truncate_chars_left(std::string_view text, std::size_t n) {
     const std::size_t len = utf8_length(text);
     if (len <= n) return std::string(text);
-    const std::size_t keep = n >= 2 ? n - 2 : 0;
-    return ".." + std::string(text.substr(utf8_offset(text, len - keep)));
+    const std::size_t keep = n >= 1 ? n - 1 : 0;
+    return std::string(kEllipsis) + std::string(trimmed_for_ellipsis(text.substr(utf8_offset(text, len - keep)), false));
 }
 
 std::optional<double> finite_number(const Json& value) {
@@ -59,7 +79,7 @@ std::optional<std::string> input_label(const ResultOutput& o) {
         if (auto nums = json_numbers(o.value.items())) {
             std::string first;
             for (std::size_t i = 0; i < nums->size() && i < 4; ++i) first += (i ? ", " : "") + sig4((*nums)[i]);
-            return o.name + " = [" + first + (nums->size() >= 5 ? ", ..." : "") + "]" + unit_part;
+            return o.name + " = [" + first + (nums->size() >= 5 ? ", " + std::string(kEllipsis) : "") + "]" + unit_part;
         }
     if (auto label = value_label(o.value)) return o.name + " = " + *label;
     return std::nullopt;
@@ -105,7 +125,8 @@ std::optional<std::vector<double>> json_numbers(std::span<const Json> items) {
 }
 
 std::string display_label(const SeriesRef& ref) {
-    return ref.index ? ref.name + "[" + std::to_string(*ref.index + 1) + "]" : ref.name;
+    // In words and from 1, as the page counts: brackets would read as the result's own 0-based index.
+    return ref.index ? "entry " + std::to_string(*ref.index + 1) + " of " + ref.name : ref.name;
 }
 
 std::string series_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref) {
@@ -117,7 +138,7 @@ std::string series_label(const std::vector<ResultOutput>& outputs, const SeriesR
             if (has_unit(o.unit)) unit_part = " (" + o.unit + ")";
             break;
         }
-    return truncate_chars(capitalize_first(label), 48) + entry + unit_part;
+    return truncate_chars(sentence_start(label), 48) + entry + unit_part;
 }
 
 std::string strip_paren_suffix(std::string_view t) {
@@ -168,6 +189,29 @@ std::string lower_first(std::string_view t) {
     std::size_t j = 0;
     const char32_t c = str_next_char(t, j);
     return map_first(t, unicode::to_lower(c), j);
+}
+
+std::string sentence_start(std::string_view t) {
+    // The first word: its letters up to the first character that is no letter.
+    std::size_t i = 0, end = 0, letters = 0;
+    bool lower = true;
+    while (end < t.size()) {
+        i = end;
+        const char32_t c = str_next_char(t, i);
+        const bool lc = unicode::is_lowercase(c);
+        if (!lc && !unicode::is_uppercase(c)) break;
+        lower = lower && lc;
+        ++letters;
+        end = i;
+    }
+    // A symbol or formula keeps its case: sigma(z) is no Sigma(z), w.x + b no W.x + b, z_i no Z_i.
+    bool word = letters >= 2 && lower;
+    if (word && end < t.size()) {
+        std::size_t j = end;
+        const char32_t next = str_next_char(t, j);
+        word = unicode::is_white_space(next) || next == ',' || next == ':' || next == ';' || next == '-' || next == '\'';
+    }
+    return word ? capitalize_first(t) : std::string(t);
 }
 
 namespace {
@@ -256,13 +300,8 @@ std::string title_start(const std::vector<ResultOutput>& outputs, const SeriesRe
 
 std::string title_first(std::string_view text, const std::vector<std::string>& symbols) {
     const std::vector<std::string_view> words = ascii_words(text);
-    if (!words.empty() && words.front().data() == text.data()) {
-        const std::string_view w = words.front();
-        if (is_symbol(w, symbols) || w.find_first_of("_0123456789") != std::string_view::npos) return std::string(text);
-        // A formula such as sigma(w.x + b) is not a sentence.
-        if (w.size() < text.size() && text[w.size()] == '(') return std::string(text);
-    }
-    return capitalize_first(text);
+    if (!words.empty() && words.front().data() == text.data() && is_symbol(words.front(), symbols)) return std::string(text);
+    return sentence_start(text);
 }
 
 std::string truncate_keeping_entry(std::string_view text, std::size_t n) {

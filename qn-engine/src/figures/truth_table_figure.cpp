@@ -123,7 +123,7 @@ OptDraft assignment_figure(EvalBudget& budget, const FigureContext& ctx, const T
     FigureDraft d;
     d.body = draw(names, {column}, u, ctx.marker_line);
     d.title = "Truth table: " + answer.name + " for every value of " + truncate_chars(join_texts(names, ", "), 40);
-    d.caption = capitalize_first(strip_paren_suffix(output_label(ctx.outputs, answer.name))) + " for each of the " +
+    d.caption = sentence_start(strip_paren_suffix(output_label(ctx.outputs, answer.name))) + " for each of the " +
                 rows + " assignments of 0 and 1 to " + join_texts(names, ", ") +
                 (map ? " (cells ordered as a Karnaugh map)" : "") + ", each computed with that assignment as " +
                 input.name + " and your other inputs as entered; " + std::to_string(z) + " of " + rows +

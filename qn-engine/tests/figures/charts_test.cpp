@@ -24,10 +24,11 @@ TEST(BarChart, Geometry) {
     EXPECT_TRUE(has(three, "width=\"59.0\""));
     EXPECT_EQ(count(three, "<text class=\"qnp-bt\""), 3u);
 
-    // -3.3 to 2.3: zero at 278 - 3.3/5.6 * 234; the -3 bar hangs from there, its label 13 below.
+    // Room for a value text above the tallest bar and below the deepest one: the -3 bar hangs
+    // from zero, its label 13 below it and still inside the frame.
     const std::string signs = bar_chart({"p", "n"}, {one({2, -3})}, {}, "", "", "");
-    EXPECT_TRUE(has(signs, "<rect class=\"qnp-b\" x=\"372.0\" y=\"140.1\" width=\"59.0\" height=\"125.4\"/>"));
-    EXPECT_TRUE(has(signs, "<text class=\"qnp-bt\" x=\"402.0\" y=\"278.5\" text-anchor=\"middle\">-3</text>"));
+    EXPECT_TRUE(has(signs, "<rect class=\"qnp-b\" x=\"372.0\" y=\"141.8\" width=\"59.0\" height=\"115.1\"/>"));
+    EXPECT_TRUE(has(signs, "<text class=\"qnp-bt\" x=\"402.0\" y=\"269.9\" text-anchor=\"middle\">-3</text>"));
 
     const std::string zeros = bar_chart({"a", "b"}, {one({0, 0})}, {}, "", "", "");
     EXPECT_EQ(count(zeros, "height=\"0.5\""), 2u);
@@ -38,7 +39,7 @@ TEST(BarChart, Geometry) {
 }
 
 TEST(BarChart, LogarithmicOnlyPastTenThousand) {
-    EXPECT_TRUE(has(bar_chart({"a", "b"}, {one({1, 20000})}, {}, "", "", ""), ">1e+04</text>"));
+    EXPECT_TRUE(has(bar_chart({"a", "b"}, {one({1, 20000})}, {}, "", "", ""), ">10,000</text>"));
     const std::string linear = bar_chart({"a", "b"}, {one({1, 5000})}, {}, "", "", "");
     EXPECT_TRUE(has(linear, ">0</text>"));
 }
@@ -55,7 +56,7 @@ TEST(BarChart, LabelsHighlightsAndLegend) {
     // Every second category, too wide for one row: alternating between two.
     EXPECT_EQ(count(many, "y=\"298\""), 5u);
     EXPECT_EQ(count(many, "y=\"315\""), 5u);
-    EXPECT_TRUE(has(many, ">cat...</text>"));
+    EXPECT_TRUE(has(many, ">categ\u2026</text>"));
     EXPECT_EQ(count(many, "qnp-bt"), 0u);  // 40 bars: no value labels
     EXPECT_EQ(count(many, "class=\"qnp-b2\""), 21u);  // highlights ignored with two series; legend swatch
     EXPECT_TRUE(has(many, ">second</text>"));
@@ -64,8 +65,8 @@ TEST(BarChart, LabelsHighlightsAndLegend) {
     EXPECT_EQ(count(lit, "class=\"qnp-b\""), 1u);
     EXPECT_EQ(count(lit, "class=\"qnp-b4\""), 2u);
 
-    // A tall bar's value label stays at y 55 or below.
-    EXPECT_TRUE(has(bar_chart({"a"}, {one({10})}, {}, "", "", ""), "y=\"55.0\" text-anchor=\"middle\">10<"));
+    // A tall bar's value label stays inside the frame, clear of it.
+    EXPECT_TRUE(has(bar_chart({"a"}, {one({10})}, {}, "", "", ""), "y=\"61.1\" text-anchor=\"middle\">10<"));
 }
 
 LineSeries line(std::vector<OptPoint> points, std::string label = "") { return {std::move(label), std::move(points)}; }
@@ -125,7 +126,8 @@ TEST(LineChart, MarkerAnchors) {
         const char* label;
         const char* text;
     } cases[] = {
-        {"start", {0.5, 5}, "abc", "<text class=\"qnp-mt\" x=\"310.0\" y=\"151.0\" text-anchor=\"start\">abc</text>"},
+        // The rising line runs through the place right of the marker: the label goes left of it.
+        {"left of a rising line", {0.5, 5}, "abc", "<text class=\"qnp-mt\" x=\"290.0\" y=\"151.0\" text-anchor=\"end\">abc</text>"},
         // px = 480: 490 + 45 > 504, so the label ends at 470.
         {"end", {480.0 / 408 - 96.0 / 408, 5}, "abcde",
          "<text class=\"qnp-mt\" x=\"470.0\" y=\"151.0\" text-anchor=\"end\">abcde</text>"},

@@ -124,7 +124,7 @@ TEST(GenotypeKind, BarsAndCellsOfACross) {
               "Each bar: the chance a child shows every dominant trait with one gene of P2 changed to the genotype under "
               "it, every other gene and input as you entered them. Highlighted: your P2 = aabb, which gives p = 0.25. "
               "Your inputs: P1 = AaBb, P2 = aabb.");
-    EXPECT_EQ(figs[1].title, "The chance a child shows every domina... for every genotype of the first gene of P1 and P2");
+    EXPECT_EQ(figs[1].title, "The chance a child shows every dominant\u2026 for every genotype of the first gene of P1 and P2");
     EXPECT_EQ(figs[1].caption,
               "Each cell: the chance a child shows every dominant trait with the first gene of P1 (row) and of P2 "
               "(column) as labelled, every other gene and input as you entered them (your P1 = AaBb, P2 = aabb; p = "
@@ -167,7 +167,8 @@ TEST(GenotypeKind, ValuesOfEachBarAndCell) {
     EXPECT_TRUE(has(d[0]->body, ">Genotype of one gene of P2</text>"));
     // Row by row: P1's first gene AA, Aa, aa against P2's.
     EXPECT_EQ(texts_of(d[1]->body, "qnp-hs"),
-              (std::vector<std::string>{"0.5", "0.5", "0.5", "0.5", "0.375", "0.25", "0.5", "0.25", "0"}));
+              (std::vector<std::string>{"0.5", "0.5", "0.5", "0.5", "0.375", "0.25", "0.5", "0.25"}));
+    EXPECT_EQ(texts_of(d[1]->body, "qnp-ht"), (std::vector<std::string>{"0"}));  // the faintest cell takes the quiet grey
     EXPECT_EQ(texts_of(d[1]->body, "qnp-lt"),
               (std::vector<std::string>{"P1 AA", "P1 Aa", "P1 aa", "P2 AA", "P2 Aa", "P2 aa"}));
 }

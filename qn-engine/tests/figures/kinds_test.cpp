@@ -412,7 +412,7 @@ TEST(SeriesKind, EveryEntryForms) {
         {"whole partner is no partner", R"({"x": [1, 2, 3, 4], "y": [3, 1, 4, 1]})", "The computed x, y",
          "Every entry of x, y as computed for your inputs (4 entries, x first: 1, 2, 3, 4).", true},
         {"nine values", R"({"v": [1, 2, 3, 4, 5, 6, 7, 8, 9]})", "The computed v",
-         "Every entry of v as computed for your inputs (9 entries: 1, 2, 3, 4, 5, 6, 7, 8, ...).", true},
+         "Every entry of v as computed for your inputs (9 entries: 1, 2, 3, 4, 5, 6, 7, 8, \u2026).", true},
         {"alike names group", R"({"loss_train": [0.5, 0.25], "loss_test": [0.5, 0.75], "alpha": [0.1, 0.2]})",
          "The computed loss_train, loss_test",
          "Every entry of loss_train, loss_test as computed for your inputs (2 entries, loss_train first: 0.5, 0.25).", true},

@@ -220,7 +220,7 @@ TEST(NetworkKind, NamesOfNodes) {
     const auto d = network_figure(graph_context(
         {}, R"({"edges": [[1, "Berlin"], [true, null], [[1, 2], "Rome"], ["R&D", "B", "ignored"]]})"));
     ASSERT_TRUE(d.has_value());
-    for (const char* label : {">1</text>", ">B...</text>", ">true</text>", ">null</text>", ">[...</text>", ">Rome</text>",
+    for (const char* label : {">1</text>", ">Ber\u2026</text>", ">true</text>", ">null</text>", ">[1,\u2026</text>", ">Rome</text>",
                               ">R&amp;D</text>", ">B</text>"})
         EXPECT_TRUE(has(d->body, label)) << label;
     EXPECT_EQ(count(d->body, "<circle class=\"qnp-d4\""), 8u);
@@ -325,7 +325,7 @@ TEST(NetworkKind, WeightsUpToThirtyEdges) {
     ASSERT_TRUE(d.has_value());
     EXPECT_TRUE(has(d->body, "<text class=\"qnp-vt\" x=\"363.0\" y=\"133.8\" text-anchor=\"middle\">0.1235</text>"))
         << d->body;
-    EXPECT_TRUE(has(d->body, ">1e+06</text>"));
+    EXPECT_TRUE(has(d->body, ">1,000,000</text>"));
 }
 
 TEST(NetworkKind, FilledRingedAndValues) {

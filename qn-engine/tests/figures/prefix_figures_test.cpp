@@ -41,9 +41,9 @@ TEST(PrefixLengths, SpreadFromOneToTheWhole) {
 
 TEST(PrefixLabels, CutFromTheLeftByCharacters) {
     EXPECT_EQ(prefix_labels({1, 5, 6, 7, 12}, "abcdefghijkl"),
-              (std::vector<std::string>{"a", "abcde", "abcdef", "..defg", "..ijkl"}));
+              (std::vector<std::string>{"a", "abcde", "abcdef", "\u2026cdefg", "\u2026hijkl"}));
     // Characters, not bytes: seven letters of which two take two bytes each.
-    EXPECT_EQ(prefix_labels({2, 7}, "éléphant"), (std::vector<std::string>{"él", "..phan"}));
+    EXPECT_EQ(prefix_labels({2, 7}, "éléphant"), (std::vector<std::string>{"él", "\u2026éphan"}));
 }
 
 TEST(PrefixInputs, LettersAndBlanksOnly) {
@@ -94,7 +94,7 @@ TEST(PrefixCurves, TheAnswerLetterByLetter) {
     EXPECT_EQ(native_calls(), 5);  // the full word's answer is the caller's
     EXPECT_EQ(figs[0].title, "The number of vowels for growing prefixes of word");
     EXPECT_EQ(figs[0].caption,
-              "The number of vowels for the first 1, 2, ... letters of word; the last point is your full input "
+              "The number of vowels for the first 1, 2, \u2026 letters of word; the last point is your full input "
               "(vowels = 3). Your inputs: word = banana.");
     EXPECT_NE(figs[0].svg.find(">your full input</text>"), std::string::npos);
     EXPECT_NE(figs[0].svg.find(">Length of the prefix of word</text>"), std::string::npos);
@@ -185,7 +185,7 @@ TEST(PrefixGrid, ThePrefixesOfTwoWords) {
               "Each cell: the letters in common for the first letters of first (row, its last letters shown) and of "
               "second (column); the bottom-right cell is your full input. Your inputs: first = silently, second = listen.");
     // The rows' labels, cut from the left to six characters.
-    for (const char* label : {">s</text>", ">silent</text>", ">..entl</text>", ">..ntly</text>"})
+    for (const char* label : {">s</text>", ">silent</text>", ">\u2026lentl</text>", ">\u2026ently</text>"})
         EXPECT_NE(figs[0].svg.find(label), std::string::npos) << label;
 }
 

@@ -181,9 +181,9 @@ TEST(SweptLabels, NamesAndAxisLabels) {
     m.name = "M";
     m.element = 1;
     m.columns = 2;
-    EXPECT_EQ(swept_name(m), "M[1,2]");
+    EXPECT_EQ(swept_name(m), "row 1, column 2 of M");
     m.columns.reset();
-    EXPECT_EQ(swept_name(m), "M[2]");
+    EXPECT_EQ(swept_name(m), "entry 2 of M");
     SweepInput e = integer(3);
     e.name = "seq";
     e.embedded = SweepInput::Embedded{"a3", 1, 2};

@@ -16,12 +16,12 @@ TEST(FigureTexts, TruncateCountsCharacters) {
         std::size_t n;
         std::string cut, cut_left;
     } cases[] = {
-        {"blank at the cut removed", "Mean value of x", 8, "Mean...", "..e of x"},
-        {"long label", "Mean squared error of the model", 12, "Mean squa...", ".. the model"},
+        {"seven characters kept", "Mean value of x", 8, "Mean va\u2026", "\u2026ue of x"},
+        {"long label", "Mean squared error of the model", 12, "Mean square\u2026", "\u2026f the model"},
         {"short enough", "abc", 4, "abc", "abc"},
-        {"one character left", "abcdef", 4, "a...", "..ef"},
-        {"left cut", "abcdefghij", 6, "abc...", "..ghij"},
-        {"multi-byte characters", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 4, "\xC3\xA9...", "..\xC3\xA9\xC3\xA9"},
+        {"three characters left", "abcdef", 4, "abc\u2026", "\u2026def"},
+        {"left cut", "abcdefghij", 6, "abcde\u2026", "\u2026fghij"},
+        {"multi-byte characters", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 4, "\xC3\xA9\xC3\xA9\xC3\xA9\u2026", "\u2026\xC3\xA9\xC3\xA9\xC3\xA9"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(truncate_chars(c.text, c.n), c.cut) << c.name;
@@ -39,7 +39,7 @@ TEST(FigureTexts, ValueAndInputLabels) {
     } cases[] = {
         {"number with unit", json("2.5"), "m", "v = 2.5 m"},
         {"unit 1 is none", json("3"), "1", "v = 3"},
-        {"long list", json("[1, 2, 3, 4, 5]"), "m", "v = [1, 2, 3, 4, ...] m"},
+        {"long list", json("[1, 2, 3, 4, 5]"), "m", "v = [1, 2, 3, 4, \u2026] m"},
         {"short list", json("[1, 2]"), "m", "v = [1, 2] m"},
         {"boolean, no unit", json("true"), "m", "v = yes"},
         {"complex, no unit", json(R"({"re": 1, "im": -2})"), "m", "v = 1 - 2i"},
@@ -79,9 +79,9 @@ TEST(FigureTexts, SeriesAndParenLabels) {
     const std::vector<ResultOutput> outputs = {{"w", "kg", "weights", json("[1, 2, 3]")},
                                                {"n", "", "", json("3")}};
     EXPECT_EQ(series_label(outputs, SeriesRef::element("w", 2)), "Weights, entry 3 (kg)");
-    EXPECT_EQ(series_label(outputs, SeriesRef::whole("n")), "N");
+    EXPECT_EQ(series_label(outputs, SeriesRef::whole("n")), "n");  // a symbol keeps its case
     EXPECT_EQ(series_label(outputs, SeriesRef::whole("missing")), "Missing");
-    EXPECT_EQ(display_label(SeriesRef::element("w", 0)), "w[1]");
+    EXPECT_EQ(display_label(SeriesRef::element("w", 0)), "entry 1 of w");
     struct Case {
         const char* text;
         const char* stripped;
@@ -122,7 +122,7 @@ TEST(FigureTexts, ComputedTitle) {
         {"Distance", "The computed distance"},
         {"RMSE", "The computed RMSE"},
         {"theory", "The computed theory"},
-        {std::string(80, 'a'), "The computed " + std::string(67, 'a') + "..."},
+        {std::string(80, 'a'), "The computed " + std::string(69, 'a') + "\u2026"},
     };
     for (const Case& c : cases) EXPECT_EQ(computed_title(c.label), c.title) << c.label;
 }
@@ -150,7 +150,7 @@ TEST(FigureTexts, TitlesNameFormulasBySymbol) {
         {"declared symbol as a word", SeriesRef::whole("accuracy"), "accuracy"},
         // "loss" is a declared symbol that reads as a word: the meaning stays, as a sentence begins.
         {"plain word symbol", SeriesRef::whole("loss"), "Loss value"},
-        {"no formula", SeriesRef::whole("ratio"), "A over b"},
+        {"one-letter word", SeriesRef::whole("ratio"), "a over b"},
         {"meaning kept", SeriesRef::element("w_new", 0), "Parameters after the step, entry 1"},
     };
     for (const Case& c : cases) EXPECT_EQ(title_start(outputs, c.ref, symbols), c.label) << c.name;
@@ -173,8 +173,8 @@ TEST(FigureTexts, TruncationKeepsTheEntryPart) {
          "first-moment estimate before the step, entry 1"},
         {"true (noise-free) value at each test point (one per row), entry 2", 50, "true value at each test point, entry 2"},
         {"short (kept), entry 2", 50, "short (kept), entry 2"},
-        {"a very long label without any remark at all in it, entry 12", 30, "a very long label..., entry 12"},
-        {"the weights of the layer, row 2 column 3", 30, "the weights..., row 2 column 3"},
+        {"a very long label without any remark at all in it, entry 12", 30, "a very long label w\u2026, entry 12"},
+        {"the weights of the layer, row 2, column 3", 30, "the weights\u2026, row 2, column 3"},
     };
     for (const Case& c : cases) EXPECT_EQ(truncate_keeping_entry(c.text, c.n), c.want) << c.text;
 }

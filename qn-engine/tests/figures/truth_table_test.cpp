@@ -90,8 +90,8 @@ TEST(TruthTableDrawing, HeadersAreCutToTheColumnWidth) {
         const char* value;   // of a column named "satisfiable"
     };
     const Case cases[] = {
-        {"72 wide: ten characters", 1, ">abcdefg...</text>", ">satisfi...</text>"},
-        {"55 wide: eight characters", 4, ">abcde...</text>", ">satis...</text>"},
+        {"72 wide: ten characters", 1, ">abcdefghi\u2026</text>", ">satisfiab\u2026</text>"},
+        {"55 wide: eight characters", 4, ">abcdefg\u2026</text>", ">satisfi\u2026</text>"},
     };
     for (const Case& c : cases) {
         const std::vector<TruthColumn> columns(c.columns, TruthColumn{"satisfiable", every_cell(16, 1)});

@@ -14,15 +14,15 @@ namespace qn::figures {
 inline constexpr std::string_view kFigureStyle =
     ".qnp-g{stroke:#8a879455;stroke-width:1}"
     ".qnp-f{fill:none;stroke:#8a8794}"
-    ".qnp-t{fill:#85828f;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:14px}"
-    ".qnp-l{fill:#7f7c8a;font-size:15px;font-weight:600}"
+    ".qnp-t{fill:#6e6b79;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:14px}"
+    ".qnp-l{fill:#6c6977;font-size:15px;font-weight:600}"
     ".qnp-c{fill:none;stroke:#e0306f;stroke-width:2.6;stroke-linejoin:round;stroke-linecap:round}"
     ".qnp-c2,.qnp-c3,.qnp-c4{fill:none;stroke-width:2.4;stroke-linejoin:round;stroke-linecap:round}"
     ".qnp-c2{stroke:#18a874}"
     ".qnp-c3{stroke:#7a5cf0}"
     ".qnp-c4{stroke:#8a8794;stroke-width:1.8}"
     ".qnp-m{fill:#18a874;stroke:#8a8794;stroke-width:1}"
-    ".qnp-mt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600}"
+    ".qnp-mt{fill:#127a55;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600}"
     ".qnp-d{fill:#e0306f}"
     ".qnp-d2{fill:#18a874}"
     ".qnp-d3{fill:#7a5cf0}"
@@ -35,13 +35,13 @@ inline constexpr std::string_view kFigureStyle =
     ".qnp-s2{fill:#18a87440}"
     ".qnp-s3{fill:#7a5cf040}"
     ".qnp-s4{fill:#8a879440}"
-    ".qnp-bt{fill:#7f7c8a;font-size:13px;font-weight:600}"
-    ".qnp-lt{fill:#7f7c8a;font-size:13px}"
+    ".qnp-bt{fill:#6c6977;font-size:13px;font-weight:600}"
+    ".qnp-lt{fill:#6c6977;font-size:13px}"
     ".qnp-k{fill:none;stroke:#8a8794;stroke-width:2}"
-    ".qnp-vt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:13px}"
+    ".qnp-vt{fill:#127a55;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:13px}"
     ".qnp-hp{fill:#e0306f}"
     ".qnp-hn{fill:#7a5cf0}"
-    ".qnp-ht{fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace}"
+    ".qnp-ht{fill:#6c6977;font-family:ui-monospace,Menlo,Consolas,monospace}"
     ".qnp-hs{fill:#0f0e14;font-family:ui-monospace,Menlo,Consolas,monospace}";
 static_assert(kFigureStyle.size() == 1301, "the desktop's theme swap relies on this exact text");
 
@@ -51,7 +51,10 @@ struct ColourSwap {
     std::string_view light, dark;
 };
 inline constexpr ColourSwap kDarkSwaps[] = {
-    {"#85828f", "#b4b1bf"}, {"#7f7c8a", "#b9b6c4"}, {"#8a8794", "#a19eac"}, {"#0f0e14", "#ffffff"}};
+    {"#6e6b79", "#b4b1bf"}, {"#6c6977", "#b9b6c4"}, {"#8a8794", "#a19eac"}, {"#0f0e14", "#ffffff"},
+    {"#127a55", "#3fd69b"}};
+// The quiet grey of axis titles, legends and labels.
+inline constexpr std::string_view kLabelGrey = "#6c6977";
 // The card a figure is drawn on in each palette.
 inline constexpr std::string_view kLightCard = "#ffffff", kDarkCard = "#1d1c25";
 

@@ -44,8 +44,14 @@ struct TextBox {
 TextBox text_box(std::string_view text, TextStyle style, double x, double baseline, Anchor anchor);
 const char* anchor_name(Anchor anchor);
 
+// The one ellipsis every cut text ends (or begins) with.
+inline constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+// The text without the blanks and full stops that would stand against an ellipsis, at its end or
+// its start: "5...." cut becomes "5…", never "5.…".
+std::string_view trimmed_for_ellipsis(std::string_view text, bool at_end);
+
 // The text when it is at most `max_width` wide, else its longest start (trailing blanks removed)
-// followed by "…" that is; the empty text when not even "…" fits.
+// (no blank or "." before it) followed by "…" that is; the empty text when not even "…" fits.
 std::string fit_width(std::string_view text, TextStyle style, double max_width);
 
 }  // namespace qn::figures

@@ -15,13 +15,17 @@
 
 namespace qn::figures {
 
-// Four significant digits: the figures' number display.
+// Four significant digits: the figures' number display; a whole number in full, "101,800".
 std::string sig4(double x);
+// A whole number with its digits in groups of three: "-1,234,567".
+std::string grouped_whole(double x);
+// A finite whole number small enough to be written digit by digit.
+bool is_whole(double x);
 
 std::size_t char_count(std::string_view text);
-// Its first n - 3 characters (trailing white space removed) and "..." when longer than n.
+// Its first n - 1 characters and "…" when longer than n; no blank or "." stands before the "…".
 std::string truncate_chars(std::string_view text, std::size_t n);
-// ".." and its last n - 2 characters when longer than n.
+// "…" and its last n - 1 characters when longer than n; no blank or "." stands after the "…".
 std::string truncate_chars_left(std::string_view text, std::size_t n);
 
 // The value read as a finite number: a JSON number whose text reads finitely.
@@ -46,6 +50,9 @@ std::string series_label(const std::vector<ResultOutput>& outputs, const SeriesR
 std::string strip_paren_suffix(std::string_view text);
 std::string capitalize_first(std::string_view text);
 std::string lower_first(std::string_view text);
+// The text as the start of a sentence: the first letter upper-cased only when the first word is a
+// plain lower-case word; a symbol or formula (x, sigma(z), w.x, z_i, lr0, dL/dw) keeps its case.
+std::string sentence_start(std::string_view text);
 // ---- Titles ----
 // The symbols a title keeps as written: declared symbols that read as symbols (with "_", a digit
 // or a capital, or of one or two characters), not those that are plain words such as "loss".
@@ -59,10 +66,10 @@ std::string title_label(const std::vector<ResultOutput>& outputs, const SeriesRe
 // The same at the start of a title: a meaning's first letter as `title_first` has it, a symbol as declared.
 std::string title_start(const std::vector<ResultOutput>& outputs, const SeriesRef& ref,
                         const std::vector<std::string>& symbols);
-// The first letter upper-cased unless the first word has "_" or a digit or is one of the symbols.
+// `sentence_start`, and a text whose first word is one of the symbols stays as it is.
 std::string title_first(std::string_view text, const std::vector<std::string>& symbols);
 // The text cut to n characters, its parenthetical remarks dropped first, keeping whole the part
-// that tells one entry from the others (", entry 2", ", row 1 column 2").
+// that tells one entry from the others (", entry 2", ", row 1, column 2").
 std::string truncate_keeping_entry(std::string_view text, std::size_t n);
 
 // "{name}: {value}" for each position from `first` to `last` (exclusive), "no answer" for an absent value.

@@ -1,0 +1,218 @@
+// The texts a figure writes say what the data says: cuts keep what identifies them, a symbol
+// keeps its case, an element is named in words, a count is written in full, and the marker's
+// and the bars' texts sit where no line or frame runs through them.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "qn/figures/axes.h"
+#include "qn/figures/charts.h"
+#include "qn/figures/sweep.h"
+#include "qn/figures/text_metrics.h"
+#include "qn/figures/texts.h"
+
+namespace qn::figures {
+namespace {
+
+struct TextCase {
+    std::string_view in;
+    std::size_t n;
+    std::string_view out;
+};
+
+TEST(FigureTextTruth, CutsEndInOneEllipsisWithNothingBeforeIt) {
+    const TextCase cases[] = {
+        {"Mean squared error of the model", 12, "Mean square\u2026"},
+        {"Mean value of x", 8, "Mean va\u2026"},
+        {"Mean value of x", 15, "Mean value of x"},
+        {"total = 5.... more", 12, "total = 5\u2026"},  // never "5.…"
+        {"mutual_in. info", 11, "mutual_in\u2026"},
+        {"ab", 1, "\u2026"},
+    };
+    for (const TextCase& c : cases) EXPECT_EQ(truncate_chars(c.in, c.n), c.out) << c.in << " " << c.n;
+    const TextCase left[] = {
+        {"abcdefghij", 6, "\u2026fghij"},
+        {"abc. defg", 6, "\u2026defg"},
+        {"abc", 6, "abc"},
+    };
+    for (const TextCase& c : left) EXPECT_EQ(truncate_chars_left(c.in, c.n), c.out) << c.in << " " << c.n;
+}
+
+TEST(FigureTextTruth, CutsKeepTheEntryTheyName) {
+    EXPECT_EQ(truncate_keeping_entry("Data: one row per sample, one column per feature, row 1, column 1", 52),
+              "Data: one row per sample, one colu\u2026, row 1, column 1");
+    SweepInput in;
+    in.name = "X";
+    in.label = "data: one row per sample, one column per feature, row 2, column 2";
+    EXPECT_EQ(sweep_axis_label(in), "Data: one row per sample, one colu\u2026, row 2, column 2");
+}
+
+TEST(FigureTextTruth, OnlyAPlainWordStartsASentenceInCapitals) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"mean squared error", "Mean squared error"},
+        {"accuracy: share of hits", "Accuracy: share of hits"},
+        {"log-loss of the model", "Log-loss of the model"},
+        {"sigma(w.x + b) for each sample", "sigma(w.x + b) for each sample"},
+        {"w.x + b", "w.x + b"},
+        {"dL/dw = (2/n) X^T (X w + b - y)", "dL/dw = (2/n) X^T (X w + b - y)"},
+        {"z_i - logsumexp(z)", "z_i - logsumexp(z)"},
+        {"logsumexp(z)", "logsumexp(z)"},
+        {"max(0, x)", "max(0, x)"},
+        {"lr0 gamma^floor(t / s)", "lr0 gamma^floor(t / s)"},
+        {"eta_min + (eta_max - eta_min) / 2", "eta_min + (eta_max - eta_min) / 2"},
+        {"x", "x"},
+        {"k nearest", "k nearest"},
+        {"\u03c3(z)", "\u03c3(z)"},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(sentence_start(in), out) << in;
+    // The axis title of a plotted formula keeps it as written.
+    const std::vector<ResultOutput> outs{{"decision", "1", "w.x + b", *Json::number_from_text("0.5")}};
+    EXPECT_EQ(series_label(outs, SeriesRef::whole("decision")), "w.x + b");
+}
+
+TEST(FigureTextTruth, ElementsAreNamedInWordsFromOne) {
+    EXPECT_EQ(display_label(SeriesRef::element("y_pred", 1)), "entry 2 of y_pred");
+    EXPECT_EQ(display_label(SeriesRef::whole("loss")), "loss");
+    SweepInput v;
+    v.name = "y_true";
+    v.element = 5;
+    EXPECT_EQ(swept_name(v), "entry 6 of y_true");
+    SweepInput m;
+    m.name = "X";
+    m.element = 4;
+    m.columns = 3;
+    EXPECT_EQ(swept_name(m), "row 2, column 2 of X");
+}
+
+TEST(FigureTextTruth, WholeNumbersAreWrittenInFull) {
+    const std::pair<double, std::string_view> cases[] = {
+        {101800, "101,800"}, {117800, "117,800"}, {1e7, "10,000,000"}, {-1234, "-1,234"},
+        {999, "999"},        {0, "0"},            {-0.0, "0"},         {0.75, "0.75"},
+        {12.5, "12.5"},      {1e20, "1e+20"},     {1234.56, "1235"},
+    };
+    for (const auto& [x, text] : cases) EXPECT_EQ(sig4(x), text) << x;
+}
+
+// The tick labels and the y title of a chart.
+std::vector<std::string> texts_of(const std::string& svg, std::string_view css_class) {
+    const std::regex text("<text class=\"" + std::string(css_class) + "\"[^>]*>([^<]*)</text>");
+    std::vector<std::string> out;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it)
+        out.push_back((*it)[1].str());
+    return out;
+}
+
+TEST(FigureTextTruth, LargeYAxesCountInMillions) {
+    struct Case {
+        std::vector<std::optional<double>> values;
+        std::string_view title;
+    };
+    const Case cases[] = {
+        {{1.2e7, 3e6}, "Parameters (millions)"},
+        {{900000, 200000}, "Parameters"},
+        {{2.5e6, -1e6}, "Parameters (millions)"},
+    };
+    for (const Case& c : cases) {
+        const std::string svg = bar_chart({"a", "b"}, {BarSeries{"", c.values}}, {}, "", "Parameters", "");
+        const std::vector<std::string> title = texts_of(svg, "qnp-l");
+        ASSERT_EQ(title.size(), 1u);
+        EXPECT_EQ(title[0], c.title);
+        for (const std::string& t : texts_of(svg, "qnp-t")) {
+            EXPECT_LE(t.size(), 7u) << t;
+            EXPECT_EQ(t.find("e+"), std::string::npos) << t;
+        }
+    }
+}
+
+TextBox box_of(const std::smatch& m, TextStyle style) {
+    const std::string anchor = m[3].str();
+    return text_box(m[4].str(), style, std::stod(m[1].str()), std::stod(m[2].str()),
+                    anchor == "middle" ? Anchor::Middle : anchor == "end" ? Anchor::End : Anchor::Start);
+}
+
+TEST(FigureTextTruth, BarValuesStayInsideTheFrameApart) {
+    const std::vector<std::vector<std::optional<double>>> cases = {
+        {1.284, -8.267},
+        {0.04908, 0.03682, 0.05, 0.049, 0.051, 0.048, 0.0501, 0.0499},
+        {5},
+        {-3, -1},
+        {1, 20000},  // logarithmic
+        {0.04908, 0.03682, 0.04, 0.041, 0.039, 0.0405, 0.0395, 0.0402, 0.0398, 0.04, 0.041, 0.039, 0.04, 0.0401, 0.0399, 0.04},
+    };
+    static const std::regex value(R"re(<text class="qnp-bt" x="([0-9.-]+)" y="([0-9.-]+)" text-anchor="(\w+)">([^<]*)</text>)re");
+    for (const auto& values : cases) {
+        std::vector<std::string> categories;
+        for (std::size_t i = 0; i < values.size(); ++i) categories.push_back(std::to_string(i));
+        const std::string svg = bar_chart(categories, {BarSeries{"", values}}, {}, "", "", "");
+        std::vector<TextBox> boxes;
+        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), value); it != std::sregex_iterator(); ++it) {
+            const TextBox b = box_of(*it, kBarTextStyle);
+            EXPECT_GE(b.y0, kFrameTop + 3) << (*it)[4].str();
+            EXPECT_LE(b.y1, kFrameBottom - 3) << (*it)[4].str();
+            for (const TextBox& o : boxes)
+                EXPECT_FALSE((TextBox{b.x0 - 3, b.y0 - 3, b.x1 + 3, b.y1 + 3}.overlaps(o))) << (*it)[4].str();
+            boxes.push_back(b);
+        }
+        EXPECT_FALSE(boxes.empty());
+    }
+}
+
+// A line from (x0, y0) to (x1, y1) runs through the box.
+bool crosses(double x0, double y0, double x1, double y1, const TextBox& b) {
+    for (int i = 0; i <= 400; ++i) {
+        const double t = i / 400.0, x = x0 + t * (x1 - x0), y = y0 + t * (y1 - y0);
+        if (x > b.x0 && x < b.x1 && y > b.y0 && y < b.y1) return true;
+    }
+    return false;
+}
+
+TEST(FigureTextTruth, TheMarkerTextSitsWhereNoLineRuns) {
+    struct Case {
+        std::string_view name;
+        std::vector<double> ys;
+        std::size_t marked;
+    };
+    // Lines through the places a marker's text used to take: just above and right of the marker.
+    const Case cases[] = {
+        {"rising", {0, 1, 2, 3, 4, 5, 6, 7, 8}, 4},
+        {"falling", {8, 7, 6, 5, 4, 3, 2, 1, 0}, 4},
+        {"steep rise at the end", {0, 0.1, 0.2, 0.3, 0.4, 0.5, 3, 6, 9}, 5},
+        {"valley", {8, 4, 2, 1, 0, 1, 2, 4, 8}, 4},
+        {"peak at the left", {9, 8.9, 6, 3, 2, 1.5, 1.2, 1.1, 1}, 0},
+    };
+    static const std::regex marker(R"re(<text class="qnp-mt" x="([0-9.-]+)" y="([0-9.-]+)" text-anchor="(\w+)">([^<]*)</text>)re");
+    static const std::regex point(R"(([ML])([0-9.-]+),([0-9.-]+))");
+    for (const Case& c : cases) {
+        LineChart chart;
+        LineSeries s{"train_mse", {}};
+        for (std::size_t i = 0; i < c.ys.size(); ++i) s.points.push_back(Point{static_cast<double>(i), c.ys[i]});
+        chart.series.push_back(std::move(s));
+        chart.x_low = 0;
+        chart.x_high = static_cast<double>(c.ys.size() - 1);
+        chart.marker = Point{static_cast<double>(c.marked), c.ys[c.marked]};
+        chart.marker_label = "train_mse = 0.03493 at entry 2 of y = 1.2";
+        const std::string svg = line_chart(chart);
+        const std::size_t d = svg.find(" d=\"");
+        ASSERT_NE(d, std::string::npos);
+        const std::string path = svg.substr(d + 4, svg.find('"', d + 4) - d - 4);
+        std::size_t texts = 0;
+        for (auto m = std::sregex_iterator(svg.begin(), svg.end(), marker); m != std::sregex_iterator(); ++m) {
+            ++texts;
+            const TextBox b = box_of(*m, kMarkerStyle);
+            EXPECT_GE(b.x0, kFrameLeft) << c.name;
+            EXPECT_LE(b.x1, kFrameRight) << c.name;
+            double px = 0, py = 0;
+            for (auto it = std::sregex_iterator(path.begin(), path.end(), point); it != std::sregex_iterator(); ++it) {
+                const double x = std::stod((*it)[2].str()), y = std::stod((*it)[3].str());
+                if ((*it)[1].str() == "L") EXPECT_FALSE(crosses(px, py, x, y, b)) << c.name << " at " << x << "," << y;
+                px = x;
+                py = y;
+            }
+        }
+        EXPECT_GE(texts, 1u) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace qn::figures
