@@ -14,6 +14,7 @@
 #include "dsml/model.h"
 #include "qn/engine/compute_json.h"
 #include "qn/json/json.h"
+#include "worked_examples.h"
 
 namespace dsml {
 namespace {
@@ -22,12 +23,7 @@ using qn::InputSpec;
 using qn::InputType;
 using qn::Json;
 
-// The worked example's inputs: the documented form of the first question.
-Json worked_example(const qn::ModelPack& pack, const qn::Procedure& p) {
-    for (const Json& form : pack.forms)
-        if (form["q"].as_string() == std::string_view(p.questions.front()) && form.contains("inputs")) return form["inputs"];
-    return Json();
-}
+using test::worked_example;
 
 // A vector or matrix input as its entries (a matrix as rows).
 Json entries_of(const Json& value) {

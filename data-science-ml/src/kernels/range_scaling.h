@@ -5,14 +5,18 @@
 #pragma once
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kernels/exact_distance.h"
 #include "dsml/checks.h"
+#include "qn/py/builtins.h"
 #include "qn/py/value.h"
 
 namespace dsml::kernels {
@@ -46,12 +50,49 @@ inline qn::PyValue rows_times_power_of_two(const qn::PyValue& rows, int k) {
     return qn::new_list(std::move(out));
 }
 
+// An output that scales with the input: refused (naming the input) when its true value is
+// nonzero and no normal float holds it, since a subnormal or 0.0 would show wrong digits.
+inline qn::Result<double> normal_or_refused(double x, bool nonzero, std::string_view input) {
+    if (nonzero && !(std::fabs(x) >= DBL_MIN && std::fabs(x) <= DBL_MAX)) return outside_range(input);
+    return x;
+}
+
 // x 2^k: a value computed on scaled rows, scaled back; refused (naming the input) when the
-// true value is a nonzero one that no float holds.
+// true value is a nonzero one that no normal float holds.
 inline qn::Result<double> scaled_back(double x, int k, std::string_view input) {
-    const double r = std::ldexp(x, k);
-    if (x != 0.0 && (r == 0.0 || !std::isfinite(r))) return outside_range(input);
-    return r;
+    return normal_or_refused(std::ldexp(x, k), x != 0.0, input);
+}
+
+// The exponent e that brings the largest magnitude among xs to [0.5, 1) by 2^-e (0 for all zeros).
+inline int largest_exponent(std::span<const double> xs) {
+    double largest = 0.0;
+    for (double x : xs) largest = std::max(largest, std::fabs(x));
+    int e = 0;
+    std::frexp(largest, &e);
+    return e;
+}
+
+// sum x_i^2 as s 2^(2e): the squares of the scaled values neither overflow nor lose the large
+// ones to underflow, whatever the range of the values.
+struct ScaledSquares {
+    double s;
+    int e;
+};
+inline ScaledSquares scaled_sum_of_squares(std::span<const double> xs) {
+    const int e = largest_exponent(xs);
+    std::vector<double> squares;
+    squares.reserve(xs.size());
+    for (double x : xs) {
+        const double y = std::ldexp(x, -e);
+        squares.push_back(y * y);
+    }
+    return {qn::fsum_of(squares), e};
+}
+
+// The Euclidean norm, overflowing or underflowing only when the norm itself does.
+inline double scaled_norm(std::span<const double> xs) {
+    const ScaledSquares q = scaled_sum_of_squares(xs);
+    return std::ldexp(std::sqrt(q.s), q.e);
 }
 
 }  // namespace dsml::kernels

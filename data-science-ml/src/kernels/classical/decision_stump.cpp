@@ -90,7 +90,10 @@ PyResult check_stump_features(const PyValue& X) {
 
 PyValue stump_candidate_key() {
     return new_function([](std::span<const PyValue> args) -> PyResult {
-        return py_neg(TRY(py_float(TRY(py_getitem(arg(args, 0), py_int(0))))));
+        // Exact gains order exactly: their floats may tie, or overflow, where they differ.
+        const PyValue gain = TRY(py_getitem(arg(args, 0), py_int(0)));
+        if (gain.is(Kind::Fraction) || gain.is(Kind::Int) || gain.is(Kind::BigInt)) return py_neg(gain);
+        return py_neg(TRY(py_float(gain)));
     });
 }
 
@@ -118,7 +121,14 @@ PyResult best_stump_split(const PyValue& X, const PyValue& gain) {
     TRY(py_list_sort(sorted, stump_candidate_key()));
     const ValueVec& c = sorted.list().items;
     const PyValue best = c[0];
-    if (c.size() >= 2) {
+    if (c.size() >= 2 && !TRY(item(best, 0)).is(Kind::Float)) {
+        // Exact gains: equally good only within 1e-9 of the best, at any scale.
+        const PyValue g1 = TRY(item(best, 0));
+        const PyValue g2 = TRY(item(c[1], 0));
+        const PyValue scale = TRY(py_truediv(TRY(py_abs(g1)), py_int(1000000000)));
+        const bool clear = TRY(py_lt(scale, TRY(py_abs(TRY(py_sub(g1, g2)))))) && !value_eq(g1, g2);
+        TRY(require(clear, "two different splits are equally good (the best split is not unique)"));
+    } else if (c.size() >= 2) {
         const PyValue g1 = TRY(py_float(TRY(item(best, 0))));
         const PyValue g2 = TRY(py_float(TRY(item(c[1], 0))));
         const PyValue floor_args[] = {TRY(py_abs(g1)), py_float(1e-300)};

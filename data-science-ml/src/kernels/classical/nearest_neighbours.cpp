@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "dsml/checks.h"
@@ -7,6 +8,7 @@
 #include "kernels/classical/float_grid.h"
 #include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
+#include "kernels/range_scaling.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -68,8 +70,15 @@ Result<Neighbours> nearest_neighbours(const PyValue& X, const PyValue& y, const 
     const long unit = euclidean ? 2 * grid.shift : grid.shift;
     ValueVec nearest, reported;
     for (std::size_t i = 0; i < kk; ++i) {
-        const PyValue dist = py_float(kernels::grid_quotient(distances[order[i]], 1, unit));
-        reported.push_back(euclidean ? TRY(math_function("sqrt", dist)) : dist);
+        const double rounded = kernels::grid_quotient(distances[order[i]], 1, unit);
+        double dist = rounded;
+        if (euclidean) {
+            // The root of the rounded square while that square is a normal float; beyond, the
+            // root of the exact square, which may well be one.
+            dist = std::isnormal(rounded) ? TRY(math_function("sqrt", py_float(rounded))).float_value()
+                                          : kernels::rounded_sqrt(distances[order[i]], unit);
+        }
+        reported.push_back(py_float(TRY(kernels::normal_or_refused(dist, distances[order[i]] != 0, "X"))));
         nearest.push_back(py_int(std::int64_t(order[i])));
     }
     return Neighbours{new_list(std::move(nearest)), new_list(std::move(reported)), targets};

@@ -3,11 +3,13 @@
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
+#include "kernels/range_scaling.h"
 #include "procedures/classical.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
+#include "qn/base/rational_double.h"
 
 namespace dsml {
 
@@ -43,12 +45,18 @@ PyResult ml_decision_stump_regression(PyValue X, PyValue y) {
     // 8-9.
     const PyValue best = TRY(best_stump_split(Xc, stump_sse_decrease(parent, sse, n)));
     const PyValue left = TRY(item(best, 3)), right = TRY(item(best, 4));
+    const PyValue decrease = TRY(item(best, 0)), left_mean = TRY(side_mean(ys, left)), right_mean = TRY(side_mean(ys, right));
+    // The decrease and the means scale with y: one that no normal float holds refuses.
+    for (const PyValue& v : {decrease, left_mean, right_mean}) {
+        const mpq_class exact = to_rational(v).value_or(mpq_class(0));
+        TRY(kernels::normal_or_refused(rational_to_double(exact.get_num(), exact.get_den()), sgn(exact) != 0, "y"));
+    }
     // 10-11.
     return tidy_result(named_results({{"feature", TRY(item(best, 1))},
                                       {"threshold", TRY(item(best, 2))},
-                                      {"mse_decrease", TRY(item(best, 0))},
-                                      {"left_mean", TRY(side_mean(ys, left))},
-                                      {"right_mean", TRY(side_mean(ys, right))}}));
+                                      {"mse_decrease", decrease},
+                                      {"left_mean", left_mean},
+                                      {"right_mean", right_mean}}));
 }
 
 }  // namespace dsml

@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <bit>
 #include <cfloat>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
@@ -18,6 +22,42 @@ using namespace qn;
 namespace {
 
 constexpr double kPi = 3.141592653589793;
+
+// The decision for a query whose squared gaps to the class means have no float: the sums of
+// gap^2 / (2 var), all scaled by one 2^-E, order the classes. The best one's posterior is 1
+// and every other's underflows to 0, unless two classes come within reach of each other,
+// where the scaled sums cannot tell them apart.
+template <class Gaps>
+PyResult far_query_decision(const PyValue& classes, const std::vector<double>& settled, const Gaps& gaps, long unit) {
+    long E = LONG_MIN;
+    for (const auto& row : gaps)
+        for (const auto& g : row)
+            if (g.square != 0)
+                E = std::max(E, long(mpz_sizeinbase(g.square.get_mpz_t(), 2)) + unit - long(std::bit_width(g.n_c2)) -
+                                    long(std::ilogb(g.variance)));
+    E -= 60;
+    std::vector<double> sums;
+    for (const auto& row : gaps) {
+        std::vector<double> terms;
+        for (const auto& g : row) terms.push_back(kernels::grid_quotient(g.square, g.n_c2, unit - E) / (2 * g.variance));
+        sums.push_back(fsum_of(terms));
+    }
+    std::size_t best = 0;
+    for (std::size_t c = 1; c < sums.size(); ++c)
+        if (sums[c] < sums[best]) best = c;
+    ValueVec scores;
+    for (std::size_t c = 0; c < sums.size(); ++c) {
+        if (c == best) {
+            scores.push_back(py_float(0.0));
+            continue;
+        }
+        // Far enough below the best that rounding cannot close the gap and exp() gives 0.
+        const double apart = std::ldexp((sums[c] - sums[best]) - 0x1p-40 * sums[c], int(E));
+        if (!(apart - std::fabs(settled[c] - settled[best]) > 800.0)) return outside_range("x");
+        scores.push_back(py_float(-DBL_MAX));
+    }
+    return naive_bayes_decide(classes, new_list(std::move(scores)));
+}
 
 }  // namespace
 
@@ -38,11 +78,23 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
     const long unit = 2 * grid.shift;
     // 2. One score per class: log prior plus the Gaussian log density of every feature.
     ValueVec scores;
+    // Each class's score apart from its squared gaps, and the gaps' parts: a query far beyond
+    // the data has gaps whose squares leave the floats, and is decided from them below.
+    std::vector<double> settled;
+    struct Gap {
+        mpz_class square;
+        std::uint64_t n_c2;
+        double variance;
+    };
+    std::vector<std::vector<Gap>> gaps;
+    bool far = false;
     for (const PyValue& c : data.classes.list().items) {
         const std::vector<std::size_t> members = rows_of_class(data, c);
         const std::int64_t n_c = std::int64_t(members.size());
         const std::uint64_t n_c2 = std::uint64_t(n_c) * std::uint64_t(n_c);
         PyValue score = TRY(log_prior(members.size(), n));
+        double prior_and_spreads = score.float_value();
+        gaps.emplace_back();
         const std::vector<kernels::ColumnSums> sums = kernels::column_sums(grid, d, members);
         for (std::size_t j = 0; j < d; ++j) {
             // Mean and population variance exact, so close large values do not cancel:
@@ -63,10 +115,16 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
             const mpz_class gap = n_c * kernels::grid_value(grid, rows.size() * d + j) - sums[j].values;
             const PyValue gap_float = py_float(kernels::grid_quotient(gap * gap, n_c2, unit));
             const PyValue q = TRY(py_truediv(gap_float, TRY(py_mul(py_int(2), vf))));
+            far = far || std::isinf(q.float_value());
+            prior_and_spreads += a.float_value();
+            gaps.back().push_back({gap * gap, n_c2, v});
             score = TRY(py_iadd(score, TRY(py_sub(a, q))));
         }
+        far = far || !std::isfinite(score.float_value());
         scores.push_back(score);
+        settled.push_back(prior_and_spreads);
     }
+    if (far) return far_query_decision(data.classes, settled, gaps, unit);
     // 3. Posteriors, prediction and the tie test.
     return naive_bayes_decide(data.classes, new_list(std::move(scores)));
 }

@@ -1,10 +1,14 @@
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <span>
 #include <vector>
 
 #include "dsml/checks.h"
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
+#include "kernels/range_scaling.h"
 #include "procedures/classical.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -15,6 +19,21 @@
 namespace dsml {
 
 using namespace qn;
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// gamma |a - b|^2 from the halved differences scaled near 1: the product of a small gamma and
+// a squared distance beyond the floats.
+Result<double> gamma_times_squared_distance(double gamma, std::span<const double> a, std::span<const double> b) {
+    std::vector<double> halves;
+    for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) halves.push_back(a[k] / 2 - b[k] / 2);
+    const kernels::ScaledSquares q = kernels::scaled_sum_of_squares(halves);
+    return std::ldexp(gamma * q.s, 2 * q.e + 2);
+}
+
+}  // namespace
 
 PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
     // 1-3. At least two points; a positive width.
@@ -45,8 +64,16 @@ PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
                 TRY(kernels::take_steps(std::min(coordinates[i].size(), coordinates[j].size())));
                 s = py_float(upper[j * n + i]);
             } else {
-                s = TRY(squared_distance_of(coordinates[i], coordinates[j]));
+                PyResult d = squared_distance_of(coordinates[i], coordinates[j]);
+                if (!d && d.error().kind == ErrorKind::Overflow) d = py_float(kInfinity);
+                s = TRY(std::move(d));
                 upper[i * n + j] = s.float_value();
+            }
+            if (all_floats && std::isinf(s.float_value())) {
+                // A squared distance past the floats: gamma times it may still be one.
+                const double gs = TRY(gamma_times_squared_distance(TRY(to_f64(gamma)), coordinates[i], coordinates[j]));
+                row.push_back(py_float(std::exp(-gs)));
+                continue;
             }
             row.push_back(TRY(math_function("exp", TRY(py_mul(minus_gamma, s)))));
         }

@@ -53,10 +53,14 @@ PyResult ml_pca(PyValue X) {
     // 3-4. More samples than features, and few enough features for the decomposition.
     TRY(require(TRY(py_lt(py_int(d), py_int(n))), "PCA here needs more samples than features"));
     TRY(require(TRY(py_le(py_int(d), py_int(kMaxFeatures))), "at most 8 features"));
-    // Samples near 1e300 or 1e-300: the decomposition of the samples scaled by 2^k, whose
-    // variances scale back by 2^-2k and scores by 2^-k; directions and shares do not move.
-    const std::optional<int> k = kernels::range_exponent(rows);
-    if (!k) return outside_range("X");
+    // The decomposition of the samples scaled by 2^k, their largest magnitude in [0.5, 1): the
+    // eigenvalue step squares the covariance, so only samples near 1 keep every step normal.
+    // Variances scale back by 2^-2k and scores by 2^-k; directions and shares do not move.
+    if (!kernels::range_exponent(rows)) return outside_range("X");
+    std::vector<double> entries;
+    for (const PyValue& row : rows.list().items)
+        for (const PyValue& x : row.list().items) entries.push_back(x.float_value());
+    const std::optional<int> k = -kernels::largest_exponent(entries);
     if (*k != 0) rows = kernels::rows_times_power_of_two(rows, *k);
 
     // 5-7. Exact means and covariance: per column n sums and a quotient; per entry of C two

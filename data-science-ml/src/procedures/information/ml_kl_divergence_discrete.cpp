@@ -1,3 +1,4 @@
+#include <cmath>
 #include <array>
 #include <string>
 #include <string_view>
@@ -33,7 +34,14 @@ PyValue kl_sum_function(const PyValue& u) {
         ValueVec terms;
         for (const PyValue& pair : TRY(kernels::zip_pairs(args[0], args[1]))) {
             const PyValue& x = kernels::first_of(pair);
-            terms.push_back(TRY(py_mul(x, TRY(math_function("log", TRY(py_truediv(x, kernels::second_of(pair))))))));
+            const PyValue& y = kernels::second_of(pair);
+            PyValue log_ratio = TRY(py_truediv(x, y));
+            // A quotient past the normal floats is taken as log x - log y, which stays accurate.
+            if (std::isnormal(log_ratio.float_value()))
+                log_ratio = TRY(math_function("log", log_ratio));
+            else
+                log_ratio = TRY(py_sub(TRY(math_function("log", x)), TRY(math_function("log", y))));
+            terms.push_back(TRY(py_mul(x, log_ratio)));
         }
         return py_truediv(TRY(py_fsum(new_list(std::move(terms)))), u);
     });

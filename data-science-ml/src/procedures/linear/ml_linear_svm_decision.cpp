@@ -6,9 +6,11 @@
 #include "kernels/classification/exact_counts.h"
 #include "kernels/float_rows.h"
 #include "kernels/list_ops.h"
+#include "kernels/range_scaling.h"
 #include "procedures/linear.h"
 #include "procedures/linear/model_inputs.h"
 #include "procedures/named_results.h"
+#include "qn/base/rational_double.h"
 #include "qn/py/compare.h"
 
 namespace dsml {
@@ -19,12 +21,12 @@ PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
     // 1-4. w, b, X in declared order, then one weight per column.
     const auto [Xc, wc] = TRY(linear::check_model_and_samples(w, b, X));
 
-    // 5-6. The float norm, one square root; squares that all underflow count as zero.
+    // 5-6. The float norm, one square root, of w scaled by 2^-e: squares that would underflow or
+    // overflow stay normal, and only the zero vector has no norm.
     const std::vector<double> weights = kernels::float_values(wc);
-    std::vector<double> squares;
-    for (double v : weights) squares.push_back(v * v);
-    const double norm = std::sqrt(fsum_of(squares));
-    TRY(require(0.0 < norm, "w must not be the zero vector"));
+    const kernels::ScaledSquares q = kernels::scaled_sum_of_squares(weights);
+    const double scaled_norm = std::sqrt(q.s);
+    TRY(require(0.0 < scaled_norm, "w must not be the zero vector"));
 
     // 7-8. Decision values at the exact binary values of the inputs (the residuals of the
     // linear model against zero targets); class +1 only above 0.
@@ -34,14 +36,20 @@ PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
     ValueVec decisions, classes, distances;
     for (const mpq_class& f : exact_residuals(m, m.w, m.b)) {
         const PyValue decision = new_fraction(f);
-        // 10. The distance divides the decision rounded to a float.
-        distances.push_back(py_float(std::fabs(TRY(to_f64(decision))) / norm));
+        // 10. The distance divides the decision, scaled by 2^-e and rounded to a float, by the scaled norm.
+        mpq_class scaled = abs(f);
+        if (q.e >= 0)
+            mpq_div_2exp(scaled.get_mpq_t(), scaled.get_mpq_t(), mp_bitcnt_t(q.e));
+        else
+            mpq_mul_2exp(scaled.get_mpq_t(), scaled.get_mpq_t(), mp_bitcnt_t(-q.e));
+        const double distance = rational_to_double(scaled.get_num(), scaled.get_den()) / scaled_norm;
+        distances.push_back(py_float(TRY(kernels::normal_or_refused(distance, sgn(f) != 0, "X"))));
         classes.push_back(py_int(sgn(f) > 0 ? 1 : -1));
         decisions.push_back(decision);
     }
     return tidy_result(named_results({{"decision", new_list(std::move(decisions))},
                                       {"classes", new_list(std::move(classes))},
-                                      {"margin_width", py_float(2.0 / norm)},
+                                      {"margin_width", py_float(TRY(kernels::normal_or_refused(std::ldexp(2.0 / scaled_norm, -q.e), true, "w")))},
                                       {"distances", new_list(std::move(distances))}}));
 }
 

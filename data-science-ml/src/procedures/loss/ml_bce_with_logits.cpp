@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/tidy.h"
@@ -33,7 +35,13 @@ PyResult ml_bce_with_logits(PyValue y, PyValue z) {
         terms.push_back(TRY(logistic_loss_term(zi, yi)));
         gradient.push_back(TRY(py_truediv(TRY(py_sub(TRY(stable_sigmoid(zi)), yi)), n)));
     }
-    const PyValue loss = TRY(py_truediv(TRY(py_fsum(new_list(std::move(terms)))), n));
+    PyValue loss = TRY(py_truediv(TRY(py_fsum(new_list(terms))), n));
+    if (!std::isfinite(loss.float_value())) {
+        // Terms near the float limit whose sum overflows: their mean from terms divided first.
+        for (PyValue& t : terms) t = TRY(py_truediv(t, n));
+        loss = TRY(py_fsum(new_list(std::move(terms))));
+        if (!std::isfinite(loss.float_value())) return outside_range("z");
+    }
     return tidy_result(named_results({{"loss", loss}, {"gradient", new_list(std::move(gradient))}}));
 }
 

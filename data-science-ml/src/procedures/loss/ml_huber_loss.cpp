@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -5,11 +6,13 @@
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
 #include "kernels/dyadic.h"
+#include "kernels/range_scaling.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
+#include "qn/base/rational_double.h"
 
 namespace dsml {
 
@@ -79,7 +82,17 @@ PyResult ml_huber_loss(PyValue y_true, PyValue y_pred, PyValue delta) {
             x2 = kernels::to_double(quotient);
         }
         const double root = std::sqrt(1.0 + x2);
-        pseudo_terms[i] = (m_float.value() * x2) / (root + 1.0);
+        if (std::isfinite(m_float.value()) && std::isnormal(x2)) {
+            pseudo_terms[i] = (m_float.value() * x2) / (root + 1.0);
+        } else if (std::isinf(x2)) {
+            // |r| / delta past the floats: the term is delta (|r| - delta) to far below rounding.
+            const double size = kernels::to_double(r), width = kernels::to_double(d);
+            pseudo_terms[i] = width * (size - width);
+        } else {
+            // delta^2 or x^2 left the normal floats: delta^2 x^2 is r^2, taken as |r| |r|.
+            const double size = kernels::to_double(r);
+            pseudo_terms[i] = size * (size / (root + 1.0));
+        }
         steps += 3;  // the product, the addition and the division of the term
     }
 
@@ -96,7 +109,13 @@ PyResult ml_huber_loss(PyValue y_true, PyValue y_pred, PyValue delta) {
     kernels::add_to(quadratic, half_squares, -1, scratch);
     const mpq_class huber = kernels::to_rational(quadratic) / n;
     const mpq_class smooth_l1 = huber / kernels::to_rational(d);
-    const double pseudo = fsum_of(pseudo_terms) / double(n);
+    // Huber and pseudo-Huber scale with the residuals squared: a nonzero one that no normal float
+    // holds is refused. smooth_l1 = huber / delta is shown down to the subnormals that still
+    // carry its twelve digits.
+    const double pseudo = TRY(kernels::normal_or_refused(fsum_of(pseudo_terms) / double(n), sgn(huber) != 0, "y_true"));
+    TRY(kernels::normal_or_refused(rational_to_double(huber.get_num(), huber.get_den()), sgn(huber) != 0, "y_true"));
+    const double smooth = rational_to_double(smooth_l1.get_num(), smooth_l1.get_den());
+    if (sgn(smooth_l1) != 0 && !(0x1p-1034 <= std::fabs(smooth) && std::fabs(smooth) <= DBL_MAX)) return outside_range("y_true");
     return tidy_result(named_results(
         {{"huber", new_fraction(huber)}, {"smooth_l1", new_fraction(smooth_l1)}, {"pseudo_huber", py_float(pseudo)}}));
 }

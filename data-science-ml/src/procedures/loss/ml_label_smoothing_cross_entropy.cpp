@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/tidy.h"
@@ -36,8 +38,34 @@ PyResult ml_label_smoothing_cross_entropy(PyValue z, PyValue y, PyValue epsilon)
     for (const PyValue& pq : TRY(zip_pairs(TRY(stable_softmax(zl)), target)))
         gradient.push_back(TRY(py_sub(first_of(pq), second_of(pq))));
     ValueVec terms;
-    for (const PyValue& ql : TRY(zip_pairs(target, lsm))) terms.push_back(TRY(py_mul(first_of(ql), second_of(ql))));
-    const PyValue loss = TRY(py_neg(TRY(py_fsum(new_list(std::move(terms))))));
+    bool halved = false;
+    for (const PyValue& ql : TRY(zip_pairs(target, lsm))) {
+        const PyValue& lp = second_of(ql);
+        if (std::isfinite(lp.float_value())) {
+            terms.push_back(TRY(py_mul(first_of(ql), lp)));
+        } else {
+            // A logit more than the float range below another: its log-probability has no float,
+            // but its share of the loss may; every term is taken at half its size.
+            halved = true;
+            break;
+        }
+    }
+    if (halved) {
+        const auto [m, L] = TRY(shifted_log_sum(zl));
+        const double half_m = m.float_value() / 2, half_L = L.float_value() / 2;
+        terms.clear();
+        for (std::int64_t j = 0; j < K; ++j) {
+            const double qj = target.list().items[std::size_t(j)].float_value();
+            const double zj = zl.list().items[std::size_t(j)].float_value();
+            terms.push_back(py_float(qj == 0.0 ? 0.0 : qj * ((zj / 2 - half_m) - half_L)));
+        }
+    }
+    PyValue loss = TRY(py_neg(TRY(py_fsum(new_list(std::move(terms))))));
+    if (halved) {
+        const double whole = 2 * loss.float_value();
+        if (!std::isfinite(whole)) return outside_range("z");
+        loss = py_float(whole);
+    }
     return tidy_result(named_results({{"loss", loss}, {"gradient", new_list(std::move(gradient))}}));
 }
 

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/tidy.h"
@@ -15,7 +17,12 @@ PyResult ml_log_softmax(PyValue z) {
     const auto [m, L] = TRY(shifted_log_sum(zs));
     // (v - m) - L, never v - (m + L): a logit far below the maximum keeps its distance.
     ValueVec log_probabilities;
-    for (const PyValue& v : TRY(iterate(zs))) log_probabilities.push_back(TRY(py_sub(TRY(py_sub(v, m)), L)));
+    for (const PyValue& v : TRY(iterate(zs))) {
+        const PyValue lp = TRY(py_sub(TRY(py_sub(v, m)), L));
+        // A logit more than the float range below the maximum has a log-probability no float holds.
+        if (!std::isfinite(lp.float_value())) return outside_range("z");
+        log_probabilities.push_back(lp);
+    }
     return tidy_result(named_results(
         {{"log_probabilities", new_list(std::move(log_probabilities))}, {"log_sum_exp", TRY(py_add(m, L))}}));
 }

@@ -1,9 +1,11 @@
+#include <cmath>
 #include <vector>
 
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
+#include "kernels/range_scaling.h"
 #include "procedures/named_results.h"
 #include "procedures/neural.h"
 #include "qn/py/arith.h"
@@ -59,7 +61,15 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
         ValueVec scores;
         for (std::size_t t = 0; t < seen; ++t) {
             for (std::size_t c = 0; c < d_k; ++c) products[c] = query[c] * K_rows[t][c];
-            scores.push_back(py_float(fsum_of(products) * scale));
+            double score = fsum_of(products) * scale;
+            if (!std::isfinite(score)) {
+                // Products or their sum past the floats: the rows scaled near 1, the score scaled back.
+                const int eq = kernels::largest_exponent(query), ek = kernels::largest_exponent(K_rows[t]);
+                for (std::size_t c = 0; c < d_k; ++c) products[c] = std::ldexp(query[c], -eq) * std::ldexp(K_rows[t][c], -ek);
+                score = std::ldexp(fsum_of(products) * scale, eq + ek);
+                if (!std::isfinite(score)) return outside_range("Q");
+            }
+            scores.push_back(py_float(score));
         }
         const PyValue w = TRY(stable_softmax(new_list(std::move(scores))));
         std::vector<double>& row = W.emplace_back(n_k, 0.0);

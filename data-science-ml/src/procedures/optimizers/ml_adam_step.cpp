@@ -1,6 +1,7 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
+#include "kernels/range_scaling.h"
 #include "procedures/named_results.h"
 #include "procedures/optimizers.h"
 #include "qn/py/arith.h"
@@ -60,6 +61,10 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
         const PyValue p = TRY(py_mul(beta2, S[i]));
         const PyValue d = TRY(py_sub(py_int(1), beta2));
         v_new.push_back(TRY(py_add(p, TRY(py_mul(TRY(py_mul(d, G[i])), G[i])))));
+        // A second moment that no normal float holds would be divided by as 0.0 or a few bits.
+        const bool from_grad = truthy(d) && truthy(G[i]);
+        const bool nonzero = from_grad || (truthy(beta2) && truthy(S[i]));
+        TRY(kernels::normal_or_refused(TRY(to_f64(v_new.back())), nonzero, from_grad ? "grad" : "v"));
     }
 
     // 9. The bias corrections: both powers, then both differences.

@@ -1,11 +1,13 @@
 #include "procedures/regression.h"
 
 #include <cmath>
+#include <vector>
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
 #include "kernels/float_math.h"
+#include "kernels/range_scaling.h"
 #include "procedures/named_results.h"
 #include "qn/py/builtins.h"
 
@@ -26,16 +28,18 @@ PyResult ml_mean_squared_log_error(PyValue y_true, PyValue y_pred) {
     TRY(kernels::take_steps(2 * ts.size()));
     TRY(require(non_negative, "the squared log error needs non-negative values"));
     // 3-4. Squared differences of log1p, summed exactly rounded; log1p keeps small values exact.
-    ValueVec squares;
-    squares.reserve(ts.size());
-    for (std::size_t i = 0; i < ts.size(); ++i) {
-        const double d = TRY(kernels::math_of("log1p", ts[i].float_value())) - TRY(kernels::math_of("log1p", qs[i].float_value()));
-        squares.push_back(py_float(d * d));
-    }
+    std::vector<double> gaps;
+    gaps.reserve(ts.size());
+    for (std::size_t i = 0; i < ts.size(); ++i)
+        gaps.push_back(TRY(kernels::math_of("log1p", ts[i].float_value())) - TRY(kernels::math_of("log1p", qs[i].float_value())));
     TRY(kernels::take_steps(ts.size() + 1));  // a difference per pair, one division
-    const double msle = TRY(to_f64(TRY(py_fsum(new_list(std::move(squares)))))) / double(ts.size());
+    // The squares of the gaps scaled by 2^-e: tiny gaps keep their squares' digits.
+    const kernels::ScaledSquares q = kernels::scaled_sum_of_squares(gaps);
+    const double scaled_mean = q.s / double(ts.size());
+    const double msle = TRY(kernels::normal_or_refused(std::ldexp(scaled_mean, 2 * q.e), q.s != 0.0, "y_true"));
     // 5. The root of the unrounded mean.
-    return tidy_result(named_results({{"msle", py_float(msle)}, {"rmsle", py_float(std::sqrt(msle))}}));
+    const double rmsle = std::ldexp(std::sqrt(scaled_mean), q.e);
+    return tidy_result(named_results({{"msle", py_float(msle)}, {"rmsle", py_float(rmsle)}}));
 }
 
 }  // namespace dsml

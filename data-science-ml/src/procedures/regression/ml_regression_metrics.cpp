@@ -9,6 +9,7 @@
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
 #include "kernels/regression/exact_values.h"
+#include "kernels/range_scaling.h"
 #include "procedures/named_results.h"
 
 namespace dsml {
@@ -64,19 +65,25 @@ PyResult ml_regression_metrics(PyValue y_true, PyValue y_pred) {
     // A difference per error, two products, four additions and a difference per pair, five divisions.
     TRY(kernels::take_steps(8 * n + 5));
     // 11. The root is the one float: taken from the float nearest the exact mse.
-    const double rmse = std::sqrt(rational_to_double(mse.get_num(), mse.get_den()));
+    const double mse_float = rational_to_double(mse.get_num(), mse.get_den());
+    const double rmse = std::sqrt(mse_float);
     const std::vector<std::size_t> order = ascending(abs_e);
     // The median: the middle size, or the exact mean of the two middle ones.
     const mpq_class middle = kernels::to_rational(abs_e[order[n / 2]]);
     const mpq_class median = n % 2 == 1 ? middle : (kernels::to_rational(abs_e[order[n / 2 - 1]]) + middle) / 2;
+    // The error sizes scale with the values: one that no normal float holds refuses the request.
+    const mpq_class mae = kernels::to_rational(sum_abs) / n;
+    const mpq_class max_error = kernels::to_rational(abs_e[order.back()]);
+    for (const mpq_class* size : {&mae, &mse, &median, &max_error})
+        TRY(kernels::normal_or_refused(rational_to_double(size->get_num(), size->get_den()), sgn(*size) != 0, "y_true"));
     return tidy_result(named_results({
-        {"mae", new_fraction(kernels::to_rational(sum_abs) / n)},
+        {"mae", new_fraction(mae)},
         {"mse", new_fraction(mse)},
         {"rmse", py_float(rmse)},
         {"r2", new_fraction(1 - ss_res / ss_tot)},
         {"explained_variance", new_fraction(1 - ss_err / ss_tot)},
         {"median_ae", new_fraction(median)},
-        {"max_error", new_fraction(kernels::to_rational(abs_e[order.back()]))},
+        {"max_error", new_fraction(max_error)},
     }));
 }
 

@@ -8,6 +8,7 @@
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
 #include "kernels/float_math.h"
+#include "kernels/range_scaling.h"
 #include "procedures/named_results.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -36,7 +37,7 @@ bool all_above_zero(const ValueVec& values, bool strict) {
 }
 
 // One unit deviance in float arithmetic, evaluated in the grouping of its formula.
-Result<double> unit_deviance(double y, double mu, double p) {
+Result<double> direct_deviance(double y, double mu, double p) {
     if (p == 0) return float_power(y - mu, 2);
     if (p == 1) {
         const double t = 0 < y ? y * TRY(log_ratio(y, mu)) : 0.0;
@@ -49,6 +50,22 @@ Result<double> unit_deviance(double y, double mu, double p) {
     const double t2 = (y * TRY(float_power(mu, 1 - p))) / (1 - p);
     const double t3 = TRY(float_power(mu, 2 - p)) / (2 - p);
     return 2 * ((t1 - t2) + t3);
+}
+
+// Powers of y and mu that leave the normal floats while the deviance need not: the pair is
+// taken scaled by 2^-e, mu near 1, and its deviance, of degree 2 - p, scaled back.
+Result<double> unit_deviance(double y, double mu, double p) {
+    if (p == 0 || p == 1 || p == 2) return direct_deviance(y, mu, p);
+    const double base = y < 0.0 ? 0.0 : y;
+    const double a = std::pow(base, 2 - p), b = std::pow(mu, 1 - p), c = std::pow(mu, 2 - p);
+    if ((std::isnormal(a) || (base == 0.0 && a == 0.0)) && std::isnormal(b) && std::isnormal(c))
+        return direct_deviance(y, mu, p);
+    int e = 0;
+    std::frexp(mu, &e);
+    const double scaled = TRY(direct_deviance(std::ldexp(y, -e), std::ldexp(mu, -e), p));
+    const double f = double(e) * (2 - p);
+    const double whole = std::floor(f);
+    return std::ldexp(scaled * std::exp2(f - whole), int(std::clamp(whole, -4000.0, 4000.0)));
 }
 
 }  // namespace
@@ -82,7 +99,11 @@ PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
         deviances.push_back(py_float(TRY(unit_deviance(ys[i].float_value(), mus[i].float_value(), p))));
     TRY(kernels::take_steps(9 * ys.size() + 1));  // at most nine operations per pair, one division
     const double sum = TRY(to_f64(TRY(py_fsum(new_list(std::move(deviances))))));
-    return tidy_result(named_results({{"deviance", py_float(sum / double(ys.size()))}}));
+    // The deviance scales with the values (degree 2 - power): one no normal float holds is refused.
+    bool any_gap = false;
+    for (std::size_t i = 0; i < ys.size(); ++i) any_gap = any_gap || ys[i].float_value() != mus[i].float_value();
+    const double deviance = TRY(kernels::normal_or_refused(sum / double(ys.size()), any_gap, "y_true"));
+    return tidy_result(named_results({{"deviance", py_float(deviance)}}));
 }
 
 }  // namespace dsml

@@ -127,6 +127,18 @@ TEST(GaussianNaiveBayes, ScaledSamplesThroughTheEngine) {
         {"structured example", request(""), R"(SOLVED [["prediction",1,""],["classes",[0,1],""],["posteriors",[1.54428667821e-07,0.999999845571],""]])"},
         {"times 1e-300", request("e-300"), prefix + "X is outside the range this computation handles."},
         {"times 1e300", request("e300"), prefix + "X is outside the range this computation handles."},
+        // Squared gaps near 1e320 have no float: the sums of gap^2 / (2 var), compared scaled,
+        // put class 1 (the smaller sum of 1 / var) far ahead.
+        {"a query at 1e160",
+         R"({"key":"ml_gaussian_naive_bayes","inputs":{"X":[[6, 180, 12], [5.92, 190, 11], [5.58, 170, 12], [5.92, 165, 10], [5, 100, 6], [5.5, 150, 8], [5.42, 130, 7], [5.75, 150, 9]],"y":[0, 0, 0, 0, 1, 1, 1, 1],"x":[1e160, 1e160, 1e160]}})",
+         R"(SOLVED [["prediction",1,""],["classes",[0,1],""],["posteriors",[0.0,1.0],""]])"},
+        {"a query at -1e200 in one feature",
+         R"({"key":"ml_gaussian_naive_bayes","inputs":{"X":[[0, 1], [2, 1.5], [4, 3], [8, 3.2]],"y":[0, 0, 1, 1],"x":[-1e200, 2]}})",
+         R"(SOLVED [["prediction",1,""],["classes",[0,1],""],["posteriors",[0.0,1.0],""]])"},
+        // Equal spreads: the sums agree to rounding, and the scaled sums cannot tell the classes apart.
+        {"equal spreads far away",
+         R"({"key":"ml_gaussian_naive_bayes","inputs":{"X":[[0], [2], [4], [6]],"y":[0, 0, 1, 1],"x":[1e200]}})",
+         prefix + "x is outside the range this computation handles."},
         {"a truly constant feature at 1e-300",
          R"({"key":"ml_gaussian_naive_bayes","inputs":{"X":[[1e-300, 1], [1e-300, 2], [3, 4], [4, 6]],"y":[0, 0, 1, 1],"x":[1, 1]}})",
          prefix + "a feature has zero variance within a class (the Gaussian likelihood is undefined)."},

@@ -85,7 +85,7 @@ TEST(KnnClassify, StepsAsCounted) {
     } cases[] = {
         {"euclidean, 4 rows of 2", metered([] { return ml_knn_classify(Fm({{0, 1}, {2, 2}, {5, 1}, {0.5, 0.25}}), Fl({0, 1, 1, 0}), Fl({1, 1}), I(3), S("euclidean")); }), 27},
         {"manhattan, 3 rows of 3", metered([] { return ml_knn_classify(Fm({{0, 1, 2}, {2, 2, 2}, {5, 1, -1}}), Fl({4, 4, 1}), Fl({1, 1, 1}), I(1), S("manhattan")); }), 26},
-        {"values beyond a word's span", metered([] { return ml_knn_classify(Fm({{1e300, 1e-300}, {-1e-300, 5e-324}, {0, 3}}), Fl({1, 2, 1}), Fl({0, 0}), I(1), S("euclidean")); }), 19},
+        {"values beyond a word's span", metered([] { return ml_knn_classify(Fm({{1e300, 1e-300}, {-1e-300, 5e-324}, {0, 3}}), Fl({1, 2, 1}), Fl({0, 0}), I(1), S("euclidean")); }), 20},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.got.steps, c.want) << c.what;

@@ -59,5 +59,30 @@ TEST(KnnRegress, Weights) {
     });
 }
 
+// Points near 1e-199 or 1e-300: squared distances have no float, the distances themselves do.
+TEST(KnnRegress, DistancesOfTinyPoints) {
+    expect_cases({
+        {"points near 1e-199",
+         [] { return ml_knn_regress(Fm({{1e-199}, {3e-199}, {6e-199}}), Fl({1, 2, 3}), Fl({2.5e-199}), I(2), S("euclidean"), S("uniform")); },
+         dict_of("'prediction': 1.5, 'neighbors': [0, 1], 'neighbor_distances': [5e-200, 1.5e-199]")},
+        {"distance weights near 1e-300",
+         [] { return ml_knn_regress(Fm({{1e-300}, {3e-300}, {6e-300}}), Fl({1, 2, 3}), Fl({2.5e-300}), I(2), S("euclidean"), S("distance")); },
+         dict_of("'prediction': 1.75, 'neighbors': [0, 1], 'neighbor_distances': [5e-301, 1.5e-300]")},
+        {"manhattan near 1e-300",
+         [] { return ml_knn_regress(Fm({{1e-300, 0}, {3e-300, 0}}), Fl({1, 2}), Fl({2.5e-300, 1e-300}), I(1), S("manhattan"), S("uniform")); },
+         dict_of("'prediction': 2.0, 'neighbors': [1], 'neighbor_distances': [1.5e-300]")},
+        // A nonzero distance with no normal float is refused, not shown with a few bits.
+        {"a subnormal distance",
+         [] { return ml_knn_regress(Fm({{1e-310}, {1}}), Fl({1, 2}), Fl({0}), I(1), S("euclidean"), S("uniform")); },
+         value_error_text("X is outside the range this computation handles")},
+        {"a distance past the floats",
+         [] { return ml_knn_regress(Fm({{-1.5e308}, {1}}), Fl({1, 2}), Fl({1.5e308}), I(2), S("euclidean"), S("uniform")); },
+         value_error_text("X is outside the range this computation handles")},
+        {"the query on a training point stays a coincidence",
+         [] { return ml_knn_regress(Fm({{1e-300}, {3e-300}}), Fl({1, 2}), Fl({1e-300}), I(2), S("euclidean"), S("distance")); },
+         value_error_text("distance weighting is undefined: the query coincides with a training point")},
+    });
+}
+
 }  // namespace
 }  // namespace dsml

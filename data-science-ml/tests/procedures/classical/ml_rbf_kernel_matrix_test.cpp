@@ -1,5 +1,7 @@
 #include "procedures/classical.h"
 
+#include <cmath>
+
 #include "procedures/classical/classical_cases.h"
 #include "qn/engine/compute_json.h"
 #include "qn/py/budget.h"
@@ -47,20 +49,26 @@ TEST(RbfKernelMatrix, EdgeCases) {
         {"gamma -1", [] { return ml_rbf_kernel_matrix(Fm({{0}, {1}}), F(-1)); }, value_error_text("gamma must be positive")},
         {"gamma not finite", [] { return ml_rbf_kernel_matrix(Fm({{0}, {1}}), F(NAN)); },
          value_error_text("gamma must be a finite number")},
-        // the square of the difference leaves the float range
-        {"overflow", [] { return ml_rbf_kernel_matrix(Fm({{0}, {2e154}}), F(1)); }, qn::py_error_debug(qn::overflow_error())},
+        // A squared distance past the floats: exp(-gamma d^2) is 0, or, with a gamma small
+        // enough, the entry that gamma d^2 computed near 1 gives.
+        {"a squared distance past the floats", [] { return ml_rbf_kernel_matrix(Fm({{0}, {2e154}}), F(1)); },
+         dict_of("'K': [[1.0, 0.0], [0.0, 1.0]], 'mean_offdiagonal': 0.0")},
+        {"points near 1e200", [] { return ml_rbf_kernel_matrix(Fm({{1e200, 0}, {0, 1e200}, {1e200, 1e200}}), F(0.5)); },
+         dict_of("'K': [[1.0, 0.0, 0.0], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]], 'mean_offdiagonal': 0.0")},
+        {"a tiny gamma", [] { return ml_rbf_kernel_matrix(Fm({{0}, {std::ldexp(1.0, 520)}}), F(std::ldexp(1.0, -1040))); },
+         dict_of("'K': [[1.0, 0.367879441171], [0.367879441171, 1.0]], 'mean_offdiagonal': 0.367879441171")},
     });
 }
 
-// Through the engine: an overflow is the user's input, reported as such.
-TEST(RbfKernelMatrix, OverflowThroughTheDispatcher) {
+// Through the engine: points whose squared distances overflow are answered, both runs alike.
+TEST(RbfKernelMatrix, FarPointsThroughTheDispatcher) {
     using qn::NativeOutcome;
     using qn::TypedInput;
-    const NativeOutcome outcome =
-        dispatch_quietly("ml_rbf_kernel_matrix", {{"X", TypedInput::matrix({{0}, {2e154}})}, {"gamma", TypedInput::number(1)}});
-    const auto* refused = std::get_if<NativeOutcome::Error>(&outcome.v);
-    ASSERT_NE(refused, nullptr);
-    EXPECT_EQ(refused->message, "the result overflows for these inputs");
+    const NativeOutcome outcome = dispatch_quietly(
+        "ml_rbf_kernel_matrix", {{"X", TypedInput::matrix({{1e200, 0}, {0, 1e200}, {1e200, 1e200}})}, {"gamma", TypedInput::number(0.5)}});
+    const auto* results = std::get_if<NativeOutcome::Results>(&outcome.v);
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->items.at(0).second.to_string(), "[[1.0,0.0,0.0],[0.0,1.0,0.0],[0.0,0.0,1.0]]");
 }
 
 // The matrix has n^2 entries: X is bounded at 500 rows and 500 columns, refused above.

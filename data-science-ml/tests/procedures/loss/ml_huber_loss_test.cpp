@@ -27,6 +27,11 @@ TEST(HuberLoss, TidiedResultsAndRefusals) {
         // Where 1 + x^2 - 1 would lose every digit, the form without the subtraction keeps them.
         {"a tiny residual", [] { return ml_huber_loss(Fl({1e-9}), Fl({0}), F(1)); },
          dict_of("'huber': 5e-19, 'smooth_l1': 5e-19, 'pseudo_huber': 5e-19")},
+        // delta^2 overflows: the pseudo-Huber term is r^2 / 2 all the same.
+        {"delta 1e308", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(1e308)); },
+         dict_of("'huber': 0.5, 'smooth_l1': 5e-309, 'pseudo_huber': 0.5")},
+        {"residuals near 1e-160", [] { return ml_huber_loss(Fl({1e-160}), Fl({0}), F(1)); },
+         value_error_text("y_true is outside the range this computation handles")},
         {"delta 0", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(0)); }, positive},
         {"delta -1", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(-1)); }, positive},
         {"delta infinite", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(INFINITY)); },
@@ -40,11 +45,11 @@ TEST(HuberLoss, TidiedResultsAndRefusals) {
 }
 
 // A tiny delta with a large residual: the exact x^2 = (r / delta)^2 has no float, and the
-// pseudo-Huber term is refused instead of reaching the mean.
+// pseudo-Huber term is delta (|r| - delta), 1e-290 like the Huber loss.
 TEST(HuberLoss, ResidualBeyondFloatsOverDeltaIsRefused) {
     const std::string reply = qn::compute_request_text(
         model_accessor(), R"({"key":"ml_huber_loss","inputs":{"y_true":[1e10],"y_pred":[0],"delta":1e-300}})");
-    const std::string want = R"({"outcome":"INVALID_INPUT","message":"Huber, smooth L1 and pseudo-Huber loss: the result is not a finite number for these inputs.")";
+    const std::string want = R"({"outcome":"SOLVED","message":"","value":1e-290,)";
     EXPECT_EQ(reply.substr(0, want.size()), want);
 }
 
@@ -58,9 +63,9 @@ TEST(HuberLoss, ExtremeMagnitudesAndTheirSteps) {
          "dict {'huber': 5.00666666667, 'smooth_l1': 1.66888888889, 'pseudo_huber': 4.08025185764} in 43 steps"},
         {"far apart sizes and negative zero",
          [] { return ml_huber_loss(Fl({1e150, 1e-300, -0.0, 5e-324, 2}), Fl({-1e150, 0, 0.0, 0, 2 + 0x1p-51}), F(1e-10)); },
-         "dict {'huber': 4e+139, 'smooth_l1': 4e+149, 'pseudo_huber': nan} in 62 steps"},
+         "dict {'huber': 4e+139, 'smooth_l1': 4e+149, 'pseudo_huber': 4e+139} in 63 steps"},
         {"a tiny delta", [] { return ml_huber_loss(Fl({1e-300, -3e-310}), Fl({0, 1e-309}), F(5e-324)); },
-         "dict {'huber': 0.0, 'smooth_l1': 5.0000000065e-301, 'pseudo_huber': 0.0} in 32 steps"},
+         "Value(\"y_true is outside the range this computation handles\") in 31 steps"},
         // delta^2 has no float: the first term's product refuses.
         {"a whole delta beyond the floats' square", [] { return ml_huber_loss(Fl({1, 2}), Fl({0, 5}), Big(("1" + std::string(200, '0')).c_str())); },
          "Overflow in 14 steps"},

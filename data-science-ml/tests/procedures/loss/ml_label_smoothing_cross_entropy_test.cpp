@@ -15,6 +15,13 @@ TEST(LabelSmoothingCrossEntropy, TidiedResultsAndRefusals) {
         // Here the true-class entry is p_y - q_y, which rounds to 0.
         {"a saturated true class", [] { return ml_label_smoothing_cross_entropy(Fl({40, 0}), I(0), F(0)); },
          dict_of("'loss': 0.0, 'gradient': [0.0, 4.24835425529e-18]")},
+        // -2e308 has no float, its share 0.05 (-2e308) = -1e307 has.
+        {"logits 2e308 apart", [] { return ml_label_smoothing_cross_entropy(Fl({1e308, -1e308}), I(0), F(0.1)); },
+         dict_of("'loss': 1e+307, 'gradient': [0.05, -0.05]")},
+        {"logits 2e308 apart, no smoothing", [] { return ml_label_smoothing_cross_entropy(Fl({1e308, -1e308}), I(0), F(0)); },
+         dict_of("'loss': 0.0, 'gradient': [0.0, 0.0]")},
+        {"the true class 2e308 below", [] { return ml_label_smoothing_cross_entropy(Fl({1e308, -1e308}), I(1), F(0)); },
+         value_error_text("z is outside the range this computation handles")},
         {"epsilon 1", [] { return ml_label_smoothing_cross_entropy(Fl({1, 2}), I(0), F(1)); }, range},
         {"epsilon negative", [] { return ml_label_smoothing_cross_entropy(Fl({1, 2}), I(0), F(-0.1)); }, range},
         {"epsilon NaN", [] { return ml_label_smoothing_cross_entropy(Fl({1, 2}), I(0), F(NAN)); },

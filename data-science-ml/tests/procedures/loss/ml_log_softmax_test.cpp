@@ -1,7 +1,5 @@
 #include <cmath>
 
-#include <variant>
-
 #include "procedures/loss.h"
 #include "procedures/procedure_cases.h"
 
@@ -14,20 +12,19 @@ TEST(LogSoftmax, TidiedResultsAndRefusals) {
     expect_cases({
         {"underflowing exponentials", [] { return ml_log_softmax(Fl({1000, 0, -1000})); },
          dict_of("'log_probabilities': [0.0, -1000.0, -2000.0], 'log_sum_exp': 1000.0")},
-        {"an infinite log-probability", [] { return ml_log_softmax(Fl({1e308, -1e308})); },
-         dict_of("'log_probabilities': [0.0, -inf], 'log_sum_exp': 1e+308")},
+        // -2e308 has no float: refused, never shown as -inf or null.
+        {"a log-probability past the floats", [] { return ml_log_softmax(Fl({1e308, -1e308})); },
+         value_error_text("z is outside the range this computation handles")},
+        {"one just inside", [] { return ml_log_softmax(Fl({1e308, -7e307})); },
+         dict_of("'log_probabilities': [0.0, -1.7e+308], 'log_sum_exp': 1e+308")},
         {"one logit", [] { return ml_log_softmax(Fl({1})); }, value_error_text("z needs at least 2 values")},
     });
 }
 
-// Negative infinity is the right log-probability here, so the engine answers it.
-TEST(LogSoftmax, InfiniteAnswerThroughTheDispatcher) {
-    using qn::NativeOutcome;
-    const NativeOutcome outcome = dispatch_quietly("ml_log_softmax", {{"z", qn::TypedInput::vector({1e308, -1e308})}});
-    const auto* results = std::get_if<NativeOutcome::Results>(&outcome.v);
-    ASSERT_NE(results, nullptr);
-    EXPECT_EQ(results->items.at(0).second.to_string(), "[0.0,null]");
-    EXPECT_EQ(results->residual, 0.0);
+// Through the dispatcher the refusal names z instead of answering a null.
+TEST(LogSoftmax, LogProbabilityPastTheFloatsThroughTheDispatcher) {
+    EXPECT_EQ(dispatch_refusal("ml_log_softmax", {{"z", qn::TypedInput::vector({1e308, -1e308})}}),
+              "z is outside the range this computation handles");
 }
 
 }  // namespace

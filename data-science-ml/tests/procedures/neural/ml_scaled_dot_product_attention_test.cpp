@@ -29,6 +29,11 @@ TEST(ScaledDotProductAttention, TidiedResultsAndRefusals) {
         // Scores far apart: the largest is subtracted before exp, nothing overflows.
         {"scores of 1e300", [] { return ml_scaled_dot_product_attention(Fm({{1e300}}), Fm({{1}, {-1}}), Fm({{2}, {4}}), B(false)); },
          dict_of("'weights': [[1.0, 0.0]], 'output': [[2.0]], 'output_sum': 2.0")},
+        // Dot products past the floats are taken on rows scaled near 1.
+        {"queries near 1e308", [] { return ml_scaled_dot_product_attention(Fm({{1e308, 1e308}, {-1e308, -1e308}}), Fm({{1, 0}, {0, 1}, {1, 1}}), Fm({{1, 2}, {3, 4}, {5, 6}}), B(false)); },
+         dict_of("'weights': [[0.0, 0.0, 1.0], [0.5, 0.5, 0.0]], 'output': [[5.0, 6.0], [2.0, 3.0]], 'output_sum': 16.0")},
+        {"a score past the floats", [] { return ml_scaled_dot_product_attention(Fm({{1e308, 1e308}}), Fm({{1e308, 1e308}}), Fm({{1}}), B(false)); },
+         value_error_text("Q is outside the range this computation handles")},
         {"causal needs a square", [] { return ml_scaled_dot_product_attention(Fm({{1, 0}, {0, 1}}), Fm({{1, 0}, {0, 1}, {1, 1}}), Fm({{1}, {2}, {3}}), B(true)); },
          value_error_text("a causal mask needs as many queries as keys")},
         {"key dimension", [] { return ml_scaled_dot_product_attention(Fm({{1, 0}}), Fm({{1, 0, 0}}), Fm({{1}}), B(false)); },

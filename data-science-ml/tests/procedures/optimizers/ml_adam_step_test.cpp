@@ -117,5 +117,20 @@ TEST(AdamStep, ADivisionByZeroIsRefusedThroughTheEngine) {
               R"({"outcome":"INVALID_INPUT","message":"Adam optimizer: one update: a division by zero occurs for these inputs.",)");
 }
 
+// A gradient near 1e-300 has a second moment near 1e-603: with eps 0 it would be divided by
+// as 0.0, so the refusal names grad; a zero gradient keeps the true division by zero.
+TEST(AdamStep, SecondMomentsWithoutAFloat) {
+    auto request = [](const char* grad, const char* v) {
+        return std::string(R"({"key":"ml_adam_step","inputs":{"w":"[1]","grad":")") + grad + R"(","m":"[0]","v":")" + v +
+               R"(","t":"1","lr":0.001,"beta1":0.9,"beta2":0.999,"eps":0}})";
+    };
+    expect_replies({
+        {"grad 1e-300", request("[1e-300]", "[0]"), "INVALID_INPUT Adam optimizer: one update: grad is outside the range this computation handles."},
+        {"grad 1e-150", request("[1e-150]", "[0]"),
+         R"(SOLVED [["m_new",[1e-151],""],["v_new",[1e-303],""],["w_new",[0.999],""]])"},
+        {"grad 0", request("[0]", "[0]"), "INVALID_INPUT Adam optimizer: one update: a division by zero occurs for these inputs."},
+    });
+}
+
 }  // namespace
 }  // namespace dsml

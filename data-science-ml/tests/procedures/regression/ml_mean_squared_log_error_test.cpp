@@ -58,5 +58,19 @@ TEST(MeanSquaredLogError, MatchesReference) {
                      std::to_string(r.n) + " pairs");
 }
 
+// Values near 1e-199: the squared log gaps, near 1e-398, have no float; nor has a subnormal
+// mean the digits it would show. The mean of squares
+// near 1e-150 keeps its digits though each square is near 1e-300.
+TEST(MeanSquaredLogError, TinyGaps) {
+    expect_cases({
+        {"gaps near 1e-199", [] { return ml_mean_squared_log_error(Fl({1e-199, 3e-199}), Fl({2e-199, 3e-199})); },
+         value_error_text("y_true is outside the range this computation handles")},
+        {"a subnormal mean near 2e-310", [] { return ml_mean_squared_log_error(Fl({1e-155, 3e-155}), Fl({3e-155, 3e-155})); },
+         value_error_text("y_true is outside the range this computation handles")},
+        {"gaps near 1e-150", [] { return ml_mean_squared_log_error(Fl({1e-150, 3e-150}), Fl({3e-150, 3e-150})); },
+         msle("2e-300", "1.41421356237e-150")},
+    });
+}
+
 }  // namespace
 }  // namespace dsml

@@ -83,9 +83,23 @@ TEST(RegressionMetrics, ExtremeMagnitudesAndTheirSteps) {
          [] { return ml_regression_metrics(Fl({1, 0, 2, 5}), Fl({1 + 0x1p-52, 1e-17, 2 - 0x1p-52, 5 + 0x1p-50})); },
          "dict {'mae': 3.35566907388e-16, 'mse': 2.21892129593e-31, 'rmse': 4.71054274573e-16, 'r2': 1.0, 'explained_variance': 1.0, 'median_ae': 2.22044604925e-16, 'max_error': 8.881784197e-16} in 59 steps"},
         {"sizes beyond the floats' square", [] { return ml_regression_metrics(Fl({1e300, -1e300}), Fl({0, 1e300})); },
-         "dict {'mae': 1.5e+300, 'mse': inf, 'rmse': inf, 'r2': -1.5, 'explained_variance': -1.25, 'median_ae': 1.5e+300, 'max_error': 2e+300} in 35 steps"},
+         "Value(\"y_true is outside the range this computation handles\") in 30 steps"},
         {"a constant truth", [] { return ml_regression_metrics(Fl({1e-300, 1e-300}), Fl({0, 1})); },
          "Value(\"R^2 is undefined: every true value is the same\") in 9 steps"},
+    });
+}
+
+// Errors near 1e-199: the mean squared error, about 6.7e-399, has no float, and is refused
+// instead of shown as 0.0; the same sizes near 1e-150 are answered.
+TEST(RegressionMetrics, SizesWithoutANormalFloatAreRefused) {
+    const std::string refused = value_error_text("y_true is outside the range this computation handles");
+    expect_cases({
+        {"errors near 1e-199", [] { return ml_regression_metrics(Fl({1e-199, 3e-199, 2e-199}), Fl({2e-199, 3e-199, 1e-199})); }, refused},
+        {"errors near 1e-150", [] { return ml_regression_metrics(Fl({1e-150, 3e-150, 2e-150}), Fl({2e-150, 3e-150, 1e-150})); },
+         "dict {'mae': 6.66666666667e-151, 'mse': 6.66666666667e-301, 'rmse': 8.16496580928e-151, 'r2': 1.35666427581e-16, 'explained_variance': 1.35666427581e-16, 'median_ae': 1e-150, 'max_error': 1e-150}"},
+        {"a subnormal largest error", [] { return ml_regression_metrics(Fl({0, 1}), Fl({1e-310, 1})); }, refused},
+        {"exact predictions stay 0", [] { return ml_regression_metrics(Fl({1e-300, 2e-300}), Fl({1e-300, 2e-300})); },
+         "dict {'mae': 0.0, 'mse': 0.0, 'rmse': 0.0, 'r2': 1.0, 'explained_variance': 1.0, 'median_ae': 0.0, 'max_error': 0.0}"},
     });
 }
 

@@ -64,10 +64,12 @@ TEST(TweedieDeviance, OverflowIsRefusedThroughTheEngine) {
         const char* inputs;
         std::string message;
     } cases[] = {
-        {"a power that overflows", R"({"y_true":[1],"y_pred":[1e-200],"power":3})",
-         name + "the result overflows for these inputs."},
+        {"a deviance near 1e400", R"({"y_true":[1],"y_pred":[1e-200],"power":3})",
+         name + "y_true is outside the range this computation handles."},
         {"a term that overflows to infinity", R"({"y_true":[1e308],"y_pred":[1e-308],"power":1})",
-         name + "the result is not a finite number for these inputs."},
+         name + "y_true is outside the range this computation handles."},
+        {"a deviance near 1e-310", R"({"y_true":[1e-155],"y_pred":[2e-155],"power":0})",
+         name + "y_true is outside the range this computation handles."},
     };
     for (const Case& c : cases) {
         const std::string reply = qn::compute_request_text(
@@ -106,6 +108,11 @@ TEST(TweedieDeviance, UnderflowingQuotientThroughTheEngine) {
     expect_replies({
         {"y_true 5e-324", R"({"key":"ml_tweedie_deviance","inputs":{"y_true":[5e-324],"y_pred":[2],"power":1}})",
          R"(SOLVED [["deviance",4.0,""]])"},
+        // mu^-2 near 1e580 overflows while the deviance, 1.5e290, does not.
+        {"inverse Gaussian near 1e-290", R"({"key":"ml_tweedie_deviance","inputs":{"y_true":[2e-290, 1e-290, 1e-290, 4e-290],"y_pred":[0.5e-290, 0.5e-290, 2e-290, 2e-290],"power":3}})",
+         R"(SOLVED [["deviance",1.5e+290,""]])"},
+        {"power 1.5 near 1e300", R"({"key":"ml_tweedie_deviance","inputs":{"y_true":[2e300, 1e300],"y_pred":[0.5e300, 2e300],"power":1.5}})",
+         R"(SOLVED [["deviance",1.65685424949e+150,""]])"},
         {"gamma with a quotient that overflows", R"({"key":"ml_tweedie_deviance","inputs":{"y_true":[1e-300],"y_pred":[1e300],"power":2}})",
          R"(SOLVED [["deviance",2761.10211159,""]])"},
     });
