@@ -6,27 +6,24 @@
 set -eu
 cli=$1
 repeat() { i=0; out=''; while [ "$i" -lt "$2" ]; do out="$out$1"; i=$((i + 1)); done; printf '%s' "$out"; }
-
 roots() { printf '%s%s%s' "$(repeat 'sqrt(' "$1")" "$2" "$(repeat ')' "$1")"; }
-# sqrt(1+sqrt(1+...x)) is written with the number last in each sum: sqrt(sqrt(x + 1) + 1).
-one_plus() { printf '%s%s%s' "$(repeat 'sqrt(' "$1")" "x" "$(repeat ' + 1)' "$1")"; }
 big='(((2^64)^64)^64)+1'
 
+# One formula per line, and the start of the line it must give. sqrt(1+sqrt(1+x)) is written
+# with the number last in each sum, sqrt(sqrt(x + 1) + 1); 2^262144 + 1 is no perfect square,
+# so every root stays around its 78914 digits.
+formulas=$(printf '%s\n' "$(roots 24 x)" "$(roots 40 x)" "$(roots 49 x)" \
+  "$(repeat 'sqrt(1+' 24)x$(repeat ')' 24)" "$(roots 12 "$big")")
+expected=$(printf '%s\n' "$(roots 24 x)\"," "$(roots 40 x)\"," "$(roots 49 x)\"," \
+  "$(repeat 'sqrt(' 24)x$(repeat ' + 1)' 24)\"," "$(repeat 'sqrt(' 12)161132571748")
+got=$(printf '%s\n' "$formulas" | "$cli" formula | cut -c1-400)
 fail=0
-# check <name> <formula> <the expression, or its start when a fourth argument says "start">
-check() {
-  name=$1 formula=$2 expected=$3 end='",'
-  [ "${4:-}" = start ] && end=''
-  got=$(printf '%s\n' "$formula" | "$cli" formula)
-  case $got in
-    "{\"expression\":\"$expected$end"*) ;;
-    *) printf '%s: got %.200s\n' "$name" "$got"; fail=1 ;;
+for n in 1 2 3 4 5; do
+  line=$(printf '%s\n' "$got" | sed -n "${n}p")
+  want=$(printf '%s\n' "$expected" | sed -n "${n}p")
+  case $line in
+    "{\"expression\":\"$want"*) ;;
+    *) printf 'formula %s: got %.200s\n' "$n" "$line"; fail=1 ;;
   esac
-}
-check "24 roots around x" "$(roots 24 x)" "$(roots 24 x)"
-check "40 roots around x" "$(roots 40 x)" "$(roots 40 x)"
-check "49 roots around x, within the 300 characters" "$(roots 49 x)" "$(roots 49 x)"
-check "24 roots of one plus" "$(repeat 'sqrt(1+' 24)x$(repeat ')' 24)" "$(one_plus 24)"
-# 2^262144 + 1 is no perfect square: every root stays, around its 78914 digits.
-check "12 roots around a huge number" "$(roots 12 "$big")" "$(repeat 'sqrt(' 12)161132571748" start
+done
 exit $fail
