@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "qn/base/ascii.h"
 #include "engine_text.h"
