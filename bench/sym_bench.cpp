@@ -1,7 +1,7 @@
 // The symbolic layer's constructors and printer on long sums and products: 200 mixed terms
 // collected into one sum, 200 factors multiplied into one product, each built and printed; the
 // square-free decomposition of a degree-30 polynomial, and (x + y + 1)**20 multiplied out; and
-// formulas of huge exact numbers read and printed as `qn-cli formula` does.
+// formulas of huge exact numbers and nested square roots read and printed as `qn-cli formula` does.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -134,6 +134,28 @@ BENCHMARK_CAPTURE(BM_HugeNumberFormula, ten_products_under_a_root, "sqrt(" + ten
 BENCHMARK_CAPTURE(BM_HugeNumberFormula, ten_products, ten_products())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HugeNumberFormula, root_beside_one, "sqrt(" + kA + "+1)")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HugeNumberFormula, root_of_three_times, "sqrt(3*" + kA + ")")->Unit(benchmark::kMillisecond);
+
+// Nested square roots read and written as `qn-cli formula` does, by depth: the time grows with
+// the length of the text, not doubling with each level.
+std::string nested(const std::string& open, const std::string& inner, int depth) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += open;
+    s += inner;
+    return s + std::string(std::size_t(depth), ')');
+}
+
+void BM_NestedRoots(benchmark::State& state, const std::string& open, const std::string& inner) {
+    const std::string formula = nested(open, inner, int(state.range(0)));
+    for (auto _ : state) {
+        auto e = parse_formula(formula);
+        if (!e.ok()) state.SkipWithError(e.error().c_str());
+        std::string text = e.ok() ? expr_to_text(e.value()) : std::string();
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK_CAPTURE(BM_NestedRoots, around_x, "sqrt(", "x")->Arg(24)->Arg(28)->Arg(40)->Arg(49)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NestedRoots, one_plus, "sqrt(1+", "x")->Arg(12)->Arg(24)->Arg(26)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NestedRoots, around_a_huge_number, "sqrt(", "(((2^64)^64)^64)+1")->Arg(12)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

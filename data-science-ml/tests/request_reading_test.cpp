@@ -113,6 +113,65 @@ TEST(RequestReading, ListsAndShapes) {
     expect_replies(cases);
 }
 
+std::string kappa_weights(const std::string& weights) {
+    return R"({"key":"ml_cohen_kappa","inputs":{"y1":"[0, 1, 2, 2, 1, 0, 2, 1]","y2":"[0, 2, 2, 2, 1, 0, 1, 1]","weights":)" +
+           weights + "}}";
+}
+
+std::string split_of(const std::string& test_size) {
+    return R"({"key":"ml_train_test_split_sizes","inputs":{"n":100,"test_size":)" + test_size + "}}";
+}
+
+std::string transformer_with(const char* d_model, const char* d_ff, const char* n_layers) {
+    return std::string(R"({"key":"ml_transformer_parameter_count","inputs":{"d_model":)") + d_model +
+           R"(,"n_heads":8,"d_ff":)" + d_ff + R"(,"n_layers":)" + n_layers + "}}";
+}
+
+// Limits are named with the input and written in full, values in the wrong shape are shown cut
+// and never taken for a choice, and a percentage is its fraction wherever it is written.
+TEST(RequestReading, LimitsEchoesAndPercentages) {
+    std::string many = "[";
+    for (int i = 0; i < 20000; ++i) many += (i ? ", " : "") + std::to_string(i);
+    many += "]";
+    const std::string whole = "expected a whole number written exactly, got ";
+    const std::string not_an_object =
+        refused(R"(\"inputs\" must be an object that maps each input's symbol to its value, such as {\"n\": 100})");
+    const ReplyCase cases[] = {
+        {"d_model past its limit", transformer_with("12288", "2048", "6"),
+         refused("d_model: must be at most 8192, got 12288.")},
+        {"d_ff past its limit", transformer_with("512", "32769", "6"), refused("d_ff: must be at most 32768, got 32769.")},
+        {"n_layers past its limit", transformer_with("512", "2048", "201"),
+         refused("n_layers: must be at most 200, got 201.")},
+        {"every limit at once", transformer_with("8192", "32768", "200"), kSolved},
+        {"a bound one past a million",
+         R"({"key":"ml_rnn_parameter_count","inputs":{"cell":"lstm","input_size":1000001,"hidden_size":128,)"
+         R"("num_layers":1,"bidirectional":"no"}})",
+         refused("input_size: must be at most 1000000, got 1000001.")},
+        {"null for a choice", kappa_weights("null"), refused("weights: one of none, linear, quadratic; got None.")},
+        {"a huge list for a choice", kappa_weights(many),
+         refused("weights: one of none, linear, quadratic; got " + many.substr(0, 60) + "\u2026.")},
+        {"a list for a number", split_of("[0.2]"), refused("test_size=[0.2] is not a number.")},
+        {"inputs as pairs", R"({"key":"ml_impurity_from_counts","inputs":[[5, 0]]})", not_an_object},
+        {"inputs as a text", R"({"key":"ml_impurity_from_counts","inputs":"z=0"})", not_an_object},
+        {"counts whole only as floats", R"({"key":"ml_impurity_from_counts","inputs":{"counts":"[9, 5.0000000000000001]"}})",
+         refused("counts: " + whole + "'5.0000000000000001'.")},
+        {"layer sizes as JSON numbers",
+         R"({"key":"ml_dense_parameter_count","inputs":{"sizes":[784.0000000000000001, 10],"bias":"yes"}})",
+         refused("sizes: " + whole + "784.0000000000000001.")},
+        {"kernel sizes",
+         R"({"key":"ml_receptive_field","inputs":{"kernels":"[3.00000000000000001, 3]","strides":"[1, 1]",)"
+         R"("dilations":"[1, 1]"}})",
+         refused("kernels: " + whole + "'3.00000000000000001'.")},
+        {"counts written whole", R"({"key":"ml_impurity_from_counts","inputs":{"counts":"[9, 5.0]"}})", kSolved},
+        {"a percentage as text", split_of(R"("20%")"), R"({"outcome":"SOLVED","message":"","value":20.0,)"},
+        {"a percentage with a point", split_of(R"("7.5 %")"), R"({"outcome":"SOLVED","message":"","value":8.0,)"},
+        {"a bare 20", split_of("20"), refused("Train/test split sizes: test_size must be a fraction strictly between 0 and 1.")},
+        {"a percentage past the whole", split_of(R"("120%")"),
+         refused("Train/test split sizes: test_size must be a fraction strictly between 0 and 1.")},
+    };
+    expect_replies(cases);
+}
+
 TEST(RequestReading, KeysTargetsAndNames) {
     const std::string needs_key = refused(R"(the request needs a \"key\": the id of the capability to compute)");
     const std::string long_name(1000000, 'k');

@@ -9,6 +9,7 @@
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
 #include "qn/ask/value_assignment.h"
+#include "qn/engine/number_text.h"
 #include "qn/libm/qn_libm.h"
 #include "qn/unicode/unicode.h"
 
@@ -125,7 +126,7 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
             }
             if (percent_follows(s.tokens, v)) {
                 s.used[v + 1] = true;
-                return InputValue::number(tok.value / 100.0);
+                return InputValue::number(percent_fraction(tok.text).value_or(tok.value / 100.0));
             }
             if (std::optional<NumberScale> scale = read_number_scale(s.tokens, v)) {
                 for (unsigned k = 1; k <= scale->token_count; ++k) s.used[v + k] = true;

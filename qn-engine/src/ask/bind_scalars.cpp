@@ -9,6 +9,7 @@
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
 #include "qn/ask/value_assignment.h"
+#include "qn/engine/number_text.h"
 #include "qn/base/utf8.h"
 #include "qn/unicode/unicode.h"
 
@@ -67,7 +68,7 @@ InputValue free_number_value(const BindingState& s, const FreeNumber& num, const
     const QuestionToken& tok = s.tokens[num.at];
     if (kind_has_dimensions(s.pack, input)) return InputValue::text(tok.text + " " + num.unit->unit_text);
     if (num.percent && unicode::lower(input.meaning).find("percent") == std::string::npos)
-        return InputValue::number(num.value / 100.0);
+        return InputValue::number(percent_fraction(tok.text).value_or(num.value / 100.0));
     if (input.type == InputType::Integer && std::fabs(num.value) < 9007199254740992.0)
         return InputValue::integer(truncated_int(num.value));
     return plain_number_value(input, num.value, num.text);

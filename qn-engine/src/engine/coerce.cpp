@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "qn/base/ascii.h"
 #include "engine_text.h"
@@ -139,6 +140,39 @@ std::string empty_entry_message(std::string_view symbol, std::size_t entry, std:
            (row ? " of row " + std::to_string(row) : std::string()) + " is empty";
 }
 
+// An entry of a list of whole numbers is decided on its decimal, as a single whole number is:
+// 5.0000000000000001 reads as the float 5 but is not whole. Entries whose float is not whole
+// are left to the procedure, which names the list.
+std::optional<std::string> unwritten_whole_entry(std::string_view symbol, double x, std::string_view written,
+                                                 const std::string& shown) {
+    if (x != std::trunc(x) || digit_separator_fault(written)) return std::nullopt;
+    if (exact_whole(decimal_spelling(written)).kind != ExactWhole::Kind::Fractional) return std::nullopt;
+    return std::string(symbol) + ": expected a whole number written exactly, got " + shown;
+}
+
+// The first entry of a whole-number list typed as text that is whole only as a float.
+std::optional<std::string> unwritten_whole_piece(std::string_view symbol, const std::vector<std::string_view>& pieces,
+                                                 const std::vector<double>& xs) {
+    for (std::size_t i = 0; i < pieces.size() && i < xs.size(); ++i)
+        if (auto m = unwritten_whole_entry(symbol, xs[i], pieces[i], quoted_input(pieces[i]))) return m;
+    return std::nullopt;
+}
+
+// The same for a JSON list: a number by its written text, a string as typed.
+std::optional<std::string> unwritten_whole_item(std::string_view symbol, const Json& items,
+                                                const std::vector<double>& xs) {
+    for (std::size_t i = 0; i < items.items().size() && i < xs.size(); ++i) {
+        const Json& item = items.items()[i];
+        std::optional<std::string> m;
+        if (item.is_number())
+            m = unwritten_whole_entry(symbol, xs[i], item.number_text().value_or(""), excerpt(item.number_text().value_or("")));
+        else if (item.is_string())
+            m = unwritten_whole_entry(symbol, xs[i], *item.as_string(), quoted_input(*item.as_string()));
+        if (m) return m;
+    }
+    return std::nullopt;
+}
+
 // The text a whole number is decided on: a typed text, or a JSON number's or string's own.
 std::optional<std::string_view> written_text_of(const InputValue& value) {
     if (const std::string* t = value.as_text()) return *t;
@@ -152,10 +186,7 @@ std::optional<std::string_view> written_text_of(const InputValue& value) {
 
 // A value as a refusal shows it: a JSON number as it was written, anything else by input_display.
 std::string whole_display(const InputValue& value) {
-    if (const std::string* w = value.written_text()) {
-        const auto [shown, cut] = message_excerpt(*w);
-        return std::string(shown) + (cut ? "\u2026" : "");
-    }
+    if (const std::string* w = value.written_text()) return excerpt(*w);
     return input_display(value);
 }
 
@@ -203,11 +234,12 @@ CoerceResult coerce_integer(const InputSpec& spec, const InputValue& value) {
     const Json* j = value.as_json();
     if (j && j->is_bool()) return fail(sym + ": expected a whole number, got " + input_display(value));
     const std::int64_t n = value.as_int() ? *value.as_int() : TRY(whole_number(sym, value));
+    // The whole number is written in full: 1000001 rounded to six digits would read as the bound.
     const double as_double = double(n);
     if (spec.min && spec.min->value > as_double)
-        return fail(sym + ": must be at least " + spec.min->text + ", got " + format_sig(6, as_double));
+        return fail(sym + ": must be at least " + spec.min->text + ", got " + i64_text(n));
     if (spec.max && as_double > spec.max->value)
-        return fail(sym + ": must be at most " + spec.max->text + ", got " + format_sig(6, as_double));
+        return fail(sym + ": must be at most " + spec.max->text + ", got " + i64_text(n));
     return TypedInput::integer(n);
 }
 
@@ -225,6 +257,8 @@ CoerceResult coerce_matrix(const InputSpec& spec, const InputValue& value) {
             if (empty) return fail(empty_entry_message(spec.symbol, empty, r + 1));
             auto nums = read_number_pieces(pieces, spec.symbol, Shape::Matrix);
             if (!nums) return fail(std::move(nums).error());
+            if (spec.whole)
+                if (auto f = unwritten_whole_piece(spec.symbol, pieces, nums.value())) return fail(std::move(*f));
             m.push_back(std::move(nums).value());
         }
     } else {
@@ -239,9 +273,11 @@ CoerceResult coerce_matrix(const InputSpec& spec, const InputValue& value) {
         }
         auto rows = value_rows(value);
         if (!rows) return unreadable();
-        for (const auto& row : *rows) {
-            auto nums = read_numbers(row, spec.symbol, Shape::Matrix);
+        for (std::size_t r = 0; r < rows->size(); ++r) {
+            auto nums = read_numbers((*rows)[r], spec.symbol, Shape::Matrix);
             if (!nums) return fail(std::move(nums).error());
+            if (spec.whole && j->is_array() && j->items()[r].is_array())
+                if (auto f = unwritten_whole_item(spec.symbol, j->items()[r], nums.value())) return fail(std::move(*f));
             m.push_back(std::move(nums).value());
         }
     }
@@ -335,10 +371,51 @@ std::pair<std::string_view, bool> message_excerpt(std::string_view s) {
     return {s, false};
 }
 
+std::string excerpt(std::string_view s) {
+    const auto [shown, cut] = message_excerpt(s);
+    return std::string(shown) + (cut ? "\u2026" : "");
+}
+
 std::string quoted_input(std::string_view s) {
     const auto [shown, cut] = message_excerpt(s);
     return quoted_text_repr(shown) + (cut ? "\u2026" : "");
 }
+
+namespace {
+
+// More than the excerpt of 60 characters can take, at four bytes a character.
+constexpr std::size_t kDisplayBytes = 256;
+
+// json_display of v appended to out, stopped once out is longer than limit bytes.
+void append_display(const Json& v, std::string& out, std::size_t limit) {
+    if (!v.is_array() && !v.is_object()) {
+        out += json_display(v);
+        return;
+    }
+    out += v.is_array() ? "[" : "{";
+    bool first = true;
+    auto separate = [&] {
+        if (!first) out += ", ";
+        first = false;
+    };
+    if (v.is_array()) {
+        for (const Json& item : v.items()) {
+            if (out.size() > limit) return;
+            separate();
+            append_display(item, out, limit);
+        }
+    } else {
+        for (const auto& [k, val] : v.members()) {
+            if (out.size() > limit) return;
+            separate();
+            out += quoted_text_repr(k) + ": ";
+            append_display(val, out, limit);
+        }
+    }
+    out += v.is_array() ? "]" : "}";
+}
+
+}  // namespace
 
 std::string json_display(const Json& v) {
     switch (v.type()) {
@@ -351,15 +428,11 @@ std::string json_display(const Json& v) {
             return float_repr(*d);
         }
         case Json::Type::String: return quoted_input(*v.as_string());
-        case Json::Type::Array: {
-            std::vector<std::string> parts;
-            for (const Json& item : v.items()) parts.push_back(json_display(item));
-            return "[" + join_texts(parts, ", ") + "]";
-        }
+        case Json::Type::Array:
         case Json::Type::Object: {
-            std::vector<std::string> parts;
-            for (const auto& [k, val] : v.members()) parts.push_back(quoted_text_repr(k) + ": " + json_display(val));
-            return "{" + join_texts(parts, ", ") + "}";
+            std::string out;
+            append_display(v, out, SIZE_MAX);
+            return out;
         }
     }
     return "None";
@@ -369,7 +442,11 @@ std::string input_display(const InputValue& v) {
     if (const std::string* t = v.as_text()) return quoted_input(*t);
     if (auto i = v.as_int()) return i64_text(*i);
     if (auto f = v.as_float()) return float_repr(*f);
-    return json_display(*v.as_json());
+    // A list or an object is cut as a text is, so a huge one gives a short message; it is
+    // written only as far as the cut can reach.
+    std::string shown;
+    append_display(*v.as_json(), shown, kDisplayBytes);
+    return excerpt(shown);
 }
 
 std::string input_list_display(const std::vector<InputValue>& items) {
@@ -567,9 +644,11 @@ CoerceResult coerce_input(const InputSpec& spec, const InputValue& value) {
             if (j && j->is_string()) return TypedInput::text(std::string(*j->as_string()));
             return fail(sym + ": expected text, got " + input_display(value));
         case InputType::Choice: {
+            // null, a list or an object names no choice, whatever its text ("None" is not "none").
+            const bool names_one = !j || !(j->is_null() || j->is_array() || j->is_object());
             std::string t = unicode::lower(unicode::trim_white_space(input_text(value)));
             for (const std::string& c : spec.choices)
-                if (unicode::lower(c) == t) return TypedInput::text(c);
+                if (names_one && unicode::lower(c) == t) return TypedInput::text(c);
             return fail(sym + ": one of " + join_texts(spec.choices, ", ") + "; got " + input_display(value));
         }
         case InputType::Boolean: {
@@ -587,6 +666,8 @@ CoerceResult coerce_input(const InputSpec& spec, const InputValue& value) {
                 if (auto f = check_max_length(spec, pieces.items.size())) return std::move(*f);
                 if (pieces.empty_entry) return fail(empty_entry_message(sym, pieces.empty_entry));
                 nums = read_number_pieces(pieces.items, sym, Shape::Vector);
+                if (nums && spec.whole)
+                    if (auto f = unwritten_whole_piece(sym, pieces.items, nums.value())) return fail(std::move(*f));
             } else {
                 if (const Json* j = value.as_json())
                     if (auto n = json_item_count(*j))
@@ -594,6 +675,8 @@ CoerceResult coerce_input(const InputSpec& spec, const InputValue& value) {
                 auto items = input_value_items(value);
                 if (!items) return unreadable();
                 nums = read_numbers(*items, sym, Shape::Vector);
+                if (nums && spec.whole && j && j->is_array())
+                    if (auto f = unwritten_whole_item(sym, *j, nums.value())) return fail(std::move(*f));
             }
             if (!nums) return fail(std::move(nums).error());
             std::vector<double>& xs = nums.value();

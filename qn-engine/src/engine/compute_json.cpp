@@ -7,14 +7,8 @@ namespace qn {
 
 InputPairs request_inputs(const Json& inputs) {
     InputPairs out;
-    if (inputs.is_object()) {
+    if (inputs.is_object())
         for (const auto& [name, value] : inputs.members()) out.emplace_back(name, json_to_input(value));
-    } else if (inputs.is_array()) {
-        for (const Json& pair : inputs.items()) {
-            std::string name(pair[0].as_string().value_or(""));
-            out.emplace_back(std::move(name), json_to_input(pair.size() >= 2 ? pair[1] : Json(nullptr)));
-        }
-    }
     return out;
 }
 
@@ -63,6 +57,13 @@ std::string compute_request_text(const ModelPack& pack, std::string_view request
     // A target of another kind than a text names nothing either; its JSON text shows what came.
     if (const Json& t = r["target"]; t.is_string()) target = std::string(*t.as_string());
     else if (!t.is_null()) target = t.to_string();
+    // Anything else in place of the object would be read as no inputs, or as made-up names.
+    if (const Json& inputs = r["inputs"]; !inputs.is_object() && !inputs.is_null()) {
+        set_last_solved(std::nullopt);
+        return result_to_json(failure_result(kInvalidInput, "\"inputs\" must be an object that maps each input's "
+                                                            "symbol to its value, such as {\"n\": 100}"))
+            .to_string();
+    }
     const std::uint64_t steps_before = step_count();
     EngineResult result = compute(pack, key, request_inputs(r["inputs"]), target);
     const std::uint64_t steps = step_count() - steps_before;

@@ -3,6 +3,8 @@
 #include "qn/engine/number_text.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -53,6 +55,29 @@ std::optional<double> read_number_text(std::string_view text, NumberSpelling spe
         return parse_float_text(text);
     if (digit_separator_fault(text)) return std::nullopt;
     return parse_float_text(decimal_spelling(text));
+}
+
+std::optional<double> percent_fraction(std::string_view number_text) {
+    if (digit_separator_fault(number_text)) return std::nullopt;
+    std::string d = decimal_spelling(number_text);
+    const std::optional<double> written = read_number_text(d, NumberSpelling::Decimal);
+    if (!written || !std::isfinite(*written)) return std::nullopt;
+    // The point moves two places left in the decimal itself, so the one rounding is the reader's.
+    std::int64_t exponent = -2;
+    if (const std::size_t e = d.find_first_of("eE"); e != std::string::npos) {
+        std::string_view digits(d);
+        digits.remove_prefix(e + 1);
+        const bool down = !digits.empty() && digits[0] == '-';
+        if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
+        std::int64_t written_exponent = 0;
+        // Saturated far beyond any exponent a double reaches: the reader then gives 0 or infinity.
+        for (char c : digits) written_exponent = std::min<std::int64_t>(written_exponent * 10 + (c - '0'), 1000000);
+        exponent += down ? -written_exponent : written_exponent;
+        d.resize(e);
+    }
+    const std::optional<double> x = read_number_text(d + "e" + std::to_string(exponent), NumberSpelling::Decimal);
+    if (!x || !std::isfinite(*x)) return std::nullopt;
+    return *x;
 }
 
 std::optional<std::string_view> digit_separator_fault(std::string_view text) {

@@ -43,6 +43,8 @@ std::optional<double> read_plain_number(const InputValue& v) {
         return *num / *den;
     }
     if (rest.empty()) return std::nullopt;
+    // "20%" is the fraction 0.2, as a question reads it.
+    if (rest.size() > 1 && rest.back() == '%') return percent_fraction(std::string_view(rest).substr(0, rest.size() - 1));
     for (std::size_t i = 0; i < rest.size();) {
         char32_t c = str_next_char(rest, i);
         if (c != 'e' && c != 'E' && unicode::is_alphabetic(c)) return std::nullopt;

@@ -107,12 +107,15 @@ bool bare_base(const Expr& b) {
 std::string power_text(const Expr& e) {
     const Expr& b = e.base();
     const Expr& x = e.exponent();
-    std::string base = bare_base(b) ? expr_to_text(b) : "(" + expr_to_text(b) + ")";
+    // The base is written once: writing it again for each form would double the work with
+    // every nested root.
+    const std::string bare = expr_to_text(b);
+    std::string base = bare_base(b) ? bare : "(" + bare + ")";
     if (x.is(ExprKind::Num)) {
         const Rational& n = x.num();
-        if (n == Rational(1, 2)) return "sqrt(" + expr_to_text(b) + ")";
+        if (n == Rational(1, 2)) return "sqrt(" + bare + ")";
         if (n == -1) return "1/" + base;
-        if (n == Rational(-1, 2)) return "1/sqrt(" + expr_to_text(b) + ")";
+        if (n == Rational(-1, 2)) return "1/sqrt(" + bare + ")";
         if (n.get_den() == 1 && sgn(n) >= 0) return base + "**" + rational_text(n);
         return base + "**(" + rational_text(n) + ")";
     }

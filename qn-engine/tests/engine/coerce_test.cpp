@@ -149,9 +149,29 @@ TEST(Coerce, Integers) {
             EXPECT_EQ(failure_of(r), std::get<const char*>(c.want)) << input_display(c.v);
         }
     }
-    InputSpec big = spec("integer");
-    big.min = Bound{2000000, "2000000"};
-    EXPECT_EQ(failure_of(coerce_input(big, InputValue::integer(1234567))), "x: must be at least 2000000, got 1.23457e+06");
+}
+
+// A bound message writes the refused whole number in full: rounded, 1000001 would read as
+// 1e+06, the bound itself.
+TEST(Coerce, BoundMessagesWriteWholeNumbersInFull) {
+    InputSpec at_least = spec("integer");
+    at_least.min = Bound{2000000, "2000000"};
+    InputSpec at_most = spec("integer");
+    at_most.max = Bound{1000000, "1000000"};
+    const struct {
+        const char* name;
+        const InputSpec& s;
+        InputValue v;
+        const char* msg;
+    } cases[] = {
+        {"below the least", at_least, InputValue::integer(1234567), "x: must be at least 2000000, got 1234567"},
+        {"negative", at_least, InputValue::text("-1000001"), "x: must be at least 2000000, got -1000001"},
+        {"one past the most", at_most, InputValue::integer(1000001), "x: must be at most 1000000, got 1000001"},
+        {"beyond a double's whole numbers", at_most, InputValue::text("9007199254740993"),
+         "x: must be at most 1000000, got 9007199254740993"},
+        {"written with an exponent", at_most, InputValue::text("2e6"), "x: must be at most 1000000, got 2000000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(failure_of(coerce_input(c.s, c.v)), c.msg) << c.name;
 }
 
 // A whole number is decided on the digits as written: commas only between groups of three,
@@ -226,6 +246,40 @@ TEST(Coerce, IntegersAsWritten) {
             EXPECT_EQ(failure_of(r), std::get<std::string>(c.want));
         }
     }
+}
+
+// An entry of a whole-number list is decided on its written decimal, as a single whole number
+// is: one that only its float makes whole is refused; one whose float is not whole is left to
+// the procedure, which names the list.
+TEST(Coerce, WholeListEntriesAsWritten) {
+    InputSpec v = spec("vector");
+    v.whole = true;
+    InputSpec m = spec("matrix");
+    m.whole = true;
+    const InputSpec plain = spec("vector");
+    const char* refused = "x: expected a whole number written exactly, got ";
+    struct Case {
+        const char* name;
+        const InputSpec& s;
+        InputValue v;
+        std::optional<std::string> msg;
+    } cases[] = {
+        {"counts as text", v, InputValue::text("[9, 5.0000000000000001]"),
+         std::string(refused) + "'5.0000000000000001'"},
+        {"a JSON number keeps its written digits", v, InputValue::json(js("[784.0000000000000001, 10]")),
+         std::string(refused) + "784.0000000000000001"},
+        {"a JSON string", v, InputValue::json(js(R"(["3.00000000000000001", "3"])")),
+         std::string(refused) + "'3.00000000000000001'"},
+        {"a matrix row of text", m, InputValue::text("[[1, 0], [0, 1.0000000000000001]]"),
+         std::string(refused) + "'1.0000000000000001'"},
+        {"a matrix of JSON rows", m, InputValue::json(js("[[1, 0], [2.00000000000000001, 1]]")),
+         std::string(refused) + "2.00000000000000001"},
+        {"whole as written", v, InputValue::text("[3.0, 1e2, 1,000, 7]"), std::nullopt},
+        {"whole JSON numbers", v, InputValue::json(js("[3.0, 1e2, 5]")), std::nullopt},
+        {"a float that is not whole is the procedure's", v, InputValue::text("[2.5, 3]"), std::nullopt},
+        {"entries of other lists are numbers", plain, InputValue::text("[5.0000000000000001]"), std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(failure_of(coerce_input(c.s, c.v)), c.msg) << c.name;
 }
 
 // Where a list would stand an empty entry, a misplaced comma inside a number and a list nested
@@ -321,6 +375,12 @@ TEST(Coerce, BooleansChoicesTexts) {
     EXPECT_EQ(failure_of(coerce_input(c, InputValue::text(accents.substr(0, 120)))),
               "x: one of arithmetic, geometric; got '" + accents.substr(0, 120) + "'");
 
+    // null, a list or an object is no choice, whatever its text ("None" is not the choice "none").
+    InputSpec none = spec("choice");
+    none.choices = {"none", "linear"};
+    EXPECT_EQ(failure_of(coerce_input(none, InputValue::json(nullptr))), "x: one of none, linear; got None");
+    EXPECT_EQ(failure_of(coerce_input(none, InputValue::json(js(R"(["none"])")))), "x: one of none, linear; got ['none']");
+
     InputSpec t = spec("text");
     t.max_length = 2000;
     EXPECT_EQ(failure_of(coerce_input(t, InputValue::text(std::string(2001, 'a')))),
@@ -331,6 +391,31 @@ TEST(Coerce, BooleansChoicesTexts) {
     EXPECT_EQ(failure_of(coerce_input(t, InputValue::integer(3))), "x: expected text, got 3");
     EXPECT_EQ(failure_of(coerce_input(spec("number"), InputValue::integer(3))), "x: unknown input type 'number'");
     EXPECT_EQ(failure_of(coerce_input(spec("list"), InputValue::integer(3))), "x: unknown input type 'list'");
+}
+
+// A list or an object given where one value belongs is shown by its first 60 characters, as a
+// text is: a 20,000-number list gives a short message.
+TEST(Coerce, ListsAndObjectsAreShownCut) {
+    std::string many = "[";
+    for (int i = 0; i < 20000; ++i) many += (i ? ", " : "") + std::to_string(i);
+    many += "]";
+    const std::string first_60 = std::string(many).substr(0, 60) + "\u2026";
+    InputSpec c = spec("choice");
+    c.choices = {"a", "b"};
+    const InputSpec b = spec("boolean"), t = spec("text");
+    const struct {
+        const char* name;
+        const InputSpec& s;
+        const char* json;
+        std::string msg;
+    } cases[] = {
+        {"a long list for a choice", c, many.c_str(), "x: one of a, b; got " + first_60},
+        {"a long list for a yes/no", b, many.c_str(), "x: expected true or false, got " + first_60},
+        {"a long list for a text", t, many.c_str(), "x: expected text, got " + first_60},
+        {"a short list whole", t, "[1, 2]", "x: expected text, got [1, 2]"},
+        {"an object", t, R"({"k": [1, 2]})", "x: expected text, got {'k': [1, 2]}"},
+    };
+    for (const auto& k : cases) EXPECT_EQ(failure_of(coerce_input(k.s, InputValue::json(js(k.json)))), k.msg) << k.name;
 }
 
 TEST(Coerce, Edges) {

@@ -78,6 +78,9 @@ TEST(Compute, OutcomesAndMessages) {
         {"fx_sum", R"({"xs": "1 2", "k": 2, "r": "two"})", "INVALID_INPUT", "r='two' is not a number."},
         {"fx_sum", R"({"xs": "1 2", "k": 2, "r": "1/x"})", "INVALID_INPUT", "r='1/x' is not a number."},
         {"fx_sum", R"({"xs": "1 2", "k": 2, "r": "1/0"})", "INVALID_INPUT", "r='1/0' is not a number."},
+        {"fx_sum", R"({"xs": "1 2", "k": 2, "r": "%"})", "INVALID_INPUT", "r='%' is not a number."},
+        {"fx_sum", R"({"xs": "1 2", "k": 2, "r": "20%%"})", "INVALID_INPUT", "r='20%%' is not a number."},
+        {"fx_sum", R"({"xs": "1 2", "k": 2, "r": [1, 2]})", "INVALID_INPUT", "r=[1, 2] is not a number."},
         {"fx_temp", R"({"t": "20 m"})", "INVALID_INPUT",
          "t is a temperature: its unit must be like °C, not 'm'."},
         {"fx_temp", R"({"t": "warm"})", "INVALID_INPUT",
@@ -105,6 +108,8 @@ TEST(Compute, NumberReading) {
         double want;
     } cases[] = {
         {"1/4", 0.25}, {" 2 e3 ", 2000.0}, {"1e999", INFINITY}, {true, 1.0}, {"1 000", 1000.0}, {Json(2.5), 2.5},
+        // A percentage is its fraction, rounded once from the decimal: 33.3 / 100 would be 0.33299999999999996.
+        {"20%", 0.2}, {"33.3 %", 0.333}, {"7%", 0.07}, {"1e1%", 0.1}, {"-5e-1%", -0.005},
     };
     for (const auto& c : cases) {
         InputPairs in{{"xs", InputValue::text("1")}, {"k", InputValue::integer(1)}, {"r", json_to_input(c.value)}};
@@ -250,14 +255,22 @@ TEST(ModelPack, InputTypeReadsTheDataText) {
 }
 
 TEST(ComputeJson, RequestTextsToResultTexts) {
+    const char* kNotAnObject =
+        R"({"outcome":"INVALID_INPUT","message":"\"inputs\" must be an object that maps each input's symbol to its )"
+        R"(value, such as {\"n\": 100}","value":null,"unit":null})";
     struct Case {
         const char* request;
         const char* result_prefix;
     } cases[] = {
         {"not json", R"({"outcome":"UNRECOGNIZED_FORMAT","message":"not a JSON request: line 1, column)"},
         {R"({"key":"fx_sum","inputs":{"xs":"1 2","k":2}})", R"({"outcome":"SOLVED","message":"","value":3.0,)"},
-        {R"({"key":"fx_sum","inputs":[["xs","1 2"],["k",2]]})", R"({"outcome":"SOLVED","message":"","value":3.0,)"},
-        {R"({"key":"fx_sum","inputs":[["xs"]]})", R"({"outcome":"INVALID_INPUT","message":"xs: expected a vector, got None.")"},
+        // Inputs in any other shape than an object would be read as none or as made-up names.
+        {R"({"key":"fx_sum","inputs":[["xs","1 2"],["k",2]]})", kNotAnObject},
+        {R"({"key":"fx_sum","inputs":[[5, 0]]})", kNotAnObject},
+        {R"({"key":"fx_sum","inputs":"z=0"})", kNotAnObject},
+        {R"({"key":"fx_sum","inputs":3})", kNotAnObject},
+        {R"({"key":"fx_sum","inputs":null})", R"({"outcome":"NEEDS_INPUT","message":"fx_sum needs xs, k)"},
+        {R"({"key":"fx_sum"})", R"({"outcome":"NEEDS_INPUT","message":"fx_sum needs xs, k)"},
         {R"({"key":3})", R"({"outcome":"INVALID_INPUT","message":"the request needs a \"key\": the id of the capability to compute","value":null,"unit":null})"},
         {"[]", R"({"outcome":"INVALID_INPUT","message":"the request needs a \"key\": the id of the capability to compute")"},
         {"null", R"({"outcome":"INVALID_INPUT","message":"the request needs a \"key\": the id of the capability to compute")"},

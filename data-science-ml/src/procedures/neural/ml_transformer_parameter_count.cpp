@@ -21,7 +21,7 @@ PyResult ml_transformer_parameter_count(PyValue d_model, PyValue n_heads, PyValu
     TRY(require(value_eq(TRY(py_mod(d_model, n_heads)), py_int(0)), "d_model must be divisible by n_heads"));
     const bool within = TRY(py_le(d_model, py_int(8192))) && TRY(py_le(d_ff, py_int(32768))) &&
                         TRY(py_le(n_layers, py_int(200)));
-    TRY(require(within, "sizes too large"));
+    TRY(require(within, "d_model must be at most 8192, d_ff at most 32768 and n_layers at most 200"));
 
     // 4-8. Q, K, V and output projections with biases; two linear maps; two layer norms.
     const PyValue& d = d_model;

@@ -32,7 +32,7 @@ TEST(TransformerParameterCount, CountsOneLayerAndTheStack) {
 }
 
 TEST(TransformerParameterCount, RefusesSizesHeadsAndLimits) {
-    const std::string too_large = value_error_text("sizes too large");
+    const std::string too_large = value_error_text("d_model must be at most 8192, d_ff at most 32768 and n_layers at most 200");
     const std::string heads = value_error_text("d_model must be divisible by n_heads");
     expect_cases({
         {"100 over 8 heads", [] { return ml_transformer_parameter_count(I(100), I(8), I(400), I(2)); }, heads},

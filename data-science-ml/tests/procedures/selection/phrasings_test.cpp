@@ -13,10 +13,15 @@ const PhrasingCase kModelSelectionPhrasings[] = {
     // A written assignment "= 20%" is always divided by 100.
     {"What are the train and test sizes when n = 100 and test_size = 20%?", "ml_train_test_split_sizes", "SOLVED",
      "n_train", R"({"n":100,"test_size":0.2})", 80},
-    // A free "20 %" keeps its 20 where the meaning says "percentage", and the procedure
-    // converts no percentage.
+    // A free "20 %" is the fraction 0.2 too, as the input's meaning says; a bare 20 is refused.
     {"What are the train and test sizes when n = 100 and 20 % of the samples are used for testing?",
-     "ml_train_test_split_sizes", "INVALID_INPUT", "", "", 0},
+     "ml_train_test_split_sizes", "SOLVED", "n_train", R"({"n":100,"test_size":0.2})", 80},
+    {"What are the train and test sizes when n = 100 with a test size of 20%?", "ml_train_test_split_sizes", "SOLVED",
+     "n_train", R"({"n":100,"test_size":0.2})", 80},
+    // The fraction of the written decimal, not 33.3 / 100 = 0.33299999999999996.
+    {"What are the train and test sizes when n = 1000 and test_size = 33.3%?", "ml_train_test_split_sizes", "SOLVED",
+     "n_train", R"({"n":1000,"test_size":0.333})", 667},
+    {"Train test split sizes: n = 100, test_size = 20", "ml_train_test_split_sizes", "INVALID_INPUT", "", "", 0},
     {"Train test split sizes: n = 30, test_size = 0.1", "ml_train_test_split_sizes", "SOLVED", "n_test",
      R"({"n":30,"test_size":0.1})", 3},
     {"What are the k-fold test sizes when n = 100 and k = 5?", "ml_kfold_sizes", "SOLVED", "test_sizes",

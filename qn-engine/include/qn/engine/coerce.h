@@ -27,6 +27,8 @@ CoerceResult coerce_input(const InputSpec& spec, const InputValue& value);
 // The part of a text that a message quotes (its first 60 characters), and whether more
 // follows, which the message marks with "…".
 std::pair<std::string_view, bool> message_excerpt(std::string_view s);
+// A text as a message shows it unquoted: its excerpt, then "…" when it was cut.
+std::string excerpt(std::string_view s);
 // A text quoted for a message: its excerpt in quotes, then "…" when it was cut.
 std::string quoted_input(std::string_view s);
 // Python-like display of a value inside messages.

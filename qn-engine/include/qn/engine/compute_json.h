@@ -9,8 +9,7 @@
 
 namespace qn {
 
-// The inputs of a request's "inputs": an object's members in order, or an array of
-// [name, value] pairs; anything else gives none.
+// The inputs of a request's "inputs": an object's members in order; anything else gives none.
 InputPairs request_inputs(const Json& inputs);
 
 // The longest request read: every input the model accepts fits many times over, and memory

@@ -22,6 +22,11 @@ enum class NumberSpelling {
 // for a text that is not a number of that spelling.
 std::optional<double> read_number_text(std::string_view text, NumberSpelling spelling);
 
+// A number of percent written in the Written spelling ("20", "33.3", "1e1"), as the fraction
+// it stands for, rounded once from the decimal (33.3 gives the double of 0.333, not 33.3 / 100);
+// nothing for a text that is not such a finite number.
+std::optional<double> percent_fraction(std::string_view number_text);
+
 // Why a comma or an underscore of a Written text stands where no digit grouping puts it, as
 // the clause a refusal ends with; nothing when every one stands right (or there is none).
 std::optional<std::string_view> digit_separator_fault(std::string_view text);
