@@ -56,7 +56,7 @@ PyResult ml_pooling(PyValue X, PyValue size, PyValue stride) {
     const std::int64_t ow = TRY(to_i64(TRY(windows_along(W, size, stride))));
     const std::int64_t k = TRY(to_i64(size));
     TRY(kernels::require_work_within(oh, ow, k, k, 2, kMaxPoolingWindowValues,
-                                     "window values"));
+                                     "window values, counted once for each of the two maps"));
 
     // 6-8. The maximum keeps the first of equal values; the mean is an exact quotient.
     const PyValue window_of = pool_window_values(size, map, stride);
