@@ -20,9 +20,9 @@ namespace dsml {
 using namespace qn;
 
 PyResult entropy_of_counts(const PyValue& counts) {
-    // 1. The total, exact for ints.
+    // The total, exact for ints.
     const PyValue total = TRY(py_sum(counts));
-    // 2. The probability of every positive count, as the correctly rounded quotient.
+    // The probability of every positive count, as the correctly rounded quotient.
     ValueVec probabilities;
     for (const PyValue& c : TRY(iterate(counts)))
         if (TRY(py_lt(py_int(0), c))) probabilities.push_back(TRY(py_truediv(c, total)));

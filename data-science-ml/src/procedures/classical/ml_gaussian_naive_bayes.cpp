@@ -22,7 +22,7 @@ constexpr double kPi = 3.141592653589793;
 }  // namespace
 
 PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
-    // 1. Checked data and the sorted classes.
+    // Checked data and the sorted classes.
     const NaiveBayesData data = TRY(naive_bayes_checks(X, y, x));
     const PyValue n = TRY(py_len(data.y));
     const ValueVec& query = data.x.list().items;
@@ -36,7 +36,7 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
     for (const PyValue& v : query) values.push_back(v.float_value());
     const kernels::FloatGrid grid = kernels::float_grid(values);
     const long unit = 2 * grid.shift;
-    // 2. One score per class: log prior plus the Gaussian log density of every feature.
+    // One score per class: log prior plus the Gaussian log density of every feature.
     ValueVec scores;
     for (const PyValue& c : data.classes.list().items) {
         const std::vector<std::size_t> members = rows_of_class(data, c);
@@ -67,7 +67,7 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
         }
         scores.push_back(score);
     }
-    // 3. Posteriors, prediction and the tie test.
+    // Posteriors, prediction and the tie test.
     return naive_bayes_decide(data.classes, new_list(std::move(scores)));
 }
 

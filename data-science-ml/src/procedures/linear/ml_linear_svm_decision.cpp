@@ -16,17 +16,17 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
-    // 1-4. w, b, X in declared order, then one weight per column.
+    // w, b, X in declared order, then one weight per column.
     const auto [Xc, wc] = TRY(linear::check_model_and_samples(w, b, X));
 
-    // 5-6. The float norm, one square root; squares that all underflow count as zero.
+    // The float norm, one square root; squares that all underflow count as zero.
     const std::vector<double> weights = kernels::float_values(wc);
     std::vector<double> squares;
     for (double v : weights) squares.push_back(v * v);
     const double norm = std::sqrt(fsum_of(squares));
     TRY(require(0.0 < norm, "w must not be the zero vector"));
 
-    // 7-8. Decision values at the exact binary values of the inputs (the residuals of the
+    // Decision values at the exact binary values of the inputs (the residuals of the
     // linear model against zero targets); class +1 only above 0.
     const std::size_t n = Xc.list().items.size();
     const ExactLinearModel m = TRY(exact_linear_model(Xc, new_list(ValueVec(n, py_float(0.0))), wc, b));
@@ -34,7 +34,7 @@ PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
     ValueVec decisions, classes, distances;
     for (const mpq_class& f : exact_residuals(m, m.w, m.b)) {
         const PyValue decision = new_fraction(f);
-        // 10. The distance divides the decision rounded to a float.
+        // The distance divides the decision rounded to a float.
         distances.push_back(py_float(std::fabs(TRY(to_f64(decision))) / norm));
         classes.push_back(py_int(sgn(f) > 0 ? 1 : -1));
         decisions.push_back(decision);

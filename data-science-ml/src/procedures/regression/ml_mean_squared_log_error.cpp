@@ -14,18 +14,18 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_mean_squared_log_error(PyValue y_true, PyValue y_pred) {
-    // 1. Two vectors of finite values, of one length.
+    // Two vectors of finite values, of one length.
     const auto [t_floats, q_floats] = TRY(check_pair(y_true, y_pred, 1));
     const ValueVec& ts = t_floats.list().items;
     const ValueVec& qs = q_floats.list().items;
-    // 2. Every value at least 0, true values first; all are compared. A value in (-1, 0)
+    // Every value at least 0, true values first; all are compared. A value in (-1, 0)
     // would have a logarithm but is no count or price.
     bool non_negative = true;
     for (const PyValue& v : ts) non_negative = non_negative && 0.0 <= v.float_value();
     for (const PyValue& v : qs) non_negative = non_negative && 0.0 <= v.float_value();
     TRY(kernels::take_steps(2 * ts.size()));
     TRY(require(non_negative, "the squared log error needs non-negative values"));
-    // 3-4. Squared differences of log1p, summed exactly rounded; log1p keeps small values exact.
+    // Squared differences of log1p, summed exactly rounded; log1p keeps small values exact.
     ValueVec squares;
     squares.reserve(ts.size());
     for (std::size_t i = 0; i < ts.size(); ++i) {
@@ -34,7 +34,7 @@ PyResult ml_mean_squared_log_error(PyValue y_true, PyValue y_pred) {
     }
     TRY(kernels::take_steps(ts.size() + 1));  // a difference per pair, one division
     const double msle = TRY(to_f64(TRY(py_fsum(new_list(std::move(squares)))))) / double(ts.size());
-    // 5. The root of the unrounded mean.
+    // The root of the unrounded mean.
     return tidy_result(named_results({{"msle", py_float(msle)}, {"rmsle", py_float(std::sqrt(msle))}}));
 }
 
