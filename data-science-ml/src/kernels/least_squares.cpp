@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "dsml/checks.h"
-#include "kernels/classification/exact_counts.h"
+#include "kernels/list_ops.h"
+#include "kernels/step_budget.h"
 #include "list_ops.h"
 #include "scaled_rows.h"
 #include "qn/py/arith.h"

@@ -7,7 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "kernels/classification/exact_counts.h"
+#include "kernels/list_ops.h"
+#include "kernels/step_budget.h"
 #include "list_ops.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"

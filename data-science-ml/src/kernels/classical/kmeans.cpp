@@ -8,10 +8,10 @@
 
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/classical/kmeans_assign.h"
 #include "kernels/list_ops.h"
 #include "kernels/scaled_rows.h"
+#include "kernels/step_budget.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"

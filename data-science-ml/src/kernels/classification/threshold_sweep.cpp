@@ -5,7 +5,7 @@
 #include <numeric>
 #include <vector>
 
-#include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "qn/py/compare.h"
 
 namespace dsml {

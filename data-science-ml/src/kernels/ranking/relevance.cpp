@@ -1,6 +1,6 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/ranking.h"
-#include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
 #include "kernels/classical/float_grid.h"
-#include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/classical.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"

@@ -4,7 +4,7 @@
 #include "dsml/checks.h"
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/classical.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"

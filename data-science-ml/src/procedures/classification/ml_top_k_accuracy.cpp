@@ -6,6 +6,7 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"

@@ -1,7 +1,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/linear_model.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/gradients.h"
 #include "procedures/named_results.h"
 #include "qn/py/compare.h"

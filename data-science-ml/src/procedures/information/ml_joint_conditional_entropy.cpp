@@ -7,7 +7,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/probability.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/information.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"

@@ -6,9 +6,9 @@
 #include "dsml/kernels/float_solver.h"
 #include "dsml/kernels/logistic_objective.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include <gmpxx.h>
 #include "kernels/float_rows.h"
+#include "kernels/step_budget.h"
 #include "procedures/linear.h"
 #include "procedures/linear/model_inputs.h"
 #include "procedures/named_results.h"

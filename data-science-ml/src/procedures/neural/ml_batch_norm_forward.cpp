@@ -4,9 +4,9 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
 #include "kernels/column_moments.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/neural_layers.h"
 #include "qn/py/arith.h"

@@ -2,10 +2,10 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
 #include "kernels/neural/layer_sizes.h"
 #include "kernels/scaled_rows.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/neural_layers.h"
 #include "qn/py/arith.h"

@@ -3,7 +3,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/neural.h"
 #include "qn/py/arith.h"

@@ -2,8 +2,8 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/dyadic.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/optimizers.h"
 #include "qn/py/arith.h"

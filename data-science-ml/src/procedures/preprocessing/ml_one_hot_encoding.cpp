@@ -4,7 +4,7 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/preprocessing.h"
 #include "qn/py/methods.h"

@@ -3,8 +3,8 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/scaled_rows.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/preprocessing.h"
 

@@ -4,6 +4,7 @@
 #include "dsml/kernels/ranking.h"
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 
 namespace dsml {

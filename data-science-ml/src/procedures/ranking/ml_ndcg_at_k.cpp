@@ -6,8 +6,8 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/float_math.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"

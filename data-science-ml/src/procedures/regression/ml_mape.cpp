@@ -4,8 +4,8 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/regression/exact_values.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 
 namespace dsml {

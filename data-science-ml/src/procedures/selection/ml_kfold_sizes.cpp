@@ -1,7 +1,7 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/selection.h"
 #include "qn/py/arith.h"
