@@ -256,13 +256,15 @@ std::string grid(Rng& r, int rows, int cols) {
 // n copies of one entry.
 std::string repeated(int n, const std::string& entry) { return join(std::vector<std::string>(std::size_t(n), entry)); }
 
-// The largest case of one capability: its inputs object.
+// The largest case of one capability: its inputs object. A capability whose cost turns on
+// more than its sizes has a further row under another name (the example is measured once).
 struct Case {
     const char* id;
     std::function<Json(Rng&)> largest;
+    const char* name = "largest";
 };
 
-// One row per capability.
+// One row per capability, and the further cases after their capability's row.
 const std::vector<Case> kCases = {
     {"ml_average_precision", [](Rng& r) { return Json::object({{"y_true", text(labels(r, 2))}, {"scores", text(scores(r))}}); }},
     {"ml_precision_recall_f1_averaged",
@@ -433,6 +435,14 @@ const std::vector<Case> kCases = {
          return Json::object({{"Q", text(grid(r, kAttentionRows, kAttentionWidth))}, {"K", text(grid(r, kAttentionRows, kAttentionWidth))},
                               {"V", text(grid(r, kAttentionRows, kAttentionWidth))}, {"heads", 4}});
      }},
+    // The most heads the width allows, one column each: a softmax per head and row, 25 times the
+    // four heads' count.
+    {"ml_multihead_attention",
+     [](Rng& r) {
+         return Json::object({{"Q", text(grid(r, kAttentionRows, kAttentionWidth))}, {"K", text(grid(r, kAttentionRows, kAttentionWidth))},
+                              {"V", text(grid(r, kAttentionRows, kAttentionWidth))}, {"heads", kAttentionWidth}});
+     },
+     "largest_100_heads"},
     // An ordinary 3 x 3 kernel at stride 1 on the largest image its work limit admits: 333 x 333
     // outputs of 9 products each, 998,001 of the 1,000,000.
     {"ml_conv2d_forward",
@@ -668,8 +678,9 @@ std::vector<Request> requests(const ModelPack& pack) {
     for (std::size_t i = 0; i < kCases.size(); ++i) {
         const Case& c = kCases[i];
         Rng r(seed_of(c.id));
-        out.push_back({std::string(c.id) + "/example", request(c.id, worked_example(pack, c.id))});
-        out.push_back({std::string(c.id) + "/largest", request(c.id, c.largest(r))});
+        if (std::strcmp(c.name, "largest") == 0)
+            out.push_back({std::string(c.id) + "/example", request(c.id, worked_example(pack, c.id))});
+        out.push_back({std::string(c.id) + "/" + c.name, request(c.id, c.largest(r))});
     }
     return out;
 }

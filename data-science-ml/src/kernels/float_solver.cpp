@@ -25,7 +25,7 @@ PyValue pivot_key(PyValue M, std::int64_t col) {
 PyResult solve_float(const PyValue& A, const PyValue& b) { return solve_pivoting(A, b); }
 
 PyResult solve_pivoting(const PyValue& A, const PyValue& b) {
-    // 1-2. The augmented matrix: copies of the rows of A, each followed by b[i].
+    // The augmented matrix: copies of the rows of A, each followed by b[i].
     const std::int64_t n = TRY(kernels::length(A));
     ValueVec rows;
     for (const PyValue& pair : TRY(iterate(TRY(py_enumerate(A, 0))))) {
@@ -34,7 +34,7 @@ PyResult solve_pivoting(const PyValue& A, const PyValue& b) {
     }
     PyValue M = new_list(std::move(rows));
 
-    // 3. Scale: the largest |entry| of A, or 1.0 when there is none or it is zero.
+    // Scale: the largest |entry| of A, or 1.0 when there is none or it is zero.
     ValueVec magnitudes;
     for (const PyValue& row : TRY(iterate(A)))
         for (const PyValue& x : TRY(iterate(row))) magnitudes.push_back(TRY(py_abs(x)));
@@ -46,19 +46,19 @@ PyResult solve_pivoting(const PyValue& A, const PyValue& b) {
     }
 
     for (std::int64_t col = 0; col < n; ++col) {
-        // 1. Pivot: the first row at or below the diagonal with the largest |M[r][col]|.
+        // Pivot: the first row at or below the diagonal with the largest |M[r][col]|.
         const PyValue p = TRY(py_max_key(range_list(col, n, 1), pivot_key(M, col)));
         const std::int64_t pivot = TRY(to_i64(p));
 
-        // 2. Accept only a pivot strictly above 1e-12 times the scale (NaN never is).
+        // Accept only a pivot strictly above 1e-12 times the scale (NaN never is).
         PyValue threshold = TRY(py_mul(py_float(1e-12), scale));
         bool above = TRY(py_lt(threshold, TRY(py_abs(TRY(item(M, pivot, col))))));
         TRY(require(above, kSingularSystem));
 
-        // 3. Swap rows col and pivot as whole references.
+        // Swap rows col and pivot as whole references.
         TRY(kernels::swap_rows(M, col, pivot));
 
-        // 4. Eliminate below the diagonal; a zero factor leaves its row untouched.
+        // Eliminate below the diagonal; a zero factor leaves its row untouched.
         PyValue top = TRY(item(M, col));
         PyValue pivot_entry = TRY(item(top, col));
         for (std::int64_t r = col + 1; r < n; ++r) {
@@ -69,7 +69,7 @@ PyResult solve_pivoting(const PyValue& A, const PyValue& b) {
         }
     }
 
-    // 5. Back substitution from the last row up, each inner sum exact.
+    // Back substitution from the last row up, each inner sum exact.
     PyValue x = TRY(py_mul(new_list({py_float(0.0)}), py_int(n)));
     for (const PyValue& iv : TRY(iterate(TRY(py_reversed(range_list(0, n, 1)))))) {
         const std::int64_t i = TRY(to_i64(iv));

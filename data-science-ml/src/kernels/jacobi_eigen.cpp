@@ -44,14 +44,14 @@ Status rotate(const PyValue& c, const PyValue& s, const PyValue& row_a, std::int
 
 // The rotation that zeroes A[p][q]: (c, s), its angle at most 45 degrees.
 Result<std::pair<PyValue, PyValue>> rotation(const PyValue& A, std::int64_t p, std::int64_t q, const PyValue& apq) {
-    // 2. theta = (A[q][q] - A[p][p]) / (2 A[p][q]).
+    // theta = (A[q][q] - A[p][p]) / (2 A[p][q]).
     PyValue diff = TRY(py_sub(TRY(item(A, q, q)), TRY(item(A, p, p))));
     PyValue theta = TRY(py_truediv(diff, TRY(py_mul(py_int(2), apq))));
-    // 3. t = sign(theta) / (|theta| + sqrt(theta^2 + 1)), the smaller root; the sign of a zero counts.
+    // t = sign(theta) / (|theta| + sqrt(theta^2 + 1)), the smaller root; the sign of a zero counts.
     PyValue sign = TRY(py_copysign(py_float(1.0), theta));
     PyValue root = TRY(math_function("sqrt", TRY(py_add(TRY(py_mul(theta, theta)), py_int(1)))));
     PyValue t = TRY(py_truediv(sign, TRY(py_add(TRY(py_abs(theta)), root))));
-    // 4. c = 1 / sqrt(t^2 + 1), s = t c.
+    // c = 1 / sqrt(t^2 + 1), s = t c.
     PyValue c = TRY(py_truediv(py_int(1), TRY(math_function("sqrt", TRY(py_add(TRY(py_mul(t, t)), py_int(1)))))));
     PyValue s = TRY(py_mul(t, c));
     return std::pair{std::move(c), std::move(s)};
@@ -60,7 +60,7 @@ Result<std::pair<PyValue, PyValue>> rotation(const PyValue& A, std::int64_t p, s
 }  // namespace
 
 Result<EigenDecomposition> jacobi_eigen(const PyValue& S) {
-    // 1. A: a row-by-row copy of S; V: the identity of floats.
+    // A: a row-by-row copy of S; V: the identity of floats.
     const std::int64_t n = TRY(kernels::length(S));
     ValueVec a_rows;
     for (const PyValue& row : TRY(iterate(S))) a_rows.push_back(new_list(TRY(iterate(row))));
@@ -73,22 +73,22 @@ Result<EigenDecomposition> jacobi_eigen(const PyValue& S) {
     }
     PyValue V = new_list(std::move(v_rows));
 
-    // 2. Sweeps, tested before each one; past the cap A and V are returned as they stand.
+    // Sweeps, tested before each one; past the cap A and V are returned as they stand.
     for (int sweep = 0; sweep < kJacobiMaxSweeps; ++sweep) {
-        // 1-3. Stop once the off-diagonal part is negligible against the diagonal.
+        // Stop once the off-diagonal part is negligible against the diagonal.
         PyValue off = TRY(sum_of_squares(A, n, [](std::int64_t i, std::int64_t j) { return i != j; }));
         PyValue diag = TRY(sum_of_squares(A, n, [](std::int64_t i, std::int64_t j) { return i == j; }));
         const PyValue floor_and_diag[2] = {diag, py_float(1e-300)};
         PyValue threshold = TRY(py_mul(py_float(1e-34), TRY(py_min_max(floor_and_diag, true))));
         if (TRY(py_le(off, threshold))) break;
 
-        // 4. Row-cyclic rotations over the pairs above the diagonal.
+        // Row-cyclic rotations over the pairs above the diagonal.
         for (std::int64_t p = 0; p < n; ++p) {
             for (std::int64_t q = p + 1; q < n; ++q) {
                 PyValue apq = TRY(item(A, p, q));
                 if (value_eq(apq, py_int(0))) continue;
                 auto [c, s] = TRY(rotation(A, p, q, apq));
-                // 5-7. Columns p and q of A, then rows p and q of A, then columns p and q of V.
+                // Columns p and q of A, then rows p and q of A, then columns p and q of V.
                 for (std::int64_t k = 0; k < n; ++k) {
                     PyValue row = TRY(item(A, k));
                     TRY(rotate(c, s, row, p, row, q));
@@ -104,7 +104,7 @@ Result<EigenDecomposition> jacobi_eigen(const PyValue& S) {
         }
     }
 
-    // 3. The diagonal in index order, and V.
+    // The diagonal in index order, and V.
     ValueVec eigenvalues;
     for (std::int64_t i = 0; i < n; ++i) eigenvalues.push_back(TRY(item(A, i, i)));
     return EigenDecomposition{new_list(std::move(eigenvalues)), V};
@@ -125,10 +125,10 @@ PyValue eigenvalue_order_key(PyValue lam) {
 }
 
 PyResult orient_component(const PyValue& v) {
-    // 1-2. i: the first index among the entries of largest magnitude.
+    // i: the first index among the entries of largest magnitude.
     const std::int64_t n = TRY(kernels::length(v));
     PyValue i = TRY(py_max_key(range_list(0, n, 1), component_entry_key(v)));
-    // 3. Make that entry non-negative; a new list either way.
+    // Make that entry non-negative; a new list either way.
     const bool flip = TRY(py_lt(TRY(py_getitem(v, i)), py_int(0)));
     ValueVec out;
     for (const PyValue& x : TRY(iterate(v))) out.push_back(flip ? TRY(py_neg(x)) : x);

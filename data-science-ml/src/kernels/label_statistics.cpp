@@ -36,18 +36,18 @@ Result<Labellings> check_labellings(std::string_view name_a, const PyValue& a, s
 }
 
 PyResult contingency_table(const PyValue& a, const PyValue& b) {
-    // 1-2. Distinct labels ascending, and where each one's row or column is.
+    // Distinct labels ascending, and where each one's row or column is.
     const PyValue rows = TRY(sorted_classes(a));
     const PyValue cols = TRY(sorted_classes(b));
     const PyValue row_of = TRY(position_index(rows));
     const PyValue col_of = TRY(position_index(cols));
-    // 3. R separate rows of C zeros.
+    // R separate rows of C zeros.
     const std::int64_t r = TRY(kernels::length(rows));
     const std::int64_t c = TRY(kernels::length(cols));
     ValueVec table;
     for (std::int64_t i = 0; i < r; ++i) table.push_back(new_list(ValueVec(std::size_t(c), py_int(0))));
     const PyValue result = new_list(std::move(table));
-    // 4. One count per position of the shorter list.
+    // One count per position of the shorter list.
     for (const PyValue& pair : TRY(kernels::zip_pairs(a, b))) {
         const PyValue i = TRY(py_getitem(row_of, kernels::first_of(pair)));
         const PyValue j = TRY(py_getitem(col_of, kernels::second_of(pair)));

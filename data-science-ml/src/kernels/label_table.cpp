@@ -7,6 +7,7 @@
 #include "dsml/kernels/classification.h"
 #include "dsml/kernels/label_statistics.h"
 #include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "list_ops.h"
 #include "qn/libm/qn_libm.h"
 #include "qn/py/arith.h"

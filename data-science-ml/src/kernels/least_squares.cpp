@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "dsml/checks.h"
-#include "kernels/classification/exact_counts.h"
+#include "kernels/list_ops.h"
+#include "kernels/step_budget.h"
 #include "list_ops.h"
 #include "scaled_rows.h"
 #include "qn/py/arith.h"
@@ -26,7 +27,7 @@ bool is_zero(const PyValue& x) { return value_eq(x, py_int(0)); }
 }  // namespace
 
 PyResult solve_exact(const PyValue& A, const PyValue& c) {
-    // 1-2. The augmented matrix [A | c] in Fractions, a fresh structure.
+    // The augmented matrix [A | c] in Fractions, a fresh structure.
     const std::int64_t n = TRY(kernels::length(A));
     ValueVec rows;
     for (std::int64_t i = 0; i < n; ++i) {
@@ -38,15 +39,15 @@ PyResult solve_exact(const PyValue& A, const PyValue& c) {
     PyValue M = new_list(std::move(rows));
 
     for (std::int64_t col = 0; col < n; ++col) {
-        // 1-2. Pivot: the first row from the diagonal down whose entry is not exactly zero.
+        // Pivot: the first row from the diagonal down whose entry is not exactly zero.
         std::int64_t pivot = col;
         while (pivot < n && is_zero(TRY(item(M, pivot, col)))) ++pivot;
         TRY(require(pivot < n, kSingularSystem));
 
-        // 3. Swap rows col and pivot.
+        // Swap rows col and pivot.
         TRY(kernels::swap_rows(M, col, pivot));
 
-        // 4. Clear the column above and below the pivot; the pivot row is not scaled.
+        // Clear the column above and below the pivot; the pivot row is not scaled.
         PyValue pivot_row = TRY(item(M, col));
         PyValue pivot_entry = TRY(item(pivot_row, col));
         for (std::int64_t r = 0; r < n; ++r) {
@@ -127,12 +128,12 @@ Result<NormalEquations> scaled_normal_equations(const PyValue& X, const PyValue&
 }  // namespace
 
 Result<NormalEquations> normal_equations(const PyValue& X, const PyValue& y) {
-    // 1. d features, p = d + 1 unknowns (the intercept first).
+    // d features, p = d + 1 unknowns (the intercept first).
     const std::int64_t d = TRY(kernels::length(TRY(item(X, 0))));
     const std::int64_t p = d + 1;
     if (all_floats(X) && y.is(Kind::List) && all_floats(new_list({y}))) return scaled_normal_equations(X, y, p);
 
-    // 2. Design rows [1, x_1, ..., x_d] in Fractions.
+    // Design rows [1, x_1, ..., x_d] in Fractions.
     ValueVec design;
     for (const PyValue& row : TRY(iterate(X))) {
         ValueVec features;
@@ -141,7 +142,7 @@ Result<NormalEquations> normal_equations(const PyValue& X, const PyValue& y) {
         design.push_back(TRY(py_add(one, new_list(std::move(features)))));
     }
 
-    // 3. Normal matrix Z^T Z, both triangles computed.
+    // Normal matrix Z^T Z, both triangles computed.
     ValueVec normal;
     for (std::int64_t i = 0; i < p; ++i) {
         ValueVec normal_row;
@@ -153,7 +154,7 @@ Result<NormalEquations> normal_equations(const PyValue& X, const PyValue& y) {
         normal.push_back(new_list(std::move(normal_row)));
     }
 
-    // 4. Right-hand side Z^T y.
+    // Right-hand side Z^T y.
     const ValueVec pairs = TRY(kernels::zip_pairs(new_list(design), y));
     ValueVec rhs;
     for (std::int64_t i = 0; i < p; ++i) {
@@ -168,7 +169,7 @@ Result<NormalEquations> normal_equations(const PyValue& X, const PyValue& y) {
 
 Result<LinearFit> least_squares_exact(const PyValue& X, const PyValue& y) {
     const NormalEquations system = TRY(normal_equations(X, y));
-    // 5-6. beta = (b, w_1, ..., w_d).
+    // beta = (b, w_1, ..., w_d).
     PyValue beta = TRY(solve_exact(system.G, system.c));
     return LinearFit{TRY(py_slice(beta, 1, std::nullopt)), TRY(item(beta, 0))};
 }

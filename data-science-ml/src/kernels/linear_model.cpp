@@ -3,10 +3,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "kernels/classification/exact_counts.h"
+#include "kernels/list_ops.h"
 #include "kernels/scaled_rows.h"
 
 #include "dsml/checks.h"
+#include "kernels/step_budget.h"
 #include "list_ops.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"

@@ -17,7 +17,7 @@ using kernels::zip_pairs;
 
 PyResult logistic_objective(const PyValue& X, const PyValue& y, const PyValue& w, const PyValue& b,
                             const PyValue& C) {
-    // 1. Margins z_i: the exact sum of x * v, then plus b.
+    // Margins z_i: the exact sum of x * v, then plus b.
     ValueVec margins;
     for (const PyValue& row : TRY(iterate(X))) {
         ValueVec products;
@@ -26,17 +26,17 @@ PyResult logistic_objective(const PyValue& X, const PyValue& y, const PyValue& w
         margins.push_back(TRY(py_add(TRY(py_fsum(new_list(std::move(products)))), b)));
     }
 
-    // 2. Penalty 0.5 * sum v^2; the intercept is not penalised.
+    // Penalty 0.5 * sum v^2; the intercept is not penalised.
     ValueVec squares;
     for (const PyValue& v : TRY(iterate(w))) squares.push_back(TRY(py_mul(v, v)));
     PyValue reg = TRY(py_mul(py_float(0.5), TRY(py_fsum(new_list(std::move(squares))))));
 
-    // 3. Terms max(z, 0) - z y + log1p(exp(-|z|)): exp never sees a positive argument.
+    // Terms max(z, 0) - z y + log1p(exp(-|z|)): exp never sees a positive argument.
     ValueVec terms;
     for (const PyValue& zy : TRY(zip_pairs(new_list(std::move(margins)), y)))
         terms.push_back(TRY(logistic_loss_term(first_of(zy), second_of(zy))));
 
-    // 4. reg + C * sum of the terms.
+    // reg + C * sum of the terms.
     return py_add(reg, TRY(py_mul(C, TRY(py_fsum(new_list(std::move(terms)))))));
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dsml/checks.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/scaled_rows.h"
+#include "kernels/step_budget.h"
 #include "qn/py/compare.h"
 
 namespace dsml::kernels {

@@ -18,28 +18,28 @@ PyValue comb2_function() {
 }
 
 Result<PairCounts> pair_counts(const PyValue& first, const PyValue& second) {
-    // 1-2. The table and the number of samples.
+    // The table and the number of samples.
     const PyValue table = TRY(contingency_table(first, second));
     return pair_counts_of_table(table, TRY(py_len(first)));
 }
 
 Result<PairCounts> pair_counts_of_table(const PyValue& table, const PyValue& n) {
-    // 3. C(m, 2).
+    // C(m, 2).
     const PyValue comb2 = comb2_function();
     auto pairs_among = [&](const PyValue& m) -> PyResult {
         const std::array<PyValue, 1> args{m};
         return py_call(comb2, args);
     };
-    // 4. Pairs inside one cell.
+    // Pairs inside one cell.
     ValueVec within_cells;
     for (const PyValue& row : TRY(iterate(table)))
         for (const PyValue& cell : TRY(iterate(row))) within_cells.push_back(TRY(pairs_among(cell)));
-    // 5-6. Pairs inside one row and inside one column.
+    // Pairs inside one row and inside one column.
     const TableMargins margins = TRY(table_margins(table));
     ValueVec within_rows, within_columns;
     for (const PyValue& a : TRY(iterate(margins.rows))) within_rows.push_back(TRY(pairs_among(a)));
     for (const PyValue& b : TRY(iterate(margins.columns))) within_columns.push_back(TRY(pairs_among(b)));
-    // 7. All pairs.
+    // All pairs.
     return PairCounts{TRY(py_sum(new_list(std::move(within_cells)))), TRY(py_sum(new_list(std::move(within_rows)))),
                       TRY(py_sum(new_list(std::move(within_columns)))), TRY(pairs_among(n))};
 }

@@ -7,7 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "kernels/classification/exact_counts.h"
+#include "kernels/list_ops.h"
+#include "kernels/step_budget.h"
 #include "list_ops.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -20,9 +21,9 @@ namespace dsml {
 using namespace qn;
 
 PyResult entropy_of_counts(const PyValue& counts) {
-    // 1. The total, exact for ints.
+    // The total, exact for ints.
     const PyValue total = TRY(py_sum(counts));
-    // 2. The probability of every positive count, as the correctly rounded quotient.
+    // The probability of every positive count, as the correctly rounded quotient.
     ValueVec probabilities;
     for (const PyValue& c : TRY(iterate(counts)))
         if (TRY(py_lt(py_int(0), c))) probabilities.push_back(TRY(py_truediv(c, total)));

@@ -2,6 +2,7 @@
 // narrow sizes the window allows.
 #include <cfloat>
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "app/frame.h"
 #include "app/held_workers.h"
 #include "app/page_format.h"
+#include "dsml/model.h"
 #include "search/search_hits.h"
 
 namespace desk {
@@ -182,11 +184,12 @@ TEST(HomeAndOverview, OpenAtTheirTopAfterAPageWasScrolled) {
         const char* window;
         Family family;
         float size;
-        const char* text;
+        std::string text;
         ViewKind view;
     } cases[] = {
         {"Home button", "##top_panel", Family::Bold, 19, "QOBRIN", ViewKind::Home},
-        {"overview link", "##side_list", Family::Proportional, text_size::Body, "Overview · 107 capabilities",
+        {"overview link", "##side_list", Family::Proportional, text_size::Body,
+         "Overview · " + std::to_string(dsml::model_accessor().procedures.size()) + " capabilities",
          ViewKind::ModelOverview},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,13 @@
 
 namespace desk {
 namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
 
 std::string titles_of_worked_examples() {
     const qn::ModelPack& pack = dsml::model_accessor();
@@ -43,7 +52,11 @@ TEST(FigureTitles, WorkedExamplesMatchTheList) {
     ASSERT_TRUE(file) << QN_FIGURE_TITLES;
     std::stringstream want;
     want << file.rdbuf();
-    EXPECT_EQ(got, want.str());
+    // Only the lines that differ, with two of context (GoogleTest's own diff): the two lists
+    // whole would bury them.
+    if (got != want.str())
+        ADD_FAILURE() << "the figure titles differ from " << QN_FIGURE_TITLES << " (- the list, + now):\n"
+                      << testing::internal::edit_distance::CreateUnifiedDiff(lines_of(want.str()), lines_of(got));
     // Every capability's worked example gets a figure.
     EXPECT_EQ(got.find("(no figure)"), std::string::npos);
 }

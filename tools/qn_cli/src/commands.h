@@ -16,5 +16,6 @@ int search_command(std::span<const std::string_view> args);
 int ask_command(std::span<const std::string_view> args);
 int figures_command(std::span<const std::string_view> args);
 int formula_command(std::span<const std::string_view> args);
+int examples_command(std::span<const std::string_view> args);
 
 }  // namespace qn::cli

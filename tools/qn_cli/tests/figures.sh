@@ -1,18 +1,21 @@
 #!/bin/sh
-# qn-cli figures over every capability's worked example: every example gets figures, every SVG
-# is well-formed XML, also when an input holds a character that XML forbids.
-# usage: figures.sh <qn-cli> <worked_examples.jsonl> <capabilities folder>
+# qn-cli figures over every capability's worked example, as qn-cli examples prints them: every
+# capability has one, every example gets figures, every SVG is well-formed XML, also when an
+# input holds a character that XML forbids.
+# usage: figures.sh <qn-cli> <capabilities folder>
 set -eu
 cli=$1
-examples=$2
-capabilities=$3
+capabilities=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
+examples=$out/examples
+"$cli" examples > "$examples"
 wanted=$(ls "$capabilities" | wc -l)
-have=$(grep -c . "$examples")
-if [ "$wanted" != "$have" ]; then
-    echo "$examples holds $have worked examples for $wanted capabilities"
+have=$(grep -c '^{"key":"[a-z0-9_]*","inputs":{"' "$examples" || true)
+if [ "$wanted" != "$have" ] || [ "$(wc -l < "$examples")" != "$have" ]; then
+    echo "qn-cli examples printed $have worked examples for $wanted capabilities:"
+    cat "$examples"
     exit 1
 fi
 

@@ -8,10 +8,10 @@
 
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/classical/kmeans_assign.h"
 #include "kernels/list_ops.h"
 #include "kernels/scaled_rows.h"
+#include "kernels/step_budget.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -60,16 +60,16 @@ PyResult exact_squared_distance(const PyValue& p, const PyValue& c) {
 }  // namespace
 
 Result<std::pair<PyValue, PyValue>> kmeans_checks(const PyValue& X, const PyValue& C) {
-    // 1-2. Both matrices rectangular and finite.
+    // Both matrices rectangular and finite.
     const PyValue points = TRY(check_matrix("X", X, 1, 1));
     const PyValue centroids = TRY(check_matrix("C", C, 1, 1));
-    // 3-4. Comparable rows; a choice among at least two centroids, each able to keep a point.
+    // Comparable rows; a choice among at least two centroids, each able to keep a point.
     TRY(require(value_eq(TRY(py_len(TRY(item(centroids, 0)))), TRY(py_len(TRY(item(points, 0))))),
                 "centroids and points must have the same number of coordinates"));
     const PyValue k = TRY(py_len(centroids));
     const bool k_fits = TRY(py_le(py_int(2), k)) && TRY(py_le(k, TRY(py_len(points))));
     TRY(require(k_fits, "need at least 2 centroids and no more centroids than points"));
-    // 5. Exact values: nearness and ties are then decided without rounding.
+    // Exact values: nearness and ties are then decided without rounding.
     return std::pair{TRY(exact_rows(points)), TRY(exact_rows(centroids))};
 }
 

@@ -3,8 +3,8 @@
 #include "dsml/kernels/classification.h"
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -17,14 +17,14 @@ using namespace qn;
 using kernels::item;
 
 Result<NaiveBayesData> naive_bayes_checks(const PyValue& X, const PyValue& y, const PyValue& x) {
-    // 1-3. The matrix, the labels and the query, each normalised.
+    // The matrix, the labels and the query, each normalised.
     const PyValue rows = TRY(check_matrix("X", X, 1, 1));
     const PyValue labels = TRY(check_labels("y", y, 1));
     const PyValue query = TRY(check_vector("x", x, 1));
-    // 4-5. One label per row, one query value per column.
+    // One label per row, one query value per column.
     TRY(require(value_eq(TRY(py_len(labels)), TRY(py_len(rows))), "y needs one label per row of X"));
     TRY(require(value_eq(TRY(py_len(query)), TRY(py_len(TRY(item(rows, 0))))), "x needs one value per column of X"));
-    // 6-7. The classes, ascending; a decision needs two.
+    // The classes, ascending; a decision needs two.
     const PyValue classes = TRY(sorted_classes(labels));
     TRY(require(TRY(py_le(py_int(2), TRY(py_len(classes)))), "naive Bayes needs at least two classes"));
     return NaiveBayesData{rows, labels, query, classes};
@@ -75,26 +75,25 @@ Result<bool> every_feature(const NaiveBayesData& data, bool (*test)(double), std
 
 PyResult naive_bayes_decide(const PyValue& classes, const PyValue& scores) {
     const ValueVec& s = scores.list().items;
-    // 1-3. Shifted by the largest score, so that exp(0) = 1 keeps the normaliser >= 1.
+    // Shifted by the largest score, so that exp(0) = 1 keeps the normaliser >= 1.
     const PyValue args[] = {scores};
     const PyValue m = TRY(py_min_max(args, true));
     ValueVec shifted_exp;
     for (const PyValue& si : s) shifted_exp.push_back(TRY(math_function("exp", TRY(py_sub(si, m)))));
     const PyValue L = TRY(math_function("log", TRY(py_fsum(new_list(std::move(shifted_exp))))));
-    // 4. exp((s - m) - L), not e / Z: a posterior far below the best underflows cleanly.
+    // exp((s - m) - L), not e / Z: a posterior far below the best underflows cleanly.
     ValueVec posteriors;
     for (const PyValue& si : s) posteriors.push_back(TRY(math_function("exp", TRY(py_sub(TRY(py_sub(si, m)), L)))));
-    // 5. The first largest score wins.
+    // The first largest score wins.
     const PyValue best = TRY(py_max_key(range_list(0, std::int64_t(s.size()), 1), class_score_key(scores)));
     const PyValue best_posterior = posteriors[std::size_t(best.int_value())];
-    // 6. The best class counts itself; any other class this close makes the choice a tie.
+    // The best class counts itself; any other class this close makes the choice a tie.
     const PyValue threshold = TRY(py_mul(best_posterior, TRY(py_sub(py_int(1), py_float(1e-9)))));
     ValueVec close;
     for (const PyValue& p : posteriors)
         if (TRY(py_le(threshold, p))) close.push_back(py_int(1));
     const PyValue n_close = TRY(py_sum(new_list(std::move(close)), py_int(0)));
     TRY(require(value_eq(n_close, py_int(1)), "two classes are tied (equal posteriors to within rounding)"));
-    // 7.
     return tidy_result(named_results({{"prediction", TRY(py_getitem(classes, best))},
                                       {"classes", classes},
                                       {"posteriors", new_list(std::move(posteriors))}}));

@@ -6,9 +6,9 @@
 #include "dsml/kernels/classical.h"
 #include "dsml/statistics.h"
 #include "kernels/classical/float_grid.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
+#include "kernels/step_budget.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -27,18 +27,18 @@ bool is_integer(const PyValue& v) { return v.is(Kind::Bool) || v.is(Kind::Int) |
 
 Result<Neighbours> nearest_neighbours(const PyValue& X, const PyValue& y, const PyValue& x, const PyValue& k,
                                       const PyValue& metric, bool words_allowed) {
-    // 1-2. Rows, targets and query, normalised to floats.
+    // Rows, targets and query, normalised to floats.
     const PyValue rows = TRY(check_matrix("X", X, 1, 1));
     const PyValue targets = TRY(check_vector("y", y, 1));
     const PyValue query = TRY(check_vector("x", x, 1));
-    // 3-5. Shapes, then k against the number of rows.
+    // Shapes, then k against the number of rows.
     const PyValue n = TRY(py_len(rows));
     TRY(require(value_eq(TRY(py_len(targets)), n), "y needs one value per row of X"));
     TRY(require(value_eq(TRY(py_len(query)), TRY(py_len(TRY(item(rows, 0))))),
                 "the query x needs one coordinate per column of X"));
     const bool k_in_range = is_integer(k) && TRY(py_le(py_int(1), k)) && TRY(py_le(k, n));
     TRY(require(k_in_range, "k must be between 1 and the number of training points"));
-    // 6-7. Exact distances at the floats' binary values, as whole numbers on one grid: equidistance
+    // Exact distances at the floats' binary values, as whole numbers on one grid: equidistance
     // is decided exactly. The budget is charged a subtraction and an addition per coordinate.
     const ValueVec& row_items = rows.list().items;
     const ValueVec& q = query.list().items;
@@ -52,7 +52,7 @@ Result<Neighbours> nearest_neighbours(const PyValue& X, const PyValue& y, const 
     const bool euclidean = value_eq(metric, new_str("euclidean"));
     const kernels::FloatGrid grid = kernels::float_grid(values, words_allowed);
     const std::vector<mpz_class> distances = kernels::row_distances(grid, n_rows, d, euclidean);
-    // 8. By (distance, index): the order never rests on the sort's stability. Only the first
+    // By (distance, index): the order never rests on the sort's stability. Only the first
     // k + 1 places are needed.
     const std::size_t kk = std::size_t(TRY(to_i64(k)));
     std::vector<std::size_t> order(n_rows);
@@ -62,11 +62,11 @@ Result<Neighbours> nearest_neighbours(const PyValue& X, const PyValue& y, const 
         return c < 0 || (c == 0 && a < b);
     };
     std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(std::min(kk + 1, n_rows)), order.end(), nearer);
-    // 9. Equal distances across the k-th place leave the neighbour set undecided.
+    // Equal distances across the k-th place leave the neighbour set undecided.
     if (kk < n_rows)
         TRY(require(distances[order[kk - 1]] != distances[order[kk]],
                     "the k-th and (k+1)-th nearest neighbours are at the same distance (the neighbour set is ambiguous)"));
-    // 10. The first k, with their distances as floats (the root taken only here).
+    // The first k, with their distances as floats (the root taken only here).
     const long unit = euclidean ? 2 * grid.shift : grid.shift;
     ValueVec nearest, reported;
     for (std::size_t i = 0; i < kk; ++i) {

@@ -8,7 +8,6 @@
 
 #include "kernels/list_ops.h"
 #include "qn/py/arith.h"
-#include "qn/py/budget.h"
 #include "qn/py/builtins.h"
 #include "qn/py/fraction.h"
 #include "qn/py/value.h"
@@ -22,21 +21,6 @@ qn::PyResult count_where(std::span<const qn::PyValue> items, Pred matches) {
     for (const qn::PyValue& item : items)
         if (matches(item)) n = TRY(qn::py_add(n, one));
     return n;
-}
-
-// The step budget's charge for `steps` counted operations that were done in machine or GMP
-// arithmetic instead of through the runtime: the count, and the failure once the limit is
-// passed, are those of making them one by one.
-inline qn::Status take_steps(std::uint64_t steps) {
-    qn::StepBudget& b = qn::tl_step_budget;
-    if (b.count <= b.limit && b.limit - b.count >= steps) {
-        b.count += steps;
-        return {};
-    }
-    // The step that passes the limit fails, as it would one by one.
-    for (; steps > 0; --steps)
-        if (!qn::take_step()) return qn::work_limit_error();
-    return {};
 }
 
 // zip(a, b) as a list of 2-tuples (read with first_of and second_of).

@@ -40,13 +40,13 @@ Result<PerClassScores> per_class_scores(const PyValue& y_true, const PyValue& y_
 
     ValueVec precision, recall, f1, support;
     for (const PyValue& c : classes.list().items) {
-        // 1. The three counts of class c.
+        // The three counts of class c.
         const PyValue tp = TRY(count_where(pairs, [&](const PyValue& pair) {
             return value_eq(first_of(pair), c) && value_eq(second_of(pair), c);
         }));
         const PyValue n_pred = TRY(count_where(predicted, [&](const PyValue& p) { return value_eq(p, c); }));
         const PyValue n_true = TRY(count_where(truth, [&](const PyValue& t) { return value_eq(t, c); }));
-        // 2. The ratios, exact.
+        // The ratios, exact.
         const PyValue p_c = TRY(ratio_or_zero(tp, n_pred));
         const PyValue r_c = TRY(ratio_or_zero(tp, n_true));
         const PyValue f1_c = TRY(f1_of(p_c, r_c));

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <vector>
 
-#include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "qn/py/compare.h"
 
 namespace dsml {
@@ -15,7 +15,7 @@ using namespace qn;
 Result<ThresholdSweep> threshold_sweep(const PyValue& y, const PyValue& scores) {
     const ValueVec& labels = y.list().items;
     const ValueVec& s = scores.list().items;
-    // 1-2. Positions in descending order of score. The scores are finite floats, so "higher
+    // Positions in descending order of score. The scores are finite floats, so "higher
     //      score first" is the order of the key -score, and the stable sort keeps tied scores
     //      in input order, as sorting the (score, label) pairs by that key does.
     std::vector<std::size_t> order(s.size());
@@ -23,7 +23,7 @@ Result<ThresholdSweep> threshold_sweep(const PyValue& y, const PyValue& scores) 
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return s[a].float_value() > s[b].float_value(); });
 
-    // 3-4. One entry per run of equal scores, with the counts up to and including the run.
+    // One entry per run of equal scores, with the counts up to and including the run.
     //      The labels are the ints 0 and 1, so the counts are plain machine integers.
     ValueVec thresholds, tps, fps;
     std::int64_t tp = 0, fp = 0;

@@ -1,6 +1,6 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/ranking.h"
-#include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 
 #include <string>
 
@@ -9,9 +9,9 @@ namespace dsml {
 using namespace qn;
 
 PyResult check_relevance(std::string_view name, const PyValue& rel) {
-    // 1. Whole numbers, the first failing item deciding the message.
+    // Whole numbers, the first failing item deciding the message.
     PyValue labels = TRY(check_labels(name, rel, 1, "grade"));
-    // 2. Every label a member of (0, 1) by numeric equality, all of them tested.
+    // Every label a member of (0, 1) by numeric equality, all of them tested.
     const ValueVec& items = labels.list().items;
     bool binary = true;
     for (const PyValue& label : items) binary = binary && (label.int_value() == 0 || label.int_value() == 1);

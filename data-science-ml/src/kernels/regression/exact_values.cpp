@@ -1,7 +1,7 @@
 #include "kernels/regression/exact_values.h"
 
 #include "dsml/checks.h"
-#include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 
 namespace dsml {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "qn/py/value.h"
 
 namespace dsml::kernels {

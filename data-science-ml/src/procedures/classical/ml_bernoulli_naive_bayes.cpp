@@ -23,13 +23,13 @@ constexpr const char* kExtremeAlpha =
 }  // namespace
 
 PyResult ml_bernoulli_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alpha) {
-    // 1. Checked data and the sorted classes.
+    // Checked data and the sorted classes.
     const NaiveBayesData data = TRY(naive_bayes_checks(X, y, x));
-    // 2-3. The smoothing.
+    // The smoothing.
     TRY(check_smoothing(alpha));
-    // 4. Features: every training entry first, then the query.
+    // Features: every training entry first, then the query.
     TRY(require(TRY(every_feature(data, binary, 0)), "features must be 0 or 1"));
-    // 5. Per class: log prior, then log p or log(1 - p) per feature, added one at a time.
+    // Per class: log prior, then log p or log(1 - p) per feature, added one at a time.
     const PyValue n = TRY(py_len(data.y));
     const ValueVec& query = data.x.list().items;
     const PyValue two_alpha = TRY(py_mul(py_int(2), alpha));
@@ -51,7 +51,7 @@ PyResult ml_bernoulli_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alpha
         }
         scores.push_back(score);
     }
-    // 6. Posteriors, prediction and the tie test.
+    // Posteriors, prediction and the tie test.
     return naive_bayes_decide(data.classes, new_list(std::move(scores)));
 }
 

@@ -14,17 +14,16 @@ using namespace qn;
 using kernels::item;
 
 PyResult ml_decision_stump_classification(PyValue X, PyValue y, PyValue criterion) {
-    // 1-4. Features before labels; a pure node has nothing to split.
+    // Features before labels; a pure node has nothing to split.
     const PyValue Xc = TRY(check_stump_features(X));
     const PyValue labels = TRY(check_labels("y", y, 1));
     TRY(require(value_eq(TRY(py_len(labels)), TRY(py_len(Xc))), "y needs one label per row of X"));
     TRY(require(TRY(py_le(py_int(2), TRY(py_len(TRY(py_set(labels)))))), "the node is pure: there is nothing to split"));
-    // 5-7. The criterion passes on unchanged: any text but "gini" selects the entropy.
+    // The criterion passes on unchanged: any text but "gini" selects the entropy.
     const PyValue impurity = stump_impurity(labels, criterion);
     const PyValue n = TRY(py_len(labels));
     const PyValue all_rows[] = {range_list(0, n.int_value(), 1)};
     const PyValue parent = TRY(py_call(impurity, all_rows));
-    // 8-9.
     const PyValue best = TRY(best_stump_split(Xc, stump_impurity_decrease(criterion, parent, n, impurity)));
     return tidy_result(named_results({{"feature", TRY(item(best, 1))},
                                       {"threshold", TRY(item(best, 2))},

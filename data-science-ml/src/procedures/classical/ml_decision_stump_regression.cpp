@@ -29,11 +29,11 @@ PyResult side_mean(const PyValue& targets, const PyValue& rows) {
 }  // namespace
 
 PyResult ml_decision_stump_regression(PyValue X, PyValue y) {
-    // 1-3. Features before targets.
+    // Features before targets.
     const PyValue Xc = TRY(check_stump_features(X));
     const PyValue yc = TRY(check_vector("y", y, 1));
     TRY(require(value_eq(TRY(py_len(yc)), TRY(py_len(Xc))), "y needs one value per row of X"));
-    // 4-7. Exact targets; a node without spread has nothing to split.
+    // Exact targets; a node without spread has nothing to split.
     ValueVec exact;
     for (const PyValue& v : yc.list().items) exact.push_back(TRY(to_fraction(v)));
     const PyValue ys = new_list(std::move(exact));
@@ -42,7 +42,6 @@ PyResult ml_decision_stump_regression(PyValue X, PyValue y) {
     const PyValue all_rows[] = {range_list(0, n.int_value(), 1)};
     const PyValue parent = TRY(py_call(sse, all_rows));
     TRY(require(TRY(py_lt(py_int(0), parent)), "every target is the same: there is nothing to split"));
-    // 8-9.
     const PyValue best = TRY(best_stump_split(Xc, stump_sse_decrease(parent, sse, n)));
     const PyValue left = TRY(item(best, 3)), right = TRY(item(best, 4));
     const PyValue decrease = TRY(item(best, 0)), left_mean = TRY(side_mean(ys, left)), right_mean = TRY(side_mean(ys, right));
@@ -51,7 +50,6 @@ PyResult ml_decision_stump_regression(PyValue X, PyValue y) {
         const mpq_class exact = to_rational(v).value_or(mpq_class(0));
         TRY(kernels::normal_or_refused(rational_to_double(exact.get_num(), exact.get_den()), sgn(exact) != 0, "y"));
     }
-    // 10-11.
     return tidy_result(named_results({{"feature", TRY(item(best, 1))},
                                       {"threshold", TRY(item(best, 2))},
                                       {"mse_decrease", decrease},

@@ -3,9 +3,9 @@
 #include "dsml/checks.h"
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/exact_distance.h"
 #include "kernels/list_ops.h"
+#include "kernels/step_budget.h"
 #include "procedures/classical.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -94,17 +94,16 @@ PyResult exact_metrics(const PyValue& a, const PyValue& b) {
 }  // namespace
 
 PyResult ml_distance_metrics(PyValue x, PyValue z) {
-    // 1-2. Two vectors of one length.
+    // Two vectors of one length.
     const PyValue a = TRY(check_vector("x", x, 1));
     const PyValue b = TRY(check_vector("z", z, 1));
     TRY(check_same_length(a, b, "x", "z"));
     if (!kernels::within_float_range({a, b})) return exact_metrics(a, b);
-    // 3-4. The cosine needs both norms.
+    // The cosine needs both norms.
     const PyValue norm_a = TRY(norm_of(a));
     const PyValue norm_b = TRY(norm_of(b));
     const bool nonzero = TRY(py_lt(py_int(0), norm_a)) && TRY(py_lt(py_int(0), norm_b));
     TRY(require(nonzero, kZeroVector));
-    // 5-6.
     const ValueVec pairs = TRY(kernels::zip_pairs(a, b));
     ValueVec products, gaps;
     for (const PyValue& pair : pairs) {
@@ -115,7 +114,7 @@ PyResult ml_distance_metrics(PyValue x, PyValue z) {
     const std::optional<double> exact = parallel_cosine(exact_sums(a, b));
     const PyValue cos = exact ? py_float(*exact)
                               : py_float(clamped(TRY(to_f64(TRY(py_truediv(dot, TRY(py_mul(norm_a, norm_b))))))));
-    // 7-10. The distances; the cosine distance from the unrounded, clamped similarity.
+    // The distances; the cosine distance from the unrounded, clamped similarity.
     const PyValue euclidean = TRY(math_function("sqrt", TRY(squared_distance(a, b))));
     const PyValue gap_list = new_list(gaps);
     const PyValue manhattan = TRY(py_fsum(gap_list));

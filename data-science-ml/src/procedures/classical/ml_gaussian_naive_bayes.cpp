@@ -8,7 +8,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
 #include "kernels/classical/float_grid.h"
-#include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/classical.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -62,7 +62,7 @@ PyResult far_query_decision(const PyValue& classes, const std::vector<double>& s
 }  // namespace
 
 PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
-    // 1. Checked data and the sorted classes.
+    // Checked data and the sorted classes.
     const NaiveBayesData data = TRY(naive_bayes_checks(X, y, x));
     const PyValue n = TRY(py_len(data.y));
     const ValueVec& query = data.x.list().items;
@@ -76,7 +76,7 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
     for (const PyValue& v : query) values.push_back(v.float_value());
     const kernels::FloatGrid grid = kernels::float_grid(values);
     const long unit = 2 * grid.shift;
-    // 2. One score per class: log prior plus the Gaussian log density of every feature.
+    // One score per class: log prior plus the Gaussian log density of every feature.
     ValueVec scores;
     // Each class's score apart from its squared gaps, and the gaps' parts: a query far beyond
     // the data has gaps whose squares leave the floats, and is decided from them below.
@@ -125,7 +125,7 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
         settled.push_back(prior_and_spreads);
     }
     if (far) return far_query_decision(data.classes, settled, gaps, unit);
-    // 3. Posteriors, prediction and the tie test.
+    // Posteriors, prediction and the tie test.
     return naive_bayes_decide(data.classes, new_list(std::move(scores)));
 }
 

@@ -63,7 +63,6 @@ PyResult merged_distance(const PyValue& method, const PyValue& dak, const PyValu
 }  // namespace
 
 PyResult ml_hierarchical_clustering(PyValue X, PyValue method) {
-    // 1-2.
     PyValue rows = TRY(check_matrix("X", X, 2, 1));
     const std::int64_t n = std::int64_t(rows.list().items.size());
     TRY(require(n <= 40, "at most 40 points"));
@@ -73,12 +72,11 @@ PyResult ml_hierarchical_clustering(PyValue X, PyValue method) {
     if (!k) return outside_range("X");
     if (*k != 0) rows = kernels::rows_times_power_of_two(rows, *k);
     const ValueVec& points = rows.list().items;
-    // 3. Euclidean distances between the points.
+    // Euclidean distances between the points.
     DistanceTable distance;
     for (std::int64_t i = 0; i < n; ++i)
         for (std::int64_t j = i + 1; j < n; ++j)
             TRY(distance.put(i, j, TRY(math_function("sqrt", TRY(squared_distance(points[i], points[j]))))));
-    // 4.
     std::map<std::int64_t, PyValue> size;
     std::vector<std::int64_t> active;
     for (std::int64_t i = 0; i < n; ++i) {
@@ -88,7 +86,7 @@ PyResult ml_hierarchical_clustering(PyValue X, PyValue method) {
     std::int64_t next_id = n;
     ValueVec heights;
     const bool single = value_eq(method, new_str("single"));
-    // 5. One merge per pass.
+    // One merge per pass.
     while (active.size() > 1) {
         ValueVec candidates;
         for (std::int64_t a : active)
@@ -120,7 +118,6 @@ PyResult ml_hierarchical_clustering(PyValue X, PyValue method) {
         size[m] = TRY(py_add(na, nb));
         ++next_id;
     }
-    // 6.
     if (*k != 0)
         for (PyValue& h : heights) h = py_float(TRY(kernels::scaled_back(TRY(to_f64(h)), -*k, "X")));
     const PyValue final_height = heights.back();

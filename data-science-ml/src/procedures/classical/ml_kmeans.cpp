@@ -12,11 +12,11 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_kmeans(PyValue X, PyValue C) {
-    // 1-2. The first assignment only labels the points (an equidistant point fails here).
+    // The first assignment only labels the points (an equidistant point fails here).
     auto [P, centroids] = TRY(kmeans_checks(X, C));
     const PyValue k = TRY(py_len(centroids));
     PyValue labels = TRY(kmeans_assign(P, centroids)).first;
-    // 3. Update, then reassign, until an assignment repeats: the reported centroids are always
+    // Update, then reassign, until an assignment repeats: the reported centroids are always
     // the means of the reported clusters.
     for (int iteration = 0; iteration < 100; ++iteration) {
         centroids = TRY(kmeans_update(P, labels, k));
@@ -26,7 +26,6 @@ PyResult ml_kmeans(PyValue X, PyValue C) {
                 {{"centroids", TRY(centroid_floats(centroids))}, {"labels", next}, {"inertia", inertia}}));
         labels = std::move(next);
     }
-    // 4.
     return value_error("k-means did not converge in 100 iterations");
 }
 

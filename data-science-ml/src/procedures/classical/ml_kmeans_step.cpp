@@ -10,11 +10,11 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_kmeans_step(PyValue X, PyValue C) {
-    // 1-3. Checks, one assignment to the given centroids, one update.
+    // Checks, one assignment to the given centroids, one update.
     const auto [P, centroids] = TRY(kmeans_checks(X, C));
     const auto [labels, inertia] = TRY(kmeans_assign(P, centroids));
     const PyValue updated = TRY(kmeans_update(P, labels, TRY(py_len(centroids))));
-    // 4-5. The inertia stays measured to the given centroids, not to the moved ones.
+    // The inertia stays measured to the given centroids, not to the moved ones.
     return tidy_result(named_results(
         {{"labels", labels}, {"new_centroids", TRY(centroid_floats(updated))}, {"inertia", inertia}}));
 }

@@ -18,13 +18,13 @@ bool non_negative(double v) { return 0.0 <= v; }
 }  // namespace
 
 PyResult ml_multinomial_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alpha) {
-    // 1. Checked data and the sorted classes.
+    // Checked data and the sorted classes.
     const NaiveBayesData data = TRY(naive_bayes_checks(X, y, x));
-    // 2-3. The smoothing.
+    // The smoothing.
     TRY(check_smoothing(alpha));
-    // 4. Counts: every training entry first, then the query.
+    // Counts: every training entry first, then the query.
     TRY(require(TRY(every_feature(data, non_negative, 1)), "counts must be >= 0"));
-    // 5-6. Per class: smoothed term probabilities, then log prior + sum of x_j log theta_cj.
+    // Per class: smoothed term probabilities, then log prior + sum of x_j log theta_cj.
     const PyValue n = TRY(py_len(data.y));
     const ValueVec& query = data.x.list().items;
     const PyValue d = py_int(std::int64_t(query.size()));
@@ -48,7 +48,7 @@ PyResult ml_multinomial_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alp
         }
         scores.push_back(TRY(py_add(prior, TRY(py_fsum(new_list(std::move(terms)))))));
     }
-    // 7. Posteriors, prediction and the tie test.
+    // Posteriors, prediction and the tie test.
     return naive_bayes_decide(data.classes, new_list(std::move(scores)));
 }
 

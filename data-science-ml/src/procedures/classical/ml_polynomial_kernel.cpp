@@ -1,7 +1,7 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/dyadic.h"
+#include "kernels/step_budget.h"
 #include "procedures/classical.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -15,17 +15,17 @@ using namespace qn;
 using kernels::Dyadic;
 
 PyResult ml_polynomial_kernel(PyValue x, PyValue z, PyValue gamma, PyValue coef0, PyValue degree) {
-    // 1-3. Two vectors of one length, finite parameters.
+    // Two vectors of one length, finite parameters.
     const PyValue a = TRY(check_vector("x", x, 1));
     const PyValue b = TRY(check_vector("z", z, 1));
     TRY(check_same_length(a, b, "x", "z"));
     TRY(check_finite("gamma", new_tuple({gamma})));
     TRY(check_finite("coef0", new_tuple({coef0})));
-    // 4. The upper bound is compared only once the lower one holds.
+    // The upper bound is compared only once the lower one holds.
     const bool integral = degree.is(Kind::Bool) || degree.is(Kind::Int) || degree.is(Kind::BigInt);
     const bool in_range = integral && TRY(py_le(py_int(1), degree)) && TRY(py_le(degree, py_int(10)));
     TRY(require(in_range, "degree must be a whole number from 1 to 10"));
-    // 5-7. Exact: a float evaluation loses small terms beside large ones that cancel.
+    // Exact: a float evaluation loses small terms beside large ones that cancel.
     const ValueVec& xs = a.list().items;
     const ValueVec& zs = b.list().items;
     Dyadic u, v, product, dot;

@@ -7,8 +7,8 @@
 #include "dsml/checks.h"
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/range_scaling.h"
+#include "kernels/step_budget.h"
 #include "procedures/classical.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -36,11 +36,11 @@ Result<double> gamma_times_squared_distance(double gamma, std::span<const double
 }  // namespace
 
 PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
-    // 1-3. At least two points; a positive width.
+    // At least two points; a positive width.
     const PyValue rows = TRY(check_matrix("X", X, 2, 1));
     TRY(check_finite("gamma", new_tuple({gamma})));
     TRY(require(TRY(py_lt(py_int(0), gamma)), "gamma must be positive"));
-    // 4. Every ordered pair, the diagonal too. a - b and b - a square alike and the sum is
+    // Every ordered pair, the diagonal too. a - b and b - a square alike and the sum is
     // correctly rounded, so a pair below the diagonal reuses its mirror's float distance; it
     // still takes its steps, so the budget runs exactly as for a fresh one.
     const PyValue minus_gamma = TRY(py_neg(gamma));
@@ -79,7 +79,7 @@ PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
         }
         K.push_back(new_list(std::move(row)));
     }
-    // 5-6. The mean of the n(n - 1) entries off the diagonal, in row-major order.
+    // The mean of the n(n - 1) entries off the diagonal, in row-major order.
     for (std::size_t i = 0; i < points.size(); ++i)
         for (std::size_t j = 0; j < points.size(); ++j)
             if (i != j) off_diagonal.push_back(K[i].list().items[j]);

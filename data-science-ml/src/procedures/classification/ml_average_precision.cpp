@@ -7,8 +7,8 @@
 #include "dsml/kernels/classification.h"
 #include "dsml/kernels/threshold_sweep.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/classification/trapezoid_area.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -20,12 +20,12 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_average_precision(PyValue y_true, PyValue scores) {
-    // 1-4. 0/1 labels with at least one positive, finite scores, one length.
+    // 0/1 labels with at least one positive, finite scores, one length.
     const auto [labels, checked_scores] = TRY(check_scored_labels(y_true, scores, "scores"));
     const PyValue positives = TRY(py_sum(labels));
     TRY(require(TRY(py_lt(py_int(0), positives)), "average precision needs at least one positive sample"));
 
-    // 5-6. Precision and recall at each distinct threshold, highest first.
+    // Precision and recall at each distinct threshold, highest first.
     const ThresholdSweep sweep = TRY(threshold_sweep(labels, checked_scores));
     const ValueVec& tps = sweep.tps.list().items;
     const ValueVec& fps = sweep.fps.list().items;
@@ -33,7 +33,7 @@ PyResult ml_average_precision(PyValue y_true, PyValue scores) {
     std::vector<mpq_class> precision, recall;
     precision.reserve(tps.size() + 1);
     recall.reserve(tps.size() + 1);
-    // 8. The curve starts at (recall 0, precision 1).
+    // The curve starts at (recall 0, precision 1).
     recall.emplace_back(0);
     precision.emplace_back(1);
     for (std::size_t i = 0; i < tps.size(); ++i) {
@@ -44,7 +44,7 @@ PyResult ml_average_precision(PyValue y_true, PyValue scores) {
         recall.back().canonicalize();
     }
 
-    // 7. Each threshold's own precision weighs the recall it adds; no interpolation. The recall
+    // Each threshold's own precision weighs the recall it adds; no interpolation. The recall
     // added is (tp_i - tp_(i-1)) / P: the sum runs over the true positives each threshold adds,
     // skipping thresholds that add none, and is divided by P once.
     mpq_class weighted = 0;
@@ -59,7 +59,7 @@ PyResult ml_average_precision(PyValue y_true, PyValue scores) {
     }
     const mpq_class average_precision = weighted / P;
 
-    // 9. Trapezoids under the curve from that starting point.
+    // Trapezoids under the curve from that starting point.
     const mpq_class area = kernels::trapezoid_area(recall, precision);
     // The budget of the terms one at a time: a sum per precision, three operations per
     // recall step and five per trapezoid.

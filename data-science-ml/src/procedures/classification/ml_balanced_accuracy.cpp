@@ -15,15 +15,15 @@ using namespace qn;
 using kernels::fraction_of;
 
 PyResult ml_balanced_accuracy(PyValue y_true, PyValue y_pred) {
-    // 1-2. Labels as ints, of one length.
+    // Labels as ints, of one length.
     const auto [t, p] = TRY(check_label_pair(y_true, y_pred, false));
 
-    // 3. Only the true labels make classes: a label only predicted is just a wrong prediction.
+    // Only the true labels make classes: a label only predicted is just a wrong prediction.
     const PyValue classes = TRY(sorted_classes(t));
     const PyValue both[] = {t, p};
     const ValueVec pairs = TRY(iterate(TRY(py_zip(both))));
 
-    // 4. Recall of each true class.
+    // Recall of each true class.
     ValueVec recalls;
     for (const PyValue& c : classes.list().items) {
         const PyValue correct = TRY(kernels::count_where(pairs, [&](const PyValue& pair) {
@@ -32,7 +32,7 @@ PyResult ml_balanced_accuracy(PyValue y_true, PyValue y_pred) {
         recalls.push_back(TRY(fraction_of(correct, TRY(count_of(t, c)))));
     }
 
-    // 5-7. The mean recall, then its chance-adjusted form, which needs two classes.
+    // The mean recall, then its chance-adjusted form, which needs two classes.
     const PyValue k = TRY(py_len(classes));
     const PyValue balanced = TRY(py_truediv(TRY(py_sum(new_list(std::move(recalls)))), k));
     TRY(require(TRY(py_le(py_int(2), k)), "the adjusted balanced accuracy needs at least two true classes"));

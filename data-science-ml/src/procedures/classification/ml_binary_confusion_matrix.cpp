@@ -14,14 +14,14 @@ using namespace qn;
 using kernels::fraction_of;
 
 PyResult ml_binary_confusion_matrix(PyValue y_true, PyValue y_pred) {
-    // 1-3. Two 0/1 label lists of one length.
+    // Two 0/1 label lists of one length.
     const auto [t, p] = TRY(check_label_pair(y_true, y_pred, true));
 
-    // 4-5. The counts; n is at least 1.
+    // The counts; n is at least 1.
     const auto [tp, fp, fn, tn] = TRY(binary_confusion_counts(t, p));
     const PyValue n = TRY(py_len(t));
 
-    // 6. The error rate is its own fraction, not 1 - accuracy.
+    // The error rate is its own fraction, not 1 - accuracy.
     const PyValue accuracy = TRY(fraction_of(TRY(py_add(tp, tn)), n));
     const PyValue error_rate = TRY(fraction_of(TRY(py_add(fp, fn)), n));
     return tidy_result(named_results(

@@ -23,7 +23,7 @@ Status require_positive(const PyValue& a, const PyValue& b, const char* message)
 }  // namespace
 
 PyResult ml_binary_metrics_from_counts(PyValue TP, PyValue FP, PyValue FN, PyValue TN) {
-    // 1-2. Valid counts, and every denominator below positive.
+    // Valid counts, and every denominator below positive.
     TRY(check_counts(TP, FP, FN, TN));
     TRY(require_positive(TP, FP, "precision is undefined: there are no predicted positives (TP + FP = 0)"));
     TRY(require_positive(TP, FN, "recall is undefined: there are no actual positives (TP + FN = 0)"));
@@ -31,7 +31,7 @@ PyResult ml_binary_metrics_from_counts(PyValue TP, PyValue FP, PyValue FN, PyVal
     TRY(require_positive(
         TN, FN, "the negative predictive value is undefined: there are no predicted negatives (TN + FN = 0)"));
 
-    // 3-4. F1 from the counts, so it is defined whenever precision is.
+    // F1 from the counts, so it is defined whenever precision is.
     const PyValue n = TRY(py_add(TRY(py_add(TRY(py_add(TP, FP)), FN)), TN));
     const PyValue precision = TRY(fraction_of(TP, TRY(py_add(TP, FP))));
     const PyValue recall = TRY(fraction_of(TP, TRY(py_add(TP, FN))));
@@ -39,7 +39,7 @@ PyResult ml_binary_metrics_from_counts(PyValue TP, PyValue FP, PyValue FN, PyVal
     const PyValue twice_tp = TRY(py_mul(py_int(2), TP));
     const PyValue f1 = TRY(fraction_of(twice_tp, TRY(py_add(TRY(py_add(twice_tp, FP)), FN))));
 
-    // 5. The rates; fpr and fnr as complements equal FP / (FP + TN) and FN / (FN + TP).
+    // The rates; fpr and fnr as complements equal FP / (FP + TN) and FN / (FN + TP).
     const PyValue accuracy = TRY(fraction_of(TRY(py_add(TP, TN)), n));
     const PyValue npv = TRY(fraction_of(TN, TRY(py_add(TN, FN))));
     const PyValue balanced = TRY(py_truediv(TRY(py_add(recall, specificity)), py_int(2)));

@@ -3,7 +3,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/classification.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -14,13 +14,13 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_brier_score(PyValue y_true, PyValue p) {
-    // 1-3. 0/1 labels and finite probabilities, of one length.
+    // 0/1 labels and finite probabilities, of one length.
     const auto [labels, probabilities] = TRY(check_scored_labels(y_true, p, "p"));
 
-    // 4. Every comparison is made before any is judged.
+    // Every comparison is made before any is judged.
     TRY(require(TRY(all_probabilities(probabilities)), "every probability must lie between 0 and 1"));
 
-    // 5-6. The exact mean of the squared differences, summed as rationals and divided once.
+    // The exact mean of the squared differences, summed as rationals and divided once.
     const ValueVec& sample_labels = labels.list().items;
     const ValueVec& sample_probabilities = probabilities.list().items;
     mpq_class sum_of_squares = 0, d;

@@ -12,14 +12,14 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_classification_report(PyValue y_true, PyValue y_pred) {
-    // 1-2. Labels as ints, of one length.
+    // Labels as ints, of one length.
     const auto [t, p] = TRY(check_label_pair(y_true, y_pred, false));
 
-    // 3. One entry per class of either list.
+    // One entry per class of either list.
     const PerClassScores table = TRY(per_class_scores(t, p));
     const PyValue& f1 = table.f1;
 
-    // 4. Macro F1 over at least one class.
+    // Macro F1 over at least one class.
     const PyValue macro_f1 = TRY(py_truediv(TRY(py_sum(f1)), TRY(py_len(f1))));
     return tidy_result(named_results({{"classes", table.classes},
                                       {"precision", table.precision},

@@ -17,23 +17,23 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_cohen_kappa(PyValue y1, PyValue y2, PyValue weights) {
-    // 1-2. Both raters' labels as ints, of one length.
+    // Both raters' labels as ints, of one length.
     const PyValue l1 = TRY(check_labels("y1", y1, 1));
     const PyValue l2 = TRY(check_labels("y2", y2, 1));
     TRY(check_same_length(l1, l2, "y1", "y2"));
 
-    // 3-4. Classes in ascending order; the distances are positions in this list.
+    // Classes in ascending order; the distances are positions in this list.
     const PyValue classes = TRY(class_union(l1, l2));
     const std::int64_t k = std::int64_t(classes.list().items.size());
     TRY(require(TRY(py_le(py_int(2), py_int(k))), "kappa needs at least two classes"));
 
-    // 5. Each class to its position.
+    // Each class to its position.
     PairVec positions;
     for (const PyValue& entry : TRY(iterate(TRY(py_enumerate(classes)))))
         positions.emplace_back(kernels::second_of(entry), kernels::first_of(entry));
     const PyValue position_of = new_dict(std::move(positions));
 
-    // 6-7. Observed matrix: O[i][j] counts items rated class i by y1 and class j by y2.
+    // Observed matrix: O[i][j] counts items rated class i by y1 and class j by y2.
     const PyValue n = TRY(py_len(l1));
     std::vector<ValueVec> observed(std::size_t(k), ValueVec(std::size_t(k), py_int(0)));
     const PyValue both[] = {l1, l2};
@@ -44,7 +44,7 @@ PyResult ml_cohen_kappa(PyValue y1, PyValue y2, PyValue weights) {
         cell = TRY(py_add(cell, py_int(1)));
     }
 
-    // 8. How often each rater chose each class.
+    // How often each rater chose each class.
     ValueVec row_totals, column_totals;
     for (const ValueVec& row : observed) row_totals.push_back(TRY(py_sum(new_list(row))));
     for (std::size_t j = 0; j < std::size_t(k); ++j) {
@@ -53,7 +53,7 @@ PyResult ml_cohen_kappa(PyValue y1, PyValue y2, PyValue weights) {
         column_totals.push_back(TRY(py_sum(new_list(std::move(column)))));
     }
 
-    // 9-11. Weighted disagreement, observed (an int) and expected by chance (a Fraction).
+    // Weighted disagreement, observed (an int) and expected by chance (a Fraction).
     const PyValue weight = kappa_weight_function(weights);
     PyValue observed_disagreement = py_int(0);
     PyValue expected_disagreement = py_int(0);
@@ -69,7 +69,7 @@ PyResult ml_cohen_kappa(PyValue y1, PyValue y2, PyValue weights) {
         }
     }
 
-    // 12. Never a division by zero: with two classes some off-diagonal chance term is positive.
+    // Never a division by zero: with two classes some off-diagonal chance term is positive.
     const PyValue ratio = TRY(py_truediv(TRY(to_fraction(observed_disagreement)), expected_disagreement));
     const PyValue kappa = TRY(py_sub(py_int(1), ratio));
     return tidy_result(named_results({{"kappa", kappa}}));

@@ -8,6 +8,7 @@
 #include "dsml/kernels/classification.h"
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -27,7 +28,7 @@ PyResult method(const PyValue& receiver, std::string_view name, std::initializer
     return call_method(receiver, name, std::span<const PyValue>(args.begin(), args.size()));
 }
 
-// Steps 1-3 through the runtime's own dict and operators, for an n_bins that is not an int
+// The binning through the runtime's own dict and operators, for an n_bins that is not an int
 // (only a direct call passes one): a float n_bins rounds x * n_bins as a float.
 PyResult bins_through_runtime(const PyValue& labels, const PyValue& probabilities, const PyValue& n_bins) {
     const PyValue bins = new_dict({});
@@ -80,7 +81,7 @@ PyResult ml_expected_calibration_error(PyValue y_true, PyValue p, PyValue n_bins
     const bool bins_in_range = TRY(py_le(py_int(1), n_bins)) && TRY(py_le(n_bins, py_int(100)));
     TRY(require(bins_in_range, "n_bins must be between 1 and 100"));
     if (!n_bins.is_small_int()) return tidy_result(TRY(bins_through_runtime(labels, probabilities, n_bins)));
-    // 1. Bin b = min(floor(x n_bins), n_bins - 1) of the exact x: an edge goes to the upper bin.
+    // Bin b = min(floor(x n_bins), n_bins - 1) of the exact x: an edge goes to the upper bin.
     //    Each bin keeps its count and its sums instead of its members: the same exact sums.
     const std::int64_t bin_count = n_bins.int_value();
     std::vector<Bin> bins(static_cast<std::size_t>(bin_count));
@@ -95,8 +96,8 @@ PyResult ml_expected_calibration_error(PyValue y_true, PyValue p, PyValue n_bins
         bin.positives += sample_labels[i].int_value();
         bin.probability_sum += x;
     }
-    // 2. Per non-empty bin, in ascending order: its weight and |accuracy - confidence|.
-    // 3. ECE is the weighted sum of the gaps, MCE the largest gap.
+    // Per non-empty bin, in ascending order: its weight and |accuracy - confidence|.
+    // ECE is the weighted sum of the gaps, MCE the largest gap.
     const mpz_class N = std::int64_t(sample_labels.size());
     mpq_class ece = 0, mce;
     std::int64_t n_nonempty_bins = 0;

@@ -5,6 +5,7 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -31,19 +32,19 @@ PyResult first_row_length(const PyValue& rows) { return py_len(TRY(py_getitem(ro
 }  // namespace
 
 PyResult ml_hamming_loss(PyValue Y_true, PyValue Y_pred) {
-    // 1-2. Two matrices of one shape; rectangular rows make the first row's length enough.
+    // Two matrices of one shape; rectangular rows make the first row's length enough.
     const PyValue truth = TRY(check_matrix("Y_true", Y_true, 1, 1));
     const PyValue predicted = TRY(check_matrix("Y_pred", Y_pred, 1, 1));
     const bool same_shape = value_eq(TRY(py_len(truth)), TRY(py_len(predicted))) &&
                             value_eq(TRY(first_row_length(truth)), TRY(first_row_length(predicted)));
     TRY(require(same_shape, "Y_true and Y_pred must have the same shape"));
-    // 3. Indicators only; Y_pred is not looked at when Y_true fails.
+    // Indicators only; Y_pred is not looked at when Y_true fails.
     const bool indicators = all_indicators(truth) && all_indicators(predicted);
     TRY(require(indicators, "entries must be 0 or 1"));
-    // 4. The shape.
+    // The shape.
     const PyValue n = TRY(py_len(truth));
     const PyValue m = TRY(first_row_length(truth));
-    // 5-6. Wrong entries, and rows that match entry by entry (the shapes are equal, so a row
+    // Wrong entries, and rows that match entry by entry (the shapes are equal, so a row
     //      without a wrong entry is an equal row), counted as ints.
     std::int64_t wrong_entries = 0, exact_rows = 0;
     const ValueVec& truth_rows = truth.list().items;

@@ -17,12 +17,12 @@ using kernels::zip_list;
 
 PyResult ml_log_loss_binary(PyValue y_true, PyValue p) {
     const auto [labels, probabilities] = TRY(check_scored_labels(y_true, p, "p"));
-    // 1. Every probability strictly inside (0, 1) before any log is taken.
+    // Every probability strictly inside (0, 1) before any log is taken.
     for (const PyValue& q : TRY(iterate(probabilities))) {
         const bool inside = TRY(py_lt(py_int(0), q)) && TRY(py_lt(q, py_int(1)));
         TRY(require(inside, "every probability must lie strictly between 0 and 1"));
     }
-    // 2. log p for a positive, log1p(-p) for a negative: exact near p = 0.
+    // log p for a positive, log1p(-p) for a negative: exact near p = 0.
     ValueVec logs;
     for (const PyValue& sample : TRY(iterate(TRY(zip_list(labels, probabilities))))) {
         const PyValue& y = kernels::first_of(sample);
@@ -30,7 +30,7 @@ PyResult ml_log_loss_binary(PyValue y_true, PyValue p) {
         logs.push_back(value_eq(y, py_int(1)) ? TRY(math_function("log", q))
                                               : TRY(math_function("log1p", TRY(py_neg(q)))));
     }
-    // 3. The mean in nats, then the same mean in bits.
+    // The mean in nats, then the same mean in bits.
     const PyValue loss = TRY(mean_negative_log(std::move(logs), TRY(py_len(labels))));
     const PyValue bits = TRY(py_truediv(loss, TRY(math_function("log", py_float(2.0)))));
     return tidy_result(named_results({{"log_loss", loss}, {"log_loss_bits", bits}}));

@@ -5,7 +5,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/classification.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -36,12 +36,12 @@ std::uint64_t comparisons_of_unit_interval_test(const PyValue& row) {
 }  // namespace
 
 PyResult ml_log_loss_multiclass(PyValue y_true, PyValue P) {
-    // 1-3. Class labels, rows of at least two classes, one row per label.
+    // Class labels, rows of at least two classes, one row per label.
     const PyValue labels = TRY(check_labels("y_true", y_true, 1));
     const PyValue rows = TRY(check_matrix("P", P, 1, 2));
     TRY(check_same_length(labels, rows, "y_true", "the rows of P"));
     const PyValue K = TRY(py_len(TRY(py_getitem(rows, py_int(0)))));
-    // 4. Each sample passes all its tests before the next is looked at.
+    // Each sample passes all its tests before the next is looked at.
     ValueVec logs;
     const PyValue tolerance = py_float(1e-9);
     const ValueVec& sample_labels = labels.list().items;
@@ -59,7 +59,7 @@ PyResult ml_log_loss_multiclass(PyValue y_true, PyValue P) {
         TRY(require(TRY(py_lt(py_int(0), q)), "the probability of the true class must be positive"));
         logs.push_back(TRY(math_function("log", q)));
     }
-    // 5. The mean in nats; its exponential overflows (kind Overflow) past about 709.78.
+    // The mean in nats; its exponential overflows (kind Overflow) past about 709.78.
     const PyValue loss = TRY(mean_negative_log(std::move(logs), TRY(py_len(labels))));
     const PyValue perplexity = TRY(math_function("exp", loss));
     return tidy_result(named_results({{"log_loss", loss}, {"perplexity", perplexity}}));

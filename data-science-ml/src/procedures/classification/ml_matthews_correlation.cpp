@@ -25,10 +25,10 @@ PyResult margin_product(const PyValue& TP, const PyValue& FP, const PyValue& FN,
 
 PyResult ml_matthews_correlation(PyValue TP, PyValue FP, PyValue FN, PyValue TN) {
     TRY(check_counts(TP, FP, FN, TN));
-    // 1. An empty row or column of the confusion matrix leaves the coefficient undefined.
+    // An empty row or column of the confusion matrix leaves the coefficient undefined.
     TRY(require(TRY(py_lt(py_int(0), TRY(margin_product(TP, FP, FN, TN)))),
                 "the MCC is undefined when a row or column of the confusion matrix is empty"));
-    // 2. Exact integers up to the one square root; a zero numerator needs none.
+    // Exact integers up to the one square root; a zero numerator needs none.
     const PyValue num = TRY(py_sub(TRY(py_mul(TP, TN)), TRY(py_mul(FP, FN))));
     const PyValue den = TRY(margin_product(TP, FP, FN, TN));
     const PyValue mcc = truthy(num) ? TRY(py_truediv(num, TRY(math_function("sqrt", den)))) : py_float(0.0);

@@ -18,24 +18,24 @@ using kernels::zip_list;
 
 PyResult ml_multiclass_confusion_matrix(PyValue y_true, PyValue y_pred) {
     const auto [truth, predicted] = TRY(check_label_pair(y_true, y_pred, false));
-    // 1. The sorted classes and the position of each.
+    // The sorted classes and the position of each.
     const PyValue classes = TRY(class_union(truth, predicted));
     const PyValue K = TRY(py_len(classes));
     PairVec positions;
     for (const PyValue& entry : TRY(iterate(TRY(py_enumerate(classes, 0)))))
         push_value_pair(positions, kernels::second_of(entry), kernels::first_of(entry));
     const PyValue index = new_dict(std::move(positions));
-    // 2. K rows of K zeros, each row a list of its own.
+    // K rows of K zeros, each row a list of its own.
     ValueVec rows;
     for (std::int64_t i = 0; i < TRY(to_i64(K)); ++i) rows.push_back(TRY(py_mul(new_list({py_int(0)}), K)));
     const PyValue matrix = new_list(std::move(rows));
-    // 3. Row: the true class; column: the predicted class.
+    // Row: the true class; column: the predicted class.
     for (const PyValue& sample : TRY(iterate(TRY(zip_list(truth, predicted))))) {
         const PyValue row = TRY(py_getitem(matrix, TRY(py_getitem(index, kernels::first_of(sample)))));
         const PyValue j = TRY(py_getitem(index, kernels::second_of(sample)));
         TRY(py_setitem(row, j, TRY(py_iadd(TRY(py_getitem(row, j)), py_int(1)))));
     }
-    // 4. The trace counts the correct predictions.
+    // The trace counts the correct predictions.
     ValueVec diagonal;
     for (std::int64_t i = 0; i < TRY(to_i64(K)); ++i)
         diagonal.push_back(TRY(py_getitem(TRY(py_getitem(matrix, py_int(i))), py_int(i))));

@@ -29,7 +29,7 @@ PyResult weighted_mean(const PyValue& values, const PyValue& weights, const PyVa
 
 PyResult ml_precision_recall_f1_averaged(PyValue y_true, PyValue y_pred, PyValue average) {
     const auto [truth, predicted] = TRY(check_label_pair(y_true, y_pred, false));
-    // 1. Per-class figures over the sorted union of classes; an undefined ratio is 0.
+    // Per-class figures over the sorted union of classes; an undefined ratio is 0.
     const PerClassScores table = TRY(per_class_scores(truth, predicted));
     const PyValue& classes = table.classes;
     const PyValue& precisions = table.precision;
@@ -38,19 +38,19 @@ PyResult ml_precision_recall_f1_averaged(PyValue y_true, PyValue y_pred, PyValue
     const PyValue& support = table.support;
     PyValue precision, recall, f1;
     if (value_eq(average, new_str("macro"))) {
-        // 2. Every class of the union counts once, also one seen only among the predictions.
+        // Every class of the union counts once, also one seen only among the predictions.
         const PyValue K = TRY(py_len(classes));
         precision = TRY(py_truediv(TRY(py_sum(precisions)), K));
         recall = TRY(py_truediv(TRY(py_sum(recalls)), K));
         f1 = TRY(py_truediv(TRY(py_sum(f1s)), K));
     } else if (value_eq(average, new_str("weighted"))) {
-        // 3. Each class weighs its number of true samples.
+        // Each class weighs its number of true samples.
         const PyValue total = TRY(py_sum(support));
         precision = TRY(weighted_mean(precisions, support, total));
         recall = TRY(weighted_mean(recalls, support, total));
         f1 = TRY(weighted_mean(f1s, support, total));
     } else {
-        // 4. Micro: the pooled counts of single-label data give the accuracy three times.
+        // Micro: the pooled counts of single-label data give the accuracy three times.
         const ValueVec pairs = TRY(iterate(TRY(zip_list(truth, predicted))));
         const PyValue correct = TRY(kernels::count_where(
             pairs, [](const PyValue& pair) { return value_eq(kernels::first_of(pair), kernels::second_of(pair)); }));

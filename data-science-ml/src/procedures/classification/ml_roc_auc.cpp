@@ -21,10 +21,10 @@ PyResult ml_roc_auc(PyValue y_true, PyValue scores) {
     const PyValue n_neg = TRY(py_sub(TRY(py_len(labels)), n_pos));
     TRY(require(TRY(py_lt(py_int(0), n_pos)) && TRY(py_lt(py_int(0), n_neg)),
                 "ROC AUC needs at least one positive and one negative sample"));
-    // 1. The distinct scores from the highest down, with the counts up to each of them.
+    // The distinct scores from the highest down, with the counts up to each of them.
     const ThresholdSweep sweep = TRY(threshold_sweep(labels, score_list));
     const ValueVec tps = TRY(iterate(sweep.tps)), fps = TRY(iterate(sweep.fps));
-    // 2. Twice the pairs a positive wins: the positives of a group beat every negative
+    // Twice the pairs a positive wins: the positives of a group beat every negative
     //    scored below it and tie (one half each) with the group's own negatives. Same
     //    exact count as comparing every pair, in O(n log n).
     PyValue twice_wins = py_int(0), tp_before = py_int(0), fp_before = py_int(0);
@@ -37,7 +37,7 @@ PyResult ml_roc_auc(PyValue y_true, PyValue scores) {
         tp_before = tps[g];
         fp_before = fps[g];
     }
-    // 3. The share of pairs won, and Gini = 2 AUC - 1.
+    // The share of pairs won, and Gini = 2 AUC - 1.
     const PyValue auc = TRY(fraction_of(twice_wins, TRY(py_mul(py_int(2), TRY(py_mul(n_pos, n_neg))))));
     const PyValue gini = TRY(py_sub(TRY(py_mul(py_int(2), auc)), py_int(1)));
     return tidy_result(named_results({{"auc", auc}, {"gini", gini}, {"n_pos", n_pos}, {"n_neg", n_neg}}));

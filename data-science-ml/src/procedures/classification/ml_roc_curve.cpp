@@ -5,6 +5,7 @@
 #include "dsml/kernels/threshold_sweep.h"
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -21,7 +22,7 @@ PyResult ml_roc_curve(PyValue y_true, PyValue scores) {
     const PyValue N = TRY(py_sub(TRY(py_len(labels)), TRY(py_sum(labels))));
     const bool two_sided = TRY(py_lt(py_int(0), P)) && TRY(py_lt(py_int(0), N));
     TRY(require(two_sided, "the ROC curve needs at least one positive and one negative sample"));
-    // 1. One point per distinct score, highest first, after the origin.
+    // One point per distinct score, highest first, after the origin.
     const ThresholdSweep sweep = TRY(threshold_sweep(labels, score_list));
     const PyValue& thresholds = sweep.thresholds;
     const ValueVec& tps = sweep.tps.list().items;
@@ -30,7 +31,7 @@ PyResult ml_roc_curve(PyValue y_true, PyValue scores) {
     ValueVec tpr{exact_ratio(0, 1)}, fpr{exact_ratio(0, 1)};
     for (const PyValue& t : tps) tpr.push_back(exact_ratio(t.int_value(), positives));
     for (const PyValue& f : fps) fpr.push_back(exact_ratio(f.int_value(), negatives));
-    // 2. Trapezoids between consecutive points, exactly. Every width is (f' - f) / N and every
+    // Trapezoids between consecutive points, exactly. Every width is (f' - f) / N and every
     //    height sum (t' + t) / P, so the area is one integer sum over 2 N P: the same Fraction
     //    as adding the exact terms one by one.
     mpz_class twice_area_NP = 0;

@@ -17,11 +17,11 @@ using kernels::fraction_of;
 PyResult ml_threshold_metrics(PyValue y_true, PyValue scores, PyValue threshold) {
     const auto [labels, score_list] = TRY(check_scored_labels(y_true, scores, "scores"));
     TRY(check_finite("threshold", new_tuple({threshold})));
-    // 1. A score equal to the threshold is predicted positive.
+    // A score equal to the threshold is predicted positive.
     ValueVec predictions;
     for (const PyValue& s : TRY(iterate(score_list))) predictions.push_back(py_int(TRY(py_le(threshold, s)) ? 1 : 0));
     const auto [TP, FP, FN, TN] = TRY(binary_confusion_counts(labels, new_list(std::move(predictions))));
-    // 2. Undefined ratios are refused, precision's first.
+    // Undefined ratios are refused, precision's first.
     const PyValue predicted = TRY(py_add(TP, FP)), actual = TRY(py_add(TP, FN));
     TRY(require(TRY(py_lt(py_int(0), predicted)), "no sample reaches the threshold: precision is undefined"));
     TRY(require(TRY(py_lt(py_int(0), actual)), "there are no actual positives: recall is undefined"));

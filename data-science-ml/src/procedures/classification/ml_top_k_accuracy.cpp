@@ -6,6 +6,7 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -36,15 +37,15 @@ bool distinct(const ValueVec& row, std::vector<double>& sorted_row) {
 }  // namespace
 
 PyResult ml_top_k_accuracy(PyValue y_true, PyValue S, PyValue k) {
-    // 1-3. Labels, score rows of at least three classes, one row per label.
+    // Labels, score rows of at least three classes, one row per label.
     const PyValue labels = TRY(check_labels("y_true", y_true, 1));
     const PyValue rows = TRY(check_matrix("S", S, 1, 3));
     TRY(check_same_length(labels, rows, "y_true", "the rows of S"));
     const PyValue K = TRY(py_len(TRY(py_getitem(rows, py_int(0)))));
-    // 4. k is judged before any sample.
+    // k is judged before any sample.
     const bool k_in_range = TRY(py_le(py_int(1), k)) && TRY(py_lt(k, K));
     TRY(require(k_in_range, "k must be at least 1 and less than the number of classes"));
-    // 5. Each sample is tested completely before the next: its label, then its row.
+    // Each sample is tested completely before the next: its label, then its row.
     PyValue n_hits = py_int(0);
     const ValueVec& sample_labels = labels.list().items;
     const ValueVec& sample_rows = rows.list().items;

@@ -11,8 +11,8 @@
 #include "dsml/kernels/label_statistics.h"
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/log_form.h"
+#include "kernels/step_budget.h"
 #include "procedures/clustering.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -50,13 +50,13 @@ Result<ExactInformation> exact_information(std::int64_t n, const std::vector<std
     std::map<std::int64_t, std::int64_t> a_sizes, b_sizes;
     for (std::int64_t x : a) ++a_sizes[x];
     for (std::int64_t x : b) ++b_sizes[x];
-    // 1. D: the least common multiple of the C(n, b), over which every W_k is whole.
+    // D: the least common multiple of the C(n, b), over which every W_k is whole.
     mpz_class D = 1, choose;
     for (const auto& [size, count] : b_sizes) {
         mpz_bin_uiui(choose.get_mpz_t(), std::uint64_t(n), std::uint64_t(size));
         mpz_lcm(D.get_mpz_t(), D.get_mpz_t(), choose.get_mpz_t());
     }
-    // 2. D W_k for k = 0..n, the hypergeometric terms by their recurrence in whole numbers:
+    // D W_k for k = 0..n, the hypergeometric terms by their recurrence in whole numbers:
     // T(k + 1) = T(k) (a - k)(b - k) / ((k + 1)(n - a - b + k + 1)), each division exact.
     std::vector<mpz_class> weights(std::size_t(n) + 1, 0), share(std::size_t(n) + 1, 0);
     mpz_class term, rest, factor;
@@ -81,7 +81,7 @@ Result<ExactInformation> exact_information(std::int64_t n, const std::vector<std
         for (std::size_t k = 0; k < share.size(); ++k)
             if (share[k] != 0) weights[k] += factor * share[k];
     }
-    // 3. The sums over the denominator 2 n D (the 2 lets the arithmetic mean stay whole).
+    // The sums over the denominator 2 n D (the 2 lets the arithmetic mean stay whole).
     ExactInformation out{kernels::PrimeTable(n), 2 * n * D, {}, {}, {}, {}};
     const kernels::PrimeTable& primes = out.primes;
     LogForm log_n = kernels::zero_form(primes), sizes_true = log_n, sizes_pred = log_n, observed = log_n,
@@ -174,22 +174,22 @@ std::vector<std::int64_t> ints_of(const PyValue& list) {
 }  // namespace
 
 PyResult ml_adjusted_mutual_information(PyValue labels_true, PyValue labels_pred, PyValue method) {
-    // 1. Two labellings of one length, each with two clusters.
+    // Two labellings of one length, each with two clusters.
     const Labellings labels = TRY(check_labellings("labels_true", labels_true, "labels_pred", labels_pred, 1));
     TRY(check_two_clusters(labels.first, labels.second));
-    // 2-5. The table and its margins (the cluster sizes).
+    // The table and its margins (the cluster sizes).
     const std::int64_t n = TRY(to_i64(TRY(py_len(labels.first))));
     LabelTable table(labels.first, labels.second);
     TRY(table.tabulate());
     const TableMargins sizes = TRY(table.margins());
-    // 6-7. I, its expectation under chance and the two entropies, exactly.
+    // I, its expectation under chance and the two entropies, exactly.
     const ExactInformation info =
         TRY(exact_information(n, ints_of(sizes.rows), ints_of(sizes.columns), TRY(table.occupied_cells())));
-    // 8. The chosen mean of the cluster-size entropies.
+    // The chosen mean of the cluster-size entropies.
     const Normaliser normaliser = TRY(normaliser_of(info, method));
-    // 9. A normaliser within 1e-12 of the expectation leaves nothing to scale by.
+    // A normaliser within 1e-12 of the expectation leaves nothing to scale by.
     TRY(require(scalable(info, normaliser), "the adjusted mutual information is undefined (normaliser equals the expected MI)"));
-    // 10-11. Each shown value is the exact one rounded to 12 significant digits.
+    // Each shown value is the exact one rounded to 12 significant digits.
     const PyValue ami = py_float(adjusted(info, normaliser));
     const PyValue expected = py_float(shown(info, info.expected));
     const PyValue mi = py_float(shown(info, info.mi));

@@ -4,8 +4,8 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/cluster_points.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/scaled_rows.h"
+#include "kernels/step_budget.h"
 #include "procedures/clustering.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -29,16 +29,16 @@ PyValue squares_value(mpq_class q, long shift) {
 }  // namespace
 
 PyResult ml_calinski_harabasz_index(PyValue X, PyValue labels) {
-    // 1-3. Checked points and 2 <= K <= n - 1, before any fraction is formed.
+    // Checked points and 2 <= K <= n - 1, before any fraction is formed.
     const ClusterPoints points = TRY(check_cluster_inputs(X, labels));
     const std::vector<Cluster> clusters = TRY(clusters_of(points, "Calinski-Harabasz index"));
-    // 4. Every coordinate exactly, as a whole number times one power of two; the Part's sums,
+    // Every coordinate exactly, as a whole number times one power of two; the Part's sums,
     // differences and squares are charged as it makes them.
     const kernels::ScaledRows x = kernels::scaled_rows(points.X);
     const std::size_t n = x.M.size();
     const std::size_t d = x.M[0].size();
     TRY(kernels::take_steps(4 * n * d + 2 * clusters.size() * d));
-    // 5-6. With S the sums of a cluster's coordinates and T those of all points, the sums of
+    // With S the sums of a cluster's coordinates and T those of all points, the sums of
     // squares about the centroids and about the grand mean are, exactly,
     //   W = sum over clusters of (sum of the members' squares - |S|^2 / nc),
     //   B = sum over clusters of |S|^2 / nc - |T|^2 / n.
@@ -71,7 +71,7 @@ PyResult ml_calinski_harabasz_index(PyValue X, PyValue labels) {
     B -= mean_part;
     const PyValue between = squares_value(B, x.shift);
     const PyValue within = squares_value(W, x.shift);
-    // 7-8. B / W scaled by (n - K) / (K - 1).
+    // B / W scaled by (n - K) / (K - 1).
     TRY(require(TRY(py_lt(py_int(0), within)), "the within-cluster dispersion is 0"));
     const std::int64_t k = std::int64_t(clusters.size());
     const std::array<PyValue, 2> scale{py_int(std::int64_t(n) - k), py_int(k - 1)};

@@ -15,7 +15,7 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_davies_bouldin_index(PyValue X, PyValue labels) {
-    // 1-3. Checked points and 2 <= K <= n - 1.
+    // Checked points and 2 <= K <= n - 1.
     ClusterPoints points = TRY(check_cluster_inputs(X, labels));
     const std::vector<Cluster> clusters = TRY(clusters_of(points, "Davies-Bouldin index"));
     // Points near 1e300 or 1e-300: the same ratios from the points scaled by a power of two.
@@ -42,7 +42,7 @@ PyResult ml_davies_bouldin_index(PyValue X, PyValue labels) {
         for (std::size_t i : c.members) terms.push_back(TRY(euclidean_distance(rows[i], centroids.back())));
         scatters.push_back(fsum_of(terms) / size);
     }
-    // 5. Each cluster's worst ratio of joint scatter to centroid distance.
+    // Each cluster's worst ratio of joint scatter to centroid distance.
     std::vector<double> worst;
     for (std::size_t a = 0; a < clusters.size(); ++a) {
         double largest = -INFINITY;
@@ -54,7 +54,7 @@ PyResult ml_davies_bouldin_index(PyValue X, PyValue labels) {
         }
         worst.push_back(largest);
     }
-    // 6-7. Their mean.
+    // Their mean.
     return tidy_result(named_results({{"davies_bouldin", py_float(fsum_of(worst) / double(clusters.size()))}}));
 }
 

@@ -24,9 +24,9 @@ PyResult exact_quotient(const PyValue& a, const PyValue& b) {
 }  // namespace
 
 PyResult ml_rand_index(PyValue labels_true, PyValue labels_pred) {
-    // 1-3. At least one pair of samples.
+    // At least one pair of samples.
     const Labellings labels = TRY(check_labellings("labels_true", labels_true, "labels_pred", labels_pred, 2));
-    // 4. S pairs together in both, A in the first, B in the second, T in all.
+    // S pairs together in both, A in the first, B in the second, T in all.
     LabelTable table(labels.first, labels.second);
     TRY(table.tabulate());
     const PairCounts pairs = TRY(table.pair_counts());
@@ -34,18 +34,18 @@ PyResult ml_rand_index(PyValue labels_true, PyValue labels_pred) {
     const PyValue& a = pairs.first;
     const PyValue& b = pairs.second;
     const PyValue& t = pairs.all;
-    // 5. Agreeing pairs: together in both (S) or apart in both (T - A - B + S).
+    // Agreeing pairs: together in both (S) or apart in both (T - A - B + S).
     const PyValue agreeing = TRY(py_sub(TRY(py_sub(TRY(py_add(t, TRY(py_mul(py_int(2), s)))), a)), b));
     const PyValue rand = TRY(exact_quotient(agreeing, t));
-    // 6-8. The chance-expected and the largest index coincide only for two trivial labellings.
+    // The chance-expected and the largest index coincide only for two trivial labellings.
     const PyValue expected = TRY(exact_quotient(TRY(py_mul(a, b)), t));
     const PyValue largest = TRY(exact_quotient(TRY(py_add(a, b)), py_int(2)));
     TRY(require(!value_eq(largest, expected), "the adjusted Rand index is undefined (both labellings trivial)"));
-    // 9. No partial results: a missing Fowlkes-Mallows index refuses the whole answer.
+    // No partial results: a missing Fowlkes-Mallows index refuses the whole answer.
     const bool pairs_inside = TRY(py_lt(py_int(0), a)) && TRY(py_lt(py_int(0), b));
     TRY(require(pairs_inside,
                 "the Fowlkes-Mallows index needs at least one pair inside a cluster in each labelling"));
-    // 10-11. Both Rand indices exact; the Fowlkes-Mallows index takes one float root.
+    // Both Rand indices exact; the Fowlkes-Mallows index takes one float root.
     const PyValue adjusted = TRY(py_truediv(TRY(py_sub(s, expected)), TRY(py_sub(largest, expected))));
     const PyValue fowlkes_mallows = TRY(py_truediv(s, TRY(math_function("sqrt", TRY(py_mul(a, b))))));
     return tidy_result(

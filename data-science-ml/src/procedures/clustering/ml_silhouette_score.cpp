@@ -28,7 +28,7 @@ double mean_distance(const std::vector<double>& row, const std::vector<std::size
 }  // namespace
 
 PyResult ml_silhouette_score(PyValue X, PyValue labels) {
-    // 1-3. Checked points and 2 <= K <= n - 1.
+    // Checked points and 2 <= K <= n - 1.
     ClusterPoints points = TRY(check_cluster_inputs(X, labels));
     const std::vector<Cluster> clusters = TRY(clusters_of(points, "silhouette"));
     // Points near 1e300 or 1e-300: the same silhouettes from the points scaled by a power of two.
@@ -36,7 +36,7 @@ PyResult ml_silhouette_score(PyValue X, PyValue labels) {
     if (!k) return outside_range("X");
     if (*k != 0) points.X = kernels::rows_times_power_of_two(points.X, *k);
 
-    // 4. Every distance before any silhouette; (x - y)^2 = (y - x)^2, so one half mirrors the other.
+    // Every distance before any silhouette; (x - y)^2 = (y - x)^2, so one half mirrors the other.
     const ValueVec& rows = points.X.list().items;
     const std::size_t n = rows.size();
     std::vector<std::vector<double>> D(n, std::vector<double>(n, 0.0));
@@ -46,7 +46,7 @@ PyResult ml_silhouette_score(PyValue X, PyValue labels) {
     std::vector<std::size_t> cluster_of(n);
     for (std::size_t c = 0; c < clusters.size(); ++c)
         for (std::size_t i : clusters[c].members) cluster_of[i] = c;
-    // 5. a over the rest of the own cluster, b the nearest other cluster's mean; a point alone
+    // a over the rest of the own cluster, b the nearest other cluster's mean; a point alone
     // in its cluster counts with 0.0.
     ValueVec samples;
     std::vector<double> values;
@@ -65,7 +65,7 @@ PyResult ml_silhouette_score(PyValue X, PyValue labels) {
         values.push_back(s);
         samples.push_back(py_float(s));
     }
-    // 6-7. The mean over all n points.
+    // The mean over all n points.
     const double silhouette = fsum_of(values) / double(n);
     return tidy_result(named_results({{"silhouette", py_float(silhouette)}, {"samples", new_list(std::move(samples))}}));
 }

@@ -4,9 +4,9 @@
 #include "dsml/kernels/jacobi_eigen.h"
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/column_moments.h"
 #include "kernels/range_scaling.h"
+#include "kernels/step_budget.h"
 #include "procedures/dimensionality.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -46,11 +46,11 @@ PyValue sample_covariance(const kernels::ColumnMoments& m) {
 }  // namespace
 
 PyResult ml_pca(PyValue X) {
-    // 1-2. At least three rows and one column of finite numbers.
+    // At least three rows and one column of finite numbers.
     PyValue rows = TRY(check_matrix("X", X, 3, 1));
     const std::int64_t n = std::int64_t(rows.list().items.size());
     const std::int64_t d = std::int64_t(rows.list().items[0].list().items.size());
-    // 3-4. More samples than features, and few enough features for the decomposition.
+    // More samples than features, and few enough features for the decomposition.
     TRY(require(TRY(py_lt(py_int(d), py_int(n))), "PCA here needs more samples than features"));
     TRY(require(TRY(py_le(py_int(d), py_int(kMaxFeatures))), "at most 8 features"));
     // The decomposition of the samples scaled by 2^k, their largest magnitude in [0.5, 1): the
@@ -63,34 +63,34 @@ PyResult ml_pca(PyValue X) {
     const std::optional<int> k = -kernels::largest_exponent(entries);
     if (*k != 0) rows = kernels::rows_times_power_of_two(rows, *k);
 
-    // 5-7. Exact means and covariance: per column n sums and a quotient; per entry of C two
+    // Exact means and covariance: per column n sums and a quotient; per entry of C two
     // differences, a product and a sum per sample, and a quotient.
     TRY(kernels::take_steps(std::uint64_t(d * d * (4 * n + 1) + d * (n + 1))));
     const kernels::ColumnMoments moments = kernels::column_moments(rows);
     const PyValue C = sample_covariance(moments);
 
-    // 8-10. Eigenvalues descending; equal ones keep their index order (a stable sort).
+    // Eigenvalues descending; equal ones keep their index order (a stable sort).
     const EigenDecomposition eig = TRY(jacobi_eigen(C));
     const PyValue order = TRY(py_sorted_key(range_list(0, d, 1), eigenvalue_order_key(eig.eigenvalues), false));
     ValueVec lam;
     for (const PyValue& i : order.list().items) lam.push_back(TRY(py_getitem(eig.eigenvalues, i)));
 
-    // 11. Full rank: the smallest variance is above 1e-10 of the largest.
+    // Full rank: the smallest variance is above 1e-10 of the largest.
     TRY(require(TRY(py_lt(TRY(py_mul(py_float(1e-10), lam.front())), lam.back())),
                 "the data are rank-deficient: a component's variance is zero to rounding"));
-    // 12. A unique first direction: the two largest variances apart by more than 1e-6 of the largest.
+    // A unique first direction: the two largest variances apart by more than 1e-6 of the largest.
     if (d > 1)
         TRY(require(TRY(py_lt(TRY(py_mul(py_float(1e-6), lam[0])), TRY(py_sub(lam[0], lam[1])))),
                     "the two largest variances are equal: the first component is not unique"));
 
-    // 13. The first direction, its largest entry made positive.
+    // The first direction, its largest entry made positive.
     ValueVec v;
     for (std::int64_t i = 0; i < d; ++i)
         v.push_back(TRY(py_getitem(TRY(py_getitem(eig.vectors, py_int(i))), order.list().items[0])));
     const PyValue component = TRY(orient_component(new_list(std::move(v))));
-    // 14. The total variance, correctly rounded.
+    // The total variance, correctly rounded.
     const PyValue total = TRY(py_fsum(new_list(lam)));
-    // 15. Each centred sample, rounded once per entry, projected with a correctly rounded sum.
+    // Each centred sample, rounded once per entry, projected with a correctly rounded sum.
     ValueVec scores;
     for (std::int64_t r = 0; r < n; ++r) {
         ValueVec terms;
@@ -99,10 +99,9 @@ PyResult ml_pca(PyValue X) {
                                        component.list().items[std::size_t(j)])));
         scores.push_back(TRY(py_fsum(new_list(std::move(terms)))));
     }
-    // 16. Each share of the total.
+    // Each share of the total.
     ValueVec ratio;
     for (const PyValue& l : lam) ratio.push_back(TRY(py_truediv(l, total)));
-    // 17.
     auto scaled_back = [](ValueVec& values, int exponent) -> Status {
         for (PyValue& v : values) v = py_float(TRY(kernels::scaled_back(TRY(to_f64(v)), exponent, "X")));
         return {};

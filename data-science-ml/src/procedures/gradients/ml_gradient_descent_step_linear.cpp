@@ -1,7 +1,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/linear_model.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/gradients.h"
 #include "procedures/named_results.h"
 #include "qn/py/compare.h"
@@ -11,12 +11,12 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_gradient_descent_step_linear(PyValue X, PyValue y, PyValue w, PyValue b, PyValue lr) {
-    // 1-3. The model's inputs, then a finite positive step size.
+    // The model's inputs, then a finite positive step size.
     const LinearModelInputs in = TRY(check_linear_model(X, y, w, b));
     TRY(check_finite("lr", new_tuple({lr})));
     TRY(require(TRY(py_lt(py_int(0), lr)), "the learning rate must be positive"));
 
-    // 4-7. The gradient at (w, b) and the step against it, exactly.
+    // The gradient at (w, b) and the step against it, exactly.
     const ExactLinearModel model = TRY(exact_linear_model(in.X, in.y, in.w, b));
     const ExactMseGradient g = TRY(exact_mse_gradient(model));
     const mpq_class eta = TRY(to_fraction(lr)).frac();
@@ -24,7 +24,7 @@ PyResult ml_gradient_descent_step_linear(PyValue X, PyValue y, PyValue w, PyValu
     for (std::size_t j = 0; j < model.w.size(); ++j) w_new.push_back(model.w[j] - eta * g.grad_w[j]);
     const mpq_class b_new = model.b - eta * g.grad_b;
 
-    // 8. The loss at the new parameters, charged as its runtime operations would be.
+    // The loss at the new parameters, charged as its runtime operations would be.
     const std::uint64_t n = model.rows, d = model.cols;
     TRY(kernels::take_steps(2 * d + 2 + n * (2 * d + 2) + 2 * n + 1));
     const mpq_class loss_after = mean_square(exact_residuals(model, w_new, b_new));

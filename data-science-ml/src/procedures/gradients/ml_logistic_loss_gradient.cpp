@@ -2,8 +2,8 @@
 #include "dsml/kernels/activations.h"
 #include "dsml/kernels/linear_model.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/float_rows.h"
+#include "kernels/step_budget.h"
 #include "procedures/gradients.h"
 #include "procedures/named_results.h"
 #include "qn/py/compare.h"
@@ -13,7 +13,7 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, PyValue lam) {
-    // 1-4. The model's inputs, labels 0 or 1 (all equal allowed), a finite lam >= 0.
+    // The model's inputs, labels 0 or 1 (all equal allowed), a finite lam >= 0.
     const LinearModelInputs in = TRY(check_linear_model(X, y, w, b));
     const std::vector<double> labels = kernels::float_values(in.y);
     for (double label : labels) TRY(require(label == 0.0 || label == 1.0, "labels y must be 0 or 1"));
@@ -26,7 +26,7 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
     const std::size_t n = labels.size(), d = weights.size();
     TRY(kernels::take_steps(n * (d + 1) + 4 * n + 2 * d + 4 + n * (d + 1) + d * (n + 2) + 1));
 
-    // 6-8. Scores, the overflow-free loss terms, the mean and the penalty.
+    // Scores, the overflow-free loss terms, the mean and the penalty.
     std::vector<double> scores, terms, residuals;
     for (std::size_t i = 0; i < n; ++i) {
         scores.push_back(kernels::fsum_dot(rows[i], weights) + bias);
@@ -36,7 +36,7 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
     for (double v : weights) squares.push_back(v * v);
     const double loss = fsum_of(terms) / double(n) + (strength / 2.0) * fsum_of(squares);
 
-    // 9-11. Residuals sigma(z) - y, then the gradients; the bias is not penalised.
+    // Residuals sigma(z) - y, then the gradients; the bias is not penalised.
     for (std::size_t i = 0; i < n; ++i)
         residuals.push_back(TRY(stable_sigmoid(py_float(scores[i]))).float_value() - labels[i]);
     std::vector<double> grad_w, column;

@@ -14,15 +14,15 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_entropy(PyValue p, PyValue unit) {
-    // 1-3. A distribution: finite, no negative entry (judged before the sum), summing to 1.
+    // A distribution: finite, no negative entry (judged before the sum), summing to 1.
     const PyValue q = TRY(check_vector("p", p, 1));
     TRY(require(TRY(all_non_negative(q, false)), "probabilities must be >= 0"));
     TRY(require(TRY(sums_to_one(q)), "the probabilities must sum to 1"));
-    // 4-6. The entropy in nats over K outcomes, zero entries counted among them.
+    // The entropy in nats over K outcomes, zero entries counted among them.
     const PyValue h = TRY(entropy_of_probabilities(q));
     const PyValue k = TRY(py_len(q));
     const PyValue u = TRY(nats_per_unit(unit));
-    // 7. The perplexity and the share of ln K do not depend on the unit.
+    // The perplexity and the share of ln K do not depend on the unit.
     const PyValue log_k = TRY(math_function("log", k));
     PyValue normalized = py_float(0.0);
     if (TRY(py_lt(py_int(1), k))) normalized = TRY(py_truediv(h, log_k));

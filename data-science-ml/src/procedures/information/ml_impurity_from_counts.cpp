@@ -17,14 +17,14 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_impurity_from_counts(PyValue counts) {
-    // 1. Whole counts.
+    // Whole counts.
     const PyValue v = TRY(check_labels("counts", counts, 1, "count"));
-    // 2. Every sign is judged before the total is formed.
+    // Every sign is judged before the total is formed.
     bool all_signs = true;
     for (const PyValue& c : v.list().items) all_signs = TRY(py_le(py_int(0), c)) && all_signs;
     const bool positive_total = all_signs && TRY(py_lt(py_int(0), TRY(py_sum(v))));
     TRY(require(positive_total, "counts must be whole numbers >= 0 with a positive total"));
-    // 3-5. Gini and misclassification exact; the entropy in nats, then in bits.
+    // Gini and misclassification exact; the entropy in nats, then in bits.
     const PyValue total = TRY(py_sum(v));
     const PyValue gini = TRY(gini_of_counts(v, total));
     const PyValue entropy_bits = TRY(py_truediv(TRY(entropy_of_counts(v)), TRY(math_function("log", py_float(2.0)))));

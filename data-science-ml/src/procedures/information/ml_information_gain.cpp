@@ -13,17 +13,17 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_information_gain(PyValue y, PyValue x) {
-    // 1-3. Whole labels and feature values of one length, every check of y first.
+    // Whole labels and feature values of one length, every check of y first.
     const Labellings split = TRY(check_labellings("y", y, "x", x, 1));
     const LabelTable branches(split.second, split.first);
-    // 4. The parent's entropy in nats.
+    // The parent's entropy in nats.
     const PyValue h_y = TRY(branches.second_entropy());
-    // 5-6. Each branch's entropy weighted by its share; an exact float sum.
+    // Each branch's entropy weighted by its share; an exact float sum.
     const PyValue h_cond = TRY(branches.branch_entropy());
-    // 7-8. The split information; a feature of one value has none.
+    // The split information; a feature of one value has none.
     const PyValue h_x = TRY(branches.first_entropy());
     TRY(require(TRY(py_lt(py_int(0), h_x)), "the gain ratio is undefined when the feature takes a single value"));
-    // 9-10. Differences in nats, divided once; the ratio of the untidied values.
+    // Differences in nats, divided once; the ratio of the untidied values.
     const PyValue ln2 = TRY(math_function("log", py_float(2.0)));
     const PyValue gain = TRY(py_sub(h_y, h_cond));
     return tidy_result(named_results({

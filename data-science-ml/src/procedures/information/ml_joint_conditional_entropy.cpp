@@ -7,7 +7,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/probability.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/information.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -38,7 +38,7 @@ std::uint64_t positives(std::span<const double> xs) {
 }  // namespace
 
 PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
-    // 1-3. A rectangular table of non-negative cells (judged before the sum) summing to 1.
+    // A rectangular table of non-negative cells (judged before the sum) summing to 1.
     // The checked table holds floats only; its cells are read once, row by row.
     const PyValue table = TRY(check_matrix("P", P, 1, 1));
     const ValueVec& rows = table.list().items;
@@ -54,14 +54,14 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
     TRY(require(non_negative, "joint probabilities must be >= 0"));
     TRY(kernels::take_steps(2));  // the gap to 1 and its test
     TRY(require(std::fabs(fsum_of(cells) - 1.0) <= 1e-9, "the joint probabilities must sum to 1"));
-    // 4-5. The marginals of X (rows) and Y (columns), each an exact float sum.
+    // The marginals of X (rows) and Y (columns), each an exact float sum.
     std::vector<double> px(r), py(c), column(r);
     for (std::size_t i = 0; i < r; ++i) px[i] = fsum_of(std::span<const double>(cells).subspan(i * c, c));
     for (std::size_t j = 0; j < c; ++j) {
         for (std::size_t i = 0; i < r; ++i) column[i] = cells[i * c + j];
         py[j] = fsum_of(column);
     }
-    // 6-8. The entropies in nats: a test per entry and a product per positive one.
+    // The entropies in nats: a test per entry and a product per positive one.
     const PyValue u = TRY(nats_per_unit(unit));
     const std::uint64_t positive_cells = positives(cells);
     std::uint64_t steps = cells.size() + positive_cells + r + positives(px) + c + positives(py);
@@ -70,7 +70,7 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
     const PyValue h_xy = py_float(entropy_in_nats(cells, terms));
     const PyValue h_x = py_float(entropy_in_nats(px, terms));
     const PyValue h_y = py_float(entropy_in_nats(py, terms));
-    // 9. The mutual information by its own sum over the positive cells: a test per cell, and
+    // The mutual information by its own sum over the positive cells: a test per cell, and
     // per positive cell two products and a quotient. A product of marginals can underflow to
     // 0.0 below the float range: the runtime's ZeroDivision, after the steps before it.
     steps += cells.size() + 3 * positive_cells;
@@ -94,7 +94,7 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
     }
     TRY(kernels::take_steps(steps));
     const PyValue mi = py_float(fsum_of(terms));
-    // 10-11. Conditional entropies as differences in nats, divided once.
+    // Conditional entropies as differences in nats, divided once.
     return tidy_result(named_results({
         {"H_XY", TRY(py_truediv(h_xy, u))},
         {"H_X", TRY(py_truediv(h_x, u))},

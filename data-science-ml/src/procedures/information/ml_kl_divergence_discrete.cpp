@@ -58,29 +58,28 @@ PyResult cross_entropy_nats(const PyValue& a, const PyValue& b) {
 }  // namespace
 
 PyResult ml_kl_divergence_discrete(PyValue p, PyValue q, PyValue unit) {
-    // 1-2. Each distribution whole before the other is looked at, then their lengths.
+    // Each distribution whole before the other is looked at, then their lengths.
     const PyValue pc = TRY(check_probability_vector("p", p));
     const PyValue qc = TRY(check_probability_vector("q", q));
     TRY(check_same_length(pc, qc, "p", "q"));
-    // 3-4. Every divergence in the chosen unit.
+    // Every divergence in the chosen unit.
     const PyValue u = TRY(nats_per_unit(unit));
     const PyValue kl_sum = kl_sum_function(u);
     auto kl = [&](const PyValue& a, const PyValue& b) -> PyResult {
         const std::array<PyValue, 2> args{a, b};
         return py_call(kl_sum, args);
     };
-    // 5. The midpoint distribution.
+    // The midpoint distribution.
     ValueVec midpoint;
     for (const PyValue& pair : TRY(kernels::zip_pairs(pc, qc)))
         midpoint.push_back(TRY(py_truediv(TRY(py_add(kernels::first_of(pair), kernels::second_of(pair))), py_int(2))));
     const PyValue m = new_list(std::move(midpoint));
-    // 6-9. Cross-entropy and entropy by their own sums, not from each other.
+    // Cross-entropy and entropy by their own sums, not from each other.
     const PyValue kl_pq = TRY(kl(pc, qc));
     const PyValue kl_qp = TRY(kl(qc, pc));
     const PyValue js = TRY(py_truediv(TRY(py_add(TRY(kl(pc, m)), TRY(kl(qc, m)))), py_int(2)));
     const PyValue cross = TRY(py_truediv(TRY(cross_entropy_nats(pc, qc)), u));
     const PyValue entropy = TRY(py_truediv(TRY(cross_entropy_nats(pc, pc)), u));
-    // 10.
     return tidy_result(named_results({
         {"kl_pq", kl_pq},
         {"kl_qp", kl_qp},

@@ -12,17 +12,17 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_mutual_information_labels(PyValue x, PyValue y, PyValue unit) {
-    // 1-3. Whole-number labels of one length; one value may stand alone.
+    // Whole-number labels of one length; one value may stand alone.
     const Labellings labels = TRY(check_labellings("x", x, "y", y, 1));
-    // 4-6. The joint counts and the unit's size.
+    // The joint counts and the unit's size.
     LabelTable table(labels.first, labels.second);
     TRY(table.tabulate());
     const PyValue u = TRY(nats_per_unit(unit));
-    // 7-9. Everything in nats.
+    // Everything in nats.
     const PyValue h_x = TRY(table.first_entropy());
     const PyValue h_y = TRY(table.second_entropy());
     const PyValue mi = TRY(table.mutual_information());
-    // 10-11. The conditional entropy is a difference in nats, divided once.
+    // The conditional entropy is a difference in nats, divided once.
     return tidy_result(named_results({
         {"mutual_information", TRY(py_truediv(mi, u))},
         {"H_x", TRY(py_truediv(h_x, u))},

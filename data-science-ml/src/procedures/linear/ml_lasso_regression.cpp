@@ -3,9 +3,9 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/least_squares.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/float_rows.h"
 #include "kernels/scaled_rows.h"
+#include "kernels/step_budget.h"
 #include "procedures/linear.h"
 #include "procedures/linear/model_inputs.h"
 #include "procedures/named_results.h"
@@ -49,12 +49,12 @@ Result<std::vector<double>> coordinate_descent(const kernels::FloatRows& Xc, con
 }  // namespace
 
 PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
-    // 1-6. X (three rows at least), y, one value per row, a finite alpha > 0.
+    // X (three rows at least), y, one value per row, a finite alpha > 0.
     const auto [Xv, yv] = TRY(linear::check_samples(X, y, 3, "y needs one value per row of X"));
     TRY(check_finite("alpha", new_tuple({alpha})));
     TRY(require(TRY(py_lt(py_int(0), alpha)), "alpha must be positive"));
 
-    // 7-10. Float centring (never scaling) and the columns' sums of squares.
+    // Float centring (never scaling) and the columns' sums of squares.
     const kernels::FloatRows rows = kernels::float_rows(Xv);
     const std::vector<double> ys = kernels::float_values(yv);
     const std::size_t n = rows.size(), d = rows[0].size();
@@ -85,7 +85,7 @@ PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
         for (double v : row)
             if (v != 0.0 && !(0x1p-400 <= std::fabs(v) && std::fabs(v) <= 0x1p400)) return outside_range("X");
 
-    // 11-15. The descent finds the active set and its signs.
+    // The descent finds the active set and its signs.
     const double a = TRY(to_f64(alpha));
     const std::vector<double> w = TRY(coordinate_descent(Xc, yc, sq, double(n) * a));
     std::vector<std::size_t> active;
@@ -96,7 +96,7 @@ PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
             signs.push_back(0.0 < w[j] ? 1 : -1);
         }
 
-    // 16-17. Exact copies: with column sums s_j of X = M 2^shift, XcF_ij = (n M_ij - s_j) 2^shift / n.
+    // Exact copies: with column sums s_j of X = M 2^shift, XcF_ij = (n M_ij - s_j) 2^shift / n.
     const kernels::ScaledRows M = kernels::scaled_rows(Xv);
     std::vector<mpz_class> s(d, 0);
     for (const auto& row : M.M)
@@ -115,7 +115,7 @@ PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
     const mpq_class lambda = mpq_class(static_cast<unsigned long>(n)) * TRY(to_fraction(alpha)).frac();
     TRY(kernels::take_steps(2 * n * d + 3 * n + active.size() * active.size() * 2 * n + active.size() * (2 * n + 2)));
 
-    // 18-20. The stationarity equations on the active columns, solved exactly; every value
+    // The stationarity equations on the active columns, solved exactly; every value
     // must keep the sign the descent found.
     std::vector<mpq_class> wF(d, 0);
     if (!active.empty()) {
@@ -142,7 +142,7 @@ PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
         }
     }
 
-    // 21-22. Every inactive column's correlation with the exact residual stays a relative
+    // Every inactive column's correlation with the exact residual stays a relative
     // 1e-9 below the threshold n alpha.
     TRY(kernels::take_steps(n * (2 * d + 1) + (d - active.size()) * (2 * n + 3) + 2 * d + 1));
     std::vector<mpq_class> rF;
@@ -165,7 +165,7 @@ PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
                     "the lasso solution is degenerate (an inactive feature is exactly at the threshold)"));
     }
 
-    // 23. b = ybar - sum_j mean_j w_j over all columns.
+    // b = ybar - sum_j mean_j w_j over all columns.
     mpq_class b = ybar;
     for (std::size_t j = 0; j < d; ++j) b -= column_scale(mpq_class(s[j])) * wF[j];
     ValueVec coefficients;

@@ -3,10 +3,10 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/linear_model.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/float_rows.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
+#include "kernels/step_budget.h"
 #include "procedures/linear.h"
 #include "procedures/linear/model_inputs.h"
 #include "procedures/named_results.h"
@@ -18,17 +18,17 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
-    // 1-4. w, b, X in declared order, then one weight per column.
+    // w, b, X in declared order, then one weight per column.
     const auto [Xc, wc] = TRY(linear::check_model_and_samples(w, b, X));
 
-    // 5-6. The float norm, one square root, of w scaled by 2^-e: squares that would underflow or
+    // The float norm, one square root, of w scaled by 2^-e: squares that would underflow or
     // overflow stay normal, and only the zero vector has no norm.
     const std::vector<double> weights = kernels::float_values(wc);
     const kernels::ScaledSquares q = kernels::scaled_sum_of_squares(weights);
     const double scaled_norm = std::sqrt(q.s);
     TRY(require(0.0 < scaled_norm, "w must not be the zero vector"));
 
-    // 7-8. Decision values at the exact binary values of the inputs (the residuals of the
+    // Decision values at the exact binary values of the inputs (the residuals of the
     // linear model against zero targets); class +1 only above 0.
     const std::size_t n = Xc.list().items.size();
     const ExactLinearModel m = TRY(exact_linear_model(Xc, new_list(ValueVec(n, py_float(0.0))), wc, b));
@@ -36,7 +36,7 @@ PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
     ValueVec decisions, classes, distances;
     for (const mpq_class& f : exact_residuals(m, m.w, m.b)) {
         const PyValue decision = new_fraction(f);
-        // 10. The distance divides the decision, scaled by 2^-e and rounded to a float, by the scaled norm.
+        // The distance divides the decision, scaled by 2^-e and rounded to a float, by the scaled norm.
         mpq_class scaled = abs(f);
         if (q.e >= 0)
             mpq_div_2exp(scaled.get_mpq_t(), scaled.get_mpq_t(), mp_bitcnt_t(q.e));

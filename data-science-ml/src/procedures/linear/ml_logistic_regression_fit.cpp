@@ -6,9 +6,9 @@
 #include "dsml/kernels/float_solver.h"
 #include "dsml/kernels/logistic_objective.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include <gmpxx.h>
 #include "kernels/float_rows.h"
+#include "kernels/step_budget.h"
 #include "procedures/linear.h"
 #include "procedures/linear/model_inputs.h"
 #include "procedures/named_results.h"
@@ -57,7 +57,7 @@ PyError singular_cause(PyError singular, const kernels::FloatRows& rows,
 }  // namespace
 
 PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
-    // 1-6. X (two rows at least), y, one label per row, both of 0 and 1, a finite C > 0.
+    // X (two rows at least), y, one label per row, both of 0 and 1, a finite C > 0.
     const auto [Xc, yc] = TRY(linear::check_samples(X, y, 2, "y needs one label per row of X"));
     const std::vector<double> labels = kernels::float_values(yc);
     const bool binary = std::all_of(labels.begin(), labels.end(), [](double v) { return v == 0.0 || v == 1.0; });
@@ -67,14 +67,14 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
     TRY(check_finite("C", new_tuple({C})));
     TRY(require(TRY(py_lt(py_int(0), C)), "C (inverse regularisation strength) must be positive"));
 
-    // 7. w[0..d-1] the feature weights, w[d] the intercept, from zeros.
+    // w[0..d-1] the feature weights, w[d] the intercept, from zeros.
     const kernels::FloatRows rows = kernels::float_rows(Xc);
     const double c = TRY(to_f64(C));
     const std::size_t n = rows.size(), d = rows[0].size(), p = d + 1;
     std::vector<double> w(p, 0.0);
     auto a = [&](std::size_t i, std::size_t j) { return j < d ? rows[i][j] : 1.0; };
 
-    // 8. Full Newton steps, at least four and at most 200.
+    // Full Newton steps, at least four and at most 200.
     bool converged = false;
     std::vector<double> terms(n);
     for (int t = 0; t < 200 && !converged; ++t) {
@@ -114,7 +114,7 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
     }
     TRY(require(converged, "Newton's method did not converge"));
 
-    // 10-12. Accuracy from the final logits (z = 0 is class 0), the objective by the frame.
+    // Accuracy from the final logits (z = 0 is class 0), the objective by the frame.
     const std::vector<double> z = logits(rows, w);
     std::int64_t correct = 0;
     for (std::size_t i = 0; i < n; ++i) correct += (0.0 < z[i]) == (labels[i] == 1.0);

@@ -1,9 +1,9 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/float_rows.h"
 #include "kernels/list_ops.h"
+#include "kernels/step_budget.h"
 #include "procedures/linear.h"
 #include "procedures/linear/model_inputs.h"
 #include "procedures/named_results.h"
@@ -14,10 +14,10 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_logistic_regression_predict(PyValue w, PyValue b, PyValue X) {
-    // 1-4. Checks in the declared order of the inputs.
+    // Checks in the declared order of the inputs.
     const auto [Xc, wc] = TRY(linear::check_model_and_samples(w, b, X));
 
-    // 5-7. Logit = fsum of the products, plus b; the class from the logit alone.
+    // Logit = fsum of the products, plus b; the class from the logit alone.
     const std::vector<double> weights = kernels::float_values(wc);
     const double bias = TRY(to_f64(b));
     const kernels::FloatRows rows = kernels::float_rows(Xc);

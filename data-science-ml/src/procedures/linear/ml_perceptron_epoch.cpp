@@ -1,9 +1,9 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/float_rows.h"
 #include "kernels/list_ops.h"
 #include "kernels/scaled_rows.h"
+#include "kernels/step_budget.h"
 #include "procedures/linear.h"
 #include "procedures/named_results.h"
 #include "qn/py/compare.h"
@@ -13,7 +13,7 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_perceptron_epoch(PyValue X, PyValue y, PyValue w, PyValue b, PyValue lr) {
-    // 1-4. Samples, whole labels, one per row, all -1 or 1 with both present.
+    // Samples, whole labels, one per row, all -1 or 1 with both present.
     const PyValue Xc = TRY(check_matrix("X", X, 1, 1));
     const PyValue labels = TRY(check_labels("y", y, 1));
     TRY(require(value_eq(TRY(py_len(labels)), TRY(py_len(Xc))), "y needs one label per row of X"));
@@ -24,14 +24,14 @@ PyResult ml_perceptron_epoch(PyValue X, PyValue y, PyValue w, PyValue b, PyValue
     }
     TRY(require(both && seen_plus && seen_minus, "labels must be -1 and +1, both present"));
 
-    // 5-8. Weights, one per column; finite b and lr; a positive learning rate.
+    // Weights, one per column; finite b and lr; a positive learning rate.
     const PyValue wc = TRY(check_vector("w", w, 1));
     TRY(require(value_eq(TRY(py_len(wc)), TRY(py_len(TRY(kernels::item(Xc, 0))))), "w needs one weight per column of X"));
     TRY(check_finite("b", new_tuple({b})));
     TRY(check_finite("lr", new_tuple({lr})));
     TRY(require(TRY(py_lt(py_int(0), lr)), "the learning rate must be positive"));
 
-    // 9-10. One pass in exact rationals. Every value is a float's binary value, so with X =
+    // One pass in exact rationals. Every value is a float's binary value, so with X =
     // M 2^sx every weight, the bias and every update lr y x is a whole multiple of one power of
     // two 2^e: the pass runs on those whole multiples, the same numbers without a gcd per term.
     const kernels::ScaledRows M = kernels::scaled_rows(Xc);

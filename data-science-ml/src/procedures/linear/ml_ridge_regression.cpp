@@ -2,9 +2,9 @@
 #include "dsml/kernels/least_squares.h"
 #include "dsml/kernels/linear_model.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
 #include "kernels/scaled_rows.h"
+#include "kernels/step_budget.h"
 #include "procedures/linear.h"
 #include "procedures/linear/model_inputs.h"
 #include "procedures/named_results.h"
@@ -26,12 +26,12 @@ mpq_class scaled_over(const mpz_class& m, long shift, std::size_t n) {
 }  // namespace
 
 PyResult ml_ridge_regression(PyValue X, PyValue y, PyValue alpha) {
-    // 1-6. X (two rows at least), y, one value per row, a finite alpha >= 0.
+    // X (two rows at least), y, one value per row, a finite alpha >= 0.
     const auto [Xc, yc] = TRY(linear::check_samples(X, y, 2, "y needs one value per row of X"));
     TRY(check_finite("alpha", new_tuple({alpha})));
     TRY(require(TRY(py_le(py_int(0), alpha)), "alpha must be >= 0"));
 
-    // 7. Exact values: X as integers over one power of two (M 2^shift), y as Fractions.
+    // Exact values: X as integers over one power of two (M 2^shift), y as Fractions.
     const std::size_t n = Xc.list().items.size();
     const std::size_t d = Xc.list().items[0].list().items.size();
     ValueVec zeros(d, py_float(0.0));
@@ -40,7 +40,7 @@ PyResult ml_ridge_regression(PyValue X, PyValue y, PyValue alpha) {
     // the intercept and the training error (the solver charges its own).
     TRY(kernels::take_steps(2 * n * d + n + 2 * n * d + 2 * n * d * d + d + n * (3 * d + 1) + 2 * d + 2 * n * (d + 3) + 1));
 
-    // 8-11. With column sums s_j of M, Xc_rj = (n M_rj - s_j) 2^shift / n, so the centred
+    // With column sums s_j of M, Xc_rj = (n M_rj - s_j) 2^shift / n, so the centred
     // products sum to (n S_ik - s_i s_k) 2^(2 shift) / n with S = M^T M: the same Fractions,
     // without a gcd per term.
     std::vector<mpz_class> s(d, 0);
@@ -68,12 +68,12 @@ PyResult ml_ridge_regression(PyValue X, PyValue y, PyValue alpha) {
         c.push_back(new_fraction(scaled_over(t.get_num(), m.x_exponent, 1) / t.get_den()));
     }
 
-    // 12. The exact solve; singular only for alpha = 0.
+    // The exact solve; singular only for alpha = 0.
     const PyValue w = TRY(solve_exact(new_list(std::move(A)), new_list(std::move(c))));
     std::vector<mpq_class> weights;
     for (const PyValue& v : w.list().items) weights.push_back(v.frac());
 
-    // 13-14. b = ybar - mean . w; the training error uses the uncentred rows and b.
+    // b = ybar - mean . w; the training error uses the uncentred rows and b.
     mpq_class b = ybar;
     for (std::size_t j = 0; j < d; ++j) b -= scaled_over(s[j], m.x_exponent, n) * weights[j];
     const mpq_class train_mse = mean_square(exact_residuals(m, weights, b));

@@ -1,7 +1,7 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/dyadic.h"
+#include "kernels/step_budget.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -14,7 +14,7 @@ using namespace qn;
 using kernels::Dyadic;
 
 PyResult ml_hinge_loss(PyValue y_true, PyValue scores) {
-    // 1-5. Labels -1/+1 (tested before the scores), equal lengths, both classes present.
+    // Labels -1/+1 (tested before the scores), equal lengths, both classes present.
     const PyValue labels = TRY(check_labels("y_true", y_true, 1));
     const PyValue signs = new_tuple({py_int(-1), py_int(1)});
     for (const PyValue& y : labels.list().items) TRY(require(TRY(py_contains(signs, y)), "labels must be -1 or +1"));
@@ -22,7 +22,7 @@ PyResult ml_hinge_loss(PyValue y_true, PyValue scores) {
     TRY(check_same_length(labels, s, "y_true", "scores"));
     TRY(require(value_eq(TRY(py_len(TRY(py_set(labels)))), py_int(2)), "both classes (-1 and +1) must occur"));
 
-    // 6-9. Exact losses max(0, 1 - y s) with the zero first: y s = 1 exactly is no violation.
+    // Exact losses max(0, 1 - y s) with the zero first: y s = 1 exactly is no violation.
     const ValueVec& ys = labels.list().items;
     const ValueVec& ss = s.list().items;
     const Dyadic one{1, 0};

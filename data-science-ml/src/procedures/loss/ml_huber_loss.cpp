@@ -4,9 +4,9 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/dyadic.h"
 #include "kernels/range_scaling.h"
+#include "kernels/step_budget.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -20,7 +20,7 @@ using namespace qn;
 using kernels::Dyadic;
 
 PyResult ml_huber_loss(PyValue y_true, PyValue y_pred, PyValue delta) {
-    // 1-4. Two vectors of one length, then a positive finite delta, taken exactly.
+    // Two vectors of one length, then a positive finite delta, taken exactly.
     const auto [yt, yp] = TRY(check_pair(y_true, y_pred, 1));
     TRY(check_finite("delta", new_tuple({delta})));
     TRY(require(TRY(py_lt(py_int(0), delta)), "delta must be positive"));
@@ -30,7 +30,7 @@ PyResult ml_huber_loss(PyValue y_true, PyValue y_pred, PyValue delta) {
     // m x^2 below multiplies by m's float; a whole m beyond the floats cannot be converted.
     const Result<double> m_float = to_f64(m);
 
-    // 5. Exact Huber terms (|r| = delta is quadratic): r^2 / 2 summed over the small residuals,
+    // Exact Huber terms (|r| = delta is quadratic): r^2 / 2 summed over the small residuals,
     // delta (|r| - delta / 2) over the others. Pseudo-Huber in the form
     // delta^2 x^2 / (sqrt(1 + x^2) + 1), which never subtracts nearly equal numbers, with
     // x^2 = r^2 / delta^2 rounded once to a float.
@@ -96,7 +96,7 @@ PyResult ml_huber_loss(PyValue y_true, PyValue y_pred, PyValue delta) {
         steps += 3;  // the product, the addition and the division of the term
     }
 
-    // 6-9. Exact means of the piecewise terms; the float mean of the pseudo-Huber terms.
+    // Exact means of the piecewise terms; the float mean of the pseudo-Huber terms.
     TRY(kernels::take_steps(steps + n + 3));  // the sum's additions and three divisions
     // The terms' sum: quadratic / 2 + delta beyond - linear delta^2 / 2.
     Dyadic d_beyond, half_squares;

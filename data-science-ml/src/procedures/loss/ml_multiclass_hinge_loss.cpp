@@ -10,12 +10,12 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_multiclass_hinge_loss(PyValue y_true, PyValue D) {
-    // 1-4. Labels, a matrix of at least three classes, one row per label.
+    // Labels, a matrix of at least three classes, one row per label.
     const PyValue labels = TRY(check_labels("y_true", y_true, 1));
     const PyValue rows = TRY(check_matrix("D", D, 1, 3));
     TRY(check_same_length(labels, rows, "y_true", "the rows of D"));
 
-    // 5-8. Per sample: the label must name a column; then the clipped margins against the best
+    // Per sample: the label must name a column; then the clipped margins against the best
     // other score (Crammer-Singer) and against each other score (Weston-Watkins).
     const kernels::MarginSums sums = TRY(kernels::multiclass_margin_sums(labels, rows));
     // The Weston-Watkins sum of each sample is divided by K, then the mean by n: one division by K n.

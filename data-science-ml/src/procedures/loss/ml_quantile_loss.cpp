@@ -1,7 +1,7 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/dyadic.h"
+#include "kernels/step_budget.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -14,14 +14,14 @@ using namespace qn;
 using kernels::Dyadic;
 
 PyResult ml_quantile_loss(PyValue y_true, PyValue y_pred, PyValue alpha) {
-    // 1-4. Two vectors of one length, then a level strictly inside (0, 1), taken exactly.
+    // Two vectors of one length, then a level strictly inside (0, 1), taken exactly.
     const auto [yt, yp] = TRY(check_pair(y_true, y_pred, 1));
     TRY(check_finite("alpha", new_tuple({alpha})));
     const bool inside = TRY(py_lt(py_int(0), alpha)) && TRY(py_lt(alpha, py_int(1)));
     TRY(require(inside, "alpha (the quantile level) must lie strictly between 0 and 1"));
     const mpq_class a = TRY(to_fraction(alpha)).frac();
 
-    // 5-6. Exact terms max(a e, (a - 1) e): a e where e > 0, (a - 1) e where e < 0, so the
+    // Exact terms max(a e, (a - 1) e): a e where e > 0, (a - 1) e where e < 0, so the
     // sum is a P + (a - 1) N with P and N the sums of the positive and the negative errors.
     Dyadic positive, negative, x, y, e;
     mpz_class scratch;

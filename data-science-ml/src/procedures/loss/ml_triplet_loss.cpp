@@ -16,7 +16,7 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_triplet_loss(PyValue anchor, PyValue positive, PyValue negative, PyValue margin) {
-    // 1-6. The three embeddings, their one length, then the margin.
+    // The three embeddings, their one length, then the margin.
     const PyValue a = TRY(check_vector("anchor", anchor, 1));
     const PyValue p = TRY(check_vector("positive", positive, 1));
     const PyValue n = TRY(check_vector("negative", negative, 1));
@@ -25,7 +25,7 @@ PyResult ml_triplet_loss(PyValue anchor, PyValue positive, PyValue negative, PyV
     TRY(check_finite("margin", new_tuple({margin})));
     TRY(require(TRY(py_le(py_int(0), margin)), "the margin must be >= 0"));
 
-    // 7-9. Euclidean distances from correctly rounded sums of squares; the hinge with the float
+    // Euclidean distances from correctly rounded sums of squares; the hinge with the float
     // zero first, so a value at or below zero gives 0.0.
     // Entries whose squares leave the floats (near 1e300 or 1e-300): each distance from the
     // exact values, rounded once, instead of an overflow or a silent 0.0.

@@ -44,17 +44,17 @@ Result<bool> is_distribution(const PyValue& t) {
 
 PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValue activation, PyValue W2,
                             PyValue b2, PyValue loss) {
-    // 1-3. Shapes, the target, one target per output.
+    // Shapes, the target, one target per output.
     const DenseNetwork net = TRY(check_dense_shapes(x, W1, b1, W2, b2));
     const PyValue tl = TRY(check_vector("t", t, 1));
     TRY(require(TRY(length(tl)) == TRY(length(net.W2)), "t needs one target per output"));
-    // 4-5. The forward pass; a ReLU unit at exactly 0 (also -0.0) has no derivative.
+    // The forward pass; a ReLU unit at exactly 0 (also -0.0) has no derivative.
     const DenseForward pass = TRY(dense_forward(net, activation));
     if (value_eq(activation, new_str("relu")))
         for (const PyValue& z : TRY(iterate(pass.z1)))
             TRY(require(!value_eq(z, py_int(0)), "a ReLU pre-activation is exactly 0 (its derivative is undefined there)"));
     const std::int64_t K = TRY(length(pass.z2));
-    // 6-9. The loss and the output deltas.
+    // The loss and the output deltas.
     PyValue L;
     ValueVec delta2;
     if (value_eq(loss, new_str("mse"))) {
@@ -75,10 +75,10 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         for (const PyValue& pt : TRY(zip_pairs(TRY(stable_softmax(pass.z2)), tl)))
             delta2.push_back(TRY(py_sub(first_of(pt), second_of(pt))));
     }
-    // 10. dW2[k][j] = delta2_k h_j.
+    // dW2[k][j] = delta2_k h_j.
     const ValueVec h = TRY(iterate(pass.h));
     const PyValue dW2 = TRY(outer(delta2, h));
-    // 11-12. Back through W2 (read by index) and the activation.
+    // Back through W2 (read by index) and the activation.
     const ValueVec z1 = TRY(iterate(pass.z1));
     ValueVec delta1;
     for (std::size_t j = 0; j < h.size(); ++j) {
@@ -88,7 +88,7 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         const PyValue g = TRY(py_fsum(new_list(std::move(products))));
         delta1.push_back(TRY(py_mul(g, TRY(activation_derivative(activation, z1[j], h[j])))));
     }
-    // 13. dW1[j][i] = delta1_j x_i.
+    // dW1[j][i] = delta1_j x_i.
     const PyValue dW1 = TRY(outer(delta1, TRY(iterate(net.x))));
     return tidy_result(named_results({{"loss", L},
                                       {"dW1", dW1},

@@ -4,9 +4,9 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
 #include "kernels/column_moments.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/neural_layers.h"
 #include "qn/py/arith.h"
@@ -19,7 +19,7 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue eps) {
-    // 1-6. The batch, the scale and shift per feature, then eps.
+    // The batch, the scale and shift per feature, then eps.
     const PyValue batch = TRY(check_matrix("X", X, 2, 1));
     const PyValue g = TRY(check_vector("gamma", gamma, 1));
     const PyValue b = TRY(check_vector("beta", beta, 1));
@@ -30,20 +30,20 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
     TRY(check_finite("eps", new_tuple({eps})));
     TRY(require(TRY(py_le(py_int(0), eps)), "eps must be >= 0"));
 
-    // 7-9. Exact mean and biased variance per feature.
+    // Exact mean and biased variance per feature.
     const std::size_t n = samples.size();
     TRY(kernels::take_steps(4 * n * d + 2 * d));
     const kernels::ColumnMoments moments = kernels::column_moments(batch);
     const std::vector<mpq_class>& mean = moments.mean;
     const std::vector<mpq_class>& var = moments.var;
 
-    // 10. Every feature judged before the message; only eps 0 with a constant feature fails.
+    // Every feature judged before the message; only eps 0 with a constant feature fails.
     const mpq_class exact_eps = *to_rational(TRY(to_fraction(eps)));
     bool spread = true;
     for (std::size_t j = 0; j < d; ++j) spread = (var[j] + exact_eps > 0) && spread;
     TRY(require(spread, "a feature has zero variance and eps = 0"));
 
-    // 11. One square root per feature, of the exact sum rounded once.
+    // One square root per feature, of the exact sum rounded once.
     ValueVec stdev;
     for (std::size_t j = 0; j < d; ++j) {
         const mpq_class shifted = var[j] + exact_eps;
@@ -55,7 +55,7 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
         stdev.push_back(root);
     }
 
-    // 12. gamma times the rounded deviation, over the root, plus beta: (x - mean) / std is
+    // gamma times the rounded deviation, over the root, plus beta: (x - mean) / std is
     // never formed by itself.
     ValueVec output;
     for (std::size_t r = 0; r < n; ++r) {

@@ -2,10 +2,10 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
 #include "kernels/neural/layer_sizes.h"
 #include "kernels/scaled_rows.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/neural_layers.h"
 #include "qn/py/arith.h"
@@ -29,20 +29,20 @@ PyResult outputs_along(std::int64_t extent, std::int64_t p, std::int64_t window,
 }  // namespace
 
 PyResult ml_conv2d_forward(PyValue image, PyValue kernel, PyValue stride, PyValue padding) {
-    // 1-4. Both matrices, then the stride and the padding.
+    // Both matrices, then the stride and the padding.
     const PyValue X = TRY(check_matrix("image", image, 1, 1));
     const PyValue K = TRY(check_matrix("kernel", kernel, 1, 1));
     TRY(kernels::check_whole_at_least("stride", stride, 1));
     TRY(kernels::check_whole_at_least("padding", padding, 0));
     TRY(require(TRY(py_le(padding, py_int(100))), "padding must be at most 100"));
 
-    // 5-6. The kernel must fit in the padded image; equality passes.
+    // The kernel must fit in the padded image; equality passes.
     const std::int64_t p = TRY(to_i64(padding));
     const std::int64_t H = TRY(kernels::length(X)), W = TRY(kernels::length(X.list().items[0]));
     const std::int64_t kh = TRY(kernels::length(K)), kw = TRY(kernels::length(K.list().items[0]));
     TRY(require(kh <= H + 2 * p && kw <= W + 2 * p, "the kernel is larger than the padded image"));
 
-    // 10. Windows that do not fit at the far edges are ignored. A stride beyond 64 bits leaves
+    // Windows that do not fit at the far edges are ignored. A stride beyond 64 bits leaves
     // one window each way, which never moves.
     const std::int64_t oh = TRY(to_i64(TRY(outputs_along(H, p, kh, stride))));
     const std::int64_t ow = TRY(to_i64(TRY(outputs_along(W, p, kw, stride))));
@@ -50,12 +50,12 @@ PyResult ml_conv2d_forward(PyValue image, PyValue kernel, PyValue stride, PyValu
     TRY(kernels::require_work_within(oh, ow, kh, kw, 1, kMaxConvolutionProducts,
                                      "products"));
 
-    // 7-9. Exact pixels and weights; a pixel of the zero padding adds an exact 0, so it is skipped.
+    // Exact pixels and weights; a pixel of the zero padding adds an exact 0, so it is skipped.
     const ScaledRows pixels = scaled_rows(X);
     const ScaledRows weights = scaled_rows(K);
     const long shift = pixels.shift + weights.shift;
 
-    // 11-12. Cell (i, j) puts weights[0][0] on padded pixel (i s, j s): the kernel is not flipped.
+    // Cell (i, j) puts weights[0][0] on padded pixel (i s, j s): the kernel is not flipped.
     TRY(kernels::take_steps(std::uint64_t(oh * ow) * (2 * kh * kw + 1) + oh));
     ValueVec rows;
     mpz_class total = 0, cell;

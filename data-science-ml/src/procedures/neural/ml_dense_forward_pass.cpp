@@ -12,10 +12,10 @@ using namespace qn;
 
 PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activation, PyValue W2, PyValue b2,
                                PyValue output) {
-    // 1-2. Checked shapes, then both layers.
+    // Checked shapes, then both layers.
     const DenseNetwork net = TRY(check_dense_shapes(x, W1, b1, W2, b2));
     const DenseForward pass = TRY(dense_forward(net, activation));
-    // 3. The output activation; any name but "sigmoid" and "softmax" leaves z2 as it is.
+    // The output activation; any name but "sigmoid" and "softmax" leaves z2 as it is.
     PyValue y = pass.z2;
     if (value_eq(output, new_str("sigmoid"))) {
         ValueVec s;
@@ -24,7 +24,7 @@ PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activa
     } else if (value_eq(output, new_str("softmax"))) {
         y = TRY(stable_softmax(pass.z2));
     }
-    // 4. The first largest output.
+    // The first largest output.
     const PyValue max_output = TRY(py_min_max(std::span<const PyValue>(&y, 1), true));
     return tidy_result(named_results({{"hidden", pass.h}, {"output", y}, {"max_output", max_output}}));
 }

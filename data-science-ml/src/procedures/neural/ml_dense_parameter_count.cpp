@@ -13,14 +13,14 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_dense_parameter_count(PyValue sizes, PyValue bias) {
-    // 1-2. Whole sizes, all compared before any is judged.
+    // Whole sizes, all compared before any is judged.
     const PyValue checked = TRY(check_labels("sizes", sizes, 2, "size"));
     const ValueVec& layer_sizes = checked.list().items;
     bool positive = true;
     for (const PyValue& s : layer_sizes) positive = TRY(py_le(py_int(1), s)) && positive;
     TRY(require(positive, "layer sizes must be positive"));
 
-    // 3-4. n_in n_out (+ n_out) per consecutive pair, input end first.
+    // n_in n_out (+ n_out) per consecutive pair, input end first.
     const bool with_bias = truthy(bias);
     ValueVec per_layer;
     for (std::size_t l = 0; l + 1 < layer_sizes.size(); ++l) {

@@ -25,7 +25,7 @@ PyResult column_block(const PyValue& rows, std::int64_t lo, std::int64_t hi) {
 }  // namespace
 
 PyResult ml_multihead_attention(PyValue Q, PyValue K, PyValue V, PyValue heads) {
-    // 1-5. Three matrices of one width, K and V of one length, heads dividing the width.
+    // Three matrices of one width, K and V of one length, heads dividing the width.
     const PyValue q = TRY(check_matrix("Q", Q, 1, 1));
     const PyValue k = TRY(check_matrix("K", K, 1, 1));
     const PyValue v = TRY(check_matrix("V", V, 1, 1));
@@ -39,7 +39,7 @@ PyResult ml_multihead_attention(PyValue Q, PyValue K, PyValue V, PyValue heads) 
     const std::int64_t h_count = TRY(to_i64(heads));
     const std::int64_t w = d / h_count;
 
-    // 6-8. Each head attends on its own block of columns, unmasked; its tidied output fills
+    // Each head attends on its own block of columns, unmasked; its tidied output fills
     // that block of every row.
     const std::size_t n_q = q.list().items.size();
     std::vector<ValueVec> output(n_q, ValueVec(std::size_t(d), py_float(0.0)));
@@ -52,7 +52,7 @@ PyResult ml_multihead_attention(PyValue Q, PyValue K, PyValue V, PyValue heads) 
             for (std::int64_t c = 0; c < w; ++c) output[i][std::size_t(lo + c)] = o.list().items[i].list().items[std::size_t(c)];
     }
 
-    // 9-10. The sum over the heads' 12-digit outputs, as they came back.
+    // The sum over the heads' 12-digit outputs, as they came back.
     ValueVec rows, entries;
     for (ValueVec& row : output) {
         entries.insert(entries.end(), row.begin(), row.end());

@@ -41,24 +41,24 @@ PyResult windows_along(std::int64_t extent, const PyValue& k, const PyValue& s) 
 }  // namespace
 
 PyResult ml_pooling(PyValue X, PyValue size, PyValue stride) {
-    // 1-2. The map, then both integers, left to right.
+    // The map, then both integers, left to right.
     const PyValue map = TRY(check_matrix("X", X, 1, 1));
     const bool sizes_ok = TRY(kernels::whole_at_least(size, 1)) && TRY(kernels::whole_at_least(stride, 1));
     TRY(require(sizes_ok, "size and stride must be whole numbers >= 1"));
 
-    // 3-4. A window as large as the map passes.
+    // A window as large as the map passes.
     const std::int64_t H = TRY(kernels::length(map)), W = TRY(kernels::length(map.list().items[0]));
     const bool fits = TRY(py_le(size, py_int(H))) && TRY(py_le(size, py_int(W)));
     TRY(require(fits, "the pooling window is larger than the input"));
 
-    // 5. Both maps read every window once: 2 oh ow k^2 exact values, bounded before any is made.
+    // Both maps read every window once: 2 oh ow k^2 exact values, bounded before any is made.
     const std::int64_t oh = TRY(to_i64(TRY(windows_along(H, size, stride))));
     const std::int64_t ow = TRY(to_i64(TRY(windows_along(W, size, stride))));
     const std::int64_t k = TRY(to_i64(size));
     TRY(kernels::require_work_within(oh, ow, k, k, 2, kMaxPoolingWindowValues,
-                                     "window values"));
+                                     "window values, counted once for each of the two maps"));
 
-    // 6-8. The maximum keeps the first of equal values; the mean is an exact quotient.
+    // The maximum keeps the first of equal values; the mean is an exact quotient.
     const PyValue window_of = pool_window_values(size, map, stride);
     const PyValue area = py_int(k * k);
     auto pooled = [&](auto cell_of) -> PyResult {

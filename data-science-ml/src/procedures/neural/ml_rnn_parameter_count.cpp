@@ -26,7 +26,7 @@ PyValue gate_table() {
 
 PyResult ml_rnn_parameter_count(PyValue cell, PyValue input_size, PyValue hidden_size, PyValue num_layers,
                                 PyValue bidirectional) {
-    // 1-2. All three sizes tested before any is judged; then the limits that keep every count
+    // All three sizes tested before any is judged; then the limits that keep every count
     // below 2^53.
     bool whole = true;
     for (const PyValue* size : {&input_size, &hidden_size, &num_layers})
@@ -36,11 +36,11 @@ PyResult ml_rnn_parameter_count(PyValue cell, PyValue input_size, PyValue hidden
                         TRY(py_le(hidden_size, py_int(65536)));
     TRY(require(within, "num_layers must be at most 200, input_size at most 1000000 and hidden_size at most 65536"));
 
-    // 3-4. Gates G and directions D.
+    // Gates G and directions D.
     const PyValue G = TRY(py_getitem(gate_table(), cell));
     const PyValue D = py_int(truthy(bidirectional) ? 2 : 1);
 
-    // 5-6. D (G h (n_in + h) + 2 G h) per layer; layers above the first read h D inputs.
+    // D (G h (n_in + h) + 2 G h) per layer; layers above the first read h D inputs.
     const PyValue& h = hidden_size;
     const PyValue gate_weights = TRY(py_mul(G, h));
     const PyValue gate_biases = TRY(py_mul(TRY(py_mul(py_int(2), G)), h));

@@ -4,8 +4,8 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/range_scaling.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/neural.h"
 #include "qn/py/arith.h"
@@ -28,7 +28,7 @@ std::vector<double> doubles_of(const PyValue& row) {
 }  // namespace
 
 PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValue causal) {
-    // 1-4. Three matrices, then their shapes; the mask pairs query i with key i.
+    // Three matrices, then their shapes; the mask pairs query i with key i.
     const PyValue q = TRY(check_matrix("Q", Q, 1, 1));
     const PyValue k = TRY(check_matrix("K", K, 1, 1));
     const PyValue v = TRY(check_matrix("V", V, 1, 1));
@@ -42,7 +42,7 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
     const bool masked = truthy(causal);
     if (masked) TRY(require(n_q == n_k, "a causal mask needs as many queries as keys"));
 
-    // 5. Scores are multiplied by 1 / sqrt(d_k), never divided by the root itself (the last bit may differ).
+    // Scores are multiplied by 1 / sqrt(d_k), never divided by the root itself (the last bit may differ).
     const double scale = TRY(py_truediv(py_int(1), TRY(math_function("sqrt", py_int(std::int64_t(d_k)))))).float_value();
 
     // The products, score scalings and output products in machine doubles: the runtime's float
@@ -52,7 +52,7 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
     for (const PyValue& row : keys) K_rows.push_back(doubles_of(row));
     for (const PyValue& row : values) V_rows.push_back(doubles_of(row));
 
-    // 6. One weight row per query; masked keys are dropped before the softmax and stand as 0.0.
+    // One weight row per query; masked keys are dropped before the softmax and stand as 0.0.
     std::vector<std::vector<double>> W;
     std::vector<double> products(d_k);
     for (std::size_t i = 0; i < n_q; ++i) {
@@ -76,7 +76,7 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
         for (std::size_t t = 0; t < seen; ++t) row[t] = w.list().items[t].float_value();
     }
 
-    // 7-8. output = W V in key order; the sum over the untidied entries.
+    // output = W V in key order; the sum over the untidied entries.
     ValueVec weights, output;
     std::vector<double> terms(n_k), entries;
     for (std::size_t i = 0; i < n_q; ++i) {

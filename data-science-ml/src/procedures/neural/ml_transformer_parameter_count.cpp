@@ -11,19 +11,19 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_transformer_parameter_count(PyValue d_model, PyValue n_heads, PyValue d_ff, PyValue n_layers) {
-    // 1. All four sizes tested before any is judged, so n_heads 0 never divides.
+    // All four sizes tested before any is judged, so n_heads 0 never divides.
     bool whole = true;
     for (const PyValue* size : {&d_model, &n_heads, &d_ff, &n_layers})
         whole = TRY(kernels::whole_at_least(*size, 1)) && whole;
     TRY(require(whole, "all sizes must be whole numbers >= 1"));
 
-    // 2-3. The heads split d_model; the limits keep every count below 2^53.
+    // The heads split d_model; the limits keep every count below 2^53.
     TRY(require(value_eq(TRY(py_mod(d_model, n_heads)), py_int(0)), "d_model must be divisible by n_heads"));
     const bool within = TRY(py_le(d_model, py_int(8192))) && TRY(py_le(d_ff, py_int(32768))) &&
                         TRY(py_le(n_layers, py_int(200)));
     TRY(require(within, "d_model must be at most 8192, d_ff at most 32768 and n_layers at most 200"));
 
-    // 4-8. Q, K, V and output projections with biases; two linear maps; two layer norms.
+    // Q, K, V and output projections with biases; two linear maps; two layer norms.
     const PyValue& d = d_model;
     const PyValue four_d = TRY(py_mul(py_int(4), d));
     const PyValue attention = TRY(py_add(TRY(py_mul(four_d, d)), four_d));

@@ -21,7 +21,7 @@ PyValue vector_named(const PyValue& checked, const char* name) { return *dict_ge
 
 PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, PyValue lr, PyValue beta1,
                       PyValue beta2, PyValue eps, PyValue weight_decay) {
-    // 1. Four finite vectors of one length, each checked whole before the next.
+    // Four finite vectors of one length, each checked whole before the next.
     const PyValue V = TRY(check_same_lengths(
         new_dict({{new_str("w"), w}, {new_str("grad"), grad}, {new_str("m"), m}, {new_str("v"), v}})));
     const ValueVec& W0 = vector_named(V, "w").list().items;
@@ -29,29 +29,29 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
     const ValueVec& M = vector_named(V, "m").list().items;
     const ValueVec& S = vector_named(V, "v").list().items;
 
-    // 2. A step number by kind: 2.0 is refused although whole.
+    // A step number by kind: 2.0 is refused although whole.
     TRY(require(kernels::is_whole_kind(t) && TRY(py_le(py_int(1), t)),
                 "t (the step number after this update) must be a whole number >= 1"));
 
-    // 3-4. Finite scalars, then their ranges from the left, stopping at the first false one.
+    // Finite scalars, then their ranges from the left, stopping at the first false one.
     for (const auto& [name, x] : {std::pair{"lr", lr}, {"beta1", beta1}, {"beta2", beta2}, {"eps", eps}})
         TRY(check_finite(name, new_tuple({x})));
     const bool in_range = TRY(py_lt(py_int(0), lr)) && TRY(py_le(py_int(0), beta1)) && TRY(py_lt(beta1, py_int(1))) &&
                           TRY(py_le(py_int(0), beta2)) && TRY(py_lt(beta2, py_int(1))) && TRY(py_le(py_int(0), eps));
     TRY(require(in_range, "need lr > 0, 0 <= beta1, beta2 < 1, eps >= 0"));
 
-    // 5. Every comparison is made before any is judged.
+    // Every comparison is made before any is judged.
     bool nonnegative = true;
     for (const PyValue& x : S) nonnegative = TRY(py_le(py_int(0), x)) && nonnegative;
     TRY(require(nonnegative, "the second-moment estimate v must be >= 0"));
 
-    // 6. The decoupled decay, element by element (None is no decay; 0.0 is a decay of 0).
+    // The decoupled decay, element by element (None is no decay; 0.0 is a decay of 0).
     ValueVec W = W0;
     if (!weight_decay.is_none()) {
         for (PyValue& x : W) x = TRY(py_mul(x, TRY(py_sub(py_int(1), TRY(py_mul(lr, weight_decay))))));
     }
 
-    // 7-8. The moments; g enters the second one twice rather than squared.
+    // The moments; g enters the second one twice rather than squared.
     ValueVec m_new, v_new;
     for (std::size_t i = 0; i < G.size(); ++i) {
         const PyValue p = TRY(py_mul(beta1, M[i]));
@@ -67,13 +67,13 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
         TRY(kernels::normal_or_refused(TRY(to_f64(v_new.back())), nonzero, from_grad ? "grad" : "v"));
     }
 
-    // 9. The bias corrections: both powers, then both differences.
+    // The bias corrections: both powers, then both differences.
     const PyValue b1t = TRY(py_pow(beta1, t));
     const PyValue b2t = TRY(py_pow(beta2, t));
     const PyValue c1 = TRY(py_sub(py_int(1), b1t));
     const PyValue c2 = TRY(py_sub(py_int(1), b2t));
 
-    // 10. w - (lr (m / c1)) / (sqrt(v / c2) + eps).
+    // w - (lr (m / c1)) / (sqrt(v / c2) + eps).
     ValueVec w_new;
     for (std::size_t i = 0; i < W.size(); ++i) {
         const PyValue b = TRY(py_mul(lr, TRY(py_truediv(m_new[i], c1))));

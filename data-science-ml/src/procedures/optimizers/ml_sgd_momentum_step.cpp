@@ -2,8 +2,8 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/dyadic.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/optimizers.h"
 #include "qn/py/arith.h"
@@ -17,18 +17,18 @@ using kernels::Dyadic;
 
 PyResult ml_sgd_momentum_step(PyValue w, PyValue grad, PyValue buf, PyValue lr, PyValue momentum, PyValue nesterov,
                               PyValue weight_decay) {
-    // 1. Three finite vectors of one length, each checked whole before the next.
+    // Three finite vectors of one length, each checked whole before the next.
     const PyValue V =
         TRY(check_same_lengths(new_dict({{new_str("w"), w}, {new_str("grad"), grad}, {new_str("buf"), buf}})));
 
-    // 2-3. Finite scalars, then their ranges from the left, stopping at the first false one.
+    // Finite scalars, then their ranges from the left, stopping at the first false one.
     for (const auto& [name, x] : {std::pair{"lr", lr}, {"momentum", momentum}, {"weight_decay", weight_decay}})
         TRY(check_finite(name, new_tuple({x})));
     const bool in_range = TRY(py_lt(py_int(0), lr)) && TRY(py_le(py_int(0), momentum)) &&
                           TRY(py_lt(momentum, py_int(1))) && TRY(py_le(py_int(0), weight_decay));
     TRY(require(in_range, "need lr > 0, 0 <= momentum < 1, weight_decay >= 0"));
 
-    // 4. Everything exact from here: a float stands for its binary value, and every value,
+    // Everything exact from here: a float stands for its binary value, and every value,
     // sum and product is a whole number times a power of two.
     const PyValue w_list = *dict_get(V, new_str("w")), g_list = *dict_get(V, new_str("grad")),
                   b_list = *dict_get(V, new_str("buf"));
@@ -37,7 +37,7 @@ PyResult ml_sgd_momentum_step(PyValue w, PyValue grad, PyValue buf, PyValue lr, 
     const Dyadic mu = *kernels::dyadic_of(momentum);
     const Dyadic lambda = *kernels::dyadic_of(weight_decay);
 
-    // 5-8. d = g + wd w; buf = mu buf + d; the step direction; w - lr s.
+    // d = g + wd w; buf = mu buf + d; the step direction; w - lr s.
     const bool look_ahead = truthy(nesterov);
     // Two operations each for d, buf, the look-ahead and the new weight.
     TRY(kernels::take_steps((look_ahead ? 8 : 6) * W.size()));

@@ -3,8 +3,8 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/scaled_rows.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/preprocessing.h"
 
@@ -13,18 +13,18 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_minmax_scaler(PyValue X) {
-    // 1-2. At least one row and one column of finite numbers.
+    // At least one row and one column of finite numbers.
     const PyValue rows = TRY(check_matrix("X", X, 1, 1));
     const std::size_t n = rows.list().items.size();
     const std::size_t d = rows.list().items[0].list().items.size();
-    // 3. The exact values as whole numbers over one power of two, which the quotients cancel:
+    // The exact values as whole numbers over one power of two, which the quotients cancel:
     // nothing is rounded before tidying, also for a range beyond the largest float.
     const kernels::ScaledRows F = kernels::scaled_rows(rows);
     // Per column two comparisons per value for the extremes; per entry a comparison, two
     // differences and a quotient.
     TRY(kernels::take_steps(2 * n * d + 4 * n * d));
 
-    // 4-5. The extremes of each column, compared exactly.
+    // The extremes of each column, compared exactly.
     std::vector<mpz_class> lo(d), hi(d);
     for (std::size_t j = 0; j < d; ++j) {
         lo[j] = hi[j] = F.M[0][j];
@@ -33,7 +33,7 @@ PyResult ml_minmax_scaler(PyValue X) {
             hi[j] = std::max(hi[j], F.M[r][j]);
         }
     }
-    // 6. (x - min) / (max - min) exactly, rounded once as tidying rounds it; a constant column
+    // (x - min) / (max - min) exactly, rounded once as tidying rounds it; a constant column
     // is the exact zero.
     std::vector<mpz_class> range(d);
     for (std::size_t j = 0; j < d; ++j) range[j] = hi[j] - lo[j];
@@ -52,7 +52,6 @@ PyResult ml_minmax_scaler(PyValue X) {
         }
         scaled.push_back(new_list(std::move(row)));
     }
-    // 7.
     ValueVec mins, maxs;
     for (std::size_t j = 0; j < d; ++j) {
         mins.push_back(kernels::scaled_value(lo[j], F.shift));

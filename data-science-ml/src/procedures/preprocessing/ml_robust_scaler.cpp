@@ -3,8 +3,8 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/scaled_rows.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/preprocessing.h"
 
@@ -27,18 +27,18 @@ mpq_class quantile_of(const std::vector<mpz_class>& v, const mpq_class& q) {
 }  // namespace
 
 PyResult ml_robust_scaler(PyValue X) {
-    // 1-2. At least one row and one column of finite numbers.
+    // At least one row and one column of finite numbers.
     const PyValue rows = TRY(check_matrix("X", X, 1, 1));
     const std::size_t n = rows.list().items.size();
     const std::size_t d = rows.list().items[0].list().items.size();
-    // 3. The exact values as whole numbers times 2^shift: the quartiles and the quotients
+    // The exact values as whole numbers times 2^shift: the quartiles and the quotients
     // below are the exact ones, the shift cancelling where they divide.
     const kernels::ScaledRows F = kernels::scaled_rows(rows);
     // Three quartiles of six operations and a difference per column; a test, a difference
     // and a quotient per entry. The sort's comparisons are not counted, as in sorted().
     TRY(kernels::take_steps(19 * d + 3 * n * d));
 
-    // 4-5. Median and Q3 - Q1 of every sorted column.
+    // Median and Q3 - Q1 of every sorted column.
     std::vector<mpq_class> median(d), iqr(d);
     for (std::size_t j = 0; j < d; ++j) {
         std::vector<mpz_class> col(n);
@@ -49,7 +49,7 @@ PyResult ml_robust_scaler(PyValue X) {
         const mpq_class q1 = quantile_of(col, mpq_class(1, 4));
         iqr[j] = q3 - q1;
     }
-    // 6. (x - median) / IQR, or only x - median where the IQR is 0. The quotient is rounded
+    // (x - median) / IQR, or only x - median where the IQR is 0. The quotient is rounded
     // once as tidying rounds it: (x b - a) d / (b c) for median a / b and IQR c / d.
     std::vector<mpz_class> below(d);
     for (std::size_t j = 0; j < d; ++j) below[j] = median[j].get_den() * iqr[j].get_num();
@@ -70,7 +70,6 @@ PyResult ml_robust_scaler(PyValue X) {
         }
         scaled.push_back(new_list(std::move(row)));
     }
-    // 7.
     ValueVec medians, iqrs;
     for (std::size_t j = 0; j < d; ++j) {
         medians.push_back(kernels::scaled_ratio(median[j], F.shift));

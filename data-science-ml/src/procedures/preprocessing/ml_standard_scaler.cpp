@@ -4,8 +4,8 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/column_moments.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/preprocessing.h"
 #include "qn/py/arith.h"
@@ -16,17 +16,17 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_standard_scaler(PyValue X) {
-    // 1-2. At least one row and one column of finite numbers.
+    // At least one row and one column of finite numbers.
     const PyValue rows = TRY(check_matrix("X", X, 1, 1));
     const std::size_t n = rows.list().items.size();
     const std::size_t d = rows.list().items[0].list().items.size();
-    // 3-5. Exact means and population variances of the binary values. Per column: n sums and
+    // Exact means and population variances of the binary values. Per column: n sums and
     // a quotient for the mean, n differences, n sums and a quotient for the variance; per
     // entry a comparison and a difference below (the quotient counts itself).
     TRY(kernels::take_steps((3 * n + 2) * d + 2 * n * d));
     const kernels::ColumnMoments moments = kernels::column_moments(rows);
 
-    // 6. One square root per column, of the exact variance rounded once.
+    // One square root per column, of the exact variance rounded once.
     ValueVec means, stds;
     for (std::size_t j = 0; j < d; ++j) {
         const mpq_class& var = moments.var[j];
@@ -38,7 +38,7 @@ PyResult ml_standard_scaler(PyValue X) {
         stds.push_back(TRY(math_function("sqrt", py_float(v))));
     }
 
-    // 7. The exact deviation rounded once, over the float root; the test is on the exact variance.
+    // The exact deviation rounded once, over the float root; the test is on the exact variance.
     ValueVec scaled;
     for (std::size_t r = 0; r < n; ++r) {
         ValueVec row;
@@ -48,7 +48,6 @@ PyResult ml_standard_scaler(PyValue X) {
         }
         scaled.push_back(new_list(std::move(row)));
     }
-    // 8.
     return tidy_result(named_results({{"means", new_list(std::move(means))},
                                       {"stds", new_list(std::move(stds))},
                                       {"scaled", new_list(std::move(scaled))}}));

@@ -4,6 +4,7 @@
 #include "dsml/kernels/ranking.h"
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 
 namespace dsml {
@@ -11,11 +12,11 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_mean_average_precision(PyValue R) {
-    // 1. One row per query, rectangular, finite entries.
+    // One row per query, rectangular, finite entries.
     const PyValue rows = TRY(check_matrix("R", R, 1, 1));
     const ValueVec& queries = rows.list().items;
     const PositionShares positions = position_shares(queries.front().list().items.size());
-    // 2-5. Row by row: its relevance, then its average precision, the mean of precision at i
+    // Row by row: its relevance, then its average precision, the mean of precision at i
     // over its relevant positions i. A row without one is refused before the next row is read.
     ValueVec average_precisions;
     average_precisions.reserve(queries.size());
@@ -37,7 +38,7 @@ PyResult ml_mean_average_precision(PyValue R) {
         scaled.canonicalize();
         sum_of_aps += scaled;
     }
-    // 6. The exact mean over the queries.
+    // The exact mean over the queries.
     TRY(kernels::take_steps(queries.size() + 1));
     const PyValue map = new_fraction(sum_of_aps / (positions.lcm * queries.size()));
     return tidy_result(named_results({{"average_precision", new_list(std::move(average_precisions))}, {"map", map}}));

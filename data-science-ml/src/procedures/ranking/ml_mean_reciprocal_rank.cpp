@@ -4,6 +4,7 @@
 #include "dsml/kernels/ranking.h"
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 
 namespace dsml {
@@ -11,11 +12,11 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_mean_reciprocal_rank(PyValue R) {
-    // 1. One row per query, rectangular, finite entries.
+    // One row per query, rectangular, finite entries.
     const PyValue rows = TRY(check_matrix("R", R, 1, 1));
     const ValueVec& queries = rows.list().items;
     const PositionShares positions = position_shares(queries.front().list().items.size());
-    // 2-3. Row by row: its relevance, then 1 / rank of its first relevant item (0 without one).
+    // Row by row: its relevance, then 1 / rank of its first relevant item (0 without one).
     ValueVec reciprocal_ranks;
     reciprocal_ranks.reserve(queries.size());
     mpz_class total = 0;  // over lcm(1..m)
@@ -32,7 +33,7 @@ PyResult ml_mean_reciprocal_rank(PyValue R) {
         reciprocal_ranks.push_back(kernels::exact_ratio(1, mpz_class(first + 1)));
         total += positions.share[first];
     }
-    // 4. The exact mean over the queries.
+    // The exact mean over the queries.
     TRY(kernels::take_steps(queries.size() + 1));
     const PyValue mrr = kernels::exact_ratio(total, positions.lcm * queries.size());
     return tidy_result(named_results({{"reciprocal_ranks", new_list(std::move(reciprocal_ranks))}, {"mrr", mrr}}));

@@ -4,8 +4,8 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/regression/exact_values.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/compare.h"
@@ -15,24 +15,24 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_adjusted_r2(PyValue y_true, PyValue y_pred, PyValue p) {
-    // 1-2. Two vectors of at least three finite values, of one length.
+    // Two vectors of at least three finite values, of one length.
     const auto [t_floats, q_floats] = TRY(check_pair(y_true, y_pred, 3));
     const PyValue n = py_int(std::int64_t(t_floats.list().items.size()));
-    // 3. p is an integer value (a float such as 2.0 is not), and at least 1.
+    // p is an integer value (a float such as 2.0 is not), and at least 1.
     const bool integer = p.is(Kind::Int) || p.is(Kind::Bool) || p.is(Kind::BigInt);
     TRY(require(integer && TRY(py_le(py_int(1), p)), "p (number of predictors) must be a whole number >= 1"));
-    // 4. Degrees of freedom left after the predictors and the intercept; judged before the spread.
+    // Degrees of freedom left after the predictors and the intercept; judged before the spread.
     const PyValue dof = TRY(py_sub(TRY(py_sub(n, p)), py_int(1)));
     TRY(require(TRY(py_lt(py_int(0), dof)),
                 "adjusted R^2 needs more samples than predictors plus one (n - p - 1 > 0)"));
-    // 5-8. Exact values; a constant truth leaves R^2 undefined.
+    // Exact values; a constant truth leaves R^2 undefined.
     const std::vector<kernels::Dyadic> t = exact_values(t_floats);
     const std::vector<kernels::Dyadic> q = exact_values(q_floats);
     const mpq_class ss_tot = TRY(total_sum_of_squares(t));
-    // 9. SS_res, true minus fitted.
+    // SS_res, true minus fitted.
     const mpq_class ss_res = kernels::to_rational(sum_of_squares(exact_errors(t, q)));
-    TRY(kernels::take_steps(2 * t.size() + 5));  // a difference and an addition per pair; 10-11
-    // 10-11. R^2, and its correction by (n - 1)/(n - p - 1).
+    TRY(kernels::take_steps(2 * t.size() + 5));  // a difference and an addition per pair, then R^2 and its correction
+    // R^2, and its correction by (n - 1)/(n - p - 1).
     const mpq_class r2 = 1 - ss_res / ss_tot;
     mpq_class factor(mpz_class(std::int64_t(t.size()) - 1), mpz_class(dof.int_value()));
     factor.canonicalize();

@@ -4,8 +4,8 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/regression/exact_values.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 
 namespace dsml {
@@ -35,15 +35,15 @@ Ratio sum_of_ratios(std::vector<Ratio>& terms, std::size_t begin, std::size_t en
 }  // namespace
 
 PyResult ml_mape(PyValue y_true, PyValue y_pred) {
-    // 1. Two vectors of finite values, of one length.
+    // Two vectors of finite values, of one length.
     const auto [t_floats, q_floats] = TRY(check_pair(y_true, y_pred, 1));
     const std::vector<Dyadic> t = exact_values(t_floats);
     const std::vector<Dyadic> q = exact_values(q_floats);
-    // 2. A relative error needs a true value to divide by; predictions of 0 are fine.
+    // A relative error needs a true value to divide by; predictions of 0 are fine.
     bool nonzero = true;
     for (const Dyadic& y : t) nonzero = nonzero && y.m != 0;
     TRY(require(nonzero, "MAPE is undefined when a true value is 0"));
-    // 3-4. Relative errors |t - q| / |t| summed exactly: each a whole number over |t|'s
+    // Relative errors |t - q| / |t| summed exactly: each a whole number over |t|'s
     // mantissa, the powers of two gathered into one.
     const std::vector<Dyadic> e = exact_errors(t, q);
     std::vector<Ratio> terms(t.size());
@@ -69,7 +69,7 @@ PyResult ml_mape(PyValue y_true, PyValue y_pred) {
     const double mape = rational_to_double(num, den);
     num *= 100;
     const double percent = rational_to_double(num, den);
-    // 5. Per cent from the exact mean, not from its display.
+    // Per cent from the exact mean, not from its display.
     return tidy_result(named_results({{"mape", py_float(mape)}, {"mape_percent", py_float(percent)}}));
 }
 

@@ -5,9 +5,9 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/float_math.h"
 #include "kernels/range_scaling.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "qn/py/builtins.h"
 
@@ -16,18 +16,18 @@ namespace dsml {
 using namespace qn;
 
 PyResult ml_mean_squared_log_error(PyValue y_true, PyValue y_pred) {
-    // 1. Two vectors of finite values, of one length.
+    // Two vectors of finite values, of one length.
     const auto [t_floats, q_floats] = TRY(check_pair(y_true, y_pred, 1));
     const ValueVec& ts = t_floats.list().items;
     const ValueVec& qs = q_floats.list().items;
-    // 2. Every value at least 0, true values first; all are compared. A value in (-1, 0)
+    // Every value at least 0, true values first; all are compared. A value in (-1, 0)
     // would have a logarithm but is no count or price.
     bool non_negative = true;
     for (const PyValue& v : ts) non_negative = non_negative && 0.0 <= v.float_value();
     for (const PyValue& v : qs) non_negative = non_negative && 0.0 <= v.float_value();
     TRY(kernels::take_steps(2 * ts.size()));
     TRY(require(non_negative, "the squared log error needs non-negative values"));
-    // 3-4. Squared differences of log1p, summed exactly rounded; log1p keeps small values exact.
+    // Squared differences of log1p, summed exactly rounded; log1p keeps small values exact.
     std::vector<double> gaps;
     gaps.reserve(ts.size());
     for (std::size_t i = 0; i < ts.size(); ++i)
@@ -37,7 +37,7 @@ PyResult ml_mean_squared_log_error(PyValue y_true, PyValue y_pred) {
     const kernels::ScaledSquares q = kernels::scaled_sum_of_squares(gaps);
     const double scaled_mean = q.s / double(ts.size());
     const double msle = TRY(kernels::normal_or_refused(std::ldexp(scaled_mean, 2 * q.e), q.s != 0.0, "y_true"));
-    // 5. The root of the unrounded mean.
+    // The root of the unrounded mean.
     const double rmsle = std::ldexp(std::sqrt(scaled_mean), q.e);
     return tidy_result(named_results({{"msle", py_float(msle)}, {"rmsle", py_float(rmsle)}}));
 }

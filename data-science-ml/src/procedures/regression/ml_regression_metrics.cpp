@@ -7,9 +7,9 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/regression/exact_values.h"
 #include "kernels/range_scaling.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 
 namespace dsml {
@@ -37,19 +37,19 @@ std::vector<std::size_t> ascending(const std::vector<Dyadic>& values) {
 }  // namespace
 
 PyResult ml_regression_metrics(PyValue y_true, PyValue y_pred) {
-    // 1. Two vectors of at least two finite values, of one length.
+    // Two vectors of at least two finite values, of one length.
     const auto [t_floats, q_floats] = TRY(check_pair(y_true, y_pred, 2));
-    // 2-3. The exact values of the floats.
+    // The exact values of the floats.
     const std::vector<Dyadic> t = exact_values(t_floats);
     const std::vector<Dyadic> q = exact_values(q_floats);
     const std::size_t n = t.size();
-    // 4. Errors, true minus predicted, and their sizes.
+    // Errors, true minus predicted, and their sizes.
     const std::vector<Dyadic> e = exact_errors(t, q);
     std::vector<Dyadic> abs_e = e;
     for (Dyadic& x : abs_e) mpz_abs(x.m.get_mpz_t(), x.m.get_mpz_t());
-    // 5-7. A constant truth leaves R^2 undefined: refused before any metric is formed.
+    // A constant truth leaves R^2 undefined: refused before any metric is formed.
     const mpq_class ss_tot = TRY(total_sum_of_squares(t));
-    // 8-10. Squared and plain errors summed exactly.
+    // Squared and plain errors summed exactly.
     Dyadic sum_e, sum_abs;
     mpz_class scratch;
     for (std::size_t i = 0; i < n; ++i) {
@@ -64,7 +64,7 @@ PyResult ml_regression_metrics(PyValue y_true, PyValue y_pred) {
     const mpq_class ss_err = ss_res - mean_e * mean_e * n;
     // A difference per error, two products, four additions and a difference per pair, five divisions.
     TRY(kernels::take_steps(8 * n + 5));
-    // 11. The root is the one float: taken from the float nearest the exact mse.
+    // The root is the one float: taken from the float nearest the exact mse.
     const double mse_float = rational_to_double(mse.get_num(), mse.get_den());
     const double rmse = std::sqrt(mse_float);
     const std::vector<std::size_t> order = ascending(abs_e);

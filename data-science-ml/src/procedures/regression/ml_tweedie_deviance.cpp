@@ -6,9 +6,9 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/float_math.h"
 #include "kernels/range_scaling.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -71,13 +71,13 @@ Result<double> unit_deviance(double y, double mu, double p) {
 }  // namespace
 
 PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
-    // 1-2. Two vectors of finite values, of one length, and a finite power.
+    // Two vectors of finite values, of one length, and a finite power.
     const auto [t_floats, q_floats] = TRY(check_pair(y_true, y_pred, 1));
     TRY(check_finite("power", new_tuple({power})));
     const double p = TRY(to_f64(power));
-    // 3. Only the normal case below 1: between 0 and 1 no Tweedie distribution exists.
+    // Only the normal case below 1: between 0 and 1 no Tweedie distribution exists.
     TRY(require(p == 0 || 1 <= p, "power must be 0 (normal) or at least 1 (1 Poisson, 2 gamma, 3 inverse Gaussian)"));
-    // 4-6. The values the power's distribution allows; every comparison is made.
+    // The values the power's distribution allows; every comparison is made.
     const ValueVec& ys = t_floats.list().items;
     const ValueVec& mus = q_floats.list().items;
     if (0 < p) {
@@ -92,7 +92,7 @@ PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
         TRY(kernels::take_steps(ys.size()));
         TRY(require(all_above_zero(ys, true), "true values must be positive for power >= 2"));
     }
-    // 7. One unit deviance per pair, averaged over an exactly rounded sum.
+    // One unit deviance per pair, averaged over an exactly rounded sum.
     ValueVec deviances;
     deviances.reserve(ys.size());
     for (std::size_t i = 0; i < ys.size(); ++i)

@@ -3,9 +3,9 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
 #include "kernels/scaled_rows.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/selection.h"
 
@@ -27,13 +27,12 @@ PyValue scaled_ratio(const mpz_class& v, long shift, const mpz_class& divisor) {
 }  // namespace
 
 PyResult ml_bias_variance_decomposition(PyValue P, PyValue f) {
-    // 1-3.
     P = TRY(check_matrix("P", P, 2, 1));
     f = TRY(check_vector("f", f, 1));
     TRY(require(TRY(kernels::length(f)) == TRY(kernels::length(TRY(kernels::item(P, 0)))),
                 "f needs one true value per column of P"));
 
-    // 4-6. Predictions and truths at their exact binary values, written as whole numbers over
+    // Predictions and truths at their exact binary values, written as whole numbers over
     // one power of two: F[r][j] = A[r][j] 2^shift, t[j] = B[j] 2^shift. Every sum below is
     // then a sum of whole numbers, and the three results are each one exact division.
     kernels::ScaledRows a = kernels::scaled_rows(P);
@@ -46,7 +45,7 @@ PyResult ml_bias_variance_decomposition(PyValue P, PyValue f) {
     const std::size_t m = a.M.size(), k = truth.size();
     const mpz_class models(static_cast<unsigned long>(m)), points(static_cast<unsigned long>(k));
 
-    // 7-10. With S_j the column sums: mean_j = S_j / m, so
+    // With S_j the column sums: mean_j = S_j / m, so
     //   bias^2   = sum_j (S_j - m B_j)^2 / (k m^2)
     //   variance = sum_j sum_r (m A_rj - S_j)^2 / (k m^3)
     //   E mse    = sum_j sum_r (A_rj - B_j)^2 / (k m)       (from the predictions directly)

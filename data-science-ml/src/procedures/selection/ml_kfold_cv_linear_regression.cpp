@@ -24,18 +24,18 @@ constexpr std::int64_t kWideMaxFolds = 50;
 }  // namespace
 
 PyResult ml_kfold_cv_linear_regression(PyValue X, PyValue y, PyValue k) {
-    // 1-4. Every check of X before any of y.
+    // Every check of X before any of y.
     X = TRY(check_matrix("X", X, 1, 1));
     y = TRY(check_vector("y", y, 1));
     const std::int64_t n = TRY(kernels::length(X));
     const std::int64_t d = TRY(kernels::length(TRY(kernels::item(X, 0))));
     TRY(require(TRY(kernels::length(y)) == n, "y needs one value per row of X"));
 
-    // 5. Its own wording, ahead of the fold sizes' check of the same condition.
+    // Its own wording, ahead of the fold sizes' check of the same condition.
     const bool at_least_two = kernels::is_whole_kind(k) && TRY(py_le(py_int(2), k));
     TRY(require(at_least_two && TRY(py_le(k, py_int(n))), "k must be between 2 and n"));
 
-    // 6-7. The first fold is the largest, so its training set is the smallest.
+    // The first fold is the largest, so its training set is the smallest.
     const PyValue sizes = TRY(py_getitem(TRY(ml_kfold_sizes(py_int(n), k)), new_str("test_sizes")));
     const std::int64_t largest = TRY(to_i64(TRY(kernels::item(sizes, 0))));
     TRY(require(n - largest >= d + 2, "every training set needs at least d + 2 samples"));
@@ -49,7 +49,7 @@ PyResult ml_kfold_cv_linear_regression(PyValue X, PyValue y, PyValue k) {
     std::int64_t start = 0;
     for (const PyValue& size : TRY(iterate(sizes))) {
         const std::int64_t s = TRY(to_i64(size));
-        // 1-2. Fit on every sample outside [start, start + s), in index order.
+        // Fit on every sample outside [start, start + s), in index order.
         ValueVec train_rows, train_targets;
         for (std::int64_t i = 0; i < n; ++i) {
             if (i >= start && i < start + s) continue;
@@ -57,7 +57,7 @@ PyResult ml_kfold_cv_linear_regression(PyValue X, PyValue y, PyValue k) {
             train_targets.push_back(TRY(kernels::item(y, i)));
         }
         const LinearFit fit = TRY(least_squares_exact(new_list(std::move(train_rows)), new_list(std::move(train_targets))));
-        // 3-4. The fold's mean squared error, exact.
+        // The fold's mean squared error, exact.
         ValueVec squares;
         for (std::int64_t i = start; i < start + s; ++i) {
             const PyValue e = TRY(kernels::fit_error(fit, TRY(kernels::item(X, i)), TRY(kernels::item(y, i))));

@@ -1,7 +1,7 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/selection.h"
 #include "qn/py/arith.h"
@@ -20,13 +20,13 @@ constexpr std::int64_t kMaxFolds = 10000;
 }  // namespace
 
 PyResult ml_kfold_sizes(PyValue n, PyValue k) {
-    // 1. One message for every failure; k <= n is compared only once 2 <= k holds.
+    // One message for every failure; k <= n is compared only once 2 <= k holds.
     const bool whole = kernels::is_whole_kind(n) && kernels::is_whole_kind(k);
     const bool at_least_two = whole && TRY(py_le(py_int(2), k));
     TRY(require(at_least_two && TRY(py_le(k, n)), "k must be at least 2 and at most n"));
     TRY(require(TRY(py_le(k, py_int(kMaxFolds))), "k allows at most " + std::to_string(kMaxFolds) + " folds"));
 
-    // 2-3. n = k q + r: the first r folds take one sample more. 4-5. The rest trains.
+    // n = k q + r: the first r folds take one sample more. The rest trains.
     ValueVec test_sizes, train_sizes;
     PyValue first_fold;
     if (n.is(Kind::Int) && k.is(Kind::Int)) {

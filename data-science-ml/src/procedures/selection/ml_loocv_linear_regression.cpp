@@ -5,10 +5,10 @@
 #include "dsml/kernels/least_squares.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
-#include "kernels/classification/exact_counts.h"
 #include "kernels/scaled_rows.h"
 #include "kernels/selection/exact_sum.h"
 #include "kernels/selection/fit_error.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/selection.h"
 #include "qn/py/arith.h"
@@ -31,7 +31,6 @@ PyResult exact_int(std::int64_t v) {
 }  // namespace
 
 PyResult ml_loocv_linear_regression(PyValue X, PyValue y) {
-    // 1-5.
     X = TRY(check_matrix("X", X, 1, 1));
     y = TRY(check_vector("y", y, 1));
     const std::int64_t n = TRY(kernels::length(X));
@@ -39,10 +38,10 @@ PyResult ml_loocv_linear_regression(PyValue X, PyValue y) {
     TRY(require(TRY(kernels::length(y)) == n, "y needs one value per row of X"));
     TRY(require(d + 3 <= n, "LOOCV needs at least d + 3 samples"));
 
-    // 6-7. The normal matrix G = sum of a a^T over the design rows a = (1, x_1, ..., x_d).
+    // The normal matrix G = sum of a a^T over the design rows a = (1, x_1, ..., x_d).
     const PyValue G = TRY(normal_equations(X, y)).G;
 
-    // 8. G^-1 column by column; a singular G fails at the first solve.
+    // G^-1 column by column; a singular G fails at the first solve.
     const PyValue one = TRY(exact_int(1)), zero = TRY(exact_int(0));
     std::vector<std::vector<mpq_class>> inverse(std::size_t(d + 1));  // inverse[c][j] = (G^-1)_jc
     for (std::int64_t c = 0; c <= d; ++c) {
@@ -52,10 +51,10 @@ PyResult ml_loocv_linear_regression(PyValue X, PyValue y) {
         for (const PyValue& g : column.list().items) inverse[std::size_t(c)].push_back(g.frac());
     }
 
-    // 9. The fit on all samples: its normal matrix is G, so it no longer fails.
+    // The fit on all samples: its normal matrix is G, so it no longer fails.
     const LinearFit fit = TRY(least_squares_exact(X, y));
 
-    // 10.1 Leverages h_ii = a_i^T G^-1 a_i over whole numbers: G^-1 = N / D with one common
+    // Leverages h_ii = a_i^T G^-1 a_i over whole numbers: G^-1 = N / D with one common
     // denominator D, and the rows of X over one power of two, so no sum needs a gcd.
     const std::size_t p = std::size_t(d + 1);
     mpz_class D = 1;
@@ -71,7 +70,7 @@ PyResult ml_loocv_linear_regression(PyValue X, PyValue y) {
     // Two products and an addition per term of the sum, as one by one.
     TRY(kernels::take_steps(3 * p * p * std::size_t(n)));
 
-    // 10.2-10.5 Each left-out error from the one fit: e_i / (1 - h_ii).
+    // Each left-out error from the one fit: e_i / (1 - h_ii).
     std::vector<mpq_class> terms;
     std::vector<mpz_class> A(p);
     mpz_class inner, total;
@@ -94,10 +93,9 @@ PyResult ml_loocv_linear_regression(PyValue X, PyValue y) {
         terms.push_back(TRY(py_pow(left_out, py_int(2))).frac());
     }
 
-    // The running sum of step 10.5, whose denominator grows with every sample.
+    // The running sum of the squared left-out errors, whose denominator grows with every sample.
     const PyValue press = new_fraction(TRY(kernels::exact_sum(std::move(terms))));
 
-    // 11-12.
     const PyValue loocv_mse = TRY(py_truediv(press, py_int(n)));
     return tidy_result(named_results({{"press", press}, {"loocv_mse", loocv_mse}}));
 }

@@ -46,14 +46,14 @@ PyValue negated_score_key() {
 }
 
 Result<ThresholdSweep> old_threshold_sweep(const PyValue& y, const PyValue& scores) {
-    // 1-2. The pairs in descending order of score.
+    // The pairs in descending order of score.
     const PyValue zipped[] = {scores, y};
     const PyValue pairs = TRY(py_sorted_key(TRY(py_zip(zipped)), negated_score_key(), false));
     const ValueVec& items = pairs.list().items;
     const PyValue n = py_int(std::int64_t(items.size()));
     const PyValue one = py_int(1);
 
-    // 3-4. One entry per run of equal scores, with the counts up to and including the run.
+    // One entry per run of equal scores, with the counts up to and including the run.
     ValueVec thresholds, tps, fps;
     PyValue tp = py_int(0), fp = py_int(0), i = py_int(0);
     while (TRY(py_lt(i, n))) {
@@ -97,18 +97,18 @@ Result<bool> all_indicators(const PyValue& rows) {
 PyResult first_row_length(const PyValue& rows) { return py_len(TRY(py_getitem(rows, py_int(0)))); }
 
 PyResult old_ml_hamming_loss(PyValue Y_true, PyValue Y_pred) {
-    // 1-2. Two matrices of one shape; rectangular rows make the first row's length enough.
+    // Two matrices of one shape; rectangular rows make the first row's length enough.
     const PyValue truth = TRY(check_matrix("Y_true", Y_true, 1, 1));
     const PyValue predicted = TRY(check_matrix("Y_pred", Y_pred, 1, 1));
     const bool same_shape = value_eq(TRY(py_len(truth)), TRY(py_len(predicted))) &&
                             value_eq(TRY(first_row_length(truth)), TRY(first_row_length(predicted)));
     TRY(require(same_shape, "Y_true and Y_pred must have the same shape"));
-    // 3. Indicators only; Y_pred is not looked at when Y_true fails.
+    // Indicators only; Y_pred is not looked at when Y_true fails.
     const bool indicators = TRY(all_indicators(truth)) && TRY(all_indicators(predicted));
     TRY(require(indicators, "entries must be 0 or 1"));
     const PyValue n = TRY(py_len(truth));
     const PyValue m = TRY(first_row_length(truth));
-    // 4. Wrong entries, and rows that match entry by entry.
+    // Wrong entries, and rows that match entry by entry.
     ValueVec wrong_entries, exact_rows;
     const ValueVec truth_rows = TRY(iterate(truth)), predicted_rows = TRY(iterate(predicted));
     for (std::size_t i = 0; i < truth_rows.size(); ++i) {
@@ -131,13 +131,13 @@ PyResult old_ml_roc_curve(PyValue y_true, PyValue scores) {
     const PyValue N = TRY(py_sub(TRY(py_len(labels)), TRY(py_sum(labels))));
     const bool two_sided = TRY(py_lt(py_int(0), P)) && TRY(py_lt(py_int(0), N));
     TRY(require(two_sided, "the ROC curve needs at least one positive and one negative sample"));
-    // 1. One point per distinct score, highest first, after the origin.
+    // One point per distinct score, highest first, after the origin.
     const ThresholdSweep sweep = TRY(old_threshold_sweep(labels, score_list));
     const PyValue& thresholds = sweep.thresholds;
     ValueVec tpr{TRY(to_fraction(py_int(0)))}, fpr{TRY(to_fraction(py_int(0)))};
     for (const PyValue& t : TRY(iterate(sweep.tps))) tpr.push_back(TRY(fraction_of(t, P)));
     for (const PyValue& f : TRY(iterate(sweep.fps))) fpr.push_back(TRY(fraction_of(f, N)));
-    // 2. Trapezoids between consecutive points, exactly.
+    // Trapezoids between consecutive points, exactly.
     const PyValue auc = TRY(old_trapezoid_area(fpr, tpr));
     return tidy_result(named_results(
         {{"thresholds", thresholds}, {"fpr", new_list(std::move(fpr))}, {"tpr", new_list(std::move(tpr))}, {"auc", auc}}));
@@ -145,15 +145,15 @@ PyResult old_ml_roc_curve(PyValue y_true, PyValue scores) {
 
 // ---- ml_top_k_accuracy
 PyResult old_ml_top_k_accuracy(PyValue y_true, PyValue S, PyValue k) {
-    // 1-3. Labels, score rows of at least three classes, one row per label.
+    // Labels, score rows of at least three classes, one row per label.
     const PyValue labels = TRY(check_labels("y_true", y_true, 1));
     const PyValue rows = TRY(check_matrix("S", S, 1, 3));
     TRY(check_same_length(labels, rows, "y_true", "the rows of S"));
     const PyValue K = TRY(py_len(TRY(py_getitem(rows, py_int(0)))));
-    // 4. k is judged before any sample.
+    // k is judged before any sample.
     const bool k_in_range = TRY(py_le(py_int(1), k)) && TRY(py_lt(k, K));
     TRY(require(k_in_range, "k must be at least 1 and less than the number of classes"));
-    // 5. Each sample is tested completely before the next: its label, then its row.
+    // Each sample is tested completely before the next: its label, then its row.
     PyValue n_hits = py_int(0);
     const PyValue samples = TRY(zip_list(labels, rows));
     for (const PyValue& sample : TRY(iterate(samples))) {
@@ -177,12 +177,12 @@ PyResult old_ml_top_k_accuracy(PyValue y_true, PyValue S, PyValue k) {
 
 // ---- ml_log_loss_multiclass
 PyResult old_ml_log_loss_multiclass(PyValue y_true, PyValue P) {
-    // 1-3. Class labels, rows of at least two classes, one row per label.
+    // Class labels, rows of at least two classes, one row per label.
     const PyValue labels = TRY(check_labels("y_true", y_true, 1));
     const PyValue rows = TRY(check_matrix("P", P, 1, 2));
     TRY(check_same_length(labels, rows, "y_true", "the rows of P"));
     const PyValue K = TRY(py_len(TRY(py_getitem(rows, py_int(0)))));
-    // 4. Each sample passes all its tests before the next is looked at.
+    // Each sample passes all its tests before the next is looked at.
     ValueVec logs;
     const PyValue tolerance = py_float(1e-9);
     for (const PyValue& sample : TRY(iterate(TRY(zip_list(labels, rows))))) {
@@ -197,7 +197,7 @@ PyResult old_ml_log_loss_multiclass(PyValue y_true, PyValue P) {
         TRY(require(TRY(py_lt(py_int(0), q)), "the probability of the true class must be positive"));
         logs.push_back(TRY(math_function("log", q)));
     }
-    // 5. The mean in nats; its exponential overflows (kind Overflow) past about 709.78.
+    // The mean in nats; its exponential overflows (kind Overflow) past about 709.78.
     const PyValue loss = TRY(mean_negative_log(std::move(logs), TRY(py_len(labels))));
     const PyValue perplexity = TRY(math_function("exp", loss));
     return tidy_result(named_results({{"log_loss", loss}, {"perplexity", perplexity}}));
@@ -205,12 +205,12 @@ PyResult old_ml_log_loss_multiclass(PyValue y_true, PyValue P) {
 
 // ---- ml_average_precision
 PyResult old_ml_average_precision(PyValue y_true, PyValue scores) {
-    // 1-4. 0/1 labels with at least one positive, finite scores, one length.
+    // 0/1 labels with at least one positive, finite scores, one length.
     const auto [labels, checked_scores] = TRY(check_scored_labels(y_true, scores, "scores"));
     const PyValue positives = TRY(py_sum(labels));
     TRY(require(TRY(py_lt(py_int(0), positives)), "average precision needs at least one positive sample"));
 
-    // 5-6. Precision and recall at each distinct threshold, highest first.
+    // Precision and recall at each distinct threshold, highest first.
     const ThresholdSweep sweep = TRY(old_threshold_sweep(labels, checked_scores));
     const ValueVec& tps = sweep.tps.list().items;
     const ValueVec& fps = sweep.fps.list().items;
@@ -220,7 +220,7 @@ PyResult old_ml_average_precision(PyValue y_true, PyValue scores) {
         recall.push_back(TRY(fraction_of(tps[i], positives)));
     }
 
-    // 7. Each threshold's own precision weighs the recall it adds; no interpolation.
+    // Each threshold's own precision weighs the recall it adds; no interpolation.
     PyValue average_precision = py_int(0);
     PyValue previous_recall = py_int(0);
     for (std::size_t i = 0; i < recall.size(); ++i) {
@@ -229,7 +229,7 @@ PyResult old_ml_average_precision(PyValue y_true, PyValue scores) {
         previous_recall = recall[i];
     }
 
-    // 8-9. Trapezoids under the curve that starts at (recall 0, precision 1).
+    // Trapezoids under the curve that starts at (recall 0, precision 1).
     ValueVec r{new_fraction(mpq_class(0))}, c{new_fraction(mpq_class(1))};
     r.insert(r.end(), recall.begin(), recall.end());
     c.insert(c.end(), precision.begin(), precision.end());
@@ -248,7 +248,7 @@ PyResult old_ml_expected_calibration_error(PyValue y_true, PyValue p, PyValue n_
     TRY(require(TRY(all_probabilities(probabilities)), "probabilities must lie between 0 and 1"));
     const bool bins_in_range = TRY(py_le(py_int(1), n_bins)) && TRY(py_le(n_bins, py_int(100)));
     TRY(require(bins_in_range, "n_bins must be between 1 and 100"));
-    // 1. Bin b = min(floor(x n_bins), n_bins - 1) of the exact x: an edge goes to the upper bin.
+    // Bin b = min(floor(x n_bins), n_bins - 1) of the exact x: an edge goes to the upper bin.
     const PyValue bins = new_dict({});
     const PyValue last_bin = TRY(py_sub(n_bins, py_int(1)));
     for (const PyValue& sample : TRY(iterate(TRY(zip_list(labels, probabilities))))) {
@@ -260,7 +260,7 @@ PyResult old_ml_expected_calibration_error(PyValue y_true, PyValue p, PyValue n_
         const PyValue members = TRY(call(bins, "setdefault", {b, new_list({})}));
         TRY(call(members, "append", {new_tuple({y, x})}));
     }
-    // 2. Per non-empty bin, in ascending order: its weight and |accuracy - confidence|.
+    // Per non-empty bin, in ascending order: its weight and |accuracy - confidence|.
     const PyValue N = TRY(py_len(labels));
     ValueVec weighted_gaps, gaps;
     for (const PyValue& bin : TRY(iterate(TRY(py_sorted(TRY(call(bins, "items", {})), false))))) {
@@ -278,7 +278,7 @@ PyResult old_ml_expected_calibration_error(PyValue y_true, PyValue p, PyValue n_
         weighted_gaps.push_back(TRY(py_mul(weight, gap)));
         gaps.push_back(gap);
     }
-    // 3. ECE is the weighted sum of the gaps, MCE the largest gap.
+    // ECE is the weighted sum of the gaps, MCE the largest gap.
     const PyValue n_nonempty_bins = py_int(std::int64_t(gaps.size()));
     const PyValue ece = TRY(py_sum(new_list(std::move(weighted_gaps))));
     const PyValue gap_list = new_list(std::move(gaps));
@@ -288,13 +288,13 @@ PyResult old_ml_expected_calibration_error(PyValue y_true, PyValue p, PyValue n_
 
 // ---- ml_brier_score
 PyResult old_ml_brier_score(PyValue y_true, PyValue p) {
-    // 1-3. 0/1 labels and finite probabilities, of one length.
+    // 0/1 labels and finite probabilities, of one length.
     const auto [labels, probabilities] = TRY(check_scored_labels(y_true, p, "p"));
 
-    // 4. Every comparison is made before any is judged.
+    // Every comparison is made before any is judged.
     TRY(require(TRY(all_probabilities(probabilities)), "every probability must lie between 0 and 1"));
 
-    // 5-6. The exact mean of the squared differences.
+    // The exact mean of the squared differences.
     const PyValue pairs[] = {labels, probabilities};
     ValueVec squares;
     for (const PyValue& pair : TRY(iterate(TRY(py_zip(pairs))))) {

@@ -59,7 +59,8 @@ TEST(Pooling, RefusesWindowsThatDoNotFit) {
 TEST(Pooling, BoundsTheExactWork) {
     expect_cases({
         {"one column over", [] { return ml_pooling(filled(29, 60, 1), I(10), I(1)); },
-         value_error_text("the request would need more than the limit of 200,000 window values")},
+         value_error_text(
+             "the request would need more than the limit of 200,000 window values, counted once for each of the two maps")},
     });
     const PyValue at_limit = ml_pooling(filled(29, 59, 0.25), I(10), I(1)).value();
     const PyValue avg = qn::py_getitem(at_limit, S("avg_pool")).value();
