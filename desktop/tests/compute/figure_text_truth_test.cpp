@@ -68,15 +68,6 @@ bool runs_through(const Segment& s, const Box& b) {
     return true;
 }
 
-// Sweeps over class labels whose several lines leave no room at all for the marker's text; they
-// go once such sweeps are drawn as points without joining lines.
-const std::set<std::string> kCrowdedLabelSweeps = {
-    "ml_multiclass_confusion_matrix form 2 ml-multiclass-confusion-matrix-live-1",
-    "ml_mutual_information_labels form 2 ml-mutual-information-labels-live-1",
-    "ml_mutual_information_labels form 2 ml-mutual-information-labels-live-3",
-    "ml_top_k_accuracy form 2 ml-top-k-accuracy-live-2",
-};
-
 TEST(FigureTextTruth, NoSeriesLineRunsThroughAText) {
     std::vector<std::string> faults;
     std::size_t lines = 0;
@@ -92,8 +83,7 @@ TEST(FigureTextTruth, NoSeriesLineRunsThroughAText) {
                 if (clipped) b = {std::max(b.x0, 96.0), std::max(b.y0, 44.0), std::min(b.x1, 504.0), std::min(b.y1, 278.0)};
                 if (b.x0 >= b.x1 || b.y0 >= b.y1) continue;
                 if (std::any_of(segments.begin(), segments.end(), [&](const Segment& s) { return runs_through(s, b); }))
-                    if (!kCrowdedLabelSweeps.contains(f.where + " " + fig.slug))
-                        faults.push_back(f.where + " " + fig.slug + ": a line runs through \"" + t.text + "\"");
+                    faults.push_back(f.where + " " + fig.slug + ": a line runs through \"" + t.text + "\"");
             }
         }
     EXPECT_GT(lines, 50u);

@@ -175,7 +175,10 @@ std::size_t longest_naming_run(const Procedure& p, std::span<const QuestionToken
     std::size_t best = 0;
     // The name whole or a leading run of it ("ROC curve" of "ROC curve points").
     const std::vector<std::string> name = phrase_terms(p.name);
-    for (std::size_t k = name.size(); k > 0 && best == 0; --k) best = longest(std::span(name).first(k));
+    // A part that ends on a word like "with" names nothing yet ("cross-entropy with" of
+    // "Cross-entropy with label smoothing").
+    for (std::size_t k = name.size(); k > 0 && best == 0; --k)
+        if (k == name.size() || !is_stop_word(name[k - 1])) best = longest(std::span(name).first(k));
     for (const std::string& keyword : p.keywords) best = std::max(best, longest(phrase_terms(keyword)));
     if (!with_outputs) return best;
     for (const OutputSpec& out : p.outputs)
