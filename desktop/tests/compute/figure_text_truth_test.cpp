@@ -6,7 +6,6 @@
 #include <cctype>
 #include <optional>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
