@@ -63,8 +63,15 @@ ask_in_box() {
 launch() {
     "$PROG" "$@" &
     PID=$!
-    WID=$(timeout 10 xdotool search --sync --onlyvisible --name "$TITLE" | head -1)
-    [ -n "$WID" ] || fail "no window within 10 s for $*"
+    # Polled rather than --sync: on a loaded machine the first map can take long, and a search
+    # that meets a window being torn down ends with an X error instead of waiting on.
+    local deadline=$((SECONDS + 30))
+    WID=
+    while [ -z "$WID" ] && [ $SECONDS -lt $deadline ]; do
+        WID=$(xdotool search --onlyvisible --name "$TITLE" 2>/dev/null | head -1)
+        [ -n "$WID" ] || sleep 0.2
+    done
+    [ -n "$WID" ] || fail "no window within 30 s for $*"
     eval "$(xdotool getwindowgeometry --shell "$WID")"
 }
 
