@@ -1,6 +1,8 @@
 #include "dsml/tidy.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <cmath>
 #include <system_error>
 
@@ -23,7 +25,15 @@ PyResult tidy_items(const ValueVec& items) {
     return new_list(std::move(out));
 }
 
-// The nearest float to x's 12-significant-digit decimal: the text ".12g" writes (to_chars
+// Significant digits a float of magnitude a holds: 12, or fewer below the normal floats, where
+// a value is a whole number of the smallest step and an answer is only as fine as that step.
+int held_digits(double a) {
+    if (a >= std::numeric_limits<double>::min()) return 12;
+    const double steps = a / std::numeric_limits<double>::denorm_min();
+    return std::clamp(int(std::floor(std::log10(steps))), 1, 12);
+}
+
+// The nearest float to x's 12-significant-digit decimal (fewer below the normal floats): the text ".12g" writes (to_chars
 // rounds the exact binary value, ties to even) read back, without boxing either. x finite.
 double twelve_digit_float(double x) {
     static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -49,7 +59,7 @@ double twelve_digit_float(double x) {
         }
     }
     char buf[40];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 11);
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, held_digits(a) - 1);
     double back = x;
     if (ec == std::errc()) std::from_chars(buf, end, back);
     return back;
@@ -83,7 +93,9 @@ PyResult tidy_value(const PyValue& v) {
     // NaN and the infinities pass; anything that is not a real number fails here.
     if (!truthy(TRY(math_function("isfinite", v)))) return v;
     // Read back the 12-digit text: the nearest float to the rounded decimal.
-    const PyValue rounded = TRY(py_float(new_str(TRY(format_value(v, ".12g")))));
+    PyValue rounded = TRY(py_float(new_str(TRY(format_value(v, ".12g")))));
+    if (const double r = rounded.float_value(); r != 0.0 && held_digits(std::fabs(r)) < 12)
+        rounded = qn::py_float(twelve_digit_float(r));
     // An ordinary addition, so it takes its step of the budget like any other.
     return py_add(rounded, qn::py_float(0.0));
 }

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "qn/py/budget.h"
 #include "qn/py/builtins.h"
@@ -35,6 +38,11 @@ TEST(TidyValue, RoundsAndKeepsByKind) {
         {F(2.0000000000001), "float 2.0"},
         {F(1.7976931348623157e308), "float 1.79769313486e+308"},
         {F(5e-324), "float 5e-324"},
+        // below the normal floats only the digits the step size holds are shown
+        {F(744 * 5e-324), "float 3.7e-321"},
+        {F(1.23456789e-315), "float 1.2345679e-315"},
+        {F(5e-309), "float 5e-309"},
+        {F(2.2250738585e-308), "float 2.2250738585e-308"},
         // exact ties go to the even twelfth digit
         {F(1000000000025.0), "float 1000000000020.0"},
         {F(1000000000035.0), "float 1000000000040.0"},
@@ -66,9 +74,14 @@ TEST(TidyValue, RoundsAndKeepsByKind) {
     for (const auto& c : cases) EXPECT_EQ(result_text(tidy_value(c.in)), c.want) << qn::repr(c.in);
 }
 
-// The rounding by text that tidy_value may skip: float, ".12g", float again.
+// The rounding by text that tidy_value may skip: float, ".12g" (fewer digits where a step
+// below the normal floats is coarser than the twelfth digit), float again.
 double rounded_through_text(double x) {
-    return qn::py_float(qn::new_str(qn::format_value(F(x), ".12g").value())).value().float_value();
+    int digits = 12;
+    if (std::fabs(x) < DBL_MIN)
+        digits = std::clamp(int(std::floor(std::log10(std::fabs(x) / 5e-324))), 1, 12);
+    const std::string spec = "." + std::to_string(digits) + "g";
+    return qn::py_float(qn::new_str(qn::format_value(F(x), spec).value())).value().float_value();
 }
 
 std::uint64_t bits(double x) {

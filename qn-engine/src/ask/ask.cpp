@@ -311,7 +311,12 @@ Json ask(const ModelPack& pack, std::string_view question) {
     const auto [start, end] = trim_question(tokens);
     const std::span<const QuestionToken> trimmed = std::span<const QuestionToken>(tokens).subspan(start, end - start);
 
-    const std::vector<DocumentedMatch> matches = documented_matches(*index, trimmed);
+    std::vector<DocumentedMatch> matches = documented_matches(*index, trimmed);
+    if (matches.empty()) {
+        // A documented decimal written as a percentage is the same question.
+        const std::vector<QuestionToken> fractions = percents_as_fractions(trimmed);
+        if (fractions.size() != trimmed.size()) matches = documented_matches(*index, fractions);
+    }
     if (!matches.empty()) return answer_from_forms(pack, matches, tokens);
 
     std::vector<QueryTerm> query;

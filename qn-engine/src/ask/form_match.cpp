@@ -9,6 +9,7 @@
 #include "qn/ask/question_values.h"
 #include "qn/ask/terms.h"
 #include "qn/base/utf8.h"
+#include "qn/engine/number_text.h"
 #include "qn/engine/units.h"
 #include "qn/unicode/unicode.h"
 
@@ -84,6 +85,7 @@ std::optional<InputValue> read_slot(const FormReader& reader, const FormSlot& sl
     const QuestionToken& f = reader.tokens[slot.position];
     const SlotKind& kind = slot.kind;
     if (const auto* k = std::get_if<PlainNumber>(&kind)) {
+        if (k->whole && q.text.ends_with('%')) return std::nullopt;  // "100%" is no count
         if (!k->whole) {
             if (!std::isfinite(q.value)) return std::nullopt;
             return InputValue::number(q.value);
@@ -145,6 +147,21 @@ Json as_si_quantity(const InputValue& read, const CheckContext& check, std::stri
 }
 
 }  // namespace
+
+std::vector<QuestionToken> percents_as_fractions(std::span<const QuestionToken> tokens) {
+    std::vector<QuestionToken> out;
+    out.reserve(tokens.size());
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        out.push_back(tokens[i]);
+        if (tokens[i].kind != TokenKind::Number || !percent_follows(tokens, i)) continue;
+        QuestionToken& t = out.back();
+        t.value = percent_fraction(t.text).value_or(t.value / 100.0);
+        t.text += "%";
+        t.lower = t.text;
+        ++i;
+    }
+    return out;
+}
 
 std::optional<InputPairs> read_with_form(const FormReader& reader, std::span<const QuestionToken> tokens) {
     const std::size_t n = tokens.size();

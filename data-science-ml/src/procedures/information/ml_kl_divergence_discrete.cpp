@@ -47,11 +47,14 @@ PyValue kl_sum_function(const PyValue& u) {
     });
 }
 
-// -sum of a_i ln b_i over paired entries, in nats.
-PyResult cross_entropy_nats(const PyValue& a, const PyValue& b) {
+// -sum of a_i ln b_i over paired entries, in the unit u. The logarithm is converted before the
+// product, so a term below the normal floats is rounded once, not twice.
+PyResult cross_entropy_in(const PyValue& a, const PyValue& b, const PyValue& u) {
     ValueVec terms;
-    for (const PyValue& pair : TRY(kernels::zip_pairs(a, b)))
-        terms.push_back(TRY(py_mul(kernels::first_of(pair), TRY(math_function("log", kernels::second_of(pair))))));
+    for (const PyValue& pair : TRY(kernels::zip_pairs(a, b))) {
+        const PyValue log_b = TRY(py_truediv(TRY(math_function("log", kernels::second_of(pair))), u));
+        terms.push_back(TRY(py_mul(kernels::first_of(pair), log_b)));
+    }
     return py_neg(TRY(py_fsum(new_list(std::move(terms)))));
 }
 
@@ -78,8 +81,8 @@ PyResult ml_kl_divergence_discrete(PyValue p, PyValue q, PyValue unit) {
     const PyValue kl_pq = TRY(kl(pc, qc));
     const PyValue kl_qp = TRY(kl(qc, pc));
     const PyValue js = TRY(py_truediv(TRY(py_add(TRY(kl(pc, m)), TRY(kl(qc, m)))), py_int(2)));
-    const PyValue cross = TRY(py_truediv(TRY(cross_entropy_nats(pc, qc)), u));
-    const PyValue entropy = TRY(py_truediv(TRY(cross_entropy_nats(pc, pc)), u));
+    const PyValue cross = TRY(cross_entropy_in(pc, qc, u));
+    const PyValue entropy = TRY(cross_entropy_in(pc, pc, u));
     return tidy_result(named_results({
         {"kl_pq", kl_pq},
         {"kl_qp", kl_qp},

@@ -18,6 +18,10 @@ namespace qn {
 // value does not read.
 std::optional<InputPairs> read_with_form(const FormReader& reader, std::span<const QuestionToken> tokens);
 
+// The tokens with each number written as a percentage ("20%", "20 percent") made one number
+// token, its value the fraction: a documented question's decimal slot then reads "20%" as 0.2.
+std::vector<QuestionToken> percents_as_fractions(std::span<const QuestionToken> tokens);
+
 // What a check of a form offers to prove one slot with.
 struct CheckContext {
     const std::vector<std::string>& changed;  // the inputs the check changes
