@@ -217,6 +217,8 @@ const CapabilityReading* named_reading(const ModelPack& pack, std::span<const Ca
     // beside a result of the log-softmax named by one word as well.
     using Rank = std::pair<std::size_t, bool>;
     const CapabilityReading* best = nullptr;
+    // The runs of the readings named by an output's name alone, not by their own name.
+    std::vector<std::size_t> by_output_only;
     Rank top{0, false};
     bool tie = false;
     for (const CapabilityReading& r : readings) {
@@ -224,14 +226,21 @@ const CapabilityReading* named_reading(const ModelPack& pack, std::span<const Ca
         if (p == nullptr) continue;
         const Rank n{longest_naming_run(*p, tokens, words, bound), phrase_occurs(phrase_terms(p->name), words)};
         if (n.first == 0) continue;
+        if (!n.second && longest_naming_run(*p, tokens, words, bound, false) < n.first) by_output_only.push_back(n.first);
         if (n > top) best = &r, top = n, tie = false;
         else if (n == top) tie = true;
     }
+    // Another reading named by as long a run of an output's name only: "logsumexp of the
+    // Softmax" is the softmax's, and the log-softmax, named by that result's name alone, must
+    // not answer in its place.
+    const bool won_by_whole_name = top.second && std::find(by_output_only.begin(), by_output_only.end(), top.first) !=
+                                                     by_output_only.end();
     // One word names too little to outweigh the reading's other evidence; the capability's
-    // whole name in one word only picks its reading among the clean ones. A reading named by
-    // an output's name alone is not preferred when it lacks something: the output may be a
-    // by-product ("conditional entropy" of mutual information).
-    if (tie || (top.first < 2 && !(top.second && is_clean(*best)))) return nullptr;
+    // whole name in one word only picks its reading among the clean ones, or keeps out a
+    // reading it won over. A reading named by an output's name alone is not preferred when
+    // it lacks something: the output may be a by-product ("conditional entropy" of mutual
+    // information).
+    if (tie || (top.first < 2 && !(top.second && (is_clean(*best) || won_by_whole_name)))) return nullptr;
     if (!is_clean(*best)) {
         const Procedure* p = find_procedure(pack.procedures, best->key);
         if (longest_naming_run(*p, tokens, words, bound, false) < top.first) return nullptr;
