@@ -190,14 +190,22 @@ Json out_of_scope_reply(const ModelPack& pack, const SearchIndex& index, std::sp
     return reply;
 }
 
-// Whether the reading took one of its capability's required inputs, or the question writes the
-// capability's name, a keyword or an output's name: then the question is about the model.
-bool reads_something(const ModelPack& pack, const CapabilityReading& r, std::span<const RunWord> words) {
+// A choice's value is a word ("sigmoid") that may only name another capability: it reads no
+// data unless counted.
+bool took_a_required_input(const ModelPack& pack, const CapabilityReading& r, bool choices_count = true) {
     const Procedure* p = find_procedure(pack.procedures, r.key);
     if (p == nullptr) return true;
     for (const auto& [symbol, value] : r.inputs)
         for (const InputSpec& in : p->inputs)
-            if (in.required && in.symbol == symbol) return true;
+            if (in.required && in.symbol == symbol && (choices_count || in.type != InputType::Choice)) return true;
+    return false;
+}
+
+// Whether the reading took one of its capability's required inputs, or the question writes the
+// capability's name, a keyword or an output's name: then the question is about the model.
+bool reads_something(const ModelPack& pack, const CapabilityReading& r, std::span<const RunWord> words) {
+    if (took_a_required_input(pack, r)) return true;
+    const Procedure* p = find_procedure(pack.procedures, r.key);
     const std::vector<std::vector<std::string>> phrases = naming_phrases(*p);
     return std::any_of(phrases.begin(), phrases.end(),
                        [&](const std::vector<std::string>& phrase) { return phrase_occurs(phrase, words); });
@@ -274,9 +282,14 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
     if (clean.empty()) {
         // Every reading is looked at: the top one may come from a word that bound nothing
         // ("my fit") while another read the data.
+        // One that read the data comes before one that only shares a word with the question
+        // ("the F1 score, not the precision" of confusion counts).
         const std::vector<RunWord> words = run_words(tokens);
-        const auto about = std::find_if(readings.begin(), readings.end(),
-                                        [&](const CapabilityReading& r) { return reads_something(pack, r, words); });
+        auto about = std::find_if(readings.begin(), readings.end(),
+                                  [&](const CapabilityReading& r) { return took_a_required_input(pack, r, false); });
+        if (about == readings.end())
+            about = std::find_if(readings.begin(), readings.end(),
+                                 [&](const CapabilityReading& r) { return reads_something(pack, r, words); });
         if (about == readings.end()) return out_of_scope_reply(pack, index, candidates, notes);
         return reading_reply(pack, *about, "reader", alternatives_list(pack, other_keys(readings, about->key)));
     }
