@@ -1,20 +1,34 @@
 // How the question reader fares on the public question tables: the share of questions
 // answered right, answered wrong (never acceptable), left needing input, and otherwise
-// refused. A plain program: `ask_rates` prints one line per table.
+// refused. A plain program: `ask_rates` prints one line per table; `ask_rates --rows` also
+// prints each row not answered right, with the capability the reply opened.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "ask_tables.h"
 #include "dsml/model.h"
 #include "qn/ask/ask.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const bool rows_too = argc > 1 && std::strcmp(argv[1], "--rows") == 0;
     const qn::ModelPack& pack = dsml::model_accessor();
     for (const char* table : {"ask_natural", "ask_adversarial"}) {
         const std::vector<dsml::AskRow> rows = dsml::read_ask_table(table);
         int counts[4] = {0, 0, 0, 0};
-        for (const dsml::AskRow& row : rows)
-            ++counts[int(dsml::judge_ask_reply(pack, row, qn::ask(pack, row.question)).verdict)];
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const dsml::AskRow& row = rows[i];
+            const qn::Json reply = qn::ask(pack, row.question);
+            const dsml::AskJudgement j = dsml::judge_ask_reply(pack, row, reply);
+            ++counts[int(j.verdict)];
+            if (!rows_too || j.verdict == dsml::AskVerdict::SolvedRight) continue;
+            const std::string opened(reply["capability"].as_string().value_or("-"));
+            std::printf("%s:%zu %s %s %s expected %s %s | %s\n", table, i + 1,
+                        opened == row.capability ? "same" : "OTHER",
+                        std::string(reply["outcome"].as_string().value_or("")).c_str(), opened.c_str(),
+                        row.capability.empty() ? "-" : row.capability.c_str(), row.output.empty() ? "-" : row.output.c_str(),
+                        row.question.c_str());
+        }
         const double n = double(rows.size());
         std::printf("%-16s %3zu questions: SOLVED right %5.1f %%, SOLVED wrong %5.1f %%, NEEDS_INPUT %5.1f %%, other %5.1f %%"
                     " (%d / %d / %d / %d)\n",

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -123,6 +124,8 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
     const qn::ModelPack& pack = model_accessor();
     Tally tally;
     std::size_t turn = 0;
+    // ASK_ALL_PHRASINGS set asks every name in all three phrasings: three times the cost.
+    const bool all = std::getenv("ASK_ALL_PHRASINGS") != nullptr;
     for (const qn::Procedure& p : pack.procedures) {
         const std::string inputs = written_with_symbols(example_inputs(p));
         for (const qn::OutputSpec& out : p.outputs) {
@@ -135,8 +138,11 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
                 const std::string phrasings[] = {p.name + " of " + inputs + ": what is the " + name + "?",
                                                  "What is the " + name + " of the " + p.name + " for " + inputs + "?",
                                                  inputs + ". Report the " + name + " of the " + p.name + "."};
-                const std::string& q = phrasings[turn++ % std::size(phrasings)];
-                judge(qn::ask(pack, q), p.key, out.symbol, q, tally);
+                for (std::size_t k = 0; k < std::size(phrasings); ++k) {
+                    if (!all && k != turn % std::size(phrasings)) continue;
+                    judge(qn::ask(pack, phrasings[k]), p.key, out.symbol, phrasings[k], tally);
+                }
+                ++turn;
             }
         }
     }

@@ -190,14 +190,22 @@ Json out_of_scope_reply(const ModelPack& pack, const SearchIndex& index, std::sp
     return reply;
 }
 
-// Whether the reading took one of its capability's required inputs, or the question writes the
-// capability's name, a keyword or an output's name: then the question is about the model.
-bool reads_something(const ModelPack& pack, const CapabilityReading& r, std::span<const RunWord> words) {
+// A choice's value is a word ("sigmoid") that may only name another capability: it reads no
+// data unless counted.
+bool took_a_required_input(const ModelPack& pack, const CapabilityReading& r, bool choices_count = true) {
     const Procedure* p = find_procedure(pack.procedures, r.key);
     if (p == nullptr) return true;
     for (const auto& [symbol, value] : r.inputs)
         for (const InputSpec& in : p->inputs)
-            if (in.required && in.symbol == symbol) return true;
+            if (in.required && in.symbol == symbol && (choices_count || in.type != InputType::Choice)) return true;
+    return false;
+}
+
+// Whether the reading took one of its capability's required inputs, or the question writes the
+// capability's name, a keyword or an output's name: then the question is about the model.
+bool reads_something(const ModelPack& pack, const CapabilityReading& r, std::span<const RunWord> words) {
+    if (took_a_required_input(pack, r)) return true;
+    const Procedure* p = find_procedure(pack.procedures, r.key);
     const std::vector<std::vector<std::string>> phrases = naming_phrases(*p);
     return std::any_of(phrases.begin(), phrases.end(),
                        [&](const std::vector<std::string>& phrase) { return phrase_occurs(phrase, words); });
@@ -217,6 +225,8 @@ const CapabilityReading* named_reading(const ModelPack& pack, std::span<const Ca
     // beside a result of the log-softmax named by one word as well.
     using Rank = std::pair<std::size_t, bool>;
     const CapabilityReading* best = nullptr;
+    // The runs of the readings named by an output's name alone, not by their own name.
+    std::vector<std::size_t> by_output_only;
     Rank top{0, false};
     bool tie = false;
     for (const CapabilityReading& r : readings) {
@@ -224,14 +234,21 @@ const CapabilityReading* named_reading(const ModelPack& pack, std::span<const Ca
         if (p == nullptr) continue;
         const Rank n{longest_naming_run(*p, tokens, words, bound), phrase_occurs(phrase_terms(p->name), words)};
         if (n.first == 0) continue;
+        if (!n.second && longest_naming_run(*p, tokens, words, bound, false) < n.first) by_output_only.push_back(n.first);
         if (n > top) best = &r, top = n, tie = false;
         else if (n == top) tie = true;
     }
+    // Another reading named by as long a run of an output's name only: "logsumexp of the
+    // Softmax" is the softmax's, and the log-softmax, named by that result's name alone, must
+    // not answer in its place.
+    const bool won_by_whole_name = top.second && std::find(by_output_only.begin(), by_output_only.end(), top.first) !=
+                                                     by_output_only.end();
     // One word names too little to outweigh the reading's other evidence; the capability's
-    // whole name in one word only picks its reading among the clean ones. A reading named by
-    // an output's name alone is not preferred when it lacks something: the output may be a
-    // by-product ("conditional entropy" of mutual information).
-    if (tie || (top.first < 2 && !(top.second && is_clean(*best)))) return nullptr;
+    // whole name in one word only picks its reading among the clean ones, or keeps out a
+    // reading it won over. A reading named by an output's name alone is not preferred when
+    // it lacks something: the output may be a by-product ("conditional entropy" of mutual
+    // information).
+    if (tie || (top.first < 2 && !(top.second && (is_clean(*best) || won_by_whole_name)))) return nullptr;
     if (!is_clean(*best)) {
         const Procedure* p = find_procedure(pack.procedures, best->key);
         if (longest_naming_run(*p, tokens, words, bound, false) < top.first) return nullptr;
@@ -265,9 +282,14 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
     if (clean.empty()) {
         // Every reading is looked at: the top one may come from a word that bound nothing
         // ("my fit") while another read the data.
+        // One that read the data comes before one that only shares a word with the question
+        // ("the F1 score, not the precision" of confusion counts).
         const std::vector<RunWord> words = run_words(tokens);
-        const auto about = std::find_if(readings.begin(), readings.end(),
-                                        [&](const CapabilityReading& r) { return reads_something(pack, r, words); });
+        auto about = std::find_if(readings.begin(), readings.end(),
+                                  [&](const CapabilityReading& r) { return took_a_required_input(pack, r, false); });
+        if (about == readings.end())
+            about = std::find_if(readings.begin(), readings.end(),
+                                 [&](const CapabilityReading& r) { return reads_something(pack, r, words); });
         if (about == readings.end()) return out_of_scope_reply(pack, index, candidates, notes);
         return reading_reply(pack, *about, "reader", alternatives_list(pack, other_keys(readings, about->key)));
     }

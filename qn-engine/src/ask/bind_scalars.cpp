@@ -98,6 +98,12 @@ bool top_count(std::span<const QuestionToken> tk, std::size_t at, const InputSpe
     return j > 0 && tk[j - 1].kind == TokenKind::Word && tk[j - 1].lower == "top" && input_terms(input).contains("top");
 }
 
+// "2-D", "3-d": a dimension written into a name ("a 2-D convolution layer"), not a value.
+bool dimension_word(std::span<const QuestionToken> tk, std::size_t at) {
+    return at + 2 < tk.size() && tk[at + 1].text == "-" && !tk[at + 1].after_space && tk[at + 2].lower == "d" &&
+           !tk[at + 2].after_space;
+}
+
 // Far above any score of words around a number, so that the assignment keeps it.
 constexpr float kNamedScore = 1000.0f;
 
@@ -107,7 +113,8 @@ void bind_free_numbers(BindingState& s) {
     const auto& tk = s.tokens;
     std::vector<FreeNumber> numbers;
     for (std::size_t i = 0; i < tk.size(); ++i) {
-        if (tk[i].kind != TokenKind::Number || s.used[i] || (i > 0 && tk[i - 1].text == "^")) continue;
+        if (tk[i].kind != TokenKind::Number || s.used[i] || (i > 0 && tk[i - 1].text == "^") || dimension_word(tk, i))
+            continue;
         FreeNumber num{i, tk[i].value, tk[i].text, percent_follows(tk, i), read_unit_text(tk, i), {}};
         std::size_t skip = num.percent ? 1 : num.unit ? num.unit->token_count : 0;
         if (std::optional<NumberScale> scale = num.percent || num.unit ? std::nullopt : read_number_scale(tk, i)) {

@@ -1,6 +1,7 @@
 #include "qn/ask/question_lexicon.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "qn/ask/terms.h"
 #include "qn/unicode/unicode.h"
@@ -100,9 +101,30 @@ bool starts_with_asking_verb(std::span<const QuestionToken> tokens, const AskedS
            word_in(ASKING_VERBS, tokens[span.start].lower);
 }
 
+namespace {
+
+// "How good is my fit by R^2": the measure after "by", before any value, is what is asked;
+// the words before it say only that a quality is judged.
+std::optional<std::size_t> judged_by(std::span<const QuestionToken> tokens, const AskedSpan& span) {
+    constexpr std::string_view QUALITY_WORDS[] = {"good", "well", "bad", "badly"};
+    if (tokens[span.start].lower != "how" || span.start + 1 >= span.end ||
+        !word_in(QUALITY_WORDS, tokens[span.start + 1].lower))
+        return std::nullopt;
+    for (std::size_t i = span.start + 2; i + 1 < span.end; ++i) {
+        if (tokens[i].kind == TokenKind::Number || tokens[i].kind == TokenKind::List) return std::nullopt;
+        if (tokens[i].kind == TokenKind::Word && tokens[i].lower == "by") return i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 PhraseWords asked_phrase_words(std::span<const QuestionToken> tokens) {
     const AskedSpan span = asked_span(tokens);
-    if (starts_with_asking_verb(tokens, span)) return content_words(tokens, span.start + 1, span.end);
+    if (starts_with_asking_verb(tokens, span)) {
+        if (const std::optional<std::size_t> by = judged_by(tokens, span)) return content_words(tokens, *by + 1, span.end);
+        return content_words(tokens, span.start + 1, span.end);
+    }
     if (tokens.empty() || tokens[0].kind != TokenKind::Word || word_in(OPENING_WORDS, tokens[0].lower)) return {};
     return content_words(tokens, 0, span.end);
 }

@@ -46,6 +46,9 @@ TEST(QuestionLexicon, TheAskedClauseAndItsWords) {
         {"3 values of the kappa", 0, 5, {}},
         {"Brier score: y_true = [1]", 0, 6, {"brier", "score"}},
         {"How many classes", 0, 3, {"classes"}},
+        // A quality judged by a measure asks for the measure, unless a value comes first.
+        {"How good is my fit by R^2?", 0, 9, {"r"}},
+        {"How well does x = 2 do by accuracy?", 0, 9, {"well"}},
         {"", 0, 0, {}},
     };
     for (const Case& c : cases) {

@@ -35,9 +35,9 @@ const PhrasingCase kRegressionPhrasings[] = {
     {"Mean absolute percentage error: y_true = [4, 5], y_pred = [5, 5]", "ml_mape", "SOLVED", "mape",
      R"({"y_true":[4,5],"y_pred":[5,5]})", 0.125},
     // Not the mean absolute percentage error, whose name holds every word asked but one: the
-    // regression metrics' "mean absolute error" is asked whole, and "percentage" is not said: refused.
-    {"What is the mean absolute error of y_true = [3, -0.5, 2, 7] and y_pred = [2.5, 0, 2, 8]?", "ml_mape",
-     "NEEDS_INPUT", "", "", 0},
+    // regression metrics' "mean absolute error" is asked whole, and "percentage" is not said.
+    {"What is the mean absolute error of y_true = [3, -0.5, 2, 7] and y_pred = [2.5, 0, 2, 8]?",
+     "ml_regression_metrics", "SOLVED", "mae", R"({"y_true":[3,-0.5,2,7],"y_pred":[2.5,0,2,8]})", 0.5},
 };
 
 TEST(Phrasings, RegressionMetrics) { expect_phrasings(kRegressionPhrasings); }
