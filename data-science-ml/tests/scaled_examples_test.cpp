@@ -63,6 +63,13 @@ const Scaling kScalings[] = {
     {"ml_tweedie_deviance", {{"y_true", 1}, {"y_pred", 1}}, {{"deviance", 1}}},
     {"ml_logistic_regression_predict", {{"w", -1}, {"X", 1}}, {{"probabilities", 0}, {"classes", 0}, {"logits", 0}}},
     {"ml_softmax_temperature", {{"z", 1}, {"T", 1}}, {{"probabilities", 0}, {"entropy", 0}}},
+    {"ml_calinski_harabasz_index", {{"X", 1}}, {{"calinski_harabasz", 0}, {"between", 2}, {"within", 2}}},
+    {"ml_kmeans", {{"X", 1}, {"C", 1}}, {{"centroids", 1}, {"labels", 0}, {"inertia", 2}}},
+    {"ml_kmeans_step", {{"X", 1}, {"C", 1}}, {{"labels", 0}, {"new_centroids", 1}, {"inertia", 2}}},
+    {"ml_loocv_linear_regression", {{"X", 1}, {"y", 1}}, {{"press", 2}, {"loocv_mse", 2}}},
+    {"ml_kfold_cv_linear_regression", {{"X", 1}, {"y", 1}}, {{"fold_mse", 2}, {"mean_mse", 2}}},
+    {"ml_mse_gradient", {{"X", 1}, {"y", 1}, {"b", 1}}, {{"loss", 2}, {"grad_w", 2}, {"grad_b", 1}}},
+    {"ml_bias_variance_decomposition", {{"P", 1}, {"f", 1}}, {{"bias_squared", 2}, {"variance", 2}, {"expected_mse", 2}}},
 };
 
 constexpr int kFirst = -1000, kLast = 1000, kStep = 37;
@@ -149,7 +156,7 @@ TEST(ScaledExamples, RightOrRefusedAtEveryScale) {
         for (int k = kFirst; k <= kLast; k += kStep) {
             SCOPED_TRACE("k = " + std::to_string(k));
             Json inputs = example;
-            bool normal = true, exact = true;
+            bool normal = true, exact = true, outputs_normal = true;
             for (const auto& [symbol, degree] : s.inputs) {
                 const auto v = scaled_input(example[symbol], degree * k, normal);
                 if (!v) exact = false;
@@ -163,9 +170,10 @@ TEST(ScaledExamples, RightOrRefusedAtEveryScale) {
             for (const auto& [name, numbers] : base.values)
                 for (double x : numbers) {
                     const double y = std::ldexp(x, s.outputs.at(name) * k);
-                    normal = normal && (x == 0.0 || (y != 0.0 && normal_or_zero(y)));
+                    outputs_normal = outputs_normal && (x == 0.0 || (y != 0.0 && normal_or_zero(y)));
                     want[name].push_back(y);
                 }
+            normal = normal && outputs_normal;
             Reply got = reply_to(s.key, inputs);
             if (got.outcome != "SOLVED") {
                 EXPECT_FALSE(normal) << got.outcome << " " << got.message;
@@ -176,6 +184,8 @@ TEST(ScaledExamples, RightOrRefusedAtEveryScale) {
                 continue;
             }
             ++answered;
+            // A nonzero output with no normal float would show 0.0 or a subnormal's few digits.
+            EXPECT_TRUE(outputs_normal) << "SOLVED though an output has no normal float";
             for (const auto& [name, w] : want) {
                 const std::vector<double>& g = got.values[name];
                 ASSERT_EQ(g.size(), w.size()) << name;

@@ -1,6 +1,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
 #include "dsml/tidy.h"
+#include "kernels/range_scaling.h"
 #include "procedures/classical.h"
 #include "procedures/classical/centroid_floats.h"
 #include "procedures/named_results.h"
@@ -23,7 +24,7 @@ PyResult ml_kmeans(PyValue X, PyValue C) {
         auto [next, inertia] = TRY(kmeans_assign(P, centroids));
         if (value_eq(next, labels))
             return tidy_result(named_results(
-                {{"centroids", TRY(centroid_floats(centroids))}, {"labels", next}, {"inertia", inertia}}));
+                {{"centroids", TRY(centroid_floats(centroids))}, {"labels", next}, {"inertia", TRY(kernels::normal_or_refused(inertia, "X"))}}));
         labels = std::move(next);
     }
     return value_error("k-means did not converge in 100 iterations");

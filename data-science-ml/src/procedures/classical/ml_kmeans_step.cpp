@@ -1,5 +1,6 @@
 #include "dsml/kernels/classical.h"
 #include "dsml/tidy.h"
+#include "kernels/range_scaling.h"
 #include "procedures/classical.h"
 #include "procedures/classical/centroid_floats.h"
 #include "procedures/named_results.h"
@@ -16,7 +17,7 @@ PyResult ml_kmeans_step(PyValue X, PyValue C) {
     const PyValue updated = TRY(kmeans_update(P, labels, TRY(py_len(centroids))));
     // The inertia stays measured to the given centroids, not to the moved ones.
     return tidy_result(named_results(
-        {{"labels", labels}, {"new_centroids", TRY(centroid_floats(updated))}, {"inertia", inertia}}));
+        {{"labels", labels}, {"new_centroids", TRY(centroid_floats(updated))}, {"inertia", TRY(kernels::normal_or_refused(inertia, "X"))}}));
 }
 
 }  // namespace dsml

@@ -4,6 +4,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/cluster_points.h"
 #include "dsml/tidy.h"
+#include "kernels/range_scaling.h"
 #include "kernels/scaled_rows.h"
 #include "kernels/step_budget.h"
 #include "procedures/clustering.h"
@@ -73,6 +74,9 @@ PyResult ml_calinski_harabasz_index(PyValue X, PyValue labels) {
     const PyValue within = squares_value(W, x.shift);
     // B / W scaled by (n - K) / (K - 1).
     TRY(require(TRY(py_lt(py_int(0), within)), "the within-cluster dispersion is 0"));
+    // The two dispersions scale as squares of the points; their ratio, exact, does not.
+    TRY(kernels::normal_or_refused(between, "X"));
+    TRY(kernels::normal_or_refused(within, "X"));
     const std::int64_t k = std::int64_t(clusters.size());
     const std::array<PyValue, 2> scale{py_int(std::int64_t(n) - k), py_int(k - 1)};
     const PyValue ch = TRY(py_mul(TRY(py_truediv(between, within)), TRY(py_fraction(scale))));

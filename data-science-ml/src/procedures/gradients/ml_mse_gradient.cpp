@@ -1,5 +1,6 @@
 #include "dsml/kernels/linear_model.h"
 #include "dsml/tidy.h"
+#include "kernels/range_scaling.h"
 #include "procedures/gradients.h"
 #include "procedures/named_results.h"
 
@@ -10,7 +11,11 @@ using namespace qn;
 PyResult ml_mse_gradient(PyValue X, PyValue y, PyValue w, PyValue b) {
     const LinearModelInputs in = TRY(check_linear_model(X, y, w, b));
     const MseGradient g = TRY(linear_mse_gradient(in.X, in.y, in.w, b));
-    return tidy_result(named_results({{"loss", g.loss}, {"grad_w", g.grad_w}, {"grad_b", g.grad_b}}));
+    // The residuals are measured against y; the weights' gradient is also scaled by X.
+    const PyValue loss = TRY(kernels::normal_or_refused(g.loss, "y"));
+    const PyValue grad_b = TRY(kernels::normal_or_refused(g.grad_b, "y"));
+    const PyValue grad_w = TRY(kernels::normal_or_refused(g.grad_w, "X"));
+    return tidy_result(named_results({{"loss", loss}, {"grad_w", grad_w}, {"grad_b", grad_b}}));
 }
 
 }  // namespace dsml

@@ -3,6 +3,7 @@
 #include "dsml/kernels/linear_model.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
+#include "kernels/range_scaling.h"
 #include "kernels/scaled_rows.h"
 #include "kernels/step_budget.h"
 #include "procedures/linear.h"
@@ -77,7 +78,10 @@ PyResult ml_ridge_regression(PyValue X, PyValue y, PyValue alpha) {
     mpq_class b = ybar;
     for (std::size_t j = 0; j < d; ++j) b -= scaled_over(s[j], m.x_exponent, n) * weights[j];
     const mpq_class train_mse = mean_square(exact_residuals(m, weights, b));
-    return tidy_result(named_results({{"w", w}, {"b", new_fraction(b)}, {"train_mse", new_fraction(train_mse)}}));
+    // Fitted values scale with y: a weight, the intercept or the error without a normal float refuses.
+    const auto checked = [](const PyValue& v) { return kernels::normal_or_refused(v, "y"); };
+    return tidy_result(named_results(
+        {{"w", TRY(checked(w))}, {"b", TRY(checked(new_fraction(b)))}, {"train_mse", TRY(checked(new_fraction(train_mse)))}}));
 }
 
 }  // namespace dsml

@@ -4,6 +4,7 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
+#include "kernels/range_scaling.h"
 #include "kernels/scaled_rows.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
@@ -65,9 +66,11 @@ PyResult ml_bias_variance_decomposition(PyValue P, PyValue f) {
     // Per point: the column sum and mean, the bias term, then a subtraction and an addition
     // per model for each spread; the divisions per point and over the points.
     TRY(kernels::take_steps(k * (5 * m + 8) + 3));
-    return tidy_result(named_results({{"bias_squared", scaled_ratio(bias, shift, points * models * models)},
-                                      {"variance", scaled_ratio(spread, shift, points * models * models * models)},
-                                      {"expected_mse", scaled_ratio(error, shift, points * models)}}));
+    // All three scale as squares of the predictions.
+    const auto checked = [](const PyValue& v) { return kernels::normal_or_refused(v, "P"); };
+    return tidy_result(named_results({{"bias_squared", TRY(checked(scaled_ratio(bias, shift, points * models * models)))},
+                                      {"variance", TRY(checked(scaled_ratio(spread, shift, points * models * models * models)))},
+                                      {"expected_mse", TRY(checked(scaled_ratio(error, shift, points * models)))}}));
 }
 
 }  // namespace dsml

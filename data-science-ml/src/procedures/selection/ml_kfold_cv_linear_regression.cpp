@@ -2,6 +2,7 @@
 #include "dsml/kernels/least_squares.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
+#include "kernels/range_scaling.h"
 #include "kernels/selection/exact_sum.h"
 #include "kernels/selection/fit_error.h"
 #include "procedures/named_results.h"
@@ -72,7 +73,9 @@ PyResult ml_kfold_cv_linear_regression(PyValue X, PyValue y, PyValue k) {
     for (const PyValue& e : fold_mse) errors.push_back(e.frac());
     const PyValue folds = new_list(std::move(fold_mse));
     const PyValue mean_mse = TRY(py_truediv(new_fraction(TRY(kernels::exact_sum(std::move(errors)))), k));
-    return tidy_result(named_results({{"fold_mse", folds}, {"mean_mse", mean_mse}}));
+    // Squared errors scale with y (scaling X as well leaves each fold's fit's errors).
+    return tidy_result(named_results({{"fold_mse", TRY(kernels::normal_or_refused(folds, "y"))},
+                                      {"mean_mse", TRY(kernels::normal_or_refused(mean_mse, "y"))}}));
 }
 
 }  // namespace dsml

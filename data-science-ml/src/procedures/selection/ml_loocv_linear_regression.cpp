@@ -5,6 +5,7 @@
 #include "dsml/kernels/least_squares.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
+#include "kernels/range_scaling.h"
 #include "kernels/scaled_rows.h"
 #include "kernels/selection/exact_sum.h"
 #include "kernels/selection/fit_error.h"
@@ -97,7 +98,9 @@ PyResult ml_loocv_linear_regression(PyValue X, PyValue y) {
     const PyValue press = new_fraction(TRY(kernels::exact_sum(std::move(terms))));
 
     const PyValue loocv_mse = TRY(py_truediv(press, py_int(n)));
-    return tidy_result(named_results({{"press", press}, {"loocv_mse", loocv_mse}}));
+    // Squared errors scale with y (scaling X as well leaves the leverages).
+    return tidy_result(named_results({{"press", TRY(kernels::normal_or_refused(press, "y"))},
+                                      {"loocv_mse", TRY(kernels::normal_or_refused(loocv_mse, "y"))}}));
 }
 
 }  // namespace dsml

@@ -57,6 +57,14 @@ TEST(Kmeans, IterationsAndRefusals) {
          value_error_text("a point is exactly equidistant from two centroids (the assignment is ambiguous)")},
         {"one centroid", [] { return ml_kmeans(Fm({{0}, {1}}), Fm({{0}})); },
          value_error_text("need at least 2 centroids and no more centroids than points")},
+        // the inertia scales as the points' squares: near 1e300 it is shown, near 1e400 or
+        // 1e-400 it has no float
+        {"points near 1e150", [] { return ml_kmeans(Fm({{0}, {1e150}, {5e150}, {6e150}}), Fm({{0}, {6e150}})); },
+         dict_of("'centroids': [[5e+149], [5.5e+150]], 'labels': [0, 0, 1, 1], 'inertia': 1e+300")},
+        {"points near 1e200", [] { return ml_kmeans(Fm({{0}, {1e200}, {5e200}, {6e200}}), Fm({{0}, {6e200}})); },
+         value_error_text("X is outside the range this computation handles")},
+        {"points near 1e-200", [] { return ml_kmeans(Fm({{0}, {1e-200}, {5e-200}, {6e-200}}), Fm({{0}, {6e-200}})); },
+         value_error_text("X is outside the range this computation handles")},
     });
 }
 

@@ -31,6 +31,10 @@ TEST(RidgeRegression, ExactSolutions) {
          "dict {'w': [-0.2, 0.2, -0.2], 'b': 1.8, 'train_mse': 0.04}"},
         {"a perfect fit", [] { return ml_ridge_regression(Fm({{0}, {1}, {2}}), Fl({1, 3, 5}), F(0)); },
          "dict {'w': [2.0], 'b': 1.0, 'train_mse': 0.0}"},
+        // w and b near 1e-160 have floats; the training error, near 3.5e-322, has none
+        {"targets near 1e-160",
+         [] { return ml_ridge_regression(Fm({{1}, {2}, {3}, {4}, {5}}), Fl({1.2e-160, 1.9e-160, 3.1e-160, 3.9e-160, 5.2e-160}), F(1)); },
+         value_error_text("y is outside the range this computation handles")},
         {"one row", [] { return ml_ridge_regression(Fm({{1}}), Fl({1}), F(1)); }, value_error_text("X needs at least 2 rows")},
         {"ragged X before y", [] { return ml_ridge_regression(L({Fl({1, 2}), Fl({3})}), S("y"), F(1)); },
          value_error_text("X must be rectangular")},

@@ -12,6 +12,8 @@ namespace dsml::test {
 
 inline PyValue worked_features() { return qn::new_list({Fl({1}), Fl({2}), Fl({3}), Fl({4}), Fl({5}), Fl({6})}); }
 inline PyValue worked_targets() { return Fl({1.1, 1.9, 3.2, 3.9, 5.1, 5.8}); }
+// The same targets, each times s as a float.
+inline PyValue targets_times(double s) { return Fl({1.1 * s, 1.9 * s, 3.2 * s, 3.9 * s, 5.1 * s, 5.8 * s}); }
 
 // n rows of d features, distinct enough that every training set has full rank, with targets.
 inline std::string cv_request(const char* key, int n, int d, int k) {

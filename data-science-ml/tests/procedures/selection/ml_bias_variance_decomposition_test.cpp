@@ -25,6 +25,17 @@ TEST(BiasVarianceDecomposition, SplitsTheExpectedError) {
          [] { return ml_bias_variance_decomposition(Fm({{3}, {5}}), Fl({1})); }, terms("9.0", "1.0", "10.0")},
         {"all models right", [] { return ml_bias_variance_decomposition(Fm({{1, 2}, {1, 2}}), Fl({1, 2})); },
          terms("0.0", "0.0", "0.0")},
+        // the terms scale as squares: near 1e300 they are shown, near 1e400 or 1e-400 they
+        // have no float
+        {"the worked example near 1e150",
+         [] { return ml_bias_variance_decomposition(Fm({{1e150, 2e150}, {3e150, 2.5e150}, {2e150, 3.5e150}}), Fl({1.5e150, 2.5e150})); },
+         terms("1.38888888889e+299", "5.27777777778e+299", "6.66666666667e+299")},
+        {"the worked example near 1e200",
+         [] { return ml_bias_variance_decomposition(Fm({{1e200, 2e200}, {3e200, 2.5e200}, {2e200, 3.5e200}}), Fl({1.5e200, 2.5e200})); },
+         value_error_text("P is outside the range this computation handles")},
+        {"the worked example near 1e-200",
+         [] { return ml_bias_variance_decomposition(Fm({{1e-200, 2e-200}, {3e-200, 2.5e-200}, {2e-200, 3.5e-200}}), Fl({1.5e-200, 2.5e-200})); },
+         value_error_text("P is outside the range this computation handles")},
     });
 }
 

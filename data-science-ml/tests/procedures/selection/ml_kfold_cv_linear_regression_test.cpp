@@ -35,6 +35,14 @@ TEST(KFoldCvLinearRegression, FitsWithoutEachFold) {
         {"training sets of exactly d + 2 samples",
          [] { return ml_kfold_cv_linear_regression(Fm({{1}, {2}, {3}, {5}, {8}, {13}}), Fl({1, 0, 2, 1, 3, 2}), I(2)); },
          cv("[0.761418853256, 7.83333333333]", "4.29737609329")},
+        // squared errors scale with y alone: near 1e300 they are shown, near 1e400 or 1e-400
+        // they have no float
+        {"the worked example's targets times 1e150", [] { return ml_kfold_cv_linear_regression(kLine, targets_times(1e150), I(3)); },
+         cv("[9.25e+298, 2.43295847751e+298, 1.845e+298]", "4.5093194925e+298")},
+        {"targets times 1e200", [] { return ml_kfold_cv_linear_regression(kLine, targets_times(1e200), I(3)); },
+         value_error_text("y is outside the range this computation handles")},
+        {"targets times 1e-200", [] { return ml_kfold_cv_linear_regression(kLine, targets_times(1e-200), I(3)); },
+         value_error_text("y is outside the range this computation handles")},
     });
 }
 

@@ -32,6 +32,14 @@ TEST(LoocvLinearRegression, LeavesEachSampleOutThroughItsLeverage) {
         {"binary values of 0.1, 0.2, 0.3",
          [] { return ml_loocv_linear_regression(Fm({{0.1}, {0.2}, {0.3}, {0.5}}), Fl({1, 3, 2, 5})); },
          loocv("5.98783694938", "1.49695923734")},
+        // squared errors scale with y alone: near 1e300 they are shown, near 1e400 or 1e-400
+        // they have no float
+        {"the worked example's targets times 1e150", [] { return ml_loocv_linear_regression(kLine, targets_times(1e150)); },
+         loocv("2.10910888993e+299", "3.51518148321e+298")},
+        {"targets times 1e200", [] { return ml_loocv_linear_regression(kLine, targets_times(1e200)); },
+         value_error_text("y is outside the range this computation handles")},
+        {"targets times 1e-200", [] { return ml_loocv_linear_regression(kLine, targets_times(1e-200)); },
+         value_error_text("y is outside the range this computation handles")},
     });
 }
 
