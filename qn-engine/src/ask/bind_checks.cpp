@@ -197,6 +197,17 @@ std::optional<std::string> headline_elsewhere(const BindingState& s, const Outpu
     return std::nullopt;
 }
 
+// Whether the output is the one the capability's name asks for and the question writes that
+// name whole, or one of its keywords.
+bool names_its_output_by_name(const BindingState& s, const OutputSpec& out) {
+    const std::vector<std::string>& own = s.proc.name_outputs;
+    if (std::find(own.begin(), own.end(), out.symbol) == own.end()) return false;
+    const std::vector<RunWord> words = run_words(s.tokens);
+    if (phrase_occurs(phrase_terms(s.proc.name), words)) return true;
+    return std::any_of(s.proc.keywords.begin(), s.proc.keywords.end(),
+                       [&](const std::string& k) { return phrase_occurs(phrase_terms(k), words); });
+}
+
 }  // namespace
 
 void read_asked_output(BindingState& s) {
@@ -238,6 +249,9 @@ void read_asked_output(BindingState& s) {
     if (asked_head && std::find(parts.begin(), parts.end(), *asked_head) != parts.end())
         for (const std::string& part : parts)
             if (part != *asked_head) qualifiers.emplace_back(part, *asked_head);
+    // The capability's name or a keyword written whole asks for its name output, and so says
+    // its qualifier ("k-fold cross-validated MSE" is the mean of the folds' MSEs).
+    if (names_its_output_by_name(s, *out)) return;
     for (const auto& [part, head] : qualifiers)
         if (utf8_length(part) > 2 && !passed_over(part) && !s.question_terms.contains(part) &&
             qualifier_tells_apart(s, *out, head, part)) {
