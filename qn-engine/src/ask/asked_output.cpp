@@ -102,12 +102,18 @@ std::optional<std::string> time_word(std::span<const QuestionToken> tokens) {
 
 bool explains(const TermSet& terms, const std::string& word) { return contains_family(terms, word); }
 
+// Terms read as a phrase of consecutive words, spelt as phrase_runs matches them.
+std::vector<std::string> words_as_phrase(const std::vector<std::string>& terms) {
+    std::string text;
+    for (const std::string& t : terms) text += t + " ";
+    return phrase_terms(text);
+}
+
 // Whether the terms occur side by side, in order, among the name's terms (stop words dropped).
 bool said_in_order(std::string_view name, const std::vector<std::string>& said) {
-    std::vector<std::string> terms;
-    for (std::string& t : add_text_terms(name))
-        if (t.find('-') == std::string::npos) terms.push_back(std::move(t));
-    return std::search(terms.begin(), terms.end(), said.begin(), said.end()) != terms.end();
+    std::vector<RunWord> words = run_words(tokenize_question(name));
+    std::erase_if(words, [](const RunWord& w) { return is_stop_word(w.written) || is_stop_word(w.term); });
+    return phrase_occurs(words_as_phrase(said), words);
 }
 
 // The asked words are the capability's name, and the words the chosen result leaves out are
@@ -147,14 +153,9 @@ bool leaves_out_a_rivals_word(std::span<const std::string> asked, const std::str
     if (at == asked.rend() || std::next(at) == asked.rend()) return false;
     const std::string& before = *std::next(at);
     if (utf8_length(before) <= 2 || is_stop_word(before) || out_terms[chosen].contains(before)) return false;
-    for (std::size_t o = 0; o < p.outputs.size(); ++o) {
-        if (o == chosen) continue;
-        std::vector<std::string> words;
-        for (const QuestionToken& t : tokenize_question(p.outputs[o].meaning))
-            if (t.kind == TokenKind::Word) words.push_back(normalize_term(t.lower));
-        for (std::size_t i = 0; i + 1 < words.size(); ++i)
-            if (words[i] == before && words[i + 1] == head) return true;
-    }
+    const std::vector<std::string> pair = words_as_phrase({before, head});
+    for (std::size_t o = 0; o < p.outputs.size(); ++o)
+        if (o != chosen && phrase_occurs(pair, run_words(tokenize_question(p.outputs[o].meaning)))) return true;
     return false;
 }
 
