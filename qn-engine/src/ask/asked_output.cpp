@@ -15,11 +15,9 @@ namespace {
 // Each asked word normalised, a hyphenated one followed by its pieces; repeats kept.
 std::vector<std::string> asked_terms(std::span<const QuestionToken> tokens) {
     std::vector<std::string> out;
-    for (const std::string& w : asked_words(tokens)) {
-        out.push_back(normalize_term(w));
-        if (w.find('-') == std::string::npos) continue;
-        for (std::string& piece : split_terms(w, '-'))
-            if (!piece.empty()) out.push_back(std::move(piece));
+    for (WordTerms& w : asked_word_terms(tokens)) {
+        out.push_back(std::move(w.term));
+        for (WordTerms::Piece& piece : w.pieces) out.push_back(std::move(piece.term));
     }
     return out;
 }
@@ -67,18 +65,18 @@ std::optional<std::string> asked_by_name(const Procedure& p, std::span<const Que
     term_set_extend(name, add_text_terms(p.name));
     for (const std::string& k : p.keywords) term_set_extend(name, add_text_terms(k));
     std::vector<std::string> asked;
-    for (const std::string& w : asked_words(tokens)) {
-        const std::string t = normalize_term(w);
-        if (is_stop_word(w) || is_stop_word(t) || is_data_set_noun(t) || is_ordinary_word(w)) continue;
+    for (const WordTerms& w : asked_word_terms(tokens)) {
+        const std::string& t = w.term;
+        if (is_stop_word(w.written) || is_stop_word(t) || is_data_set_noun(t) || is_ordinary_word(w.written)) continue;
         if (contains_family(name, t)) {
             asked.push_back(t);
             continue;
         }
-        if (w.find('-') == std::string::npos) return std::nullopt;
-        for (std::string& piece : split_terms(w, '-')) {
-            if (piece.empty() || is_stop_word(piece)) continue;
-            if (!contains_family(name, piece)) return std::nullopt;
-            asked.push_back(std::move(piece));
+        if (w.pieces.empty()) return std::nullopt;
+        for (const WordTerms::Piece& piece : w.pieces) {
+            if (is_stop_word(piece.term)) continue;
+            if (!contains_family(name, piece.term)) return std::nullopt;
+            asked.push_back(piece.term);
         }
     }
     if (asked.empty()) return std::nullopt;
@@ -104,12 +102,18 @@ std::optional<std::string> time_word(std::span<const QuestionToken> tokens) {
 
 bool explains(const TermSet& terms, const std::string& word) { return contains_family(terms, word); }
 
+// Terms read as a phrase of consecutive words, spelt as phrase_runs matches them.
+std::vector<std::string> words_as_phrase(const std::vector<std::string>& terms) {
+    std::string text;
+    for (const std::string& t : terms) text += t + " ";
+    return phrase_terms(text);
+}
+
 // Whether the terms occur side by side, in order, among the name's terms (stop words dropped).
 bool said_in_order(std::string_view name, const std::vector<std::string>& said) {
-    std::vector<std::string> terms;
-    for (std::string& t : add_text_terms(name))
-        if (t.find('-') == std::string::npos) terms.push_back(std::move(t));
-    return std::search(terms.begin(), terms.end(), said.begin(), said.end()) != terms.end();
+    std::vector<RunWord> words = run_words(tokenize_question(name));
+    std::erase_if(words, [](const RunWord& w) { return is_stop_word(w.written) || is_stop_word(w.term); });
+    return phrase_occurs(words_as_phrase(said), words);
 }
 
 // The asked words are the capability's name, and the words the chosen result leaves out are
@@ -122,9 +126,9 @@ bool asks_the_name_instead(const Procedure& p, std::span<const QuestionToken> to
     bool beyond = false, explained = true;
     std::string initials;  // "adjusted mutual information": the primary "ami"
     std::vector<std::string> said;
-    for (const std::string& w : asked_words(tokens)) {
-        if (w.find('-') != std::string::npos) continue;
-        const std::string t = normalize_term(w);
+    for (const WordTerms& w : asked_word_terms(tokens)) {
+        if (!w.pieces.empty()) continue;
+        const std::string& t = w.term;
         if (is_stop_word(t)) continue;
         if (!name.contains(t)) return false;
         said.push_back(t);
@@ -149,35 +153,34 @@ bool leaves_out_a_rivals_word(std::span<const std::string> asked, const std::str
     if (at == asked.rend() || std::next(at) == asked.rend()) return false;
     const std::string& before = *std::next(at);
     if (utf8_length(before) <= 2 || is_stop_word(before) || out_terms[chosen].contains(before)) return false;
-    for (std::size_t o = 0; o < p.outputs.size(); ++o) {
-        if (o == chosen) continue;
-        std::vector<std::string> words;
-        for (const QuestionToken& t : tokenize_question(p.outputs[o].meaning))
-            if (t.kind == TokenKind::Word) words.push_back(normalize_term(t.lower));
-        for (std::size_t i = 0; i + 1 < words.size(); ++i)
-            if (words[i] == before && words[i + 1] == head) return true;
-    }
+    const std::vector<std::string> pair = words_as_phrase({before, head});
+    for (std::size_t o = 0; o < p.outputs.size(); ++o)
+        if (o != chosen && phrase_occurs(pair, run_words(tokenize_question(p.outputs[o].meaning)))) return true;
     return false;
 }
 
-// The whole names of the output (its symbol's words or one of its names) that the said words
-// hold, each as its sorted distinct terms.
-std::vector<std::vector<std::string>> whole_names(const OutputSpec& out, const std::vector<std::string>& said_words) {
-    TermSet said;
-    for (const std::string& t : said_words) term_set_insert(said, t);
+// The names of the output (output_names) written as consecutive words in the marked tokens.
+std::vector<std::vector<std::string>> names_written(const OutputSpec& out, std::span<const RunWord> words,
+                                                    const std::vector<bool>& marked) {
     std::vector<std::vector<std::string>> found;
-    for (std::vector<std::string>& terms : output_whole_names(out))
-        if (std::all_of(terms.begin(), terms.end(), [&](const std::string& t) { return contains_family(said, t); }))
-            found.push_back(std::move(terms));
+    for (std::vector<std::string>& name : output_names(out)) {
+        const std::vector<WordRun> runs = phrase_runs(name, words);
+        if (std::any_of(runs.begin(), runs.end(), [&](const WordRun& run) {
+                return std::all_of(words.begin() + run.start, words.begin() + run.end,
+                                   [&](const RunWord& w) { return marked[w.token]; });
+            }))
+            found.push_back(std::move(name));
+    }
     return found;
 }
 
-// The number of words of the longest whole name of the output that the said words hold, 0 for
+// The number of words of the longest name of the output written in the marked tokens, 0 for
 // none: "mutual information" names I, not the adjusted mutual information, and "log loss in
 // bits" names more than "log loss".
-std::size_t named_length(const OutputSpec& out, const std::vector<std::string>& said) {
+std::size_t named_length(const OutputSpec& out, std::span<const RunWord> words, const std::vector<bool>& marked) {
     std::size_t longest = 0;
-    for (const std::vector<std::string>& terms : whole_names(out, said)) longest = std::max(longest, terms.size());
+    for (const std::vector<std::string>& name : names_written(out, words, marked))
+        longest = std::max(longest, name.size());
     return longest;
 }
 
@@ -186,11 +189,13 @@ std::optional<std::string> by_range_terms(const Procedure& p, const std::vector<
                                           std::span<const QuestionToken> tokens) {
     const AskedSpan span = asked_span(tokens);
     TermSet range;
+    std::vector<bool> in_range(tokens.size(), false);
     for (std::size_t i = span.start; i < span.end; ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
         // A word written before "=" names an input's value ("x = [...]"), not the result.
         if (i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Symbol && tokens[i + 1].text == "=") continue;
-        std::string t = normalize_term(without_apostrophes(tokens[i].lower));
+        in_range[i] = true;
+        std::string t = word_terms(tokens[i].lower).term;
         if (!is_stop_word(t) && !is_data_set_noun(t)) range.insert(std::move(t));
     }
     std::vector<std::pair<std::size_t, std::size_t>> counts;  // (count, output)
@@ -199,10 +204,10 @@ std::optional<std::string> by_range_terms(const Procedure& p, const std::vector<
     if (counts.empty() || counts[0].first == 0) return std::nullopt;
     if (counts.size() == 1 || counts[0].first > counts[1].first) return p.outputs[counts[0].second].symbol;
     // Equal counts: the one of them whose whole name the words say ("H y" is H_y, not H_x_given_y).
-    const std::vector<std::string> said(range.begin(), range.end());
+    const std::vector<RunWord> words = run_words(tokens);
     std::optional<std::size_t> whole;
     for (std::size_t c = 0; c < counts.size() && counts[c].first == counts[0].first; ++c) {
-        if (named_length(p.outputs[counts[c].second], said) == 0) continue;
+        if (named_length(p.outputs[counts[c].second], words, in_range) == 0) continue;
         if (whole) return std::nullopt;
         whole = counts[c].second;
     }
@@ -210,23 +215,30 @@ std::optional<std::string> by_range_terms(const Procedure& p, const std::vector<
     return std::nullopt;
 }
 
-// The words of the asked span before its first value ("the parameters per layer", "the
-// silhouette of each sample for the points"), stop words left out, and so are the words right
-// before the value that name one input ("layer sizes [784, 128, 10]" describes the data).
-std::vector<std::string> words_before_values(const Procedure& p, std::span<const QuestionToken> tokens) {
+// The tokens of the asked span's words before its first value ("the parameters per layer", "the
+// silhouette of each sample for the points"), less the words right before the value that name
+// one input ("layer sizes [784, 128, 10]" describes the data).
+std::vector<std::size_t> tokens_before_values(const Procedure& p, std::span<const QuestionToken> tokens) {
     const AskedSpan span = asked_span(tokens);
-    std::vector<std::string> terms;
+    std::vector<std::size_t> at;
     std::size_t i = span.start;
-    for (; i < span.end && tokens[i].kind == TokenKind::Word; ++i)
-        terms.push_back(normalize_term(without_apostrophes(tokens[i].lower)));
-    if (i < span.end && !terms.empty())
+    for (; i < span.end && tokens[i].kind == TokenKind::Word; ++i) at.push_back(i);
+    auto last_term = [&] { return word_terms(tokens[at.back()].lower).term; };
+    if (i < span.end && !at.empty())
         for (const InputSpec& in : p.inputs) {
             const TermSet named = input_terms(in);
-            if (!named.contains(terms.back())) continue;
-            while (!terms.empty() && named.contains(terms.back())) terms.pop_back();
+            if (!named.contains(last_term())) continue;
+            while (!at.empty() && named.contains(last_term())) at.pop_back();
             break;
         }
-    std::erase_if(terms, [](const std::string& t) { return is_stop_word(t); });
+    return at;
+}
+
+// The terms of those words, stop words left out.
+std::vector<std::string> words_before_values(const Procedure& p, std::span<const QuestionToken> tokens) {
+    std::vector<std::string> terms;
+    for (std::size_t i : tokens_before_values(p, tokens))
+        if (std::string t = word_terms(tokens[i].lower).term; !is_stop_word(t)) terms.push_back(std::move(t));
     return terms;
 }
 
@@ -256,23 +268,23 @@ bool other_tied_output_said(const Procedure& p, std::span<const QuestionToken> t
     return false;
 }
 
-std::vector<std::string> said_before_values(const Procedure& p, std::span<const QuestionToken> tokens) {
-    std::vector<std::string> said = words_before_values(p, tokens);
-    const std::vector<std::string> asked = asked_terms(tokens);
-    said.insert(said.end(), asked.begin(), asked.end());
+// The tokens that may name the asked result: the asked phrase, and the words before the values.
+std::vector<bool> said_tokens(const Procedure& p, std::span<const QuestionToken> tokens) {
+    std::vector<bool> said(tokens.size(), false);
+    for (std::size_t i : tokens_before_values(p, tokens)) said[i] = true;
+    if (const PhraseWords phrase = asked_phrase_words(tokens); !phrase.phrase_words.empty())
+        std::fill(said.begin() + phrase.first_at, said.begin() + phrase.end_at, true);
     return said;
 }
 
-// Whether the question names another output whole, by a longer name than any it says of this
-// one: the bare name's output is then no answer ("silhouette values" are the samples').
+// Whether the question names another output, by a longer name than any it says of this one:
+// the bare name's output is then no answer ("silhouette values" are the samples').
 bool other_named_as_well(const Procedure& p, std::span<const QuestionToken> tokens, std::size_t chosen) {
-    const std::vector<std::string> said = said_before_values(p, tokens);
-    const std::size_t own = named_length(p.outputs[chosen], said);
-    for (std::size_t o = 0; o < p.outputs.size(); ++o) {
-        if (o == chosen) continue;
-        const std::size_t n = named_length(p.outputs[o], said);
-        if (n > own) return true;
-    }
+    const std::vector<RunWord> words = run_words(tokens);
+    const std::vector<bool> said = said_tokens(p, tokens);
+    const std::size_t own = named_length(p.outputs[chosen], words, said);
+    for (std::size_t o = 0; o < p.outputs.size(); ++o)
+        if (o != chosen && named_length(p.outputs[o], words, said) > own) return true;
     return false;
 }
 
@@ -302,7 +314,7 @@ namespace {
 std::optional<std::string> asked_in_phrase(const Procedure& p, std::span<const QuestionToken> tokens) {
     const std::vector<std::string> asked = asked_terms(tokens);
     std::vector<TermSet> out_terms;
-    for (const OutputSpec& out : p.outputs) out_terms.push_back(output_naming_terms(out));
+    for (const OutputSpec& out : p.outputs) out_terms.push_back(output_terms(out));
 
     const std::optional<std::string> head = head_of(asked);
     if (!head) return by_range_terms(p, out_terms, tokens);
@@ -343,12 +355,13 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, std::span<const Q
     }
     if (counted && !asks_several(tokens)) {
         // Or the one tied output that the words before the values name whole ("log loss in bits").
-        const std::vector<std::string> said = said_before_values(p, tokens);
+        const std::vector<RunWord> words = run_words(tokens);
+        const std::vector<bool> said = said_tokens(p, tokens);
         std::optional<std::size_t> whole;
         std::size_t longest = 0;
         bool even = false;
         for (std::size_t o : tied) {
-            const std::size_t n = named_length(p.outputs[o], said);
+            const std::size_t n = named_length(p.outputs[o], words, said);
             if (n > longest) whole = o, longest = n, even = false;
             else if (n > 0 && n == longest) even = true;
         }
@@ -450,7 +463,7 @@ std::optional<std::string> asked_output(const Procedure& p, std::span<const Ques
 
 std::vector<std::vector<std::string>> said_output_names(const Procedure& procedure, const OutputSpec& output,
                                                         std::span<const QuestionToken> tokens) {
-    return whole_names(output, said_before_values(procedure, tokens));
+    return names_written(output, run_words(tokens), said_tokens(procedure, tokens));
 }
 
 }  // namespace qn

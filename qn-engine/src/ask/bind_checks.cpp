@@ -54,17 +54,6 @@ const OutputSpec* output_named(const Procedure& p, const std::optional<std::stri
 
 void extend_terms(TermSet& set, std::string_view text) { term_set_extend(set, add_text_terms(text)); }
 
-// The pieces of a word between hyphens, as written.
-std::vector<std::string> split_words(std::string_view word) {
-    std::vector<std::string> pieces;
-    while (true) {
-        const std::size_t at = word.find('-');
-        pieces.emplace_back(word.substr(0, at));
-        if (at == std::string_view::npos) return pieces;
-        word.remove_prefix(at + 1);
-    }
-}
-
 bool passed_over(const std::string& term) { return is_stop_word(term) || is_data_set_noun(term); }
 
 // Not an asked word: a stop word as written or normalised ("does" normalises to "doe"), a
@@ -109,9 +98,11 @@ bool is_own_symbol(const Procedure& p, const std::string& word) {
 bool qualifier_tells_apart(const BindingState& s, const OutputSpec& target, const std::string& head,
                            const std::string& qualifier) {
     std::vector<std::string> asked;
-    for (const std::string& w : asked_words(s.tokens))
-        for (std::string& t : add_text_terms(w))
-            if (!passed_over(t)) asked.push_back(std::move(t));
+    for (const WordTerms& w : asked_word_terms(s.tokens)) {
+        if (!is_stop_word(w.written) && !passed_over(w.term)) asked.push_back(w.term);
+        for (const WordTerms::Piece& piece : w.pieces)
+            if (!is_stop_word(piece.written) && !passed_over(piece.term)) asked.push_back(piece.term);
+    }
     for (const Procedure& p : s.pack.procedures) {
         const bool own = p.key == s.proc.key;
         const TermSet name = own ? TermSet{} : name_words(p.name);
@@ -119,8 +110,7 @@ bool qualifier_tells_apart(const BindingState& s, const OutputSpec& target, cons
             const OutputSpec& other = p.outputs[o];
             if (own && other.symbol == target.symbol) continue;
             // A formula's words ("exp(log loss)") name no result another question could mean.
-            const TermSet words = own || !meaning_has_formula_signs(other.meaning) ? output_naming_terms(other)
-                                                                                    : output_symbol_and_names(other);
+            const TermSet words = output_terms(other, own || !meaning_has_formula_signs(other.meaning));
             if (words.contains(qualifier)) continue;
             const bool could_mean = own || std::all_of(asked.begin(), asked.end(), [&](const std::string& t) {
                 return words.contains(t) || name.contains(t);
@@ -142,7 +132,7 @@ bool names_bound_input(const BindingState& s, std::size_t i) {
         const std::string symbol = unicode::lower(in.symbol);
         auto names_it = [&](const QuestionToken& t) {
             return t.kind == TokenKind::Word &&
-                   (t.lower == symbol || terms.contains(normalize_term(without_apostrophes(t.lower))));
+                   (t.lower == symbol || terms.contains(word_terms(t.lower).term));
         };
         if (!names_it(tk[i])) continue;
         std::size_t j = i + 1;
@@ -178,7 +168,7 @@ bool is_ranking_word(std::string_view w) {
 // trailing word that names an input followed by its value describes the data instead.
 std::optional<std::string> unsaid_ranking_word(const BindingState& s, const OutputSpec& target) {
     const PhraseWords asked = asked_phrase_words(s.tokens);
-    const TermSet held = output_naming_terms(target);
+    const TermSet held = output_terms(target);
     auto unheld = [&](const std::string& w) { return is_ranking_word(w) && !held.contains(normalize_term(w)); };
     for (const std::string& w : asked.phrase_words)
         if (unheld(w)) return w;
@@ -205,6 +195,17 @@ std::optional<std::string> headline_elsewhere(const BindingState& s, const Outpu
                 return "the question asks for a result that " + e.name + " gives as its own";
         }
     return std::nullopt;
+}
+
+// Whether the output is the one the capability's name asks for and the question writes that
+// name whole, or one of its keywords.
+bool names_its_output_by_name(const BindingState& s, const OutputSpec& out) {
+    const std::vector<std::string>& own = s.proc.name_outputs;
+    if (std::find(own.begin(), own.end(), out.symbol) == own.end()) return false;
+    const std::vector<RunWord> words = run_words(s.tokens);
+    if (phrase_occurs(phrase_terms(s.proc.name), words)) return true;
+    return std::any_of(s.proc.keywords.begin(), s.proc.keywords.end(),
+                       [&](const std::string& k) { return phrase_occurs(phrase_terms(k), words); });
 }
 
 }  // namespace
@@ -248,6 +249,9 @@ void read_asked_output(BindingState& s) {
     if (asked_head && std::find(parts.begin(), parts.end(), *asked_head) != parts.end())
         for (const std::string& part : parts)
             if (part != *asked_head) qualifiers.emplace_back(part, *asked_head);
+    // The capability's name or a keyword written whole asks for its name output, and so says
+    // its qualifier ("k-fold cross-validated MSE" is the mean of the folds' MSEs).
+    if (names_its_output_by_name(s, *out)) return;
     for (const auto& [part, head] : qualifiers)
         if (utf8_length(part) > 2 && !passed_over(part) && !s.question_terms.contains(part) &&
             qualifier_tells_apart(s, *out, head, part)) {
@@ -286,12 +290,9 @@ void check_unknown_words(BindingState& s) {
         }
         if (t.kind != TokenKind::Word) continue;
         const bool abbreviation = is_abbreviation(t.text, false);
-        const std::string written = without_apostrophes(t.lower);
-        const std::vector<std::string> pieces = split_words(written);
-        const std::vector<std::string> parts = split_terms(written, '-');
-        for (std::size_t k = 0; k < parts.size(); ++k) {
-            const std::string& part = parts[k];
-            if (not_asked(pieces[k], part) || utf8_length(part) < 2 || known(part)) continue;
+        for (const WordTerms::Piece& piece : word_terms(t.lower).parts()) {
+            const std::string& part = piece.term;
+            if (not_asked(piece.written, part) || utf8_length(part) < 2 || known(part)) continue;
             auto idf = s.index.idf.find(part);
             const bool telling = idf != s.index.idf.end() && idf->second >= s.idf_floor;
             if (word_in(ARITHMETIC_WORDS, part) || ((abbreviation || telling) && names_model(s.index, part))) {
@@ -391,9 +392,9 @@ void check_same_inputs(BindingState& s) {
         // log-softmax).
         // So does an output of the other with the same symbol that the asked word does not name
         // ("predicted class" is no k-NN regression's predicted value).
-        if (target != nullptr && asked_head && contains_family(output_naming_terms(*target), *asked_head)) {
+        if (target != nullptr && asked_head && contains_family(output_terms(*target), *asked_head)) {
             const OutputSpec* theirs_named = output_named(*other, s.reading.target);
-            if (theirs_named == nullptr || !contains_family(output_naming_terms(*theirs_named), *asked_head)) continue;
+            if (theirs_named == nullptr || !contains_family(output_terms(*theirs_named), *asked_head)) continue;
         }
         // A word that describes the other capability's data too ("centroids" of both k-means
         // readings) tells nothing; a hyphenated word is told by its pieces. Nor does a word that
@@ -402,7 +403,7 @@ void check_same_inputs(BindingState& s) {
         TermSet their_words = theirs;
         for (const InputSpec& in : other->inputs) their_words.merge(input_terms(in));
         for (const OutputSpec& out : other->outputs)
-            for (const std::vector<std::string>& words : output_whole_names(out))
+            for (const std::vector<std::string>& words : output_names(out))
                 if (words.size() == 1) term_set_insert(their_words, words.front());
         std::vector<std::string> differ;
         for (const std::string& t : own)
@@ -428,7 +429,7 @@ void check_asked_phrase(BindingState& s) {
         extend_terms(T, target->meaning);
         term_set_insert(T, normalize_term(unicode::lower(target->symbol)));
     }
-    const TermSet data = data_words(s, target != nullptr ? output_naming_terms(*target) : TermSet{});
+    const TermSet data = data_words(s, target != nullptr ? output_terms(*target) : TermSet{});
     // An asked word of ordinary prose or one that describes the given data asks for nothing.
     auto skipped = [&](const std::string& w) {
         const std::string n = normalize_term(w);
@@ -453,26 +454,19 @@ void check_asked_phrase(BindingState& s) {
     extend_terms(V, s.proc.name);
     extend_terms(V, s.proc.topic);
     for (const std::string& k : s.proc.keywords) extend_terms(V, k);
-    if (target != nullptr) {
-        V.merge(output_terms(*target));
-        term_set_insert(V, normalize_term(unicode::lower(target->symbol)));
-    }
+    if (target != nullptr) V.merge(output_terms(*target));
     for (const std::string& w : W) {
-        const std::string n = normalize_term(w);
+        const WordTerms word = word_terms(w);
+        const std::string& n = word.term;
         if (skipped(w)) continue;
         if (utf8_length(n) < 3 && !is_own_symbol(s.proc, n) && !V.contains(n)) {
             s.doubt(quoted_doubt("the asked quantity is written as the symbol ", n, ""));
             break;
         }
         if (contains_family(V, n)) continue;
-        bool known = w.find('-') != std::string::npos;
-        if (known) {
-            const std::vector<std::string> pieces = split_words(w);
-            for (const std::string& piece : pieces) {
-                const std::string part = normalize_term(piece);
-                if (utf8_length(part) >= 3 && !skipped(piece) && !contains_family(V, part)) known = false;
-            }
-        }
+        bool known = !word.pieces.empty();
+        for (const WordTerms::Piece& piece : word.pieces)
+            if (utf8_length(piece.term) >= 3 && !skipped(piece.written) && !contains_family(V, piece.term)) known = false;
         if (!known) {
             s.doubt(quoted_doubt("the asked ", n, " is not a word of this capability"));
             break;
@@ -482,16 +476,16 @@ void check_asked_phrase(BindingState& s) {
     if (P.empty()) return;
     TermSet V2;
     extend_terms(V2, s.proc.name);
-    for (const OutputSpec& out : s.proc.outputs) V2.merge(output_naming_terms(out));
+    for (const OutputSpec& out : s.proc.outputs) V2.merge(output_terms(out));
     for (const InputSpec& in : s.proc.inputs) extend_terms(V2, in.meaning);
     for (const std::string& k : s.proc.keywords) extend_terms(V2, k);
     for (std::size_t k = 0; k < P.size(); ++k) {
         // A trailing word that names an input followed by its value is no asked result.
         if (names_bound_input(s, asked.complement_at[k])) continue;
         // Only a word that names something of the model can ask for another result.
-        for (const std::string& piece : split_words(P[k])) {
-            const std::string part = normalize_term(piece);
-            if (!part.empty() && !skipped(piece) && !contains_family(V2, part) && names_model(s.index, part)) {
+        for (const WordTerms::Piece& piece : word_terms(P[k]).parts()) {
+            const std::string& part = piece.term;
+            if (!part.empty() && !skipped(piece.written) && !contains_family(V2, part) && names_model(s.index, part)) {
                 s.doubt(quoted_doubt("the question asks about a result of ", part, ", which this capability does not name"));
                 return;
             }

@@ -230,7 +230,12 @@ std::vector<Json> search_capabilities(const SearchIndex& index, std::string_view
     std::string q_key = q;
     std::replace(q_key.begin(), q_key.end(), ' ', '_');
     const std::size_t q_chars = utf8_length(q);
-    const std::vector<std::string> q_terms = whole_name_terms(q);
+    // A name is matched stop words aside: "the r squared" is the name "r squared".
+    auto content_terms = [](std::vector<std::string> terms) {
+        std::erase_if(terms, [](const std::string& t) { return is_stop_word(t); });
+        return terms;
+    };
+    const std::vector<std::string> q_terms = content_terms(phrase_terms(q));
     for (ScoredEntry& s : ranked) {
         const IndexEntry& e = index.entries[s.entry];
         const NameTerms& nt = index.name_terms[s.entry];
@@ -247,7 +252,9 @@ std::vector<Json> search_capabilities(const SearchIndex& index, std::string_view
         }
         if (!q.empty() && q_key == unicode::lower(e.key)) s.score += kKeyMatch;
         // The whole query is a name of what the capability gives ("r squared", "f1").
-        else if (!q_terms.empty() && std::find(e.output_names.begin(), e.output_names.end(), q_terms) != e.output_names.end())
+        else if (!q_terms.empty() &&
+                 std::any_of(e.output_names.begin(), e.output_names.end(),
+                             [&](const std::vector<std::string>& name) { return content_terms(name) == q_terms; }))
             s.score += kOutputNameMatch;
         else if (q_chars >= 3 && unicode::lower(e.name).find(q) != std::string::npos) s.score += kNameContains;
     }

@@ -15,34 +15,13 @@ TermSet input_terms(const InputSpec& input) {
     return set;
 }
 
-std::vector<std::string> whole_name_terms(std::string_view phrase) {
-    std::vector<std::string> terms;
-    for (const QuestionToken& t : tokenize_question(phrase)) {
-        if (t.kind != TokenKind::Word || is_stop_word(t.lower)) continue;
-        std::string term = normalize_term(without_apostrophes(t.lower));
-        if (!is_stop_word(term)) terms.push_back(std::move(term));
-    }
-    sort_strings(terms);
-    dedup_strings(terms);
-    return terms;
-}
-
-std::vector<std::vector<std::string>> output_whole_names(const OutputSpec& output) {
-    std::string symbol = unicode::lower(output.symbol);
-    std::replace(symbol.begin(), symbol.end(), '_', ' ');
-    std::vector<std::vector<std::string>> names;
-    for (const std::string& phrase : output.names)
-        if (std::vector<std::string> terms = whole_name_terms(phrase); !terms.empty()) names.push_back(std::move(terms));
-    if (std::vector<std::string> terms = whole_name_terms(symbol); !terms.empty()) names.push_back(std::move(terms));
-    return names;
-}
-
 namespace {
 
-// A written word's pieces between "-" and "_", as written.
-std::vector<std::string> written_pieces(std::string_view word) {
+// A written word's non-empty pieces between "-" (and "_" unless only hyphens split it), as
+// written, apostrophes removed.
+std::vector<std::string> written_pieces(std::string_view word, bool at_underscores = true) {
     std::string w = without_apostrophes(word);
-    std::replace(w.begin(), w.end(), '_', '-');
+    if (at_underscores) std::replace(w.begin(), w.end(), '_', '-');
     std::vector<std::string> pieces;
     std::string_view rest = w;
     while (true) {
@@ -197,26 +176,33 @@ std::vector<std::vector<std::string>> naming_phrases(const Procedure& p) {
     return phrases;
 }
 
-TermSet output_terms(const OutputSpec& output) {
+TermSet output_terms(const OutputSpec& output, bool with_meaning) {
     TermSet set;
-    term_set_extend(set, add_text_terms(output.meaning));
-    add_split_terms(set, unicode::lower(output.symbol), '_');
+    if (with_meaning) term_set_extend(set, add_text_terms(output.meaning));
+    // The symbol's pieces as they stand ("given" of H_x_given_y is no stop word here), and whole.
+    const std::string symbol = unicode::lower(output.symbol);
+    add_split_terms(set, symbol, '_');
+    term_set_insert(set, normalize_term(symbol));
     for (const std::string& name : output.names) term_set_extend(set, add_text_terms(name));
     return set;
 }
 
-TermSet output_naming_terms(const OutputSpec& output) {
-    TermSet set = output_terms(output);
-    term_set_insert(set, normalize_term(unicode::lower(output.symbol)));
-    return set;
+WordTerms word_terms(std::string_view word) {
+    WordTerms w;
+    w.written = without_apostrophes(word);
+    w.term = normalize_term(w.written);
+    if (w.written.find('-') == std::string::npos) return w;
+    for (std::string& piece : written_pieces(w.written, false)) {
+        std::string term = normalize_term(piece);
+        w.pieces.push_back({std::move(piece), std::move(term)});
+    }
+    return w;
 }
 
-TermSet output_symbol_and_names(const OutputSpec& output) {
-    TermSet set;
-    add_split_terms(set, unicode::lower(output.symbol), '_');
-    for (const std::string& name : output.names) term_set_extend(set, add_text_terms(name));
-    term_set_insert(set, normalize_term(unicode::lower(output.symbol)));
-    return set;
+std::vector<WordTerms> asked_word_terms(std::span<const QuestionToken> tokens) {
+    std::vector<WordTerms> words;
+    for (const std::string& w : asked_words(tokens)) words.push_back(word_terms(w));
+    return words;
 }
 
 bool entry_has_term(std::span<const IndexEntry> entries, std::size_t position, std::string_view term) {

@@ -84,7 +84,7 @@ IndexEntry procedure_entry(const Procedure& p) {
             std::find(p.name_outputs.begin(), p.name_outputs.end(), out.symbol) == p.name_outputs.end())
             continue;
         for (const std::string& text : out.names)
-            if (std::vector<std::string> terms = whole_name_terms(text); !terms.empty())
+            if (std::vector<std::string> terms = phrase_terms(text); !terms.empty())
                 e.output_names.push_back(std::move(terms));
     }
     return e;
@@ -175,7 +175,7 @@ SearchIndex build_search_index(const ModelPack& pack) {
     for (const Procedure& p : pack.procedures) {
         term_set_extend(index.model_terms, add_text_terms(p.name));
         for (const std::string& k : p.keywords) term_set_extend(index.model_terms, add_text_terms(k));
-        for (const OutputSpec& out : p.outputs) index.model_terms.merge(output_naming_terms(out));
+        for (const OutputSpec& out : p.outputs) index.model_terms.merge(output_terms(out));
     }
 
     for (const Procedure& p : pack.procedures) {

@@ -98,7 +98,9 @@ TEST(AskedOutput, ATieGoesToTheBareNameUnlessAnotherOutputsWordIsSaid) {
     const AskedCase cases[] = {
         {"What are the parameters per layer?", "per_layer"},
         {"How many parameters are in the network with layer sizes [4, 2]?", "total"},  // the input's words
-        {"What are the parameters of each layer for sizes = [4, 2]?", "per_layer"},
+        {"What are the parameters per layer for sizes = [4, 2]?", "per_layer"},
+        // The meaning's words name nothing: "per layer" is not written.
+        {"What are the parameters of each layer for sizes = [4, 2]?", nullptr},
         {"What is the parameter count?", "total"},
         {"What are the total and the parameters per layer?", nullptr},
     };
@@ -117,6 +119,35 @@ TEST(AskedOutput, TheNameIsAskedOnlyInItsOwnOrder) {
     EXPECT_EQ(asked_output(p, tokenize_question("What is the sigmoid derivative at z = 0?")),
               std::optional<std::string>("derivative"));
     EXPECT_EQ(asked_output(p, tokenize_question("What is the sigmoid at z = 0?")), std::optional<std::string>("sigmoid"));
+}
+
+// An output's name is said only as consecutive words before the values; its words scattered
+// over the question, or in the data's words, say nothing.
+TEST(AskedOutput, ANameIsSaidAsConsecutiveWords) {
+    InputSpec probabilities;
+    probabilities.symbol = "p";
+    probabilities.meaning = "predicted probabilities";
+    Procedure p;
+    p.key = "log_loss";
+    p.inputs = {probabilities};
+    p.name = "Log loss of probabilities";
+    p.outputs = {{"loss", "number", "mean negative log-likelihood", nullptr},
+                 {"loss_bits", "number", "the loss in base 2", nullptr}};
+    p.outputs[1].names = {"log loss in bits"};
+    struct Case {
+        const char* question;
+        bool said;
+    };
+    const Case cases[] = {
+        {"What is the log loss in bits for p = [0.2]?", true},
+        {"What is the log-loss in bits of p = [0.2]?", true},
+        {"Loss_bits for p = [0.2]?", true},  // the symbol's words
+        {"What is the loss in log bits for p = [0.2]?", false},
+        {"What is the log of the loss in bits for p = [0.2]?", false},
+        {"What is the loss for p = [0.2]? Log in bits.", false},  // another clause
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!said_output_names(p, p.outputs[1], tokenize_question(c.question)).empty(), c.said) << c.question;
 }
 
 }  // namespace

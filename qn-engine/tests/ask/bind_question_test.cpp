@@ -353,6 +353,17 @@ TEST(BindQuestion, DoubtsThatKeepAWrongAnswerOut) {
          "the question does not say 'log', which tells this capability from Softmax", true},
         {"ml_log_softmax", "What is the log softmax of [1, 2, 3]?",
          "the question does not say 'log', which tells this capability from Softmax", false},
+        // An unsaid qualifier of the result, unless the capability's name written whole asks
+        // for that result; it asks for no other one.
+        {"ml_kfold_cv_linear_regression",
+         "What is the cross-validated MSE for X = [[1], [2], [3], [4]], y = [1.1, 1.9, 3.2, 3.9] with k = 2?",
+         "the result is the 'mean' one, which the question does not say", true},
+        {"ml_kfold_cv_linear_regression",
+         "k-fold cross-validated MSE of linear regression on X = [[1], [2], [3], [4]], y = [1.1, 1.9, 3.2, 3.9] with k = 2",
+         "the result is the 'mean' one, which the question does not say", false},
+        {"ml_gini_split",
+         "Gini impurity decrease of a split for y = [1, 1, 0, 0, 1], g = [0, 0, 1, 1, 1]: what is the child impurity?",
+         "the result is the 'weighted' one, which the question does not say", true},
     };
     for (const Case& c : cases) {
         const CapabilityReading r = read_for(model(), c.key, c.question);

@@ -47,6 +47,16 @@ TEST(QuestionTerms, OutputNamesAreTheSymbolAndTheNames) {
     EXPECT_TRUE(output_names(OutputSpec{"w", "number", "weights", nullptr}).empty());
 }
 
+// The set view of an output: its names' words, hyphenated ones whole and in pieces, its whole
+// symbol, and the meaning's words only when asked for.
+TEST(QuestionTerms, OutputTermsAreTheNamesAndOptionallyTheMeaning) {
+    OutputSpec out{"H_x_given_y", "number", "entropy of x once y is known", nullptr};
+    out.names = {"cross-entropy"};
+    EXPECT_EQ(output_terms(out, false), (TermSet{"h", "x", "given", "y", "h_x_given_y", "cross-entropy", "cross", "entropy"}));
+    EXPECT_EQ(output_terms(out), (TermSet{"h", "x", "given", "y", "h_x_given_y", "cross-entropy", "cross", "entropy",
+                                          "once", "known"}));
+}
+
 TEST(QuestionTerms, SetOperations) {
     EXPECT_EQ(shared_term_count({"x", "y"}, {"y", "z"}), 1u);
     EXPECT_EQ(shared_term_count({}, {"y"}), 0u);

@@ -5,9 +5,9 @@
 namespace dsml {
 namespace {
 
-// Node impurities and split gains. "the Gini impurity decrease" alone reads as the parent
-// impurity's words without "parent" (its meaning is "parent minus children"), and "the
-// information gain" names both the gain and the gain ratio: neither is guessed. "the split
+// Node impurities and split gains. "the Gini impurity decrease" is the capability's name,
+// which asks for the decrease, so no word of its meaning ("parent minus children") need be
+// said; "the information gain" names both the gain and the gain ratio: not guessed. "the split
 // information" names no result of its own (split_info means "H(x) in bits") and was once
 // answered as the information gain.
 const PhrasingCase kSplitPhrasings[] = {
@@ -21,7 +21,7 @@ const PhrasingCase kSplitPhrasings[] = {
      "g = [0, 0, 1, 1, 2, 2]?",
      "ml_gini_split", "SOLVED", "gini_decrease", R"({"y":[1,2,2,3,3,3],"g":[0,0,1,1,2,2]})", 5.0 / 18},
     {"What is the Gini impurity decrease with y = [1, 2, 2, 3, 3, 3] and g = [0, 0, 1, 1, 2, 2]?", "ml_gini_split",
-     "NEEDS_INPUT", nullptr, nullptr, 0},
+     "SOLVED", "gini_decrease", R"({"y":[1,2,2,3,3,3],"g":[0,0,1,1,2,2]})", 5.0 / 18},
     {"What is the weighted Gini impurity of the children with y = [0, 1, 1, 2, 2, 2] and g = [0, 0, 0, 1, 1, 1]?",
      "ml_gini_split", "SOLVED", "gini_children", R"({"y":[0,1,1,2,2,2],"g":[0,0,0,1,1,1]})", 2.0 / 9},
     {"What is the information gain ratio with y = [0, 0, 1, 1] and x = [0, 0, 1, 1]?", "ml_information_gain", "SOLVED",

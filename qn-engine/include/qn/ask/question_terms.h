@@ -19,12 +19,29 @@ namespace qn {
 // normalised.
 TermSet input_terms(const InputSpec& input);
 
-// The same for an output: meaning terms and symbol pieces.
-TermSet output_terms(const OutputSpec& output);
-// The output's terms with its whole lower-cased symbol as one term.
-TermSet output_naming_terms(const OutputSpec& output);
-// The same without the meaning's terms: the symbol's pieces, the whole symbol and the names.
-TermSet output_symbol_and_names(const OutputSpec& output);
+// An output's words as a set, for telling which result a word belongs to: its names' words
+// (output_names' texts, a hyphenated word whole and in pieces), its whole lower-cased symbol,
+// and with_meaning its meaning's words. The meaning names nothing (output_names says what
+// does), yet its words tell one result from another.
+TermSet output_terms(const OutputSpec& output, bool with_meaning = true);
+
+// A written word as terms: lower-cased text without apostrophes, normalised, and a hyphenated
+// word's non-empty pieces alike.
+struct WordTerms {
+    struct Piece {
+        std::string written;
+        std::string term;
+    };
+    std::string written;
+    std::string term;
+    std::vector<Piece> pieces;  // empty unless the word holds "-"
+
+    // The pieces, or the word itself as its one piece.
+    std::vector<Piece> parts() const { return pieces.empty() ? std::vector<Piece>{Piece{written, term}} : pieces; }
+};
+WordTerms word_terms(std::string_view word);
+// The asked phrase's words (asked_words) as terms, in order.
+std::vector<WordTerms> asked_word_terms(std::span<const QuestionToken> tokens);
 
 // Whether the term is in one of the weighted fields of entries[position].
 bool entry_has_term(std::span<const IndexEntry> entries, std::size_t position, std::string_view term);
@@ -39,14 +56,6 @@ std::size_t shared_term_count(const TermSet& a, const TermSet& b);
 
 // A term of a that b lacks, other than "how"; which one of several is not fixed.
 std::optional<std::string> first_unshared_term(const TermSet& a, const TermSet& b);
-
-// The words of a name people use, normalised, sorted and each once, stop words left out but
-// data-set nouns kept: "silhouette values" is not "silhouette".
-std::vector<std::string> whole_name_terms(std::string_view phrase);
-
-// The whole names of an output, each as its whole_name_terms: one per name, then its symbol's
-// words ("_" as blanks); empty ones left out.
-std::vector<std::vector<std::string>> output_whole_names(const OutputSpec& output);
 
 // A word of a question as a term (split at "-" and "_", apostrophes removed, normalised), with
 // the token it was written in.

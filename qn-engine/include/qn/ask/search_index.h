@@ -31,8 +31,8 @@ struct IndexEntry {
     std::vector<std::string> phrases;  // templates, questions, method (formula: examples, equation)
     std::string method;                // formula: its equation
     std::string kind;                  // "procedure" or "formula"
-    // The terms (sorted, distinct) of each name people use for an output the capability is
-    // asked for by: its named outputs, or every output when it names none.
+    // The phrase terms of each name people use for an output the capability is asked for by:
+    // its named outputs, or every output when it names none.
     std::vector<std::vector<std::string>> output_names;
 };
 
