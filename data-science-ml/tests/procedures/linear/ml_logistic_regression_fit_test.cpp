@@ -1,5 +1,6 @@
 #include "procedures/linear.h"
 
+#include <cmath>
 #include <limits>
 
 #include "procedures/linear/linear_cases.h"
@@ -91,6 +92,9 @@ TEST(LogisticRegressionFit, SingularSystemsThroughTheEngine) {
         // C |X|^2 has no float: the penalty is below every float, the fit the unpenalised one.
         {"X times 1e300", request("[[0.5e300], [1e300], [1.5e300], [2e300], [2.5e300], [3e300], [3.5e300], [4e300]]", worked_y, "1"),
          R"(SOLVED [["w",[1.1881687204e-300],""],["b",-2.67337962089,""],["objective",4.22479053744,""],["train_accuracy",0.75,""]])"},
+        // w and b, about 2.5 C and -5.6 C, have no normal float.
+        {"worked example, C 1e-320", request("[[0.5], [1], [1.5], [2], [2.5], [3], [3.5], [4]]", worked_y, "1e-320"),
+         prefix + "C is outside the range this computation handles."},
         // The intercept, about -5.6 C |X|^2 = -5.6e-600, has no float: not shown as 0.0.
         {"X times 1e-300", request("[[0.5e-300], [1e-300], [1.5e-300], [2e-300], [2.5e-300], [3e-300], [3.5e-300], [4e-300]]", worked_y, "1"),
          prefix + "X is outside the range this computation handles."},
