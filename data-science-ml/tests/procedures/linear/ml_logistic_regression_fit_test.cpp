@@ -101,7 +101,7 @@ TEST(LogisticRegressionFit, SingularSystemsThroughTheEngine) {
         {"features around 1e6", request("[[1e6], [2e6], [3e6], [4e6]]", "[0, 1, 0, 1]", "1"),
          R"(SOLVED [["w",[9.08184262559e-07],""],["b",-2.2704606564,""],["objective",2.34748653512,""],["train_accuracy",0.5,""]])"},
         {"equal columns at C 1e300", request("[[1, 1], [2, 2], [3, 3], [4, 4]]", "[0, 1, 0, 1]", "1e300"),
-         prefix + "the linear system is singular (the columns are linearly dependent)."},
+         prefix + kSingular + "."},
     });
 }
 
