@@ -38,6 +38,7 @@ const Scaling kScalings[] = {
      {{"explained_variance", 2}, {"explained_variance_ratio", 0}, {"component_1", 0}, {"scores_1", 1}}},
     {"ml_minmax_scaler", {{"X", 1}}, {{"mins", 1}, {"maxs", 1}, {"scaled", 0}}},
     {"ml_robust_scaler", {{"X", 1}}, {{"medians", 1}, {"iqr", 1}, {"scaled", 0}}},
+    {"ml_standard_scaler", {{"X", 1}}, {{"means", 1}, {"stds", 1}, {"scaled", 0}}},
     {"ml_batch_norm_forward", {{"X", 1}}, {{"output", 0}, {"batch_mean", 1}, {"batch_var", 2}}},
     {"ml_knn_regress", {{"X", 1}, {"x", 1}}, {{"prediction", 0}, {"neighbors", 0}, {"neighbor_distances", 1}}},
     {"ml_knn_classify", {{"X", 1}, {"x", 1}},
@@ -61,6 +62,9 @@ const Scaling kScalings[] = {
     {"ml_adjusted_r2", {{"y_true", 1}, {"y_pred", 1}}, {{"r2", 0}, {"adjusted_r2", 0}}},
     {"ml_mape", {{"y_true", 1}, {"y_pred", 1}}, {{"mape", 0}, {"mape_percent", 0}}},
     {"ml_tweedie_deviance", {{"y_true", 1}, {"y_pred", 1}}, {{"deviance", 1}}},
+    // X 2^k with C 2^-2k keeps every logit and the balance of penalty and loss.
+    {"ml_logistic_regression_fit", {{"X", 1}, {"C", -2}},
+     {{"w", -1}, {"b", 0}, {"objective", -2}, {"train_accuracy", 0}}},
     {"ml_logistic_regression_predict", {{"w", -1}, {"X", 1}}, {{"probabilities", 0}, {"classes", 0}, {"logits", 0}}},
     {"ml_softmax_temperature", {{"z", 1}, {"T", 1}}, {{"probabilities", 0}, {"entropy", 0}}},
     {"ml_calinski_harabasz_index", {{"X", 1}}, {{"calinski_harabasz", 0}, {"between", 2}, {"within", 2}}},

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <string_view>
 
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
@@ -7,7 +9,9 @@
 #include "dsml/kernels/logistic_objective.h"
 #include "dsml/tidy.h"
 #include <gmpxx.h>
+#include "kernels/float_math.h"
 #include "kernels/float_rows.h"
+#include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
 #include "procedures/linear.h"
 #include "procedures/linear/model_inputs.h"
@@ -40,18 +44,25 @@ bool separates(const kernels::FloatRows& rows, const std::vector<double>& labels
     return true;
 }
 
-// Why a Newton system came out singular, when the cause is not the columns themselves.
-PyError singular_cause(PyError singular, const kernels::FloatRows& rows,
-                       const std::vector<double>& labels, const std::vector<double>& w, double c) {
+// Why Newton's method stopped short, when the cause is not the one first seen: classes that
+// the current w separates run off, whatever the linear system or the steps then show.
+PyError stop_cause(PyError seen, const kernels::FloatRows& rows, const std::vector<double>& labels,
+                   const std::vector<double>& w) {
     if (separates(rows, labels, w))
         return value_error("Newton's method cannot reach the optimum in floating point at this C because the classes "
                            "are separable; use a smaller C");
-    // Beyond 2^±400 the products in g and H leave the normal floats.
-    auto extreme = [](double v) { return v != 0.0 && !(0x1p-400 <= std::fabs(v) && std::fabs(v) <= 0x1p400); };
-    for (const std::vector<double>& row : rows)
-        if (std::any_of(row.begin(), row.end(), extreme)) return outside_range("X");
-    if (extreme(c)) return outside_range("C");
-    return singular;
+    return seen;
+}
+
+// sigmoid(z) - y as head + tail, from p = sigmoid(z) and q = sigmoid(-z): near z = 0 the head is
+// +-1/2 and the tail tanh(z/2)/2 keeps every digit of z, which p itself, a float near 1/2,
+// would round away; elsewhere the tail is q or p, whichever is the small one when y is right.
+struct Residual {
+    double head, tail;
+};
+Result<Residual> residual(double z, double p, double q, double label) {
+    if (std::fabs(z) < 1.0) return Residual{0.5 - label, 0.5 * TRY(kernels::math_of("tanh", 0.5 * z))};
+    return Residual{0.0, label == 1.0 ? -q : p};
 }
 
 }  // namespace
@@ -67,29 +78,54 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
     TRY(check_finite("C", new_tuple({C})));
     TRY(require(TRY(py_lt(py_int(0), C)), "C (inverse regularisation strength) must be positive"));
 
+    // The same fit on X 2^-e, its largest magnitude in [0.5, 1), with C 2^2e:
+    // the logits and the balance of penalty and loss stay, w comes out times 2^e and the
+    // objective times 2^2e, and no product below leaves the floats whatever the scale of X.
+    const kernels::FloatRows given = kernels::float_rows(Xc);
+    std::vector<double> entries;
+    for (const std::vector<double>& row : given) entries.insert(entries.end(), row.begin(), row.end());
+    const int e = kernels::largest_exponent(entries);
+    const std::string_view blamed = std::abs(e) > 400 ? "X" : "C";
+    const PyValue Xs = kernels::rows_times_power_of_two(Xc, -e);
+    const kernels::FloatRows rows = kernels::float_rows(Xs);
+    for (const std::vector<double>& row : rows)
+        for (double x : row) TRY(kernels::normal_or_refused(x, x != 0.0, "X"));
+    // C 2^2e may pass the largest float: its penalty, 1/C 2^-2e, is then below every float and,
+    // unless the classes all but separate, its share of the optimum below every digit shown.
+    const double c = std::ldexp(TRY(to_f64(C)), 2 * e);
+    if (c < DBL_MIN) return outside_range(blamed);
+
     // w[0..d-1] the feature weights, w[d] the intercept, from zeros.
-    const kernels::FloatRows rows = kernels::float_rows(Xc);
-    const double c = TRY(to_f64(C));
     const std::size_t n = rows.size(), d = rows[0].size(), p = d + 1;
     std::vector<double> w(p, 0.0);
     auto a = [&](std::size_t i, std::size_t j) { return j < d ? rows[i][j] : 1.0; };
+    // The weights' rows divided by C when C > 1, the intercept's row always: every row of the
+    // Newton system then has entries near 1 and the intercept's row never multiplies by C, so a
+    // tiny C neither looks singular nor drops the intercept's gradient below the floats.
+    const double row_scale = std::max(1.0, c);
 
     // Full Newton steps, at least four and at most 200.
     bool converged = false;
-    std::vector<double> terms(n);
+    std::vector<double> terms(2 * n);
+    std::vector<Residual> r(n);
+    std::vector<double> s(n);
     for (int t = 0; t < 200 && !converged; ++t) {
         TRY(kernels::take_steps(n * (d + 1) + 8 * n + p * (n + 2) + p * p * (2 * n + 2) + 3 * p));
         const std::vector<double> z = logits(rows, w);
-        std::vector<double> r(n), s(n);
         for (std::size_t i = 0; i < n; ++i) {
             const double prob = TRY(stable_sigmoid(py_float(z[i]))).float_value();
-            r[i] = prob - labels[i];
-            s[i] = prob * (1.0 - prob);
+            const double complement = TRY(stable_sigmoid(py_float(-z[i]))).float_value();
+            r[i] = TRY(residual(z[i], prob, complement, labels[i]));
+            s[i] = prob * complement;
         }
         ValueVec g;
         for (std::size_t j = 0; j < p; ++j) {
-            for (std::size_t i = 0; i < n; ++i) terms[i] = j < d ? r[i] * rows[i][j] : r[i];
-            g.push_back(py_float(j < d ? w[j] + c * fsum_of(terms) : c * fsum_of(terms)));
+            for (std::size_t i = 0; i < n; ++i) {
+                terms[2 * i] = r[i].head * a(i, j);
+                terms[2 * i + 1] = r[i].tail * a(i, j);
+            }
+            const double sum = fsum_of(terms);
+            g.push_back(py_float(j < d ? (c > 1.0 ? w[j] / c + sum : w[j] + c * sum) : sum));
         }
         // Every entry by itself, not symmetrised: H_jk and H_kj may differ in the last bit.
         ValueVec H;
@@ -97,12 +133,14 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
             ValueVec row;
             for (std::size_t k = 0; k < p; ++k) {
                 for (std::size_t i = 0; i < n; ++i) terms[i] = (s[i] * a(i, j)) * a(i, k);
-                row.push_back(py_float((j == k && j < d ? 1.0 : 0.0) + c * fsum_of(terms)));
+                const double sum = fsum_of(std::span(terms).first(n));
+                const double penalty = j == k && j < d ? 1.0 / row_scale : 0.0;
+                row.push_back(py_float(j == d || c > 1.0 ? penalty + sum : penalty + c * sum));
             }
             H.push_back(new_list(std::move(row)));
         }
         PyResult solved = solve_float(new_list(std::move(H)), new_list(std::move(g)));
-        if (!solved.ok()) return singular_cause(std::move(solved).error(), rows, labels, w, c);
+        if (!solved.ok()) return stop_cause(std::move(solved).error(), rows, labels, w);
         const std::vector<double> delta = kernels::float_values(solved.value());
         double step = 0.0, size = 1.0;
         for (std::size_t j = 0; j < p; ++j) {
@@ -112,20 +150,34 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
         for (double v : w) size = std::max(size, std::fabs(v));
         converged = step <= 1e-15 * size && t > 2;
     }
-    TRY(require(converged, "Newton's method did not converge"));
+    if (!converged) return stop_cause(value_error("Newton's method did not converge"), rows, labels, w);
 
-    // Accuracy from the final logits (z = 0 is class 0), the objective by the frame.
+    // Accuracy from the final logits (z = 0 is class 0), the objective by the frame, both on the
+    // scaled rows; each output scaled back must be a normal float unless it is 0.
     const std::vector<double> z = logits(rows, w);
     std::int64_t correct = 0;
     for (std::size_t i = 0; i < n; ++i) correct += (0.0 < z[i]) == (labels[i] == 1.0);
     TRY(kernels::take_steps(2 * n));
-    const PyValue weights = kernels::float_list(std::span(w).first(d));
-    const PyValue objective = TRY(logistic_objective(Xc, yc, weights, py_float(w[d]), py_float(c)));
+    std::vector<double> weights(d);
+    for (std::size_t j = 0; j < d; ++j) {
+        // A subnormal weight at the scaled C has lost digits even where its scaled-back value is normal.
+        TRY(kernels::normal_or_refused(w[j], w[j] != 0.0, blamed));
+        weights[j] = TRY(kernels::scaled_back(w[j], -e, blamed));
+    }
+    const double b = TRY(kernels::normal_or_refused(w[d], w[d] != 0.0, blamed));
+    const PyValue scaled_objective =
+        TRY(logistic_objective(Xs, yc, kernels::float_list(std::span(w).first(d)), py_float(b), py_float(c)));
+    double objective = std::ldexp(scaled_objective.float_value(), -2 * e);
+    // Past the largest float at the scaled C, the objective is taken at the given scale, where
+    // the penalty (then below the floats) can only underflow.
+    if (!std::isfinite(scaled_objective.float_value()))
+        objective = TRY(logistic_objective(Xc, yc, kernels::float_list(weights), py_float(b), C)).float_value();
+    TRY(kernels::normal_or_refused(objective, true, blamed));
     mpq_class accuracy(correct, static_cast<long>(n));
     accuracy.canonicalize();
-    return tidy_result(named_results({{"w", weights},
-                                      {"b", py_float(w[d])},
-                                      {"objective", objective},
+    return tidy_result(named_results({{"w", kernels::float_list(weights)},
+                                      {"b", py_float(b)},
+                                      {"objective", py_float(objective)},
                                       {"train_accuracy", new_fraction(accuracy)}}));
 }
 

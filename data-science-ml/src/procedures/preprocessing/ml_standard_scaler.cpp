@@ -5,11 +5,10 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
 #include "kernels/column_moments.h"
+#include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/preprocessing.h"
-#include "qn/py/arith.h"
-#include "qn/py/math_module.h"
 
 namespace dsml {
 
@@ -26,25 +25,41 @@ PyResult ml_standard_scaler(PyValue X) {
     TRY(kernels::take_steps((3 * n + 2) * d + 2 * n * d));
     const kernels::ColumnMoments moments = kernels::column_moments(rows);
 
-    // One square root per column, of the exact variance rounded once.
+    // One square root per column, of the exact variance rounded once. A variance beyond the
+    // normal floats (entries near 1e-300 or 1e300) is taken times 4^-m first, which changes no
+    // digit of its root, and the root times 2^m; only a mean or root that no normal float holds
+    // is out of range.
     ValueVec means, stds;
+    std::vector<double> roots(d);
+    std::vector<long> halves(d, 0);
     for (std::size_t j = 0; j < d; ++j) {
+        const mpq_class& mean = moments.mean[j];
+        TRY(kernels::normal_or_refused(rational_to_double(mean.get_num(), mean.get_den()), mean != 0, "X"));
+        means.push_back(new_fraction(mean));
         const mpq_class& var = moments.var[j];
-        means.push_back(new_fraction(moments.mean[j]));
-        // A positive variance whose float is 0, subnormal or infinite (entries near 1e-300 or
-        // 1e300) has no faithful root: out of range, not a division by zero.
-        const double v = rational_to_double(var.get_num(), var.get_den());
-        if (var > 0 && !(DBL_MIN <= v && std::isfinite(v))) return outside_range("X");
-        stds.push_back(TRY(math_function("sqrt", py_float(v))));
+        double v = rational_to_double(var.get_num(), var.get_den());
+        if (var > 0 && !(DBL_MIN <= v && v <= DBL_MAX)) {
+            halves[j] = (long(mpz_sizeinbase(var.get_num_mpz_t(), 2)) - long(mpz_sizeinbase(var.get_den_mpz_t(), 2))) / 2;
+            const mpq_class quarter = kernels::times_power_of_two(var, -2 * halves[j]);
+            v = rational_to_double(quarter.get_num(), quarter.get_den());
+        }
+        roots[j] = std::sqrt(v);
+        stds.push_back(py_float(TRY(kernels::scaled_back(roots[j], int(halves[j]), "X"))));
     }
 
-    // The exact deviation rounded once, over the float root; the test is on the exact variance.
+    // The exact deviation rounded once (times the column's 2^-m), over the float root; the test
+    // is on the exact variance.
     ValueVec scaled;
     for (std::size_t r = 0; r < n; ++r) {
         ValueVec row;
         for (std::size_t j = 0; j < d; ++j) {
-            if (moments.var[j] > 0) row.push_back(TRY(py_truediv(py_float(moments.deviation_float(r, j)), stds[j])));
-            else row.push_back(py_float(0.0));
+            double z = 0.0;
+            if (moments.var[j] > 0 && halves[j] == 0) z = moments.deviation_float(r, j) / roots[j];
+            else if (moments.var[j] > 0) {
+                const mpq_class dev = kernels::times_power_of_two(moments.deviation(r, j), -halves[j]);
+                z = rational_to_double(dev.get_num(), dev.get_den()) / roots[j];
+            }
+            row.push_back(py_float(z));
         }
         scaled.push_back(new_list(std::move(row)));
     }

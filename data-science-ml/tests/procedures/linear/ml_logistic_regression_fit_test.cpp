@@ -1,5 +1,6 @@
 #include "procedures/linear.h"
 
+#include <cmath>
 #include <limits>
 
 #include "procedures/linear/linear_cases.h"
@@ -58,22 +59,20 @@ TEST(LogisticRegressionFit, Labels) {
     });
 }
 
-// The method's own documented failures: outcomes of the rule, not faults.
+// Full Newton steps never settle on separable classes at a huge C: said so, not merely that
+// the method did not converge.
 TEST(LogisticRegressionFit, MethodFailures) {
     expect_cases({
-        {"separable data with C 1e6 stalls at rounding noise",
-         [] { return ml_logistic_regression_fit(Fm({{1}, {2}, {3}, {4}}), Fl({0, 0, 1, 1}), F(1e6)); },
-         value_error_text("Newton's method did not converge")},
-        {"features around 1e6", [] { return ml_logistic_regression_fit(Fm({{1e6}, {2e6}, {3e6}, {4e6}}), Fl({0, 1, 0, 1}), F(1)); },
-         value_error_text(kSingular)},
-        {"C 1e-300: the intercept's curvature leaves the floats, the columns are independent",
-         [] { return ml_logistic_regression_fit(Fm({{0.5}, {1}, {1.5}, {2}, {2.5}, {3}, {3.5}, {4}}), Fl({0, 0, 1, 0, 1, 0, 1, 1}), F(1e-300)); },
-         value_error_text("C is outside the range this computation handles")},
+        {"separable data with C 1e300",
+         [] { return ml_logistic_regression_fit(Fm({{1}, {2}, {3}, {4}}), Fl({0, 0, 1, 1}), F(1e300)); },
+         value_error_text("Newton's method cannot reach the optimum in floating point at this C because the classes "
+                          "are separable; use a smaller C")},
     });
 }
 
-// A singular Newton system names its true cause: separable classes at a huge C, or an X or C
-// beyond the range of the floats; columns that truly collapse keep the old message.
+// A singular Newton system names its true cause: separable classes at a huge C, or columns that
+// truly collapse. Far-off scales of X or C are no cause: the fit is answered, or refused as out
+// of range when an output has no normal float.
 TEST(LogisticRegressionFit, SingularSystemsThroughTheEngine) {
     auto request = [](const std::string& X, const std::string& y, const std::string& C) {
         return R"({"key":"ml_logistic_regression_fit","inputs":{"X":)" + X + R"(,"y":)" + y + R"(,"C":)" + C + "}}";
@@ -88,12 +87,21 @@ TEST(LogisticRegressionFit, SingularSystemsThroughTheEngine) {
          R"(SOLVED [["w",[0.73877634783],""],["b",-1.66224678262,""],["objective",4.65311431474,""],["train_accuracy",0.75,""]])"},
         {"separable, C 1e300", request("[[1], [2], [3], [4]]", "[0, 0, 1, 1]", "1e300"), separable},
         {"separable in two features, C 1e300", request("[[1, 2], [2, 1], [3, 3], [4, 5], [5, 4], [6, 6], [1, 4], [5, 1]]", "[0, 0, 1, 1, 1, 1, 0, 1]", "1e300"), separable},
-        {"worked example, C 1e-300", request("[[0.5], [1], [1.5], [2], [2.5], [3], [3.5], [4]]", worked_y, "1e-300"), prefix + "C is outside the range this computation handles."},
-        {"X times 1e300", request("[[0.5e300], [1e300], [1.5e300], [2e300], [2.5e300], [3e300], [3.5e300], [4e300]]", worked_y, "1"), prefix + "X is outside the range this computation handles."},
-        // b = logit(1/2) = 0 and w = C sum (y - 1/2) x = 2.5e-300; every logit rounds to 0.
+        {"worked example, C 1e-300", request("[[0.5], [1], [1.5], [2], [2.5], [3], [3.5], [4]]", worked_y, "1e-300"),
+         R"(SOLVED [["w",[2.5e-300],""],["b",-5.625e-300,""],["objective",5.54517744448e-300,""],["train_accuracy",0.75,""]])"},
+        // C |X|^2 has no float: the penalty is below every float, the fit the unpenalised one.
+        {"X times 1e300", request("[[0.5e300], [1e300], [1.5e300], [2e300], [2.5e300], [3e300], [3.5e300], [4e300]]", worked_y, "1"),
+         R"(SOLVED [["w",[1.1881687204e-300],""],["b",-2.67337962089,""],["objective",4.22479053744,""],["train_accuracy",0.75,""]])"},
+        // w and b, about 2.5 C and -5.6 C, have no normal float.
+        {"worked example, C 1e-320", request("[[0.5], [1], [1.5], [2], [2.5], [3], [3.5], [4]]", worked_y, "1e-320"),
+         prefix + "C is outside the range this computation handles."},
+        // The intercept, about -5.6 C |X|^2 = -5.6e-600, has no float: not shown as 0.0.
         {"X times 1e-300", request("[[0.5e-300], [1e-300], [1.5e-300], [2e-300], [2.5e-300], [3e-300], [3.5e-300], [4e-300]]", worked_y, "1"),
-         R"(SOLVED [["w",[2.5e-300],""],["b",0.0,""],["objective",5.54517744448,""],["train_accuracy",0.5,""]])"},
-        {"features around 1e6", request("[[1e6], [2e6], [3e6], [4e6]]", "[0, 1, 0, 1]", "1"), prefix + "the linear system is singular (the columns are linearly dependent)."},
+         prefix + "X is outside the range this computation handles."},
+        {"features around 1e6", request("[[1e6], [2e6], [3e6], [4e6]]", "[0, 1, 0, 1]", "1"),
+         R"(SOLVED [["w",[9.08184262559e-07],""],["b",-2.2704606564,""],["objective",2.34748653512,""],["train_accuracy",0.5,""]])"},
+        {"equal columns at C 1e300", request("[[1, 1], [2, 2], [3, 3], [4, 4]]", "[0, 1, 0, 1]", "1e300"),
+         prefix + kSingular + "."},
     });
 }
 
@@ -121,6 +129,74 @@ TEST(LogisticRegressionFit, AgreesWithTheReference) {
         expect_near_all(output_numbers(got, "w"), r.w, 1e-8, "w");
         expect_near_all(output_numbers(got, "b"), {r.b}, 1e-8, "b");
         expect_near_all(output_numbers(got, "objective"), {r.objective}, 1e-8, "objective");
+    }
+}
+
+struct PreciseFit {
+    const char* what;
+    Rows X;
+    std::vector<double> y;
+    double C;
+    std::vector<double> w;
+    double b, objective, accuracy;
+};
+
+const Rows kWorkedX = {{0.5}, {1}, {1.5}, {2}, {2.5}, {3}, {3.5}, {4}};
+const std::vector<double> kWorkedY = {0, 0, 1, 0, 1, 0, 1, 1};
+const Rows kTwoFeatures = {{1, 2}, {2, 1}, {3, 3}, {4, 5}, {5, 4}, {6, 6}, {1, 4}, {5, 1}};
+
+// Newton's method on the same objective in 60-digit arithmetic (mpmath). A small C leaves the
+// logits near 0, where the intercept's gradient lives in digits a sigmoid near 1/2 rounds away,
+// and its curvature C sum s beside the weights' 1; a large C runs to the unpenalised fit.
+const PreciseFit kPrecise[] = {
+    {"C 1", kWorkedX, kWorkedY, 1, {0.73877634782997286}, -1.6622467826174389, 4.6531143147371014, 0.75},
+    {"C 1e-4", kWorkedX, kWorkedY, 1e-4, {0.00024993439222283129}, -0.0005623523825013704, 0.00055448650264892844, 0.75},
+    {"C 1e-9", kWorkedX, kWorkedY, 1e-9, {2.4999999934375e-9}, -5.624999985234375e-9, 5.5451774413545625e-9, 0.75},
+    {"C 1e-10", kWorkedX, kWorkedY, 1e-10, {2.49999999934375e-10}, -5.6249999985234375e-10, 5.5451774441670625e-10, 0.75},
+    {"C 1e-12", kWorkedX, kWorkedY, 1e-12, {2.4999999999934375e-12}, -5.6249999999852344e-12, 5.5451774444764375e-12, 0.75},
+    {"C 1e-13", kWorkedX, kWorkedY, 1e-13, {2.4999999999993437e-13}, -5.6249999999985234e-13, 5.54517744447925e-13, 0.75},
+    {"C 1e-200", kWorkedX, kWorkedY, 1e-200, {2.5e-200}, -5.625e-200, 5.5451774444795625e-200, 0.75},
+    {"C 1e-300", kWorkedX, kWorkedY, 1e-300, {2.5e-300}, -5.625e-300, 5.5451774444795625e-300, 0.75},
+    {"C the smallest normal float", kWorkedX, kWorkedY, 2.2250738585072014e-308, {5.5626846462680035e-308},
+     -1.2516040454103008e-307, 1.2338429372495243e-307, 0.75},
+    {"C 1e4", kWorkedX, kWorkedY, 1e4, {1.1880799352206208}, -2.6731798542463968, 42248.611194073093, 0.75},
+    {"C 1e12", kWorkedX, kWorkedY, 1e12, {1.1881687203962681}, -2.6733796208916032, 4224790537437.2711, 0.75},
+    {"C 1e300", kWorkedX, kWorkedY, 1e300, {1.188168720397156}, -2.6733796208936011, 4.2247905374365652e+300, 0.75},
+    // Unequal classes: the intercept tends to log(3/5), not to 0, as C does.
+    {"three 1s of eight, C 1e-13", kWorkedX, {0, 0, 1, 0, 1, 0, 1, 0}, 1e-13, {7.4999999999981543e-14},
+     -0.51082562376615943, 5.2925059052638284e-13, 0.625},
+    {"three 1s of eight, C 1e-300", kWorkedX, {0, 0, 1, 0, 1, 0, 1, 0}, 1e-300, {7.5e-301}, -0.51082562376599068,
+     5.2925059052638565e-300, 0.625},
+    {"two features, C 1e-13", kTwoFeatures, {0, 0, 1, 1, 1, 1, 0, 1}, 1e-13, {6.1249999999956249e-13, 2.7499999999970139e-13},
+     0.51082562376302975, 5.2925059052616026e-13, 0.625},
+    {"two features, C 1e-300", kTwoFeatures, {0, 0, 1, 1, 1, 1, 0, 1}, 1e-300, {6.125e-300, 2.75e-300}, 0.51082562376599068,
+     5.2925059052638565e-300, 0.625},
+    // Separable classes: the optimum is far out but finite; the steps once stalled at the
+    // rounding of probabilities near 1.
+    {"separable, C 1e6", {{1}, {2}, {3}, {4}}, {0, 0, 1, 1}, 1e6, {21.495308704549265}, -53.738271761373163,
+     274.01522757622057, 1.0},
+    // Features near 1e6 beside the intercept's column of 1s: once taken as linearly dependent.
+    {"features around 1e6", {{1e6}, {2e6}, {3e6}, {4e6}}, {0, 1, 0, 1}, 1, {9.0818426255902557e-7}, -2.2704606563975639,
+     2.3474865351217579, 0.5},
+};
+
+TEST(LogisticRegressionFit, EveryDigitShownFromTinyToHugeC) {
+    // Shown to 12 significant digits: within half a unit of the 12th of the true value.
+    auto expect_digits = [](const std::vector<double>& got, const std::vector<double>& want, const std::string& what) {
+        ASSERT_EQ(got.size(), want.size()) << what;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            const double half_unit = 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(want[i]))) - 11);
+            EXPECT_LE(std::fabs(got[i] - want[i]), half_unit * (1 + 1e-6)) << what << " [" << i << "]: " << got[i];
+        }
+    };
+    for (const PreciseFit& r : kPrecise) {
+        SCOPED_TRACE(r.what);
+        const qn::PyResult got = ml_logistic_regression_fit(float_rows(r.X), float_list(r.y), F(r.C));
+        ASSERT_TRUE(got.ok()) << result_text(got);
+        expect_digits(output_numbers(got, "w"), r.w, "w");
+        expect_digits(output_numbers(got, "b"), {r.b}, "b");
+        expect_digits(output_numbers(got, "objective"), {r.objective}, "objective");
+        expect_digits(output_numbers(got, "train_accuracy"), {r.accuracy}, "train_accuracy");
     }
 }
 

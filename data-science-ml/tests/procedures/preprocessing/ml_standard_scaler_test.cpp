@@ -46,18 +46,22 @@ TEST(StandardScaler, RefusesMalformedMatrices) {
     });
 }
 
-// A positive variance whose float is 0, subnormal or infinite is out of range, said so and
-// naming X; a truly constant column, however small, still scales to 0.
-TEST(StandardScaler, VariancesBeyondTheFloatsThroughTheEngine) {
-    EXPECT_EQ(result_text(ml_standard_scaler(Fm({{0}, {1e-162}}))), value_error_text("X is outside the range this computation handles"));
+// Entries near 1e300 or 1e-300 are answered while every mean and root is a normal float, though
+// the variance itself (a square) is not; a mean or root that no normal float holds is out of
+// range, said so and naming X; a truly constant column, however small, still scales to 0.
+TEST(StandardScaler, FarOffScalesThroughTheEngine) {
+    EXPECT_EQ(result_text(ml_standard_scaler(Fm({{0}, {1e-310}}))), value_error_text("X is outside the range this computation handles"));
     auto request = [](const std::string& X) { return R"({"key":"ml_standard_scaler","inputs":{"X":)" + X + "}}"; };
     const std::string refused = "INVALID_INPUT Standardisation (z-scores of features): X is outside the range this computation handles.";
     expect_replies({
         {"worked example", request("[[1, 10], [2, 20], [3, 30], [4, 40]]"), R"(SOLVED [["means",[2.5,25.0],""],["stds",[1.11803398875,11.1803398875],""],["scaled",[[-1.3416407865,-1.3416407865],[-0.4472135955,-0.4472135955],[0.4472135955,0.4472135955],[1.3416407865,1.3416407865]],""]])"},
-        {"worked example times 1e300", request("[[1e300, 10e300], [2e300, 20e300], [3e300, 30e300], [4e300, 40e300]]"), refused},
-        {"worked example times 1e-300", request("[[1e-300, 10e-300], [2e-300, 20e-300], [3e-300, 30e-300], [4e-300, 40e-300]]"), refused},
-        {"a variance that rounds to 0", request("[[0], [1e-162]]"), refused},
-        {"a variance that rounds to a subnormal", request("[[0], [1e-160]]"), refused},
+        {"worked example times 1e300", request("[[1e300, 10e300], [2e300, 20e300], [3e300, 30e300], [4e300, 40e300]]"), R"(SOLVED [["means",[2.5e+300,2.5e+301],""],["stds",[1.11803398875e+300,1.11803398875e+301],""],["scaled",[[-1.3416407865,-1.3416407865],[-0.4472135955,-0.4472135955],[0.4472135955,0.4472135955],[1.3416407865,1.3416407865]],""]])"},
+        {"worked example times 1e-300", request("[[1e-300, 10e-300], [2e-300, 20e-300], [3e-300, 30e-300], [4e-300, 40e-300]]"), R"(SOLVED [["means",[2.5e-300,2.5e-299],""],["stds",[1.11803398875e-300,1.11803398875e-299],""],["scaled",[[-1.3416407865,-1.3416407865],[-0.4472135955,-0.4472135955],[0.4472135955,0.4472135955],[1.3416407865,1.3416407865]],""]])"},
+        {"a variance that rounds to 0", request("[[0], [1e-162]]"), R"(SOLVED [["means",[5e-163],""],["stds",[5e-163],""],["scaled",[[-1.0],[1.0]],""]])"},
+        {"a variance that rounds to a subnormal", request("[[0], [1e-160]]"), R"(SOLVED [["means",[5e-161],""],["stds",[5e-161],""],["scaled",[[-1.0],[1.0]],""]])"},
+        {"deviations beyond the largest float", request("[[-1.7e308], [1.7e308], [1.7e308]]"), R"(SOLVED [["means",[5.66666666667e+307],""],["stds",[1.60277537069e+308],""],["scaled",[[-1.41421356237],[0.707106781187],[0.707106781187]],""]])"},
+        {"a root that rounds to a subnormal", request("[[0], [1e-310]]"), refused},
+        {"a mean that rounds to a subnormal", request("[[0], [4e-308]]"), refused},
         {"a constant column of 5e-300", request("[[5e-300], [5e-300]]"), R"(SOLVED [["means",[5e-300],""],["stds",[0.0],""],["scaled",[[0.0],[0.0]],""]])"},
     });
 }
