@@ -72,6 +72,9 @@ const Scaling kScalings[] = {
     {"ml_kmeans_step", {{"X", 1}, {"C", 1}}, {{"labels", 0}, {"new_centroids", 1}, {"inertia", 2}}},
     {"ml_loocv_linear_regression", {{"X", 1}, {"y", 1}}, {{"press", 2}, {"loocv_mse", 2}}},
     {"ml_kfold_cv_linear_regression", {{"X", 1}, {"y", 1}}, {{"fold_mse", 2}, {"mean_mse", 2}}},
+    // y, w and b 2^k at a fixed step size: the step moves w and b by the same factor.
+    {"ml_gradient_descent_step_linear", {{"y", 1}, {"w", 1}, {"b", 1}},
+     {{"w_new", 1}, {"b_new", 1}, {"loss_before", 2}, {"loss_after", 2}}},
     {"ml_mse_gradient", {{"X", 1}, {"y", 1}, {"b", 1}}, {{"loss", 2}, {"grad_w", 2}, {"grad_b", 1}}},
     {"ml_bias_variance_decomposition", {{"P", 1}, {"f", 1}}, {{"bias_squared", 2}, {"variance", 2}, {"expected_mse", 2}}},
 };

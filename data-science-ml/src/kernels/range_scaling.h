@@ -58,17 +58,18 @@ inline qn::Result<double> normal_or_refused(double x, bool nonzero, std::string_
     return x;
 }
 
+// The same for an exact value.
+inline qn::Result<double> normal_or_refused(const mpq_class& q, std::string_view input) {
+    return normal_or_refused(qn::rational_to_double(q.get_num(), q.get_den()), sgn(q) != 0, input);
+}
+
 // The same for an exact output: a number, or lists of them, each refused when nonzero and
 // without a normal float. Checked before tidying, which would show an overflow as a generic
 // failure and an underflow as 0.0 or a subnormal's few digits.
 inline qn::PyResult normal_or_refused(const qn::PyValue& v, std::string_view input) {
     switch (v.kind()) {
         case qn::Kind::Float: TRY(normal_or_refused(v.float_value(), v.float_value() != 0.0, input)); break;
-        case qn::Kind::Fraction: {
-            const mpq_class& q = v.frac();
-            TRY(normal_or_refused(qn::rational_to_double(q.get_num(), q.get_den()), sgn(q) != 0, input));
-            break;
-        }
+        case qn::Kind::Fraction: TRY(normal_or_refused(v.frac(), input)); break;
         case qn::Kind::BigInt: TRY(normal_or_refused(qn::bigint_to_double(v.big()), true, input)); break;
         case qn::Kind::List:
             for (const qn::PyValue& item : v.list().items) TRY(normal_or_refused(item, input));

@@ -48,7 +48,7 @@ PyResult ml_decision_stump_regression(PyValue X, PyValue y) {
     // The decrease and the means scale with y: one that no normal float holds refuses.
     for (const PyValue& v : {decrease, left_mean, right_mean}) {
         const mpq_class exact = to_rational(v).value_or(mpq_class(0));
-        TRY(kernels::normal_or_refused(rational_to_double(exact.get_num(), exact.get_den()), sgn(exact) != 0, "y"));
+        TRY(kernels::normal_or_refused(exact, "y"));
     }
     return tidy_result(named_results({{"feature", TRY(item(best, 1))},
                                       {"threshold", TRY(item(best, 2))},

@@ -1,6 +1,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/linear_model.h"
 #include "dsml/tidy.h"
+#include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
 #include "procedures/gradients.h"
 #include "procedures/named_results.h"
@@ -31,10 +32,12 @@ PyResult ml_gradient_descent_step_linear(PyValue X, PyValue y, PyValue w, PyValu
 
     ValueVec w_values;
     for (const mpq_class& x : w_new) w_values.push_back(new_fraction(x));
-    return tidy_result(named_results({{"w_new", new_list(std::move(w_values))},
-                                      {"b_new", new_fraction(b_new)},
-                                      {"loss_before", new_fraction(g.loss)},
-                                      {"loss_after", new_fraction(loss_after)}}));
+    // Exact until here: a value with no normal float is refused, never shown as 0.0 or inf.
+    const PyValue w_out = TRY(kernels::normal_or_refused(new_list(std::move(w_values)), "w"));
+    const PyValue b_out = TRY(kernels::normal_or_refused(new_fraction(b_new), "b"));
+    const PyValue before = TRY(kernels::normal_or_refused(new_fraction(g.loss), "y"));
+    const PyValue after = TRY(kernels::normal_or_refused(new_fraction(loss_after), "y"));
+    return tidy_result(named_results({{"w_new", w_out}, {"b_new", b_out}, {"loss_before", before}, {"loss_after", after}}));
 }
 
 }  // namespace dsml

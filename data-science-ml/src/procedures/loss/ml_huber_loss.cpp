@@ -113,7 +113,7 @@ PyResult ml_huber_loss(PyValue y_true, PyValue y_pred, PyValue delta) {
     // holds is refused. smooth_l1 = huber / delta is shown down to the subnormals that still
     // carry its twelve digits.
     const double pseudo = TRY(kernels::normal_or_refused(fsum_of(pseudo_terms) / double(n), sgn(huber) != 0, "y_true"));
-    TRY(kernels::normal_or_refused(rational_to_double(huber.get_num(), huber.get_den()), sgn(huber) != 0, "y_true"));
+    TRY(kernels::normal_or_refused(huber, "y_true"));
     const double smooth = rational_to_double(smooth_l1.get_num(), smooth_l1.get_den());
     if (sgn(smooth_l1) != 0 && !(0x1p-1034 <= std::fabs(smooth) && std::fabs(smooth) <= DBL_MAX)) return outside_range("y_true");
     return tidy_result(named_results(

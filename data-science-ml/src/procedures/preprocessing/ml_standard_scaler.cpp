@@ -34,7 +34,7 @@ PyResult ml_standard_scaler(PyValue X) {
     std::vector<long> halves(d, 0);
     for (std::size_t j = 0; j < d; ++j) {
         const mpq_class& mean = moments.mean[j];
-        TRY(kernels::normal_or_refused(rational_to_double(mean.get_num(), mean.get_den()), mean != 0, "X"));
+        TRY(kernels::normal_or_refused(mean, "X"));
         means.push_back(new_fraction(mean));
         const mpq_class& var = moments.var[j];
         double v = rational_to_double(var.get_num(), var.get_den());

@@ -75,7 +75,7 @@ PyResult ml_regression_metrics(PyValue y_true, PyValue y_pred) {
     const mpq_class mae = kernels::to_rational(sum_abs) / n;
     const mpq_class max_error = kernels::to_rational(abs_e[order.back()]);
     for (const mpq_class* size : {&mae, &mse, &median, &max_error})
-        TRY(kernels::normal_or_refused(rational_to_double(size->get_num(), size->get_den()), sgn(*size) != 0, "y_true"));
+        TRY(kernels::normal_or_refused(*size, "y_true"));
     return tidy_result(named_results({
         {"mae", new_fraction(mae)},
         {"mse", new_fraction(mse)},
