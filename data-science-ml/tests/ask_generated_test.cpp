@@ -149,7 +149,7 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
     std::cout << "named outputs: " << tally.right << " answered, " << tally.refused << " refused\n";
     EXPECT_EQ(tally.wrong, 0);
     // The count answered when this table was made: fewer is a loss to look into.
-    EXPECT_GE(tally.right, 403);
+    EXPECT_GE(tally.right, 442);
 }
 
 // Lists written without names are placed by order: unless every order gives the same

@@ -208,6 +208,22 @@ bool names_its_output_by_name(const BindingState& s, const OutputSpec& out) {
                        [&](const std::string& k) { return phrase_occurs(phrase_terms(k), words); });
 }
 
+// Whether the question writes a name of the output that carries its qualifiers: one of several
+// words, or one word no other output of the capability has ("RMSE" is the root one; "precision"
+// beside a weighted_precision is not).
+bool says_its_own_name(const BindingState& s, const OutputSpec& out) {
+    const std::vector<RunWord> words = run_words(s.tokens);
+    for (const std::vector<std::string>& name : output_names(out)) {
+        if (!phrase_occurs(name, words)) continue;
+        if (name.size() >= 2) return true;
+        if (std::none_of(s.proc.outputs.begin(), s.proc.outputs.end(), [&](const OutputSpec& o) {
+                return &o != &out && output_terms(o, false).contains(name[0]);
+            }))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void read_asked_output(BindingState& s) {
@@ -251,7 +267,7 @@ void read_asked_output(BindingState& s) {
             if (part != *asked_head) qualifiers.emplace_back(part, *asked_head);
     // The capability's name or a keyword written whole asks for its name output, and so says
     // its qualifier ("k-fold cross-validated MSE" is the mean of the folds' MSEs).
-    if (names_its_output_by_name(s, *out)) return;
+    if (names_its_output_by_name(s, *out) || says_its_own_name(s, *out)) return;
     for (const auto& [part, head] : qualifiers)
         if (utf8_length(part) > 2 && !passed_over(part) && !s.question_terms.contains(part) &&
             qualifier_tells_apart(s, *out, head, part)) {
