@@ -1,11 +1,10 @@
 #include "dsml/tidy.h"
 
-#include <algorithm>
 #include <charconv>
-#include <limits>
 #include <cmath>
 #include <system_error>
 
+#include "qn/base/number_text.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -25,16 +24,9 @@ PyResult tidy_items(const ValueVec& items) {
     return new_list(std::move(out));
 }
 
-// Significant digits a float of magnitude a holds: 12, or fewer below the normal floats, where
-// a value is a whole number of the smallest step and an answer is only as fine as that step.
-int held_digits(double a) {
-    if (a >= std::numeric_limits<double>::min()) return 12;
-    const double steps = a / std::numeric_limits<double>::denorm_min();
-    return std::clamp(int(std::floor(std::log10(steps))), 1, 12);
-}
-
-// The nearest float to x's 12-significant-digit decimal (fewer below the normal floats): the text ".12g" writes (to_chars
-// rounds the exact binary value, ties to even) read back, without boxing either. x finite.
+// The nearest float to x's 12-significant-digit decimal (fewer below the normal floats, where
+// x holds fewer): the text ".12g" writes (to_chars rounds the exact binary value, ties to even)
+// read back, without boxing either. x finite.
 double twelve_digit_float(double x) {
     static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -59,7 +51,7 @@ double twelve_digit_float(double x) {
         }
     }
     char buf[40];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, held_digits(a) - 1);
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, int(qn::held_digits(12, a)) - 1);
     double back = x;
     if (ec == std::errc()) std::from_chars(buf, end, back);
     return back;
@@ -94,7 +86,7 @@ PyResult tidy_value(const PyValue& v) {
     if (!truthy(TRY(math_function("isfinite", v)))) return v;
     // Read back the 12-digit text: the nearest float to the rounded decimal.
     PyValue rounded = TRY(py_float(new_str(TRY(format_value(v, ".12g")))));
-    if (const double r = rounded.float_value(); r != 0.0 && held_digits(std::fabs(r)) < 12)
+    if (const double r = rounded.float_value(); r != 0.0 && qn::held_digits(12, r) < 12)
         rounded = qn::py_float(twelve_digit_float(r));
     // An ordinary addition, so it takes its step of the budget like any other.
     return py_add(rounded, qn::py_float(0.0));

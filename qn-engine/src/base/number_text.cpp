@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <locale.h>
 #include <vector>
 
@@ -105,6 +106,15 @@ std::string format_sig(unsigned sig, double x) {
     const auto [D, E] = scientific_digits(buf, r.ptr);
     return layout(neg, D, E, E < -4 || E >= int(sig), false);
 }
+
+unsigned held_digits(unsigned sig, double x) {
+    const double a = std::fabs(x);
+    if (!(a > 0.0) || a >= std::numeric_limits<double>::min()) return sig;
+    const double steps = a / std::numeric_limits<double>::denorm_min();
+    return std::clamp(unsigned(std::floor(std::log10(steps))), 1u, std::max(sig, 1u));
+}
+
+std::string format_held(unsigned sig, double x) { return format_sig(held_digits(sig, x), x); }
 
 std::string i64_text(std::int64_t v) {
     char buf[24];

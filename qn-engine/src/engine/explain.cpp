@@ -49,7 +49,7 @@ std::optional<std::string> explain_value_text(const Json& v) {
         case Json::Type::Bool: return *v.as_bool() ? "yes" : "no";
         case Json::Type::Number: {
             std::string_view t = *v.number_text();
-            if (t.find_first_of(".eE") != std::string_view::npos) return format_sig(6, read_double(t));
+            if (t.find_first_of(".eE") != std::string_view::npos) return format_held(6, read_double(t));
             if (t == "-0") return "0";
             return std::string(t);
         }

@@ -118,7 +118,7 @@ namespace {
 std::string tick_label(const Axis& a, double v) {
     const bool vertical = a.pixel_start > a.pixel_end;
     // Past 999,999 a y tick has no room for its digits.
-    if (vertical && std::fabs(v) > kFullYCount) return format_sig(4, v);
+    if (vertical && std::fabs(v) > kFullYCount) return format_held(4, v);
     if (a.whole && is_whole(v)) return grouped_whole(v);
     return sig4(v);
 }

@@ -113,7 +113,7 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
             if (value_texts) {
                 // A value wider than its cell is written smaller, and not at all when it would be too
                 // small to read.
-                const std::string text = format_sig(3, v);
+                const std::string text = format_held(3, v);
                 const double width = text_width(text, TextStyle{Face::Mono, fs});
                 const double size = width > s - 3 ? std::floor(fs * (s - 3) / width) : fs;
                 if (size < kMinValueSize) continue;

@@ -128,7 +128,7 @@ AnswerMarks answer_marks(const FigureContext& ctx, const std::vector<std::string
                 !std::all_of(names.begin(), names.end(), named)) {
                 // One number per node that is not merely a list of the nodes themselves.
                 marks.values_output = o.name;
-                for (const Json& j : items) marks.values.push_back(format_sig(3, *finite_number(j)));
+                for (const Json& j : items) marks.values.push_back(format_held(3, *finite_number(j)));
             } else if (size < nodes.size() && std::all_of(names.begin(), names.end(), named)) {
                 for (const auto& n : names)
                     if (!contains(marks.filled, *n)) marks.filled.push_back(*n);

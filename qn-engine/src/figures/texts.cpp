@@ -31,7 +31,7 @@ std::string grouped_whole(double x) {
 bool is_whole(double x) { return std::isfinite(x) && x == std::floor(x) && std::fabs(x) < kLargestWhole; }
 
 // A whole number is a count: written in full, in groups of three digits.
-std::string sig4(double x) { return is_whole(x) ? grouped_whole(x) : format_sig(4, x); }
+std::string sig4(double x) { return is_whole(x) ? grouped_whole(x) : format_held(4, x); }
 
 std::size_t char_count(std::string_view text) { return utf8_length(text); }
 

@@ -51,6 +51,10 @@ TEST(Explain, ValueTexts) {
     } cases[] = {
         {num("0.30000000000000004"), "0.3"},
         {num("2.5e6"), "2.5e+06"},
+        // below the normal floats the text's digits are all the value holds: no binary digits
+        {num("5.31e-321"), "5.31e-321"},
+        {num("1.2345679e-315"), "1.23457e-315"},
+        {num("2.2250738585e-308"), "2.22507e-308"},
         {num("12345678901234567890"), "12345678901234567890"},
         {num("-0"), "0"},
         {num("-0.0"), "-0"},

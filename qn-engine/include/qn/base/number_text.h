@@ -12,6 +12,11 @@ namespace qn {
 std::string float_repr(double x);
 // Display with `sig` significant digits (%g-like, correctly rounded).
 std::string format_sig(unsigned sig, double x);
+// Significant digits a float of x's magnitude holds: `sig`, or fewer below the normal floats,
+// where x is a whole number of the least step and only the digits of that count are its own.
+unsigned held_digits(unsigned sig, double x);
+// format_sig with at most the digits x holds: a result is shown, never its binary step.
+std::string format_held(unsigned sig, double x);
 std::string i64_text(std::int64_t v);
 
 // A whole decimal float text (an optional '-', digits with an optional point, an optional
