@@ -36,8 +36,9 @@ endfunction()
 
 # qn_tests(<target> <lib> <dir> [PCH <header>...]): the GoogleTest executable of
 # <dir>/tests/**.cpp, registered with CTest. Tests sit above everything they test: they see
-# <dir>/tests and <dir>/src. GoogleTest, the standard headers and the PCH headers (those nearly
-# every test includes) are compiled once: they are most of each test file's compile time.
+# <dir>/tests and <dir>/src. Under clang, GoogleTest, the standard headers and the PCH headers
+# (those nearly every test includes) are compiled once: they are most of each test file's
+# compile time.
 function(qn_tests target lib dir)
   cmake_parse_arguments(PARSE_ARGV 3 QN_TESTS "" "" "PCH")
   file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
@@ -51,7 +52,11 @@ function(qn_tests target lib dir)
     foreach(h ${QN_TESTS_PCH})
       list(APPEND pch <${h}>)
     endforeach()
-    target_precompile_headers(${target} PRIVATE ${pch})
+    # g++ maps its ~140 MB header image into every test file's compile, and in a parallel build
+    # those page faults cost more CPU than the parsing they save; clang's lazily read one pays.
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_precompile_headers(${target} PRIVATE ${pch})
+    endif()
     # g++ 12 does not keep the system-header mark on code from a precompiled header, so its known
     # false warnings on inlined std::string copies would show up in the tests.
     target_compile_options(${target} PRIVATE
