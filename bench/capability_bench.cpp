@@ -6,11 +6,14 @@
 // one a line, for bench/capability_vs_sklearn.py.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -685,6 +688,26 @@ std::vector<Request> requests(const ModelPack& pack) {
     return out;
 }
 
+// Every capability has its row in kCases and in the table of the README beside this file (path
+// given): a capability added without them would be measured nowhere. Prints the missing ones.
+int missing_cases(const ModelPack& pack, const char* readme_path) {
+    std::ifstream file(readme_path);
+    if (!file) {
+        std::fprintf(stderr, "cannot read %s\n", readme_path);
+        return 1;
+    }
+    std::set<std::string> in_readme;
+    for (std::string line; std::getline(file, line);)
+        if (line.rfind("| ml_", 0) == 0) in_readme.insert(line.substr(2, line.find(' ', 2) - 2));
+    int missing = 0;
+    for (const Procedure& p : pack.procedures) {
+        const bool in_cases = std::any_of(kCases.begin(), kCases.end(), [&](const Case& c) { return p.key == c.id; });
+        if (!in_cases) std::printf("%s: no row in kCases of bench/capability_bench.cpp\n", p.key.c_str()), ++missing;
+        if (!in_readme.contains(p.key)) std::printf("%s: no row in the table of %s\n", p.key.c_str(), readme_path), ++missing;
+    }
+    return missing == 0 ? 0 : 1;
+}
+
 // Shows the medians only.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
@@ -705,6 +728,7 @@ int main(int argc, char** argv) {
         for (const Request& q : all) std::printf("%s\t%s\n", q.name.c_str(), q.text.c_str());
         return 0;
     }
+    if (argc > 2 && std::strcmp(argv[1], "--check-cases") == 0) return missing_cases(pack, argv[2]);
     for (const Request& q : all) {
         benchmark::RegisterBenchmark(q.name.c_str(), [&pack, text = q.text](benchmark::State& state) {
             // A case the capability refuses measures nothing: say so rather than print a figure.

@@ -268,8 +268,28 @@ TEST(AskGenerated, DocumentedQuestionsKeepTheirTargets) {
         EXPECT_EQ(text_of(reply["capability"]), text_of(row.value()["capability"])) << q;
         EXPECT_EQ(text_of(reply["target"]), text_of(row.value()["target"])) << q;
     }
+    // A new capability's questions are recorded as they are answered now; a recorded row is never
+    // rewritten, since keeping it is what this test is for.
+    const bool record = std::getenv("QN_RECORD_DOCUMENTED_TARGETS") != nullptr;
+    std::ofstream out;
+    if (record) out.open(path, std::ios::app | std::ios::binary);
     for (const qn::Procedure& p : pack.procedures)
-        for (const std::string& q : p.questions) EXPECT_TRUE(listed.contains(q)) << "no recorded target: " << q;
+        for (const std::string& q : p.questions) {
+            if (listed.contains(q)) continue;
+            if (!record) {
+                ADD_FAILURE() << "no recorded target: " << q << "\n  record the new questions' targets with "
+                              << "QN_RECORD_DOCUMENTED_TARGETS=1 build/tests/dsml_tests "
+                              << "--gtest_filter=AskGenerated.DocumentedQuestionsKeepTheirTargets (it appends to " << path
+                              << " and changes no row there)";
+                continue;
+            }
+            const Json reply = qn::ask(pack, q);
+            const bool solved = text_of(reply["outcome"]) == "SOLVED";
+            out << "{\"q\": " << Json(q).to_string() << ", \"capability\": "
+                << (solved ? reply["capability"] : Json()).to_string() << ", \"target\": "
+                << (solved ? reply["target"] : Json()).to_string() << "}\n";
+            listed.insert(q);
+        }
     std::cout << "documented questions: " << kept << " answered as recorded, " << refused << " answered before, now refused\n";
 }
 

@@ -63,16 +63,37 @@ TEST(AskTables, RowsStateRealCapabilitiesOutputsAndInputs) {
     for (const qn::Procedure& p : model_accessor().procedures) EXPECT_GE(per_capability[p.key], 2) << p.key;
 }
 
+// Capabilities none of whose natural questions the reader answers yet; each is refused with its
+// own form open. The list only shrinks: a capability answered again must leave it.
+const std::set<std::string> kNoNaturalQuestionAnswered = {
+    "ml_adam_step",
+    "ml_conv_output_size",
+    "ml_homogeneity_completeness_v_measure",
+    "ml_train_test_split_sizes",
+};
+
 TEST(AskTables, NoQuestionIsAnsweredWrong) {
     const qn::ModelPack& pack = model_accessor();
     std::vector<std::string> not_yet;
+    std::map<std::string, int> right;
     for (const char* table : {"ask_natural", "ask_adversarial"}) {
         for (const AskRow& row : read_ask_table(table)) {
             const AskJudgement j = judge_ask_reply(pack, row, qn::ask(pack, row.question));
             if (j.verdict == AskVerdict::SolvedWrong) ADD_FAILURE() << table << ": " << row.question << "\n  " << j.why;
-            if (j.verdict != AskVerdict::SolvedRight && !row.output.empty() && std::string(table) == "ask_natural")
+            if (std::string(table) != "ask_natural" || row.output.empty()) continue;
+            if (j.verdict == AskVerdict::SolvedRight)
+                ++right[row.capability];
+            else
                 not_yet.push_back(j.why + ": " + row.question);
         }
+    }
+    // A capability whose every natural question goes unanswered would pass the line above.
+    for (const qn::Procedure& p : pack.procedures) {
+        const bool listed = kNoNaturalQuestionAnswered.contains(p.key);
+        if (right[p.key] == 0 && !listed)
+            ADD_FAILURE() << p.key << ": none of its natural questions in ask_natural.jsonl is answered right; "
+                          << "`build/bin/ask_rates --rows` lists each row with the reply it got";
+        if (right[p.key] > 0 && listed) ADD_FAILURE() << p.key << " is answered now: take it out of kNoNaturalQuestionAnswered";
     }
     std::cout << not_yet.size() << " natural questions not yet answered:\n";
     for (const std::string& line : not_yet) std::cout << "  " << line << "\n";

@@ -2,7 +2,10 @@
 // same inputs, and every worked example computes to its recorded outcome.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -37,6 +40,30 @@ TEST(ModelData, EveryDispatchedCapabilityIsDeclaredAlike) {
         for (const auto& in : p->inputs) declared.push_back(in.symbol);
         EXPECT_EQ(declared, std::vector<std::string_view>(row.inputs.begin(), row.inputs.end())) << row.id;
     }
+}
+
+// The README's opening counts are written by hand: a capability or topic added without them
+// changes nothing else.
+TEST(ModelData, TheReadmeCountsTheModel) {
+    std::ifstream file(DSML_README);
+    ASSERT_TRUE(file) << DSML_README;
+    std::stringstream text;
+    text << file.rdbuf();
+    std::smatch m;
+    const std::string readme = text.str();
+    ASSERT_TRUE(std::regex_search(readme, m, std::regex(R"((\d+)\s+capabilities\s+in\s+(\d+)\s+topics)")))
+        << "the README no longer says \"N capabilities in M topics\"";
+    const qn::Json catalog = qn::parse_json(qn::embedded_catalog()).value();
+    std::size_t capabilities = 0, topics = 0;
+    for (const qn::Json& model : catalog.items()) {
+        if (model["id"].as_string() != "data_science_ml") continue;
+        for (const qn::Json& topic : model["topics"].items()) {
+            ++topics;
+            capabilities += topic["caps"].size();
+        }
+    }
+    EXPECT_EQ(m[1].str(), std::to_string(capabilities)) << "the capability count in " << DSML_README;
+    EXPECT_EQ(m[2].str(), std::to_string(topics)) << "the topic count in " << DSML_README;
 }
 
 TEST(ModelData, EveryNativeProcedureIsDispatched) {

@@ -185,7 +185,7 @@ EngineResult compute_procedure(const ModelPack& pack, std::string_view key, cons
     if (!pp) return failure_result(kInvalidInput, unknown_capability_message(key));
     const Procedure& p = *pp;
 
-    // 2-3. Read every given input by its declared type.
+    // 2. Read every given input by its declared type.
     NumericValues numeric;
     std::vector<std::string> order;
     TypedInputs typed;
@@ -231,7 +231,7 @@ EngineResult compute_procedure(const ModelPack& pack, std::string_view key, cons
         typed.insert_or_assign(symbol, std::move(t));
     }
 
-    // 4. Required inputs.
+    // 3. Required inputs.
     std::vector<std::string> missing, meanings;
     for (const InputSpec& s : p.inputs)
         if (s.required && !typed.contains(s.symbol)) {
@@ -242,11 +242,11 @@ EngineResult compute_procedure(const ModelPack& pack, std::string_view key, cons
         return failure_result(kNeedsInput, std::string(key) + " needs " + join_texts(missing, ", ") + " (" +
                                                join_texts(meanings, "; ") + "). Example: " + p.structured_example + ".");
 
-    // 5. The si list.
+    // 4. The si list.
     SiList si;
     for (const std::string& sym : order) si.emplace_back(sym, numeric[sym]);
 
-    // 6. Whole numbers (infinities pass).
+    // 5. Whole numbers (infinities pass).
     for (const InputSpec& s : p.inputs) {
         if (s.kind != "integer") continue;
         auto it = numeric.find(s.symbol);
@@ -256,14 +256,14 @@ EngineResult compute_procedure(const ModelPack& pack, std::string_view key, cons
             return procedure_error_result(p, si, s.symbol + " must be a whole number");
     }
 
-    // 7. Conditions.
+    // 6. Conditions.
     for (const Condition& c : p.conditions)
         if (!condition_holds(c, numeric))
             return procedure_error_result(p, si, "the condition " + c.text + " does not hold for these inputs");
 
     if (!p.native) return evaluate_non_native(p, si, order, numeric, texts, pack);
 
-    // 8. The model's native function runs the procedure and its check.
+    // 7. The model's native function runs the procedure and its check.
     if (!pack.native) return internal_error_result();
     NativeOutcome out = pack.native(key, typed);
     if (auto* err = std::get_if<NativeOutcome::Error>(&out.v)) return procedure_error_result(p, si, err->message);

@@ -190,14 +190,14 @@ std::string solve_outcome_message(const Relation& rel, const ModelPack& pack, co
 
 EngineResult compute_formula(const ModelPack& pack, std::string_view key, const InputPairs& inputs,
                              const std::optional<std::string>& target) {
-    // 1-2. The relation and its quantities.
+    // 1. The relation and its quantities.
     const Relation* rp = find_procedure(pack.relations, key);
     if (!rp) return failure_result(kInvalidInput, unknown_capability_message(key));
     const Relation& rel = *rp;
     FormulaCall call{pack, rel, {}, {}, {}, rel.assumptions, std::nullopt};
     const std::string quantities = quantity_list(pack, rel);
 
-    // 3. The given quantities, in SI.
+    // 2. The given quantities, in SI.
     for (const auto& [name, value] : inputs) {
         auto symbol = resolve_symbol(rel.symbols, pack, name);
         if (!symbol)
@@ -209,7 +209,7 @@ EngineResult compute_formula(const ModelPack& pack, std::string_view key, const 
                   std::string(unicode::trim_white_space(format_sig(6, r.number) + " " + r.unit_text)));
     }
 
-    // 4. The asked quantity, when named.
+    // 3. The asked quantity, when named.
     if (target) {
         call.target = resolve_symbol(rel.symbols, pack, *target);
         if (!call.target)
@@ -220,7 +220,7 @@ EngineResult compute_formula(const ModelPack& pack, std::string_view key, const 
                                   *call.target + " is given as an input and asked for as the target.");
     }
 
-    // 5. Documented defaults; one whose unit does not read is left out.
+    // 4. Documented defaults; one whose unit does not read is left out.
     for (const RelationSymbol& s : rel.symbols) {
         if (!s.default_ || call.bindings.contains(s.name) || s.name == call.target) continue;
         auto unit = parse_unit(s.default_->unit);
@@ -230,7 +230,7 @@ EngineResult compute_formula(const ModelPack& pack, std::string_view key, const 
         call.assumptions.push_back(s.default_->assumption ? assumption : "default " + s.name);
     }
 
-    // 6-8. What is missing decides the asked quantity.
+    // 5. What is missing decides the asked quantity.
     std::vector<std::string> missing;
     for (const RelationSymbol& s : rel.symbols)
         if (!call.bindings.contains(s.name)) missing.push_back(s.name);
@@ -246,7 +246,7 @@ EngineResult compute_formula(const ModelPack& pack, std::string_view key, const 
         if (m != call.target) others.push_back(m);
     if (!call.target || !others.empty()) return needs_input(call, key, others);
 
-    // 9. Solve.
+    // 6. Solve.
     const std::string& asked = *call.target;
     SolveOutcome outcome = solve_numeric(rel, asked, call.bindings);
     auto* solved = std::get_if<SolveOutcome::Solved>(&outcome.v);
@@ -254,7 +254,7 @@ EngineResult compute_formula(const ModelPack& pack, std::string_view key, const 
         return unsolved(call, outcome_code(outcome),
                         rel.name + ": " + solve_outcome_message(rel, pack, outcome, call.display));
 
-    // 10. The answer is checked against the relation once more.
+    // 7. The answer is checked against the relation once more.
     const double x = solved->value;
     Bindings check = call.bindings;
     check.insert_or_assign(asked, x);
@@ -266,11 +266,11 @@ EngineResult compute_formula(const ModelPack& pack, std::string_view key, const 
     bool consistent = residual->value <= kResidualLimit || residual->value <= kResidualBoundFactor * residual->bound;
     double rel_error = x == 0 ? 0.0 : solved->error / std::fabs(x);
 
-    // 11. Cancellation left too few certain digits.
+    // 8. Cancellation left too few certain digits.
     if (consistent && rel_error > kCertainDigits && rel.dimensions_consistent)
         return unsolved(call, kOutOfScope, cancellation_message(call, x, rel_error));
 
-    // 12. The result.
+    // 9. The result.
     const RelationSymbol& ts = *rel.symbol(asked);
     bool verified = consistent && rel.dimensions_consistent;
     EngineResult r;

@@ -116,14 +116,14 @@ std::optional<Expr> exact_sin_of_pi_multiple(const Rational& k) {
     mpz_class t = k.get_num() / (2 * k.get_den());  // truncates toward zero
     Rational m = k - Rational(2 * t);
     if (sgn(m) < 0) m += 2;
-    // 2-3. Fold into [0, 1/2] with a sign.
+    // 2. Fold into [0, 1/2] with a sign.
     long sign = 1;
     if (m >= 1) {
         sign = -1;
         m -= 1;
     }
     if (m > Rational(1, 2)) m = 1 - m;
-    // 4. The table.
+    // 3. The table.
     Expr value;
     if (sgn(m) == 0) value = num(0);
     else if (m == Rational(1, 6)) value = num(1, 2);

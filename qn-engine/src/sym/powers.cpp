@@ -140,7 +140,7 @@ std::optional<Expr> rational_pow_exact(const Rational& base, const Rational& exp
 }
 
 Expr make_pow(Expr base, Expr exponent) {
-    // 1-6. Undefined operands, the exponents 0 and 1, the bases 1, E and zoo.
+    // 1. Undefined operands, the exponents 0 and 1, the bases 1, E and zoo.
     if (base.is(ExprKind::Nan) || exponent.is(ExprKind::Nan)) return Expr::nan();
     if (exponent.is_num(0)) return Expr::integer(1);
     if (exponent.is_num(1)) return base;
@@ -150,9 +150,9 @@ Expr make_pow(Expr base, Expr exponent) {
         if (!exponent.is(ExprKind::Num)) return Expr::nan();
         return sgn(exponent.num()) > 0 ? Expr::zoo() : Expr::integer(0);
     }
-    // 7. A symbolic exponent stays.
+    // 2. A symbolic exponent stays.
     if (!exponent.is(ExprKind::Num)) return pow_node(std::move(base), std::move(exponent));
-    // 8. A number exponent n.
+    // 3. A number exponent n.
     const Rational& n = exponent.num();
     // 8.1 Abs(u)**even is u**even.
     if (base.is_func(FuncKind::Abs) && is_even_integer(exponent)) return make_pow(base.arg(), std::move(exponent));

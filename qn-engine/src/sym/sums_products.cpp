@@ -38,12 +38,12 @@ bool any_of_kind(const std::vector<Expr>& items, ExprKind kind) {
 Expr add_terms(std::vector<Expr> terms) {
     // 1. Flatten.
     std::vector<Expr> items = flatten(std::move(terms), ExprKind::Add);
-    // 2-3. Undefined operands decide.
+    // 2. Undefined operands decide.
     if (any_of_kind(items, ExprKind::Nan)) return Expr::nan();
     auto zoos = std::count_if(items.begin(), items.end(), [](const Expr& e) { return e.is(ExprKind::Zoo); });
     if (zoos >= 2) return Expr::nan();
     if (zoos == 1) return Expr::zoo();
-    // 4. Collect like terms by their rest.
+    // 3. Collect like terms by their rest.
     Rational constant = 0;
     std::map<Expr, Rational, ExprLess> collected;
     for (const Expr& item : items) {
@@ -56,13 +56,13 @@ Expr add_terms(std::vector<Expr> terms) {
         if (it != collected.end()) it->second += c;
         else collected.emplace(std::move(rest), std::move(c));
     }
-    // 5-6. Rebuild the terms, the constant in front.
+    // 4. Rebuild the terms, the constant in front.
     std::vector<Expr> out;
     out.reserve(collected.size() + 1);
     if (sgn(constant) != 0) out.push_back(Expr::number(std::move(constant)));
     for (const auto& [rest, c] : collected)
         if (sgn(c) != 0) out.push_back(coeff_times_term(c, rest));
-    // 7. Assemble.
+    // 5. Assemble.
     if (out.empty()) return Expr::integer(0);
     if (out.size() == 1) return std::move(out[0]);
     canonical_sort(out);
@@ -98,12 +98,12 @@ Expr coeff_times_term(const Rational& c, const Expr& t) {
 Expr mul_factors(std::vector<Expr> factors) {
     // 1. Flatten.
     std::vector<Expr> items = flatten(std::move(factors), ExprKind::Mul);
-    // 2-4. Undefined operands and zero decide.
+    // 2. Undefined operands and zero decide.
     if (any_of_kind(items, ExprKind::Nan)) return Expr::nan();
     bool has_zero = std::any_of(items.begin(), items.end(), [](const Expr& e) { return e.is_num(0); });
     if (any_of_kind(items, ExprKind::Zoo)) return has_zero ? Expr::nan() : Expr::zoo();
     if (has_zero) return Expr::integer(0);
-    // 5. Collect the exponents of each base; exp(x) counts as E**x.
+    // 3. Collect the exponents of each base; exp(x) counts as E**x.
     Rational coeff = 1;
     std::map<Expr, std::vector<Expr>, ExprLess> collected;
     auto collect = [&](const Expr& base, const Expr& exponent) {
@@ -117,7 +117,7 @@ Expr mul_factors(std::vector<Expr> factors) {
         else if (item.is_func(FuncKind::Exp)) collect(Expr::e(), item.arg());
         else collect(item, Expr::integer(1));
     }
-    // 6. One power per base, rebuilt.
+    // 4. One power per base, rebuilt.
     std::vector<Expr> out;
     out.reserve(collected.size());
     for (auto& [base, exponents] : collected) {
@@ -135,7 +135,7 @@ Expr mul_factors(std::vector<Expr> factors) {
             default: out.push_back(std::move(p));
         }
     }
-    // 7. Assemble.
+    // 5. Assemble.
     if (sgn(coeff) == 0) return Expr::integer(0);
     if (out.empty()) return Expr::number(std::move(coeff));
     if (out.size() == 1 && coeff == 1) return std::move(out[0]);
