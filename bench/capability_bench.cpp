@@ -723,12 +723,12 @@ public:
 
 int main(int argc, char** argv) {
     const ModelPack& pack = dsml::model_accessor();
+    if (argc > 2 && std::strcmp(argv[1], "--check-cases") == 0) return missing_cases(pack, argv[2]);
     const std::vector<Request> all = requests(pack);
     if (argc > 1 && std::strcmp(argv[1], "--dump") == 0) {
         for (const Request& q : all) std::printf("%s\t%s\n", q.name.c_str(), q.text.c_str());
         return 0;
     }
-    if (argc > 2 && std::strcmp(argv[1], "--check-cases") == 0) return missing_cases(pack, argv[2]);
     for (const Request& q : all) {
         benchmark::RegisterBenchmark(q.name.c_str(), [&pack, text = q.text](benchmark::State& state) {
             // A case the capability refuses measures nothing: say so rather than print a figure.
