@@ -214,7 +214,7 @@ void read_asked_output(BindingState& s) {
     // The words of an input's meaning written before its placed value are that input's label.
     for (const InputLexicon& in : s.lexicon->inputs)
         if (const auto at = s.value_at.find(in.symbol); at != s.value_at.end())
-            claim_meaning_before(s.claims, in, s.tokens, at->second);
+            claim_meaning_before(s.claims, *s.lexicon, in, s.tokens, at->second);
     if (asks_what_to_do(s.tokens)) {
         s.doubt("the question asks what to do, not for a result");
         return;

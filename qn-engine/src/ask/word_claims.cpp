@@ -74,13 +74,27 @@ bool token_in_meaning(std::span<const RunWord> words, std::size_t token, std::sp
     return any;
 }
 
+// Whether the token holds a word of the capability's name: "top 2 accuracy" writes the name
+// "top-k accuracy" around k's value, and its "top" stays the name's.
+bool in_name(std::span<const RunWord> words, std::size_t token, std::span<const std::string> name) {
+    return std::any_of(words.begin(), words.end(), [&](const RunWord& w) {
+        return w.token == token && std::find(name.begin(), name.end(), w.term) != name.end();
+    });
+}
+
+// Whether the token is a word of the input's meaning that the capability's name leaves alone.
+bool meaning_word(const WordClaims& claims, std::span<const QuestionToken> tokens, std::span<const RunWord> words,
+                  const CapabilityLexicon& lex, std::span<const std::string> meaning, std::size_t t) {
+    return tokens[t].kind == TokenKind::Word && !claims.has(t, Claim::CapabilityName) && !in_name(words, t, lex.name) &&
+           token_in_meaning(words, t, meaning);
+}
+
 // Claims the run of the meaning's words that ends right before token `end`.
-void claim_meaning_run(WordClaims& claims, std::string_view input, std::span<const QuestionToken> tokens,
-                       std::span<const RunWord> words, std::span<const std::string> meaning, std::size_t end) {
+void claim_meaning_run(WordClaims& claims, const CapabilityLexicon& lex, std::string_view input,
+                       std::span<const QuestionToken> tokens, std::span<const RunWord> words,
+                       std::span<const std::string> meaning, std::size_t end) {
     std::size_t start = end;
-    while (start > 0 && tokens[start - 1].kind == TokenKind::Word && !claims.has(start - 1, Claim::CapabilityName) &&
-           token_in_meaning(words, start - 1, meaning))
-        --start;
+    while (start > 0 && meaning_word(claims, tokens, words, lex, meaning, start - 1)) --start;
     claims.claim_range(start, end, Claim::InputLabel, input);
 }
 
@@ -124,7 +138,7 @@ WordClaims claim_named_words(const CapabilityLexicon& lex, const Procedure& p, s
         for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
             if (tokens[i].kind == TokenKind::Word && tokens[i].lower == in.lower && gives_a_value(tokens, i + 1)) {
                 claims.claim(i, Claim::InputLabel, in.symbol);
-                claim_meaning_run(claims, in.symbol, tokens, words, in.meaning, i);
+                claim_meaning_run(claims, lex, in.symbol, tokens, words, in.meaning, i);
             }
     std::vector<bool> chosen(words.size(), false);
     mark_choice_words(p, words, chosen);
@@ -133,22 +147,21 @@ WordClaims claim_named_words(const CapabilityLexicon& lex, const Procedure& p, s
     return claims;
 }
 
-void claim_meaning_before(WordClaims& claims, const InputLexicon& input, std::span<const QuestionToken> tokens,
-                          std::size_t value_at) {
-    if (value_at == 0 || value_at > tokens.size()) return;
+void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lex, const InputLexicon& input,
+                          std::span<const QuestionToken> tokens, std::size_t value_at) {
+    if (value_at == 0 || value_at >= tokens.size()) return;
     const std::vector<RunWord> words = run_words(tokens);
+    auto names_it = [&](std::size_t t) { return meaning_word(claims, tokens, words, lex, input.meaning, t); };
     std::size_t end = value_at;
-    auto names_it = [&](std::size_t t) {
-        return tokens[t].kind == TokenKind::Word && !claims.has(t, Claim::CapabilityName) &&
-               token_in_meaning(words, t, input.meaning);
-    };
     // One word between the meaning and its value belongs to the binding too.
     if (end >= 2 && tokens[end - 1].kind == TokenKind::Word && !names_it(end - 1) && names_it(end - 2) &&
         !claims.has(end - 1, Claim::CapabilityName)) {
         claims.claim(end - 1, Claim::InputLabel, input.symbol);
         --end;
     }
-    claim_meaning_run(claims, input.symbol, tokens, words, input.meaning, end);
+    claim_meaning_run(claims, lex, input.symbol, tokens, words, input.meaning, end);
+    // And the meaning's words right after it ("5 bins").
+    for (std::size_t t = value_at + 1; t < tokens.size() && names_it(t); ++t) claims.claim(t, Claim::InputLabel, input.symbol);
 }
 
 }  // namespace qn

@@ -59,9 +59,9 @@ WordClaims claim_named_words(const CapabilityLexicon& lexicon, const Procedure& 
 
 // Claims, for an input whose value was placed at token `value_at`, the words of its meaning
 // written as an unbroken run right before the value ("feed-forward hidden size 1024"), with one
-// other word between them and the value ("feed-forward width 1024"); words claimed as the
-// capability's name stay its.
-void claim_meaning_before(WordClaims& claims, const InputLexicon& input, std::span<const QuestionToken> tokens,
-                          std::size_t value_at);
+// other word between them and the value ("feed-forward width 1024"), and right after it ("5
+// bins"); a word of the capability's name stays the name's.
+void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lexicon, const InputLexicon& input,
+                          std::span<const QuestionToken> tokens, std::size_t value_at);
 
 }  // namespace qn
