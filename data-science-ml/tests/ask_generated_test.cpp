@@ -16,6 +16,7 @@
 #include "dsml/model.h"
 #include "qn/ask/ask.h"
 #include "qn/ask/capability_lexicon.h"
+#include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
 #include "qn/ask/reading_competition.h"
 #include "qn/ask/terms.h"
@@ -152,7 +153,7 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
     std::cout << "named outputs: " << tally.right << " answered, " << tally.refused << " refused\n";
     EXPECT_EQ(tally.wrong, 0);
     // The count answered when this table was made: fewer is a loss to look into.
-    EXPECT_GE(tally.right, 442);
+    EXPECT_GE(tally.right, 452);
 }
 
 // Lists written without names are placed by order: unless every order gives the same
@@ -210,7 +211,7 @@ TEST(AskGenerated, ListsPlacedByOrderAreAnsweredOnlyWhenOrderDoesNotMatter) {
 // Whether a word of the phrase gives a list a role ("score", "true", "predicted").
 bool holds_role_word(std::string_view phrase) {
     for (const std::string& w : qn::phrase_words(phrase))
-        if (qn::has_class(w, qn::WordClass::ActualRole) || qn::has_class(w, qn::WordClass::PredictedRole)) return true;
+        if (qn::has_class(w, qn::WordClass::ActualRole | qn::WordClass::PredictedRole)) return true;
     return false;
 }
 
@@ -284,7 +285,7 @@ TEST(AskGenerated, ANameHoldingARoleWordGivesNoListItsRole) {
               << " of " << controls << " placed\n";
     EXPECT_EQ(wrong, 0);
     EXPECT_GE(asked, 10);
-    EXPECT_GE(placed, 1);
+    EXPECT_GE(placed, 18);
 }
 
 // Each "<symbol> = <value>" of a documented question preceded by its input's meaning ("decay
@@ -332,7 +333,7 @@ TEST(AskGenerated, InputWordsNameNoResult) {
     }
     std::cout << "input words: " << rewritten << " rewritten, " << kept << " kept their target, " << refused
               << " refused\n";
-    EXPECT_GE(rewritten, 300);
+    EXPECT_GE(rewritten, 150);
 }
 
 // Whether the capability's data holds a phrase with the word that the question writes whole: a

@@ -432,6 +432,10 @@ std::optional<JoinedPhrase> joined_phrase(const Procedure& p, std::span<const Qu
                                           std::span<const RunWord> words, const WordClaims& claims,
                                           const PhraseWords& phrase) {
     if (phrase.phrase_words.empty() || phrase.end_at + 1 >= tokens.size()) return std::nullopt;
+    // A first part that names a result whole is a list of results, read as before ("precision
+    // and recall"); one that names none joins two names ("label and one-hot encoding").
+    for (std::size_t t = phrase.first_at; t < phrase.end_at; ++t)
+        if (claims.has(t, Claim::OutputName)) return std::nullopt;
     const QuestionToken& joiner = tokens[phrase.end_at];
     // An "and" inside the capability's name written whole joins nothing.
     if (joiner.kind != TokenKind::Word || joiner.lower != "and" || tokens[phrase.end_at + 1].kind != TokenKind::Word ||

@@ -82,19 +82,20 @@ bool in_name(std::span<const RunWord> words, std::size_t token, std::span<const 
     });
 }
 
-// Whether the token is a word of the input's meaning that the capability's name leaves alone.
+// Whether the token is a word of the input's meaning outside the capability's name written
+// whole; beside a bare value (no symbol names the input) no single word of the name either.
 bool meaning_word(const WordClaims& claims, std::span<const QuestionToken> tokens, std::span<const RunWord> words,
-                  const CapabilityLexicon& lex, std::span<const std::string> meaning, std::size_t t) {
-    return tokens[t].kind == TokenKind::Word && !claims.has(t, Claim::CapabilityName) && !in_name(words, t, lex.name) &&
-           token_in_meaning(words, t, meaning);
+                  const CapabilityLexicon* bare, std::span<const std::string> meaning, std::size_t t) {
+    return tokens[t].kind == TokenKind::Word && !claims.has(t, Claim::CapabilityName) &&
+           (bare == nullptr || !in_name(words, t, bare->name)) && token_in_meaning(words, t, meaning);
 }
 
 // Claims the run of the meaning's words that ends right before token `end`.
-void claim_meaning_run(WordClaims& claims, const CapabilityLexicon& lex, std::string_view input,
+void claim_meaning_run(WordClaims& claims, const CapabilityLexicon* bare, std::string_view input,
                        std::span<const QuestionToken> tokens, std::span<const RunWord> words,
                        std::span<const std::string> meaning, std::size_t end) {
     std::size_t start = end;
-    while (start > 0 && meaning_word(claims, tokens, words, lex, meaning, start - 1)) --start;
+    while (start > 0 && meaning_word(claims, tokens, words, bare, meaning, start - 1)) --start;
     claims.claim_range(start, end, Claim::InputLabel, input);
 }
 
@@ -138,7 +139,7 @@ WordClaims claim_named_words(const CapabilityLexicon& lex, const Procedure& p, s
         for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
             if (tokens[i].kind == TokenKind::Word && tokens[i].lower == in.lower && gives_a_value(tokens, i + 1)) {
                 claims.claim(i, Claim::InputLabel, in.symbol);
-                claim_meaning_run(claims, lex, in.symbol, tokens, words, in.meaning, i);
+                claim_meaning_run(claims, nullptr, in.symbol, tokens, words, in.meaning, i);
             }
     std::vector<bool> chosen(words.size(), false);
     mark_choice_words(p, words, chosen);
@@ -151,7 +152,7 @@ void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lex, cons
                           std::span<const QuestionToken> tokens, std::size_t value_at) {
     if (value_at == 0 || value_at >= tokens.size()) return;
     const std::vector<RunWord> words = run_words(tokens);
-    auto names_it = [&](std::size_t t) { return meaning_word(claims, tokens, words, lex, input.meaning, t); };
+    auto names_it = [&](std::size_t t) { return meaning_word(claims, tokens, words, &lex, input.meaning, t); };
     std::size_t end = value_at;
     // One word between the meaning and its value belongs to the binding too.
     if (end >= 2 && tokens[end - 1].kind == TokenKind::Word && !names_it(end - 1) && names_it(end - 2) &&
@@ -159,7 +160,7 @@ void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lex, cons
         claims.claim(end - 1, Claim::InputLabel, input.symbol);
         --end;
     }
-    claim_meaning_run(claims, lex, input.symbol, tokens, words, input.meaning, end);
+    claim_meaning_run(claims, &lex, input.symbol, tokens, words, input.meaning, end);
     // And the meaning's words right after it ("5 bins").
     for (std::size_t t = value_at + 1; t < tokens.size() && names_it(t); ++t) claims.claim(t, Claim::InputLabel, input.symbol);
 }
