@@ -92,8 +92,8 @@ std::optional<std::size_t> asked_before_auxiliary(std::span<const QuestionToken>
     std::optional<std::size_t> auxiliary;
     for (std::size_t i = verb; i-- > 0;) {
         const QuestionToken& t = tokens[i];
-        if (t.kind == TokenKind::Number || t.kind == TokenKind::List || is_clause_end(t) || t.text == "=")
-            return std::nullopt;
+        // Numbers may be words of the name ("2-D convolution"); a list or "=" is a value.
+        if (t.kind == TokenKind::List || is_clause_end(t) || t.text == "=") return std::nullopt;
         if (has_class(t.lower, WordClass::Auxiliary)) auxiliary = i;
         if (has_class(t.lower, WordClass::QuestionWord))
             return auxiliary && *auxiliary > i + 1 ? std::optional<std::size_t>(i) : std::nullopt;
