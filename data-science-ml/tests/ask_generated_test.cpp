@@ -153,7 +153,7 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
     std::cout << "named outputs: " << tally.right << " answered, " << tally.refused << " refused\n";
     EXPECT_EQ(tally.wrong, 0);
     // The count answered when this table was made: fewer is a loss to look into.
-    EXPECT_GE(tally.right, 452);
+    EXPECT_GE(tally.right, 457);
 }
 
 // Lists written without names are placed by order: unless every order gives the same
