@@ -15,10 +15,13 @@
 #include "ask_tables.h"
 #include "dsml/model.h"
 #include "qn/ask/ask.h"
+#include "qn/ask/capability_lexicon.h"
+#include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
 #include "qn/ask/reading_competition.h"
 #include "qn/ask/terms.h"
 #include "qn/ask/tokenizer.h"
+#include "qn/ask/word_classes.h"
 #include "qn/engine/compute_json.h"
 
 namespace dsml {
@@ -119,12 +122,12 @@ void judge(const Json& reply, const std::string& key, const std::string& output,
     ADD_FAILURE() << question << "\n  answered " << got_key << " " << got << ", not " << key << " " << output;
 }
 
-// Every output by each of its names, in one of three phrasings.
+// Every output by each of its names, in one of four phrasings.
 TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
     const qn::ModelPack& pack = model_accessor();
     Tally tally;
     std::size_t turn = 0;
-    // ASK_ALL_PHRASINGS set asks every name in all three phrasings: three times the cost.
+    // ASK_ALL_PHRASINGS set asks every name in all four phrasings: four times the cost.
     const bool all = std::getenv("ASK_ALL_PHRASINGS") != nullptr;
     for (const qn::Procedure& p : pack.procedures) {
         const std::string inputs = written_with_symbols(example_inputs(p));
@@ -133,11 +136,12 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
             std::replace(symbol_words.begin(), symbol_words.end(), '_', ' ');
             std::vector<std::string> names{symbol_words};
             names.insert(names.end(), out.names.begin(), out.names.end());
-            // The three phrasings take turns, so that each is asked of a third of the names.
+            // The phrasings take turns, so that each is asked of a quarter of the names.
             for (const std::string& name : names) {
                 const std::string phrasings[] = {p.name + " of " + inputs + ": what is the " + name + "?",
                                                  "What is the " + name + " of the " + p.name + " for " + inputs + "?",
-                                                 inputs + ". Report the " + name + " of the " + p.name + "."};
+                                                 inputs + ". Report the " + name + " of the " + p.name + ".",
+                                                 "What " + name + " does the " + p.name + " give for " + inputs + "?"};
                 for (std::size_t k = 0; k < std::size(phrasings); ++k) {
                     if (!all && k != turn % std::size(phrasings)) continue;
                     judge(qn::ask(pack, phrasings[k]), p.key, out.symbol, phrasings[k], tally);
@@ -149,7 +153,7 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
     std::cout << "named outputs: " << tally.right << " answered, " << tally.refused << " refused\n";
     EXPECT_EQ(tally.wrong, 0);
     // The count answered when this table was made: fewer is a loss to look into.
-    EXPECT_GE(tally.right, 442);
+    EXPECT_GE(tally.right, 457);
 }
 
 // Lists written without names are placed by order: unless every order gives the same
@@ -204,6 +208,134 @@ TEST(AskGenerated, ListsPlacedByOrderAreAnsweredOnlyWhenOrderDoesNotMatter) {
     EXPECT_GE(capabilities, 40);
 }
 
+// Whether a word of the phrase gives a list a role ("score", "true", "predicted").
+bool holds_role_word(std::string_view phrase) {
+    for (const std::string& w : qn::phrase_words(phrase))
+        if (qn::has_class(w, qn::WordClass::ActualRole | qn::WordClass::PredictedRole)) return true;
+    return false;
+}
+
+// A keyword or an output's name that holds a role word ("R2 score", "true positive rate") gives
+// neither list a role: "<name> of A and B" is answered only as the order of the lists allows.
+// "<name> of actual A and predicted B" places A as the actual values.
+TEST(AskGenerated, ANameHoldingARoleWordGivesNoListItsRole) {
+    const qn::ModelPack& pack = model_accessor();
+    int asked = 0, wrong = 0, controls = 0, placed = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        const std::vector<ExampleInput> inputs = example_inputs(p);
+        std::vector<std::size_t> lists;
+        std::vector<ExampleInput> named;
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            const qn::InputSpec* in = input_of(p, inputs[i].symbol);
+            if (in != nullptr && in->type == qn::InputType::Vector) lists.push_back(i);
+            else named.push_back(inputs[i]);
+        }
+        if (lists.size() != 2) continue;
+        // One list of the actual values and one of the predicted ones, as the reader takes them.
+        const qn::CapabilityLexicon lexicon = qn::capability_lexicon(p);
+        auto role = [&](std::size_t k) {
+            return lexicon.inputs[static_cast<std::size_t>(input_of(p, inputs[k].symbol) - p.inputs.data())].role;
+        };
+        if (role(lists[0]) == role(lists[1]) || role(lists[0]) == qn::ListRole::None ||
+            role(lists[1]) == qn::ListRole::None || role(lists[0]) == qn::ListRole::Both ||
+            role(lists[1]) == qn::ListRole::Both)
+            continue;
+        const std::size_t actual = role(lists[0]) == qn::ListRole::Actual ? lists[0] : lists[1];
+        const std::size_t predicted = actual == lists[0] ? lists[1] : lists[0];
+        const std::string rest = named.empty() ? "" : " with " + written_with_symbols(named);
+        const Json as_written = computed(pack, p.key, inputs);
+        std::vector<ExampleInput> swapped = inputs;
+        std::swap(swapped[lists[0]].value, swapped[lists[1]].value);
+        std::swap(swapped[lists[0]].written, swapped[lists[1]].written);
+        const Json exchanged = computed(pack, p.key, swapped);
+        std::vector<std::string> phrases;
+        for (const std::string& k : p.keywords)
+            if (holds_role_word(k)) phrases.push_back(k);
+        for (const qn::OutputSpec& out : p.outputs) {
+            if (holds_role_word(out.symbol)) phrases.push_back(out.symbol);
+            for (const std::string& n : out.names)
+                if (holds_role_word(n)) phrases.push_back(n);
+        }
+        for (const std::string& phrase : phrases) {
+            const std::string q = phrase + " of " + inputs[lists[0]].written + " and " + inputs[lists[1]].written + rest;
+            const Json reply = qn::ask(pack, q);
+            ++asked;
+            if (text_of(reply["outcome"]) != "SOLVED") continue;
+            // Right only when the order cannot change the answer: both orders agree, or the
+            // other order is refused.
+            const Json& got = reply["answer"]["values"];
+            const bool by_written = !as_written.is_null() && got == as_written && (exchanged.is_null() || exchanged == as_written);
+            const bool by_exchanged = !exchanged.is_null() && got == exchanged && as_written.is_null();
+            if (text_of(reply["capability"]) == p.key && (by_written || by_exchanged)) continue;
+            ++wrong;
+            ADD_FAILURE() << q << "\n  answered " << reply.to_string();
+        }
+        // The positive control: the roles written out.
+        if (as_written.is_null()) continue;
+        ++controls;
+        const std::string q = p.name + " of actual " + inputs[actual].written + " and predicted " +
+                              inputs[predicted].written + rest;
+        const Json reply = qn::ask(pack, q);
+        if (text_of(reply["outcome"]) != "SOLVED") continue;
+        const bool right = text_of(reply["capability"]) == p.key && reply["answer"]["values"] == as_written;
+        EXPECT_TRUE(right) << q << "\n  answered " << reply.to_string();
+        placed += right ? 1 : 0;
+    }
+    std::cout << "names with a role word: " << asked << " asked, " << wrong << " wrong; roles written: " << placed
+              << " of " << controls << " placed\n";
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GE(asked, 10);
+    EXPECT_GE(placed, 18);
+}
+
+// Each "<symbol> = <value>" of a documented question preceded by its input's meaning ("decay
+// factor gamma = 0.2"): the meaning's words name the input, never the asked result, so the
+// question keeps its recorded target or is refused.
+TEST(AskGenerated, InputWordsNameNoResult) {
+    const qn::ModelPack& pack = model_accessor();
+    const std::string path = std::string(DSML_ASK_TABLES_DIR) + "/ask_documented_targets.jsonl";
+    std::ifstream file(path);
+    ASSERT_TRUE(file) << path;
+    int kept = 0, refused = 0, rewritten = 0;
+    for (std::string line; std::getline(file, line);) {
+        auto row = qn::parse_json(line);
+        ASSERT_TRUE(row) << line;
+        std::string q = text_of(row.value()["q"]);
+        const qn::Procedure* p = qn::find_procedure(pack.procedures, text_of(row.value()["capability"]));
+        if (p == nullptr) continue;
+        bool changed = false;
+        for (const qn::InputSpec& in : p->inputs) {
+            if (qn::meaning_has_formula_signs(in.meaning)) continue;
+            const std::string written = in.symbol + " = ";
+            for (std::size_t at = q.find(written); at != std::string::npos; at = q.find(written, at + 1)) {
+                const char before = at == 0 ? ' ' : q[at - 1];
+                if (before != ' ' && before != ',' && before != '(' && before != ':') continue;
+                // A meaning with its own colon or brackets reads as another clause: only its words.
+                std::string meaning = in.meaning.substr(0, in.meaning.find_first_of(":(;"));
+                while (!meaning.empty() && meaning.back() == ' ') meaning.pop_back();
+                if (meaning.empty()) continue;
+                q.insert(at, meaning + " ");
+                at += meaning.size() + 1;
+                changed = true;
+            }
+        }
+        if (!changed) continue;
+        ++rewritten;
+        const Json reply = qn::ask(pack, q);
+        if (text_of(reply["outcome"]) != "SOLVED") {
+            ++refused;
+            continue;
+        }
+        ++kept;
+        EXPECT_FALSE(row.value()["target"].is_null()) << q << "\n  answered " << reply.to_string();
+        EXPECT_EQ(text_of(reply["capability"]), text_of(row.value()["capability"])) << q;
+        EXPECT_EQ(text_of(reply["target"]), text_of(row.value()["target"])) << q;
+    }
+    std::cout << "input words: " << rewritten << " rewritten, " << kept << " kept their target, " << refused
+              << " refused\n";
+    EXPECT_GE(rewritten, 150);
+}
+
 // Whether the capability's data holds a phrase with the word that the question writes whole: a
 // choice's value, a yes/no input's name, the capability's name, a keyword, an output's name.
 bool data_consumes(const qn::Procedure& p, const std::string& word, const std::string& question) {
@@ -224,12 +356,13 @@ bool data_consumes(const qn::Procedure& p, const std::string& word, const std::s
 // every word is tried on five capabilities without asking the whole product.
 TEST(AskGenerated, AnAddedConditionIsNotAnsweredUnlessTheDataReadsIt) {
     const qn::ModelPack& pack = model_accessor();
+    const std::vector<std::string_view> conditions = qn::words_of(qn::WordClass::Condition);
     std::size_t next = 0, seen = 0;
     int refused = 0, answered = 0;
     for (const qn::Procedure& p : pack.procedures)
         for (const std::string& documented : p.questions) {
             if (seen++ % 3 != 0) continue;
-            const std::string word(qn::CONDITION_WORDS[next++ % std::size(qn::CONDITION_WORDS)]);
+            const std::string word(conditions[next++ % conditions.size()]);
             std::string q = documented;
             while (!q.empty() && (q.back() == '?' || q.back() == '.' || q.back() == ' ')) q.pop_back();
             q += ", where " + word + " applies?";

@@ -4,6 +4,7 @@
 
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
+#include "qn/ask/word_classes.h"
 #include "qn/ask/word_kinds.h"
 #include "qn/base/utf8.h"
 #include "qn/unicode/unicode.h"
@@ -310,8 +311,9 @@ std::vector<std::size_t> head_outputs(std::span<const OutputSpec> outputs, std::
 
 namespace {
 
-// The output the asked phrase asks for, by its words.
-std::optional<std::string> asked_in_phrase(const Procedure& p, std::span<const QuestionToken> tokens) {
+// The output the asked phrase asks for, by its words; `headline` tells when it is the output
+// the capability's name asks for, taken because no word named another.
+std::optional<std::string> asked_in_phrase(const Procedure& p, std::span<const QuestionToken> tokens, bool& headline) {
     const std::vector<std::string> asked = asked_terms(tokens);
     std::vector<TermSet> out_terms;
     for (const OutputSpec& out : p.outputs) out_terms.push_back(output_terms(out));
@@ -350,8 +352,10 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, std::span<const Q
     if (by_name && counted) {
         for (std::size_t o : tied)
             if (p.outputs[o].symbol == *by_name && !other_tied_output_said(p, tokens, out_terms, tied, o) &&
-                !other_named_as_well(p, tokens, o))
+                !other_named_as_well(p, tokens, o)) {
+                headline = true;
                 return by_name;
+            }
     }
     if (counted && !asks_several(tokens)) {
         // Or the one tied output that the words before the values name whole ("log loss in bits").
@@ -378,8 +382,10 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, std::span<const Q
             if (!head_named.empty() && std::find(head_named.begin(), head_named.end(), o) == head_named.end())
                 return std::nullopt;
         }
+        headline = true;
         return by_name;
     }
+    headline = true;
     return named_by_capability(p, asked.back());
 }
 
@@ -390,32 +396,19 @@ struct NamedRun {
 
 // The runs of the question's words that write an output's name, without those inside a longer
 // run: "log loss in bits" holds "log loss".
-std::vector<NamedRun> named_runs(const Procedure& p, std::span<const QuestionToken> tokens,
-                                 std::span<const RunWord> words) {
-    const std::vector<bool> naming = input_naming_tokens(p, tokens);
-    // The capability's name or a keyword written whole names the bare name's output, not the
-    // outputs whose names it holds ("of categories" in "... one-hot encoding of categories").
-    std::vector<bool> in_name(words.size(), false);
-    // The name by its longest leading run written ("Bias-variance decomposition" of a longer
-    // name), each keyword whole.
-    std::vector<std::vector<std::string>> names;
-    std::vector<std::string> name = phrase_terms(p.name);
-    for (; name.size() >= 2 && !phrase_occurs(name, words); name.pop_back()) {}
-    names.push_back(std::move(name));
-    for (const std::string& k : p.keywords) names.push_back(phrase_terms(k));
-    std::vector<bool> bound(words.size(), false);
-    mark_choice_words(p, words, bound);
-    for (const std::vector<std::string>& name : names)
-        for (const WordRun& run : phrase_runs(name, words))
-            if (run.end - run.start >= 2) std::fill(in_name.begin() + run.start, in_name.begin() + run.end, true);
+std::vector<NamedRun> named_runs(const Procedure& p, std::span<const RunWord> words, const WordClaims& claims) {
+    // An input's label, the capability's name or a keyword written whole (it names the bare
+    // name's output, not the outputs whose names it holds: "of categories" in "... one-hot
+    // encoding of categories"), a choice with its noun: none names a result.
+    auto taken = [&](const RunWord& w) {
+        return claims.has(w.token, Claim::InputLabel) || claims.has(w.token, Claim::CapabilityName) ||
+               claims.has(w.token, Claim::Choice);
+    };
     std::vector<NamedRun> runs;
     for (std::size_t o = 0; o < p.outputs.size(); ++o)
         for (const std::vector<std::string>& name : output_names(p.outputs[o]))
             for (const WordRun& run : phrase_runs(name, words)) {
-                bool free = true;
-                for (std::size_t w = run.start; w < run.end; ++w)
-                    free = free && !naming[words[w].token] && !in_name[w] && !bound[w];
-                if (free) runs.push_back({run, o});
+                if (std::none_of(words.begin() + run.start, words.begin() + run.end, taken)) runs.push_back({run, o});
             }
     std::vector<NamedRun> kept;
     for (const NamedRun& r : runs) {
@@ -428,11 +421,89 @@ std::vector<NamedRun> named_runs(const Procedure& p, std::span<const QuestionTok
     return kept;
 }
 
+struct JoinedPhrase {
+    std::optional<std::string> target;
+};
+
+// An asked phrase joined by "and" to the words after it names neither part ("label and one-hot
+// encoding" is no result): only a result named after the second part's name is the target
+// ("label and one-hot encoding counts"); else nothing. No answer when the phrase joins nothing.
+std::optional<JoinedPhrase> joined_phrase(const Procedure& p, std::span<const QuestionToken> tokens,
+                                          std::span<const RunWord> words, const WordClaims& claims,
+                                          const PhraseWords& phrase) {
+    if (phrase.phrase_words.empty() || phrase.end_at + 1 >= tokens.size()) return std::nullopt;
+    // A first part that names a result whole is a list of results, read as before ("precision
+    // and recall"); one that names none joins two names ("label and one-hot encoding").
+    for (std::size_t t = phrase.first_at; t < phrase.end_at; ++t)
+        if (claims.has(t, Claim::OutputName)) return std::nullopt;
+    const QuestionToken& joiner = tokens[phrase.end_at];
+    // An "and" inside the capability's name written whole joins nothing.
+    if (joiner.kind != TokenKind::Word || joiner.lower != "and" || tokens[phrase.end_at + 1].kind != TokenKind::Word ||
+        claims.has(phrase.end_at, Claim::CapabilityName))
+        return std::nullopt;
+    // The second part: the words after "and" up to a value, a sign or a word that ends a phrase.
+    std::size_t end = phrase.end_at + 1;
+    while (end < tokens.size() && tokens[end].kind == TokenKind::Word && !claims.bound(end) &&
+           (end == phrase.end_at + 1 || !has_class(tokens[end].lower, WordClass::PhraseEnd)))
+        ++end;
+    // The second part names the capability or a result, and a result's name follows that name.
+    std::size_t named_until = phrase.end_at + 1;
+    bool names_something = false;
+    for (std::size_t t = phrase.end_at + 1; t < end; ++t)
+        if (claims.has(t, Claim::CapabilityName) || claims.has(t, Claim::OutputName)) {
+            names_something = true;
+            named_until = t + 1;
+            if (!claims.has(t, Claim::CapabilityName)) break;
+        }
+    if (!names_something) return std::nullopt;
+    std::optional<std::string> target;
+    for (const NamedRun& r : named_runs(p, words, claims)) {
+        const std::size_t first = words[r.run.start].token, last = words[r.run.end - 1].token;
+        if (first < named_until || last >= end || claims.has(first, Claim::CapabilityName)) continue;
+        if (target && *target != p.outputs[r.output].symbol) return JoinedPhrase{};
+        target = p.outputs[r.output].symbol;
+    }
+    return JoinedPhrase{target};
+}
+
+// A word of the asked phrase or after the values that is in another output's symbol or names
+// and not in the chosen one's: the headline output is then no answer ("What training mse does
+// ridge regression give"). Words of the capability's name or keywords, function words and words
+// a binding used say nothing here.
+bool another_output_said(const Procedure& p, const std::string& chosen, std::span<const RunWord> words,
+                         const WordClaims& claims, const PhraseWords& phrase, std::size_t first_value) {
+    TermSet own, name;
+    for (const OutputSpec& out : p.outputs)
+        if (out.symbol == chosen) own = output_terms(out, false);
+    for (const std::string& t : phrase_terms(p.name)) name.insert(t);
+    for (const std::string& k : p.keywords)
+        for (const std::string& t : phrase_terms(k)) name.insert(t);
+    auto in_phrase = [&](std::size_t token) {
+        if (!phrase.phrase_words.empty() && token >= phrase.first_at && token < phrase.end_at) return true;
+        return std::find(phrase.complement_at.begin(), phrase.complement_at.end(), token) != phrase.complement_at.end();
+    };
+    for (const RunWord& w : words) {
+        if (!in_phrase(w.token) && w.token <= first_value) continue;
+        if (is_stop_word(w.written) || is_stop_word(w.term) || name.contains(w.term) || contains_family(own, w.term))
+            continue;
+        if (claims.bound(w.token) || claims.has(w.token, Claim::CapabilityName)) continue;
+        for (const OutputSpec& out : p.outputs)
+            if (out.symbol != chosen && output_terms(out, false).contains(w.term)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::string> asked_output(const Procedure& p, std::span<const QuestionToken> tokens) {
+    return asked_output(p, tokens, claim_named_words(capability_lexicon(p), p, tokens));
+}
+
+std::optional<std::string> asked_output(const Procedure& p, std::span<const QuestionToken> tokens,
+                                        const WordClaims& claims) {
     if (p.outputs.empty()) return std::nullopt;
-    const std::optional<std::string> in_phrase = asked_in_phrase(p, tokens);
+    bool headline = false;
+    std::optional<std::string> in_phrase = asked_in_phrase(p, tokens, headline);
     // A result named after the values ("...: the medians?") is the target when the asked phrase
     // names none; two results named apart leave the question unread.
     std::size_t first_value = 0;
@@ -441,9 +512,12 @@ std::optional<std::string> asked_output(const Procedure& p, std::span<const Ques
         ++first_value;
     const PhraseWords phrase = asked_phrase_words(tokens);
     const std::vector<RunWord> words = run_words(tokens);
-    const std::vector<bool> naming = input_naming_tokens(p, tokens);
+    if (const std::optional<JoinedPhrase> joined = joined_phrase(p, tokens, words, claims, phrase)) return joined->target;
+    if (headline && in_phrase && another_output_said(p, *in_phrase, words, claims, phrase, first_value))
+        in_phrase.reset();
+    const std::vector<bool> naming = claims.mask(Claim::InputLabel);
     TermSet in_asked, after;
-    for (const NamedRun& r : named_runs(p, tokens, words)) {
+    for (const NamedRun& r : named_runs(p, words, claims)) {
         const std::size_t at = words[r.run.start].token;
         const bool asked = !phrase.phrase_words.empty() && at >= phrase.first_at && at < phrase.end_at;
         if (asked) in_asked.insert(p.outputs[r.output].symbol);

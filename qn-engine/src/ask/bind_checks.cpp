@@ -17,15 +17,6 @@ namespace {
 
 constexpr std::size_t kMaxComparedCapabilities = 64;
 
-// Words that ask for arithmetic on quantities, which no single capability answers.
-constexpr std::string_view ARITHMETIC_WORDS[] = {
-    "divided", "divide", "ratio", "times", "plus", "minus", "multiplied", "multiply", "product", "squared",
-    "square", "root", "twice", "double", "triple", "half", "adding", "add", "subtract", "subtracting",
-    "difference", "quotient", "reciprocal", "inverse", "percent", "percentage", "fraction", "proportion",
-    "total", "combined",
-};
-static_assert(std::size(ARITHMETIC_WORDS) == 30);
-
 std::string quoted_doubt(std::string_view before, std::string_view word, std::string_view after) {
     return std::string(before) + quoted_word(word) + std::string(after);
 }
@@ -146,22 +137,15 @@ bool names_bound_input(const BindingState& s, std::size_t i) {
 // "How should I weight the classes": "how" with an auxiliary asks what to do, and the noun at
 // the end of the phrase is what it is done to, not the result asked for.
 bool asks_what_to_do(std::span<const QuestionToken> tokens) {
-    constexpr std::string_view AUXILIARIES[] = {"should", "do", "does", "did", "can", "could", "would",
-                                                "will", "shall", "might", "must", "to"};
     const AskedSpan span = asked_span(tokens);
     return starts_with_asking_verb(tokens, span) && tokens[span.start].lower == "how" && span.start + 1 < span.end &&
-           tokens[span.start + 1].kind == TokenKind::Word && word_in(AUXILIARIES, tokens[span.start + 1].lower);
+           tokens[span.start + 1].kind == TokenKind::Word && has_class(tokens[span.start + 1].lower, WordClass::HowAuxiliary);
 }
 
 // Superlatives and ordinals single out one item ("the last merge"); a result that does not say
 // the word is not that item, and may be the whole list.
 bool is_ranking_word(std::string_view w) {
-    constexpr std::string_view RANKING[] = {
-        "first",   "last",     "best",     "worst",   "max",     "min",     "maximum",  "minimum",
-        "initial", "final",    "largest",  "smallest", "highest", "lowest", "greatest", "biggest",
-        "longest", "shortest", "nearest",  "closest", "farthest", "furthest",
-    };
-    return word_in(RANKING, w);
+    return has_class(w, WordClass::Ranking);
 }
 
 // The asked phrase's ranking word that the target does not hold, when the phrase has one; a
@@ -227,11 +211,15 @@ bool says_its_own_name(const BindingState& s, const OutputSpec& out) {
 }  // namespace
 
 void read_asked_output(BindingState& s) {
+    // The words of an input's meaning written before its placed value are that input's label.
+    for (const InputLexicon& in : s.lexicon->inputs)
+        if (const auto at = s.value_at.find(in.symbol); at != s.value_at.end())
+            claim_meaning_before(s.claims, *s.lexicon, in, s.tokens, at->second);
     if (asks_what_to_do(s.tokens)) {
         s.doubt("the question asks what to do, not for a result");
         return;
     }
-    s.reading.target = asked_output(s.proc, s.tokens);
+    s.reading.target = asked_output(s.proc, s.tokens, s.claims);
     if (!s.reading.target) {
         s.doubt("the question does not name a result this capability gives");
         return;
@@ -311,7 +299,7 @@ void check_unknown_words(BindingState& s) {
             if (not_asked(piece.written, part) || utf8_length(part) < 2 || known(part)) continue;
             auto idf = s.index.idf.find(part);
             const bool telling = idf != s.index.idf.end() && idf->second >= s.idf_floor;
-            if (word_in(ARITHMETIC_WORDS, part) || ((abbreviation || telling) && names_model(s.index, part))) {
+            if (has_class(part, WordClass::Arithmetic) || ((abbreviation || telling) && names_model(s.index, part))) {
                 s.doubt(unknown_word_doubt(part));
                 return;
             }

@@ -8,11 +8,8 @@ namespace qn::binding {
 
 namespace {
 
-// Words before a flag's name that set it ("with a bias") or clear it ("without bias").
-constexpr std::string_view kFlagOn[] = {"with", "including", "include", "includes", "plus"};
-constexpr std::string_view kFlagOff[] = {"without", "no", "excluding"};
-constexpr std::string_view kArticles[] = {"a", "an", "the", "any"};
-
+// Words before a flag's name set it ("with a bias") or clear it ("without bias"), an article
+// between (WordClass::FlagOn, FlagOff, Article).
 enum class FlagRead { Unsaid, On, Off, Hedged };
 
 struct FlagWords {
@@ -20,8 +17,8 @@ struct FlagWords {
     std::optional<std::size_t> negation;  // the negation word that gave the value
 };
 
-bool is_word(const QuestionToken& t, std::span<const std::string_view> table) {
-    return t.kind == TokenKind::Word && word_in(table, t.lower);
+bool is_word(const QuestionToken& t, std::uint32_t cls) {
+    return t.kind == TokenKind::Word && has_class(t.lower, cls);
 }
 
 // Whether the written word is the flag's name or its plural ("bias", "biases").
@@ -34,7 +31,7 @@ bool names_flag(const QuestionToken& t, const std::string& name) {
 // "with or without bias", "not counting biases": an "or" or a negation just before.
 bool hedged(std::span<const QuestionToken> tk, std::size_t at) {
     for (std::size_t k = at; k > 0 && k + 2 > at; --k)
-        if (tk[k - 1].kind == TokenKind::Word && (tk[k - 1].lower == "or" || word_in(NEGATION_WORDS, tk[k - 1].lower)))
+        if (tk[k - 1].kind == TokenKind::Word && (tk[k - 1].lower == "or" || has_class(tk[k - 1].lower, WordClass::Negation)))
             return true;
     return false;
 }
@@ -42,9 +39,9 @@ bool hedged(std::span<const QuestionToken> tk, std::size_t at) {
 // What the words around a flag's name at token i say of it.
 FlagWords flag_words_at(std::span<const QuestionToken> tk, std::size_t i) {
     std::size_t b = i;
-    while (b > 0 && is_word(tk[b - 1], kArticles)) --b;
-    const bool on = b > 0 && is_word(tk[b - 1], kFlagOn);
-    const bool off = b > 0 && is_word(tk[b - 1], kFlagOff);
+    while (b > 0 && is_word(tk[b - 1], WordClass::Article)) --b;
+    const bool on = b > 0 && is_word(tk[b - 1], WordClass::FlagOn);
+    const bool off = b > 0 && is_word(tk[b - 1], WordClass::FlagOff);
     if (hedged(tk, on || off ? b - 1 : b)) return {FlagRead::Hedged, std::nullopt};
     if (on) return {FlagRead::On, std::nullopt};
     if (off) return {FlagRead::Off, b - 1};
@@ -53,7 +50,7 @@ FlagWords flag_words_at(std::span<const QuestionToken> tk, std::size_t i) {
         if (next == "included") return {FlagRead::On, std::nullopt};
         if (next == "excluded") return {FlagRead::Off, std::nullopt};
         // An adjective before its noun ("a bidirectional LSTM", "a causal mask").
-        if (!is_stop_word(next) && !word_in(PHRASE_END_WORDS, next)) return {FlagRead::On, std::nullopt};
+        if (!is_stop_word(next) && !has_class(next, WordClass::PhraseEnd)) return {FlagRead::On, std::nullopt};
     }
     return {};
 }
@@ -67,17 +64,23 @@ void bind_flags(BindingState& s) {
         std::optional<FlagRead> value;
         std::optional<std::size_t> negation;
         bool unclear = false;
+        std::vector<std::size_t> said;
         for (std::size_t i = 0; i < s.tokens.size() && !unclear; ++i) {
             if (s.used[i] || !names_flag(s.tokens[i], name)) continue;
             const FlagWords here = flag_words_at(s.tokens, i);
             if (here.read == FlagRead::Unsaid) continue;
+            said.push_back(i);
             unclear = here.read == FlagRead::Hedged || (value && *value != here.read);
             value = here.read;
             if (here.negation) negation = here.negation;
         }
         if (unclear || !value) continue;
         bind_value(s.bound, in.symbol, InputValue::text(*value == FlagRead::On ? "yes" : "no"));
-        if (negation) s.reading.consumed_negations.push_back(*negation);
+        for (std::size_t i : said) s.claims.claim(i, Claim::Flag, in.symbol);
+        if (negation) {
+            s.reading.consumed_negations.push_back(*negation);
+            s.claims.claim(*negation, Claim::Negation, in.symbol);
+        }
     }
 }
 

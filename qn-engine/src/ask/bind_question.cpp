@@ -188,65 +188,29 @@ std::vector<std::size_t> number_run(const BindingState& s, std::size_t t) {
     return run;
 }
 
-// Words that give a list its role: the actual values, or the predicted ones. A qualifier says
-// the role more surely than a noun: "predicted labels" are predictions.
-constexpr std::string_view ACTUAL_QUALIFIERS[] = {"true", "actual", "observed"};
-constexpr std::string_view PREDICTED_QUALIFIERS[] = {"predicted", "forecast", "fitted"};
-constexpr std::string_view ACTUAL_ROLE_WORDS[] = {"actual", "observed",    "true",         "label",
-                                                  "labels", "target",      "targets",      "truth",
-                                                  "real",   "outcome",     "outcomes",     "observation",
-                                                  "observations"};
-constexpr std::string_view PREDICTED_ROLE_WORDS[] = {"predicted", "prediction",    "predictions", "forecast",
-                                                     "forecasts", "forecasted",    "fitted",      "pred",
-                                                     "score",     "scores",        "estimated",   "estimate",
-                                                     "estimates", "probabilities"};
-
-enum class ListRole { None, Actual, Predicted, Both };
-
-ListRole role_of(bool actual, bool predicted) {
-    return actual && predicted ? ListRole::Both : actual ? ListRole::Actual : predicted ? ListRole::Predicted : ListRole::None;
-}
-
-ListRole role_of_words(const std::vector<std::string>& words) {
-    bool actual = false, predicted = false, actual_q = false, predicted_q = false;
-    for (const std::string& w : words) {
-        actual = actual || word_in(ACTUAL_ROLE_WORDS, w);
-        predicted = predicted || word_in(PREDICTED_ROLE_WORDS, w);
-        actual_q = actual_q || word_in(ACTUAL_QUALIFIERS, w);
-        predicted_q = predicted_q || word_in(PREDICTED_QUALIFIERS, w);
-    }
-    const ListRole by_qualifier = role_of(actual_q, predicted_q);
-    if (by_qualifier == ListRole::Actual || by_qualifier == ListRole::Predicted) return by_qualifier;
-    return role_of(actual, predicted);
-}
-
 // The role the words written right before a list give it ("actual [3, 5]", "predicted: [2, 4]").
-// The capability's own name gives none: the "score" of "Brier score of [...]" is no role.
-ListRole written_role(std::span<const QuestionToken> tk, std::size_t start, std::span<const std::string> name) {
+// The capability's own name gives none, nor a keyword or an output's name written whole: the
+// "score" of "Brier score of [...]" or "R2 score of [...]" is no role, while the "true" of
+// "true [1, 0]" is.
+ListRole written_role(const BindingState& s, std::size_t start, std::span<const std::string> name) {
     std::vector<std::string> words;
     for (std::size_t j = start; j > 0 && words.size() < 4; --j) {
-        const QuestionToken& t = tk[j - 1];
+        const QuestionToken& t = s.tokens[j - 1];
         if (t.kind == TokenKind::Symbol && (t.text == "=" || t.text == ":")) continue;
         if (t.kind != TokenKind::Word || t.lower == "and") break;
+        if (s.claims.has(j - 1, Claim::CapabilityName) || s.claims.has(j - 1, Claim::OutputName)) continue;
         if (std::find(name.begin(), name.end(), normalize_term(t.lower)) == name.end()) words.push_back(t.lower);
     }
     return role_of_words(words);
 }
 
-// An input's role by its symbol ("y_true", "y_pred"), else by its meaning.
-ListRole input_role(const InputSpec& in) {
-    std::vector<std::string> parts;
-    for (const std::string& part : split_terms(unicode::lower(in.symbol), '_')) parts.push_back(part);
-    const ListRole by_symbol = role_of_words(parts);
-    return by_symbol != ListRole::None ? by_symbol : role_of_words(phrase_words(in.meaning));
-}
-
 // Two inputs of this capability, one for the actual values and one for the predicted ones.
-std::optional<std::pair<const InputSpec*, const InputSpec*>> role_inputs(std::span<const InputSpec* const> open) {
+std::optional<std::pair<const InputSpec*, const InputSpec*>> role_inputs(const BindingState& s,
+                                                                        std::span<const InputSpec* const> open) {
     const InputSpec* actual = nullptr;
     const InputSpec* predicted = nullptr;
     for (const InputSpec* in : open) {
-        const ListRole role = input_role(*in);
+        const ListRole role = s.lexicon->inputs[static_cast<std::size_t>(in - s.proc.inputs.data())].role;
         if (role == ListRole::Actual) {
             if (actual != nullptr) return std::nullopt;
             actual = in;
@@ -263,11 +227,10 @@ std::optional<std::pair<const InputSpec*, const InputSpec*>> role_inputs(std::sp
 // a role written before one list alone gives the other list the other role.
 bool place_lists_by_role(BindingState& s, std::span<const InputSpec* const> open) {
     if (s.loose.size() != 2) return false;
-    const auto inputs = role_inputs(open);
+    const auto inputs = role_inputs(s, open);
     if (!inputs) return false;
-    const std::vector<std::string> name = phrase_terms(s.proc.name);
-    ListRole first = written_role(s.tokens, s.loose[0].first, name);
-    ListRole second = written_role(s.tokens, s.loose[1].first, name);
+    ListRole first = written_role(s, s.loose[0].first, s.lexicon->name);
+    ListRole second = written_role(s, s.loose[1].first, s.lexicon->name);
     if (first == ListRole::None && (second == ListRole::Actual || second == ListRole::Predicted))
         first = second == ListRole::Actual ? ListRole::Predicted : ListRole::Actual;
     if (second == ListRole::None && (first == ListRole::Actual || first == ListRole::Predicted))
@@ -321,6 +284,7 @@ void bind_assignments(BindingState& s) {
         if (!value) continue;
         if (s.bind(input->symbol, std::move(*value), i + 2)) s.doubt(input->symbol + " is given twice");
         s.used[i] = s.used[i + 1] = s.used[i + 2] = true;
+        s.claims.claim(i, Claim::InputLabel, input->symbol);
     }
 }
 
@@ -436,7 +400,13 @@ std::vector<const InputSpec*> unbound_choice_inputs(std::span<const InputSpec> i
 
 CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack, const Procedure& procedure,
                                 std::span<const QuestionToken> tokens) {
-    binding::BindingState s{index, pack, procedure, tokens, std::vector<bool>(tokens.size(), false), {}, {}, {}, {}, {}, 0.0f};
+    // The capability's words from the index; a procedure the index lacks has its own made.
+    const std::optional<std::size_t> entry = entry_position(index, procedure.key);
+    CapabilityLexicon own;
+    if (!entry) own = capability_lexicon(procedure);
+    const CapabilityLexicon& lexicon = entry ? index.entries[*entry].lexicon : own;
+    binding::BindingState s{index, pack, procedure, &lexicon, tokens, std::vector<bool>(tokens.size(), false), {}, {}, {}, {},
+                            claim_named_words(lexicon, procedure, tokens), {}, 0.0f};
     s.reading.key = procedure.key;
     const float n = static_cast<float>(index.entries.size());
     s.idf_floor = libm::logf(n / 15.0f + 1.0f);

@@ -79,7 +79,7 @@ InputValue free_number_value(const BindingState& s, const FreeNumber& num, const
 bool named_after(std::span<const QuestionToken> tk, std::size_t at, std::size_t skip, const InputSpec& input) {
     TermSet after;
     for (std::size_t j = at + 1 + skip; j < tk.size() && j <= at + skip + 6 && tk[j].kind == TokenKind::Word; ++j) {
-        if (is_stop_word(tk[j].lower) || word_in(PHRASE_END_WORDS, tk[j].lower)) break;
+        if (is_stop_word(tk[j].lower) || has_class(tk[j].lower, WordClass::PhraseEnd)) break;
         term_set_insert(after, normalize_term(without_apostrophes(tk[j].lower)));
     }
     bool any = false;
@@ -238,7 +238,10 @@ void bind_choices(BindingState& s) {
                 continue;
             }
             bind_value(s.bound, in.symbol, InputValue::text(*written));
-            for (std::size_t w : taken) consumed[w] = true;
+            for (std::size_t w : taken) {
+                consumed[w] = true;
+                s.claims.claim(words[w].token, Claim::Choice, in.symbol);
+            }
         }
     }
 }

@@ -10,6 +10,7 @@
 
 #include "qn/ask/bind_question.h"
 #include "qn/ask/question_values.h"
+#include "qn/ask/word_claims.h"
 #include "qn/engine/model_pack.h"
 #include "qn/json/json.h"
 
@@ -19,12 +20,14 @@ struct BindingState {
     const SearchIndex& index;
     const ModelPack& pack;
     const Procedure& proc;
+    const CapabilityLexicon* lexicon;  // the procedure's words, from the index
     std::span<const QuestionToken> tokens;
     std::vector<bool> used;
     BoundInputs bound;
     std::vector<std::pair<std::size_t, Json>> loose;  // (start token, list), in question order
     std::unordered_map<std::string, std::size_t> value_at;  // input symbol -> token of its bound value
     CapabilityReading reading;
+    WordClaims claims;       // which binding claimed each token; later stages read this
     TermSet question_terms;  // from phase 6 on
     float idf_floor = 0;     // an idf at least this high marks a word as telling
 
@@ -32,6 +35,7 @@ struct BindingState {
     // Binds the value written at token `at` to the input.
     std::optional<InputValue> bind(const std::string& symbol, InputValue value, std::size_t at) {
         value_at[symbol] = at;
+        claims.claim(at, Claim::InputValue, symbol);
         return bind_value(bound, symbol, std::move(value));
     }
 };

@@ -23,7 +23,7 @@ bool word_in(std::span<const std::string_view> table, std::string_view word) {
     return std::find(table.begin(), table.end(), word) != table.end();
 }
 
-bool is_data_set_noun(std::string_view word) { return word_in(DATA_SET_NOUNS, word); }
+bool is_data_set_noun(std::string_view word) { return has_class(word, WordClass::DataSetNoun); }
 
 std::vector<std::string> question_words(std::span<const QuestionToken> tokens) {
     std::vector<std::string> words;
@@ -60,8 +60,8 @@ PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t sta
             break;
         }
         std::string w = without_apostrophes(t.lower);
-        if (!begun && word_in(FILLER_WORDS, w)) continue;
-        if (begun && word_in(PHRASE_END_WORDS, w)) break;
+        if (!begun && has_class(w, WordClass::Filler)) continue;
+        if (begun && has_class(w, WordClass::PhraseEnd)) break;
         if (!begun) out.first_at = i;
         out.end_at = i + 1;
         out.phrase_words.push_back(std::move(w));
@@ -70,24 +70,45 @@ PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t sta
             break;
         }
     }
-    if (i >= end || tokens[i].kind != TokenKind::Word || !word_in(COMPLEMENT_OPENERS, tokens[i].lower))
+    if (i >= end || tokens[i].kind != TokenKind::Word || !has_class(tokens[i].lower, WordClass::ComplementOpener))
         return out;
     for (++i; i < end && out.complement_words.size() < kMaxComplementWords; ++i) {
         const QuestionToken& t = tokens[i];
         if (t.kind != TokenKind::Word) break;
         std::string w = without_apostrophes(t.lower);
-        if (word_in(COMPLEMENT_SKIP_WORDS, w)) continue;
-        if (word_in(PHRASE_END_WORDS, w)) break;
+        if (has_class(w, WordClass::ComplementSkip)) continue;
+        if (has_class(w, WordClass::PhraseEnd)) break;
         out.complement_words.push_back(std::move(w));
         out.complement_at.push_back(i);
     }
     return out;
 }
 
+namespace {
+
+// "What bias does logistic regression give for ...": the words between "what" and "does" are
+// the asked result; the "give" after the capability's name asks nothing more.
+std::optional<std::size_t> asked_before_auxiliary(std::span<const QuestionToken> tokens, std::size_t verb) {
+    std::optional<std::size_t> auxiliary;
+    for (std::size_t i = verb; i-- > 0;) {
+        const QuestionToken& t = tokens[i];
+        // Numbers may be words of the name ("2-D convolution"); a list or "=" is a value.
+        if (t.kind == TokenKind::List || is_clause_end(t) || t.text == "=") return std::nullopt;
+        if (has_class(t.lower, WordClass::Auxiliary)) auxiliary = i;
+        if (has_class(t.lower, WordClass::QuestionWord))
+            return auxiliary && *auxiliary > i + 1 ? std::optional<std::size_t>(i) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 AskedSpan asked_span(std::span<const QuestionToken> tokens) {
     AskedSpan span{0, tokens.size()};
     for (std::size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].kind == TokenKind::Word && word_in(ASKING_VERBS, tokens[i].lower)) span.start = i;
+        if (tokens[i].kind == TokenKind::Word && has_class(tokens[i].lower, WordClass::AskingVerb)) span.start = i;
+    if (tokens.size() > span.start && tokens[span.start].lower == "give")
+        if (const std::optional<std::size_t> what = asked_before_auxiliary(tokens, span.start)) span.start = *what;
     for (std::size_t i = span.start + 1; i < tokens.size(); ++i)
         if (is_clause_end(tokens[i])) {
             span.end = i;
@@ -98,7 +119,7 @@ AskedSpan asked_span(std::span<const QuestionToken> tokens) {
 
 bool starts_with_asking_verb(std::span<const QuestionToken> tokens, const AskedSpan& span) {
     return span.start < tokens.size() && tokens[span.start].kind == TokenKind::Word &&
-           word_in(ASKING_VERBS, tokens[span.start].lower);
+           has_class(tokens[span.start].lower, WordClass::AskingVerb);
 }
 
 namespace {
@@ -106,9 +127,8 @@ namespace {
 // "How good is my fit by R^2": the measure after "by", before any value, is what is asked;
 // the words before it say only that a quality is judged.
 std::optional<std::size_t> judged_by(std::span<const QuestionToken> tokens, const AskedSpan& span) {
-    constexpr std::string_view QUALITY_WORDS[] = {"good", "well", "bad", "badly"};
     if (tokens[span.start].lower != "how" || span.start + 1 >= span.end ||
-        !word_in(QUALITY_WORDS, tokens[span.start + 1].lower))
+        !has_class(tokens[span.start + 1].lower, WordClass::Quality))
         return std::nullopt;
     for (std::size_t i = span.start + 2; i + 1 < span.end; ++i) {
         if (tokens[i].kind == TokenKind::Number || tokens[i].kind == TokenKind::List) return std::nullopt;
@@ -125,7 +145,7 @@ PhraseWords asked_phrase_words(std::span<const QuestionToken> tokens) {
         if (const std::optional<std::size_t> by = judged_by(tokens, span)) return content_words(tokens, *by + 1, span.end);
         return content_words(tokens, span.start + 1, span.end);
     }
-    if (tokens.empty() || tokens[0].kind != TokenKind::Word || word_in(OPENING_WORDS, tokens[0].lower)) return {};
+    if (tokens.empty() || tokens[0].kind != TokenKind::Word || has_class(tokens[0].lower, WordClass::Opening)) return {};
     return content_words(tokens, 0, span.end);
 }
 

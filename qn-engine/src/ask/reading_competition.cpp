@@ -58,7 +58,7 @@ void note_negation_words(const ModelPack& pack, std::span<const QuestionToken> t
                                        r.consumed_negations.end())
                     continue;
                 const std::string& written = words[w].written;
-                if (word_in(NEGATION_WORDS, written) || word_in(CONDITION_WORDS, written))
+                if (has_class(written, WordClass::Negation | WordClass::Condition))
                     return std::optional<std::string>("the word '" + written +
                                                       "' changes the meaning in a way this reader does not read");
             }

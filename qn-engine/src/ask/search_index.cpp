@@ -55,6 +55,7 @@ IndexEntry formula_entry(const Relation& formula) {
 IndexEntry procedure_entry(const Procedure& p) {
     IndexEntry e;
     e.key = p.key;
+    e.lexicon = capability_lexicon(p);
     e.name = p.name;
     const std::string topic = blanks_for_underscores(p.topic);
     e.topic = p.topic.empty() ? "other" : topic;

@@ -1,5 +1,7 @@
 #include "qn/ask/terms.h"
 
+#include "qn/ask/word_classes.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -43,7 +45,7 @@ std::vector<std::string> split_terms(std::string_view text, char separator) {
 }
 
 bool is_stop_word(std::string_view word) {
-    return std::find(std::begin(STOP_WORDS), std::end(STOP_WORDS), word) != std::end(STOP_WORDS);
+    return has_class(word, WordClass::Stop);
 }
 
 namespace {

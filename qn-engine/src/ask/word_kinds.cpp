@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "qn/ask/word_classes.h"
+
 namespace qn {
 
 bool is_ordinary_word(std::string_view word) {
-    auto listed = [](std::string_view w) {
-        return std::find(std::begin(ORDINARY_WORDS), std::end(ORDINARY_WORDS), w) != std::end(ORDINARY_WORDS);
-    };
-    return listed(word) || listed(normalize_term(word));
+    return has_class(word, WordClass::Ordinary) || has_class(normalize_term(word), WordClass::Ordinary);
 }
 
 std::span<const std::string_view> word_family(std::string_view term) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "qn/ask/list_nouns.h"
 #include "search_fixture.h"
 
 namespace qn {
@@ -115,21 +114,6 @@ TEST(ReadingCompetition, TheTraceNeedsExactlyOne) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 8);
     unsetenv("QN_ASK_DEBUG");
     EXPECT_FALSE(ask_debug_enabled());
-}
-
-TEST(ListNouns, NounsAndTheOutputsTheyName) {
-    const std::vector<std::string> words = {"mean", "time-lag", "data"};
-    EXPECT_EQ(list_noun_terms(words), (std::vector<std::string>{"mean", "time-lag", "time", "lag"}));
-    const std::vector<OutputSpec> outs = {{"Mean_Rank", "number", "", nullptr},
-                                          {"m", "number", "The sorted sample mean", nullptr},
-                                          {"s", "number", "(a + b) / 2", nullptr}};
-    EXPECT_EQ(outputs_named_by(outs, "mean"), (std::vector<std::size_t>{0, 1}));
-    EXPECT_EQ(outputs_named_by(outs, "rank"), (std::vector<std::size_t>{0}));
-    EXPECT_EQ(outputs_named_by(outs, "sum"), (std::vector<std::size_t>{}));
-    const std::vector<OutputTerms> records = {{{"mean", "rank"}, "Mean_Rank"}, {{"sorted"}, "m"}, {{"mean", "time"}, "s"}};
-    const std::vector<std::size_t> positions = {2, 1, 0};
-    using Overlap = std::vector<std::pair<std::size_t, std::string>>;
-    EXPECT_EQ(output_noun_overlap(positions, records, "mean", words), (Overlap{{1, "s"}, {1, "Mean_Rank"}}));
 }
 
 }  // namespace

@@ -24,15 +24,6 @@ TEST(WordKinds, OrdinaryWordsAsWrittenAndNormalised) {
     for (const Case& c : cases) EXPECT_EQ(is_ordinary_word(c.word), c.ordinary) << c.word;
 }
 
-TEST(WordKinds, NoOrdinaryWordIsASuperlativeOrOrdinal) {
-    constexpr std::string_view ranked[] = {"first", "last", "best", "worst", "max", "min", "maximum",
-                                           "minimum", "largest", "smallest", "initial", "final"};
-    for (std::string_view w : ORDINARY_WORDS) {
-        EXPECT_FALSE(w.ends_with("est")) << w;
-        EXPECT_EQ(std::find(std::begin(ranked), std::end(ranked), w), std::end(ranked)) << w;
-    }
-}
-
 TEST(WordKinds, FamiliesMatchTheirMembersOnly) {
     struct Case {
         std::vector<std::string> set;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qn/ask/tokenizer.h"
+#include "qn/ask/word_claims.h"
 #include "qn/engine/model_pack.h"
 
 namespace qn {
@@ -25,6 +26,10 @@ std::optional<std::string> asked_head_word(std::span<const QuestionToken> tokens
 // The symbol of the output the question asks for, or nothing when the question names none or
 // two outputs fit it equally.
 std::optional<std::string> asked_output(const Procedure& procedure, std::span<const QuestionToken> tokens);
+// The same, with the words the reading's bindings claimed: a word claimed as an input's label,
+// the capability's name or a choice names no result.
+std::optional<std::string> asked_output(const Procedure& procedure, std::span<const QuestionToken> tokens,
+                                        const WordClaims& claims);
 
 // The whole names of the output (its symbol's words, or one of its names) that the question
 // says before its values, each as its sorted distinct terms.

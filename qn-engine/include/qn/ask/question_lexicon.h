@@ -10,55 +10,9 @@
 #include <vector>
 
 #include "qn/ask/tokenizer.h"
+#include "qn/ask/word_classes.h"
 
 namespace qn {
-
-// Passed over before the first word of a phrase.
-inline constexpr std::string_view FILLER_WORDS[] = {
-    "a", "is", "an", "be", "are", "was", "the", "its", "new", "were", "this", "that", "will",
-    "much", "many", "their", "these", "would", "value", "exact", "total", "values", "needed",
-    "required", "expected", "resulting", "numerical", "approximate", "corresponding",
-};
-
-// End a phrase once it has begun.
-inline constexpr std::string_view PHRASE_END_WORDS[] = {
-    "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming", "for",
-    "from", "of", "in", "at", "to", "by", "on", "after", "before", "under", "between", "while",
-    "as", "than", "and", "or", "is", "are", "was", "were", "be", "will", "does", "do", "would",
-    "should", "can", "could", "must", "has", "have", "had", "about", "around", "over", "across",
-    "among", "within", "per", "versus", "vs", "into", "onto", "through",
-};
-static_assert(std::size(PHRASE_END_WORDS) == 55);
-
-// A phrase ended by one of these goes on with its complement ("the mean of these values").
-inline constexpr std::string_view COMPLEMENT_OPENERS[] = {"of", "in", "for", "about", "around"};
-inline constexpr std::string_view COMPLEMENT_SKIP_WORDS[] = {"a",    "an",   "of",    "the",   "its",
-                                                             "for",  "this", "each",  "these", "their"};
-
-// Open the phrase that names the asked quantity.
-inline constexpr std::string_view ASKING_VERBS[] = {
-    "how", "what", "find", "give", "which", "state", "obtain", "compute", "express", "predict",
-    "estimate", "evaluate", "calculate", "determine",
-};
-static_assert(std::size(ASKING_VERBS) == 14);
-
-// First words of a question that asks for no quantity unless an asking verb follows.
-inline constexpr std::string_view OPENING_WORDS[] = {
-    "verify", "check", "show", "prove", "decide", "test", "confirm", "is", "are", "does",
-    "do", "can", "will", "would", "should", "could", "if", "given", "suppose", "assume",
-    "consider", "let", "use", "using", "with", "for", "in", "a", "an", "there",
-    "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
-    "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three",
-};
-static_assert(std::size(OPENING_WORDS) == 50);
-
-// Nouns that name a data set or its parts rather than a result.
-inline constexpr std::string_view DATA_SET_NOUNS[] = {
-    "set", "data", "list", "item", "value", "given", "score", "point", "these", "those",
-    "above", "below", "entry", "group", "sample", "number", "series", "result", "figure", "record",
-    "dataset", "reading", "following", "collection", "observation", "measurement",
-};
-static_assert(std::size(DATA_SET_NOUNS) == 26);
 
 bool word_in(std::span<const std::string_view> table, std::string_view word);
 bool is_data_set_noun(std::string_view word);
@@ -67,7 +21,7 @@ bool is_data_set_noun(std::string_view word);
 // piece without apostrophes.
 std::vector<std::string> question_words(std::span<const QuestionToken> tokens);
 // A flag's value as a question writes it: yes, no, true or false.
-inline bool is_flag_word(std::string_view w) { return w == "yes" || w == "no" || w == "true" || w == "false"; }
+inline bool is_flag_word(std::string_view w) { return has_class(w, WordClass::FlagValue); }
 
 // The words of a free text read as a question's: lower-cased, "-" and "_" read as blanks.
 std::vector<std::string> phrase_words(std::string_view text);

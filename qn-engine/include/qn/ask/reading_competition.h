@@ -20,25 +20,6 @@
 
 namespace qn {
 
-// Words that change a question's meaning in a way the reader does not read.
-inline constexpr std::string_view NEGATION_WORDS[] = {
-    "no", "not", "nor", "cant", "dont", "isnt", "wont", "omit", "never", "arent", "except", "ignore",
-    "rather", "cannot", "doesnt", "without", "neither", "instead", "neglect", "ignoring", "shouldnt",
-    "omitting", "excluding", "clockwise", "neglecting", "anticlockwise", "counterclockwise",
-};
-
-// Words that state a condition or a variant of a computation ("where a score equal to the
-// threshold counts as negative", "the sample variance"): read only when the capability's data
-// says them.
-inline constexpr std::string_view CONDITION_WORDS[] = {
-    "strictly", "strict",     "equal",      "equals",     "inclusive", "exclusive",  "excluding",
-    "exclude",  "except",     "ignoring",   "ignore",     "only",      "unless",     "instead",
-    "but",      "not",        "without",    "per",        "sample",    "unbiased",   "biased",
-    "corrected", "percent",   "percentage", "base",       "natural",   "weighted",   "unweighted",
-    "normalised", "normalized", "cumulative", "rounded",  "clipped",
-};
-static_assert(std::size(CONDITION_WORDS) == 33);
-
 // Notes on every reading the first negation or condition word of the question that the reading
 // did not consume: a flag's "no", or a word of a phrase its capability's data holds, written as
 // it stands there (a bound choice's value, a yes/no input's name, the capability's name, one of

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "qn/ask/capability_lexicon.h"
 #include "qn/ask/form_reader.h"
 #include "qn/ask/terms.h"
 #include "qn/engine/model_pack.h"
@@ -34,6 +35,7 @@ struct IndexEntry {
     // The phrase terms of each name people use for an output the capability is asked for by:
     // its named outputs, or every output when it names none.
     std::vector<std::vector<std::string>> output_names;
+    CapabilityLexicon lexicon;  // a procedure's words; empty for a formula
 };
 
 struct NameTerms {

@@ -1,0 +1,44 @@
+// The words a capability is named and read by, built once into the search index: the phrases
+// of its name and keywords, each output's names and words, each input's symbol, meaning, role
+// and choice nouns. The claims of a question's words and the list roles read these.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "qn/ask/terms.h"
+#include "qn/engine/model_pack.h"
+
+namespace qn {
+
+// The role of a list input or of the words written before a list.
+enum class ListRole { None, Actual, Predicted, Both };
+
+// The role the words give: a qualifier ("true", "predicted") says it more surely than a noun
+// ("labels", "scores").
+ListRole role_of_words(const std::vector<std::string>& words);
+
+struct OutputLexicon {
+    std::string symbol;
+    std::vector<std::vector<std::string>> names;  // output_names: the symbol's words, then each name
+    TermSet terms;                                 // output_terms without the meaning
+};
+
+struct InputLexicon {
+    std::string symbol;                      // as written in the data
+    std::string lower;                       // lower-cased
+    std::vector<std::string> meaning;        // the meaning's phrase terms
+    ListRole role = ListRole::None;          // by the symbol's words, else the meaning's
+    std::vector<std::string> choice_nouns;   // a choice input's nouns; empty otherwise
+};
+
+struct CapabilityLexicon {
+    std::vector<std::string> name;                   // the name's phrase terms
+    std::vector<std::vector<std::string>> keywords;  // each keyword's phrase terms
+    std::vector<OutputLexicon> outputs;              // in output order
+    std::vector<InputLexicon> inputs;                // in input order
+};
+
+CapabilityLexicon capability_lexicon(const Procedure& procedure);
+
+}  // namespace qn

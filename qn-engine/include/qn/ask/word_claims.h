@@ -1,0 +1,67 @@
+// Which binding claimed each token of a question: one record for a reading, written by every
+// binding and read by the stages after it, so that a word one binding used is not read again
+// as another's (the "C" of "C = 1" is no word of a result's name).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qn/ask/capability_lexicon.h"
+#include "qn/ask/tokenizer.h"
+#include "qn/engine/model_pack.h"
+
+namespace qn {
+
+enum class Claim : std::uint8_t {
+    InputLabel,      // an input's symbol or the words of its meaning written beside its value
+    InputValue,      // a value placed on an input
+    CapabilityName,  // the capability's name or a keyword written whole
+    OutputName,      // an output's symbol or one of its names written whole
+    Choice,          // a choice value and its noun
+    Flag,            // a yes/no input's words
+    Negation,        // a word that negates what follows
+};
+
+class WordClaims {
+public:
+    explicit WordClaims(std::size_t tokens = 0) : by_token_(tokens) {}
+
+    void claim(std::size_t token, Claim kind, std::string_view owner = {});
+    void claim_range(std::size_t start, std::size_t end, Claim kind, std::string_view owner = {});
+    bool has(std::size_t token, Claim kind) const;
+    // Whether a binding of a value used the token: an input's label or value, a choice, a flag.
+    bool bound(std::size_t token) const;
+    // One flag per token: claimed as that kind.
+    std::vector<bool> mask(Claim kind) const;
+    // The tokens two inputs claim, each once.
+    std::vector<std::size_t> claimed_twice() const;
+    std::size_t size() const { return by_token_.size(); }
+
+private:
+    struct Entry {
+        Claim kind;
+        std::string owner;
+    };
+    std::vector<std::vector<Entry>> by_token_;
+};
+
+// The claims the question's words make for the procedure before any value is placed: the
+// capability's name and keywords written whole, each output's names written whole, each input's
+// label (a word before "=", its symbol before ":", a word right before a list, and the words of
+// its meaning written as an unbroken run right before its symbol), and each choice written with
+// its noun.
+WordClaims claim_named_words(const CapabilityLexicon& lexicon, const Procedure& procedure,
+                             std::span<const QuestionToken> tokens);
+
+// Claims, for an input whose value was placed at token `value_at`, the words of its meaning
+// written as an unbroken run right before the value ("feed-forward hidden size 1024"), with one
+// other word between them and the value ("feed-forward width 1024"), and right after it ("5
+// bins"); a word of the capability's name stays the name's.
+void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lexicon, const InputLexicon& input,
+                          std::span<const QuestionToken> tokens, std::size_t value_at);
+
+}  // namespace qn
