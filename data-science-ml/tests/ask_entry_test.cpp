@@ -170,6 +170,36 @@ TEST(AskEntry, QuestionsInWords) {
     }
 }
 
+// Questions with values about things the model does not compute: no form opens for them.
+TEST(AskEntry, AThingTheModelDoesNotComputeIsOutOfScope) {
+    const qn::ModelPack& pack = model_accessor();
+    for (const char* q : {
+             "What is the determinant of the matrix [[1, 2], [3, 4]]?",
+             "What is the AIC of a model with log-likelihood -120 and 5 parameters?",
+             "What is the BIC of a model with log-likelihood -120, 5 parameters and 100 observations?",
+             "What is the trace of [[1, 2], [3, 4]]?",
+             "What is the eigenvalue of [[2, 0], [0, 3]]?",
+             "What is the factorial of 7?",
+             "What is the hypotenuse of a triangle with legs 3 and 4?",
+             "What is the GCD of 12 and 18?",
+             "What is the area of a circle with radius 3?",
+             "What is the molarity of 2 moles in 4 litres?",
+             "What is the skewness of [1, 2, 3, 10]?",
+             "What is the kurtosis of [1, 2, 3, 10, 4]?",
+             "What is the half-life of a substance that decays at 0.1 per year?",
+             "What is the pH of a solution with 0.01 M hydrogen ions?",
+             "What is the wavelength of light at 500 THz?",
+             "What is the torque of a 10 N force at 2 m?",
+             "What is the perimeter of a rectangle 3 by 4?",
+             "What is the Durbin-Watson of residuals [1, -1, 2, -2]?",
+             "What is the autocorrelation of [1, 2, 3, 4] at lag 1?",
+             "What is the voltage across a 5 ohm resistor carrying 2 A?",
+         }) {
+        const Json reply = qn::ask(pack, q);
+        EXPECT_EQ(text_of(reply["outcome"]), "OUT_OF_SCOPE") << q << "\n  " << text_of(reply["message"]);
+    }
+}
+
 // Questions that ask for something the capability it reads as does not give are not answered.
 TEST(AskEntry, AnOutputOfAnotherNameIsNotAnswered) {
     const qn::ModelPack& pack = model_accessor();
