@@ -336,23 +336,11 @@ TEST(AskGenerated, AChoiceIsNotReadFromAnotherInputsPhrase) {
     EXPECT_GE(pairs, 5);
 }
 
-// Numbers compare by value: "d_model 768" is read as the whole number 768, "d_model = 768" as
-// the float.
-std::optional<double> number_in(const Json& v) {
-    if (v.is_number()) return v.as_double();
+// A number, or a text that writes one.
+bool is_number_value(const Json& v) {
+    if (v.is_number()) return true;
     const auto parsed = v.is_string() ? qn::parse_json(*v.as_string()) : qn::parse_json("x");
-    return parsed && parsed.value().is_number() ? parsed.value().as_double() : std::nullopt;
-}
-
-bool same_value(const Json& a, const Json& b) {
-    if (number_in(a) && number_in(b)) return number_in(a) == number_in(b);
-    if (a.is_array() && b.is_array()) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (!same_value(a.items()[i], b.items()[i])) return false;
-        return true;
-    }
-    return a == b;
+    return parsed && parsed.value().is_number();
 }
 
 // Where the question writes "symbol = " once, as a whole word.
@@ -404,7 +392,7 @@ TEST(AskGenerated, ValuesBesideTheirNamesKeepTheirInputs) {
             const Json& read = original["inputs"];
             for (const qn::InputSpec& in : p.inputs) {
                 const Json* value = read.find(in.symbol);
-                if (value == nullptr || !number_in(*value)) continue;
+                if (value == nullptr || !is_number_value(*value)) continue;
                 std::vector<std::string> variants;
                 if (auto v = beside_symbol(q, in.symbol)) variants.push_back(*v);
                 if (auto noun = meaning_noun(in)) {
@@ -418,9 +406,9 @@ TEST(AskGenerated, ValuesBesideTheirNamesKeepTheirInputs) {
                     bool all_same = true;
                     for (const auto& [symbol, got] : reply["inputs"].members()) {
                         const Json* want = read.find(symbol);
-                        EXPECT_TRUE(want != nullptr && same_value(got, *want))
+                        EXPECT_TRUE(want != nullptr && same_input(got, *want))
                             << variant << "\n  " << symbol << " = " << got.to_string() << ", documented " << q;
-                        all_same = all_same && want != nullptr && same_value(got, *want);
+                        all_same = all_same && want != nullptr && same_input(got, *want);
                     }
                     if (solved) {
                         EXPECT_EQ(reply["inputs"].size(), read.size()) << variant;
