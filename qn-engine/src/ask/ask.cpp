@@ -200,6 +200,8 @@ Json out_of_scope_reply(const ModelPack& pack, const SearchIndex& index, std::sp
 // no input is given by its symbol. Such a question would only open an unrelated form.
 std::optional<std::string> asked_outside_model(const ModelPack& pack, const SearchIndex& index,
                                                std::span<const QuestionToken> tokens) {
+    // A model with formulas reads its own words through its vocabularies.
+    if (!pack.relations.empty()) return std::nullopt;
     const std::optional<std::string> head = asked_head_word(tokens);
     if (!head || contains_family(index.model_terms, *head) || index.input_symbols.contains(*head)) return std::nullopt;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
