@@ -170,6 +170,36 @@ TEST(AskEntry, QuestionsInWords) {
     }
 }
 
+// Questions with values about things the model does not compute: no form opens for them.
+TEST(AskEntry, AThingTheModelDoesNotComputeIsOutOfScope) {
+    const qn::ModelPack& pack = model_accessor();
+    for (const char* q : {
+             "What is the determinant of the matrix [[1, 2], [3, 4]]?",
+             "What is the AIC of a model with log-likelihood -120 and 5 parameters?",
+             "What is the BIC of a model with log-likelihood -120, 5 parameters and 100 observations?",
+             "What is the adjugate of the matrix [[1, 2], [3, 4]]?",
+             "What is the cofactor of the matrix [[2, 0], [0, 3]]?",
+             "What is the permanent of the matrix [[1, 2], [3, 4]]?",
+             "What is the hypotenuse of the vector [3, 4]?",
+             "What is the GCD of the batch sizes 12 and 18?",
+             "What is the area of a circle with radius 3?",
+             "What is the molarity of a sample with 2 moles in 4 litres?",
+             "What is the skewness of the vector [1, 2, 3, 10]?",
+             "What is the kurtosis of the predictions [1, 2, 3, 10, 4]?",
+             "What is the Gram-Schmidt basis of the matrix [[1, 1], [0, 1]]?",
+             "What is the pH of a solution with 0.01 M hydrogen ions?",
+             "What is the convex hull of the points [[0, 0], [1, 0], [0, 1]]?",
+             "What is the torque of a 10 N force at 2 m?",
+             "What is the perimeter of the matrix [[3, 4], [4, 3]]?",
+             "What is the Durbin-Watson of residuals [1, -1, 2, -2]?",
+             "What is the autocorrelation of the residuals [1, 2, 3, 4] at lag 1?",
+             "What is the voltage of the model with 5 ohm and 2 A?",
+         }) {
+        const Json reply = qn::ask(pack, q);
+        EXPECT_EQ(text_of(reply["outcome"]), "OUT_OF_SCOPE") << q << "\n  " << text_of(reply["message"]);
+    }
+}
+
 // Questions that ask for something the capability it reads as does not give are not answered.
 TEST(AskEntry, AnOutputOfAnotherNameIsNotAnswered) {
     const qn::ModelPack& pack = model_accessor();

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
 #include "qn/ask/reading_competition.h"
+#include "qn/ask/reading_reply.h"
 #include "qn/ask/terms.h"
 #include "qn/ask/tokenizer.h"
 #include "qn/ask/word_classes.h"
@@ -156,11 +159,21 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
     EXPECT_GE(tally.right, 457);
 }
 
-// Lists written without names are placed by order: unless every order gives the same
-// outputs, the question is not answered.
+// Whether every list of the inputs keeps what the data declare of its input.
+bool keeps_declarations(const qn::Procedure& p, const std::vector<ExampleInput>& inputs) {
+    return std::none_of(inputs.begin(), inputs.end(), [&](const ExampleInput& in) {
+        const qn::InputSpec* spec = input_of(p, in.symbol);
+        return spec != nullptr && qn::breaks_declarations(*spec, in.value);
+    });
+}
+
+// Lists written without names are placed by order: a question is answered only when every
+// exchange of two lists of one type gives the same outputs, or when exactly one of those orders
+// keeps the data's declarations and the answer is that order's. Each capability is asked with
+// its lists in the worked example's order and with its first two of one type exchanged.
 TEST(AskGenerated, ListsPlacedByOrderAreAnsweredOnlyWhenOrderDoesNotMatter) {
     const qn::ModelPack& pack = model_accessor();
-    int capabilities = 0, answered = 0, refused = 0;
+    int capabilities = 0, answered = 0, refused = 0, by_declarations = 0;
     for (const qn::Procedure& p : pack.procedures) {
         const std::vector<ExampleInput> inputs = example_inputs(p);
         std::vector<std::size_t> lists;
@@ -170,41 +183,50 @@ TEST(AskGenerated, ListsPlacedByOrderAreAnsweredOnlyWhenOrderDoesNotMatter) {
             if (in != nullptr && is_list(*in)) lists.push_back(i);
             else named.push_back(inputs[i]);
         }
-        bool pair_of_one_type = false;
+        std::vector<std::pair<std::size_t, std::size_t>> pairs;  // lists of one type
         for (std::size_t a = 0; a < lists.size(); ++a)
             for (std::size_t b = a + 1; b < lists.size(); ++b)
-                pair_of_one_type |= input_of(p, inputs[lists[a]].symbol)->type == input_of(p, inputs[lists[b]].symbol)->type;
-        if (!pair_of_one_type) continue;
+                if (input_of(p, inputs[lists[a]].symbol)->type == input_of(p, inputs[lists[b]].symbol)->type)
+                    pairs.emplace_back(lists[a], lists[b]);
+        if (pairs.empty()) continue;
         ++capabilities;
-        // The answer is the same in every order only when each exchange of two lists of one
-        // type computes the same outputs.
-        const Json as_written = computed(pack, p.key, inputs);
-        bool same = !as_written.is_null();
-        for (std::size_t a = 0; a < lists.size() && same; ++a)
-            for (std::size_t b = a + 1; b < lists.size() && same; ++b) {
-                if (input_of(p, inputs[lists[a]].symbol)->type != input_of(p, inputs[lists[b]].symbol)->type) continue;
-                std::vector<ExampleInput> swapped = inputs;
-                std::swap(swapped[lists[a]].value, swapped[lists[b]].value);
-                std::swap(swapped[lists[a]].written, swapped[lists[b]].written);
-                same = computed(pack, p.key, swapped) == as_written;
+        auto exchanged = [](std::vector<ExampleInput> v, std::pair<std::size_t, std::size_t> pair) {
+            std::swap(v[pair.first].value, v[pair.second].value);
+            std::swap(v[pair.first].written, v[pair.second].written);
+            return v;
+        };
+        for (const std::vector<ExampleInput>& asked : {inputs, exchanged(inputs, pairs.front())}) {
+            // The orders the question may mean: as written, and each exchange of two lists.
+            std::vector<std::vector<ExampleInput>> orders{asked};
+            for (const auto& pair : pairs) orders.push_back(exchanged(asked, pair));
+            const Json as_written = computed(pack, p.key, asked);
+            bool same = !as_written.is_null();
+            for (std::size_t k = 1; k < orders.size() && same; ++k) same = computed(pack, p.key, orders[k]) == as_written;
+            std::vector<const std::vector<ExampleInput>*> kept;
+            for (const auto& order : orders)
+                if (keeps_declarations(p, order)) kept.push_back(&order);
+
+            std::string bare;
+            for (std::size_t k = 0; k < lists.size(); ++k)
+                bare += (k == 0 ? "" : k + 1 == lists.size() ? " and " : ", ") + asked[lists[k]].written;
+            std::string q = "What is the " + p.name + " of " + bare;
+            if (!named.empty()) q += " with " + written_with_symbols(named);
+            q += "?";
+            const Json reply = qn::ask(pack, q);
+            if (text_of(reply["outcome"]) != "SOLVED") {
+                ++refused;
+                continue;
             }
-        std::string bare;
-        for (std::size_t k = 0; k < lists.size(); ++k)
-            bare += (k == 0 ? "" : k + 1 == lists.size() ? " and " : ", ") + inputs[lists[k]].written;
-        std::string q = "What is the " + p.name + " of " + bare;
-        if (!named.empty()) q += " with " + written_with_symbols(named);
-        q += "?";
-        const Json reply = qn::ask(pack, q);
-        if (text_of(reply["outcome"]) != "SOLVED") {
-            ++refused;
-            continue;
+            ++answered;
+            EXPECT_EQ(text_of(reply["capability"]), p.key) << q;
+            if (same) continue;
+            ++by_declarations;
+            ASSERT_EQ(kept.size(), 1u) << q << "\n  answered " << reply["answer"].to_string();
+            EXPECT_EQ(reply["answer"]["values"], computed(pack, p.key, *kept.front())) << q;
         }
-        ++answered;
-        EXPECT_TRUE(same) << q << "\n  answered " << reply["answer"].to_string();
-        EXPECT_EQ(text_of(reply["capability"]), p.key) << q;
     }
-    std::cout << "lists by order: " << capabilities << " capabilities, " << answered << " answered, " << refused
-              << " refused\n";
+    std::cout << "lists by order: " << capabilities << " capabilities, " << answered << " answered ("
+              << by_declarations << " by the order the declarations allow), " << refused << " refused\n";
     EXPECT_GE(capabilities, 40);
 }
 
@@ -464,6 +486,91 @@ TEST(AskGenerated, AChoiceIsNotReadFromAnotherInputsPhrase) {
                 }
             }
     EXPECT_GE(pairs, 5);
+}
+
+// A number, or a text that writes one.
+bool is_number_value(const Json& v) {
+    if (v.is_number()) return true;
+    const auto parsed = v.is_string() ? qn::parse_json(*v.as_string()) : qn::parse_json("x");
+    return parsed && parsed.value().is_number();
+}
+
+// Where the question writes "symbol = " once, as a whole word.
+std::optional<std::size_t> assignment_at(const std::string& q, const std::string& symbol) {
+    const std::size_t at = q.find(symbol + " = ");
+    if (at == std::string::npos || q.find(symbol + " = ", at + 1) != std::string::npos) return std::nullopt;
+    if (at > 0 && (std::isalnum(static_cast<unsigned char>(q[at - 1])) || q[at - 1] == '_')) return std::nullopt;
+    return at;
+}
+
+// "symbol = 768" written "symbol 768", or with a noun "768 heads".
+std::optional<std::string> beside_symbol(const std::string& q, const std::string& symbol) {
+    const std::optional<std::size_t> at = assignment_at(q, symbol);
+    if (!at) return std::nullopt;
+    return q.substr(0, *at) + symbol + " " + q.substr(*at + symbol.size() + 3);
+}
+std::optional<std::string> before_noun(const std::string& q, const std::string& symbol, const std::string& noun) {
+    const std::optional<std::size_t> at = assignment_at(q, symbol);
+    if (!at) return std::nullopt;
+    const std::size_t start = *at + symbol.size() + 3;
+    std::size_t end = std::min(q.find_first_of(" ,;?", start), q.size());
+    if (end > start && q[end - 1] == '.') --end;
+    return q.substr(0, *at) + q.substr(start, end - start) + " " + noun + q.substr(end);
+}
+
+// The last word of a whole-number input's meaning before any bracket, when it is a word that
+// names something ("attention heads (divide d_model)" gives "heads").
+std::optional<std::string> meaning_noun(const qn::InputSpec& in) {
+    if (in.type != qn::InputType::Integer || qn::meaning_has_formula_signs(in.meaning.substr(0, in.meaning.find(" ("))))
+        return std::nullopt;
+    const std::string head = in.meaning.substr(0, in.meaning.find_first_of("(:;,"));
+    std::string last;
+    for (const qn::QuestionToken& t : qn::tokenize_question(head))
+        if (t.kind == qn::TokenKind::Word) last = t.text;
+    if (last.size() < 3 || qn::is_stop_word(last) || qn::is_data_set_noun(qn::normalize_term(last))) return std::nullopt;
+    return last;
+}
+
+// A value written right beside its input's symbol, or before its meaning's noun, instead of
+// after "symbol =": the question is read with the same values on the same inputs, or refused;
+// no value lands on another input.
+TEST(AskGenerated, ValuesBesideTheirNamesKeepTheirInputs) {
+    const qn::ModelPack& pack = model_accessor();
+    int asked = 0, same = 0;
+    for (const qn::Procedure& p : pack.procedures)
+        for (const std::string& q : p.questions) {
+            const Json original = qn::ask(pack, q);
+            if (text_of(original["outcome"]) != "SOLVED" || text_of(original["capability"]) != p.key) continue;
+            const Json& read = original["inputs"];
+            for (const qn::InputSpec& in : p.inputs) {
+                const Json* value = read.find(in.symbol);
+                if (value == nullptr || !is_number_value(*value)) continue;
+                std::vector<std::string> variants;
+                if (auto v = beside_symbol(q, in.symbol)) variants.push_back(*v);
+                if (auto noun = meaning_noun(in)) {
+                    if (auto v = before_noun(q, in.symbol, *noun)) variants.push_back(*v);
+                }
+                for (const std::string& variant : variants) {
+                    ++asked;
+                    const Json reply = qn::ask(pack, variant);
+                    if (text_of(reply["capability"]) != p.key) continue;
+                    const bool solved = text_of(reply["outcome"]) == "SOLVED";
+                    bool all_same = true;
+                    for (const auto& [symbol, got] : reply["inputs"].members()) {
+                        const Json* want = read.find(symbol);
+                        EXPECT_TRUE(want != nullptr && same_input(got, *want))
+                            << variant << "\n  " << symbol << " = " << got.to_string() << ", documented " << q;
+                        all_same = all_same && want != nullptr && same_input(got, *want);
+                    }
+                    if (solved) {
+                        EXPECT_EQ(reply["inputs"].size(), read.size()) << variant;
+                    }
+                    same += solved && all_same;
+                }
+            }
+        }
+    std::cout << "values beside their names: " << asked << " asked, " << same << " answered alike\n";
+    EXPECT_GE(asked, 100);
 }
 
 }  // namespace

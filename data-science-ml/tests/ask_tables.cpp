@@ -26,19 +26,6 @@ std::optional<bool> yes_no(const Json& v) {
     return std::nullopt;
 }
 
-// A whole number the row writes as a number may come back as its text, and the reverse.
-bool same_input(const Json& read, const Json& expected) {
-    if (qn::input_values_equal(read, expected, false)) return true;
-    auto a = yes_no(read), b = yes_no(expected);
-    if (a && b) return *a == *b;
-    for (const auto& [number, text] : {std::pair{&read, &expected}, std::pair{&expected, &read}}) {
-        if (!number->is_number() || !text->is_string()) continue;
-        auto parsed = qn::parse_json(*text->as_string());
-        if (parsed && parsed.value().is_number() && parsed.value().as_double() == number->as_double()) return true;
-    }
-    return false;
-}
-
 // Results are tidied to 12 significant digits, so equal inputs give equal texts; the margin
 // only forgives inputs that the reader read to within its own tolerance.
 bool same_value(const Json& a, const Json& b) {
@@ -73,6 +60,19 @@ std::string wrong_inputs(const Json& read, const Json& expected) {
 }
 
 }  // namespace
+
+// A whole number the row writes as a number may come back as its text, and the reverse.
+bool same_input(const Json& read, const Json& expected) {
+    if (qn::input_values_equal(read, expected, false)) return true;
+    auto a = yes_no(read), b = yes_no(expected);
+    if (a && b) return *a == *b;
+    for (const auto& [number, text] : {std::pair{&read, &expected}, std::pair{&expected, &read}}) {
+        if (!number->is_number() || !text->is_string()) continue;
+        auto parsed = qn::parse_json(*text->as_string());
+        if (parsed && parsed.value().is_number() && parsed.value().as_double() == number->as_double()) return true;
+    }
+    return false;
+}
 
 std::vector<AskRow> read_ask_table(std::string_view name) {
     const std::string path = std::string(DSML_ASK_TABLES_DIR) + "/" + std::string(name) + ".jsonl";

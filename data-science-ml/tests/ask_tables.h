@@ -26,6 +26,10 @@ struct AskJudgement {
     std::string why;  // what a wrong answer got wrong, or the outcome of an unanswered one
 };
 
+// Whether a value read equals the one expected: a whole number may come back as its text and
+// the reverse, a yes/no input as a truth value or its word.
+bool same_input(const qn::Json& read, const qn::Json& expected);
+
 // "ask_natural" or "ask_adversarial"; a row that does not read stops the reader with its line.
 std::vector<AskRow> read_ask_table(std::string_view name);
 

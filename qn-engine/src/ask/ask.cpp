@@ -14,6 +14,7 @@
 #include "qn/ask/reading_competition.h"
 #include "qn/ask/reading_reply.h"
 #include "qn/ask/terms.h"
+#include "qn/ask/word_kinds.h"
 #include "qn/base/join.h"
 #include "qn/base/utf8.h"
 
@@ -182,12 +183,43 @@ std::size_t candidates_to_bind(std::span<const ScoredEntry> candidates) {
 }
 
 Json out_of_scope_reply(const ModelPack& pack, const SearchIndex& index, std::span<const ScoredEntry> candidates,
-                        std::span<const std::string> notes) {
-    const std::string detail = notes.empty() ? std::string() : " (" + join_texts(notes, "; ") + ")";
-    Json reply = simple_reply("OUT_OF_SCOPE", "No capability of this model reads this question" + detail +
-                                                  ". Search the capabilities, or use a documented example.");
+                        std::string message) {
+    Json reply = simple_reply("OUT_OF_SCOPE", std::move(message) + ". Search the capabilities, or use a documented example.");
     reply.set("alternatives", alternatives_list(pack, candidate_keys(candidates, index, kMaxAlternatives)));
     return reply;
+}
+
+Json out_of_scope_reply(const ModelPack& pack, const SearchIndex& index, std::span<const ScoredEntry> candidates,
+                        std::span<const std::string> notes) {
+    const std::string detail = notes.empty() ? std::string() : " (" + join_texts(notes, "; ") + ")";
+    return out_of_scope_reply(pack, index, candidates, "No capability of this model reads this question" + detail);
+}
+
+// The asked head word, when the question asks for a thing the model does not compute: that word
+// names nothing of the model, no capability's name, keyword or result name is written whole, and
+// no input is given by its symbol. Such a question would only open an unrelated form.
+std::optional<std::string> asked_outside_model(const ModelPack& pack, const SearchIndex& index,
+                                               std::span<const QuestionToken> tokens) {
+    // A model with formulas reads its own words through its vocabularies.
+    if (!pack.relations.empty()) return std::nullopt;
+    const std::optional<std::string> head = asked_head_word(tokens);
+    if (!head || contains_family(index.model_terms, *head) || index.input_symbols.contains(*head)) return std::nullopt;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
+        if (tokens[i].kind == TokenKind::Word && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":") &&
+            index.input_symbols.contains(tokens[i].lower))
+            return std::nullopt;
+    // A word right before a list or a value names the data given, not the thing asked ("the
+    // matrix [[1, 2], [3, 4]]").
+    std::vector<RunWord> words = run_words(tokens);
+    std::erase_if(words, [&](const RunWord& w) {
+        const std::size_t next = w.token + 1;
+        return next < tokens.size() &&
+               (tokens[next].kind == TokenKind::List || tokens[next].text == "=" || tokens[next].text == ":");
+    });
+    for (const Procedure& p : pack.procedures)
+        for (const std::vector<std::string>& phrase : naming_phrases(p))
+            if (phrase_occurs(phrase, words)) return std::nullopt;
+    return head;
 }
 
 // A choice's value is a word ("sigmoid") that may only name another capability: it reads no
@@ -348,6 +380,9 @@ Json ask(const ModelPack& pack, std::string_view question) {
         return simple_reply("UNRECOGNIZED_FORMAT",
                             "No capability of this model matches these words. Search the capabilities or use one of "
                             "the documented examples.");
+
+    if (const std::optional<std::string> outside = asked_outside_model(pack, *index, tokens))
+        return out_of_scope_reply(pack, *index, candidates, "No capability of this model computes the asked '" + *outside + "'");
 
     FormulaPass formula;
     if (!pack.relations.empty()) formula = apply_terms(pack, *index, tokens, candidates);

@@ -26,6 +26,7 @@ struct FreeNumber {
     bool percent = false;
     std::optional<UnitReading> unit;
     std::vector<TermWeight> nearby;
+    std::size_t skip = 0;  // tokens of its percent sign, unit or scale
 };
 
 bool is_whole(double x) { return x - std::trunc(x) == 0.0; }
@@ -107,6 +108,76 @@ bool dimension_word(std::span<const QuestionToken> tk, std::size_t at) {
 // Far above any score of words around a number, so that the assignment keeps it.
 constexpr float kNamedScore = 1000.0f;
 
+// The head noun of a meaning: its last word before any bracket, colon, semicolon or comma
+// ("attention heads (divide d_model)" is "head"); nothing when that word says nothing.
+std::optional<std::string> meaning_head(const std::string& meaning) {
+    std::optional<std::string> head;
+    for (const QuestionToken& t : tokenize_question(meaning)) {
+        if (t.kind == TokenKind::Symbol && (t.text == "(" || t.text == ":" || t.text == ";" || t.text == ",")) break;
+        if (t.kind == TokenKind::List) break;
+        if (t.kind == TokenKind::Word) head = normalize_term(without_apostrophes(t.lower));
+    }
+    if (head && (is_stop_word(*head) || is_data_set_noun(*head))) return std::nullopt;
+    return head;
+}
+
+// The one input that the word at token i names: its symbol written whole ("d_model", "TP"),
+// with the word before it when the symbol's pieces are written apart ("step size"), or the
+// head noun of its meaning ("heads"). A word that names two inputs names none.
+const InputSpec* input_named_at(const BindingState& s, std::size_t i) {
+    const QuestionToken& t = s.tokens[i];
+    if (t.kind != TokenKind::Word || s.used[i] || is_stop_word(t.lower)) return nullptr;
+    const std::string term = normalize_term(without_apostrophes(t.lower));
+    const std::string pair = i > 0 && s.tokens[i - 1].kind == TokenKind::Word ? s.tokens[i - 1].lower + "_" + t.lower : "";
+    // A symbol names its input before any meaning does: "epoch" is the epoch, though the
+    // schedule's length is counted in epochs.
+    for (const bool by_symbol : {true, false}) {
+        const InputSpec* found = nullptr;
+        for (const InputSpec& in : s.proc.inputs) {
+            const std::string symbol = unicode::lower(in.symbol);
+            const bool names = by_symbol ? symbol == t.lower || normalize_term(symbol) == term || symbol == pair
+                                         : meaning_head(in.meaning) == term;
+            if (!names) continue;
+            if (found != nullptr) return nullptr;
+            found = &in;
+        }
+        if (found != nullptr) return found;
+    }
+    return nullptr;
+}
+
+// Whether the token ends a run of words and numbers: ",", ";", ":", "and", a value given with
+// "=", or the end of a sentence.
+bool ends_run(const BindingState& s, std::size_t i) {
+    const QuestionToken& t = s.tokens[i];
+    if (t.kind == TokenKind::Word) return t.lower == "and";
+    if (t.kind == TokenKind::List) return true;
+    if (t.kind == TokenKind::Number) return s.used[i];
+    return t.text == "," || t.text == ";" || t.text == ":" || t.text == "=" || t.text == "." || t.text == "?" ||
+           t.text == "!";
+}
+
+// What the words right beside a number say of its input: the input named by the word before it
+// ("TP 40", "d_model 768"), and the one named by the word after it ("12 heads").
+struct RunNaming {
+    const InputSpec* before = nullptr;
+    const InputSpec* after = nullptr;
+    bool named_earlier = false;  // a word of the run before the number names an input
+};
+
+RunNaming run_naming(const BindingState& s, std::size_t at, std::size_t skip) {
+    RunNaming n;
+    const auto& tk = s.tokens;
+    if (at > 0) n.before = input_named_at(s, at - 1);
+    for (std::size_t j = at; j-- > 0 && !ends_run(s, j);)
+        n.named_earlier = n.named_earlier || input_named_at(s, j) != nullptr;
+    const std::size_t next = at + skip + 1;
+    // The word after names the next number's input when a number follows it ("TP 40 FP 10").
+    if (next < tk.size() && (next + 1 >= tk.size() || tk[next + 1].kind != TokenKind::Number))
+        n.after = input_named_at(s, next);
+    return n;
+}
+
 }  // namespace
 
 void bind_free_numbers(BindingState& s) {
@@ -128,7 +199,24 @@ void bind_free_numbers(BindingState& s) {
             skip = scale->token_count;
         }
         num.nearby = nearby_terms(tk, i, skip);
+        num.skip = skip;
         numbers.push_back(std::move(num));
+    }
+    // A number between the names of two inputs is neither's: it is not placed.
+    std::erase_if(numbers, [&](const FreeNumber& num) {
+        const RunNaming n = run_naming(s, num.at, num.skip);
+        if (n.before != nullptr && n.after != nullptr && n.before != n.after) {
+            s.doubt(tk[num.at].text + " is written between the names of " + n.before->symbol + " and " +
+                    n.after->symbol);
+            ++s.reading.unread;
+            return true;
+        }
+        return false;
+    });
+    std::vector<const InputSpec*> named(numbers.size(), nullptr);
+    for (std::size_t r = 0; r < numbers.size(); ++r) {
+        const RunNaming n = run_naming(s, numbers[r].at, numbers[r].skip);
+        named[r] = n.before != nullptr ? n.before : n.named_earlier ? nullptr : n.after;
     }
     const std::vector<const InputSpec*> scalars = unbound_scalar_inputs(s.proc.inputs, s.bound);
     ScoreTable table(numbers.size(), std::vector<float>(scalars.size(), 0.0f));
@@ -138,9 +226,13 @@ void bind_free_numbers(BindingState& s) {
             const InputSpec& in = *scalars[c];
             if (!unit_fits(s.pack, in, num.unit)) continue;
             if (in.type == InputType::Integer && (!is_whole(num.value) || num.percent)) continue;
+            // An input named right beside the number takes it, and no other input does.
+            if (named[r] != nullptr) {
+                table[r][c] = named[r] == &in ? kNamedScore : 0.0f;
+                continue;
+            }
             table[r][c] = term_overlap_score(num.nearby, input_terms(in), s.index.idf);
-            const std::size_t skip = num.percent ? 1 : num.unit ? num.unit->token_count : 0;
-            if (named_after(tk, num.at, skip, in) || top_count(tk, num.at, in)) table[r][c] += kNamedScore;
+            if (named_after(tk, num.at, num.skip, in) || top_count(tk, num.at, in)) table[r][c] += kNamedScore;
         }
     MarginAssignment a = scalars.empty() ? MarginAssignment{{}, {}, {}} : assign_by_score(table, kNumberRatio);
     if (scalars.empty())
@@ -151,7 +243,7 @@ void bind_free_numbers(BindingState& s) {
         if (scalars[c]->required) required_left.push_back(c);
     if (a.rows.size() == 1 && required_left.size() == 1) {
         const std::size_t r = a.rows[0], c = required_left[0];
-        if (lone_number_fits(s, numbers[r], table[r], *scalars[c])) {
+        if (named[r] == nullptr && lone_number_fits(s, numbers[r], table[r], *scalars[c])) {
             a.pairs.emplace_back(r, c);
             a.rows.clear();
         }

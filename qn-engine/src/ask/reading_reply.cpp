@@ -1,5 +1,8 @@
 #include "qn/ask/reading_reply.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "qn/ask/form_values.h"
 #include "qn/ask/reading_competition.h"
 #include "qn/base/join.h"
@@ -34,24 +37,35 @@ std::optional<Json> computed_values(const ModelPack& pack, const std::string& ke
     return answer_record(result)["values"];
 }
 
-// Whether the lists placed by order alone give the same outputs under each exchange of two
-// lists of one type. An order the engine refuses counts as a different answer: the refusal
-// may be about an input the question never named.
-bool same_in_every_order(const ModelPack& pack, const CapabilityReading& r) {
+bool breaks_any_declaration(const Procedure& p, const InputPairs& inputs) {
+    for (const auto& [symbol, value] : inputs)
+        for (const InputSpec& in : p.inputs)
+            if (in.symbol == symbol && value.as_json() != nullptr && breaks_declarations(in, *value.as_json()))
+                return true;
+    return false;
+}
+
+// The inputs as read with the lists placed by order alone, settled under each exchange of two
+// lists of one type: an order the data's declarations rule out gives way to the other; when
+// both pass, they must give the same outputs. Nothing when the order matters. An order the
+// engine refuses for another cause counts as a different answer: the refusal may be about an
+// input the question never named.
+std::optional<InputPairs> order_settled(const ModelPack& pack, const CapabilityReading& r) {
     const Procedure* p = find_procedure(pack.procedures, r.key);
-    if (p == nullptr) return true;
+    if (p == nullptr) return r.inputs;
     auto type_of = [&](const std::string& symbol) {
         for (const InputSpec& in : p->inputs)
             if (in.symbol == symbol) return std::optional<InputType>(in.type);
         return std::optional<InputType>();
     };
+    InputPairs settled = r.inputs;
     std::optional<std::optional<Json>> as_read;
     for (std::size_t a = 0; a < r.placed_by_order.size(); ++a)
         for (std::size_t b = a + 1; b < r.placed_by_order.size(); ++b) {
             const std::string& x = r.placed_by_order[a];
             const std::string& y = r.placed_by_order[b];
             if (!type_of(x) || type_of(x) != type_of(y)) continue;
-            InputPairs swapped = r.inputs;
+            InputPairs swapped = settled;
             InputValue* first = nullptr;
             InputValue* second = nullptr;
             for (auto& [symbol, value] : swapped) {
@@ -60,12 +74,21 @@ bool same_in_every_order(const ModelPack& pack, const CapabilityReading& r) {
             }
             if (first == nullptr || second == nullptr) continue;
             std::swap(*first, *second);
-            if (!as_read) as_read = computed_values(pack, r.key, r.inputs);
-            if (!*as_read) return false;
+            const bool read_breaks = breaks_any_declaration(*p, settled);
+            const bool swap_breaks = breaks_any_declaration(*p, swapped);
+            if (read_breaks != swap_breaks) {
+                if (read_breaks) {
+                    settled = std::move(swapped);
+                    as_read.reset();
+                }
+                continue;
+            }
+            if (!as_read) as_read = computed_values(pack, r.key, settled);
+            if (!*as_read) return std::nullopt;
             const std::optional<Json> other = computed_values(pack, r.key, swapped);
-            if (!other || !(*other == **as_read)) return false;
+            if (!other || !(*other == **as_read)) return std::nullopt;
         }
-    return true;
+    return settled;
 }
 
 }  // namespace
@@ -87,11 +110,12 @@ Json alternatives_list(const ModelPack& pack, std::span<const std::string> keys)
 }
 
 Json reading_reply(const ModelPack& pack, const CapabilityReading& r, std::string_view source, Json alternatives) {
-    if (is_clean(r) && r.placed_by_order.size() >= 2 && !same_in_every_order(pack, r)) {
-        CapabilityReading unsure = r;
-        unsure.placed_by_order.clear();
-        unsure.doubts.emplace_back("which list is which is not clear from the words before them");
-        return reading_reply(pack, unsure, source, std::move(alternatives));
+    if (is_clean(r) && r.placed_by_order.size() >= 2) {
+        CapabilityReading settled = r;
+        settled.placed_by_order.clear();
+        if (std::optional<InputPairs> inputs = order_settled(pack, r)) settled.inputs = std::move(*inputs);
+        else settled.doubts.emplace_back("which list is which is not clear from the words before them");
+        return reading_reply(pack, settled, source, std::move(alternatives));
     }
     const auto [name, kind] = capability_name(pack, r.key);
     // A symbol given twice keeps its first place and its last value (set() does both).
@@ -125,6 +149,31 @@ Json reading_reply(const ModelPack& pack, const CapabilityReading& r, std::strin
     reply.set("message", result.outcome == kSolved ? name + "." : result.message);
     reply.set("answer", answer_record(result));
     return reply;
+}
+
+bool breaks_declarations(const InputSpec& in, const Json& list) {
+    if (!list.is_array()) return false;
+    std::vector<const Json*> entries;
+    std::size_t rows = 0, columns = 0;
+    for (const Json& item : list.items()) {
+        if (!item.is_array()) {
+            entries.push_back(&item);
+            continue;
+        }
+        ++rows;
+        columns = std::max(columns, item.size());
+        for (const Json& x : item.items()) entries.push_back(&x);
+    }
+    const std::size_t length = list.size();
+    if ((in.min_length && length < *in.min_length) || (in.max_length && length > *in.max_length)) return true;
+    if ((in.max_rows && rows > *in.max_rows) || (in.max_cols && columns > *in.max_cols)) return true;
+    for (const Json* x : entries) {
+        if (!x->is_number()) return false;
+        const double v = *x->as_double();
+        if ((in.whole || in.labels) && v != std::trunc(v)) return true;
+        if ((in.min && v < in.min->value) || (in.max && v > in.max->value)) return true;
+    }
+    return false;
 }
 
 InputValue clone_input_value(const InputValue& value) { return value; }

@@ -217,9 +217,11 @@ private:
             add(member_path(path, "choices"), "a choice input needs its choices");
         if (type != InputType::Choice && in.contains("choices"))
             add(member_path(path, "choices"), "only a choice input has choices");
+        // A vector's or matrix's bounds hold for each of its entries (probabilities lie in [0, 1]).
+        const bool entries = type == InputType::Vector || type == InputType::Matrix;
         for (const char* key : {"min", "max"}) {
             if (!in.contains(key)) continue;
-            if (!numeric) add(member_path(path, key), "only a number or integer input has bounds");
+            if (!numeric && !entries) add(member_path(path, key), "only a number, integer, vector or matrix input has bounds");
             else if (type == InputType::Integer && !in[key].as_int64()) add(member_path(path, key), "an integer input's bound must be a whole number");
         }
         for (const char* key : {"min_length", "max_length"})

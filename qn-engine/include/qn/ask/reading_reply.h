@@ -25,6 +25,10 @@ Json alternatives_list(const ModelPack& pack, std::span<const std::string> keys)
 // one gets NEEDS_INPUT and the reasons. An empty alternatives array is left out.
 Json reading_reply(const ModelPack& pack, const CapabilityReading& reading, std::string_view source, Json alternatives);
 
+// Whether a list breaks what the data declare of its input: whole entries, the bounds of
+// each entry, its lengths. A value that is no list of numbers breaks nothing here.
+bool breaks_declarations(const InputSpec& input, const Json& list);
+
 InputValue clone_input_value(const InputValue& value);
 InputPairs clone_named_values(const InputPairs& values);
 
