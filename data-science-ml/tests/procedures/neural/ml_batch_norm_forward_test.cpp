@@ -72,7 +72,11 @@ TEST(BatchNormForward, VariancesBeyondTheFloatsThroughTheEngine) {
         {"times 1e300", request("[[1e300, 2e300], [3e300, 6e300], [5e300, 10e300]]", "0"), prefix + "X is outside the range this computation handles."},
         {"times 1e-300", request("[[1e-300, 2e-300], [3e-300, 6e-300], [5e-300, 10e-300]]", "0"), prefix + "X is outside the range this computation handles."},
         {"a variance that rounds to 0", one("[[0.0], [1e-170]]", "0"), prefix + "X is outside the range this computation handles."},
-        {"the same with eps 1e-300", one("[[0.0], [1e-170]]", "1e-300"), R"(SOLVED [["output",[[-5e-21],[5e-21]],""],["batch_mean",[5e-171],""],["batch_var",[0.0],""]])"},
+        // The variance 2.5e-341 scales with X and has no float: not shown as 0.0.
+        {"the same with eps 1e-300", one("[[0.0], [1e-170]]", "1e-300"), prefix + "X is outside the range this computation handles."},
+        {"a variance near 1e-400 with eps 0.001", one("[[1e-200], [3e-200]]", "0.001"), prefix + "X is outside the range this computation handles."},
+        {"a variance near 1e-300 with eps 0.001", one("[[1e-150], [3e-150]]", "0.001"),
+         R"(SOLVED [["output",[[-3.16227766017e-148],[3.16227766017e-148]],""],["batch_mean",[2e-150],""],["batch_var",[1e-300],""]])"},
         {"a constant feature and a subnormal eps", one("[[1], [1]]", "1e-320"), prefix + "eps is outside the range this computation handles."},
         {"zero variance, eps 0", request("[[1, 2], [1, 6]]", "0"), prefix + "a feature has zero variance and eps = 0."},
     });
