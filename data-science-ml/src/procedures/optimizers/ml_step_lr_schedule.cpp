@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <cmath>
 
 #include "dsml/checks.h"
@@ -33,7 +34,9 @@ PyResult ml_step_lr_schedule(PyValue lr0, PyValue step_size, PyValue gamma, PyVa
     int a = 0, b = 0;
     const double l = std::frexp(TRY(to_f64(lr0)), &a), g = std::frexp(TRY(to_f64(gamma)), &b);
     const double rate = std::ldexp(l * std::pow(g, double(n)), int(a + b * n));
-    const PyValue lr = TRY(kernels::normal_or_refused(py_float(rate), {{"gamma", gamma}, {"lr0", lr0}}));
+    // lr0 and gamma are positive: so is the rate, whatever its float.
+    if (!(rate >= DBL_MIN)) return outside_range(kernels::blamed_input(false, {{"gamma", gamma}, {"lr0", lr0}}));
+    const PyValue lr = py_float(rate);
     return tidy_result(named_results({{"lr", lr}, {"decays", decays}}));
 }
 

@@ -101,7 +101,9 @@ PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
     TRY(kernels::take_steps(9 * ys.size() + 1));  // at most nine operations per pair, one division
     double mean = TRY(to_f64(TRY(py_fsum(new_list(deviances))))) / double(ys.size());
     // Finite deviances whose sum passes the floats while their mean need not: summed at 2^-64.
-    if (std::isinf(mean)) {
+    bool finite_terms = true;
+    for (const PyValue& d : deviances) finite_terms = finite_terms && std::isfinite(d.float_value());
+    if (finite_terms && !std::isfinite(mean)) {
         ValueVec scaled;
         for (const PyValue& d : deviances) scaled.push_back(py_float(std::ldexp(d.float_value(), -64)));
         mean = std::ldexp(TRY(to_f64(TRY(py_fsum(new_list(std::move(scaled)))))) / double(ys.size()), 64);
@@ -111,7 +113,7 @@ PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
     for (std::size_t i = 0; i < ys.size(); ++i) any_gap = any_gap || ys[i].float_value() != mus[i].float_value();
     if (any_gap && kernels::leaves_floats(py_float(mean == 0.0 ? DBL_MIN / 2 : mean)))
         return outside_range(kernels::blamed_input(!(std::fabs(mean) < DBL_MIN),
-                                                   {{"y_true", t_floats}, {"y_pred", q_floats}, {"power", power}}));
+                                                   {{"y_true", t_floats}, {"y_pred", q_floats}}));
     return tidy_result(named_results({{"deviance", py_float(mean)}}));
 }
 
