@@ -4,7 +4,10 @@
 
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
+#include "dyadic.h"
 #include "list_ops.h"
+#include "range_scaling.h"
+#include "step_budget.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -39,8 +42,24 @@ Result<DenseNetwork> check_dense_shapes(const PyValue& x, const PyValue& W1, con
 
 namespace {
 
-// W v + b, row by row: the exact sum of w * v_i, then plus the row's bias. The lists are
-// paired as zip pairs them (as far as the shorter goes), read in place.
+// W_r . v + b_r exactly, over the pairs zip makes.
+Result<kernels::Dyadic> exact_row(const PyValue& row, const PyValue& v, const PyValue& bias) {
+    kernels::Dyadic sum = kernels::dyadic_of(TRY(to_f64(bias))), x, y, product;
+    mpz_class scratch;
+    const ValueVec& weights = row.list().items;
+    const ValueVec& inputs = v.list().items;
+    for (std::size_t i = 0; i < weights.size() && i < inputs.size(); ++i) {
+        kernels::set_dyadic(x, TRY(to_f64(weights[i])));
+        kernels::set_dyadic(y, TRY(to_f64(inputs[i])));
+        kernels::product_of(product, x, y);
+        kernels::add_to(sum, product, 1, scratch);
+    }
+    return sum;
+}
+
+// W v + b, row by row: the exact sum of w * v_i and the row's bias, rounded once, so products
+// past the floats that cancel leave their true sum, and only a sum past them is an infinity. The
+// lists are paired as zip pairs them (as far as the shorter goes), read in place.
 PyResult affine(const PyValue& W, const PyValue& b, const PyValue& v) {
     const ValueVec& rows = W.list().items;
     const ValueVec& bias = b.list().items;
@@ -48,12 +67,9 @@ PyResult affine(const PyValue& W, const PyValue& b, const PyValue& v) {
     ValueVec out;
     out.reserve(std::min(rows.size(), bias.size()));
     for (std::size_t r = 0; r < rows.size() && r < bias.size(); ++r) {
-        const ValueVec& weights = rows[r].list().items;
-        const std::size_t n = std::min(weights.size(), inputs.size());
-        ValueVec products;
-        products.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) products.push_back(TRY(py_mul(weights[i], inputs[i])));
-        out.push_back(TRY(py_add(TRY(py_fsum(new_list(std::move(products)))), bias[r])));
+        // A product per pair and the bias's addition, as the runtime would count them.
+        TRY(kernels::take_steps(std::min(rows[r].list().items.size(), inputs.size()) + 1));
+        out.push_back(py_float(kernels::to_double(TRY(exact_row(rows[r], v, bias[r])))));
     }
     return new_list(std::move(out));
 }
@@ -74,6 +90,41 @@ Result<DenseForward> dense_forward(const DenseNetwork& net, const PyValue& activ
     pass.h = new_list(std::move(h));
     pass.z2 = TRY(affine(net.W2, net.b2, pass.h));
     return pass;
+}
+
+namespace {
+
+// Values z = W v + b in floats, judged: past the floats (or NaN) is too large, and 0.0 or a
+// subnormal whose exact value is nonzero too small; under a ReLU (positive_only) only values
+// above 0 count, as the others become an exact 0.0.
+Result<std::optional<bool>> affine_leaves_floats(const PyValue& W, const PyValue& b, const PyValue& v, const PyValue& z,
+                                                 bool positive_only) {
+    const ValueVec& zs = z.list().items;
+    for (std::size_t r = 0; r < zs.size(); ++r) {
+        const double x = zs[r].float_value();
+        if (!((positive_only ? x : std::fabs(x)) <= DBL_MAX)) return std::optional<bool>(true);
+        if (std::fabs(x) >= DBL_MIN) continue;
+        const int sign = sgn(TRY(exact_row(W.list().items[r], v, b.list().items[r])).m);
+        if (positive_only ? sign > 0 : sign != 0) return std::optional<bool>(false);
+    }
+    return std::optional<bool>();
+}
+
+}  // namespace
+
+PyError dense_outside_range(const DenseNetwork& net, bool too_large) {
+    return outside_range(
+        kernels::blamed_input(too_large, {{"x", net.x}, {"W1", net.W1}, {"b1", net.b1}, {"W2", net.W2}, {"b2", net.b2}}));
+}
+
+Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, const PyValue& activation, bool scaled_outputs) {
+    // tanh and the sigmoid bound any pre-activation; a NaN among them shows in h.
+    std::optional<bool> out;
+    if (value_eq(activation, new_str("relu"))) out = TRY(affine_leaves_floats(net.W1, net.b1, net.x, pass.z1, true));
+    if (const std::optional<bool> h = kernels::leaves_floats(pass.h); !out && h && *h) out = h;
+    if (!out && scaled_outputs) out = TRY(affine_leaves_floats(net.W2, net.b2, pass.h, pass.z2, false));
+    if (out) return dense_outside_range(net, *out);
+    return {};
 }
 
 }  // namespace dsml

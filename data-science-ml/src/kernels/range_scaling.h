@@ -79,6 +79,82 @@ inline qn::PyResult normal_or_refused(const qn::PyValue& v, std::string_view inp
     return v;
 }
 
+// Where a value leaves the normal floats: nothing while it is normal or 0, true past the
+// largest float (or NaN, from infinities meeting), false below the smallest normal one. A float
+// 0.0 counts as a true zero; an exact value is judged before rounding.
+inline std::optional<bool> leaves_floats(const qn::PyValue& v) {
+    const auto judged = [](double x) -> std::optional<bool> {
+        if (x == 0.0 || (std::fabs(x) >= DBL_MIN && std::fabs(x) <= DBL_MAX)) return std::nullopt;
+        return !(std::fabs(x) < DBL_MIN);
+    };
+    switch (v.kind()) {
+        case qn::Kind::Float: return judged(v.float_value());
+        case qn::Kind::Fraction: {
+            if (sgn(v.frac()) == 0) return std::nullopt;
+            const double d = qn::rational_to_double(v.frac().get_num(), v.frac().get_den());
+            return d == 0.0 ? std::optional<bool>(false) : judged(d);
+        }
+        case qn::Kind::BigInt: return judged(qn::bigint_to_double(v.big()));
+        case qn::Kind::List:
+            for (const qn::PyValue& item : v.list().items)
+                if (const std::optional<bool> out = leaves_floats(item)) return out;
+            return std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
+// The inputs a result may be laid to, by name, in order of preference on a tie.
+using NamedInputs = std::initializer_list<std::pair<std::string_view, qn::PyValue>>;
+
+// The binary exponents of the nonzero numbers in v (nested lists too) widen [smallest, largest].
+inline void widen_exponents(const qn::PyValue& v, int& smallest, int& largest) {
+    int e = 0;
+    switch (v.kind()) {
+        case qn::Kind::Float:
+            if (v.float_value() == 0.0 || !std::isfinite(v.float_value())) return;
+            std::frexp(v.float_value(), &e);
+            break;
+        case qn::Kind::Int:
+            if (v.int_value() == 0) return;
+            std::frexp(double(v.int_value()), &e);
+            break;
+        case qn::Kind::BigInt: e = int(mpz_sizeinbase(v.big().get_mpz_t(), 2)); break;
+        case qn::Kind::Fraction:
+            if (sgn(v.frac()) == 0) return;
+            e = int(mpz_sizeinbase(v.frac().get_num_mpz_t(), 2)) - int(mpz_sizeinbase(v.frac().get_den_mpz_t(), 2));
+            break;
+        case qn::Kind::List:
+            for (const qn::PyValue& item : v.list().items) widen_exponents(item, smallest, largest);
+            return;
+        default: return;
+    }
+    smallest = std::min(smallest, e);
+    largest = std::max(largest, e);
+}
+
+// The input a result beyond the floats is laid to: past the largest float the one holding the
+// largest magnitude, below the normal floats the one holding the smallest nonzero magnitude.
+inline std::string_view blamed_input(bool too_large, NamedInputs inputs) {
+    std::string_view blamed = inputs.begin()->first;
+    int best = too_large ? INT_MIN : INT_MAX;
+    for (const auto& [name, value] : inputs) {
+        int smallest = INT_MAX, largest = INT_MIN;
+        widen_exponents(value, smallest, largest);
+        if (too_large ? largest > best : smallest < best) {
+            best = too_large ? largest : smallest;
+            blamed = name;
+        }
+    }
+    return blamed;
+}
+
+// v unchanged while every number in it is normal or 0, else the range message naming the input
+// that its way out of the floats is laid to.
+inline qn::PyResult normal_or_refused(const qn::PyValue& v, NamedInputs inputs) {
+    if (const std::optional<bool> out = leaves_floats(v)) return outside_range(blamed_input(*out, inputs));
+    return v;
+}
+
 // x 2^k: a value computed on scaled rows, scaled back; refused (naming the input) when the
 // true value is a nonzero one that no normal float holds.
 inline qn::Result<double> scaled_back(double x, int k, std::string_view input) {

@@ -1,6 +1,7 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
 #include "kernels/dyadic.h"
+#include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
 #include "procedures/classical.h"
 #include "procedures/named_results.h"
@@ -39,7 +40,11 @@ PyResult ml_polynomial_kernel(PyValue x, PyValue z, PyValue gamma, PyValue coef0
     // A product and an addition per coordinate, then gamma's product and coef0's addition.
     TRY(kernels::take_steps(2 * xs.size() + 2));
     const mpq_class base = TRY(to_fraction(gamma)).frac() * kernels::to_rational(dot) + TRY(to_fraction(coef0)).frac();
-    return tidy_result(named_results({{"kernel", TRY(py_pow(new_fraction(base), degree))}}));
+    // The kernel scales with its operands: refused where no normal float holds it, never shown
+    // as 0.0 or as an infinity.
+    const PyValue kernel = TRY(kernels::normal_or_refused(
+        TRY(py_pow(new_fraction(base), degree)), {{"x", a}, {"z", b}, {"gamma", gamma}, {"coef0", coef0}}));
+    return tidy_result(named_results({{"kernel", kernel}}));
 }
 
 }  // namespace dsml

@@ -32,11 +32,13 @@ PyResult ml_gradient_descent_step_linear(PyValue X, PyValue y, PyValue w, PyValu
 
     ValueVec w_values;
     for (const mpq_class& x : w_new) w_values.push_back(new_fraction(x));
-    // Exact until here: a value with no normal float is refused, never shown as 0.0 or inf.
-    const PyValue w_out = TRY(kernels::normal_or_refused(new_list(std::move(w_values)), "w"));
-    const PyValue b_out = TRY(kernels::normal_or_refused(new_fraction(b_new), "b"));
-    const PyValue before = TRY(kernels::normal_or_refused(new_fraction(g.loss), "y"));
-    const PyValue after = TRY(kernels::normal_or_refused(new_fraction(loss_after), "y"));
+    // Exact until here: a value with no normal float is refused, never shown as 0.0 or inf, and
+    // laid to the input whose magnitude took it there.
+    const kernels::NamedInputs blamed = {{"X", in.X}, {"y", in.y}, {"w", in.w}, {"b", b}, {"lr", lr}};
+    const PyValue w_out = TRY(kernels::normal_or_refused(new_list(std::move(w_values)), blamed));
+    const PyValue b_out = TRY(kernels::normal_or_refused(new_fraction(b_new), blamed));
+    const PyValue before = TRY(kernels::normal_or_refused(new_fraction(g.loss), blamed));
+    const PyValue after = TRY(kernels::normal_or_refused(new_fraction(loss_after), blamed));
     return tidy_result(named_results({{"w_new", w_out}, {"b_new", b_out}, {"loss_before", before}, {"loss_after", after}}));
 }
 

@@ -3,12 +3,12 @@
 #include "dsml/kernels/dense_network.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
+#include "kernels/range_scaling.h"
 #include "procedures/named_results.h"
 #include "procedures/neural.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
-#include "qn/py/power.h"
 
 namespace dsml {
 
@@ -50,6 +50,8 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     TRY(require(TRY(length(tl)) == TRY(length(net.W2)), "t needs one target per output"));
     // The forward pass; a ReLU unit at exactly 0 (also -0.0) has no derivative.
     const DenseForward pass = TRY(dense_forward(net, activation));
+    // A ReLU unit below the floats would pass 0.0 on (or look like a unit at 0).
+    TRY(dense_in_range(net, pass, activation, false));
     if (value_eq(activation, new_str("relu")))
         for (const PyValue& z : TRY(iterate(pass.z1)))
             TRY(require(!value_eq(z, py_int(0)), "a ReLU pre-activation is exactly 0 (its derivative is undefined there)"));
@@ -61,7 +63,9 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         ValueVec squares;
         for (const PyValue& yt : TRY(zip_pairs(pass.z2, tl))) {
             const PyValue diff = TRY(py_sub(first_of(yt), second_of(yt)));
-            squares.push_back(TRY(py_pow(diff, py_int(2))));
+            // A square past the floats is an infinity to refuse below, not an overflow error.
+            const double d = TRY(to_f64(diff));
+            squares.push_back(py_float(d * d));
             delta2.push_back(TRY(py_truediv(TRY(py_mul(py_int(2), diff)), py_int(K))));
         }
         L = TRY(py_truediv(TRY(py_fsum(new_list(std::move(squares)))), py_int(K)));
@@ -90,11 +94,13 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     }
     // dW1[j][i] = delta1_j x_i.
     const PyValue dW1 = TRY(outer(delta1, TRY(iterate(net.x))));
-    return tidy_result(named_results({{"loss", L},
-                                      {"dW1", dW1},
-                                      {"db1", new_list(std::move(delta1))},
-                                      {"dW2", dW2},
-                                      {"db2", new_list(std::move(delta2))}}));
+    const PyValue db1 = new_list(std::move(delta1)), db2 = new_list(std::move(delta2));
+    // Finite inputs whose loss or gradients pass the floats (infinities, or NaN where they meet).
+    for (const PyValue& v : {L, dW1, db1, dW2, db2})
+        if (const std::optional<bool> out = kernels::leaves_floats(v); out && *out)
+            return outside_range(kernels::blamed_input(
+                true, {{"x", net.x}, {"t", tl}, {"W1", net.W1}, {"b1", net.b1}, {"W2", net.W2}, {"b2", net.b2}}));
+    return tidy_result(named_results({{"loss", L}, {"dW1", dW1}, {"db1", db1}, {"dW2", dW2}, {"db2", db2}}));
 }
 
 }  // namespace dsml

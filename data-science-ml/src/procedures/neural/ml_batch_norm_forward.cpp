@@ -6,6 +6,7 @@
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
 #include "kernels/column_moments.h"
+#include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/neural_layers.h"
@@ -71,9 +72,11 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
         batch_mean.push_back(new_fraction(mean[j]));
         batch_var.push_back(new_fraction(var[j]));
     }
+    // The moments scale with X: one no normal float holds is refused, not shown as 0.0.
+    const kernels::NamedInputs blamed = {{"X", batch}};
     return tidy_result(named_results({{"output", new_list(std::move(output))},
-                                      {"batch_mean", new_list(std::move(batch_mean))},
-                                      {"batch_var", new_list(std::move(batch_var))}}));
+                                      {"batch_mean", TRY(kernels::normal_or_refused(new_list(std::move(batch_mean)), blamed))},
+                                      {"batch_var", TRY(kernels::normal_or_refused(new_list(std::move(batch_var)), blamed))}}));
 }
 
 }  // namespace dsml

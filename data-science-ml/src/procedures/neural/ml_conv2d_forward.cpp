@@ -4,6 +4,7 @@
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
 #include "kernels/neural/layer_sizes.h"
+#include "kernels/range_scaling.h"
 #include "kernels/scaled_rows.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
@@ -77,7 +78,12 @@ PyResult ml_conv2d_forward(PyValue image, PyValue kernel, PyValue stride, PyValu
         }
         rows.push_back(new_list(std::move(cells)));
     }
-    return tidy_result(named_results({{"output", new_list(std::move(rows))}, {"output_sum", scaled_value(total, shift)}}));
+    // Exact until here; a nonzero cell or sum that no normal float holds is refused, never shown
+    // as 0.0 or as an infinity.
+    const kernels::NamedInputs blamed = {{"image", X}, {"kernel", K}};
+    const PyValue output = TRY(kernels::normal_or_refused(new_list(std::move(rows)), blamed));
+    const PyValue output_sum = TRY(kernels::normal_or_refused(scaled_value(total, shift), blamed));
+    return tidy_result(named_results({{"output", output}, {"output_sum", output_sum}}));
 }
 
 }  // namespace dsml

@@ -1,6 +1,7 @@
 #include "dsml/kernels/activations.h"
 #include "dsml/kernels/dense_network.h"
 #include "dsml/tidy.h"
+#include "kernels/range_scaling.h"
 #include "procedures/named_results.h"
 #include "procedures/neural.h"
 #include "qn/py/builtins.h"
@@ -16,14 +17,18 @@ PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activa
     const DenseNetwork net = TRY(check_dense_shapes(x, W1, b1, W2, b2));
     const DenseForward pass = TRY(dense_forward(net, activation));
     // The output activation; any name but "sigmoid" and "softmax" leaves z2 as it is.
+    const bool sigmoid = value_eq(output, new_str("sigmoid")), softmax = value_eq(output, new_str("softmax"));
+    TRY(dense_in_range(net, pass, activation, !sigmoid && !softmax));
     PyValue y = pass.z2;
-    if (value_eq(output, new_str("sigmoid"))) {
+    if (sigmoid) {
         ValueVec s;
         for (const PyValue& z : TRY(iterate(pass.z2))) s.push_back(TRY(stable_sigmoid(z)));
         y = new_list(std::move(s));
-    } else if (value_eq(output, new_str("softmax"))) {
+    } else if (softmax) {
         y = TRY(stable_softmax(pass.z2));
     }
+    // A bounded output is right at 0.0 or 1.0; NaN from infinities meeting is not.
+    if (const std::optional<bool> out = kernels::leaves_floats(y); out && *out) return dense_outside_range(net, true);
     // The first largest output.
     const PyValue max_output = TRY(py_min_max(std::span<const PyValue>(&y, 1), true));
     return tidy_result(named_results({{"hidden", pass.h}, {"output", y}, {"max_output", max_output}}));

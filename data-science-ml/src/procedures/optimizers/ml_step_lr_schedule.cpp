@@ -1,6 +1,11 @@
+#include <cfloat>
+#include <cmath>
+
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
+#include "kernels/range_scaling.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/optimizers.h"
 #include "qn/py/arith.h"
@@ -22,7 +27,16 @@ PyResult ml_step_lr_schedule(PyValue lr0, PyValue step_size, PyValue gamma, PyVa
     TRY(require(steps, "step_size >= 1 and 0 <= epoch <= 1000 (whole numbers)"));
 
     const PyValue decays = TRY(py_floordiv(epoch, step_size));
-    const PyValue lr = TRY(py_mul(lr0, TRY(py_pow(gamma, decays))));
+    // lr0 gamma^n as (l g^n) 2^(a + b n) with l, g in [0.5, 1): g^n stays normal for n <= 1000,
+    // so a rate below the normal floats is refused instead of shown as 0.0 or a few digits.
+    const std::int64_t n = TRY(to_i64(decays));
+    TRY(kernels::take_steps(1));  // the one product
+    int a = 0, b = 0;
+    const double l = std::frexp(TRY(to_f64(lr0)), &a), g = std::frexp(TRY(to_f64(gamma)), &b);
+    const double rate = std::ldexp(l * std::pow(g, double(n)), int(a + b * n));
+    // lr0 and gamma are positive: so is the rate, whatever its float.
+    if (!(rate >= DBL_MIN)) return outside_range(kernels::blamed_input(false, {{"gamma", gamma}, {"lr0", lr0}}));
+    const PyValue lr = py_float(rate);
     return tidy_result(named_results({{"lr", lr}, {"decays", decays}}));
 }
 

@@ -38,7 +38,8 @@ bool all_above_zero(const ValueVec& values, bool strict) {
 
 // One unit deviance in float arithmetic, evaluated in the grouping of its formula.
 Result<double> direct_deviance(double y, double mu, double p) {
-    if (p == 0) return float_power(y - mu, 2);
+    // A square past the floats is an infinity, refused with the mean below.
+    if (p == 0) return (y - mu) * (y - mu);
     if (p == 1) {
         const double t = 0 < y ? y * TRY(log_ratio(y, mu)) : 0.0;
         return 2 * ((t - y) + mu);
@@ -98,12 +99,22 @@ PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
     for (std::size_t i = 0; i < ys.size(); ++i)
         deviances.push_back(py_float(TRY(unit_deviance(ys[i].float_value(), mus[i].float_value(), p))));
     TRY(kernels::take_steps(9 * ys.size() + 1));  // at most nine operations per pair, one division
-    const double sum = TRY(to_f64(TRY(py_fsum(new_list(std::move(deviances))))));
+    double mean = TRY(to_f64(TRY(py_fsum(new_list(deviances))))) / double(ys.size());
+    // Finite deviances whose sum passes the floats while their mean need not: summed at 2^-64.
+    bool finite_terms = true;
+    for (const PyValue& d : deviances) finite_terms = finite_terms && std::isfinite(d.float_value());
+    if (finite_terms && !std::isfinite(mean)) {
+        ValueVec scaled;
+        for (const PyValue& d : deviances) scaled.push_back(py_float(std::ldexp(d.float_value(), -64)));
+        mean = std::ldexp(TRY(to_f64(TRY(py_fsum(new_list(std::move(scaled)))))) / double(ys.size()), 64);
+    }
     // The deviance scales with the values (degree 2 - power): one no normal float holds is refused.
     bool any_gap = false;
     for (std::size_t i = 0; i < ys.size(); ++i) any_gap = any_gap || ys[i].float_value() != mus[i].float_value();
-    const double deviance = TRY(kernels::normal_or_refused(sum / double(ys.size()), any_gap, "y_true"));
-    return tidy_result(named_results({{"deviance", py_float(deviance)}}));
+    if (any_gap && kernels::leaves_floats(py_float(mean == 0.0 ? DBL_MIN / 2 : mean)))
+        return outside_range(kernels::blamed_input(!(std::fabs(mean) < DBL_MIN),
+                                                   {{"y_true", t_floats}, {"y_pred", q_floats}}));
+    return tidy_result(named_results({{"deviance", py_float(mean)}}));
 }
 
 }  // namespace dsml

@@ -25,10 +25,15 @@ TEST(MseGradient, ExactLossAndGradient) {
         {"the example near 1e150",
          [] { return ml_mse_gradient(Fm({{1e150, 2e150}, {3e150, 4e150}, {5e150, 6e150}}), Fl({1e150, 2e150, 3e150}), Fl({0.1, 0.2}), F(0)); },
          "dict {'loss': 9.16666666667e+299, 'grad_w': [-6.46666666667e+300, -8.26666666667e+300], 'grad_b': -1.8e+150}"},
-        // residuals near 1e-160: the loss, near 9e-321, is subnormal though the gradients are not
+        // residuals near 1e-160: the loss, near 9e-321, is subnormal though the gradients are not;
+        // w holds the smallest of the inputs that took it there
         {"a loss without a normal float",
          [] { return ml_mse_gradient(Fm({{1, 2}, {3, 4}, {5, 6}}), Fl({1e-160, 2e-160, 3e-160}), Fl({0.1e-160, 0.2e-160}), F(0)); },
+         value_error_text("w is outside the range this computation handles")},
+        {"y alone near 1e-170", [] { return ml_mse_gradient(Fm({{1, 2}, {3, 4}}), Fl({1e-170, 2e-170}), Fl({0, 0}), F(0)); },
          value_error_text("y is outside the range this computation handles")},
+        {"one entry of X near 1e200", [] { return ml_mse_gradient(Fm({{1e200, 2}, {3, 4}, {5, 6}}), Fl({1, 2, 3}), Fl({0.1, 0.2}), F(0)); },
+         value_error_text("X is outside the range this computation handles")},
         // a residual near 1 with X near 1e308: the weights' gradient overflows
         {"a weights' gradient past the floats", [] { return ml_mse_gradient(Fm({{1e308}}), Fl({0}), Fl({1e-308}), F(0)); },
          value_error_text("X is outside the range this computation handles")},

@@ -22,6 +22,13 @@ TEST(QuantileLoss, TidiedResultsAndRefusals) {
         {"alpha NaN", [] { return ml_quantile_loss(Fl({1}), Fl({0}), F(NAN)); }, value_error_text("alpha must be a finite number")},
         {"lengths", [] { return ml_quantile_loss(Fl({1, 2}), Fl({0}), F(0.5)); },
          value_error_text("y_true and y_pred must have the same length")},
+        // The loss scales with the errors: 3.3e-401 and 1.8e308 have no float to show.
+        {"a loss below the floats", [] { return ml_quantile_loss(Fl({1e-200, 2e-200, 3e-200}), Fl({0, 2e-200, 3e-200}), F(1e-200)); },
+         value_error_text("y_true is outside the range this computation handles")},
+        {"a loss past the floats", [] { return ml_quantile_loss(Fl({1e308}), Fl({-1e308}), F(0.9)); },
+         value_error_text("y_true is outside the range this computation handles")},
+        {"only y_pred far out", [] { return ml_quantile_loss(Fl({0}), Fl({1e-320}), F(0.5)); },
+         value_error_text("y_pred is outside the range this computation handles")},
     });
 }
 

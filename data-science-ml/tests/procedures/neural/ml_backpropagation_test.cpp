@@ -83,17 +83,36 @@ TEST(Backpropagation, ZeroPreActivationOnlyMattersForRelu) {
                                              Fm({{1, -1}}), Fl({0.05}), S("mse"))));
 }
 
-TEST(Backpropagation, OverflowIsRefusedThroughTheDispatcher) {
+// Pre-activations are exact sums rounded once: products past the floats that cancel leave an
+// answer; a loss or gradient past the floats is refused naming the input that took it there.
+TEST(Backpropagation, ValuesPastTheFloats) {
+    const double big = std::ldexp(1.0, 350);
+    expect_cases({
+        {"products near 1e400 that cancel",
+         [] { return ml_backpropagation(Fl({1e200, 1e200}), Fl({0.5}), Fm({{1e200, -1e200}}), Fl({0}), S("tanh"), Fm({{1}}),
+                                        Fl({0}), S("mse")); },
+         dict_of("'loss': 0.25, 'dW1': [[-1e+200, -1e+200]], 'db1': [-1.0], 'dW2': [[0.0]], 'db2': [-1.0]")},
+        {"inputs 2^350",
+         [&] { return ml_backpropagation(Fl({big}), Fl({1}), Fm({{big}}), Fl({0}), S("relu"), Fm({{big}}), Fl({0}), S("mse")); },
+         value_error_text("x is outside the range this computation handles")},
+        {"t times 2^550",
+         [] { return ml_backpropagation(Fl({1, 2}), Fl({std::ldexp(0.5, 550)}), Fm({{0.5, -0.25}, {0.1, 0.3}}), Fl({0.1, -0.2}),
+                                        S("relu"), Fm({{1, -1}}), Fl({0.05}), S("mse")); },
+         value_error_text("t is outside the range this computation handles")},
+        {"a ReLU unit near 1e-400",
+         [] { return ml_backpropagation(Fl({1e-200}), Fl({1}), Fm({{1e-200}}), Fl({0}), S("relu"), Fm({{1}}), Fl({0}), S("mse")); },
+         value_error_text("x is outside the range this computation handles")},
+    });
     using qn::TypedInput;
-    EXPECT_EQ(dispatch_refusal("ml_backpropagation", {{"x", TypedInput::vector({1e200, 1e200})},
-                                                                  {"t", TypedInput::vector({0.5})},
-                                                                  {"W1", TypedInput::matrix({{1e200, -1e200}})},
-                                                                  {"b1", TypedInput::vector({0})},
-                                                                  {"activation", TypedInput::text("tanh")},
-                                                                  {"W2", TypedInput::matrix({{1}})},
-                                                                  {"b2", TypedInput::vector({0})},
-                                                                  {"loss", TypedInput::text("mse")}}),
-              "the result is not a finite number for these inputs");
+    EXPECT_EQ(dispatch_refusal("ml_backpropagation", {{"x", TypedInput::vector({1e200})},
+                                                      {"t", TypedInput::vector({0.5})},
+                                                      {"W1", TypedInput::matrix({{1e200}})},
+                                                      {"b1", TypedInput::vector({0})},
+                                                      {"activation", TypedInput::text("relu")},
+                                                      {"W2", TypedInput::matrix({{1}})},
+                                                      {"b2", TypedInput::vector({0})},
+                                                      {"loss", TypedInput::text("mse")}}),
+              "x is outside the range this computation handles");
 }
 
 }  // namespace

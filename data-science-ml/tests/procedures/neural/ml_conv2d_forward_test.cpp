@@ -1,6 +1,7 @@
 #include "procedures/neural_layers.h"
 
 #include <cmath>
+#include <vector>
 
 #include "procedures/neural/filled_matrix.h"
 #include "procedures/procedure_cases.h"
@@ -51,6 +52,37 @@ TEST(Conv2dForward, CrossCorrelatesExactly) {
          "dict {'output': [[1.35, 2.301, 1.736, 1.255, 0.35], [1.188, 1.391, 0.178, 2.209, 1.285], [-1.995, -1.625, -0.868, 0.521, 0.414], [0.483, -0.228, -0.414, 0.141, 0.018]], 'output_sum': 9.69}"},
         {"decimals 1", [] { return ml_conv2d_forward(Fm({{-1.18, 1.78, 0.27, 0.22}, {0.55, 1.36, 1.21, -0.3}, {1.25, 1.81, -0.89, -0.9}}), Fm({{0.1, 0.2}, {-0.3, -0.6}}), I(1), I(1)); },
          "dict {'output': [[0.708, -0.714, -0.696, -0.213, -0.066], [-0.566, -0.743, -0.902, -0.112, 0.112], [-0.64, -1.134, 0.369, 0.868, 0.24], [0.25, 0.487, 0.003, -0.269, -0.09]], 'output_sum': -3.108}"},
+    });
+}
+
+// The outputs scale with image and kernel together: values with no normal float are refused,
+// never shown as 0.0 or as an infinity.
+TEST(Conv2dForward, ScaledInputs) {
+    const auto example = [](int image_shift, int kernel_shift) {
+        qn::ValueVec image, kernel;
+        for (const auto& row : {std::vector<double>{1, 2, 3, 0}, {0, 1, 2, 3}, {3, 0, 1, 2}, {2, 3, 0, 1}}) {
+            qn::ValueVec r;
+            for (double x : row) r.push_back(F(std::ldexp(x, image_shift)));
+            image.push_back(qn::new_list(std::move(r)));
+        }
+        for (const auto& row : {std::vector<double>{2, 0, 1}, {0, 1, 2}, {1, 0, 2}}) {
+            qn::ValueVec r;
+            for (double x : row) r.push_back(F(std::ldexp(x, kernel_shift)));
+            kernel.push_back(qn::new_list(std::move(r)));
+        }
+        return ml_conv2d_forward(qn::new_list(std::move(image)), qn::new_list(std::move(kernel)), I(1), I(0));
+    };
+    const std::string image_out = value_error_text("image is outside the range this computation handles");
+    expect_cases({
+        {"image times 2^-600", [&] { return example(-600, 0); },
+         "dict {'output': [[3.61487979765e-180, 3.85587178416e-180], [1.44595191906e-180, 3.61487979765e-180]], "
+         "'output_sum': 1.25315832985e-179}"},
+        {"both times 2^-600", [&] { return example(-600, -600); }, image_out},
+        {"both times 2^600", [&] { return example(600, 600); }, image_out},
+        {"the kernel the smaller", [&] { return example(-100, -1000); },
+         value_error_text("kernel is outside the range this computation handles")},
+        {"both near 1e-200", [] { return ml_conv2d_forward(Fm({{1e-200, 2e-200}, {3e-200, 4e-200}}), Fm({{1e-200}}), I(1), I(0)); },
+         image_out},
     });
 }
 

@@ -78,17 +78,40 @@ TEST(DenseForwardPass, ShapeChecks) {
     });
 }
 
-// Products beyond the float range: the engine refuses instead of showing an infinity.
-TEST(DenseForwardPass, OverflowIsRefusedThroughTheDispatcher) {
+// A ReLU hidden value or an identity output scales with the inputs: one the floats cannot hold
+// is refused naming the input that took it there; bounded activations keep 0.0.
+TEST(DenseForwardPass, ValuesBeyondTheFloats) {
+    const double big = std::ldexp(1.0, 350);
+    const PyValue tiny_W1 = Fm({{0.5e-200, 0.25e-200}, {0.1e-200, 0.3e-200}});
+    expect_cases({
+        {"ReLU hidden values near 1e-400",
+         [&] { return ml_dense_forward_pass(Fl({1e-200, 2e-200}), tiny_W1, Fl({0, 0}), S("relu"), Fm({{1, -1}}), Fl({0.05}), S("identity")); },
+         value_error_text("W1 is outside the range this computation handles")},
+        {"tanh bounds them",
+         [&] { return ml_dense_forward_pass(Fl({1e-200, 2e-200}), tiny_W1, Fl({0, 0}), S("tanh"), Fm({{1, -1}}), Fl({0.05}), S("identity")); },
+         dict_of("'hidden': [0.0, 0.0], 'output': [0.05], 'max_output': 0.05")},
+        {"an identity output near 1e-400",
+         [] { return ml_dense_forward_pass(Fl({1e-200}), Fm({{1}}), Fl({0}), S("relu"), Fm({{1e-200}}), Fl({0}), S("identity")); },
+         value_error_text("x is outside the range this computation handles")},
+        {"a sigmoid output bounds it",
+         [] { return ml_dense_forward_pass(Fl({1e-200}), Fm({{1}}), Fl({0}), S("relu"), Fm({{1e-200}}), Fl({0}), S("sigmoid")); },
+         dict_of("'hidden': [1e-200], 'output': [0.5], 'max_output': 0.5")},
+        {"inputs 2^350",
+         [&] { return ml_dense_forward_pass(Fl({big}), Fm({{big}}), Fl({0}), S("relu"), Fm({{big}}), Fl({0}), S("identity")); },
+         value_error_text("x is outside the range this computation handles")},
+        {"products near 1e400 that cancel",
+         [] { return ml_dense_forward_pass(Fl({1e200, 1e200}), Fm({{1e200, -1e200}}), Fl({1}), S("relu"), Fm({{2}}), Fl({0}), S("identity")); },
+         dict_of("'hidden': [1.0], 'output': [2.0], 'max_output': 2.0")},
+    });
     using qn::TypedInput;
     EXPECT_EQ(dispatch_refusal("ml_dense_forward_pass", {{"x", TypedInput::vector({1e200})},
-                                                                     {"W1", TypedInput::matrix({{1e200}})},
-                                                                     {"b1", TypedInput::vector({0})},
-                                                                     {"activation", TypedInput::text("relu")},
-                                                                     {"W2", TypedInput::matrix({{1}})},
-                                                                     {"b2", TypedInput::vector({0})},
-                                                                     {"output", TypedInput::text("identity")}}),
-              "the result is not a finite number for these inputs");
+                                                         {"W1", TypedInput::matrix({{1e200}})},
+                                                         {"b1", TypedInput::vector({0})},
+                                                         {"activation", TypedInput::text("relu")},
+                                                         {"W2", TypedInput::matrix({{1}})},
+                                                         {"b2", TypedInput::vector({0})},
+                                                         {"output", TypedInput::text("identity")}}),
+              "x is outside the range this computation handles");
 }
 
 }  // namespace

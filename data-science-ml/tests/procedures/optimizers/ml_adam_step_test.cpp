@@ -70,6 +70,25 @@ TEST(AdamStep, OneBiasCorrectedStep) {
     });
 }
 
+// m / c1 and v / c2 beyond the floats while the step is not: the step is formed on scaled
+// operands (references: mpmath at 300 bits).
+TEST(AdamStep, BiasCorrectedMomentsBeyondTheFloats) {
+    expect_cases({
+        {"v / c2 is 1e310", [] { return adam(Fl({1, -2}), Fl({1e155, -1e155}), Fl({0, 0}), Fl({0, 0}), I(1)); },
+         "dict {'m_new': [1e+154, -1e+154], 'v_new': [1e+307, 1e+307], 'w_new': [0.999, -1.999]}"},
+        {"t 3", [] { return adam(Fl({1}), Fl({1e155}), Fl({0}), Fl({0}), I(3)); },
+         "dict {'m_new': [1e+154], 'v_new': [1e+307], 'w_new': [0.999361186401]}"},
+        {"m / c1 is 9e308", [] { return adam(Fl({1}), Fl({0}), Fl({1e308}), Fl({1e300}), I(1)); },
+         "dict {'m_new': [9e+307], 'v_new': [9.99e+299], 'w_new': [-2.84747398726e+154]}"},
+        {"lr m / c1 is 1e454", [] { return adam(Fl({1e308}), Fl({-1e154}), Fl({0}), Fl({0}), I(1), 1e300); },
+         "dict {'m_new': [-1e+153], 'v_new': [1e+305], 'w_new': [1.00000001e+308]}"},
+        {"a step past the floats", [] { return adam(Fl({1}), Fl({0}), Fl({1e308}), Fl({1e-300}), I(1)); },
+         value_error_text("m is outside the range this computation handles")},
+        {"a step below them", [] { return adam(Fl({0}), Fl({1}), Fl({0}), Fl({0}), I(1), 1e-320); },
+         value_error_text("lr is outside the range this computation handles")},
+    });
+}
+
 // The published update rule in NumPy (reference_values.py); -1 as weight decay: plain Adam.
 TEST(AdamStep, AgreesWithTheReferenceUpdate) {
     struct Row {

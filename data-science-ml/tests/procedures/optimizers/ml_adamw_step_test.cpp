@@ -34,6 +34,15 @@ TEST(AdamWStep, DecaysThenSteps) {
     });
 }
 
+// v / c2 just past the largest float (grad near its square root) no longer loses the step.
+TEST(AdamWStep, ASecondMomentBeyondTheFloats) {
+    expect_cases({
+        {"grad near 1.34e154",
+         [] { return adamw(Fl({1, -2}), Fl({1e154, -1.3407807929942597e154}), Fl({0, 0}), Fl({0, 0}), I(1), 0.001, 0.01); },
+         "dict {'m_new': [1e+153, -1.34078079299e+153], 'v_new': [1e+305, 1.79769313486e+305], 'w_new': [0.99899, -1.99898]}"},
+    });
+}
+
 TEST(AdamWStep, DecayZeroIsAdam) {
     const auto args = [] { return std::tuple{Fl({0.3, -1.2, 4}), Fl({0.2, 0.7, -0.01}), Fl({0.01, 0, 0.3}), Fl({0.001, 0.2, 0})}; };
     const auto [w, g, m, v] = args();

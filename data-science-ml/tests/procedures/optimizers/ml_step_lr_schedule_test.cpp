@@ -19,6 +19,12 @@ TEST(StepLrSchedule, DecaysEveryStepSize) {
         {"gamma 1 keeps lr0", [] { return ml_step_lr_schedule(F(0.3), I(2), F(1), I(999)); }, "dict {'lr': 0.3, 'decays': 499}"},
         {"a bool step size acts as 1", [] { return ml_step_lr_schedule(F(0.1), B(true), F(0.5), I(2)); },
          "dict {'lr': 0.025, 'decays': 2}"},
+        // The rate scales with lr0: 1e-401 has no float; 1e-220 keeps its digits although
+        // gamma^2 alone would be subnormal.
+        {"a rate below the floats", [] { return ml_step_lr_schedule(F(0.1), I(30), F(1e-200), I(65)); },
+         value_error_text("gamma is outside the range this computation handles")},
+        {"a subnormal power on the way", [] { return ml_step_lr_schedule(F(1e100), I(1), F(1e-160), I(2)); },
+         "dict {'lr': 1e-220, 'decays': 2}"},
         {"step size 0 is no division by zero", [] { return ml_step_lr_schedule(F(0.1), I(0), F(0.5), I(2)); }, steps},
         {"epoch 1001", [] { return ml_step_lr_schedule(F(0.1), I(3), F(0.5), I(1001)); }, steps},
         {"epoch 5.0", [] { return ml_step_lr_schedule(F(0.1), I(3), F(0.5), F(5.0)); }, steps},

@@ -60,3 +60,18 @@ for a, f, W, T, b, st in [(0.001, 0.1, 10, 100, 0.0, 5), (0.001, 0.1, 10, 100, 0
     elif st == T: lr = b
     else: lr = b + ((a - b) * (1 + math.cos(math.pi * (st - W) / (T - W)))) / 2
     print(f"{{{a!r}, {f!r}, {W}, {T}, {b!r}, {st}, {lr!r}}},")
+print("// Adam / AdamW with m / c1 or v / c2 beyond the floats (mpmath, 300 bits): w_new tidied")
+from mpmath import mp, mpf, sqrt as msqrt
+mp.prec = 300
+for w, g, m, v, t, lr, wd in [([1, -2], [1e155, -1e155], [0, 0], [0, 0], 1, 0.001, None),
+                              ([1], [1e155], [0], [0], 3, 0.001, None),
+                              ([1, -2], [1e154, -1.3407807929942597e154], [0, 0], [0, 0], 1, 0.001, 0.01),
+                              ([1], [0], [1e308], [1e300], 1, 0.001, None),
+                              ([1e308], [-1e154], [0], [0], 1, 1e300, None)]:
+    out = []
+    for wi, gi, mi, vi in zip(w, g, m, v):
+        wi, gi, mi, vi, b1, b2, eta = map(mpf, (wi, gi, mi, vi, 0.9, 0.999, lr))
+        if wd is not None: wi = wi * (1 - eta * mpf(wd))
+        mn, vn = b1 * mi + (1 - b1) * gi, b2 * vi + (1 - b2) * gi * gi
+        out.append(tidy(wi - eta * (mn / (1 - b1 ** t)) / (msqrt(vn / (1 - b2 ** t)) + mpf(1e-8))))
+    print(w, g, m, v, t, lr, wd, out)

@@ -70,6 +70,10 @@ TEST(TweedieDeviance, OverflowIsRefusedThroughTheEngine) {
          name + "y_true is outside the range this computation handles."},
         {"a deviance near 1e-310", R"({"y_true":[1e-155],"y_pred":[2e-155],"power":0})",
          name + "y_true is outside the range this computation handles."},
+        {"power 0, y_true times 1e160", R"({"y_true":[1e160, 2e160],"y_pred":[1, 2],"power":0})",
+         name + "y_true is outside the range this computation handles."},
+        {"power 0, y_pred alone near 1e200", R"({"y_true":[1, 2],"y_pred":[1e200, 2],"power":0})",
+         name + "y_pred is outside the range this computation handles."},
     };
     for (const Case& c : cases) {
         const std::string reply = qn::compute_request_text(
@@ -77,6 +81,13 @@ TEST(TweedieDeviance, OverflowIsRefusedThroughTheEngine) {
         EXPECT_EQ(reply.rfind(R"({"outcome":"INVALID_INPUT","message":")" + c.message + "\"", 0), 0u)
             << c.what << ": " << reply;
     }
+}
+
+// Squares whose sum passes the floats while their mean does not.
+TEST(TweedieDeviance, AMeanBelowAnOverflowingSum) {
+    expect_cases({{"two squares near 1.44e308",
+                   [] { return ml_tweedie_deviance(Fl({1.2e154, -1.2e154}), Fl({0, 0}), F(0)); },
+                   dict_of("'deviance': 1.44e+308")}});
 }
 
 // scikit-learn's mean_tweedie_deviance (reference_tables.py), within 1e-10.
