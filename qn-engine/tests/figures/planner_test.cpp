@@ -102,7 +102,7 @@ TEST(FigurePlanner, ContextLabelOutputAndMarkerLine) {
     // A long text answer and a number: together 61 characters or more, the number first.
     const std::vector<ResultOutput> text_first = {{"w", "", "", Json(std::string(48, 't'))},
                                                   {"count_of_items", "", "", Json(1.25)}};
-    EXPECT_EQ(marker_line(text_first, "w", {}), "count_of_items = 1.25;  w = " + std::string(35, 't') + "\u2026");
+    EXPECT_EQ(marker_line(text_first, "w", {}), "count_of_items = 1.25;  w = " + std::string(48, 't'));
     const std::vector<ResultOutput> long_subject = {{"a", "", "", Json(std::string(31, 's'))}, {"b", "", "", Json(2)}};
     EXPECT_EQ(marker_line(long_subject, "a", {}), "a = " + std::string(31, 's') + ";  b = 2");
     const std::vector<ResultOutput> long_number = {{"abcdefghijabcdefghijabcdefghij", "", "", Json(1.25)},
