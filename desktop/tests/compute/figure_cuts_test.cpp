@@ -86,12 +86,13 @@ std::string cut_fault(std::string before, const std::set<std::string>& words) {
     if (std::count(before.begin(), before.end(), '(') > std::count(before.begin(), before.end(), ')') ||
         std::count(before.begin(), before.end(), '[') > std::count(before.begin(), before.end(), ']'))
         return "ends inside a bracket";
-    if (std::isdigit(static_cast<unsigned char>(before.back()))) return "cuts a value";
     static const std::regex position(R"((\b(entry|row|column)( [0-9]+)?,?|\bof)$)");
     if (std::regex_search(before, position)) return "cuts an element's position";
     std::size_t start = before.size();
     while (start > 0 && word_char(before[start - 1])) --start;
-    if (start < before.size() && !words.contains(lower(before.substr(start)))) return "cuts a word";
+    // A number the meaning itself holds ("class 1") may end a cut; any other is a value cut short.
+    if (start < before.size() && !words.contains(lower(before.substr(start))))
+        return std::isdigit(static_cast<unsigned char>(before.back())) ? "cuts a value" : "cuts a word";
     return "";
 }
 
