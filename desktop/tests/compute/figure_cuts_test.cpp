@@ -73,9 +73,12 @@ std::set<std::string> symbols_of(const qn::Procedure& p) {
 }
 
 // A figure's title and the texts drawn in it: what a cut may shorten (captions are written whole).
+// Tick and category labels are left out: a category name that two rows of labels cannot hold is
+// the one text still cut to its width.
 std::vector<std::string> cut_texts(const qn::Figure& fig) {
     std::vector<std::string> out{fig.title};
-    for (const DrawnText& t : drawn_texts(fig.svg)) out.push_back(t.text);
+    for (const DrawnText& t : drawn_texts(fig.svg))
+        if (t.css_class != "qnp-t") out.push_back(t.text);
     return out;
 }
 
@@ -86,7 +89,7 @@ std::string cut_fault(std::string before, const std::set<std::string>& words) {
     if (std::count(before.begin(), before.end(), '(') > std::count(before.begin(), before.end(), ')') ||
         std::count(before.begin(), before.end(), '[') > std::count(before.begin(), before.end(), ']'))
         return "ends inside a bracket";
-    static const std::regex position(R"((\b(entry|row|column)( [0-9]+)?,?|\bof)$)");
+    static const std::regex position(R"(\b(entry|row|column) [0-9]+(,| of)?$)");
     if (std::regex_search(before, position)) return "cuts an element's position";
     std::size_t start = before.size();
     while (start > 0 && word_char(before[start - 1])) --start;

@@ -25,7 +25,7 @@ constexpr double kXTitleCentre = 300, kYTitleCentre = 161;
 // An axis title of two lines: the x title's below the tick labels, the y title's left of them.
 constexpr double kTitleLineStep = 18, kXTitleFirst = 316;
 constexpr double kYTitleBaseline = 16, kYTitleFirst = 14, kYTitleSecond = kYTitleFirst + kTitleLineStep, kYTickRight = 90;
-constexpr double kYTitleRoom = 2 * kYTitleCentre - 2 * kTextGap;
+constexpr double kYTitleRoom = 2 * kYTitleCentre - 2 * kTextGap, kYTitleTickGap = 2;
 // The y tick labels have room for about 7 characters; larger counts are written compactly.
 constexpr double kFullYCount = 999999;
 constexpr double kMarkerLeft = 96, kMarkerBaseline = 20, kMarkerFirstBaseline = 16, kMarkerSecondBaseline = 34;
@@ -270,7 +270,7 @@ void draw_axes(std::string& out, const std::optional<Axis>& x, const std::option
     out += "<rect class=\"qnp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
     x_axis_title(out, x_title, kXTitleBaseline);
     // A second line of the y title stands clear of the widest tick label.
-    const bool y_two = kYTickRight - widest_tick - kTextGap >= kYTitleSecond + text_descent(kAxisTitleStyle);
+    const bool y_two = kYTickRight - widest_tick - kYTitleTickGap >= kYTitleSecond + text_descent(kAxisTitleStyle);
     const std::string y_text = std::string(y_title) + std::string(y_part);
     const std::vector<std::string> y_lines = title_lines(y_text, y_part.size(), kYTitleRoom, y_two);
     for (std::size_t i = 0; i < y_lines.size(); ++i) {

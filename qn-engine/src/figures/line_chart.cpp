@@ -239,8 +239,11 @@ void draw_marker(std::string& out, const LineChart& c, const Axis& x, const Axis
     std::optional<MarkerPlace> place;
     if (fits(label) || two.empty()) place = clear_place(texts, px, py, lines, taken);
     if (!place && !two.empty()) {
-        place = clear_place(two, px, py, lines, taken);
-        if (place || !fits(label)) texts = std::move(two);
+        // Where the value is read is left out before the text is drawn over a line.
+        std::vector<std::string> value{two.front()};
+        if ((place = clear_place(two, px, py, lines, taken))) texts = std::move(two);
+        else if ((place = clear_place(value, px, py, lines, taken))) texts = std::move(value);
+        else if (!fits(label)) texts = std::move(two);
     }
     if (!place) {
         // Nowhere clear: beside the marker, as far inside the frame as it goes.
