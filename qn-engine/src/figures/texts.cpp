@@ -251,8 +251,11 @@ bool is_symbol(std::string_view word, const std::vector<std::string>& symbols) {
 
 // Where the part that tells one entry from the others begins (the text's end when it has none).
 std::size_t entry_part(std::string_view t) {
+    // Only a numbered one: "row by row" tells no entry.
     for (std::string_view mark : {", entry ", ", row "})
-        if (std::size_t at = t.rfind(mark); at != std::string_view::npos) return at;
+        if (std::size_t at = t.rfind(mark);
+            at != std::string_view::npos && at + mark.size() < t.size() && t[at + mark.size()] >= '0' && t[at + mark.size()] <= '9')
+            return at;
     return t.size();
 }
 

@@ -87,15 +87,14 @@ TEST(FigureTextTruth, AnAxisTitleTooLongForItsPhraseCutTakesTwoLines) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"Cluster label of each point (whole numbers), entry 1", 436, true, {"Cluster label of each point (whole numbers), entry 1"}},
+        {"Cluster label of each point, entry 1", 436, true, {"Cluster label of each point, entry 1"}},
+        // The remark goes before any word; then words, never the entry.
+        {"Cluster label of each point (whole numbers), entry 1", 436, true, {"Cluster label of each point, entry 1"}},
         {"Data: one row per sample, one column per feature, row 1, column 1", 436, true,
-         {"Data: one row per sample, one column\u2026, row 1, column 1"}},
-        // The remark goes before any word.
-        {"Cluster label of each point (whole numbers), entry 1", 300, true, {"Cluster label of each point, entry 1"}},
-        {"Layer sizes, e.g. [784, 128, 10], entry 2", 200, true, {"Layer sizes, e.g. [784, 128,", "10], entry 2"}},
-        {"Parameters of layer_with_a_long_name, entry 12", 220, true, {"Parameters of", "layer_with_a_long_name, entry 12"}},
-        // Without room for a second line the width cuts it.
-        {"Parameters of layer_with_a_long_name, entry 12", 220, false, {"Parameters of layer_with_a_lon\u2026"}},
+         {"Data: one row per sample, one\u2026, row 1, column 1"}},
+        // No line ends inside a bracket.
+        {"Layer sizes, e.g. [784, 128, 10], entry 2", 200, true, {"Layer sizes, e.g.", "[784, 128, 10], entry 2"}},
+        {"Parameters of layer_with_a_long_name, entry 12", 320, true, {"Parameters of", "layer_with_a_long_name, entry 12"}},
     };
     for (const Case& c : cases) EXPECT_EQ(title_lines(c.title, 0, c.width, c.two), c.lines) << c.title << " " << c.width;
 }

@@ -164,7 +164,7 @@ TEST(FigurePlanner, BarsForInputs) {
     const auto d = bars_for_inputs(ctx, 2);
     EXPECT_EQ(d->title, "The per-class scores, as computed");
     EXPECT_EQ(d->caption, "The per-class scores for your inputs: a 1, abcdefghijkl 2.5.");
-    EXPECT_NE(d->body.find(">abcdefghi\u2026</text>"), std::string::npos);
+    EXPECT_NE(d->body.find(">abcdefghijkl</text>"), std::string::npos);  // a key is never cut where it fits
 
     std::string big = "{";
     for (int i = 0; i < 31; ++i) big += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);

@@ -122,7 +122,10 @@ TEST(FigureTexts, ComputedTitle) {
         {"Distance", "The computed distance"},
         {"RMSE", "The computed RMSE"},
         {"theory", "The computed theory"},
-        {std::string(80, 'a'), "The computed " + std::string(69, 'a') + "\u2026"},
+        // One word is never cut: the title takes a second line.
+        {std::string(80, 'a'), "The computed " + std::string(80, 'a')},
+        {"weights of the first layer of the network in the order they are stored in memory, row by row",
+         "The computed weights of the first layer of the network in the order they are\u2026"},
     };
     for (const Case& c : cases) EXPECT_EQ(computed_title(c.label), c.title) << c.label;
 }
