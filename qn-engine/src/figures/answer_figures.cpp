@@ -81,7 +81,7 @@ OptDraft matrix_output_figure(const FigureContext& ctx) {
         const std::vector<std::string> column_labels = categories ? *categories : classes.value_or(numbered(C));
         FigureDraft d;
         d.body = heat_cells(*rows, R, row_labels, column_labels, ctx.marker_line);
-        const std::string name = truncate_chars(title_label(ctx.outputs, SeriesRef::whole(o.name), title_symbols(ctx)), 60);
+        const std::string name = truncate_keeping_entry(title_label(ctx.outputs, SeriesRef::whole(o.name), title_symbols(ctx)), 60);
         d.title = computed_title(name) + " (" + std::to_string(R) + " x " + std::to_string(C) + ")";
         d.caption = "Each cell is one entry of " + o.name + " for your inputs (row by row; shade by size and sign).";
         return d;
@@ -101,9 +101,9 @@ OptDraft bars_for_inputs(const FigureContext& ctx, std::size_t minimum) {
         BarSeries series{o.name, {}};
         std::vector<std::string> items;
         for (const auto& [key, x] : pairs) {
-            categories.push_back(truncate_chars(key, 10));
+            categories.push_back(key);
             series.values.push_back(x);
-            items.push_back(key + " " + sig4(x));
+            items.push_back(key + " " + list_sig4(x));
         }
         const std::string q = series_label(ctx.outputs, SeriesRef::whole(o.name));
         FigureDraft d;
@@ -131,7 +131,7 @@ OptDraft unit_answers_figure(const FigureContext& ctx, std::size_t min_count) {
     std::vector<std::string> categories, items;
     BarSeries series;
     for (const NumericOutput& m : members) {
-        categories.push_back(truncate_chars(m.output->name, 12));
+        categories.push_back(m.output->name);
         series.values.push_back(m.x);
         items.push_back(m.output->name + " (" + (m.output->meaning.empty() ? m.output->name : m.output->meaning) + ") = " + sig4(m.x));
     }

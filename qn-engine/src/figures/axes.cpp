@@ -22,6 +22,10 @@ constexpr double kZeroJump = 140.4;
 constexpr double kRightEdge = 518;
 constexpr double kTextGap = 6;
 constexpr double kXTitleCentre = 300, kYTitleCentre = 161;
+// An axis title of two lines: the x title's below the tick labels, the y title's left of them.
+constexpr double kTitleLineStep = 18, kXTitleFirst = 316;
+constexpr double kYTitleBaseline = 16, kYTitleFirst = 14, kYTitleSecond = kYTitleFirst + kTitleLineStep, kYTickRight = 90;
+constexpr double kYTitleRoom = 2 * kYTitleCentre - 2 * kTextGap, kYTitleTickGap = 2;
 // The y tick labels have room for about 7 characters; larger counts are written compactly.
 constexpr double kFullYCount = 999999;
 constexpr double kMarkerLeft = 96, kMarkerBaseline = 20, kMarkerFirstBaseline = 16, kMarkerSecondBaseline = 34;
@@ -180,21 +184,52 @@ struct PlacedLegend {
     const LegendEntry* entry;
 };
 
-// The last four labelled entries, right-aligned at the frame's right edge, each label cut so
-// that all of them fit over the frame.
+// The labels as a legend shows them side by side: the entries of one list name it once, on the
+// first ("entry 1 of p", "entry 2", "entry 3") when the row has no room to name it on each.
+std::vector<std::string> legend_labels(const std::vector<const LegendEntry*>& shown) {
+    std::vector<std::string> labels;
+    double width = 0;
+    for (const LegendEntry* e : shown) {
+        labels.push_back(e->label);
+        width += kLegendSwatch + text_width(e->label, kLegendStyle) + kLegendGap;
+    }
+    if (width <= kLegendRoom || labels.size() < 2) return labels;
+    const std::size_t of = labels.front().find(" of ");
+    if (!labels.front().starts_with("entry ") || of == std::string::npos) return labels;
+    const std::string list = labels.front().substr(of);
+    for (const std::string& l : labels)
+        if (!l.starts_with("entry ") || !l.ends_with(list) || l.find(" of ") != l.size() - list.size()) return labels;
+    // The shown entries run from the right: the leftmost, the last one, names the list.
+    for (std::size_t i = 0; i + 1 < labels.size(); ++i) labels[i].resize(labels[i].size() - list.size());
+    return labels;
+}
+
+// The last four labelled entries, right-aligned at the frame's right edge. Labels that together
+// are too wide share the room: each keeps what it needs up to an equal share of what is left.
 std::vector<PlacedLegend> place_legend(const std::vector<LegendEntry>& entries) {
     std::vector<const LegendEntry*> shown;
     for (auto it = entries.rbegin(); it != entries.rend() && shown.size() < kLegendEntries; ++it)
         if (!it->label.empty()) shown.push_back(&*it);
     std::vector<PlacedLegend> placed;
     if (shown.empty()) return placed;
-    const double n = static_cast<double>(shown.size());
-    const double room = (kLegendRoom - n * (kLegendSwatch + kLegendGap)) / n;
+    const std::vector<std::string> labels = legend_labels(shown);
+    std::vector<std::size_t> order(labels.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return text_width(labels[a], kLegendStyle) < text_width(labels[b], kLegendStyle);
+    });
+    std::vector<double> room(labels.size());
+    double left = kLegendRoom - static_cast<double>(labels.size()) * (kLegendSwatch + kLegendGap);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const double share = left / static_cast<double>(order.size() - k);
+        room[order[k]] = std::min(share, text_width(labels[order[k]], kLegendStyle));
+        left -= room[order[k]];
+    }
     double x = kFrameRight;
-    for (const LegendEntry* e : shown) {
-        const std::string label = fit_width(truncate_chars(e->label, 22), kLegendStyle, room);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const std::string label = fit_width(labels[i], kLegendStyle, room[i] + 0.01);
         x -= kLegendSwatch + text_width(label, kLegendStyle) + kLegendGap;
-        placed.push_back({label, e->css_class, x, e});
+        placed.push_back({label, shown[i]->css_class, x, shown[i]});
     }
     return placed;
 }
@@ -216,37 +251,73 @@ void draw_axes(std::string& out, const std::optional<Axis>& x, const std::option
         }
         x_tick_labels(out, *x, ticks);
     }
-    // The factor of the y ticks is never cut from the title.
-    const double y_room = 2 * kYTitleCentre - 2 * kTextGap;
-    std::string y_text = fit_width(y_title, kAxisTitleStyle, y_room);
+    std::string_view y_part;
+    double widest_tick = 0;
     if (y) {
         const std::vector<double> ticks = axis_ticks(*y);
         const Scale scale = y_scale(ticks);
-        if (scale.factor != 1)
-            y_text = y_title.empty() ? std::string(scale.title_part.substr(1))
-                                     : fit_width(y_title, kAxisTitleStyle, y_room - text_width(scale.title_part, kAxisTitleStyle)) +
-                                           std::string(scale.title_part);
+        // The factor of the y ticks is never cut from the title.
+        if (scale.factor != 1) y_part = y_title.empty() ? scale.title_part.substr(1) : scale.title_part;
         for (double v : ticks) {
             const double py = axis_position(*y, v);
             const std::string s = f1(py);
+            const std::string label = scale.factor != 1 ? sig4(v / scale.factor) : tick_label(*y, v);
+            widest_tick = std::max(widest_tick, text_width(label, kTickStyle));
             out += "<line class=\"qnp-g\" x1=\"96\" y1=\"" + s + "\" x2=\"504\" y2=\"" + s + "\"/>";
-            out += "<text class=\"qnp-t\" x=\"90\" y=\"" + f1(py + 5) + "\" text-anchor=\"end\">" +
-                   xml_escape(scale.factor != 1 ? sig4(v / scale.factor) : tick_label(*y, v)) + "</text>";
+            out += "<text class=\"qnp-t\" x=\"90\" y=\"" + f1(py + 5) + "\" text-anchor=\"end\">" + xml_escape(label) + "</text>";
         }
     }
     out += "<rect class=\"qnp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
     x_axis_title(out, x_title, kXTitleBaseline);
-    if (!y_text.empty())
-        out += "<text class=\"qnp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
-               xml_escape(y_text) + "</text>";
+    // A second line of the y title stands clear of the widest tick label.
+    const bool y_two = kYTickRight - widest_tick - kYTitleTickGap >= kYTitleSecond + text_descent(kAxisTitleStyle);
+    const std::string y_text = std::string(y_title) + std::string(y_part);
+    const std::vector<std::string> y_lines = title_lines(y_text, y_part.size(), kYTitleRoom, y_two);
+    for (std::size_t i = 0; i < y_lines.size(); ++i) {
+        const double x = y_lines.size() == 1 ? kYTitleBaseline : i == 0 ? kYTitleFirst : kYTitleSecond;
+        out += "<text class=\"qnp-l\" transform=\"translate(" + fixed(x, 0) + ",161.0) rotate(-90)\" text-anchor=\"middle\">" +
+               xml_escape(y_lines[i]) + "</text>";
+    }
     marker_text(out, marker_line, legend_left(legend) - kTextGap);
     legend_row(out, legend);
 }
 
 void x_axis_title(std::string& out, std::string_view title, double baseline) {
-    if (title.empty()) return;
-    out += "<text class=\"qnp-l\" x=\"300.0\" y=\"" + fixed(baseline, 0) + "\" text-anchor=\"middle\">" +
-           xml_escape(fit_width(title, kAxisTitleStyle, 2 * (kRightEdge - kXTitleCentre))) + "</text>";
+    // Two lines only where the figure has room below the tick labels for them.
+    const bool two = baseline == kXTitleBaseline;
+    const std::vector<std::string> lines = title_lines(title, 0, 2 * (kRightEdge - kXTitleCentre), two);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double y = lines.size() == 1 ? baseline : i == 0 ? kXTitleFirst : kXTitleFirst + kTitleLineStep;
+        out += "<text class=\"qnp-l\" x=\"300.0\" y=\"" + fixed(y, 0) + "\" text-anchor=\"middle\">" + xml_escape(lines[i]) +
+               "</text>";
+    }
+}
+
+std::vector<std::string> title_lines(std::string_view title, std::size_t kept_end, double width, bool two) {
+    if (title.empty()) return {};
+    auto fits = [&](std::string_view t) { return text_width(t, kAxisTitleStyle) <= width; };
+    if (fits(title)) return {std::string(title)};
+    // The end that no cut takes: what tells the entry, a unit, and the part the caller keeps.
+    const std::size_t at = std::min(protected_tail(title.substr(0, title.size() - kept_end)), title.size() - kept_end);
+    const std::string tail(title.substr(at));
+    auto fits_with_tail = [&](std::string_view head) { return fits(std::string(head) + tail); };
+    const std::string base = drop_remarks(std::string(title.substr(0, at)), fits_with_tail);
+    if (std::optional<std::string> cut = cut_words(base, fits_with_tail)) return {*cut + tail};
+    if (two)
+        for (const std::string& whole : {std::string(title), base + tail})
+            // The first line ends at the last blank outside brackets that lets it fit; the rest
+            // must fit the second.
+            for (std::size_t blank = whole.rfind(' '); blank != std::string::npos && blank > 0; blank = whole.rfind(' ', blank - 1)) {
+                const std::string_view first = std::string_view(whole).substr(0, blank);
+                if (!fits(first) || leaves_bracket_open(first)) continue;
+                const std::string_view second = std::string_view(whole).substr(blank + 1);
+                if (fits(second)) return {std::string(first), std::string(second)};
+                break;
+            }
+    // Nothing else fits: the phrase gives way to what no cut takes.
+    const double tail_width = text_width(tail, kAxisTitleStyle);
+    if (tail_width < width) return {fit_width(base, kAxisTitleStyle, width - tail_width) + tail};
+    return {fit_width(title, kAxisTitleStyle, width)};
 }
 
 std::string path_data(const std::vector<OptPoint>& points, const Axis& x, const Axis& y) {
@@ -287,6 +358,34 @@ void legend_row(std::string& out, const std::vector<LegendEntry>& entries) {
     }
 }
 
+namespace {
+
+// The labels of a marker line within the width, never a value cut: the last labels go first,
+// then the last entries of a list, which ends in ", …]"; empty when not even that fits.
+std::string fitting_labels(std::string_view text, double width) {
+    auto fits = [&](std::string_view t) { return text_width(t, kMarkerStyle) <= width; };
+    while (!fits(text)) {
+        const std::size_t semi = text.rfind("; ");
+        if (semi == std::string_view::npos) break;
+        text = text.substr(0, semi);
+    }
+    if (fits(text)) return std::string(text);
+    const std::size_t open = text.find('['), close = text.rfind(']');
+    if (open != std::string_view::npos && close != std::string_view::npos && close > open) {
+        std::string_view items = text.substr(open + 1, close - open - 1);
+        if (items.ends_with(kEllipsis)) items.remove_suffix(kEllipsis.size());
+        for (std::size_t comma = items.rfind(", "); comma != std::string_view::npos && comma > 0; comma = items.rfind(", ", comma - 1)) {
+            items = items.substr(0, comma);
+            const std::string cut = std::string(text.substr(0, open + 1)) + std::string(items) + ", " + std::string(kEllipsis) +
+                                    std::string(text.substr(close));
+            if (fits(cut)) return cut;
+        }
+    }
+    return std::string();
+}
+
+}  // namespace
+
 void marker_text(std::string& out, std::string_view text, double right) {
     if (text.empty()) return;
     auto line = [&](std::string_view t, double baseline) {
@@ -298,8 +397,8 @@ void marker_text(std::string& out, std::string_view text, double right) {
         return;
     }
     // Two lines: the first ends after the last "; " (between two values) that lets it fit, else
-    // after the last ", ", else at the last blank (or mid-word when none does); the second is cut
-    // where the legend row begins.
+    // after the last ", ", else at the last blank (or mid-word when none does); the second keeps
+    // what fits before the legend row begins.
     auto last_fitting = [&](std::string_view mark, std::size_t keep) {
         std::size_t cut = 0;
         for (std::size_t at = text.find(mark); at != std::string_view::npos; at = text.find(mark, at + 1)) {
@@ -314,8 +413,16 @@ void marker_text(std::string& out, std::string_view text, double right) {
     if (cut == 0) cut = fit_width(text, kMarkerStyle, room).size() - 3;  // its start before the "…"
     std::string_view rest = text.substr(cut);
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    const std::string second = fitting_labels(rest, std::min(right, kRightEdge) - kMarkerLeft);
+    if (second.empty()) {
+        // What has no room is left out whole, with the semicolon that led to it.
+        std::string_view first = text.substr(0, cut);
+        while (!first.empty() && (first.back() == ';' || first.back() == ' ')) first.remove_suffix(1);
+        line(first, kMarkerBaseline);
+        return;
+    }
     line(text.substr(0, cut), kMarkerFirstBaseline);
-    line(fit_width(rest, kMarkerStyle, std::min(right, kRightEdge) - kMarkerLeft), kMarkerSecondBaseline);
+    line(second, kMarkerSecondBaseline);
 }
 
 }  // namespace qn::figures

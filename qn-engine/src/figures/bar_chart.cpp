@@ -17,34 +17,42 @@ constexpr double kValueLineStep = 15;
 constexpr const char* kSecondRowBaseline = "315";
 constexpr double kStaggeredTitleBaseline = 336;
 constexpr double kLabelGap = 6;
-constexpr double kLastColumn = 518;
+constexpr double kLastColumn = 518, kFirstColumn = 40;
 
 struct CategoryLabels {
     std::vector<std::string> texts;
+    std::vector<double> centres;
     bool staggered = false;
 };
 
-// Every D-th category's label, cut to `chars` characters and to the width it has: its group, or
-// two groups when the labels alternate between rows because one row would run them together.
+// Every D-th category's label, whole when it fits the width it has: its group, or two groups when
+// the labels alternate between rows because one row would run them together; else cut to
+// `chars` characters, or to that width.
 CategoryLabels category_labels(const std::vector<std::string>& categories, double group, std::size_t D,
                                std::size_t chars) {
     CategoryLabels out;
     out.texts.resize(categories.size());
+    out.centres.resize(categories.size());
     const double room = group * static_cast<double>(D) - kLabelGap;
     bool fits = true;
     for (std::size_t k = 0; k < categories.size(); k += D) {
-        out.texts[k] = truncate_chars(categories[k], chars);
+        out.texts[k] = categories[k];
+        out.centres[k] = (static_cast<double>(k) + 0.5) * group + kFrameLeft;
         fits = fits && text_width(out.texts[k], kTickStyle) <= room;
     }
     if (fits) return out;
     out.staggered = categories.size() > D;
+    const double span = out.staggered ? 2 * room + kLabelGap : room;
     for (std::size_t k = 0; k < categories.size(); k += D) {
-        // A label at either end may not reach past the figure's edge.
-        const double cx = (static_cast<double>(k) + 0.5) * group + kFrameLeft;
-        const double edge = 2 * std::min(cx, kLastColumn - cx);
-        const double width = std::min(out.staggered ? 2 * room + kLabelGap : room, edge);
-        // A label cut to its characters that is still too wide is cut from the whole name instead.
-        if (text_width(out.texts[k], kTickStyle) > width) out.texts[k] = fit_width(categories[k], kTickStyle, width);
+        // A label at either end keeps inside the figure (and clear of the y title), moving inwards
+        // within its span rather than being cut.
+        const double cx = out.centres[k];
+        const double lo = std::max(cx - span / 2, kFirstColumn), hi = std::min(cx + span / 2, kLastColumn);
+        // Only a label that two rows leave too wide is cut: to its characters, or to the width.
+        if (text_width(out.texts[k], kTickStyle) > hi - lo) out.texts[k] = truncate_chars(categories[k], chars);
+        if (text_width(out.texts[k], kTickStyle) > hi - lo) out.texts[k] = fit_width(categories[k], kTickStyle, hi - lo);
+        const double half = text_width(out.texts[k], kTickStyle) / 2;
+        out.centres[k] = std::clamp(cx, lo + half, std::max(lo + half, hi - half));
     }
     return out;
 }
@@ -163,7 +171,7 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
             }
         }
         if (k % D == 0)
-            out += "<text class=\"qnp-t\" x=\"" + f1(cx) + "\" y=\"" +
+            out += "<text class=\"qnp-t\" x=\"" + f1(labels.centres[k]) + "\" y=\"" +
                    (labels.staggered && (k / D) % 2 ? kSecondRowBaseline : "298") + "\" text-anchor=\"middle\">" +
                    xml_escape(labels.texts[k]) + "</text>";
     }

@@ -76,11 +76,11 @@ OptDraft choice_bars_figure(EvalBudget& budget, const FigureContext& ctx) {
         items.push_back(desc->choices[i] + ": " + (values[i] ? sig4(*values[i]) : std::string("no answer")));
     FigureDraft d;
     d.body = bar_chart_highlight(desc->choices, BarSeries{"", values}, chosen,
-                                 truncate_chars(sentence_start(desc->label), 50), axis, ctx.marker_line);
+                                 sentence_start(desc->label), axis, ctx.marker_line);
     const std::vector<std::string> symbols = title_symbols(ctx);
     const std::string named = title_start(ctx.outputs, first, symbols);
     d.title = truncate_keeping_entry(named, 60) +
-              " for each choice of " + lower_first(truncate_chars(desc->label, 50));
+              " for each choice of " + lower_first(truncate_keeping_entry(desc->label, 50));
     d.caption = named + " for every choice of " + input->first +
                 ", every other input as you entered it" + (chosen ? " (highlighted: your choice)" : "") + ". " +
                 join_texts(items, "; ") + ".";

@@ -14,6 +14,13 @@ namespace {
 constexpr double kCompanionRatio = 30;
 constexpr std::size_t kMaxSeries = 3;
 
+// The labels that are present, two blanks after each semicolon: an absent one leaves no gap.
+std::string joined_labels(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return a + ";  " + b;
+}
+
 }  // namespace
 
 std::vector<std::string> title_symbols(const FigureContext& ctx) {
@@ -94,7 +101,7 @@ std::string marker_line(const std::vector<ResultOutput>& outputs, std::string_vi
             if (o.name == subject->name || !finite_number(o.value)) continue;
             if (std::optional<std::string> label2 = input_label(o)) {
                 const bool fits = char_count(label1) + char_count(*label2) <= 60;
-                return truncate_chars(fits ? label1 + ";  " + *label2 : *label2 + ";  " + label1, 64);
+                return fits ? joined_labels(label1, *label2) : joined_labels(*label2, label1);
             }
             break;
         }
@@ -104,11 +111,12 @@ std::string marker_line(const std::vector<ResultOutput>& outputs, std::string_vi
             if (o.name == subject->name) continue;
             std::optional<std::string> label2 = input_label(o);
             if (!label2) continue;
-            if (char_count(label1) + char_count(*label2) <= 55) label1 += ";  " + *label2;
+            if (char_count(label1) + char_count(*label2) <= 55) label1 = joined_labels(label1, *label2);
             break;
         }
     }
-    return truncate_chars(label1, 64);
+    // Never cut here: its values stay whole, and the figure gives it two lines when it is long.
+    return label1;
 }
 
 }  // namespace qn::figures

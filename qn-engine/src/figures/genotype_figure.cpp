@@ -98,7 +98,7 @@ std::optional<FigureDraft> bar_figure(EvalBudget& budget, const FigureContext& c
     FigureDraft d;
     d.body = bar_chart(labels, {BarSeries{"", values}}, highlights, "Genotype of one gene of " + g.name, t.label,
                        ctx.marker_line);
-    d.title = truncate_chars(t.sentence, 50) + " for each genotype of each gene of " + g.name;
+    d.title = truncate_keeping_entry(t.sentence, 50) + " for each genotype of each gene of " + g.name;
     d.caption = "Each bar: " + t.inline_ + " with one gene of " + g.name +
                 " changed to the genotype under it, every other gene and input as you entered them. Highlighted: your " +
                 g.name + " = " + g.text + ", which gives " + t.display + " = " + t.answer + ".";
@@ -131,7 +131,7 @@ std::optional<FigureDraft> cell_figure(EvalBudget& budget, const FigureContext& 
     for (const std::string& g : columns) column_labels.push_back(b.name + " " + g);
     FigureDraft d;
     d.body = heat_cells(cells, 3, row_labels, column_labels, ctx.marker_line);
-    d.title = truncate_chars(t.sentence, 40) + " for every genotype of the first gene of " + a.name + " and " + b.name;
+    d.title = truncate_keeping_entry(t.sentence, 40) + " for every genotype of the first gene of " + a.name + " and " + b.name;
     d.caption = "Each cell: " + t.inline_ + " with the first gene of " + a.name + " (row) and of " + b.name +
                 " (column) as labelled, every other gene and input as you entered them (your " + a.name + " = " +
                 a.text + ", " + b.name + " = " + b.text + "; " + t.display + " = " + t.answer + ").";

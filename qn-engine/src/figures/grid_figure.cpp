@@ -97,7 +97,7 @@ OptDraft grid_figure(EvalBudget& budget, const FigureContext& ctx, const SweepIn
 
     const std::string label = title_start(ctx.outputs, SeriesRef::whole(*a.shade_output), title_symbols(ctx));
     FigureDraft d;
-    d.title = truncate_chars(label, 50) + " over " + swept_name(a) + " and " + swept_name(b);
+    d.title = truncate_keeping_entry(label, 50) + " over " + swept_name(a) + " and " + swept_name(b);
     d.body = std::move(body);
     d.caption = label + " for " + std::to_string(cells.size()) + " " + std::to_string(xs.size()) + " x " +
                 std::to_string(ys.size()) + " combinations of " + swept_name(a) + " and " + swept_name(b) +

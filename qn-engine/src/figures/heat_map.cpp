@@ -145,7 +145,7 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
 }
 
 std::string computed_title(std::string_view label) {
-    const std::string t = truncate_chars(label, 70);
+    const std::string t = truncate_keeping_entry(label, 70);
     if (unicode::lower(t).starts_with("the ")) return capitalize_first(t) + ", as computed";
     return "The computed " + lower_first(t);
 }

@@ -227,21 +227,31 @@ void draw_marker(std::string& out, const LineChart& c, const Axis& x, const Axis
                  const std::vector<TextBox>& taken) {
     const Point m = *c.marker;
     const double px = axis_position(x, m.x), py = axis_position(y, m.y);
-    const std::string label = fit_width(c.marker_label, kMarkerStyle, kFrameRight - kFrameLeft - 2 * kMarkerClear);
+    const double room = kFrameRight - kFrameLeft - 2 * kMarkerClear;
+    auto fits = [&](std::string_view t) { return text_width(t, kMarkerStyle) <= room; };
+    const std::string& label = c.marker_label;
+    // A long text takes two lines, the value, then where it is read; it is never cut while they fit.
+    std::vector<std::string> two;
+    if (const std::size_t at = label.find(" at "); at != std::string::npos && fits(label.substr(0, at)) && fits(label.substr(at + 1)))
+        two = {label.substr(0, at), label.substr(at + 1)};
     const std::vector<Stretch> lines = series_stretches(c, x, y);
-    std::vector<std::string> texts{label};
-    std::optional<MarkerPlace> place = clear_place(texts, px, py, lines, taken);
-    // A long text that finds no room on one line tries two: the value, then where it is read.
-    const std::size_t at = label.find(" at ");
-    if (!place && at != std::string::npos) {
-        std::vector<std::string> two{label.substr(0, at), label.substr(at + 1)};
+    std::vector<std::string> texts{fit_width(label, kMarkerStyle, room)};
+    std::optional<MarkerPlace> place;
+    if (fits(label) || two.empty()) place = clear_place(texts, px, py, lines, taken);
+    if (!place && !two.empty()) {
+        // Where the value is read is left out before the text is drawn over a line.
+        std::vector<std::string> value{two.front()};
         if ((place = clear_place(two, px, py, lines, taken))) texts = std::move(two);
+        else if ((place = clear_place(value, px, py, lines, taken))) texts = std::move(value);
+        else if (!fits(label)) texts = std::move(two);
     }
     if (!place) {
         // Nowhere clear: beside the marker, as far inside the frame as it goes.
-        const double w = text_width(label, kMarkerStyle);
+        double w = 0;
+        for (const std::string& t : texts) w = std::max(w, text_width(t, kMarkerStyle));
+        const double below = kMarkerLineStep * static_cast<double>(texts.size() - 1);
         place = MarkerPlace{std::clamp(px + kMarkerOffset, kFrameLeft, kFrameRight - w),
-                            py < 74 ? py + kMarkerBelow : py - kMarkerOffset, Anchor::Start};
+                            py < 74 ? py + kMarkerBelow : py - kMarkerOffset - below, Anchor::Start};
     }
     out += "<circle class=\"qnp-m\" cx=\"" + f1(px) + "\" cy=\"" + f1(py) + "\" r=\"6\"/>";
     for (std::size_t i = 0; i < texts.size(); ++i)

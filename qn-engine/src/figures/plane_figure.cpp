@@ -257,7 +257,7 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
     for (std::size_t k = 0; k < squares.size(); ++k)
         d.caption += std::string(" ") + kMarkNames[k] + ": " + squares[k].name + " (" +
                      std::to_string(squares[k].points.size()) + " points).";
-    for (const PlaneVector* s : stars) d.caption += " Star: " + s->name + " = (" + sig4(s->x) + ", " + sig4(s->y) + ").";
+    for (const PlaneVector* s : stars) d.caption += " Star: " + s->name + " = (" + list_sig4(s->x) + ", " + list_sig4(s->y) + ").";
     if (line_drawn) d.caption += learned ? " Line: where w_new.x + b_new = 0." : " Line: where w.x + b = 0.";
     return d;
 }
@@ -352,16 +352,16 @@ OptDraft vector_mode(const FigureContext& ctx, std::vector<PlaneVector> vectors)
         const double tx = f.px(v.x), ty = f.py(v.y);
         body += "<line class=\"" + line + "\" x1=\"" + ox + "\" y1=\"" + oy + "\" x2=\"" + f1(tx) + "\" y2=\"" + f1(ty) +
                 "\"/><circle class=\"" + dot + "\" cx=\"" + f1(tx) + "\" cy=\"" + f1(ty) + "\" r=\"4.5\"/>";
-        const std::string at = sig4(v.x) + ", " + sig4(v.y);
+        const std::string at = list_sig4(v.x) + ", " + list_sig4(v.y);
         auto same = std::find_if(tips.begin(), tips.end(), [&](const auto& t) {
-            return sig4(t.second->x) + ", " + sig4(t.second->y) == at;
+            return list_sig4(t.second->x) + ", " + list_sig4(t.second->y) == at;
         });
         if (same == tips.end()) tips.push_back({v.name, &v});
         else same->first += ", " + v.name;
         named.push_back(v.name + " = (" + at + ")");
     }
     std::vector<TextBox> placed;
-    for (const auto& [names, v] : tips) place_tip_label(body, placed, names + " (" + sig4(v->x) + ", " + sig4(v->y) + ")",
+    for (const auto& [names, v] : tips) place_tip_label(body, placed, names + " (" + list_sig4(v->x) + ", " + list_sig4(v->y) + ")",
                                                          f.px(v->x), f.py(v->y));
     FigureDraft d;
     d.title = "The vectors in the plane";

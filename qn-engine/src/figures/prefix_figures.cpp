@@ -79,7 +79,7 @@ OptDraft prefix_curves_figure(EvalBudget& budget, const FigureContext& ctx, cons
     chart.log_x_allowed = false;
 
     FigureDraft d;
-    d.title = truncate_chars(q.bare, kTitleChars) + " for growing prefixes of " + t.name;
+    d.title = truncate_keeping_entry(q.bare, kTitleChars) + " for growing prefixes of " + t.name;
     d.body = line_chart(chart);
     d.caption = q.bare + " for the first 1, 2, \u2026 letters of " + t.name +
                 "; the last point is your full input (" + display_label(q.p) + " = " + sig4(*u) + ").";
@@ -114,7 +114,7 @@ OptDraft prefix_grid_figure(EvalBudget& budget, const FigureContext& ctx, const 
     if (found < kMinGridCells) return std::nullopt;
 
     FigureDraft d;
-    d.title = truncate_chars(q.bare, kTitleChars) + " for the prefixes of " + a.name + " and " + b.name;
+    d.title = truncate_keeping_entry(q.bare, kTitleChars) + " for the prefixes of " + a.name + " and " + b.name;
     d.body = heat_cells(grid, rows.size(), prefix_labels(rows, a.text), prefix_labels(columns, b.text), ctx.marker_line);
     d.caption = "Each cell: " + lower_first(q.bare) + " for the first letters of " + a.name +
                 " (row, its last letters shown) and of " + b.name + " (column); the bottom-right cell is your full input.";

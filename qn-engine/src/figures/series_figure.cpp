@@ -98,10 +98,10 @@ OptDraft against_rising(const FigureContext& ctx, const NumericList& xs, const s
     }
     FigureDraft d;
     const std::vector<std::string> symbols = title_symbols(ctx);
-    d.title = truncate_chars(ys.size() == 1 ? title_start(ctx.outputs, SeriesRef::whole(ys.front()->output->name), symbols)
+    d.title = truncate_keeping_entry(ys.size() == 1 ? title_start(ctx.outputs, SeriesRef::whole(ys.front()->output->name), symbols)
                                             : std::string("Value"),
                              50) +
-              " against " + lower_first(truncate_chars(title_label(ctx.outputs, SeriesRef::whole(xs.output->name), symbols), 50));
+              " against " + lower_first(truncate_keeping_entry(title_label(ctx.outputs, SeriesRef::whole(xs.output->name), symbols), 50));
     d.body = std::move(body);
     d.caption = "The computed " + join_texts(names, " and ") + " plotted against " + xs.output->name + " (" +
                 std::to_string(xs.values.size()) + " points, from your inputs).";
@@ -128,7 +128,7 @@ OptDraft every_entry(const FigureContext& ctx, const std::vector<NumericList>& l
                           : !std::all_of(items.begin(), items.end(), [](const Json& j) { return j.is_string(); }))
                 continue;
             for (const Json& j : items)
-                categories.push_back(truncate_chars(j.is_string() ? *j.as_string() : sig4(*finite_number(j)), 10));
+                categories.push_back(j.is_string() ? std::string(*j.as_string()) : sig4(*finite_number(j)));
             if (by_labels) x_label = capitalize_first(o.meaning.empty() ? o.name : o.meaning);
             break;
         }
@@ -162,7 +162,7 @@ OptDraft every_entry(const FigureContext& ctx, const std::vector<NumericList>& l
     d.title = group.size() == 1 ? computed_title(title_label(ctx.outputs, SeriesRef::whole(l0.output->name), title_symbols(ctx)))
                                 : "The computed " + join_texts(names, ", ");
     std::vector<std::string> shown;
-    for (std::size_t i = 0; i < n && i < kCaptionValues; ++i) shown.push_back(sig4(l0.values[i]));
+    for (std::size_t i = 0; i < n && i < kCaptionValues; ++i) shown.push_back(list_sig4(l0.values[i]));
     d.caption = "Every entry of " + join_texts(names, ", ") + " as computed for your inputs (" + std::to_string(n) +
                 " entries" + (group.size() >= 2 ? ", " + l0.output->name + " first" : std::string()) + ": " +
                 join_texts(shown, ", ") + (n > kCaptionValues ? ", \u2026" : "") + ").";

@@ -20,8 +20,6 @@ constexpr std::uint64_t kZoomLeft = 8;
 constexpr std::size_t kMaxZoom = 25;
 constexpr std::size_t kShadeMax = 4;
 constexpr std::size_t kYLabelShort = 35;
-// The marker's text fits the frame's width in its monospace face; a name keeps a few characters.
-constexpr std::size_t kMarkerChars = 44, kMinNameChars = 6;
 // Fewer answers than these show a few dots, not how the answer moves.
 constexpr std::size_t kMinContinuousAnswers = 8;
 constexpr std::size_t kMinDiscreteAnswers = 3;
@@ -246,10 +244,8 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     const double uy = user_y.value_or(0);
     if (marked) chart.marker = Point{v, uy};
     if (marked) {
-        // A long name is cut, never the values or the entry they belong to.
-        const std::string tail = " = " + sig4(uy) + " at " + swept_name(in) + " = " + sig4(v);
-        const std::size_t room = char_count(tail) + kMinNameChars < kMarkerChars ? kMarkerChars - char_count(tail) : kMinNameChars;
-        chart.marker_label = truncate_chars(display_label(in.series.front()), room) + tail;
+        // Names, entries and values only: nothing in it may be cut (a long one takes two lines).
+        chart.marker_label = display_label(in.series.front()) + " = " + sig4(uy) + " at " + swept_name(in) + " = " + sig4(v);
     } else {
         chart.marker_label = "your " + swept_name(in) + " = " + sig4(v);
     }

@@ -11,8 +11,6 @@ namespace qn::figures {
 
 namespace {
 
-constexpr std::size_t kAxisLabelChars = 52;
-
 std::string whole_text(double x) { return i64_text(saturating_cast<std::int64_t>(std::round(x))); }
 
 std::string swept_text(const SweepInput& in, double x) {
@@ -80,7 +78,8 @@ std::string swept_name(const SweepInput& in) {
 }
 
 std::string sweep_axis_label(const SweepInput& in) {
-    return truncate_keeping_entry(sentence_start(in.label), kAxisLabelChars) + (has_unit(in.unit) ? " (" + in.unit + ")" : "");
+    // Whole: the axis title is cut to its width by words, or takes two lines.
+    return sentence_start(in.label) + (has_unit(in.unit) ? " (" + in.unit + ")" : "");
 }
 
 std::string output_label(const std::vector<ResultOutput>& outputs, std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "qn/base/number_text.h"
 #include "qn/base/utf8.h"
@@ -32,6 +33,8 @@ bool is_whole(double x) { return std::isfinite(x) && x == std::floor(x) && std::
 
 // A whole number is a count: written in full, in groups of three digits.
 std::string sig4(double x) { return is_whole(x) ? grouped_whole(x) : format_held(4, x); }
+
+std::string list_sig4(double x) { return is_whole(x) ? fixed(x == 0 ? 0.0 : x, 0) : format_held(4, x); }
 
 std::size_t char_count(std::string_view text) { return utf8_length(text); }
 
@@ -78,7 +81,7 @@ std::optional<std::string> input_label(const ResultOutput& o) {
     if (o.value.is_array() && o.value.size() >= 1 && o.value.size() <= 400)
         if (auto nums = json_numbers(o.value.items())) {
             std::string first;
-            for (std::size_t i = 0; i < nums->size() && i < 4; ++i) first += (i ? ", " : "") + sig4((*nums)[i]);
+            for (std::size_t i = 0; i < nums->size() && i < 4; ++i) first += (i ? ", " : "") + list_sig4((*nums)[i]);
             return o.name + " = [" + first + (nums->size() >= 5 ? ", " + std::string(kEllipsis) : "") + "]" + unit_part;
         }
     if (auto label = value_label(o.value)) return o.name + " = " + *label;
@@ -138,7 +141,7 @@ std::string series_label(const std::vector<ResultOutput>& outputs, const SeriesR
             if (has_unit(o.unit)) unit_part = " (" + o.unit + ")";
             break;
         }
-    return truncate_chars(sentence_start(label), 48) + entry + unit_part;
+    return truncate_keeping_entry(sentence_start(label), 48) + entry + unit_part;
 }
 
 std::string strip_paren_suffix(std::string_view t) {
@@ -248,8 +251,11 @@ bool is_symbol(std::string_view word, const std::vector<std::string>& symbols) {
 
 // Where the part that tells one entry from the others begins (the text's end when it has none).
 std::size_t entry_part(std::string_view t) {
+    // Only a numbered one: "row by row" tells no entry.
     for (std::string_view mark : {", entry ", ", row "})
-        if (std::size_t at = t.rfind(mark); at != std::string_view::npos) return at;
+        if (std::size_t at = t.rfind(mark);
+            at != std::string_view::npos && at + mark.size() < t.size() && t[at + mark.size()] >= '0' && t[at + mark.size()] <= '9')
+            return at;
     return t.size();
 }
 
@@ -304,20 +310,98 @@ std::string title_first(std::string_view text, const std::vector<std::string>& s
     return sentence_start(text);
 }
 
-std::string truncate_keeping_entry(std::string_view text, std::size_t n) {
-    const std::size_t at = entry_part(text);
-    std::string base(text.substr(0, at));
-    const std::string_view entry = text.substr(at);
-    const std::size_t room = n > utf8_length(entry) + 4 ? n - utf8_length(entry) : 4;
+namespace {
+
+// The words a cut keeps at least: fewer say too little of what the phrase means.
+constexpr std::size_t kKeptWords = 3;
+
+std::size_t word_count(std::string_view t) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (t[i] != ' ' && (i == 0 || t[i - 1] == ' ')) ++n;
+    return n;
+}
+
+// Where the last bracket left open in the text begins (npos when every one is closed).
+std::size_t open_bracket(std::string_view t) {
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '(' || t[i] == '[') open.push_back(i);
+        else if ((t[i] == ')' || t[i] == ']') && !open.empty()) open.pop_back();
+    }
+    return open.empty() ? std::string_view::npos : open.front();
+}
+
+// The text without what would stand against an ellipsis after it: blanks, marks, and a last
+// word that leads on to what was cut ("of", "e.g.").
+std::string_view before_ellipsis(std::string_view t) {
+    static constexpr std::string_view kLeading[] = {"a", "an", "and", "as", "at", "by", "e.g", "for", "from", "i.e",
+                                                     "in", "of", "on", "or", "per", "the", "to", "with", "/", "+", "*", "="};
+    while (!t.empty()) {
+        t = trimmed_for_ellipsis(t, true);
+        if (!t.empty() && std::string_view(",;:-").find(t.back()) != std::string_view::npos) {
+            t.remove_suffix(1);
+            continue;
+        }
+        const std::size_t blank = t.rfind(' ');
+        if (blank == std::string_view::npos) break;
+        const std::string_view last = t.substr(blank + 1);
+        if (std::find(std::begin(kLeading), std::end(kLeading), last) == std::end(kLeading)) break;
+        t = t.substr(0, blank);
+    }
+    return t;
+}
+
+}  // namespace
+
+bool leaves_bracket_open(std::string_view head) { return open_bracket(head) != std::string_view::npos; }
+
+std::optional<std::string> cut_words(std::string_view phrase, const std::function<bool(std::string_view)>& fits) {
+    if (fits(phrase)) return std::string(phrase);
+    const std::size_t keep = std::min(word_count(phrase), kKeptWords);
+    for (std::size_t end = phrase.rfind(' '); end != std::string_view::npos && end > 0; end = phrase.rfind(' ', end - 1)) {
+        std::string_view head = phrase.substr(0, end);
+        // A cut inside a bracket ends before it.
+        if (const std::size_t open = open_bracket(head); open != std::string_view::npos) head = head.substr(0, open);
+        head = before_ellipsis(head);
+        if (word_count(head) < keep || word_count(head) == word_count(phrase)) continue;
+        const std::string cut = std::string(head) + std::string(kEllipsis);
+        if (fits(cut)) return cut;
+    }
+    return std::nullopt;
+}
+
+std::size_t protected_tail(std::string_view text) {
+    std::size_t at = entry_part(text);
+    // A unit in brackets after the phrase ("(kg)", "(m/s)") is a symbol, not a remark.
+    const std::string_view head = text.substr(0, at);
+    if (head.ends_with(")"))
+        if (const std::size_t open = head.rfind(" ("); open != std::string_view::npos &&
+                                                       head.find(' ', open + 1) == std::string_view::npos)
+            at = open;
+    return at;
+}
+
+std::string drop_remarks(std::string base, const std::function<bool(std::string_view)>& fits) {
     // Parenthetical remarks go first, each with the blank before it, while the text is too long.
-    while (utf8_length(base) > room) {
+    while (!fits(base)) {
         const std::size_t open = base.find(" (");
         if (open == std::string::npos) break;
         std::size_t close = open + 2;
         for (int depth = 1; close < base.size() && depth > 0; ++close) depth += base[close] == '(' ? 1 : base[close] == ')' ? -1 : 0;
         base.erase(open, close - open);
     }
-    return truncate_chars(base, room) + std::string(entry);
+    return base;
+}
+
+std::string truncate_keeping_entry(std::string_view text, std::size_t n) {
+    const std::size_t at = protected_tail(text);
+    const std::string_view tail = text.substr(at);
+    const std::size_t tail_chars = utf8_length(tail);
+    auto fits = [&](std::string_view head) { return utf8_length(head) + tail_chars <= n; };
+    const std::string base = drop_remarks(std::string(text.substr(0, at)), fits);
+    // A phrase that no cut fits stays whole: the title takes a second line.
+    return cut_words(base, fits).value_or(base) + std::string(tail);
 }
 
 std::vector<std::string> answer_lines(const std::vector<std::string>& names,

@@ -122,7 +122,7 @@ OptDraft assignment_figure(EvalBudget& budget, const FigureContext& ctx, const T
     const std::string rows = std::to_string(R);
     FigureDraft d;
     d.body = draw(names, {column}, u, ctx.marker_line);
-    d.title = "Truth table: " + answer.name + " for every value of " + truncate_chars(join_texts(names, ", "), 40);
+    d.title = "Truth table: " + answer.name + " for every value of " + truncate_keeping_entry(join_texts(names, ", "), 40);
     d.caption = sentence_start(strip_paren_suffix(output_label(ctx.outputs, answer.name))) + " for each of the " +
                 rows + " assignments of 0 and 1 to " + join_texts(names, ", ") +
                 (map ? " (cells ordered as a Karnaugh map)" : "") + ", each computed with that assignment as " +
@@ -235,7 +235,7 @@ OptDraft formula_figure(EvalBudget& budget, const FigureContext& ctx, const std:
 
     FigureDraft d;
     d.body = draw(variables, columns, ring ? std::optional<std::size_t>(ring->row) : std::nullopt, ctx.marker_line);
-    d.title = "Truth table of " + truncate_chars(join_texts(names, " and "), 30) + " over " + truncate_chars(vars, 30);
+    d.title = "Truth table of " + truncate_keeping_entry(join_texts(names, " and "), 30) + " over " + truncate_keeping_entry(vars, 30);
     d.caption = "Every assignment of true (1) and false (0) to " + vars + " (" + rows + " " +
                 (n <= kMaxTableVariables ? "rows" : "cells, ordered as a Karnaugh map") +
                 "), each computed with the variables of " + join_texts(names, " and ") + " replaced by those values. ";

@@ -7,6 +7,7 @@
 
 #include "qn/figures/axes.h"
 #include "qn/figures/charts.h"
+#include "qn/figures/context.h"
 #include "qn/figures/sweep.h"
 #include "qn/figures/text_metrics.h"
 #include "qn/figures/texts.h"
@@ -19,6 +20,15 @@ struct TextCase {
     std::size_t n;
     std::string_view out;
 };
+
+// The texts of one class in an SVG body, in order.
+std::vector<std::string> texts_of(const std::string& svg, std::string_view css_class) {
+    const std::regex text("<text class=\"" + std::string(css_class) + "\"[^>]*>([^<]*)</text>");
+    std::vector<std::string> out;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it)
+        out.push_back((*it)[1].str());
+    return out;
+}
 
 TEST(FigureTextTruth, CutsEndInOneEllipsisWithNothingBeforeIt) {
     const TextCase cases[] = {
@@ -38,13 +48,82 @@ TEST(FigureTextTruth, CutsEndInOneEllipsisWithNothingBeforeIt) {
     for (const TextCase& c : left) EXPECT_EQ(truncate_chars_left(c.in, c.n), c.out) << c.in << " " << c.n;
 }
 
-TEST(FigureTextTruth, CutsKeepTheEntryTheyName) {
-    EXPECT_EQ(truncate_keeping_entry("Data: one row per sample, one column per feature, row 1, column 1", 52),
-              "Data: one row per sample, one colu\u2026, row 1, column 1");
+TEST(FigureTextTruth, CutsTakeWordsOfTheMeaningOnly) {
+    const TextCase cases[] = {
+        // Words go, the entry stays whole.
+        {"Data: one row per sample, one column per feature, row 1, column 1", 54,
+         "Data: one row per sample, one column\u2026, row 1, column 1"},
+        // Remarks in brackets go before any word.
+        {"Unit of information: nats (natural log), bits (log base 2) or hartleys", 50,
+         "Unit of information: nats, bits or hartleys"},
+        {"Disagreement weights: none, linear or quadratic (Cohen's weighted kappa)", 50,
+         "Disagreement weights: none, linear or quadratic"},
+        // A unit in brackets is kept with the entry.
+        {"Number of samples of each class in the node, entry 2 (kg)", 40, "Number of samples of each\u2026, entry 2 (kg)"},
+        // No cut keeps three words: whole, for a second line.
+        {"receptive_field_of_the_layer_stack", 12, "receptive_field_of_the_layer_stack"},
+        {"Parameters: n_in n_out, entry 1", 20, "Parameters: n_in n_out, entry 1"},
+    };
+    for (const TextCase& c : cases) EXPECT_EQ(truncate_keeping_entry(c.in, c.n), c.out) << c.in << " " << c.n;
+    // A cut that would end inside a bracket ends before it, with no comma before the "\u2026".
+    const TextCase words[] = {
+        {"nats (natural log), bits (log base 2) or hartleys", 30, "nats (natural log), bits\u2026"},
+        {"none, linear or quadratic (Cohen's weighted kappa)", 40, "none, linear or quadratic\u2026"},
+        {"one row per sample, one column per feature", 20, "one row per sample\u2026"},
+    };
+    for (const TextCase& c : words)
+        EXPECT_EQ(cut_words(c.in, [&](std::string_view t) { return char_count(t) <= c.n; }), c.out) << c.in;
     SweepInput in;
     in.name = "X";
     in.label = "data: one row per sample, one column per feature, row 2, column 2";
-    EXPECT_EQ(sweep_axis_label(in), "Data: one row per sample, one colu\u2026, row 2, column 2");
+    EXPECT_EQ(sweep_axis_label(in), "Data: one row per sample, one column per feature, row 2, column 2");
+}
+
+TEST(FigureTextTruth, AnAxisTitleTooLongForItsPhraseCutTakesTwoLines) {
+    struct Case {
+        std::string_view title;
+        double width;
+        bool two;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Cluster label of each point, entry 1", 436, true, {"Cluster label of each point, entry 1"}},
+        // The remark goes before any word; then words, never the entry.
+        {"Cluster label of each point (whole numbers), entry 1", 436, true, {"Cluster label of each point, entry 1"}},
+        {"Data: one row per sample, one column per feature, row 1, column 1", 436, true,
+         {"Data: one row per sample, one\u2026, row 1, column 1"}},
+        // No line ends inside a bracket.
+        {"Layer sizes, e.g. [784, 128, 10], entry 2", 200, true, {"Layer sizes, e.g.", "[784, 128, 10], entry 2"}},
+        {"Parameters of layer_with_a_long_name, entry 12", 320, true, {"Parameters of", "layer_with_a_long_name, entry 12"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(title_lines(c.title, 0, c.width, c.two), c.lines) << c.title << " " << c.width;
+}
+
+TEST(FigureTextTruth, ListsAndMarkerLinesKeepTheirValues) {
+    const std::vector<ResultOutput> outs{{"per_layer", "", "", parse_json("[100480, 1290, 0.5]").value()},
+                                         {"total", "", "", *Json::number_from_text("18914304")}};
+    EXPECT_EQ(input_label(outs[0]), "per_layer = [100480, 1290, 0.5]");
+    EXPECT_EQ(input_label(outs[1]), "total = 18,914,304");
+    // A subject without a label of its own leaves no empty part before the semicolon.
+    const std::vector<ResultOutput> no_label{{"stats", "", "", parse_json("{\"a\": 1}").value()},
+                                             {"batch_mean", "", "", parse_json("[3, 6]").value()}};
+    EXPECT_EQ(marker_line(no_label, "stats", {}), "batch_mean = [3, 6]");
+    std::string out;
+    marker_text(out, "w_new = [0.1235, -0.5, 0.25, 1.125, \u2026];  buf_new = [0.9876, -0.1234, 0.5678, 1.234, \u2026]", 300);
+    EXPECT_NE(out.find(">buf_new = [0.9876, \u2026]<"), std::string::npos) << out;
+}
+
+TEST(FigureTextTruth, ALegendNamesItsListOnceWhenEachNameHasNoRoom) {
+    const std::vector<LegendEntry> entries{{"entry 1 of explained_variance_ratio", "qnp-b"},
+                                           {"entry 2 of explained_variance_ratio", "qnp-b2"},
+                                           {"entry 3 of explained_variance_ratio", "qnp-b3"}};
+    std::string out;
+    legend_row(out, entries);
+    const std::vector<std::string> texts = texts_of(out, "qnp-lt");
+    EXPECT_EQ(texts, (std::vector<std::string>{"entry 3", "entry 2", "entry 1 of explained_variance_ratio"}));
+    std::string two;
+    legend_row(two, {{"new_centroids", "qnp-b"}, {"old_centroids_of_the_step", "qnp-b2"}});
+    EXPECT_EQ(texts_of(two, "qnp-lt"), (std::vector<std::string>{"old_centroids_of_the_step", "new_centroids"}));
 }
 
 TEST(FigureTextTruth, OnlyAPlainWordStartsASentenceInCapitals) {
@@ -92,15 +171,6 @@ TEST(FigureTextTruth, WholeNumbersAreWrittenInFull) {
         {12.5, "12.5"},      {1e20, "1e+20"},     {1234.56, "1235"},
     };
     for (const auto& [x, text] : cases) EXPECT_EQ(sig4(x), text) << x;
-}
-
-// The tick labels and the y title of a chart.
-std::vector<std::string> texts_of(const std::string& svg, std::string_view css_class) {
-    const std::regex text("<text class=\"" + std::string(css_class) + "\"[^>]*>([^<]*)</text>");
-    std::vector<std::string> out;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it)
-        out.push_back((*it)[1].str());
-    return out;
 }
 
 TEST(FigureTextTruth, LargeYAxesCountInMillions) {

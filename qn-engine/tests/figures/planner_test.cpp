@@ -102,7 +102,7 @@ TEST(FigurePlanner, ContextLabelOutputAndMarkerLine) {
     // A long text answer and a number: together 61 characters or more, the number first.
     const std::vector<ResultOutput> text_first = {{"w", "", "", Json(std::string(48, 't'))},
                                                   {"count_of_items", "", "", Json(1.25)}};
-    EXPECT_EQ(marker_line(text_first, "w", {}), "count_of_items = 1.25;  w = " + std::string(35, 't') + "\u2026");
+    EXPECT_EQ(marker_line(text_first, "w", {}), "count_of_items = 1.25;  w = " + std::string(48, 't'));
     const std::vector<ResultOutput> long_subject = {{"a", "", "", Json(std::string(31, 's'))}, {"b", "", "", Json(2)}};
     EXPECT_EQ(marker_line(long_subject, "a", {}), "a = " + std::string(31, 's') + ";  b = 2");
     const std::vector<ResultOutput> long_number = {{"abcdefghijabcdefghijabcdefghij", "", "", Json(1.25)},
@@ -164,7 +164,7 @@ TEST(FigurePlanner, BarsForInputs) {
     const auto d = bars_for_inputs(ctx, 2);
     EXPECT_EQ(d->title, "The per-class scores, as computed");
     EXPECT_EQ(d->caption, "The per-class scores for your inputs: a 1, abcdefghijkl 2.5.");
-    EXPECT_NE(d->body.find(">abcdefghi\u2026</text>"), std::string::npos);
+    EXPECT_NE(d->body.find(">abcdefghijkl</text>"), std::string::npos);  // a key is never cut where it fits
 
     std::string big = "{";
     for (int i = 0; i < 31; ++i) big += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);

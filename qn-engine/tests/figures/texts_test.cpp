@@ -122,7 +122,10 @@ TEST(FigureTexts, ComputedTitle) {
         {"Distance", "The computed distance"},
         {"RMSE", "The computed RMSE"},
         {"theory", "The computed theory"},
-        {std::string(80, 'a'), "The computed " + std::string(69, 'a') + "\u2026"},
+        // One word is never cut: the title takes a second line.
+        {std::string(80, 'a'), "The computed " + std::string(80, 'a')},
+        {"weights of the first layer of the network in the order they are stored in memory, row by row",
+         "The computed weights of the first layer of the network in the order they are\u2026"},
     };
     for (const Case& c : cases) EXPECT_EQ(computed_title(c.label), c.title) << c.label;
 }
@@ -173,8 +176,9 @@ TEST(FigureTexts, TruncationKeepsTheEntryPart) {
          "first-moment estimate before the step, entry 1"},
         {"true (noise-free) value at each test point (one per row), entry 2", 50, "true value at each test point, entry 2"},
         {"short (kept), entry 2", 50, "short (kept), entry 2"},
-        {"a very long label without any remark at all in it, entry 12", 30, "a very long label w\u2026, entry 12"},
-        {"the weights of the layer, row 2, column 3", 30, "the weights\u2026, row 2, column 3"},
+        {"a very long label without any remark at all in it, entry 12", 30, "a very long label\u2026, entry 12"},
+        // No cut keeps three words: the title takes a second line.
+        {"the weights of the layer, row 2, column 3", 30, "the weights of the layer, row 2, column 3"},
     };
     for (const Case& c : cases) EXPECT_EQ(truncate_keeping_entry(c.text, c.n), c.want) << c.text;
 }

@@ -49,6 +49,10 @@ void draw_axes(std::string& out, const std::optional<Axis>& x, const std::option
                std::string_view y_title, std::string_view marker_line, const std::vector<LegendEntry>& legend = {});
 // The x title centred under the frame at `baseline`, cut with "…" to fit the figure.
 void x_axis_title(std::string& out, std::string_view title, double baseline);
+// An axis title as drawn within `width`: whole when it fits; else its remarks, then words of its
+// phrase cut (its last `kept_end` bytes and what tells the entry never); else, when `two` allows,
+// on two lines split at a blank; else cut to the width.
+std::vector<std::string> title_lines(std::string_view title, std::size_t kept_end, double width, bool two);
 std::string path_data(const std::vector<OptPoint>& points, const Axis& x, const Axis& y);
 // Up to four entries, the last rightmost, right-aligned at the frame's right edge.
 void legend_row(std::string& out, const std::vector<LegendEntry>& entries);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ namespace qn::figures {
 
 // Four significant digits: the figures' number display; a whole number in full, "101,800".
 std::string sig4(double x);
+// A number as an entry of a written list: a whole one without digit groups, whose commas would
+// read as the list's own ("[100480, 1290]", never "[100,480, 1,290]").
+std::string list_sig4(double x);
 // A whole number with its digits in groups of three: "-1,234,567".
 std::string grouped_whole(double x);
 // A finite whole number small enough to be written digit by digit.
@@ -68,8 +72,21 @@ std::string title_start(const std::vector<ResultOutput>& outputs, const SeriesRe
                         const std::vector<std::string>& symbols);
 // `sentence_start`, and a text whose first word is one of the symbols stays as it is.
 std::string title_first(std::string_view text, const std::vector<std::string>& symbols);
-// The text cut to n characters, its parenthetical remarks dropped first, keeping whole the part
-// that tells one entry from the others (", entry 2", ", row 1, column 2").
+// ---- Cuts ----
+// A cut takes words of a meaning phrase, never a symbol, an element's position or a value.
+// The phrase cut by whole words from its end until `fits` takes it with "…" after it; a cut that
+// would end inside an open bracket ends before the bracket, and at least three words stay.
+// The phrase whole when it fits; nothing when no cut does.
+std::optional<std::string> cut_words(std::string_view phrase, const std::function<bool(std::string_view)>& fits);
+// The text opens a bracket that it does not close.
+bool leaves_bracket_open(std::string_view head);
+// Where the part of a label that no cut takes begins: the one that tells one entry from the
+// others (", entry 2", ", row 1, column 2") or a unit in brackets at its end; the end when neither.
+std::size_t protected_tail(std::string_view text);
+// The text without its parenthetical remarks, first to last, until `fits` takes it.
+std::string drop_remarks(std::string text, const std::function<bool(std::string_view)>& fits);
+// The label cut to n characters: its remarks first, then words of its phrase, keeping the
+// protected tail whole. A phrase that no cut fits stays whole (a title then takes two lines).
 std::string truncate_keeping_entry(std::string_view text, std::size_t n);
 
 // "{name}: {value}" for each position from `first` to `last` (exclusive), "no answer" for an absent value.
