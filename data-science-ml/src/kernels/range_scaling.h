@@ -8,10 +8,13 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kernels/exact_distance.h"
@@ -92,6 +95,45 @@ inline int largest_exponent(std::span<const double> xs) {
     int e = 0;
     std::frexp(largest, &e);
     return e;
+}
+
+// The largest binary exponent among the numbers of v (a number, or lists of them): the e with
+// the largest magnitude in [2^(e-1), 2^e); nothing when every number is 0.
+inline std::optional<int> magnitude_exponent(const qn::PyValue& v) {
+    switch (v.kind()) {
+        case qn::Kind::Float:
+        case qn::Kind::Int: {
+            const double x = v.is(qn::Kind::Float) ? v.float_value() : double(v.int_value());
+            if (x == 0.0 || !std::isfinite(x)) return std::nullopt;
+            int e = 0;
+            std::frexp(x, &e);
+            return e;
+        }
+        case qn::Kind::List: {
+            std::optional<int> largest;
+            for (const qn::PyValue& item : v.list().items)
+                if (const auto e = magnitude_exponent(item); e && (!largest || *e > *largest)) largest = e;
+            return largest;
+        }
+        default: return std::nullopt;
+    }
+}
+
+// The input to name when a result leaves the normal floats: the one whose magnitude lies
+// farthest from 1 in powers of two. An input far off the others' scale is the cause, and when
+// every input is scaled alike any of them is.
+inline std::string_view farthest_from_unit(std::initializer_list<std::pair<std::string_view, const qn::PyValue*>> inputs) {
+    std::string_view named = inputs.begin()->first;
+    int farthest = -1;
+    for (const auto& [name, value] : inputs) {
+        const std::optional<int> e = magnitude_exponent(*value);
+        const int distance = e ? std::abs(*e - 1) : 0;
+        if (distance > farthest) {
+            farthest = distance;
+            named = name;
+        }
+    }
+    return named;
 }
 
 // sum x_i^2 as s 2^(2e): the squares of the scaled values neither overflow nor lose the large
