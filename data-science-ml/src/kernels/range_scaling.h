@@ -97,42 +97,38 @@ inline int largest_exponent(std::span<const double> xs) {
     return e;
 }
 
-// The largest binary exponent among the numbers of v (a number, or lists of them): the e with
-// the largest magnitude in [2^(e-1), 2^e); nothing when every number is 0.
-inline std::optional<int> magnitude_exponent(const qn::PyValue& v) {
+// How far the nonzero numbers of v (a number, or lists of them) lie from 1: the largest
+// distance, in powers of two, of the smallest or the largest magnitude; 0 when all are 0.
+inline int distance_from_unit(const qn::PyValue& v) {
     switch (v.kind()) {
         case qn::Kind::Float:
         case qn::Kind::Int: {
             const double x = v.is(qn::Kind::Float) ? v.float_value() : double(v.int_value());
-            if (x == 0.0 || !std::isfinite(x)) return std::nullopt;
+            if (x == 0.0 || !std::isfinite(x)) return 0;
             int e = 0;
             std::frexp(x, &e);
-            return e;
+            return std::abs(e - 1);
         }
         case qn::Kind::List: {
-            std::optional<int> largest;
-            for (const qn::PyValue& item : v.list().items)
-                if (const auto e = magnitude_exponent(item); e && (!largest || *e > *largest)) largest = e;
-            return largest;
+            int farthest = 0;
+            for (const qn::PyValue& item : v.list().items) farthest = std::max(farthest, distance_from_unit(item));
+            return farthest;
         }
-        default: return std::nullopt;
+        default: return 0;
     }
 }
 
-// The input to name when a result leaves the normal floats: the one whose magnitude lies
-// farthest from 1 in powers of two. An input far off the others' scale is the cause, and when
-// every input is scaled alike any of them is.
+// The input to name when a result leaves the normal floats: the one with a magnitude farthest
+// from 1. An input far off the others' scale is the cause, and when every input is scaled
+// alike any of them is.
 inline std::string_view farthest_from_unit(std::initializer_list<std::pair<std::string_view, const qn::PyValue*>> inputs) {
     std::string_view named = inputs.begin()->first;
     int farthest = -1;
-    for (const auto& [name, value] : inputs) {
-        const std::optional<int> e = magnitude_exponent(*value);
-        const int distance = e ? std::abs(*e - 1) : 0;
-        if (distance > farthest) {
+    for (const auto& [name, value] : inputs)
+        if (const int distance = distance_from_unit(*value); distance > farthest) {
             farthest = distance;
             named = name;
         }
-    }
     return named;
 }
 

@@ -74,11 +74,13 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
     values.reserve((rows.size() + 1) * d);
     for (const PyValue& row : rows)
         for (const PyValue& v : row.list().items) values.push_back(v.float_value());
+    // Training values near 1e-300 or 1e300 have variances past the floats. One power of two on
+    // every value shifts every class's log-score alike and leaves the posteriors, so such data
+    // is brought near 1 first, when each value keeps its exact float; a query far off the
+    // training values' scale is decided as far below.
+    const int e = kernels::largest_exponent(values);
     for (const PyValue& v : query) values.push_back(v.float_value());
-    // Values near 1e-300 or 1e300 have variances past the floats. One power of two on every
-    // value shifts every class's log-score alike and leaves the posteriors, so such data is
-    // brought near 1 first, when each value keeps its exact float.
-    if (const int e = kernels::largest_exponent(values); std::abs(e) > 200) {
+    if (std::abs(e) > 200) {
         bool exact = true;
         for (double v : values) exact = exact && std::ldexp(std::ldexp(v, -e), e) == v;
         if (exact)
