@@ -8,10 +8,13 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kernels/exact_distance.h"
@@ -168,6 +171,41 @@ inline int largest_exponent(std::span<const double> xs) {
     int e = 0;
     std::frexp(largest, &e);
     return e;
+}
+
+// How far the nonzero numbers of v (a number, or lists of them) lie from 1: the largest
+// distance, in powers of two, of the smallest or the largest magnitude; 0 when all are 0.
+inline int distance_from_unit(const qn::PyValue& v) {
+    switch (v.kind()) {
+        case qn::Kind::Float:
+        case qn::Kind::Int: {
+            const double x = v.is(qn::Kind::Float) ? v.float_value() : double(v.int_value());
+            if (x == 0.0 || !std::isfinite(x)) return 0;
+            int e = 0;
+            std::frexp(x, &e);
+            return std::abs(e - 1);
+        }
+        case qn::Kind::List: {
+            int farthest = 0;
+            for (const qn::PyValue& item : v.list().items) farthest = std::max(farthest, distance_from_unit(item));
+            return farthest;
+        }
+        default: return 0;
+    }
+}
+
+// The input to name when a result leaves the normal floats: the one with a magnitude farthest
+// from 1. An input far off the others' scale is the cause, and when every input is scaled
+// alike any of them is.
+inline std::string_view farthest_from_unit(std::initializer_list<std::pair<std::string_view, const qn::PyValue*>> inputs) {
+    std::string_view named = inputs.begin()->first;
+    int farthest = -1;
+    for (const auto& [name, value] : inputs)
+        if (const int distance = distance_from_unit(*value); distance > farthest) {
+            farthest = distance;
+            named = name;
+        }
+    return named;
 }
 
 // sum x_i^2 as s 2^(2e): the squares of the scaled values neither overflow nor lose the large

@@ -8,6 +8,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
 #include "kernels/classical/float_grid.h"
+#include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
 #include "procedures/classical.h"
 #include "qn/py/arith.h"
@@ -73,7 +74,18 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
     values.reserve((rows.size() + 1) * d);
     for (const PyValue& row : rows)
         for (const PyValue& v : row.list().items) values.push_back(v.float_value());
+    // Training values near 1e-300 or 1e300 have variances past the floats. One power of two on
+    // every value shifts every class's log-score alike and leaves the posteriors, so such data
+    // is brought near 1 first, when each value keeps its exact float; a query far off the
+    // training values' scale is decided as far below.
+    const int e = kernels::largest_exponent(values);
     for (const PyValue& v : query) values.push_back(v.float_value());
+    if (std::abs(e) > 200) {
+        bool exact = true;
+        for (double v : values) exact = exact && std::ldexp(std::ldexp(v, -e), e) == v;
+        if (exact)
+            for (double& v : values) v = std::ldexp(v, -e);
+    }
     const kernels::FloatGrid grid = kernels::float_grid(values);
     const long unit = 2 * grid.shift;
     // One score per class: log prior plus the Gaussian log density of every feature.
@@ -103,10 +115,12 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
             TRY(kernels::take_steps(3 * std::uint64_t(n_c) + 3));
             const mpz_class spread = n_c * sums[j].squares - sums[j].values * sums[j].values;
             TRY(require(spread != 0, "a feature has zero variance within a class (the Gaussian likelihood is undefined)"));
-            // A variance whose float is 0, subnormal or infinite (X near 1e-300 or 1e300) has no
-            // faithful logarithm: out of range, not a domain error or a false tie.
+            // A variance whose float is 0, subnormal or infinite (X spanning too many powers of
+            // two, or x far off its scale) has no faithful logarithm: out of range, not a domain
+            // error or a false tie.
             const double v = kernels::grid_quotient(spread, n_c2, unit);
-            if (!(DBL_MIN <= v && std::isfinite(v))) return outside_range("X");
+            if (!(DBL_MIN <= v && std::isfinite(v)))
+                return outside_range(kernels::farthest_from_unit({{"X", &data.X}, {"x", &data.x}}));
             const PyValue vf = py_float(v);
             const PyValue two_pi = TRY(py_mul(py_int(2), py_float(kPi)));
             const PyValue a = TRY(py_mul(TRY(py_neg(py_float(0.5))), TRY(math_function("log", TRY(py_mul(two_pi, vf))))));

@@ -1,8 +1,11 @@
+#include <cmath>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/kernels/linear_model.h"
 #include "dsml/tidy.h"
 #include "kernels/float_rows.h"
+#include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
 #include "procedures/gradients.h"
 #include "procedures/named_results.h"
@@ -32,9 +35,13 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
         scores.push_back(kernels::fsum_dot(rows[i], weights) + bias);
         terms.push_back(TRY(logistic_loss_term(py_float(scores[i]), py_float(labels[i]))).float_value());
     }
-    std::vector<double> squares;
-    for (double v : weights) squares.push_back(v * v);
-    const double loss = fsum_of(terms) / double(n) + (strength / 2.0) * fsum_of(squares);
+    // The penalty from the weights' squares scaled by 2^-2e and lam's own power of two, so that
+    // huge weights under a small lam (or none) do not overflow on the way.
+    const kernels::ScaledSquares q = kernels::scaled_sum_of_squares(weights);
+    int strength_exponent = 0;
+    const double strength_fraction = std::frexp(strength, &strength_exponent);
+    const double penalty = std::ldexp(strength_fraction * q.s / 2.0, strength_exponent + 2 * q.e);
+    const double loss = fsum_of(terms) / double(n) + penalty;
 
     // Residuals sigma(z) - y, then the gradients; the bias is not penalised.
     for (std::size_t i = 0; i < n; ++i)
@@ -46,6 +53,14 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
         grad_w.push_back(fsum_of(column) / double(n) + strength * weights[j]);
     }
     const double grad_b = fsum_of(residuals) / double(n);
+    // A loss or weight gradient past the floats is refused, naming the input off the others' scale.
+    const PyValue bias_value = py_float(bias), strength_value = py_float(strength);
+    const std::string_view blamed = kernels::farthest_from_unit(
+        {{"X", &in.X}, {"w", &in.w}, {"b", &bias_value}, {"lam", &strength_value}});
+    if (!std::isfinite(loss)) return outside_range(blamed);
+    for (double g : grad_w)
+        if (!std::isfinite(g)) return outside_range(blamed);
+    TRY(kernels::normal_or_refused(kernels::float_list(grad_w), blamed));
     return tidy_result(named_results(
         {{"loss", py_float(loss)}, {"grad_w", kernels::float_list(grad_w)}, {"grad_b", py_float(grad_b)}}));
 }

@@ -1,9 +1,11 @@
+#include <cfloat>
 #include <cmath>
 
 #include "dsml/checks.h"
 #include "dsml/kernels/least_squares.h"
 #include "dsml/tidy.h"
 #include "kernels/float_rows.h"
+#include "kernels/range_scaling.h"
 #include "kernels/scaled_rows.h"
 #include "kernels/step_budget.h"
 #include "procedures/linear.h"
@@ -54,9 +56,19 @@ PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
     TRY(check_finite("alpha", new_tuple({alpha})));
     TRY(require(TRY(py_lt(py_int(0), alpha)), "alpha must be positive"));
 
-    // Float centring (never scaling) and the columns' sums of squares.
-    const kernels::FloatRows rows = kernels::float_rows(Xv);
+    // Float centring and the columns' sums of squares, on X and y each scaled by a power of two
+    // that brings its largest magnitude near 1, with alpha scaled to match: the descent then
+    // finds the active set and signs of the given data at any scale. The exact stage below
+    // works on the given values.
     const std::vector<double> ys = kernels::float_values(yv);
+    kernels::FloatRows rows = kernels::float_rows(Xv);
+    std::vector<double> entries;
+    for (const std::vector<double>& row : rows) entries.insert(entries.end(), row.begin(), row.end());
+    const int x_exponent = kernels::largest_exponent(entries), y_exponent = kernels::largest_exponent(ys);
+    for (std::vector<double>& row : rows)
+        for (double& v : row) v = std::ldexp(v, -x_exponent);
+    std::vector<double> scaled_ys = ys;
+    for (double& v : scaled_ys) v = std::ldexp(v, -y_exponent);
     const std::size_t n = rows.size(), d = rows[0].size();
     TRY(kernels::take_steps(d + 1 + n * (d + 1) + 2));
     kernels::FloatRows Xc = rows;
@@ -70,9 +82,9 @@ PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
         }
         sq[j] = fsum_of(column);
     }
-    const double y_mean = fsum_of(ys) / double(n);
+    const double y_mean = fsum_of(scaled_ys) / double(n);
     std::vector<double> yc;
-    for (double v : ys) yc.push_back(v - y_mean);
+    for (double v : scaled_ys) yc.push_back(v - y_mean);
     // A column whose squares leave the floats (near 1e300 or 1e-300) can look constant or
     // degenerate though it is neither: refused as out of range unless truly constant.
     for (std::size_t j = 0; j < d; ++j) {
@@ -86,7 +98,10 @@ PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
             if (v != 0.0 && !(0x1p-400 <= std::fabs(v) && std::fabs(v) <= 0x1p400)) return outside_range("X");
 
     // The descent finds the active set and its signs.
-    const double a = TRY(to_f64(alpha));
+    // alpha 2^-(x_exponent + y_exponent) keeps its weight against the scaled squares.
+    const double a = std::ldexp(TRY(to_f64(alpha)), -x_exponent - y_exponent);
+    if (!(DBL_MIN <= a && a <= DBL_MAX))
+        return outside_range(kernels::farthest_from_unit({{"X", &Xv}, {"y", &yv}, {"alpha", &alpha}}));
     const std::vector<double> w = TRY(coordinate_descent(Xc, yc, sq, double(n) * a));
     std::vector<std::size_t> active;
     std::vector<int> signs;

@@ -33,9 +33,12 @@ PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
     const std::size_t n = Xc.list().items.size();
     const ExactLinearModel m = TRY(exact_linear_model(Xc, new_list(ValueVec(n, py_float(0.0))), wc, b));
     TRY(kernels::take_steps(weights.size() + n * (2 * weights.size() + 5) + 1));
+    // A decision or distance past the floats is refused, naming the input off the others' scale.
+    const PyValue bias = py_float(TRY(to_f64(b)));
+    const std::string_view blamed = kernels::farthest_from_unit({{"w", &wc}, {"b", &bias}, {"X", &Xc}});
     ValueVec decisions, classes, distances;
     for (const mpq_class& f : exact_residuals(m, m.w, m.b)) {
-        const PyValue decision = new_fraction(f);
+        const PyValue decision = TRY(kernels::normal_or_refused(new_fraction(f), blamed));
         // The distance divides the decision, scaled by 2^-e and rounded to a float, by the scaled norm.
         mpq_class scaled = abs(f);
         if (q.e >= 0)
@@ -43,7 +46,7 @@ PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
         else
             mpq_mul_2exp(scaled.get_mpq_t(), scaled.get_mpq_t(), mp_bitcnt_t(-q.e));
         const double distance = rational_to_double(scaled.get_num(), scaled.get_den()) / scaled_norm;
-        distances.push_back(py_float(TRY(kernels::normal_or_refused(distance, sgn(f) != 0, "X"))));
+        distances.push_back(py_float(TRY(kernels::normal_or_refused(distance, sgn(f) != 0, blamed))));
         classes.push_back(py_int(sgn(f) > 0 ? 1 : -1));
         decisions.push_back(decision);
     }

@@ -1,8 +1,11 @@
+#include <cmath>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/tidy.h"
 #include "kernels/float_rows.h"
 #include "kernels/list_ops.h"
+#include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
 #include "procedures/linear.h"
 #include "procedures/linear/model_inputs.h"
@@ -22,9 +25,14 @@ PyResult ml_logistic_regression_predict(PyValue w, PyValue b, PyValue X) {
     const double bias = TRY(to_f64(b));
     const kernels::FloatRows rows = kernels::float_rows(Xc);
     TRY(kernels::take_steps(rows.size() * (weights.size() + 1)));
+    // A logit past the floats is refused, naming the input off the others' scale.
+    const PyValue b_value = py_float(bias);
+    const std::string_view blamed = kernels::farthest_from_unit({{"w", &wc}, {"b", &b_value}, {"X", &Xc}});
     ValueVec probabilities, classes, logits;
     for (const std::vector<double>& row : rows) {
-        const PyValue z = py_float(kernels::fsum_dot(row, weights) + bias);
+        const double logit = kernels::fsum_dot(row, weights) + bias;
+        if (!std::isfinite(logit)) return outside_range(blamed);
+        const PyValue z = py_float(TRY(kernels::normal_or_refused(logit, logit != 0.0, blamed)));
         probabilities.push_back(TRY(stable_sigmoid(z)));
         classes.push_back(py_int(TRY(py_lt(py_int(0), z)) ? 1 : 0));
         logits.push_back(z);

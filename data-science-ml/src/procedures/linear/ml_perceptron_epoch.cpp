@@ -2,6 +2,7 @@
 #include "dsml/tidy.h"
 #include "kernels/float_rows.h"
 #include "kernels/list_ops.h"
+#include "kernels/range_scaling.h"
 #include "kernels/scaled_rows.h"
 #include "kernels/step_budget.h"
 #include "procedures/linear.h"
@@ -83,10 +84,15 @@ PyResult ml_perceptron_epoch(PyValue X, PyValue y, PyValue w, PyValue b, PyValue
         ++updates;
     }
 
+    // Weights past the floats are refused, naming the input off the others' scale.
+    const PyValue bias_value = py_float(bias), rate_value = py_float(rate);
+    const std::string_view blamed =
+        kernels::farthest_from_unit({{"X", &Xc}, {"w", &wc}, {"b", &bias_value}, {"lr", &rate_value}});
     ValueVec w_new;
     for (const mpz_class& v : W) w_new.push_back(kernels::scaled_value(v, e));
-    return tidy_result(named_results(
-        {{"w_new", new_list(std::move(w_new))}, {"b_new", kernels::scaled_value(beta, e)}, {"n_updates", py_int(updates)}}));
+    const PyValue weights_out = TRY(kernels::normal_or_refused(new_list(std::move(w_new)), blamed));
+    const PyValue bias_out = TRY(kernels::normal_or_refused(kernels::scaled_value(beta, e), blamed));
+    return tidy_result(named_results({{"w_new", weights_out}, {"b_new", bias_out}, {"n_updates", py_int(updates)}}));
 }
 
 }  // namespace dsml

@@ -79,7 +79,9 @@ PyResult ml_ridge_regression(PyValue X, PyValue y, PyValue alpha) {
     for (std::size_t j = 0; j < d; ++j) b -= scaled_over(s[j], m.x_exponent, n) * weights[j];
     const mpq_class train_mse = mean_square(exact_residuals(m, weights, b));
     // Fitted values scale with y: a weight, the intercept or the error without a normal float refuses.
-    const auto checked = [](const PyValue& v) { return kernels::normal_or_refused(v, "y"); };
+    // An output past the normal floats names the input off the others' scale.
+    const std::string_view blamed = kernels::farthest_from_unit({{"X", &Xc}, {"y", &yc}, {"alpha", &alpha}});
+    const auto checked = [blamed](const PyValue& v) { return kernels::normal_or_refused(v, blamed); };
     return tidy_result(named_results(
         {{"w", TRY(checked(w))}, {"b", TRY(checked(new_fraction(b)))}, {"train_mse", TRY(checked(new_fraction(train_mse)))}}));
 }

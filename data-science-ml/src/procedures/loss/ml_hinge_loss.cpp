@@ -1,6 +1,7 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
 #include "kernels/dyadic.h"
+#include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
@@ -42,8 +43,9 @@ PyResult ml_hinge_loss(PyValue y_true, PyValue scores) {
     // addition per violation, the two sums' additions and the two means.
     const std::size_t n = ys.size();
     TRY(kernels::take_steps(5 * n + std::uint64_t(violations) + 2 * n + 2));
-    const PyValue hinge = new_fraction(kernels::to_rational(losses) / n);
-    const PyValue squared = new_fraction(kernels::to_rational(squares) / n);
+    // Scores far past the margin put the squared loss past the floats.
+    const PyValue hinge = TRY(kernels::normal_or_refused(new_fraction(kernels::to_rational(losses) / n), "scores"));
+    const PyValue squared = TRY(kernels::normal_or_refused(new_fraction(kernels::to_rational(squares) / n), "scores"));
     return tidy_result(named_results({{"hinge", hinge}, {"squared_hinge", squared}, {"n_violations", py_int(violations)}}));
 }
 

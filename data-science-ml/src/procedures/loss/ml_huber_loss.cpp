@@ -112,10 +112,12 @@ PyResult ml_huber_loss(PyValue y_true, PyValue y_pred, PyValue delta) {
     // Huber and pseudo-Huber scale with the residuals squared: a nonzero one that no normal float
     // holds is refused. smooth_l1 = huber / delta is shown down to the subnormals that still
     // carry its twelve digits.
-    const double pseudo = TRY(kernels::normal_or_refused(fsum_of(pseudo_terms) / double(n), sgn(huber) != 0, "y_true"));
-    TRY(kernels::normal_or_refused(huber, "y_true"));
+    // The input named is the one off the others' scale.
+    const std::string_view blamed = kernels::farthest_from_unit({{"y_true", &yt}, {"y_pred", &yp}, {"delta", &delta}});
+    const double pseudo = TRY(kernels::normal_or_refused(fsum_of(pseudo_terms) / double(n), sgn(huber) != 0, blamed));
+    TRY(kernels::normal_or_refused(huber, blamed));
     const double smooth = rational_to_double(smooth_l1.get_num(), smooth_l1.get_den());
-    if (sgn(smooth_l1) != 0 && !(0x1p-1034 <= std::fabs(smooth) && std::fabs(smooth) <= DBL_MAX)) return outside_range("y_true");
+    if (sgn(smooth_l1) != 0 && !(0x1p-1034 <= std::fabs(smooth) && std::fabs(smooth) <= DBL_MAX)) return outside_range(blamed);
     return tidy_result(named_results(
         {{"huber", new_fraction(huber)}, {"smooth_l1", new_fraction(smooth_l1)}, {"pseudo_huber", py_float(pseudo)}}));
 }

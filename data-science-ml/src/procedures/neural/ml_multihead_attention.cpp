@@ -3,6 +3,7 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
+#include "kernels/range_scaling.h"
 #include "procedures/named_results.h"
 #include "procedures/neural.h"
 #include "qn/py/arith.h"
@@ -58,7 +59,8 @@ PyResult ml_multihead_attention(PyValue Q, PyValue K, PyValue V, PyValue heads) 
         entries.insert(entries.end(), row.begin(), row.end());
         rows.push_back(new_list(std::move(row)));
     }
-    const PyValue output_sum = TRY(py_fsum(new_list(std::move(entries))));
+    // The heads' outputs are in range; their sum, scaling with V, may not be.
+    const PyValue output_sum = TRY(kernels::normal_or_refused(TRY(py_fsum(new_list(std::move(entries)))), "V"));
     return tidy_result(named_results({{"output", new_list(std::move(rows))}, {"output_sum", output_sum}}));
 }
 

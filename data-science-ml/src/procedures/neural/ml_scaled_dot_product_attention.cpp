@@ -90,9 +90,13 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
         weights.push_back(new_list(std::move(weight_row)));
         output.push_back(new_list(std::move(output_row)));
     }
+    // The outputs scale with V: one past the floats, or nonzero below the normal ones, puts V out of range.
+    const double total = fsum_of(entries);
+    for (double x : entries) TRY(kernels::normal_or_refused(x, x != 0.0, "V"));
+    TRY(kernels::normal_or_refused(total, total != 0.0, "V"));
     return tidy_result(named_results({{"weights", new_list(std::move(weights))},
                                       {"output", new_list(std::move(output))},
-                                      {"output_sum", py_float(fsum_of(entries))}}));
+                                      {"output_sum", py_float(total)}}));
 }
 
 }  // namespace dsml

@@ -4,6 +4,7 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
+#include "kernels/range_scaling.h"
 #include "kernels/regression/exact_values.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
@@ -37,6 +38,10 @@ PyResult ml_adjusted_r2(PyValue y_true, PyValue y_pred, PyValue p) {
     mpq_class factor(mpz_class(std::int64_t(t.size()) - 1), mpz_class(dof.int_value()));
     factor.canonicalize();
     const mpq_class adjusted = 1 - (1 - r2) * factor;
+    // Errors far above the truth's spread put both past the floats.
+    const std::string_view blamed = kernels::farthest_from_unit({{"y_true", &t_floats}, {"y_pred", &q_floats}});
+    TRY(kernels::normal_or_refused(r2, blamed));
+    TRY(kernels::normal_or_refused(adjusted, blamed));
     return tidy_result(named_results({{"r2", new_fraction(r2)}, {"adjusted_r2", new_fraction(adjusted)}}));
 }
 

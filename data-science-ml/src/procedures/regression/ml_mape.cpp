@@ -4,6 +4,7 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
+#include "kernels/range_scaling.h"
 #include "kernels/regression/exact_values.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
@@ -66,9 +67,11 @@ PyResult ml_mape(PyValue y_true, PyValue y_pred) {
     mpz_class num = total.num, den = total.den;
     if (lowest < 0) mpz_mul_2exp(den.get_mpz_t(), den.get_mpz_t(), mp_bitcnt_t(-lowest));
     else mpz_mul_2exp(num.get_mpz_t(), num.get_mpz_t(), mp_bitcnt_t(lowest));
-    const double mape = rational_to_double(num, den);
+    // Errors far above a true value put the mean past the floats: refused, naming the input off scale.
+    const std::string_view blamed = kernels::farthest_from_unit({{"y_true", &t_floats}, {"y_pred", &q_floats}});
+    const double mape = TRY(kernels::normal_or_refused(rational_to_double(num, den), sgn(num) != 0, blamed));
     num *= 100;
-    const double percent = rational_to_double(num, den);
+    const double percent = TRY(kernels::normal_or_refused(rational_to_double(num, den), sgn(num) != 0, blamed));
     // Per cent from the exact mean, not from its display.
     return tidy_result(named_results({{"mape", py_float(mape)}, {"mape_percent", py_float(percent)}}));
 }

@@ -71,17 +71,20 @@ PyResult ml_regression_metrics(PyValue y_true, PyValue y_pred) {
     // The median: the middle size, or the exact mean of the two middle ones.
     const mpq_class middle = kernels::to_rational(abs_e[order[n / 2]]);
     const mpq_class median = n % 2 == 1 ? middle : (kernels::to_rational(abs_e[order[n / 2 - 1]]) + middle) / 2;
-    // The error sizes scale with the values: one that no normal float holds refuses the request.
+    // The error sizes scale with the values: one that no normal float holds refuses the request,
+    // and so do R^2 and explained variance past the floats (errors far above the truth's spread).
     const mpq_class mae = kernels::to_rational(sum_abs) / n;
     const mpq_class max_error = kernels::to_rational(abs_e[order.back()]);
-    for (const mpq_class* size : {&mae, &mse, &median, &max_error})
-        TRY(kernels::normal_or_refused(*size, "y_true"));
+    const mpq_class r2 = 1 - ss_res / ss_tot, explained = 1 - ss_err / ss_tot;
+    const std::string_view blamed = kernels::farthest_from_unit({{"y_true", &t_floats}, {"y_pred", &q_floats}});
+    for (const mpq_class* value : {&mae, &mse, &median, &max_error, &r2, &explained})
+        TRY(kernels::normal_or_refused(*value, blamed));
     return tidy_result(named_results({
         {"mae", new_fraction(mae)},
         {"mse", new_fraction(mse)},
         {"rmse", py_float(rmse)},
-        {"r2", new_fraction(1 - ss_res / ss_tot)},
-        {"explained_variance", new_fraction(1 - ss_err / ss_tot)},
+        {"r2", new_fraction(r2)},
+        {"explained_variance", new_fraction(explained)},
         {"median_ae", new_fraction(median)},
         {"max_error", new_fraction(max_error)},
     }));

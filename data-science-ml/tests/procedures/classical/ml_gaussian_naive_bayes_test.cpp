@@ -125,8 +125,9 @@ TEST(GaussianNaiveBayes, ScaledSamplesThroughTheEngine) {
     const std::string prefix = "INVALID_INPUT Gaussian naive Bayes prediction: ";
     expect_replies({
         {"structured example", request(""), R"(SOLVED [["prediction",1,""],["classes",[0,1],""],["posteriors",[1.54428667821e-07,0.999999845571],""]])"},
-        {"times 1e-300", request("e-300"), prefix + "X is outside the range this computation handles."},
-        {"times 1e300", request("e300"), prefix + "X is outside the range this computation handles."},
+        // Posteriors do not change when every value is scaled alike.
+        {"times 1e-300", request("e-300"), R"(SOLVED [["prediction",1,""],["classes",[0,1],""],["posteriors",[1.54428667821e-07,0.999999845571],""]])"},
+        {"times 1e300", request("e300"), R"(SOLVED [["prediction",1,""],["classes",[0,1],""],["posteriors",[1.54428667821e-07,0.999999845571],""]])"},
         // Squared gaps near 1e320 have no float: the sums of gap^2 / (2 var), compared scaled,
         // put class 1 (the smaller sum of 1 / var) far ahead.
         {"a query at 1e160",

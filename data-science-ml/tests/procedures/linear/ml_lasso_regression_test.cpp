@@ -115,10 +115,11 @@ TEST(LassoRegression, ScaledFeaturesThroughTheEngine) {
     const std::string prefix = "INVALID_INPUT Lasso regression coefficients (stated alpha): ";
     expect_replies({
         {"first question", request("[[1, 0.5], [2, 1.5], [3, 1], [4, 3], [5, 2], [6, 3.5]]"), R"(SOLVED [["w",[0.914285714286,0.0],""],["b",0.366666666667,""],["n_nonzero",1,""]])"},
+        // X alone scaled: the penalty vanishes beside the fit (least squares), or outweighs it (all zero).
         {"times 1e300", request("[[1e300, 0.5e300], [2e300, 1.5e300], [3e300, 1e300], [4e300, 3e300], [5e300, 2e300], [6e300, 3.5e300]]"),
-         prefix + "X is outside the range this computation handles."},
+         R"(SOLVED [["w",[8.87827225131e-301,1.14921465969e-301],""],["b",0.239005235602,""],["n_nonzero",2,""]])"},
         {"times 1e-300", request("[[1e-300, 0.5e-300], [2e-300, 1.5e-300], [3e-300, 1e-300], [4e-300, 3e-300], [5e-300, 2e-300], [6e-300, 3.5e-300]]"),
-         prefix + "X is outside the range this computation handles."},
+         R"(SOLVED [["w",[0.0,0.0],""],["b",3.56666666667,""],["n_nonzero",0,""]])"},
         {"a constant column of 5e-300", request("[[1, 5e-300], [2, 5e-300], [3, 5e-300], [4, 5e-300], [5, 5e-300], [6, 5e-300]]"),
          prefix + "a feature is constant."},
         {"one entry at 1e-300", request("[[1, 1e-300], [2, 1.5], [3, 1], [4, 3], [5, 2], [6, 3.5]]"), prefix + "X is outside the range this computation handles."},

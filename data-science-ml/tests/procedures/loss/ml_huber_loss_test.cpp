@@ -65,7 +65,7 @@ TEST(HuberLoss, ExtremeMagnitudesAndTheirSteps) {
          [] { return ml_huber_loss(Fl({1e150, 1e-300, -0.0, 5e-324, 2}), Fl({-1e150, 0, 0.0, 0, 2 + 0x1p-51}), F(1e-10)); },
          "dict {'huber': 4e+139, 'smooth_l1': 4e+149, 'pseudo_huber': 4e+139} in 63 steps"},
         {"a tiny delta", [] { return ml_huber_loss(Fl({1e-300, -3e-310}), Fl({0, 1e-309}), F(5e-324)); },
-         "Value(\"y_true is outside the range this computation handles\") in 31 steps"},
+         "Value(\"delta is outside the range this computation handles\") in 31 steps"},
         // delta^2 has no float: the first term's product refuses.
         {"a whole delta beyond the floats' square", [] { return ml_huber_loss(Fl({1, 2}), Fl({0, 5}), Big(("1" + std::string(200, '0')).c_str())); },
          "Overflow in 14 steps"},

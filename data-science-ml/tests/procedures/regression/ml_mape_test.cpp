@@ -63,7 +63,7 @@ TEST(Mape, ExtremeMagnitudesAndTheirSteps) {
          [] { return ml_mape(Fl({1e-300, 3, -7e200, 5e-324, 0.1}), Fl({2e-300, 3.5, 0, -5e-324, 0.30000000000000004})); },
          "dict {'mape': 1.23333333333, 'mape_percent': 123.333333333} in 21 steps"},
         {"a relative error beyond the floats", [] { return ml_mape(Fl({5e-324, 1}), Fl({1e300, 1})); },
-         "dict {'mape': inf, 'mape_percent': inf} in 10 steps"},
+         "Value(\"y_true is outside the range this computation handles\") in 10 steps"},
         {"a subnormal mean", [] { return ml_mape(Fl({1e300, 1e300}), Fl({1e300, 1e300 + 1e-20})); },
          "dict {'mape': 0.0, 'mape_percent': 0.0} in 10 steps"},
     });

@@ -97,7 +97,9 @@ TEST(RegressionMetrics, SizesWithoutANormalFloatAreRefused) {
         {"errors near 1e-199", [] { return ml_regression_metrics(Fl({1e-199, 3e-199, 2e-199}), Fl({2e-199, 3e-199, 1e-199})); }, refused},
         {"errors near 1e-150", [] { return ml_regression_metrics(Fl({1e-150, 3e-150, 2e-150}), Fl({2e-150, 3e-150, 1e-150})); },
          "dict {'mae': 6.66666666667e-151, 'mse': 6.66666666667e-301, 'rmse': 8.16496580928e-151, 'r2': 1.35666427581e-16, 'explained_variance': 1.35666427581e-16, 'median_ae': 1e-150, 'max_error': 1e-150}"},
-        {"a subnormal largest error", [] { return ml_regression_metrics(Fl({0, 1}), Fl({1e-310, 1})); }, refused},
+        // The prediction off the others' scale is the one named.
+        {"a subnormal largest error", [] { return ml_regression_metrics(Fl({0, 1}), Fl({1e-310, 1})); },
+         value_error_text("y_pred is outside the range this computation handles")},
         {"exact predictions stay 0", [] { return ml_regression_metrics(Fl({1e-300, 2e-300}), Fl({1e-300, 2e-300})); },
          "dict {'mae': 0.0, 'mse': 0.0, 'rmse': 0.0, 'r2': 1.0, 'explained_variance': 1.0, 'median_ae': 0.0, 'max_error': 0.0}"},
     });
