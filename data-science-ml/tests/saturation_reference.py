@@ -1,14 +1,14 @@
-# Reference rows of saturation_test.cpp, with Debian's /usr/bin/python3 and mpmath at 80 digits:
+# Reference rows of saturation_test.cpp, with Debian's /usr/bin/python3 and mpmath at 400 digits:
 # every capability that takes logits, probabilities, a temperature or a margin, at margins from
 # 0 to 1000 and temperatures from 1e-3 to 1e3, each result from the exact values of the float
 # inputs. It prints the C++ rows; neither the build nor CI runs it:
 #   /usr/bin/python3 saturation_reference.py > rows.txt
 import json
-import sys
 
 from mpmath import mp, mpf, exp, log, log1p, sqrt
 
-mp.dps = 80
+# 400 digits: 1 + e^-700 must keep e^-700, whose float is normal.
+mp.dps = 400
 DBL_MIN, DBL_MAX = mpf(2) ** -1022, (2 - mpf(2) ** -52) * mpf(2) ** 1023
 MARGINS = [0, 1, 5, 10, 20, 30, 36, 40, 100, 700, 750, 1000]
 TEMPERATURES = [1e-3, 1e-2, 0.1, 1.0, 10.0, 100.0, 1e3]
@@ -55,11 +55,13 @@ def row(key, inputs, outputs):
 
 
 def softmax_parts(z):
+    # log1p of the others' sum, the largest's own term left out.
     z = [mpf(v) for v in z]
-    m = max(z)
+    i = z.index(max(z))
+    m = z[i]
     e = [exp(v - m) for v in z]
-    s = sum(e)
-    return [x / s for x in e], [v - m - log(s) for v in z], m + log(s)
+    L = log1p(sum(x for j, x in enumerate(e) if j != i))
+    return [exp(v - m - L) for v in z], [v - m - L for v in z], m + L
 
 
 # Softmax, log-softmax: two and three logits a margin apart.

@@ -31,7 +31,7 @@ PyResult check_probability_vector(std::string_view name, const PyValue& v) {
 // (1 + t) ln(1 + t) - t = sum over k >= 2 of (-t)^k / (k (k - 1)), for |t| < 1/2, where the
 // closed form cancels; 50 terms reach far below the last digit.
 double excess_of_ratio(double t) {
-    double power = t, sum = 0.0;
+    double power = -t, sum = 0.0;
     for (int k = 2; k <= 50; ++k) {
         power *= -t;
         sum += power / (double(k) * double(k - 1));

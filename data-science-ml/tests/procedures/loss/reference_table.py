@@ -49,9 +49,11 @@ for z in ([1, 2, 3], [1000, 0, -1000], [40, 0], [1e308, -1e308]):
 for z, T in (([1, 2, 3], 2), ([2, 0, -1, 0.5], 0.5), ([1, 2, 3], 0.001), ([1, 2, 3], 1e300), ([1000, -1000, 40], 3)):
     z = np.array(z, dtype=float)
     p = softmax(z / T)
-    nz = p[p > 0]
+    # -log p = L - d from the gaps d: -p log p of a p rounded to 1 would drop its term.
+    d = (z - z.max()) / T
+    L = -log_softmax(d)[np.argmax(d)]
     row("temperature %s T %s" % (z.tolist(), T), "ml_softmax_temperature(%s, F(%r))" % (fl(z), float(T)),
-        [("probabilities", p), ("entropy", -np.sum(nz * np.log(nz)))])
+        [("probabilities", p), ("entropy", np.sum(p[p > 0] * (L - d[p > 0])))])
 
 print("// sigmoid")
 for z in (0, 2, -2, -35, 40, 0.3, 1000, -1000):
