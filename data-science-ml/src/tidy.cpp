@@ -1,5 +1,7 @@
 #include "dsml/tidy.h"
+#include "dsml/bounded.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -91,6 +93,27 @@ PyResult tidy_value(const PyValue& v) {
     // An ordinary addition, so it takes its step of the budget like any other.
     return py_add(rounded, qn::py_float(0.0));
 }
+
+PyValue below_normal_as_zero(const PyValue& v) {
+    switch (v.kind()) {
+        case Kind::Float: return std::fabs(v.float_value()) < DBL_MIN ? qn::py_float(0.0) : v;
+        case Kind::List:
+        case Kind::Tuple: {
+            ValueVec out;
+            for (const PyValue& item : v.is(Kind::List) ? v.list().items : v.tuple().items)
+                out.push_back(below_normal_as_zero(item));
+            return new_list(std::move(out));
+        }
+        case Kind::Dict: {
+            PairVec pairs;
+            for (const auto& [key, value] : v.dict().items) pairs.emplace_back(key, below_normal_as_zero(value));
+            return new_dict(std::move(pairs));
+        }
+        default: return v;
+    }
+}
+
+PyResult tidy_bounded(const PyValue& d) { return tidy_result(below_normal_as_zero(d)); }
 
 PyResult tidy_result(const PyValue& d) {
     if (!d.is(Kind::Dict)) return unsupported("method .items");

@@ -202,13 +202,6 @@ const Scaling kScalings[] = {
      {{"explained_variance", 2}, {"explained_variance_ratio", 0}, {"component_1", 0}, {"scores_1", 1}}},
 };
 
-// Capabilities whose faults here are being fixed on other branches: their faults are listed,
-// not failed. Emptied as those fixes arrive; the rule itself is the same for them.
-const std::set<std::string> kAwaitingFix = {
-    "ml_backpropagation",     "ml_conv2d_forward",     "ml_gradient_descent_step_linear",
-    "ml_mse_gradient",        "ml_polynomial_kernel",  "ml_softmax_temperature",
-};
-
 constexpr int kFirst = -1000, kLast = 1000, kStep = 37;
 // An input scaled alone: both ends of the floats and the subnormals, the middle once each way.
 constexpr int kAlone[] = {-1070, -1000, -700, -520, -300, 300, 520, 700, 1000, 1020};
@@ -337,20 +330,15 @@ TEST(ScaledExamples, EveryCapabilityHasItsRow) {
         for (const auto& [i, _] : s.inputs) EXPECT_TRUE(inputs.count(i)) << "no input " << i;
     }
     for (const qn::Procedure& p : pack.procedures) EXPECT_TRUE(keys.count(p.key)) << p.key << " has no row";
-    for (const std::string& key : kAwaitingFix) EXPECT_TRUE(keys.count(key)) << key;
 }
 
-// The faults of one capability: failures, or listed while its fix is awaited.
+// The faults of one capability, the first few reported.
 struct Faults {
     std::string key;
     std::vector<std::string> found;
     void add(std::string text) { found.push_back(std::move(text)); }
     ~Faults() {
         if (found.empty()) return;
-        if (kAwaitingFix.count(key)) {
-            std::cout << key << " (awaiting fix): " << found.size() << " faults, first: " << found.front() << "\n";
-            return;
-        }
         for (std::size_t i = 0; i < found.size() && i < 6; ++i) ADD_FAILURE() << key << ": " << found[i];
         if (found.size() > 6) ADD_FAILURE() << key << ": and " << found.size() - 6 << " more";
     }

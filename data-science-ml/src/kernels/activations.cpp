@@ -1,9 +1,12 @@
 #include "dsml/kernels/activations.h"
 
+#include <algorithm>
+
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
 #include "qn/py/math_module.h"
+#include "qn/py/power.h"
 
 namespace dsml {
 
@@ -32,8 +35,13 @@ PyResult stable_softmax(const PyValue& values) {
 
 Result<std::pair<PyValue, PyValue>> shifted_log_sum(const PyValue& values) {
     PyValue m = TRY(maximum(values));
-    const PyValue s = TRY(py_fsum(new_list(TRY(shifted_exps(values, m)))));
-    return std::pair{std::move(m), TRY(math_function("log", s))};
+    // log1p of the others' sum, the first maximum's own exp(0) = 1 left out: log(1 + s) of a
+    // rounded 1 + s would lose every digit of a small s.
+    ValueVec e = TRY(shifted_exps(values, m));
+    const auto first_max = std::find_if(e.begin(), e.end(), [](const PyValue& x) { return x.float_value() == 1.0; });
+    if (first_max != e.end()) e.erase(first_max);
+    const PyValue s = TRY(py_fsum(new_list(std::move(e))));
+    return std::pair{std::move(m), TRY(math_function("log1p", s))};
 }
 
 PyResult stable_log_softmax(const PyValue& values) {
@@ -58,10 +66,38 @@ PyResult stable_log_sigmoid(const PyValue& z) {
     return py_sub(z, TRY(math_function("log1p", TRY(math_function("exp", z)))));
 }
 
-PyResult activation_derivative(const PyValue& activation, const PyValue& z, const PyValue& a) {
+PyResult softmax_minus_target(const PyValue& p, const PyValue& t) {
+    const ValueVec ps = TRY(iterate(p)), ts = TRY(iterate(t));
+    ValueVec out;
+    std::size_t major = ps.size();
+    for (std::size_t k = 0; k < ps.size() && k < ts.size(); ++k) {
+        if (major == ps.size() && TRY(py_le(py_float(0.5), ts[k]))) major = k;
+        out.push_back(TRY(py_sub(ps[k], ts[k])));
+    }
+    if (major < out.size()) {
+        ValueVec others;
+        for (std::size_t j = 0; j < out.size(); ++j)
+            if (j != major) others.push_back(ps[j]);
+        out[major] = TRY(py_sub(TRY(py_sub(py_int(1), ts[major])), TRY(py_fsum(new_list(std::move(others))))));
+    }
+    return new_list(std::move(out));
+}
+
+PyResult sigmoid_residual(const PyValue& z, const PyValue& y) {
+    if (TRY(py_lt(y, py_float(0.5)))) return py_sub(TRY(stable_sigmoid(z)), y);
+    return py_sub(TRY(py_sub(py_int(1), y)), TRY(stable_sigmoid(TRY(py_neg(z)))));
+}
+
+PyResult activation_derivative(const PyValue& activation, const PyValue& z, const PyValue& /*a*/) {
     if (value_eq(activation, new_str("relu"))) return py_float(TRY(py_lt(py_int(0), z)) ? 1.0 : 0.0);
-    if (value_eq(activation, new_str("tanh"))) return py_sub(py_float(1.0), TRY(py_mul(a, a)));
-    return py_mul(a, TRY(py_sub(py_float(1.0), a)));
+    // From z, not as 1 - a^2 or a (1 - a): a saturated a rounds to 1 and the difference to 0.
+    // tanh' = 4 e / (1 + e)^2 with e = exp(-2|z|); sigma' = e / (1 + e)^2 with e = exp(-|z|).
+    const bool tanh = value_eq(activation, new_str("tanh"));
+    PyValue t = TRY(py_neg(TRY(py_abs(z))));
+    if (tanh) t = TRY(py_mul(py_int(2), t));
+    const PyValue e = TRY(math_function("exp", t));
+    const PyValue share = TRY(py_truediv(e, TRY(py_pow(TRY(py_add(py_int(1), e)), py_int(2)))));
+    return tanh ? py_mul(py_int(4), share) : share;
 }
 
 PyResult logistic_loss_term(const PyValue& z, const PyValue& y) {

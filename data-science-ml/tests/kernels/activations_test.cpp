@@ -50,9 +50,14 @@ TEST(ActivationKernels, DerivativeByName) {
         {"relu at 0", [] { return activation_derivative(S("relu"), F(0.0), F(0.0)); }, "float 0.0"},
         {"relu above 0", [] { return activation_derivative(S("relu"), F(2.0), F(2.0)); }, "float 1.0"},
         {"relu below 0", [] { return activation_derivative(S("relu"), F(-2.0), F(0.0)); }, "float 0.0"},
-        {"tanh uses a only", [] { return activation_derivative(S("tanh"), F(99), F(0.5)); }, "float 0.75"},
-        {"sigmoid uses a only", [] { return activation_derivative(S("sigmoid"), F(99), F(0.5)); }, "float 0.25"},
-        {"any other name is the sigmoid", [] { return activation_derivative(S("Relu"), F(2.0), F(0.5)); }, "float 0.25"},
+        {"tanh at 0", [] { return activation_derivative(S("tanh"), F(0.0), F(0.0)); }, "float 1.0"},
+        {"sigmoid at 0", [] { return activation_derivative(S("sigmoid"), F(0.0), F(0.5)); }, "float 0.25"},
+        {"any other name is the sigmoid", [] { return activation_derivative(S("Relu"), F(0.0), F(0.5)); }, "float 0.25"},
+        // Saturated: a rounds to 1, and 1 - a^2 or a (1 - a) would be 0; taken from z they keep
+        // 4 e^-40 and e^-20 (1 + e^-20)^-2.
+        {"tanh at 20", [] { return activation_derivative(S("tanh"), F(20.0), F(1.0)); }, "float 1.6993417021166355e-17"},
+        {"sigmoid at -20", [] { return activation_derivative(S("sigmoid"), F(-20.0), F(2.0611536224385583e-09)); },
+         "float 2.061153613941849e-09"},
     });
 }
 

@@ -45,14 +45,14 @@ TEST(NaiveBayesDecide, PosteriorsAndTies) {
         {"underflow to 0.0", [&] { return naive_bayes_decide(two, Fl({-1000, 0})); },
          dict_of("'prediction': 1, 'classes': [0, 1], 'posteriors': [0.0, 1.0]")},
         {"equal scores", [&] { return naive_bayes_decide(two, Fl({0, 0})); },
-         value_error_text("two classes are tied (equal posteriors to within rounding)")},
+         value_error_text("two classes are tied (equal posteriors to within one part in 10^9)")},
         {"within 1e-9", [&] { return naive_bayes_decide(two, Fl({-1, -1.0000000005})); },
-         value_error_text("two classes are tied (equal posteriors to within rounding)")},
+         value_error_text("two classes are tied (equal posteriors to within one part in 10^9)")},
         {"just apart", [&] { return naive_bayes_decide(two, Fl({-1, -1.000000002})); },
          dict_of("'prediction': 0, 'classes': [0, 1], 'posteriors': [0.5000000005, 0.4999999995]")},
         // the far third class does not save a tie of the first two
         {"two of three tied", [&] { return naive_bayes_decide(three, Fl({-1, -1, -50})); },
-         value_error_text("two classes are tied (equal posteriors to within rounding)")},
+         value_error_text("two classes are tied (equal posteriors to within one part in 10^9)")},
     });
 }
 

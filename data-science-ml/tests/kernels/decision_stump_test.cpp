@@ -16,7 +16,7 @@ namespace {
 
 using namespace test;
 
-const std::string kTie = value_error_text("two different splits are equally good (the best split is not unique)");
+const std::string kTie = value_error_text("two different splits are equally good to within one part in 10^9 (the best split is not unique)");
 
 PyValue call(const PyValue& f, std::initializer_list<PyValue> args) {
     const std::vector<PyValue> a(args);

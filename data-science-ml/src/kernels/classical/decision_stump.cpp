@@ -127,14 +127,14 @@ PyResult best_stump_split(const PyValue& X, const PyValue& gain) {
         const PyValue g2 = TRY(item(c[1], 0));
         const PyValue scale = TRY(py_truediv(TRY(py_abs(g1)), py_int(1000000000)));
         const bool clear = TRY(py_lt(scale, TRY(py_abs(TRY(py_sub(g1, g2)))))) && !value_eq(g1, g2);
-        TRY(require(clear, "two different splits are equally good (the best split is not unique)"));
+        TRY(require(clear, "two different splits are equally good to within one part in 10^9 (the best split is not unique)"));
     } else if (c.size() >= 2) {
         const PyValue g1 = TRY(py_float(TRY(item(best, 0))));
         const PyValue g2 = TRY(py_float(TRY(item(c[1], 0))));
         const PyValue floor_args[] = {TRY(py_abs(g1)), py_float(1e-300)};
         const PyValue scale = TRY(py_mul(py_float(1e-9), TRY(py_min_max(floor_args, true))));
         const bool clear = TRY(py_lt(scale, TRY(py_abs(TRY(py_sub(g1, g2)))))) && !value_eq(g1, g2);
-        TRY(require(clear, "two different splits are equally good (the best split is not unique)"));
+        TRY(require(clear, "two different splits are equally good to within one part in 10^9 (the best split is not unique)"));
     }
     return best;
 }

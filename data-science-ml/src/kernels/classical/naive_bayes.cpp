@@ -93,7 +93,7 @@ PyResult naive_bayes_decide(const PyValue& classes, const PyValue& scores) {
     for (const PyValue& p : posteriors)
         if (TRY(py_le(threshold, p))) close.push_back(py_int(1));
     const PyValue n_close = TRY(py_sum(new_list(std::move(close)), py_int(0)));
-    TRY(require(value_eq(n_close, py_int(1)), "two classes are tied (equal posteriors to within rounding)"));
+    TRY(require(value_eq(n_close, py_int(1)), "two classes are tied (equal posteriors to within one part in 10^9)"));
     return tidy_result(named_results({{"prediction", TRY(py_getitem(classes, best))},
                                       {"classes", classes},
                                       {"posteriors", new_list(std::move(posteriors))}}));

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "dsml/checks.h"
 #include "dsml/statistics.h"
@@ -50,6 +51,25 @@ std::optional<double> parallel_cosine(const ExactSums& s) {
 // Rounding can push a cosine a hair past either bound.
 double clamped(double cos) { return std::clamp(cos, -1.0, 1.0); }
 
+// The cosine and 1 - cosine from the exact sums at 256 bits, each rounded once: 1 minus a
+// cosine already rounded near 1 keeps none of the digits of a small angle's distance. The
+// scale cancels.
+std::pair<double, double> cosine_and_distance(const ExactSums& s) {
+    if (const std::optional<double> exact = parallel_cosine(s)) return {*exact, 1.0 - *exact};
+    mpfr_t num, den;
+    const mpz_class product = s.aa * s.bb;
+    mpfr_inits2(256, num, den, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_z(num, s.ab.get_mpz_t(), MPFR_RNDN);
+    mpfr_set_z(den, product.get_mpz_t(), MPFR_RNDN);
+    mpfr_sqrt(den, den, MPFR_RNDN);
+    mpfr_div(num, num, den, MPFR_RNDN);
+    const double cos = clamped(mpfr_get_d(num, MPFR_RNDN));
+    mpfr_ui_sub(num, 1, num, MPFR_RNDN);
+    const double distance = std::clamp(mpfr_get_d(num, MPFR_RNDN), 0.0, 2.0);
+    mpfr_clears(num, den, static_cast<mpfr_ptr>(nullptr));
+    return {cos, distance};
+}
+
 // sqrt(fsum(v * v)).
 PyResult norm_of(const PyValue& v) {
     ValueVec squares;
@@ -69,26 +89,12 @@ PyResult exact_metrics(const PyValue& a, const PyValue& b) {
         manhattan += gap;
         if (chebyshev < gap) chebyshev = gap;
     }
-    double cos = 0.0;
-    if (const std::optional<double> exact = parallel_cosine(s)) {
-        cos = *exact;
-    } else {
-        // dot / sqrt(|a|^2 |b|^2): the scale cancels.
-        mpfr_t num, den;
-        const mpz_class product = s.aa * s.bb;
-        mpfr_inits2(256, num, den, static_cast<mpfr_ptr>(nullptr));
-        mpfr_set_z(num, s.ab.get_mpz_t(), MPFR_RNDN);
-        mpfr_set_z(den, product.get_mpz_t(), MPFR_RNDN);
-        mpfr_sqrt(den, den, MPFR_RNDN);
-        mpfr_div(num, num, den, MPFR_RNDN);
-        cos = clamped(mpfr_get_d(num, MPFR_RNDN));
-        mpfr_clears(num, den, static_cast<mpfr_ptr>(nullptr));
-    }
+    const auto [cos, distance] = cosine_and_distance(s);
     return tidy_result(named_results({{"euclidean", py_float(kernels::exact_euclidean(s.rows, 0, 1))},
                                       {"manhattan", py_float(kernels::to_double({manhattan, s.rows.shift}))},
                                       {"chebyshev", py_float(kernels::to_double({chebyshev, s.rows.shift}))},
                                       {"cosine_similarity", py_float(cos)},
-                                      {"cosine_distance", py_float(1.0 - cos)}}));
+                                      {"cosine_distance", py_float(distance)}}));
 }
 
 }  // namespace
@@ -111,10 +117,13 @@ PyResult ml_distance_metrics(PyValue x, PyValue z) {
         gaps.push_back(TRY(py_abs(TRY(py_sub(first_of(pair), second_of(pair))))));
     }
     const PyValue dot = TRY(py_fsum(new_list(std::move(products))));
-    const std::optional<double> exact = parallel_cosine(exact_sums(a, b));
+    const ExactSums sums = exact_sums(a, b);
+    const std::optional<double> exact = parallel_cosine(sums);
     const PyValue cos = exact ? py_float(*exact)
                               : py_float(clamped(TRY(to_f64(TRY(py_truediv(dot, TRY(py_mul(norm_a, norm_b))))))));
-    // The distances; the cosine distance from the unrounded, clamped similarity.
+    // Charged as the subtraction 1 - cos.
+    TRY(kernels::take_steps(1));
+    const double cosine_distance = cosine_and_distance(sums).second;
     const PyValue euclidean = TRY(math_function("sqrt", TRY(squared_distance(a, b))));
     const PyValue gap_list = new_list(gaps);
     const PyValue manhattan = TRY(py_fsum(gap_list));
@@ -123,7 +132,7 @@ PyResult ml_distance_metrics(PyValue x, PyValue z) {
                                       {"manhattan", manhattan},
                                       {"chebyshev", chebyshev},
                                       {"cosine_similarity", cos},
-                                      {"cosine_distance", TRY(py_sub(py_int(1), cos))}}));
+                                      {"cosine_distance", py_float(cosine_distance)}}));
 }
 
 }  // namespace dsml

@@ -15,6 +15,7 @@
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
 #include "qn/py/math_module.h"
+#include "qn/base/rational_double.h"
 
 namespace dsml {
 
@@ -89,7 +90,6 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
     const kernels::FloatGrid grid = kernels::float_grid(values);
     const long unit = 2 * grid.shift;
     // One score per class: log prior plus the Gaussian log density of every feature.
-    ValueVec scores;
     // Each class's score apart from its squared gaps, and the gaps' parts: a query far beyond
     // the data has gaps whose squares leave the floats, and is decided from them below.
     std::vector<double> settled;
@@ -135,12 +135,29 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
             score = TRY(py_iadd(score, TRY(py_sub(a, q))));
         }
         far = far || !std::isfinite(score.float_value());
-        scores.push_back(score);
         settled.push_back(prior_and_spreads);
     }
     if (far) return far_query_decision(data.classes, settled, gaps, unit);
+    // Each score less the first class's, the squared-gap parts subtracted exactly: a query far
+    // from the data has scores near -x^2 whose floats agree where their difference does not.
+    std::vector<mpq_class> quadratic;
+    for (const auto& row : gaps) {
+        mpq_class q = 0;
+        for (const auto& g : row) q += mpq_class(g.square) / (mpq_class(g.n_c2) * 2 * mpq_class(g.variance));
+        quadratic.push_back(q);
+    }
+    ValueVec relative;
+    for (std::size_t c = 0; c < gaps.size(); ++c) {
+        mpq_class apart = quadratic[c] - quadratic[0];
+        if (unit >= 0)
+            mpq_mul_2exp(apart.get_mpq_t(), apart.get_mpq_t(), mp_bitcnt_t(unit));
+        else
+            mpq_div_2exp(apart.get_mpq_t(), apart.get_mpq_t(), mp_bitcnt_t(-unit));
+        const double gap = rational_to_double(apart.get_num(), apart.get_den());
+        relative.push_back(py_float((settled[c] - settled[0]) - gap));
+    }
     // Posteriors, prediction and the tie test.
-    return naive_bayes_decide(data.classes, new_list(std::move(scores)));
+    return naive_bayes_decide(data.classes, new_list(std::move(relative)));
 }
 
 }  // namespace dsml

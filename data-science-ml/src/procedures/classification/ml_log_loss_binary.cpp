@@ -2,6 +2,7 @@
 
 #include "dsml/checks.h"
 #include "dsml/kernels/classification.h"
+#include "dsml/bounded.h"
 #include "dsml/tidy.h"
 #include "kernels/classification/exact_counts.h"
 #include "procedures/named_results.h"
@@ -33,7 +34,7 @@ PyResult ml_log_loss_binary(PyValue y_true, PyValue p) {
     // The mean in nats, then the same mean in bits.
     const PyValue loss = TRY(mean_negative_log(std::move(logs), TRY(py_len(labels))));
     const PyValue bits = TRY(py_truediv(loss, TRY(math_function("log", py_float(2.0)))));
-    return tidy_result(named_results({{"log_loss", loss}, {"log_loss_bits", bits}}));
+    return tidy_bounded(named_results({{"log_loss", loss}, {"log_loss_bits", bits}}));
 }
 
 }  // namespace dsml

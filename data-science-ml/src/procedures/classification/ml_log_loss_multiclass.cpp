@@ -4,6 +4,7 @@
 
 #include "dsml/checks.h"
 #include "dsml/kernels/classification.h"
+#include "dsml/bounded.h"
 #include "dsml/tidy.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
@@ -62,7 +63,7 @@ PyResult ml_log_loss_multiclass(PyValue y_true, PyValue P) {
     // The mean in nats; its exponential overflows (kind Overflow) past about 709.78.
     const PyValue loss = TRY(mean_negative_log(std::move(logs), TRY(py_len(labels))));
     const PyValue perplexity = TRY(math_function("exp", loss));
-    return tidy_result(named_results({{"log_loss", loss}, {"perplexity", perplexity}}));
+    return tidy_bounded(named_results({{"log_loss", loss}, {"perplexity", perplexity}}));
 }
 
 }  // namespace dsml

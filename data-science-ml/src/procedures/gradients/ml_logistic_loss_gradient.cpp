@@ -45,7 +45,7 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
 
     // Residuals sigma(z) - y, then the gradients; the bias is not penalised.
     for (std::size_t i = 0; i < n; ++i)
-        residuals.push_back(TRY(stable_sigmoid(py_float(scores[i]))).float_value() - labels[i]);
+        residuals.push_back(TRY(sigmoid_residual(py_float(scores[i]), py_float(labels[i]))).float_value());
     std::vector<double> grad_w, column;
     for (std::size_t j = 0; j < d; ++j) {
         column.clear();

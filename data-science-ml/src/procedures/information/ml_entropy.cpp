@@ -1,6 +1,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/probability.h"
 #include "dsml/statistics.h"
+#include "dsml/bounded.h"
 #include "dsml/tidy.h"
 #include "procedures/information.h"
 #include "procedures/named_results.h"
@@ -26,7 +27,7 @@ PyResult ml_entropy(PyValue p, PyValue unit) {
     const PyValue log_k = TRY(math_function("log", k));
     PyValue normalized = py_float(0.0);
     if (TRY(py_lt(py_int(1), k))) normalized = TRY(py_truediv(h, log_k));
-    return tidy_result(named_results({
+    return tidy_bounded(named_results({
         {"entropy", TRY(py_truediv(h, u))},
         {"perplexity", TRY(math_function("exp", h))},
         {"max_entropy", TRY(py_truediv(log_k, u))},

@@ -5,6 +5,7 @@
 
 #include "dsml/checks.h"
 #include "dsml/kernels/probability.h"
+#include "dsml/bounded.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
 #include "procedures/information.h"
@@ -27,7 +28,21 @@ PyResult check_probability_vector(std::string_view name, const PyValue& v) {
     return checked;
 }
 
-// sum of a_i ln(a_i / b_i) in the captured unit, as a function value of (a, b).
+// (1 + t) ln(1 + t) - t = sum over k >= 2 of (-t)^k / (k (k - 1)), for |t| < 1/2, where the
+// closed form cancels; 50 terms reach far below the last digit.
+double excess_of_ratio(double t) {
+    double power = -t, sum = 0.0;
+    for (int k = 2; k <= 50; ++k) {
+        power *= -t;
+        sum += power / (double(k) * double(k - 1));
+    }
+    return sum;
+}
+
+// sum of a_i ln(a_i / b_i) in the captured unit, as a function value of (a, b). Taken as
+// sum (a_i ln(a_i / b_i) - a_i + b_i) + sum a_i - sum b_i: every bracket is >= 0, so near
+// a = b, where the divergence is second order in a - b, the first-order parts of the terms
+// cancel exactly rather than in rounding.
 PyValue kl_sum_function(const PyValue& u) {
     return new_function([u](std::span<const PyValue> args) -> PyResult {
         if (args.size() < 2) return type_error("kl_sum() takes two arguments");
@@ -35,13 +50,22 @@ PyValue kl_sum_function(const PyValue& u) {
         for (const PyValue& pair : TRY(kernels::zip_pairs(args[0], args[1]))) {
             const PyValue& x = kernels::first_of(pair);
             const PyValue& y = kernels::second_of(pair);
-            PyValue log_ratio = TRY(py_truediv(x, y));
-            // A quotient past the normal floats is taken as log x - log y, which stays accurate.
-            if (std::isnormal(log_ratio.float_value()))
-                log_ratio = TRY(math_function("log", log_ratio));
-            else
-                log_ratio = TRY(py_sub(TRY(math_function("log", x)), TRY(math_function("log", y))));
-            terms.push_back(TRY(py_mul(x, log_ratio)));
+            // Within a factor 2 of each other x - y is exact, and so is t but for one rounding.
+            const PyValue gap = TRY(py_sub(x, y));
+            const double t = TRY(py_truediv(gap, y)).float_value();
+            if (std::fabs(t) < 0.5) {
+                terms.push_back(TRY(py_mul(y, py_float(excess_of_ratio(t)))));
+            } else {
+                PyValue log_ratio = TRY(py_truediv(x, y));
+                // A quotient past the normal floats is taken as log x - log y, which stays accurate.
+                if (std::isnormal(log_ratio.float_value()))
+                    log_ratio = TRY(math_function("log", log_ratio));
+                else
+                    log_ratio = TRY(py_sub(TRY(math_function("log", x)), TRY(math_function("log", y))));
+                terms.push_back(TRY(py_sub(TRY(py_mul(x, log_ratio)), gap)));
+            }
+            terms.push_back(x);
+            terms.push_back(TRY(py_neg(y)));
         }
         return py_truediv(TRY(py_fsum(new_list(std::move(terms)))), u);
     });
@@ -83,7 +107,7 @@ PyResult ml_kl_divergence_discrete(PyValue p, PyValue q, PyValue unit) {
     const PyValue js = TRY(py_truediv(TRY(py_add(TRY(kl(pc, m)), TRY(kl(qc, m)))), py_int(2)));
     const PyValue cross = TRY(cross_entropy_in(pc, qc, u));
     const PyValue entropy = TRY(cross_entropy_in(pc, pc, u));
-    return tidy_result(named_results({
+    return tidy_bounded(named_results({
         {"kl_pq", kl_pq},
         {"kl_qp", kl_qp},
         {"js_divergence", js},

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <string_view>
 
@@ -78,31 +79,56 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
     TRY(check_finite("C", new_tuple({C})));
     TRY(require(TRY(py_lt(py_int(0), C)), "C (inverse regularisation strength) must be positive"));
 
-    // The same fit on X 2^-e, its largest magnitude in [0.5, 1), with C 2^2e:
-    // the logits and the balance of penalty and loss stay, w comes out times 2^e and the
-    // objective times 2^2e, and no product below leaves the floats whatever the scale of X.
+    // The same fit on X with column j times 2^-e_j, its largest magnitude in [0.5, 1), with
+    // C 2^2e, e the largest e_j: the logits stay, weight j comes out times 2^e_j, its penalty
+    // times 4^(e - e_j) and the objective times 2^2e. One power for all columns would leave a
+    // column far smaller than the others near 0 in the Newton system, which then looks singular.
     const kernels::FloatRows given = kernels::float_rows(Xc);
-    std::vector<double> entries;
-    for (const std::vector<double>& row : given) entries.insert(entries.end(), row.begin(), row.end());
-    const int e = kernels::largest_exponent(entries);
+    const std::size_t d = given[0].size();
+    std::vector<int> column_exponent(d);
+    int e = INT_MIN;
+    for (std::size_t j = 0; j < d; ++j) {
+        std::vector<double> column;
+        for (const std::vector<double>& row : given) column.push_back(row[j]);
+        const bool zero = std::all_of(column.begin(), column.end(), [](double x) { return x == 0.0; });
+        column_exponent[j] = zero ? INT_MIN : kernels::largest_exponent(column);
+        e = std::max(e, column_exponent[j]);
+    }
+    if (e == INT_MIN) e = 0;
+    // A column of zeros keeps the common power; its weight is 0.
+    for (int& ej : column_exponent) ej = ej == INT_MIN ? e : ej;
     const std::string_view blamed = std::abs(e) > 400 ? "X" : "C";
+    // The objective is taken at the common power, where every entry must stay a normal float.
     const PyValue Xs = kernels::rows_times_power_of_two(Xc, -e);
-    const kernels::FloatRows rows = kernels::float_rows(Xs);
-    for (const std::vector<double>& row : rows)
+    for (const std::vector<double>& row : kernels::float_rows(Xs))
         for (double x : row) TRY(kernels::normal_or_refused(x, x != 0.0, "X"));
+    kernels::FloatRows rows = given;
+    for (std::vector<double>& row : rows)
+        for (std::size_t j = 0; j < d; ++j) row[j] = std::ldexp(row[j], -column_exponent[j]);
     // C 2^2e may pass the largest float: its penalty, 1/C 2^-2e, is then below every float and,
     // unless the classes all but separate, its share of the optimum below every digit shown.
     const double c = std::ldexp(TRY(to_f64(C)), 2 * e);
     if (c < DBL_MIN) return outside_range(blamed);
 
     // w[0..d-1] the feature weights, w[d] the intercept, from zeros.
-    const std::size_t n = rows.size(), d = rows[0].size(), p = d + 1;
+    const std::size_t n = rows.size(), p = d + 1;
     std::vector<double> w(p, 0.0);
     auto a = [&](std::size_t i, std::size_t j) { return j < d ? rows[i][j] : 1.0; };
-    // The weights' rows divided by C when C > 1, the intercept's row always: every row of the
-    // Newton system then has entries near 1 and the intercept's row never multiplies by C, so a
-    // tiny C neither looks singular nor drops the intercept's gradient below the floats.
-    const double row_scale = std::max(1.0, c);
+    // Weight j's row divided by the larger of its penalty 4^(e - e_j) and C, the intercept's row
+    // by C always: every row of the Newton system then has entries near 1 and the intercept's
+    // row never multiplies by C, so a tiny C neither looks singular nor drops the intercept's
+    // gradient below the floats. Each row keeps penalty_share u_j + loss_share sum.
+    std::vector<double> penalty_share(d), loss_share(d);
+    for (std::size_t j = 0; j < d; ++j) {
+        const int twice_gap = 2 * (e - column_exponent[j]);
+        const bool penalty_larger = twice_gap >= 1024 || std::ldexp(1.0, twice_gap) >= c;
+        penalty_share[j] = penalty_larger ? 1.0 : std::ldexp(1.0, twice_gap) / c;
+        loss_share[j] = penalty_larger ? std::ldexp(c, -twice_gap) : 1.0;
+    }
+    // The penalty part of row j; a share of 1 / C divides by C, as it always did.
+    auto penalty_of = [&](std::size_t j) {
+        return penalty_share[j] == 1.0 ? w[j] : column_exponent[j] == e ? w[j] / c : penalty_share[j] * w[j];
+    };
 
     // Full Newton steps, at least four and at most 200.
     bool converged = false;
@@ -125,7 +151,7 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
                 terms[2 * i + 1] = r[i].tail * a(i, j);
             }
             const double sum = fsum_of(terms);
-            g.push_back(py_float(j < d ? (c > 1.0 ? w[j] / c + sum : w[j] + c * sum) : sum));
+            g.push_back(py_float(j < d ? penalty_of(j) + loss_share[j] * sum : sum));
         }
         // Every entry by itself, not symmetrised: H_jk and H_kj may differ in the last bit.
         ValueVec H;
@@ -134,8 +160,8 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
             for (std::size_t k = 0; k < p; ++k) {
                 for (std::size_t i = 0; i < n; ++i) terms[i] = (s[i] * a(i, j)) * a(i, k);
                 const double sum = fsum_of(std::span(terms).first(n));
-                const double penalty = j == k && j < d ? 1.0 / row_scale : 0.0;
-                row.push_back(py_float(j == d || c > 1.0 ? penalty + sum : penalty + c * sum));
+                const double penalty = j == k && j < d ? penalty_share[j] : 0.0;
+                row.push_back(py_float(j == d ? sum : penalty + loss_share[j] * sum));
             }
             H.push_back(new_list(std::move(row)));
         }
@@ -162,11 +188,14 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
     for (std::size_t j = 0; j < d; ++j) {
         // A subnormal weight at the scaled C has lost digits even where its scaled-back value is normal.
         TRY(kernels::normal_or_refused(w[j], w[j] != 0.0, blamed));
-        weights[j] = TRY(kernels::scaled_back(w[j], -e, blamed));
+        weights[j] = TRY(kernels::scaled_back(w[j], -column_exponent[j], blamed));
     }
     const double b = TRY(kernels::normal_or_refused(w[d], w[d] != 0.0, blamed));
+    // The objective at the common power: the columns times 2^-e and the weights times 2^e.
+    std::vector<double> common(d);
+    for (std::size_t j = 0; j < d; ++j) common[j] = std::ldexp(w[j], e - column_exponent[j]);
     const PyValue scaled_objective =
-        TRY(logistic_objective(Xs, yc, kernels::float_list(std::span(w).first(d)), py_float(b), py_float(c)));
+        TRY(logistic_objective(Xs, yc, kernels::float_list(common), py_float(b), py_float(c)));
     double objective = std::ldexp(scaled_objective.float_value(), -2 * e);
     // Past the largest float at the scaled C, the objective is taken at the given scale, where
     // the penalty (then below the floats) can only underflow.

@@ -2,6 +2,7 @@
 
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
+#include "dsml/bounded.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
 #include "procedures/loss.h"
@@ -33,7 +34,7 @@ PyResult ml_bce_with_logits(PyValue y, PyValue z) {
         const PyValue& yi = first_of(yz);
         const PyValue& zi = second_of(yz);
         terms.push_back(TRY(logistic_loss_term(zi, yi)));
-        gradient.push_back(TRY(py_truediv(TRY(py_sub(TRY(stable_sigmoid(zi)), yi)), n)));
+        gradient.push_back(TRY(py_truediv(TRY(sigmoid_residual(zi, yi)), n)));
     }
     PyValue loss = TRY(py_truediv(TRY(py_fsum(new_list(terms))), n));
     if (!std::isfinite(loss.float_value())) {
@@ -42,7 +43,7 @@ PyResult ml_bce_with_logits(PyValue y, PyValue z) {
         loss = TRY(py_fsum(new_list(std::move(terms))));
         if (!std::isfinite(loss.float_value())) return outside_range("z");
     }
-    return tidy_result(named_results({{"loss", loss}, {"gradient", new_list(std::move(gradient))}}));
+    return tidy_bounded(named_results({{"loss", loss}, {"gradient", new_list(std::move(gradient))}}));
 }
 
 }  // namespace dsml

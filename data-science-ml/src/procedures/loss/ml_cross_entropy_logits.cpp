@@ -1,5 +1,8 @@
+#include <cmath>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
+#include "dsml/bounded.h"
 #include "dsml/tidy.h"
 #include "kernels/class_index.h"
 #include "kernels/list_ops.h"
@@ -22,16 +25,16 @@ PyResult ml_cross_entropy_logits(PyValue z, PyValue y) {
     const PyValue p = TRY(stable_softmax(zl));
     // The true class gets minus the sum of the others, not p_y - 1, which loses everything
     // once p_y rounds to 1.
-    ValueVec gradient = p.list().items;
-    ValueVec others;
-    for (std::int64_t i = 0; i < K; ++i)
-        if (i != true_class) others.push_back(gradient[i]);
-    gradient[true_class] = TRY(py_neg(TRY(py_fsum(new_list(std::move(others))))));
+    ValueVec one_hot;
+    for (std::int64_t i = 0; i < K; ++i) one_hot.push_back(py_float(i == true_class ? 1.0 : 0.0));
+    const PyValue gradient = TRY(softmax_minus_target(p, new_list(std::move(one_hot))));
     // The loss from the log-softmax, never the log of a rounded probability.
     const PyValue loss = TRY(py_neg(TRY(item(TRY(stable_log_softmax(zl)), true_class))));
-    return tidy_result(named_results({{"loss", loss},
+    // A true logit more than the float range below the largest: a loss no float holds.
+    if (!std::isfinite(loss.float_value())) return outside_range("z");
+    return tidy_bounded(named_results({{"loss", loss},
                                       {"probability", TRY(item(p, true_class))},
-                                      {"gradient", new_list(std::move(gradient))}}));
+                                      {"gradient", gradient}}));
 }
 
 }  // namespace dsml

@@ -1,5 +1,6 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
+#include "dsml/bounded.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
 #include "procedures/loss.h"
@@ -45,7 +46,7 @@ PyResult ml_focal_loss(PyValue y, PyValue z, PyValue gamma, PyValue alpha) {
         grads.push_back(TRY(py_truediv(term, n)));
     }
     const PyValue loss = TRY(py_truediv(TRY(py_fsum(new_list(std::move(losses)))), n));
-    return tidy_result(named_results({{"loss", loss}, {"gradient", new_list(std::move(grads))}}));
+    return tidy_bounded(named_results({{"loss", loss}, {"gradient", new_list(std::move(grads))}}));
 }
 
 }  // namespace dsml

@@ -2,6 +2,7 @@
 
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
+#include "dsml/bounded.h"
 #include "dsml/tidy.h"
 #include "kernels/class_index.h"
 #include "kernels/list_ops.h"
@@ -34,9 +35,8 @@ PyResult ml_label_smoothing_cross_entropy(PyValue z, PyValue y, PyValue epsilon)
     ValueVec q;
     for (std::int64_t j = 0; j < K; ++j) q.push_back(TRY(py_add(share, j == true_class ? rest : py_float(0.0))));
     const PyValue target = new_list(std::move(q));
-    ValueVec gradient;
-    for (const PyValue& pq : TRY(zip_pairs(TRY(stable_softmax(zl)), target)))
-        gradient.push_back(TRY(py_sub(first_of(pq), second_of(pq))));
+    // p_j - q_j, with no cancellation where p_y and q_y both round near 1.
+    const PyValue gradient = TRY(softmax_minus_target(TRY(stable_softmax(zl)), target));
     ValueVec terms;
     bool halved = false;
     for (const PyValue& ql : TRY(zip_pairs(target, lsm))) {
@@ -66,7 +66,7 @@ PyResult ml_label_smoothing_cross_entropy(PyValue z, PyValue y, PyValue epsilon)
         if (!std::isfinite(whole)) return outside_range("z");
         loss = py_float(whole);
     }
-    return tidy_result(named_results({{"loss", loss}, {"gradient", new_list(std::move(gradient))}}));
+    return tidy_bounded(named_results({{"loss", loss}, {"gradient", gradient}}));
 }
 
 }  // namespace dsml

@@ -2,6 +2,7 @@
 
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
+#include "dsml/bounded.h"
 #include "dsml/tidy.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
@@ -23,7 +24,7 @@ PyResult ml_log_softmax(PyValue z) {
         if (!std::isfinite(lp.float_value())) return outside_range("z");
         log_probabilities.push_back(lp);
     }
-    return tidy_result(named_results(
+    return tidy_bounded(named_results(
         {{"log_probabilities", new_list(std::move(log_probabilities))}, {"log_sum_exp", TRY(py_add(m, L))}}));
 }
 

@@ -1,5 +1,6 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
+#include "dsml/bounded.h"
 #include "dsml/tidy.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
@@ -19,7 +20,7 @@ PyResult ml_sigmoid(PyValue z) {
     const PyValue sigmoid = TRY(stable_sigmoid(z));
     const PyValue derivative = TRY(py_truediv(e, TRY(py_pow(TRY(py_add(py_int(1), e)), py_int(2)))));
     const PyValue log_sigmoid = TRY(stable_log_sigmoid(z));
-    return tidy_result(
+    return tidy_bounded(
         named_results({{"sigmoid", sigmoid}, {"derivative", derivative}, {"log_sigmoid", log_sigmoid}}));
 }
 

@@ -1,5 +1,6 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
+#include "dsml/bounded.h"
 #include "dsml/tidy.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
@@ -14,7 +15,7 @@ PyResult ml_softmax(PyValue z) {
     const PyValue probabilities = TRY(stable_softmax(zs));
     // log sum exp(z) = m + log sum exp(z - m): never exponentiates a positive value.
     const auto [m, ls] = TRY(shifted_log_sum(zs));
-    return tidy_result(named_results({{"probabilities", probabilities}, {"log_sum_exp", TRY(py_add(m, ls))}}));
+    return tidy_bounded(named_results({{"probabilities", probabilities}, {"log_sum_exp", TRY(py_add(m, ls))}}));
 }
 
 }  // namespace dsml

@@ -76,8 +76,7 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         for (const PyValue& tl_logp : TRY(zip_pairs(tl, TRY(stable_log_softmax(pass.z2)))))
             terms.push_back(TRY(py_mul(first_of(tl_logp), second_of(tl_logp))));
         L = TRY(py_neg(TRY(py_fsum(new_list(std::move(terms))))));
-        for (const PyValue& pt : TRY(zip_pairs(TRY(stable_softmax(pass.z2)), tl)))
-            delta2.push_back(TRY(py_sub(first_of(pt), second_of(pt))));
+        delta2 = TRY(iterate(TRY(softmax_minus_target(TRY(stable_softmax(pass.z2)), tl))));
     }
     // dW2[k][j] = delta2_k h_j.
     const ValueVec h = TRY(iterate(pass.h));

@@ -3,6 +3,7 @@
 
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
+#include "dsml/bounded.h"
 #include "dsml/tidy.h"
 #include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
@@ -94,7 +95,8 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
     const double total = fsum_of(entries);
     for (double x : entries) TRY(kernels::normal_or_refused(x, x != 0.0, "V"));
     TRY(kernels::normal_or_refused(total, total != 0.0, "V"));
-    return tidy_result(named_results({{"weights", new_list(std::move(weights))},
+    // The weights are probabilities: one below the normal floats shows 0.0.
+    return tidy_result(named_results({{"weights", below_normal_as_zero(new_list(std::move(weights)))},
                                       {"output", new_list(std::move(output))},
                                       {"output_sum", py_float(total)}}));
 }

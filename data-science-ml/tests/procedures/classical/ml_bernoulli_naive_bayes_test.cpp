@@ -35,7 +35,7 @@ TEST(BernoulliNaiveBayes, EdgeCases) {
         {"query feature 2", [] { return ml_bernoulli_naive_bayes(Fm({{1, 0}, {0, 1}}), Fl({0, 1}), Fl({2, 1}), F(1)); },
          value_error_text("features must be 0 or 1")},
         {"mirrored classes tie", [] { return ml_bernoulli_naive_bayes(Fm({{1, 0}, {0, 1}}), Fl({0, 1}), Fl({1, 1}), F(1)); },
-         value_error_text("two classes are tied (equal posteriors to within rounding)")},
+         value_error_text("two classes are tied (equal posteriors to within one part in 10^9)")},
         {"alpha 0", [&] { return ml_bernoulli_naive_bayes(X, y, Fl({1, 0, 0}), F(0)); },
          value_error_text("alpha (additive smoothing) must be positive")},
         // class 1 always has its third feature: p rounds to 1.0 and log1p(-1.0) has no value

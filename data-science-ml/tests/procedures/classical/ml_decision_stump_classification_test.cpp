@@ -52,7 +52,7 @@ TEST(DecisionStumpClassification, AgreesWithReference) {
 }
 
 TEST(DecisionStumpClassification, RefusalsInTheirOrder) {
-    const std::string tie = value_error_text("two different splits are equally good (the best split is not unique)");
+    const std::string tie = value_error_text("two different splits are equally good to within one part in 10^9 (the best split is not unique)");
     expect_cases({
         // the widest features admitted; the threshold between them is 0
         {"features at +-10000", [] { return ml_decision_stump_classification(Fm({{-10000}, {10000}}), Fl({0, 1}), S("gini")); },

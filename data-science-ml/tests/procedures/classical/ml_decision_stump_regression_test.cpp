@@ -42,7 +42,7 @@ TEST(DecisionStumpRegression, AgreesWithReference) {
 }
 
 TEST(DecisionStumpRegression, RefusalsInTheirOrder) {
-    const std::string tie = value_error_text("two different splits are equally good (the best split is not unique)");
+    const std::string tie = value_error_text("two different splits are equally good to within one part in 10^9 (the best split is not unique)");
     expect_cases({
         {"exact sums on binary values", [] { return ml_decision_stump_regression(Fm({{0}, {1}, {2}}), Fl({0.1, 0.2, 0.7})); },
          dict_of("'feature': 0, 'threshold': 1.5, 'mse_decrease': 0.0672222222222, 'left_mean': 0.15, 'right_mean': 0.7")},
@@ -88,7 +88,7 @@ TEST(DecisionStumpRegression, ScaledTargets) {
          "dict {'feature': 0, 'threshold': 6.5, 'mse_decrease': 4e+300, 'left_mean': 1e+150, 'right_mean': 5e+150}"},
         // Two thresholds of exactly equal gain stay a tie at any scale.
         {"a true tie", [] { return ml_decision_stump_regression(Fm({{1}, {2}, {3}}), Fl({0, 1e200, 0})); },
-         value_error_text("two different splits are equally good (the best split is not unique)")},
+         value_error_text("two different splits are equally good to within one part in 10^9 (the best split is not unique)")},
     });
 }
 

@@ -43,6 +43,9 @@ TEST(DistanceMetrics, EdgeCases) {
          dict_of("'euclidean': 0.0, 'manhattan': 0.0, 'chebyshev': 0.0, 'cosine_similarity': 1.0, 'cosine_distance': 0.0")},
         {"equal vectors [1, 2, 3]", [] { return ml_distance_metrics(Fl({1, 2, 3}), Fl({1, 2, 3})); },
          dict_of("'euclidean': 0.0, 'manhattan': 0.0, 'chebyshev': 0.0, 'cosine_similarity': 1.0, 'cosine_distance': 0.0")},
+        // an angle of 1e-8: the cosine rounds to 1.0, and 1 - cos would leave 0.0 for 5e-17
+        {"nearly parallel", [] { return ml_distance_metrics(Fl({1, 0}), Fl({1, 1e-8})); },
+         dict_of("'euclidean': 1e-08, 'manhattan': 1e-08, 'chebyshev': 1e-08, 'cosine_similarity': 1.0, 'cosine_distance': 5e-17")},
         {"zero vector", [] { return ml_distance_metrics(Fl({0, 0}), Fl({1, 1})); },
          value_error_text("cosine similarity needs two non-zero vectors")},
         // squares that underflow: the answer from the exact values, not a zero vector

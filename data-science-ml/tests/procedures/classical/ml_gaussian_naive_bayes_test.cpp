@@ -32,6 +32,22 @@ TEST(GaussianNaiveBayes, AgreesWithReference) {
                            c.prediction, c.posteriors, c.name);
 }
 
+// Equal spreads: the scores of a far query are both near -2 x^2 and agree as floats, while
+// they differ by 8 x - 12. No tie, but a true one at the midpoint.
+TEST(GaussianNaiveBayes, FarQueryWithEqualSpreads) {
+    const struct {
+        const char* name;
+        double x;
+        int prediction;
+        std::vector<double> posteriors;
+    } cases[] = {{"1e17", 1e17, 1, {0.0, 1.0}}, {"1e150", 1e150, 1, {0.0, 1.0}}, {"-1e17", -1e17, 0, {1.0, 0.0}}};
+    const PyValue X = Fm({{0}, {1}, {2}, {3}});
+    for (const auto& c : cases)
+        expect_naive_bayes(ml_gaussian_naive_bayes(X, Fl({0, 0, 1, 1}), Fl({c.x})), c.prediction, c.posteriors, c.name);
+    EXPECT_EQ(result_text(ml_gaussian_naive_bayes(X, Fl({0, 0, 1, 1}), Fl({1.5}))),
+              value_error_text("two classes are tied (equal posteriors to within one part in 10^9)"));
+}
+
 TEST(GaussianNaiveBayes, ExactMoments) {
     // Class 0 at 1e16 and 1e16 + 2: the exact mean 1e16 + 1 has no float, and a float mean
     // would double the variance. Variances 1 and 4, query gaps 1 and 4.
@@ -59,7 +75,7 @@ TEST(GaussianNaiveBayes, Refusals) {
          value_error_text("a feature has zero variance within a class (the Gaussian likelihood is undefined)")},
         // the query sits halfway between two classes of equal spread
         {"tied posteriors", [] { return ml_gaussian_naive_bayes(Fm({{0}, {2}, {4}, {6}}), Fl({0, 0, 1, 1}), Fl({3})); },
-         value_error_text("two classes are tied (equal posteriors to within rounding)")},
+         value_error_text("two classes are tied (equal posteriors to within one part in 10^9)")},
         {"one class", [] { return ml_gaussian_naive_bayes(Fm({{0}, {2}}), Fl({1, 1}), Fl({3})); },
          value_error_text("naive Bayes needs at least two classes")},
         {"label not whole", [] { return ml_gaussian_naive_bayes(Fm({{0}, {2}}), Fl({0, 0.5}), Fl({3})); },

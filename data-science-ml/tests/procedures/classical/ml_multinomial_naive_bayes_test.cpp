@@ -32,7 +32,7 @@ TEST(MultinomialNaiveBayes, EdgeCases) {
         {"zero query", [] { return ml_multinomial_naive_bayes(Fm({{0, 0}, {0, 0}, {1, 2}}), Fl({0, 0, 1}), Fl({0, 0}), F(1)); },
          dict_of("'prediction': 0, 'classes': [0, 1], 'posteriors': [0.666666666667, 0.333333333333]")},
         {"zero query, equal priors", [] { return ml_multinomial_naive_bayes(Fm({{0, 0}, {1, 2}}), Fl({0, 1}), Fl({0, 0}), F(1)); },
-         value_error_text("two classes are tied (equal posteriors to within rounding)")},
+         value_error_text("two classes are tied (equal posteriors to within one part in 10^9)")},
         {"alpha 0", [] { return ml_multinomial_naive_bayes(Fm({{2, 1}, {0, 3}}), Fl({0, 1}), Fl({1, 1}), F(0)); },
          value_error_text("alpha (additive smoothing) must be positive")},
         {"alpha not finite", [] { return ml_multinomial_naive_bayes(Fm({{2, 1}, {0, 3}}), Fl({0, 1}), Fl({1, 1}), F(INFINITY)); },

@@ -31,6 +31,14 @@ TEST(LogisticRegressionFit, NewtonFits) {
          "dict {'w': [0.0], 'b': 0.0, 'objective': 2.77258872224, 'train_accuracy': 0.5}"},
         {"separable data, C 1", [] { return ml_logistic_regression_fit(Fm({{1}, {2}, {3}, {4}}), Fl({0, 0, 1, 1}), F(1)); },
          "dict {'w': [0.958285949849], 'b': -2.39571487462, 'objective': 1.84940846417, 'train_accuracy': 1.0}"},
+        // Columns 2^69 apart: independent, each scaled by its own power of two (mpmath Newton).
+        {"columns of far-apart sizes",
+         [] {
+             return ml_logistic_regression_fit(Fm({{1e20, 1}, {2e20, 0}, {3e20, 1}, {4e20, 0}, {5e20, 1}, {6e20, 1}}),
+                                               Fl({0, 0, 1, 0, 1, 1}), F(1));
+         },
+         "dict {'w': [1.19784352605e-20, 0.660036788343], 'b': -4.56162620975, 'objective': 2.21837942934, "
+         "'train_accuracy': 0.666666666667}"},
         {"one row", [] { return ml_logistic_regression_fit(Fm({{1}}), Fl({0}), F(1)); }, value_error_text("X needs at least 2 rows")},
         {"one label too many, and labels bad too", [] { return ml_logistic_regression_fit(Fm({{1}, {2}}), Fl({2, 2, 2}), F(1)); },
          value_error_text("y needs one label per row of X")},

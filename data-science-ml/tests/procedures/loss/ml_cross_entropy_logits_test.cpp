@@ -11,9 +11,12 @@ using namespace test;
 TEST(CrossEntropyLogits, TidiedResultsAndRefusals) {
     const std::string index = value_error_text("y must be the index of the true class (0 to K-1)");
     expect_cases({
-        // The true-class entry is minus the other probability, not p_y - 1 = 0.
+        // The true-class entry is minus the other probability, not p_y - 1 = 0; the loss is
+        // log1p(e^-40), not -log of a probability rounded to 1.
         {"a saturated true class", [] { return ml_cross_entropy_logits(Fl({40, 0}), I(0)); },
-         dict_of("'loss': 0.0, 'probability': 1.0, 'gradient': [-4.24835425529e-18, 4.24835425529e-18]")},
+         dict_of("'loss': 4.24835425529e-18, 'probability': 1.0, 'gradient': [-4.24835425529e-18, 4.24835425529e-18]")},
+        {"the true class 2e308 below", [] { return ml_cross_entropy_logits(Fl({1e308, -1e308}), I(1)); },
+         value_error_text("z is outside the range this computation handles")},
         {"y K", [] { return ml_cross_entropy_logits(Fl({1, 2, 3}), I(3)); }, index},
         {"y -1", [] { return ml_cross_entropy_logits(Fl({1, 2, 3}), I(-1)); }, index},
         {"a whole float is no index", [] { return ml_cross_entropy_logits(Fl({1, 2, 3}), F(1.0)); }, index},

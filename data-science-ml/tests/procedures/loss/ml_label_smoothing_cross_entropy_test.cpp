@@ -12,9 +12,10 @@ using namespace test;
 TEST(LabelSmoothingCrossEntropy, TidiedResultsAndRefusals) {
     const std::string range = value_error_text("epsilon must lie in [0, 1)");
     expect_cases({
-        // Here the true-class entry is p_y - q_y, which rounds to 0.
+        // The true-class entry is epsilon (K - 1) / K less the other probability, not p_y - q_y,
+        // which rounds to 0.
         {"a saturated true class", [] { return ml_label_smoothing_cross_entropy(Fl({40, 0}), I(0), F(0)); },
-         dict_of("'loss': 0.0, 'gradient': [0.0, 4.24835425529e-18]")},
+         dict_of("'loss': 4.24835425529e-18, 'gradient': [-4.24835425529e-18, 4.24835425529e-18]")},
         // -2e308 has no float, its share 0.05 (-2e308) = -1e307 has.
         {"logits 2e308 apart", [] { return ml_label_smoothing_cross_entropy(Fl({1e308, -1e308}), I(0), F(0.1)); },
          dict_of("'loss': 1e+307, 'gradient': [0.05, -0.05]")},

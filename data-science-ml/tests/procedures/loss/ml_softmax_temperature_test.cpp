@@ -16,6 +16,9 @@ TEST(SoftmaxTemperature, TidiedResultsAndRefusals) {
          dict_of("'probabilities': [0.0, 0.0, 1.0], 'entropy': 0.0")},
         {"T 1e300", [] { return ml_softmax_temperature(Fl({1, 2, 3}), F(1e300)); },
          dict_of("'probabilities': [0.333333333333, 0.333333333333, 0.333333333333], 'entropy': 1.09861228867")},
+        // z / T has no float, (z - max) / T is -inf, whose exponential is 0.
+        {"a quotient beyond the floats", [] { return ml_softmax_temperature(Fl({1, 1e10}), F(1e-300)); },
+         dict_of("'probabilities': [0.0, 1.0], 'entropy': 0.0")},
         {"T 0", [] { return ml_softmax_temperature(Fl({1, 2}), F(0)); }, positive},
         {"T -1", [] { return ml_softmax_temperature(Fl({1, 2}), F(-1)); }, positive},
         {"T NaN", [] { return ml_softmax_temperature(Fl({1, 2}), F(NAN)); },
@@ -23,14 +26,6 @@ TEST(SoftmaxTemperature, TidiedResultsAndRefusals) {
         {"z before T", [] { return ml_softmax_temperature(Fl({1}), F(-1)); },
          value_error_text("z needs at least 2 values")},
     });
-}
-
-// z / T beyond the float range makes inf - inf inside the softmax: the engine refuses the NaN.
-TEST(SoftmaxTemperature, OverflowingQuotientIsRefusedThroughTheDispatcher) {
-    using qn::TypedInput;
-    EXPECT_EQ(dispatch_refusal("ml_softmax_temperature",
-                               {{"z", TypedInput::vector({1, 1e10})}, {"T", TypedInput::number(1e-300)}}),
-              "the result is not a finite number for these inputs");
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 # Generates the reference rows of reference_table_test.cpp with Debian's /usr/bin/python3
 # (scipy, numpy). Not run by the build or CI:  /usr/bin/python3 reference_table.py
 import numpy as np
-from scipy.special import softmax, log_softmax, expit, log_expit, logsumexp
+from scipy.special import softmax, expit, log_expit, logsumexp
+
+
+def log_softmax(z):
+    # z - m - log1p(the others' sum): scipy's log of a sum rounded near 1 loses a small term.
+    i = int(np.argmax(z))
+    return z - z[i] - np.log1p(np.sum(np.delete(np.exp(z - z[i]), i)))
 
 
 def row(what, call, outputs):
@@ -43,9 +49,11 @@ for z in ([1, 2, 3], [1000, 0, -1000], [40, 0], [1e308, -1e308]):
 for z, T in (([1, 2, 3], 2), ([2, 0, -1, 0.5], 0.5), ([1, 2, 3], 0.001), ([1, 2, 3], 1e300), ([1000, -1000, 40], 3)):
     z = np.array(z, dtype=float)
     p = softmax(z / T)
-    nz = p[p > 0]
+    # -log p = L - d from the gaps d: -p log p of a p rounded to 1 would drop its term.
+    d = (z - z.max()) / T
+    L = -log_softmax(d)[np.argmax(d)]
     row("temperature %s T %s" % (z.tolist(), T), "ml_softmax_temperature(%s, F(%r))" % (fl(z), float(T)),
-        [("probabilities", p), ("entropy", -np.sum(nz * np.log(nz)))])
+        [("probabilities", p), ("entropy", np.sum(p[p > 0] * (L - d[p > 0])))])
 
 print("// sigmoid")
 for z in (0, 2, -2, -35, 40, 0.3, 1000, -1000):
@@ -66,9 +74,11 @@ for z, y, eps in (([2, 1, 0.1], 0, 0.1), ([0.5, -1, 3, 0], 1, 0.2), ([40, 0], 0,
     K = len(z)
     q = np.full(K, eps / K)
     q[y] += 1 - eps
+    g = softmax(z) - q
+    g[y] = eps * (K - 1) / K - np.sum(np.delete(softmax(z), y))
     row("smoothing %s y %d epsilon %s" % (z.tolist(), y, eps),
         "ml_label_smoothing_cross_entropy(%s, I(%d), F(%r))" % (fl(z), y, eps),
-        [("loss", -np.sum(q * log_softmax(z))), ("gradient", softmax(z) - q)])
+        [("loss", -np.sum(q * log_softmax(z))), ("gradient", g)])
 
 print("// binary")
 for y, z in (([1, 0, 1], [2, -1, -0.5]), ([0.8, 0.1], [1.5, 0.3]), ([1], [-1000]), ([1, 0], [1000, -1000]),

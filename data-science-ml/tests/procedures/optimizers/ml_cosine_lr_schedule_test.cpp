@@ -16,6 +16,9 @@ TEST(CosineLrSchedule, AnnealsToEtaMin) {
         {"half way", [] { return ml_cosine_lr_schedule(F(0.1), F(0), I(100), I(50)); }, "dict {'lr': 0.05}"},
         {"three quarters", [] { return ml_cosine_lr_schedule(F(0.01), F(0.0001), I(200), I(150)); },
          "dict {'lr': 0.00154982143313}"},
+        // 1 + cos(0.999 pi) is 4.9e-6: from a cosine rounded near -1 it kept ten digits.
+        {"one epoch before the end", [] { return ml_cosine_lr_schedule(F(0.1), F(0), I(1000), I(999)); },
+         "dict {'lr': 2.46739907092e-07}"},
         {"the end is eta_min itself", [] { return ml_cosine_lr_schedule(F(0.2), F(0.1), I(10), I(10)); }, "dict {'lr': 0.1}"},
         {"eta_min equal to lr_max", [] { return ml_cosine_lr_schedule(F(0.1), F(0.1), I(10), I(1)); },
          value_error_text("need lr_max > 0 and 0 <= eta_min < lr_max")},

@@ -1,0 +1,15 @@
+// Bounded outputs (probabilities, log-probabilities, activations, losses and gradients formed
+// from them): a float below the normal floats shows 0.0, since the few digits it holds are not
+// the result's.
+#pragma once
+
+#include "qn/py/value.h"
+
+namespace dsml {
+
+// tidy_result of a result dict whose outputs are all bounded.
+qn::PyResult tidy_bounded(const qn::PyValue& d);
+// One bounded value among outputs of other kinds: floats, lists and dicts item by item.
+qn::PyValue below_normal_as_zero(const qn::PyValue& v);
+
+}  // namespace dsml

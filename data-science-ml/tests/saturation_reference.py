@@ -1,0 +1,232 @@
+# Reference rows of saturation_test.cpp, with Debian's /usr/bin/python3 and mpmath at 400 digits:
+# every capability that takes logits, probabilities, a temperature or a margin, at margins from
+# 0 to 1000 and temperatures from 1e-3 to 1e3, each result from the exact values of the float
+# inputs. It prints the C++ rows; neither the build nor CI runs it:
+#   /usr/bin/python3 saturation_reference.py > rows.txt
+import json
+
+from mpmath import mp, mpf, exp, log, log1p, sqrt
+
+# 400 digits: 1 + e^-700 must keep e^-700, whose float is normal.
+mp.dps = 400
+DBL_MIN, DBL_MAX = mpf(2) ** -1022, (2 - mpf(2) ** -52) * mpf(2) ** 1023
+MARGINS = [0, 1, 5, 10, 20, 30, 36, 40, 100, 700, 750, 1000]
+TEMPERATURES = [1e-3, 1e-2, 0.1, 1.0, 10.0, 100.0, 1e3]
+
+
+def normal(x):
+    return x == 0 or DBL_MIN <= abs(x) <= DBL_MAX
+
+
+def shown(x):
+    # What the rule expects: the float of a normal result, 0.0 below the normal floats, and an
+    # infinity (a refusal) beyond them.
+    if x == 0 or abs(x) < DBL_MIN:
+        return "0.0"
+    if abs(x) > DBL_MAX:
+        return "-kInf" if x < 0 else "kInf"
+    return repr(float(x))
+
+
+def fl(x):
+    return float(x)
+
+
+def sigmoid_f(m):
+    return fl(1 / (1 + exp(-mpf(m))))
+
+
+rows = []
+
+
+def row(key, inputs, outputs):
+    numbers = []
+    for v in inputs.values():
+        if isinstance(v, (int, float)):
+            numbers.append(v)
+        elif isinstance(v, list):
+            numbers.extend(x for r in v for x in (r if isinstance(r, list) else [r]))
+    every_normal = all(normal(mpf(x)) for x in numbers) and all(normal(x) for _, vs in outputs for x in vs)
+    text = {}
+    for k, v in inputs.items():
+        text[k] = v if isinstance(v, str) else json.dumps(v) if isinstance(v, list) else str(v)
+    want = ", ".join('{"%s", {%s}}' % (name, ", ".join(shown(x) for x in vs)) for name, vs in outputs)
+    rows.append('    {"%s", R"(%s)", %s, {%s}},' % (key, json.dumps(text), "true" if every_normal else "false", want))
+
+
+def softmax_parts(z):
+    # log1p of the others' sum, the largest's own term left out.
+    z = [mpf(v) for v in z]
+    i = z.index(max(z))
+    m = z[i]
+    e = [exp(v - m) for v in z]
+    L = log1p(sum(x for j, x in enumerate(e) if j != i))
+    return [exp(v - m - L) for v in z], [v - m - L for v in z], m + L
+
+
+# Softmax, log-softmax: two and three logits a margin apart.
+for M in MARGINS:
+    for z in ([0.0, float(M)], [float(M), 0.0, -float(M)]):
+        p, lp, lse = softmax_parts(z)
+        row("ml_softmax", {"z": z}, [("probabilities", p), ("log_sum_exp", [lse])])
+        row("ml_log_softmax", {"z": z}, [("log_probabilities", lp), ("log_sum_exp", [lse])])
+
+
+def temperature(z, T):
+    u = [mpf(v) / mpf(T) for v in z]
+    p, lp, _ = softmax_parts(u)
+    return [("probabilities", p), ("entropy", [-sum(pi * li for pi, li in zip(p, lp))])]
+
+
+for T in TEMPERATURES:
+    row("ml_softmax_temperature", {"z": [1.0, 2.0, 3.0], "T": T}, temperature([1, 2, 3], T))
+    for M in MARGINS:
+        row("ml_softmax_temperature", {"z": [0.0, float(M)], "T": T}, temperature([0, M], T))
+# A temperature below the normal floats: every gap past the floats but one.
+row("ml_softmax_temperature", {"z": [1.0, 2.0, 3.0], "T": 1e-320},
+    [("probabilities", [0, 0, 1]), ("entropy", [0])])
+
+
+def cross_entropy(z, y):
+    p, lp, _ = softmax_parts(z)
+    g = [pi - (1 if i == y else 0) for i, pi in enumerate(p)]
+    return [("loss", [-lp[y]]), ("probability", [p[y]]), ("gradient", g)]
+
+
+def smoothing(z, y, eps):
+    p, lp, _ = softmax_parts(z)
+    K = len(z)
+    q = [mpf(eps) / K + (1 - mpf(eps) if i == y else 0) for i in range(K)]
+    return [("loss", [-sum(qi * li for qi, li in zip(q, lp))]), ("gradient", [pi - qi for pi, qi in zip(p, q)])]
+
+
+for M in MARGINS:
+    for y in (0, 1):
+        row("ml_cross_entropy_logits", {"z": [0.0, float(M)], "y": y}, cross_entropy([0, M], y))
+        for eps in (0.0, 0.1):
+            row("ml_label_smoothing_cross_entropy", {"z": [0.0, float(M)], "y": y, "epsilon": eps},
+                smoothing([0, M], y, eps))
+    for y in (0, 1, 2):
+        row("ml_cross_entropy_logits", {"z": [float(M), 0.0, -float(M)], "y": y}, cross_entropy([M, 0, -M], y))
+# Logits that span more than the float range: a true-class loss past the floats is refused.
+for y in (0, 1):
+    row("ml_cross_entropy_logits", {"z": [1e308, -1e308], "y": y}, cross_entropy([1e308, -1e308], y))
+
+
+def sig(z):
+    return 1 / (1 + exp(-mpf(z)))
+
+
+for M in MARGINS:
+    for z in (float(M), -float(M)):
+        s = sig(z)
+        row("ml_sigmoid", {"z": z}, [("sigmoid", [s]), ("derivative", [s * (1 - s)]), ("log_sigmoid", [log(s)])])
+
+
+def bce(y, z):
+    n = len(y)
+    terms = [-(mpf(t) * log(sig(v)) + (1 - mpf(t)) * log(sig(-v))) for t, v in zip(y, z)]
+    return [("loss", [sum(terms) / n]), ("gradient", [(sig(v) - mpf(t)) / n for t, v in zip(y, z)])]
+
+
+def focal(y, z, gamma, alpha):
+    n = len(y)
+    loss, grad = [], []
+    for t, v in zip(y, z):
+        s = 1 if t == 1 else -1
+        pt, q = sig(s * v), sig(-s * v)
+        at = mpf(alpha) if t == 1 else 1 - mpf(alpha)
+        w = q ** gamma if gamma else mpf(1)
+        loss.append(-at * w * log(pt))
+        grad.append(s * at * w * (gamma * pt * log(pt) - q) / n)
+    return [("loss", [sum(loss) / n]), ("gradient", grad)]
+
+
+for M in MARGINS:
+    z = [float(M), -float(M)]
+    for y in ([1.0, 0.0], [0.0, 1.0], [0.75, 0.25]):
+        row("ml_bce_with_logits", {"y": y, "z": z}, bce(y, z))
+    for y, gamma in (([1.0, 0.0], 0), ([1.0, 0.0], 2), ([0.0, 1.0], 2)):
+        row("ml_focal_loss", {"y": y, "z": z, "gamma": float(gamma), "alpha": 0.25}, focal(y, z, gamma, 0.25))
+    # One logistic sample on each side of the boundary, a margin M away.
+    X, labels, w = [[1.0], [-1.0]], [1.0, 0.0], float(M)
+    zs = [mpf(w), -mpf(w)]
+    terms = [-(t * log(sig(v)) + (1 - t) * log(sig(-v))) for t, v in zip(labels, zs)]
+    res = [sig(v) - t for t, v in zip(labels, zs)]
+    outputs = [("loss", [sum(terms) / 2]), ("grad_w", [sum(r * x[0] for r, x in zip(res, X)) / 2]),
+               ("grad_b", [sum(res) / 2])]
+    # Its gradient scales with X: below the normal floats that is the scale test's matter.
+    if all(normal(x) for _, vs in outputs for x in vs):
+        row("ml_logistic_loss_gradient", {"X": X, "y": labels, "w": [w], "b": 0.0, "lam": 0.0}, outputs)
+
+
+# The log losses, entropy and KL on the probabilities sigma(M) and sigma(-M) as floats, where
+# both lie strictly inside (0, 1).
+for M in MARGINS:
+    hi, lo = sigmoid_f(M), sigmoid_f(-M)
+    if not (0 < lo < 1 and 0 < hi < 1):
+        continue
+    for y in ([1.0, 0.0], [0.0, 1.0]):
+        p = [hi, lo]
+        ll = -sum(log(mpf(q)) if t == 1 else log(1 - mpf(q)) for t, q in zip(y, p)) / 2
+        row("ml_log_loss_binary", {"y_true": y, "p": p}, [("log_loss", [ll]), ("log_loss_bits", [ll / log(2)])])
+    P = [[hi, lo], [lo, hi]]
+    ll = -(log(mpf(hi)) + log(mpf(hi))) / 2
+    row("ml_log_loss_multiclass", {"y_true": [0.0, 1.0], "P": P}, [("log_loss", [ll]), ("perplexity", [exp(ll)])])
+    p = [mpf(hi), mpf(lo)]
+    if abs(sum(p) - 1) <= mpf(1e-9):
+        h = -sum(x * log(x) for x in p)
+        row("ml_entropy", {"p": [hi, lo], "unit": "nats"},
+            [("entropy", [h]), ("perplexity", [exp(h)]), ("max_entropy", [log(2)]), ("normalized_entropy", [h / log(2)])])
+
+
+def kl(a, b):
+    return sum(x * log(x / y) for x, y in zip(a, b))
+
+
+def kl_row(p, q):
+    a, b = [mpf(x) for x in p], [mpf(x) for x in q]
+    m = [(x + y) / 2 for x, y in zip(a, b)]
+    m = [mpf(fl(v)) for v in m]  # the midpoint as the floats the procedure forms
+    row("ml_kl_divergence_discrete", {"p": p, "q": q, "unit": "nats"},
+        [("kl_pq", [kl(a, b)]), ("kl_qp", [kl(b, a)]), ("js_divergence", [(kl(a, m) + kl(b, m)) / 2]),
+         ("cross_entropy", [-sum(x * log(y) for x, y in zip(a, b))]), ("entropy_p", [-sum(x * log(x) for x in a)])])
+
+
+for M in MARGINS:
+    hi, lo = sigmoid_f(M), sigmoid_f(-M)
+    if 0 < lo and hi < 1:
+        kl_row([hi, lo], [0.5, 0.5])
+# Distributions a small gap apart: the divergence is second order in the gap.
+for k in (4, 10, 20, 26):
+    d = 2.0 ** -k
+    kl_row([0.5 + d, 0.5 - d], [0.5, 0.5])
+    kl_row([0.25 + d, 0.75 - d], [0.25, 0.75])
+
+
+# The hinge losses at a margin M, right and wrong side.
+for M in MARGINS:
+    for scores in ([float(M), -float(M)], [-float(M), float(M)]):
+        margins = [mpf(t) * mpf(s) for t, s in zip([1, -1], scores)]
+        losses = [max(0, 1 - v) for v in margins]
+        row("ml_hinge_loss", {"y_true": [1.0, -1.0], "scores": scores},
+            [("hinge", [sum(losses) / 2]), ("squared_hinge", [sum(l * l for l in losses) / 2]),
+             ("n_violations", [sum(1 for v in margins if v < 1)])])
+    D = [[float(M), 0.0, -float(M)]]
+    for y in (0, 2):
+        s = [mpf(v) for v in D[0]]
+        others = [s[j] for j in range(3) if j != y]
+        cs = max(0, 1 + max(others) - s[y])
+        ww = sum(max(0, 1 + o - s[y]) for o in others) / 3
+        row("ml_multiclass_hinge_loss", {"y_true": [float(y)], "D": D}, [("crammer_singer", [cs]), ("weston_watkins", [ww])])
+
+
+# Attention of one query on two keys a margin apart, the values 1 and 2.
+for M in MARGINS:
+    p, _, _ = softmax_parts([0, M])
+    out = p[0] + 2 * p[1]
+    row("ml_scaled_dot_product_attention", {"Q": [[1.0]], "K": [[0.0], [float(M)]], "V": [[1.0], [2.0]], "causal": "no"},
+        [("weights", p), ("output", [out]), ("output_sum", [out])])
+
+print("// %d rows" % len(rows))
+print("\n".join(rows))
