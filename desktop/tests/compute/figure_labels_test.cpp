@@ -241,8 +241,10 @@ TEST(FigureLabels, NoClassIsDrawnAsAnAmount) {
                 const std::string where = fig.slug + ": " + o.symbol + " as ";
                 for (const std::string& t : texts_of(fig.svg, "qnp-l", "rotate(-90)"))
                     if (t == title || t.starts_with(title + ", entry ")) faults.push_back(where + "the y axis: " + t);
+                // The marker's own text, "y = v at x = u" (the line above the frame only states the answer).
                 for (const std::string& t : texts_of(fig.svg, "qnp-mt"))
-                    if (t.starts_with(o.symbol + " = ") || (t.starts_with("entry ") && t.find(" of " + o.symbol + " = ") != std::string::npos))
+                    if (t.find(" at ") != std::string::npos &&
+                        (t.starts_with(o.symbol + " = ") || (t.starts_with("entry ") && t.find(" of " + o.symbol + " = ") != std::string::npos)))
                         faults.push_back(where + "the marked value: " + t);
                 for (const std::string& t : texts_of(fig.svg, "qnp-lt"))
                     if (t == o.symbol || (t.starts_with("entry ") && t.ends_with(" of " + o.symbol)))

@@ -253,6 +253,11 @@ void draw_marker(std::string& out, const LineChart& c, const Axis& x, const Axis
         std::vector<std::string> two{label.substr(0, at), label.substr(at + 1)};
         if ((place = clear_place(two, px, py, lines, taken))) texts = std::move(two);
     }
+    // Still no room: the value alone, as the caption says where it is read.
+    if (!place && at != std::string::npos) {
+        std::vector<std::string> value{label.substr(0, at)};
+        if ((place = clear_place(value, px, py, lines, taken))) texts = std::move(value);
+    }
     if (!place) {
         // Nowhere clear: beside the marker, as far inside the frame as it goes.
         const double w = text_width(label, kMarkerStyle);
