@@ -2,6 +2,9 @@
 // them: a legend entry of a value names a list declared as labels, every point set has a mark
 // of its own, and bars and rows of classes carry the result's own labels.
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 
 #include "compute/form_figures.h"
 #include "qn/base/number_text.h"
+#include "qn/figures/texts.h"
 
 namespace desk {
 namespace {
@@ -93,6 +97,38 @@ std::optional<std::vector<std::string>> label_texts(const qn::ResultItem& item) 
     return out;
 }
 
+// The texts under the bars of a bar chart, on either row.
+std::vector<std::string> bar_ticks(const std::string& svg) {
+    std::vector<std::string> out;
+    const std::string open = "<text class=\"qnp-t\"";
+    for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+        const std::size_t end = svg.find('>', at);
+        const std::string element = svg.substr(at, end - at);
+        if (element.find("y=\"298\"") == std::string::npos && element.find("y=\"315\"") == std::string::npos) continue;
+        out.push_back(svg.substr(end + 1, svg.find("</text>", end) - end - 1));
+    }
+    return out;
+}
+
+// Labels that can name entries: distinct and ascending, as classes in sorted order are.
+bool names_entries(const std::vector<std::string>& labels) {
+    std::vector<double> xs;
+    for (const std::string& t : labels) {
+        char* end = nullptr;
+        xs.push_back(std::strtod(t.c_str(), &end));
+        if (*end) return std::adjacent_find(labels.begin(), labels.end(), std::greater_equal<>()) == labels.end();
+    }
+    return std::adjacent_find(xs.begin(), xs.end(), std::greater_equal<>()) == xs.end();
+}
+
+// The figure draws the entries of a list in rank order (nearest first).
+const qn::OutputSpec* ranked_output(const qn::Procedure& p, const qn::Figure& fig) {
+    for (const qn::OutputSpec& o : p.outputs)
+        if (!o.ranks.empty() && fig.caption.starts_with("Every entry of " + o.symbol + " ")) return &o;
+    return nullptr;
+}
+bool ranked_bars(const qn::Procedure& p, const qn::Figure& fig) { return ranked_output(p, fig) != nullptr; }
+
 TEST(FigureLabels, WorkedExamplesSayOnlyWhatTheResultSays) {
     std::vector<std::string> faults;
     ASSERT_GE(worked_examples_with_labels().size(), 40u);
@@ -130,11 +166,16 @@ TEST(FigureLabels, WorkedExamplesSayOnlyWhatTheResultSays) {
                     faults.push_back(where + std::to_string(sets) + " point sets besides the points, " +
                                      std::to_string(other_marks(fig.svg).size()) + " marks");
             }
-            if (fig.caption.starts_with("Every entry of ")) {
-                const std::vector<std::string> ticks = texts_of(fig.svg, "qnp-t", "y=\"298\"");
+            if (fig.caption.starts_with("Every entry of ") && !ranked_bars(*w.procedure, fig)) {
+                const std::vector<std::string> ticks = bar_ticks(fig.svg);
+                // Classes (distinct, ascending) name the bars; a class of each sample colours them.
                 for (const std::vector<std::string>& labels : result_labels)
-                    if (labels.size() == ticks.size() && labels != ticks)
+                    if (labels.size() == ticks.size() && names_entries(labels) && labels != ticks)
                         faults.push_back(where + "bars not named by the result's labels");
+                std::vector<std::string> sorted = ticks;
+                std::sort(sorted.begin(), sorted.end());
+                if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+                    faults.push_back(where + "two bars with one name: " + listed(ticks));
             }
             if (fig.caption.starts_with("Each cell is one entry of ")) {
                 const std::vector<std::string> rows = texts_of(fig.svg, "qnp-lt", "text-anchor=\"end\"");
@@ -149,6 +190,71 @@ TEST(FigureLabels, WorkedExamplesSayOnlyWhatTheResultSays) {
             }
         }
     }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
+// A list in rank order (the neighbours' distances, nearest first) stands beside a label list
+// sorted by index: its bars are named by rank, never by a row index they do not belong to.
+TEST(FigureLabels, RankedListsAreNamedByRank) {
+    static const char* const kOrdinals[] = {"1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th", "10th", "11th", "12th"};
+    std::vector<std::string> faults;
+    std::size_t ranked = 0;
+    for (const Worked& w : worked_examples_with_labels())
+        for (const qn::Figure& fig : w.figures) {
+            const qn::OutputSpec* o = ranked_output(*w.procedure, fig);
+            if (!o) continue;
+            ++ranked;
+            const std::vector<std::string> ticks = bar_ticks(fig.svg);
+            for (std::size_t i = 0; i < ticks.size(); ++i)
+                if (i >= std::size(kOrdinals) || ticks[i] != std::string(kOrdinals[i]) + " " + o->ranks)
+                    faults.push_back(fig.slug + ": bar " + std::to_string(i + 1) + " named \"" + ticks[i] + "\"");
+            for (const qn::ResultItem& item : w.result.values)
+                for (const qn::OutputSpec& l : w.procedure->outputs)
+                    if (l.labels && l.symbol == item.name)
+                        for (const std::string& t : label_texts(item).value_or(std::vector<std::string>{}))
+                            if (std::find(ticks.begin(), ticks.end(), t) != ticks.end())
+                                faults.push_back(fig.slug + ": a bar named by " + l.symbol + " " + t);
+            if (w.procedure->key == "ml_knn_classify" || w.procedure->key == "ml_knn_regress")
+                if (fig.title != "The computed neighbor distances") faults.push_back(fig.slug + ": titled " + fig.title);
+        }
+    EXPECT_GE(ranked, 2u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
+// A class is a name, not an amount: no output declared as labels is a bar's height or a line's
+// y, which a figure shows by its axis title, its legend, its marker or the name under a bar.
+TEST(FigureLabels, NoClassIsDrawnAsAnAmount) {
+    std::vector<std::string> faults;
+    std::size_t classes = 0;
+    for (const Worked& w : worked_examples_with_labels()) {
+        std::vector<qn::figures::ResultOutput> outs;
+        for (const qn::ResultItem& item : w.result.values) {
+            const auto spec = std::find_if(w.procedure->outputs.begin(), w.procedure->outputs.end(),
+                                           [&](const qn::OutputSpec& o) { return o.symbol == item.name; });
+            outs.push_back({item.name, item.unit, spec == w.procedure->outputs.end() ? "" : spec->meaning, item.value});
+        }
+        for (const qn::OutputSpec& o : w.procedure->outputs) {
+            if (!o.labels) continue;
+            ++classes;
+            const std::string title = qn::figures::series_label(outs, qn::figures::SeriesRef::whole(o.symbol));
+            for (const qn::Figure& fig : w.figures) {
+                const std::string where = fig.slug + ": " + o.symbol + " as ";
+                for (const std::string& t : texts_of(fig.svg, "qnp-l", "rotate(-90)"))
+                    if (t == title || t.starts_with(title + ", entry ")) faults.push_back(where + "the y axis: " + t);
+                // The marker's own text, "y = v at x = u" (the line above the frame only states the answer).
+                for (const std::string& t : texts_of(fig.svg, "qnp-mt"))
+                    if (t.find(" at ") != std::string::npos &&
+                        (t.starts_with(o.symbol + " = ") || (t.starts_with("entry ") && t.find(" of " + o.symbol + " = ") != std::string::npos)))
+                        faults.push_back(where + "the marked value: " + t);
+                for (const std::string& t : texts_of(fig.svg, "qnp-lt"))
+                    if (t == o.symbol || (t.starts_with("entry ") && t.ends_with(" of " + o.symbol)))
+                        faults.push_back(where + "a legend entry: " + t);
+                for (const std::string& t : bar_ticks(fig.svg))
+                    if (t == o.symbol) faults.push_back(where + "a bar");
+            }
+        }
+    }
+    EXPECT_GE(classes, 15u);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
 }
 

@@ -203,6 +203,16 @@ TEST(FigureTextTruth, SymbolsKeepTheCaseTheDataGivesThem) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
 }
 
+TEST(FigureTextTruth, NoTwoFiguresOfOneAnswerDrawTheSameData) {
+    std::vector<std::string> faults;
+    for (const FormFigures& f : every_solved_form())
+        for (std::size_t i = 0; i < f.figures.size(); ++i)
+            for (std::size_t j = i + 1; j < f.figures.size(); ++j)
+                if (qn::figures::drawn_marks(f.figures[i].svg) == qn::figures::drawn_marks(f.figures[j].svg))
+                    faults.push_back(f.where + ": \"" + f.figures[i].title + "\" and \"" + f.figures[j].title + "\"");
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
 // The style sheet's text colours against each card, the dark ones as the desktop swaps them in:
 // a colour changed without its swap stays dark on the dark card and fails here.
 TEST(FigureTextTruth, TextClassesReadOnBothCards) {

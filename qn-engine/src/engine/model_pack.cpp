@@ -78,6 +78,7 @@ Result<void, std::string> read_procedure(const Json& o, Procedure& p) {
         s.meaning = text_field(out, "meaning");
         s.names = text_list(out, "names");
         s.labels = flag(out, "labels", false);
+        s.ranks = text_field(out, "ranks");
         const Json* e = out.find("expr");
         if (e && !e->is_null()) s.expr = TRY(read_tree(out, "expr"));
         p.outputs.push_back(std::move(s));

@@ -63,6 +63,16 @@ std::optional<std::vector<std::string>> indexed_rows(const FigureContext& ctx, s
     return std::nullopt;
 }
 
+// What the rows and columns of a matrix are, as its meaning says: "…: row = true class, column =
+// predicted class" gives "True class" and "Predicted class".
+HeatAxes matrix_axes(std::string_view meaning) {
+    const std::size_t row = meaning.find("row = "), column = meaning.find(", column = ");
+    if (row == std::string_view::npos || column == std::string_view::npos || column < row) return {};
+    std::string_view rows = meaning.substr(row + 6, column - row - 6), columns = meaning.substr(column + 11);
+    columns = columns.substr(0, columns.find_first_of(";)"));
+    return {capitalize_first(rows), capitalize_first(columns)};
+}
+
 }  // namespace
 
 OptDraft matrix_output_figure(const FigureContext& ctx) {
@@ -80,7 +90,7 @@ OptDraft matrix_output_figure(const FigureContext& ctx) {
         const std::vector<std::string> row_labels = classes ? *classes : indexed_rows(ctx, R).value_or(numbered(R));
         const std::vector<std::string> column_labels = categories ? *categories : classes.value_or(numbered(C));
         FigureDraft d;
-        d.body = heat_cells(*rows, R, row_labels, column_labels, ctx.marker_line);
+        d.body = heat_cells(*rows, R, row_labels, column_labels, ctx.marker_line, matrix_axes(o.meaning));
         const std::string name = truncate_keeping_entry(title_label(ctx.outputs, SeriesRef::whole(o.name), title_symbols(ctx)), 60);
         d.title = computed_title(name) + " (" + std::to_string(R) + " x " + std::to_string(C) + ")";
         d.caption = "Each cell is one entry of " + o.name + " for your inputs (row by row; shade by size and sign).";

@@ -121,6 +121,15 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
     std::vector<LegendEntry> legend;
     if (series.size() >= 2)
         for (std::size_t s = 0; s < series.size(); ++s) legend.push_back({series[s].label, palette_class("qnp-b", s)});
+    // One series coloured by class: a colour per class, the legend names them.
+    std::vector<std::string> classes;
+    const bool by_class = series.size() == 1 && series.front().classes.size() == C;
+    if (by_class)
+        for (const std::string& c : series.front().classes)
+            if (std::find(classes.begin(), classes.end(), c) == classes.end()) {
+                classes.push_back(c);
+                legend.push_back({series.front().classes_name + " " + c, palette_class("qnp-b", classes.size() - 1)});
+            }
     std::string out;
     draw_axes(out, std::nullopt, y, "", y_label, marker_line, legend);
     x_axis_title(out, x_label, labels.staggered ? kStaggeredTitleBaseline : kXTitleBaseline);
@@ -141,7 +150,10 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
             const double py = axis_position(y, v);
             const double top = std::min(py, baseline), h = std::fabs(py - baseline);
             std::string cls = palette_class("qnp-b", s);
-            if (highlighting)
+            if (by_class)
+                cls = palette_class("qnp-b", static_cast<std::size_t>(
+                                                 std::find(classes.begin(), classes.end(), series[s].classes[k]) - classes.begin()));
+            else if (highlighting)
                 cls = std::find(highlights.begin(), highlights.end(), k) != highlights.end() ? "qnp-b" : "qnp-b4";
             out += "<rect class=\"" + cls + "\" x=\"" + f1(x) + "\" y=\"" + f1(top) + "\" width=\"" + bw +
                    "\" height=\"" + f1(std::max(h, 0.5)) + "\"/>";

@@ -140,15 +140,16 @@ std::vector<ResultOutput> result_outputs(const ModelPack& model, std::string_vie
     std::vector<ResultOutput> out;
     if (const Procedure* p = find_procedure(model.procedures, key)) {
         for (const ResultItem& item : result.values) {
-            std::string meaning;
+            std::string meaning, ranks;
             bool labels = false;
             for (const OutputSpec& o : p->outputs)
                 if (o.symbol == item.name) {
                     meaning = o.meaning;
                     labels = o.labels;
+                    ranks = o.ranks;
                     break;
                 }
-            out.push_back({item.name, item.unit, std::move(meaning), item.value, labels});
+            out.push_back({item.name, item.unit, std::move(meaning), item.value, labels, std::move(ranks)});
         }
         return out;
     }

@@ -18,6 +18,8 @@ constexpr std::size_t kMaxValueTexts = 144;  // larger tables are shaded only
 constexpr std::size_t kMaxLabels = 16;
 constexpr double kReadableContrast = 4.5;
 constexpr double kMinValueSize = 6;
+// The axis titles of a table: left of the row labels, and under the column labels.
+constexpr double kHeatTitleGap = 8, kHeatTitleBelow = 19, kHeatTitleLowest = 336;
 
 double luminance(Rgb c) {
     auto lin = [](double v) {
@@ -82,7 +84,8 @@ std::optional<MatrixRows> matrix_rows(const Json& value) {
 }
 
 std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std::vector<std::string>& row_labels,
-                       const std::vector<std::string>& column_labels, std::string_view marker_line) {
+                       const std::vector<std::string>& column_labels, std::string_view marker_line,
+                       const HeatAxes& axes) {
     std::string out;
     marker_text(out, marker_line);
     const std::size_t R = row_count;
@@ -123,10 +126,20 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
             }
         }
     const std::size_t r = std::max<std::size_t>(1, (R + kMaxLabels - 1) / kMaxLabels);
-    for (std::size_t k = 0; k < row_labels.size(); k += r)
+    double widest = 0;
+    for (std::size_t k = 0; k < row_labels.size(); k += r) {
+        const std::string label = truncate_chars(row_labels[k], 10);
+        widest = std::max(widest, text_width(label, TextStyle{Face::Sans, ls}));
         out += "<text class=\"qnp-lt\" x=\"" + f1(x0 - 5) + "\" y=\"" + f1(52 + (static_cast<double>(k) + 0.5) * s + 4) +
-               "\" text-anchor=\"end\" font-size=\"" + lsz + "\">" + xml_escape(truncate_chars(row_labels[k], 10)) +
-               "</text>";
+               "\" text-anchor=\"end\" font-size=\"" + lsz + "\">" + xml_escape(label) + "</text>";
+    }
+    if (!axes.rows.empty()) {
+        // Upwards, left of the row labels, centred on the rows.
+        const double tx = std::max(x0 - 5 - widest - kHeatTitleGap - text_descent(kAxisTitleStyle), text_ascent(kAxisTitleStyle) + 2);
+        const std::string title = fit_width(axes.rows, kAxisTitleStyle, static_cast<double>(R) * s + 40);
+        out += "<text class=\"qnp-l\" transform=\"translate(" + f1(tx) + "," + f1(52 + static_cast<double>(R) * s / 2) +
+               ") rotate(-90)\" text-anchor=\"middle\">" + xml_escape(title) + "</text>";
+    }
     const std::size_t c = std::max<std::size_t>(1, (C + kMaxLabels - 1) / kMaxLabels);
     std::size_t n = static_cast<std::size_t>(std::floor(s * static_cast<double>(c) / 7.5));
     if (n < 3) n = 2;
@@ -141,6 +154,10 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
         out += "<text class=\"qnp-lt\" x=\"" + f1(x0 + (static_cast<double>(k) + 0.5) * s) + "\" y=\"" + label_y +
                "\" text-anchor=\"middle\" font-size=\"" + lsz + "\">" + xml_escape(label) + "</text>";
     }
+    if (!axes.columns.empty())
+        out += "<text class=\"qnp-l\" x=\"" + f1(x0 + static_cast<double>(C) * s / 2) + "\" y=\"" +
+               f1(std::min(52 + static_cast<double>(R) * s + 15 + kHeatTitleBelow, kHeatTitleLowest)) +
+               "\" text-anchor=\"middle\">" + xml_escape(fit_width(axes.columns, kAxisTitleStyle, 400)) + "</text>";
     return out;
 }
 

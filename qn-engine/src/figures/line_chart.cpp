@@ -129,6 +129,24 @@ void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis
     }
 }
 
+// The points a series' line runs through: a stepped one turns halfway between two points (as
+// the x axis measures the way).
+std::vector<OptPoint> line_points(const LineSeries& s, const Axis& x) {
+    if (!s.stepped) return s.points;
+    std::vector<OptPoint> out;
+    for (std::size_t i = 0; i < s.points.size(); ++i) {
+        const OptPoint& p = s.points[i];
+        if (p && i > 0 && s.points[i - 1] && s.points[i - 1]->y != p->y) {
+            const double a = s.points[i - 1]->x, b = p->x;
+            const double mid = x.logarithmic ? std::sqrt(a * b) : (a + b) / 2;
+            out.push_back(Point{mid, s.points[i - 1]->y});
+            out.push_back(Point{mid, p->y});
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
 // The stretches a series is drawn along, in figure units; a lone point is a stretch of no length.
 struct Stretch {
     double x0, y0, x1, y1;
@@ -137,20 +155,18 @@ struct Stretch {
 std::vector<Stretch> series_stretches(const LineChart& c, const Axis& x, const Axis& y) {
     std::vector<Stretch> out;
     for (const LineSeries& s : c.series) {
-        std::optional<Point> prev;
-        for (const OptPoint& p : s.points) {
+        Point prev{0, 0};
+        bool joined = false;  // prev is the point before, on the same stretch
+        for (const OptPoint& p : line_points(s, x)) {
             const bool drawable = p && !(x.logarithmic && !(p->x > 0)) && !(y.logarithmic && !(p->y > 0));
-            if (!drawable) {
-                prev.reset();
-                continue;
-            }
-            const Point q{axis_position(x, p->x), axis_position(y, p->y)};
+            const Point q = drawable ? Point{axis_position(x, p->x), axis_position(y, p->y)} : Point{NAN, NAN};
             if (!std::isfinite(q.x) || !std::isfinite(q.y)) {
-                prev.reset();
+                joined = false;
                 continue;
             }
-            out.push_back(prev ? Stretch{prev->x, prev->y, q.x, q.y} : Stretch{q.x, q.y, q.x, q.y});
+            out.push_back(joined ? Stretch{prev.x, prev.y, q.x, q.y} : Stretch{q.x, q.y, q.x, q.y});
             prev = q;
+            joined = true;
         }
     }
     return out;
@@ -232,7 +248,8 @@ void draw_marker(std::string& out, const LineChart& c, const Axis& x, const Axis
     const std::string& label = c.marker_label;
     // A long text takes two lines, the value, then where it is read; it is never cut while they fit.
     std::vector<std::string> two;
-    if (const std::size_t at = label.find(" at "); at != std::string::npos && fits(label.substr(0, at)) && fits(label.substr(at + 1)))
+    const std::size_t at = label.find(" at ");
+    if (at != std::string::npos && fits(label.substr(0, at)) && fits(label.substr(at + 1)))
         two = {label.substr(0, at), label.substr(at + 1)};
     const std::vector<Stretch> lines = series_stretches(c, x, y);
     std::vector<std::string> texts{fit_width(label, kMarkerStyle, room)};
@@ -244,6 +261,11 @@ void draw_marker(std::string& out, const LineChart& c, const Axis& x, const Axis
         if ((place = clear_place(two, px, py, lines, taken))) texts = std::move(two);
         else if ((place = clear_place(value, px, py, lines, taken))) texts = std::move(value);
         else if (!fits(label)) texts = std::move(two);
+    }
+    // Still no room: the value alone, as the caption says where it is read.
+    if (!place && at != std::string::npos) {
+        std::vector<std::string> value{label.substr(0, at)};
+        if ((place = clear_place(value, px, py, lines, taken))) texts = std::move(value);
     }
     if (!place) {
         // Nowhere clear: beside the marker, as far inside the frame as it goes.
@@ -277,7 +299,7 @@ std::string line_chart(const LineChart& c) {
            "<g clip-path=\"url(#CLIPID)\">";
     for (std::size_t i = 0; i < c.series.size(); ++i) {
         const LineSeries& s = c.series[i];
-        const std::string d = path_data(s.points, x, *y);
+        const std::string d = path_data(line_points(s, x), x, *y);
         if (!d.empty() && c.joined) out += "<path class=\"" + palette_class("qnp-c", i) + "\" d=\"" + d + "\"/>";
         const std::size_t present = std::count_if(s.points.begin(), s.points.end(), [](const OptPoint& p) { return p.has_value(); });
         if (!c.discrete && c.joined && present > kDotsUpTo) continue;

@@ -25,8 +25,19 @@ struct Plan {
     std::vector<SweepInput> candidates;
     std::size_t next_candidate = 0;  // candidates before it have had their sweep
     std::vector<Figure> figures;
+    std::vector<std::string> marks;  // what each figure draws
 
-    void finish(OptDraft draft) { finish_figure(tail, key, figures, std::move(draft)); }
+    // Appends the draft unless four figures exist or one of them draws the same data already.
+    bool finish(OptDraft draft) {
+        if (!draft) return false;
+        std::string m = drawn_marks(draft->body);
+        if (std::find(marks.begin(), marks.end(), m) != marks.end()) return false;
+        const std::size_t before = figures.size();
+        finish_figure(tail, key, figures, std::move(draft));
+        if (figures.size() == before) return false;
+        marks.push_back(std::move(m));
+        return true;
+    }
     std::uint64_t left() const { return evaluations_left(budget); }
 };
 
@@ -37,11 +48,9 @@ void sweep_candidates(Plan& p, double share, std::uint64_t most, std::uint64_t l
         const std::uint64_t left = p.left();
         const std::uint64_t points = std::max(share_of_left(left, share), std::min<std::uint64_t>(left, 9));
         if (points < least) return;
+        // A sweep that repeats a figure's data gives way to the next candidate too.
         OptDraft d = sweep_figure(p.budget, p.ctx, p.candidates[p.next_candidate++], std::min(points, most));
-        if (d) {
-            p.finish(std::move(d));
-            return;
-        }
+        if (d && (p.finish(std::move(d)) || p.figures.size() >= kMaxFigures)) return;
     }
 }
 
@@ -67,10 +76,7 @@ void group_of_seven(Plan& p) {
     drafts.push_back(letter_shift_figure(p.ctx));
     std::size_t kept = 0;
     for (OptDraft& d : drafts)
-        if (d && kept < kGroupKept) {
-            p.finish(std::move(d));
-            ++kept;
-        }
+        if (kept < kGroupKept && p.finish(std::move(d))) ++kept;
 }
 
 void two_input_grid(Plan& p) {

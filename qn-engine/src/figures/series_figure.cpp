@@ -2,6 +2,7 @@
 // entry of the first list (and up to two lists like it) as bars or lines.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "qn/base/join.h"
 #include "qn/base/utf8.h"
@@ -9,6 +10,7 @@
 #include "qn/figures/heat_map.h"
 #include "qn/figures/kinds.h"
 #include "qn/figures/svg.h"
+#include "qn/figures/sweep.h"
 #include "qn/figures/texts.h"
 
 namespace qn::figures {
@@ -22,6 +24,7 @@ constexpr std::size_t kMaxDots = 200;
 constexpr std::size_t kStemsUpTo = 40;
 constexpr std::size_t kBarsUpTo = 40;
 constexpr std::size_t kCaptionValues = 8;
+constexpr std::size_t kNamedSamples = 8;  // more bars than this are numbered under "Row of X"
 
 struct NumericList {
     const ResultOutput* output;
@@ -108,6 +111,86 @@ OptDraft against_rising(const FigureContext& ctx, const NumericList& xs, const s
     return d;
 }
 
+// What names the n entries of a list: its rank ("1st nearest") for a list in rank order; else
+// a list of labels of the same length, when its labels are distinct and ascending (the classes
+// that per-class values belong to); else texts of the result; else, beside a class of each
+// sample, the samples themselves ("row 1 of X"), their class shown by colour; else 1, 2, ….
+struct EntryNames {
+    std::vector<std::string> categories;
+    std::string x_label = "Entry";
+    std::optional<std::pair<std::string, std::vector<std::string>>> classes;  // the label list's name and texts
+};
+
+std::vector<std::string> entry_texts(const ResultOutput& o) {
+    std::vector<std::string> out;
+    for (const Json& j : o.value.items()) out.push_back(j.is_string() ? std::string(*j.as_string()) : sig4(*finite_number(j)));
+    return out;
+}
+
+bool names_entries(const ResultOutput& o) {
+    const auto items = o.value.items();
+    if (const std::optional<std::vector<double>> xs = json_numbers(items))
+        return std::adjacent_find(xs->begin(), xs->end(), std::greater_equal<>()) == xs->end();
+    std::vector<std::string_view> texts;
+    for (const Json& j : items) texts.push_back(*j.as_string());
+    return std::adjacent_find(texts.begin(), texts.end(), std::greater_equal<>()) == texts.end();
+}
+
+// The rows of the first matrix input with n rows, else the entries of the first vector input
+// with n entries: "row 1 of X" under each bar, or, with more bars than such names fit under,
+// the numbers under an axis title "Row of X".
+bool name_samples(const FigureContext& ctx, std::size_t n, EntryNames& out) {
+    if (!ctx.inputs) return false;
+    for (const bool rows : {true, false})
+        for (const auto& [name, value] : *ctx.inputs) {
+            const InputDescriptor* d = descriptor_named(ctx.descriptors, name);
+            const std::optional<TypedInput> t = d ? coerced_input(*d, value) : std::nullopt;
+            if (!t) continue;
+            const Matrix* m = std::get_if<Matrix>(&t->v);
+            const std::vector<double>* v = std::get_if<std::vector<double>>(&t->v);
+            if (rows ? !m || m->size() != n : !v || v->size() != n) continue;
+            const std::string word = rows ? "row" : "entry";
+            out.categories.clear();
+            for (std::size_t i = 1; i <= n; ++i)
+                out.categories.push_back(n <= kNamedSamples ? word + " " + std::to_string(i) + " of " + name : std::to_string(i));
+            out.x_label = n <= kNamedSamples ? "" : capitalize_first(word) + " of " + name;
+            return true;
+        }
+    return false;
+}
+
+EntryNames entry_names(const FigureContext& ctx, const NumericList& list, std::size_t n) {
+    EntryNames out;
+    if (!list.output->ranks.empty()) {
+        for (std::size_t i = 1; i <= n; ++i) out.categories.push_back(ordinal(i) + " " + list.output->ranks);
+        out.x_label = capitalize_first(list.output->ranks) + " first";
+        return out;
+    }
+    const ResultOutput* per_sample = nullptr;
+    for (const bool by_labels : {true, false}) {
+        for (const ResultOutput& o : ctx.outputs) {
+            if (!o.value.is_array() || o.value.size() != n || o.labels != by_labels || !o.ranks.empty()) continue;
+            const auto items = o.value.items();
+            if (by_labels ? !std::all_of(items.begin(), items.end(), [](const Json& j) { return j.is_string() || finite_number(j); })
+                          : !std::all_of(items.begin(), items.end(), [](const Json& j) { return j.is_string(); }))
+                continue;
+            if (by_labels && !names_entries(o)) {
+                if (!per_sample) per_sample = &o;
+                continue;
+            }
+            for (std::string& t : entry_texts(o)) out.categories.push_back(std::move(t));
+            if (by_labels) out.x_label = capitalize_first(o.meaning.empty() ? o.name : o.meaning);
+            return out;
+        }
+    }
+    if (per_sample && name_samples(ctx, n, out)) {
+        out.classes.emplace(per_sample->name, entry_texts(*per_sample));
+        return out;
+    }
+    for (std::size_t i = 1; i <= n; ++i) out.categories.push_back(std::to_string(i));
+    return out;
+}
+
 OptDraft every_entry(const FigureContext& ctx, const std::vector<NumericList>& lists) {
     const NumericList& l0 = lists.front();
     std::vector<const NumericList*> group;
@@ -116,26 +199,9 @@ OptDraft every_entry(const FigureContext& ctx, const std::vector<NumericList>& l
             whole(l.values) == whole(l0.values) && names_alike(l.output->name, l0.output->name))
             group.push_back(&l);
     const std::size_t n = l0.values.size();
-    // Entries named as the result names them: by its labels of the same length (the classes
-    // that per-class values belong to), else by its texts, else counted from 1.
-    std::vector<std::string> categories;
-    std::string x_label = "Entry";
-    for (const bool by_labels : {true, false}) {
-        for (const ResultOutput& o : ctx.outputs) {
-            if (!o.value.is_array() || o.value.size() != n || o.labels != by_labels) continue;
-            const auto items = o.value.items();
-            if (by_labels ? !std::all_of(items.begin(), items.end(), [](const Json& j) { return j.is_string() || finite_number(j); })
-                          : !std::all_of(items.begin(), items.end(), [](const Json& j) { return j.is_string(); }))
-                continue;
-            for (const Json& j : items)
-                categories.push_back(j.is_string() ? std::string(*j.as_string()) : sig4(*finite_number(j)));
-            if (by_labels) x_label = capitalize_first(o.meaning.empty() ? o.name : o.meaning);
-            break;
-        }
-        if (!categories.empty()) break;
-    }
-    if (categories.empty())
-        for (std::size_t i = 1; i <= n; ++i) categories.push_back(std::to_string(i));
+    const EntryNames names_of = entry_names(ctx, l0, n);
+    const std::vector<std::string>& categories = names_of.categories;
+    const std::string& x_label = names_of.x_label;
     const std::string y_label = group.size() == 1 ? list_label(ctx.outputs, l0)
                                                   : "Value" + (has_unit(l0.output->unit) ? " (" + l0.output->unit + ")" : std::string());
     std::vector<std::string> names;
@@ -144,6 +210,10 @@ OptDraft every_entry(const FigureContext& ctx, const std::vector<NumericList>& l
     if (n <= kBarsUpTo) {
         std::vector<BarSeries> bars;
         for (const NumericList* l : group) bars.push_back({l->output->name, {l->values.begin(), l->values.end()}});
+        if (bars.size() == 1 && names_of.classes) {
+            bars.front().classes = names_of.classes->second;
+            bars.front().classes_name = names_of.classes->first;
+        }
         d.body = bar_chart(categories, bars, {}, x_label, y_label, ctx.marker_line);
     } else {
         LineChart c;

@@ -1,12 +1,11 @@
 #include "qn/figures/svg.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "qn/base/utf8.h"
 
 namespace qn::figures {
-
-inline constexpr std::size_t kMaxFigures = 4;
 
 std::string palette_class(std::string_view prefix, std::size_t i) {
     std::string out(prefix);
@@ -66,6 +65,26 @@ void replace_all(std::string& s, std::string_view from, std::string_view to) {
 }
 
 }  // namespace
+
+std::string drawn_marks(std::string_view body) {
+    static constexpr std::string_view kMarks[] = {"<rect ", "<path ", "<circle ", "<line ", "<polygon "};
+    static constexpr std::string_view kDataTexts[] = {"<text class=\"qnp-t\"", "<text class=\"qnp-bt\""};
+    std::string out;
+    for (std::size_t at = body.find('<'); at != std::string_view::npos; at = body.find('<', at + 1)) {
+        const std::string_view rest = body.substr(at);
+        const bool mark = std::any_of(std::begin(kMarks), std::end(kMarks), [&](std::string_view t) { return rest.starts_with(t); });
+        const bool text = std::any_of(std::begin(kDataTexts), std::end(kDataTexts), [&](std::string_view t) { return rest.starts_with(t); });
+        if (!mark && !text) continue;
+        std::string element(rest.substr(0, rest.find(text ? "</text>" : ">")));
+        if (mark) {
+            if (element.find(" class=\"qnp-m\"") != std::string::npos) continue;  // the user's own point
+            if (const std::size_t c = element.find(" class=\""); c != std::string::npos)
+                element.erase(c, element.find('"', c + 8) + 1 - c);
+        }
+        (out += element) += '\n';
+    }
+    return out;
+}
 
 void finish_figure(std::string_view caption_tail, std::string_view key, std::vector<Figure>& figures,
                    std::optional<FigureDraft> draft) {

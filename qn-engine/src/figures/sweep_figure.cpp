@@ -121,6 +121,18 @@ struct Sweep {
     }
 };
 
+// The result writes the output as a whole number (a count, a size) or declares it a class: it
+// takes no values between two answers.
+bool whole_valued(const std::vector<ResultOutput>& outputs, const SeriesRef& ref) {
+    for (const ResultOutput& o : outputs) {
+        if (o.name != ref.name) continue;
+        if (o.labels) return true;
+        if (!ref.index) return o.value.as_int64().has_value();
+        return o.value.is_array() && *ref.index < o.value.size() && o.value.items()[*ref.index].as_int64().has_value();
+    }
+    return false;
+}
+
 // Every whole number (or grid value) of the sweep's range is among the samples.
 bool every_value_sampled(const SweepInput& in, const std::vector<double>& samples) {
     const auto [lo, hi] = sweep_range(in);
@@ -207,7 +219,7 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     LineChart chart;
     if (!flat)
         for (std::size_t j = 0; j < in.series.size(); ++j) {
-            LineSeries s{display_label(in.series[j]), {}};
+            LineSeries s{display_label(in.series[j]), {}, !discrete && whole_valued(ctx.outputs, in.series[j])};
             std::size_t present = 0;
             for (const SweepPoint* p : kept) {
                 if (p->values[j]) {

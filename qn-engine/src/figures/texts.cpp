@@ -60,7 +60,8 @@ std::optional<double> finite_number(const Json& value) {
 std::vector<NumericOutput> numeric_outputs(const std::vector<ResultOutput>& outputs) {
     std::vector<NumericOutput> out;
     for (const ResultOutput& o : outputs)
-        if (std::optional<double> x = finite_number(o.value)) out.push_back({&o, *x});
+        // A class is a name, not an amount: never a bar's height or a line's y.
+        if (std::optional<double> x = finite_number(o.value); x && !o.labels) out.push_back({&o, *x});
     return out;
 }
 
@@ -161,6 +162,12 @@ std::string map_first(std::string_view t, const unicode::CaseMapping& m, std::si
 }
 
 }  // namespace
+
+std::string ordinal(std::size_t n) {
+    const std::size_t last = n % 10, tens = n % 100;
+    const char* suffix = tens >= 11 && tens <= 13 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+    return std::to_string(n) + suffix;
+}
 
 std::string capitalize_first(std::string_view t) {
     if (t.empty()) return std::string();
@@ -277,13 +284,23 @@ bool formula_meaning(std::string_view meaning, const std::vector<std::string>& s
 
 namespace {
 
-// The meaning that names the output in a title, when it is no formula.
-std::optional<std::string_view> title_meaning(const std::vector<ResultOutput>& outputs, const SeriesRef& ref,
-                                              const std::vector<std::string>& symbols) {
+// A meaning that opens with a pronoun ("their distances") leans on the outputs before it.
+bool opens_with_pronoun(std::string_view meaning) {
+    static constexpr std::string_view kPronouns[] = {"their ", "its ", "it ", "they ", "them ", "these ", "those ", "this ", "that "};
+    return std::any_of(std::begin(kPronouns), std::end(kPronouns), [&](std::string_view p) { return meaning.starts_with(p); });
+}
+
+// The words that name the output in a title: its meaning when that is no formula; the output's
+// name in words when the meaning opens with a pronoun, which alone says nothing.
+std::optional<std::string> title_meaning(const std::vector<ResultOutput>& outputs, const SeriesRef& ref,
+                                         const std::vector<std::string>& symbols) {
     for (const ResultOutput& o : outputs)
         if (o.name == ref.name) {
-            if (!o.meaning.empty() && !formula_meaning(o.meaning, symbols)) return o.meaning;
-            break;
+            if (o.meaning.empty() || formula_meaning(o.meaning, symbols)) break;
+            if (!opens_with_pronoun(o.meaning)) return o.meaning;
+            std::string words = o.name;
+            std::replace(words.begin(), words.end(), '_', ' ');
+            return words;
         }
     return std::nullopt;
 }
@@ -294,13 +311,13 @@ std::string entry_suffix(const SeriesRef& ref) { return ref.index ? ", entry " +
 
 std::string title_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref,
                         const std::vector<std::string>& symbols) {
-    return std::string(title_meaning(outputs, ref, symbols).value_or(ref.name)) + entry_suffix(ref);
+    return title_meaning(outputs, ref, symbols).value_or(ref.name) + entry_suffix(ref);
 }
 
 std::string title_start(const std::vector<ResultOutput>& outputs, const SeriesRef& ref,
                         const std::vector<std::string>& symbols) {
     // A symbol is written as declared; a meaning begins the title as a sentence does.
-    const std::optional<std::string_view> meaning = title_meaning(outputs, ref, symbols);
+    const std::optional<std::string> meaning = title_meaning(outputs, ref, symbols);
     return (meaning ? title_first(*meaning, symbols) : ref.name) + entry_suffix(ref);
 }
 

@@ -351,6 +351,60 @@ TEST(MatrixKind, AxesNamedByTheClassesOrCategories) {
     }
 }
 
+TEST(MatrixKind, AxisTitlesFromWhatTheRowsAndColumnsAre) {
+    FigureContext ctx;
+    ctx.outputs = {{"matrix", "", "confusion matrix: row = true class, column = predicted class",
+                    parse_json("[[2, 0], [1, 3]]").value()}};
+    const auto named = matrix_output_figure(ctx);
+    ASSERT_TRUE(named.has_value());
+    EXPECT_TRUE(has(named->body, "rotate(-90)\" text-anchor=\"middle\">True class</text>"));
+    EXPECT_TRUE(has(named->body, "text-anchor=\"middle\">Predicted class</text>"));
+    ctx.outputs.front().meaning = "counts of each pair";
+    EXPECT_FALSE(has(matrix_output_figure(ctx)->body, "class=\"qnp-l\""));
+}
+
+// Entries of a list in rank order are named by rank, not by the sorted indices beside them;
+// values per sample are named by sample, their class (repeated, so naming nothing) by colour.
+TEST(SeriesKind, EntriesNamedByRankOrBySample) {
+    ResultOutput neighbors{"neighbors", "", "indices of the k nearest points, ascending", parse_json("[1, 2, 4]").value(), true};
+    ResultOutput distances{"neighbor_distances", "", "their distances, ascending", parse_json("[1.281, 1.562, 2.01]").value()};
+    distances.ranks = "nearest";
+    FigureContext knn;
+    knn.outputs = {neighbors, distances};
+    const auto ranked = series_figure(knn);
+    ASSERT_TRUE(ranked.has_value());
+    EXPECT_EQ(ranked->title, "The computed neighbor distances");
+    for (const char* tick : {">1st nearest<", ">2nd nearest<", ">3rd nearest<"}) EXPECT_TRUE(has(ranked->body, tick)) << tick;
+    EXPECT_FALSE(has(ranked->body, ">4</text>"));
+
+    FigureContext svm;
+    const InputPairs inputs = {{"X", InputValue::text("[[1, 2], [0, 0], [3, 1]]")}};
+    svm.inputs = &inputs;
+    InputSpec x_spec;
+    x_spec.symbol = "X";
+    x_spec.kind = "number";
+    x_spec.set_type("matrix");
+    InputDescriptor x_descriptor;
+    x_descriptor.spec = x_spec;
+    x_descriptor.name = "X";
+    x_descriptor.type = "matrix";
+    svm.descriptors = {x_descriptor};
+    svm.outputs = {{"decision", "", "", parse_json("[1.5, -0.5, 2.5]").value()},
+                   {"classes", "", "", parse_json("[1, -1, 1]").value(), true}};
+    const auto samples = series_figure(svm);
+    ASSERT_TRUE(samples.has_value());
+    for (const char* tick : {">row 1 of X<", ">row 2 of X<", ">row 3 of X<", ">classes 1<", ">classes -1<"})
+        EXPECT_TRUE(has(samples->body, tick)) << tick;
+    auto bars = [&](const std::string& cls) {
+        std::size_t n = 0;
+        for (std::size_t at = samples->body.find(cls); at != std::string::npos; at = samples->body.find(cls, at + 1)) ++n;
+        return n;
+    };
+    // Each class's bars and its legend swatch.
+    EXPECT_EQ(bars("<rect class=\"qnp-b\" x="), 3u);   // class 1
+    EXPECT_EQ(bars("<rect class=\"qnp-b2\" x="), 2u);  // class -1
+}
+
 TEST(SeriesKind, WhichListRunsAlongX) {
     // The true positive rates never fall either: where the false ones cannot run along x, they do.
     const char* const kFprAlongX = "True positive rates against false positive rates";

@@ -141,6 +141,8 @@ TEST(FigureTexts, TitlesNameFormulasBySymbol) {
         {"loss", "", "loss value", json("0.1")},
         {"ratio", "", "a over b", json("2")},
         {"w_new", "", "parameters after the step", json("[1, 2]")},
+        {"neighbor_distances", "", "their distances, ascending", json("[1.5, 2]")},
+        {"its_size", "", "items in the list", json("2")},
     };
     struct Case {
         const char* name;
@@ -155,6 +157,9 @@ TEST(FigureTexts, TitlesNameFormulasBySymbol) {
         {"plain word symbol", SeriesRef::whole("loss"), "Loss value"},
         {"one-letter word", SeriesRef::whole("ratio"), "a over b"},
         {"meaning kept", SeriesRef::element("w_new", 0), "Parameters after the step, entry 1"},
+        // A meaning that opens with a pronoun says nothing alone: the name, in words.
+        {"pronoun", SeriesRef::whole("neighbor_distances"), "Neighbor distances"},
+        {"pronoun-like word", SeriesRef::whole("its_size"), "Items in the list"},
     };
     for (const Case& c : cases) EXPECT_EQ(title_start(outputs, c.ref, symbols), c.label) << c.name;
     // Inside a title the meaning keeps its case.
@@ -162,6 +167,13 @@ TEST(FigureTexts, TitlesNameFormulasBySymbol) {
     // Words with "_" or a digit, symbols and formulas are never upper-cased.
     for (const char* t : {"lr0 gamma^k", "eta_min", "w_new, entry 1", "sigma(w.x + b)", "z", "x2 loss"})
         EXPECT_EQ(title_first(t, symbols), t);
+}
+
+TEST(FigureTexts, Ordinals) {
+    const std::pair<std::size_t, const char*> cases[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},    {4, "4th"},    {11, "11th"},
+                                                         {12, "12th"}, {13, "13th"}, {21, "21st"},  {22, "22nd"},  {101, "101st"},
+                                                         {111, "111th"}};
+    for (const auto& [n, text] : cases) EXPECT_EQ(ordinal(n), text) << n;
 }
 
 TEST(FigureTexts, TruncationKeepsTheEntryPart) {

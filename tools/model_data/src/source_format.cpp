@@ -204,6 +204,7 @@ constexpr Field kOutputFields[] = {
     {"symbol", &kName},
     {"kind", &kName},
     {"labels", &kBool, false},
+    {"ranks", &kName, false},
     {"meaning", &kName},
     {"expr", &kNoExpression},
     {"names", &kSomeNameTexts, false},

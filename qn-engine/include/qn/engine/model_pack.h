@@ -65,6 +65,9 @@ struct OutputSpec {
     FormulaRef expr;                      // null when the output has no expression
     std::vector<std::string> names = {};  // what people call this one output ("f1", "rmse")
     bool labels = false;                  // a list of labels or indices (classes, clusters, neighbours), not of quantities
+    // A list in rank order: entry i belongs to the (i+1)-th "nearest" (the word given), not to
+    // the entry i of a label list beside it.
+    std::string ranks = {};
 };
 
 // Whether an output's meaning is written as a formula ("exp(log loss)", "w.x + b > 0 | ..."):

@@ -76,6 +76,7 @@ struct ResultOutput {
     std::string name, unit, meaning;
     Json value;
     bool labels = false;  // the list names classes or rows (labels, indices), not quantities
+    std::string ranks = {};  // the list runs in rank order: entry i is the (i+1)-th of this word ("nearest")
 };
 
 // One plotted number: a whole output, or entry `index` of an array output.

@@ -14,6 +14,9 @@ namespace qn::figures {
 struct LineSeries {
     std::string label;
     std::vector<OptPoint> points;
+    // Values with nothing between them (whole numbers): flat runs that rise halfway between
+    // two points, never a slope through values the answer does not take.
+    bool stepped = false;
 };
 
 // One x position of the shaded bands; consecutive positions with the same label form one band.
@@ -40,6 +43,10 @@ std::string line_chart(const LineChart& chart);
 struct BarSeries {
     std::string label;
     std::vector<std::optional<double>> values;  // value k belongs to category k
+    // The class of each value, when one series' bars are coloured by class (a colour per class in
+    // order of first appearance, named in the legend "{classes_name} {class}"); empty: none.
+    std::vector<std::string> classes = {};
+    std::string classes_name = {};
 };
 
 std::string bar_chart(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,

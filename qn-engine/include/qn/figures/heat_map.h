@@ -16,8 +16,13 @@ inline constexpr std::size_t kMaxMatrixSide = 40;
 
 // 1 to 40 rows of one length, 1 to 40, every entry a finite number; nothing otherwise.
 std::optional<MatrixRows> matrix_rows(const Json& value);
+// What the rows and the columns of a table are ("True class", "Predicted class"); empty: unsaid.
+struct HeatAxes {
+    std::string rows, columns;
+};
 std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std::vector<std::string>& row_labels,
-                       const std::vector<std::string>& column_labels, std::string_view marker_line);
+                       const std::vector<std::string>& column_labels, std::string_view marker_line,
+                       const HeatAxes& axes = {});
 // "The computed {}" or "{}, as computed" for a label that starts with "the ".
 std::string computed_title(std::string_view label);
 

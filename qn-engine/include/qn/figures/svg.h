@@ -64,6 +64,13 @@ inline constexpr std::string_view kLightCard = "#ffffff", kDarkCard = "#1d1c25";
 // for the prefix "qnp-c", and likewise for the others.
 std::string palette_class(std::string_view prefix, std::size_t i);
 
+// A request keeps at most this many figures.
+inline constexpr std::size_t kMaxFigures = 4;
+
+// What a drawing shows, apart from its words and its marker: every mark in order with its
+// place and size, whatever its colour (a highlight changes no data), and the texts of the ticks
+// and the values on bars. Two drawings with equal marks draw the same data.
+std::string drawn_marks(std::string_view body);
 // & < > " as entities; characters XML 1.0 forbids (and malformed UTF-8) become U+FFFD.
 std::string xml_escape(std::string_view text);
 

@@ -40,7 +40,7 @@ struct NumericOutput {
     const ResultOutput* output;
     double x;
 };
-// The numeric outputs, in output order.
+// The numeric outputs that are amounts (not labels), in output order.
 std::vector<NumericOutput> numeric_outputs(const std::vector<ResultOutput>& outputs);
 
 std::optional<std::string> value_label(const Json& value);
@@ -52,6 +52,8 @@ std::optional<std::vector<double>> json_numbers(std::span<const Json> items);
 std::string display_label(const SeriesRef& ref);
 std::string series_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref);
 std::string strip_paren_suffix(std::string_view text);
+// "1st", "2nd", "3rd", "4th", …, "11th", "21st".
+std::string ordinal(std::size_t n);
 std::string capitalize_first(std::string_view text);
 std::string lower_first(std::string_view text);
 // The text as the start of a sentence: the first letter upper-cased only when the first word is a
