@@ -261,6 +261,20 @@ std::string repeated(int n, const std::string& entry) { return join(std::vector<
 
 // The largest case of one capability: its inputs object. A capability whose cost turns on
 // more than its sizes has a further row under another name (the example is measured once).
+// `cols` entries uniform(-5, 5) 10^e with e uniform in -200 ... 200: one matrix of mixed scales.
+std::vector<std::string> mixed_scale_row(Rng& r, int cols) {
+    std::vector<std::string> row;
+    for (int j = 0; j < cols; ++j) row.push_back(decimal(r, -5000, 5000, 3) + "e" + std::to_string(r.below(401) - 200));
+    return row;
+}
+
+// `n` rows of `cols` mixed-scale entries.
+std::string mixed_scale_rows(Rng& r, int n, int cols) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < n; ++i) rows.push_back(join(mixed_scale_row(r, cols)));
+    return join(rows);
+}
+
 struct Case {
     const char* id;
     std::function<Json(Rng&)> largest;
@@ -589,6 +603,27 @@ const std::vector<Case> kCases = {
          for (int i = 0; i < kRows; ++i) rows.push_back(numbers(r, 20, -900, 900, 2));
          return Json::object({{"X", text(join(rows))}, {"y", text(numbers(r, kRows, -5000, 5000, 2))}, {"alpha", 0.1}});
      }},
+    // The exact solve's numbers grow with the span of the entries: mixed scales, and the same
+    // ordinary data with a penalty far from the entries' squares.
+    {"ml_ridge_regression",
+     [](Rng& r) {
+         return Json::object({{"X", text(mixed_scale_rows(r, kRows, 20))}, {"y", text(numbers(r, kRows, -5000, 5000, 2))}, {"alpha", 0.1}});
+     },
+     "largest_mixed_scale"},
+    {"ml_ridge_regression",
+     [](Rng& r) {
+         std::vector<std::string> rows;
+         for (int i = 0; i < kRows; ++i) rows.push_back(numbers(r, 20, -900, 900, 2));
+         return Json::object({{"X", text(join(rows))}, {"y", text(numbers(r, kRows, -5000, 5000, 2))}, {"alpha", 1e-300}});
+     },
+     "largest_alpha_1e-300"},
+    {"ml_ridge_regression",
+     [](Rng& r) {
+         std::vector<std::string> rows;
+         for (int i = 0; i < kRows; ++i) rows.push_back(numbers(r, 20, -900, 900, 2));
+         return Json::object({{"X", text(join(rows))}, {"y", text(numbers(r, kRows, -5000, 5000, 2))}, {"alpha", 1e300}});
+     },
+     "largest_alpha_1e300"},
     // At its limit, 500 points of 500 coordinates: n^2 d work, with its own target.
     {"ml_rbf_kernel_matrix",
      [](Rng& r) {
@@ -606,12 +641,25 @@ const std::vector<Case> kCases = {
          for (int i = 0; i < kRows; ++i) rows.push_back(coordinates(r, 10));
          return Json::object({{"X", text(join(rows))}, {"y", text(coordinates(r, kRows))}, {"k", 50}});
      }},
+    {"ml_kfold_cv_linear_regression",
+     [](Rng& r) { return Json::object({{"X", text(mixed_scale_rows(r, kRows, 10))}, {"y", text(coordinates(r, kRows))}, {"k", 50}}); },
+     "largest_mixed_scale"},
+    // Every sample its own fold: 500 exact fits.
+    {"ml_kfold_cv_linear_regression",
+     [](Rng& r) { return Json::object({{"X", text(mixed_scale_rows(r, kRows, 3))}, {"y", text(coordinates(r, kRows))}, {"k", kRows}}); },
+     "mixed_scale_3_columns_500_folds"},
     {"ml_loocv_linear_regression",
      [](Rng& r) {
          std::vector<std::string> rows;
          for (int i = 0; i < kRows; ++i) rows.push_back(coordinates(r, 8));
          return Json::object({{"X", text(join(rows))}, {"y", text(coordinates(r, kRows))}});
      }},
+    {"ml_loocv_linear_regression",
+     [](Rng& r) { return Json::object({{"X", text(mixed_scale_rows(r, 50, 8))}, {"y", text(coordinates(r, 50))}}); },
+     "mixed_scale_50_rows"},
+    {"ml_loocv_linear_regression",
+     [](Rng& r) { return Json::object({{"X", text(mixed_scale_rows(r, kRows, 8))}, {"y", text(coordinates(r, kRows))}}); },
+     "largest_mixed_scale"},
     {"ml_bias_variance_decomposition",
      [](Rng& r) { return Json::object({{"P", text(grid(r, kRows, kRows))}, {"f", text(coordinates(r, kRows))}}); }},
     // At their limits, 200 points of 10 coordinates from the first 10 points: one step, and

@@ -24,18 +24,44 @@ def compact(value):
     return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
 
 
-def write_corpus(target, seeds):
+def write_corpus(target, seeds, prefix="seed"):
     out = os.path.join(FUZZ, "corpus", target)
     os.makedirs(out, exist_ok=True)
-    # Generated seeds are named "seed-<hash>"; crash inputs kept by hand have other names.
-    for old in glob.glob(os.path.join(out, "seed-*")):
+    # Generated seeds are named "<prefix>-<hash>"; crash inputs kept by hand have other names.
+    for old in glob.glob(os.path.join(out, prefix + "-*")):
         os.remove(old)
     unique = list(dict.fromkeys(s for s in seeds if s))
     # Every capability first, then the rest, so a cut keeps the spread.
     for text in unique[:PER_TARGET]:
         data = text.encode("utf-8")
-        with open(os.path.join(out, "seed-" + hashlib.sha1(data).hexdigest()[:16]), "wb") as f:
+        with open(os.path.join(out, prefix + "-" + hashlib.sha1(data).hexdigest()[:16]), "wb") as f:
             f.write(data)
+
+
+def mixed_scale(value, counter):
+    """The matrix with its numbers times 1e200 and 1e-200 in turn: one matrix of both scales."""
+    if isinstance(value, list):
+        return [mixed_scale(v, counter) for v in value]
+    counter[0] += 1
+    return float(value) * (1e-200 if counter[0] % 2 == 0 else 1e200)
+
+
+def mixed_scale_requests(cap):
+    """The worked example once per matrix input, that matrix at mixed scales."""
+    proc = cap["procedure"]
+    forms = [f for f in cap.get("forms", []) if f.get("inputs")]
+    if not forms:
+        return []
+    out = []
+    for spec in proc.get("inputs", []):
+        value = forms[0]["inputs"].get(spec["symbol"])
+        if spec.get("type") != "matrix" or value is None:
+            continue
+        inputs = dict(forms[0]["inputs"])
+        matrix = json.loads(value) if isinstance(value, str) else value
+        inputs[spec["symbol"]] = json.dumps(mixed_scale(matrix, [0]))
+        out.append(compact({"key": proc["key"], "inputs": inputs}))
+    return out
 
 
 def dict_line(token):
@@ -95,6 +121,7 @@ def main():
     questions = spread(by_cap_questions)
     write_corpus("compute_fuzz", requests + ["", "{}", "not json", '{"key":"nope","inputs":{}}'])
     write_corpus("ask_fuzz", questions + ["", "?", "brier score"])
+    write_corpus("compute_fuzz", [r for cap in caps for r in mixed_scale_requests(cap)], prefix="mixed")
 
     formula_seeds = []
     with open(os.path.join(ROOT, "qn-engine/tests/engine/data/formula_model.json"), encoding="utf-8") as f:

@@ -22,48 +22,155 @@ namespace {
 
 PyResult exact(const PyValue& x) { return py_fraction(std::span<const PyValue>(&x, 1)); }
 
-bool is_zero(const PyValue& x) { return value_eq(x, py_int(0)); }
+}  // namespace
+
+std::optional<WholeSolution> solve_whole(std::vector<std::vector<mpz_class>> M) {
+    const std::size_t n = M.size();
+    const std::size_t width = n ? M[0].size() : 0;
+    // A symmetric A stays symmetric under elimination without swaps (normal matrices, which
+    // are positive definite, never swap): only the upper triangle is formed, half the work,
+    // with M[k][i] standing for M[i][k].
+    bool symmetric = true;
+    for (std::size_t i = 0; i < n && symmetric; ++i)
+        for (std::size_t j = 0; j < i && symmetric; ++j) symmetric = M[i][j] == M[j][i];
+    mpz_class previous = 1, t;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (symmetric && M[k][k] == 0) {
+            // A swap is coming: the lower triangle from here on is needed again.
+            for (std::size_t i = k; i < n; ++i)
+                for (std::size_t j = k; j < i; ++j) M[i][j] = M[j][i];
+            symmetric = false;
+        }
+        // Pivot: the first row from the diagonal down whose entry is not zero.
+        std::size_t pivot = k;
+        while (pivot < n && M[pivot][k] == 0) ++pivot;
+        if (pivot == n) return std::nullopt;
+        std::swap(M[k], M[pivot]);
+        const mpz_class& top = M[k][k];
+        for (std::size_t i = k + 1; i < n; ++i) {
+            std::vector<mpz_class>& row = M[i];
+            const mpz_class& factor = symmetric ? M[k][i] : row[k];
+            for (std::size_t j = symmetric ? i : k + 1; j < width; ++j) {
+                // (top row_j - row_k top_j) / previous, exact by the minors' identity.
+                mpz_mul(t.get_mpz_t(), top.get_mpz_t(), row[j].get_mpz_t());
+                mpz_submul(t.get_mpz_t(), factor.get_mpz_t(), M[k][j].get_mpz_t());
+                mpz_divexact(row[j].get_mpz_t(), t.get_mpz_t(), previous.get_mpz_t());
+            }
+            if (!symmetric) row[k] = 0;
+        }
+        previous = top;
+    }
+    WholeSolution out;
+    out.det = 1;
+    if (n == 0) return out;
+    out.det = M[n - 1][n - 1];
+    // Back substitution: det times each unknown is whole (Cramer), so each division is exact.
+    for (std::size_t r = n; r < width; ++r) {
+        std::vector<mpz_class> x(n);
+        for (std::size_t i = n; i-- > 0;) {
+            mpz_mul(t.get_mpz_t(), out.det.get_mpz_t(), M[i][r].get_mpz_t());
+            for (std::size_t j = i + 1; j < n; ++j) mpz_submul(t.get_mpz_t(), M[i][j].get_mpz_t(), x[j].get_mpz_t());
+            mpz_divexact(x[i].get_mpz_t(), t.get_mpz_t(), M[i][i].get_mpz_t());
+        }
+        out.x.push_back(std::move(x));
+    }
+    return out;
+}
+
+std::uint64_t elimination_steps(std::uint64_t n, std::uint64_t m) {
+    std::uint64_t steps = 0;
+    for (std::uint64_t col = 0; col < n; ++col) steps += (n - 1) * (1 + 2 * (n - col + m));
+    return steps + n * m;
+}
+
+PyResult solve_exact(const PyValue& A, const PyValue& c) {
+    // Each row of [A | c] in whole numbers: the row times the least common multiple of its
+    // denominators (a power of two for floats), which leaves the solution as it is.
+    const std::int64_t n = TRY(kernels::length(A));
+    std::vector<std::vector<mpz_class>> rows;
+    std::vector<mpq_class> row;
+    for (std::int64_t i = 0; i < n; ++i) {
+        row.clear();
+        for (const PyValue& x : TRY(iterate(TRY(item(A, i))))) row.push_back(TRY(exact(x)).frac());
+        row.push_back(TRY(exact(TRY(item(c, i)))).frac());
+        mpz_class common = 1;
+        for (const mpq_class& q : row) mpz_lcm(common.get_mpz_t(), common.get_mpz_t(), q.get_den_mpz_t());
+        std::vector<mpz_class>& whole = rows.emplace_back();
+        for (const mpq_class& q : row) whole.push_back(q.get_num() * (common / q.get_den()));
+    }
+    TRY(kernels::take_steps(elimination_steps(std::uint64_t(n), 1)));
+    const std::optional<WholeSolution> s = solve_whole(std::move(rows));
+    TRY(require(s.has_value(), kSingularSystem));
+    ValueVec x;
+    if (n == 0) return new_list(std::move(x));
+    for (const mpz_class& v : s->x[0]) {
+        mpq_class q(v, s->det);
+        q.canonicalize();
+        x.push_back(new_fraction(std::move(q)));
+    }
+    return new_list(std::move(x));
+}
+
+WholeDesign whole_design(const PyValue& X, const PyValue& y) {
+    WholeDesign out;
+    const kernels::ScaledRows x = kernels::scaled_rows(X);
+    ValueVec target_rows;
+    for (const PyValue& t : y.list().items) target_rows.push_back(new_list({t}));
+    kernels::ScaledRows t = kernels::scaled_rows(new_list(std::move(target_rows)));
+    // Targets beyond the rows are not part of the design.
+    const std::size_t n = std::min(x.M.size(), t.M.size());
+    for (std::size_t i = 0; i < n; ++i) out.Y.push_back(std::move(t.M[i][0]));
+    out.y_shift = t.shift;
+    // Design row [2^-shift, M_i] scaled by 2^shift, with shift <= 0 so that the 1 stays whole.
+    out.shift = std::min(x.shift, 0L);
+    mpz_class one;
+    mpz_ui_pow_ui(one.get_mpz_t(), 2, (unsigned long)(-out.shift));
+    for (const std::vector<mpz_class>& row : x.M) {
+        std::vector<mpz_class>& a = out.A.emplace_back();
+        a.reserve(row.size() + 1);
+        a.push_back(one);
+        for (const mpz_class& m : row) {
+            mpz_class v;
+            mpz_mul_2exp(v.get_mpz_t(), m.get_mpz_t(), mp_bitcnt_t(x.shift - out.shift));
+            a.push_back(std::move(v));
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// Adds sign times design row i's terms to the upper triangle of G and to c.
+void add_design_row(std::vector<std::vector<mpz_class>>& M, const WholeDesign& d, std::size_t i, int sign) {
+    const std::vector<mpz_class>& a = d.A[i];
+    const std::size_t p = a.size();
+    for (std::size_t j = 0; j < p; ++j) {
+        if (a[j] == 0) continue;
+        const auto op = sign > 0 ? mpz_addmul : mpz_submul;
+        for (std::size_t k = j; k < p; ++k) op(M[j][k].get_mpz_t(), a[j].get_mpz_t(), a[k].get_mpz_t());
+        if (i < d.Y.size()) op(M[j][p].get_mpz_t(), a[j].get_mpz_t(), d.Y[i].get_mpz_t());
+    }
+}
+
+void mirror(std::vector<std::vector<mpz_class>>& M) {
+    for (std::size_t j = 0; j < M.size(); ++j)
+        for (std::size_t k = 0; k < j; ++k) M[j][k] = M[k][j];
+}
 
 }  // namespace
 
-PyResult solve_exact(const PyValue& A, const PyValue& c) {
-    // The augmented matrix [A | c] in Fractions, a fresh structure.
-    const std::int64_t n = TRY(kernels::length(A));
-    ValueVec rows;
-    for (std::int64_t i = 0; i < n; ++i) {
-        ValueVec row;
-        for (const PyValue& x : TRY(iterate(TRY(item(A, i))))) row.push_back(TRY(exact(x)));
-        row.push_back(TRY(exact(TRY(item(c, i)))));
-        rows.push_back(new_list(std::move(row)));
-    }
-    PyValue M = new_list(std::move(rows));
+std::vector<std::vector<mpz_class>> whole_normal_system(const WholeDesign& d) {
+    const std::size_t p = d.A.empty() ? 0 : d.A[0].size();
+    std::vector<std::vector<mpz_class>> M(p, std::vector<mpz_class>(p + 1));
+    for (std::size_t i = 0; i < d.A.size(); ++i) add_design_row(M, d, i, +1);
+    mirror(M);
+    return M;
+}
 
-    for (std::int64_t col = 0; col < n; ++col) {
-        // Pivot: the first row from the diagonal down whose entry is not exactly zero.
-        std::int64_t pivot = col;
-        while (pivot < n && is_zero(TRY(item(M, pivot, col)))) ++pivot;
-        TRY(require(pivot < n, kSingularSystem));
-
-        // Swap rows col and pivot.
-        TRY(kernels::swap_rows(M, col, pivot));
-
-        // Clear the column above and below the pivot; the pivot row is not scaled.
-        PyValue pivot_row = TRY(item(M, col));
-        PyValue pivot_entry = TRY(item(pivot_row, col));
-        for (std::int64_t r = 0; r < n; ++r) {
-            if (r == col) continue;
-            PyValue row = TRY(item(M, r));
-            PyValue entry = TRY(item(row, col));
-            if (is_zero(entry)) continue;
-            PyValue f = TRY(py_truediv(entry, pivot_entry));
-            TRY(kernels::subtract_multiple(row, f, pivot_row, col, n));
-        }
-    }
-
-    // M is diagonal now: x_i = M[i][n] / M[i][i].
-    ValueVec x;
-    for (std::int64_t i = 0; i < n; ++i) x.push_back(TRY(py_truediv(TRY(item(M, i, n)), TRY(item(M, i, i)))));
-    return new_list(std::move(x));
+void remove_design_rows(std::vector<std::vector<mpz_class>>& M, const WholeDesign& d, std::size_t first,
+                        std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) add_design_row(M, d, i, -1);
+    mirror(M);
 }
 
 namespace {
@@ -77,51 +184,22 @@ bool all_floats(const PyValue& rows) {
     return true;
 }
 
-// The normal equations of float rows and targets as integers over one power of two each:
-// every sum of products is then a sum of whole numbers, with no common denominator to find
-// per addition, and every entry is still the exact one.
-Result<NormalEquations> scaled_normal_equations(const PyValue& X, const PyValue& y, std::int64_t p) {
-    const kernels::ScaledRows x = kernels::scaled_rows(X);
-    ValueVec target_rows;
-    for (const PyValue& t : y.list().items) target_rows.push_back(new_list({t}));
-    const kernels::ScaledRows t = kernels::scaled_rows(new_list(std::move(target_rows)));
-    const std::size_t n = std::min(x.M.size(), t.M.size());
-    const std::size_t p_size = std::size_t(p);
-    // Design row [2^-shift, M_i] scaled by 2^shift, with shift <= 0 so that the 1 stays whole.
-    const long shift = std::min(x.shift, 0L);
-    mpz_class one;
-    mpz_ui_pow_ui(one.get_mpz_t(), 2, (unsigned long)(-shift));
-    std::vector<std::vector<mpz_class>> A(x.M.size());
-    for (std::size_t i = 0; i < x.M.size(); ++i) {
-        A[i].reserve(p_size);
-        A[i].push_back(one);
-        for (const mpz_class& m : x.M[i]) {
-            mpz_class v = m;
-            mpz_mul_2exp(v.get_mpz_t(), v.get_mpz_t(), mp_bitcnt_t(x.shift - shift));
-            A[i].push_back(std::move(v));
-        }
-    }
-    std::vector<std::vector<mpz_class>> G(p_size, std::vector<mpz_class>(p_size));
-    std::vector<mpz_class> c(p_size);
-    for (std::size_t j = 0; j < p_size; ++j) {
-        for (std::size_t k = j; k < p_size; ++k) {
-            mpz_class& g = G[j][k];
-            for (const std::vector<mpz_class>& a : A) mpz_addmul(g.get_mpz_t(), a[j].get_mpz_t(), a[k].get_mpz_t());
-            if (k != j) G[k][j] = g;
-        }
-        for (std::size_t i = 0; i < n; ++i) mpz_addmul(c[j].get_mpz_t(), A[i][j].get_mpz_t(), t.M[i][0].get_mpz_t());
-    }
+// The normal equations of float rows and targets from their whole numbers: every sum of
+// products is then a sum of whole numbers, with no common denominator to find per addition,
+// and every entry is still the exact one.
+Result<NormalEquations> scaled_normal_equations(const PyValue& X, const PyValue& y) {
+    const WholeDesign d = whole_design(X, y);
+    const std::size_t p = d.A.empty() ? 0 : d.A[0].size();
     // A product and an addition per term, as the sums one by one would count them.
-    TRY(kernels::take_steps(2 * (p_size * p_size * A.size() + p_size * n)));
-    NormalEquations out;
-    ValueVec rows;
-    for (const std::vector<mpz_class>& row : G) {
+    TRY(kernels::take_steps(2 * (p * p * d.A.size() + p * d.Y.size())));
+    const std::vector<std::vector<mpz_class>> M = whole_normal_system(d);
+    ValueVec rows, rhs;
+    for (const std::vector<mpz_class>& row : M) {
         ValueVec entries;
-        for (const mpz_class& g : row) entries.push_back(kernels::scaled_value(g, 2 * shift));
+        for (std::size_t k = 0; k < p; ++k) entries.push_back(kernels::scaled_value(row[k], 2 * d.shift));
         rows.push_back(new_list(std::move(entries)));
+        rhs.push_back(kernels::scaled_value(row[p], d.shift + d.y_shift));
     }
-    ValueVec rhs;
-    for (const mpz_class& v : c) rhs.push_back(kernels::scaled_value(v, shift + t.shift));
     return NormalEquations{new_list(std::move(rows)), new_list(std::move(rhs))};
 }
 
@@ -131,7 +209,7 @@ Result<NormalEquations> normal_equations(const PyValue& X, const PyValue& y) {
     // d features, p = d + 1 unknowns (the intercept first).
     const std::int64_t d = TRY(kernels::length(TRY(item(X, 0))));
     const std::int64_t p = d + 1;
-    if (all_floats(X) && y.is(Kind::List) && all_floats(new_list({y}))) return scaled_normal_equations(X, y, p);
+    if (all_floats(X) && y.is(Kind::List) && all_floats(new_list({y}))) return scaled_normal_equations(X, y);
 
     // Design rows [1, x_1, ..., x_d] in Fractions.
     ValueVec design;

@@ -4,7 +4,9 @@
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
+#include "kernels/dyadic.h"
 #include "kernels/scaled_rows.h"
+#include "qn/base/rational_double.h"
 #include "kernels/step_budget.h"
 #include "procedures/linear.h"
 #include "procedures/linear/model_inputs.h"
@@ -17,11 +19,12 @@ using namespace qn;
 
 namespace {
 
-// m 2^shift / n, canonical.
-mpq_class scaled_over(const mpz_class& m, long shift, std::size_t n) {
-    mpq_class q(m, mpz_class(static_cast<unsigned long>(n)));
-    q.canonicalize();
-    return kernels::times_power_of_two(std::move(q), shift);
+// num 2^e / den rounded once to a float (den > 0).
+double ratio_to_double(const mpz_class& num, long e, const mpz_class& den) {
+    mpz_class n = num, d = den;
+    if (e >= 0) mpz_mul_2exp(n.get_mpz_t(), n.get_mpz_t(), mp_bitcnt_t(e));
+    else mpz_mul_2exp(d.get_mpz_t(), d.get_mpz_t(), mp_bitcnt_t(-e));
+    return rational_to_double(n, d);
 }
 
 }  // namespace
@@ -32,58 +35,97 @@ PyResult ml_ridge_regression(PyValue X, PyValue y, PyValue alpha) {
     TRY(check_finite("alpha", new_tuple({alpha})));
     TRY(require(TRY(py_le(py_int(0), alpha)), "alpha must be >= 0"));
 
-    // Exact values: X as integers over one power of two (M 2^shift), y as Fractions.
+    // Exact values as whole numbers over one power of two each: X_rj = M_rj 2^sh (M the design
+    // rows without their leading 1), y_r = Y_r 2^ty, alpha = a 2^ea.
     const std::size_t n = Xc.list().items.size();
     const std::size_t d = Xc.list().items[0].list().items.size();
-    ValueVec zeros(d, py_float(0.0));
-    const ExactLinearModel m = TRY(exact_linear_model(Xc, yc, new_list(std::move(zeros)), py_int(0)));
+    const WholeDesign design = whole_design(Xc, yc);
+    const long sh = design.shift, ty = design.y_shift;
+    // alpha is a float or a whole number here, so its exact value is a binary fraction.
+    const kernels::Dyadic penalty = kernels::dyadic_of(TRY(to_fraction(alpha))).value();
     // What the runtime would count: means, centring, the normal matrix and the right side,
-    // the intercept and the training error (the solver charges its own).
-    TRY(kernels::take_steps(2 * n * d + n + 2 * n * d + 2 * n * d * d + d + n * (3 * d + 1) + 2 * d + 2 * n * (d + 3) + 1));
+    // the solve, the intercept and the training error.
+    TRY(kernels::take_steps(2 * n * d + n + 2 * n * d + 2 * n * d * d + d + n * (3 * d + 1) + 2 * d + 2 * n * (d + 3) + 1 +
+                            elimination_steps(d, 1)));
 
-    // With column sums s_j of M, Xc_rj = (n M_rj - s_j) 2^shift / n, so the centred
-    // products sum to (n S_ik - s_i s_k) 2^(2 shift) / n with S = M^T M: the same Fractions,
-    // without a gcd per term.
+    // With column sums s_j, the centred products sum to (n S_ik - s_i s_k) 2^(2 sh) / n and the
+    // right side to (n T_i - s_i Sy) 2^(sh + ty) / n (S = M^T M, T = M^T Y, Sy = sum Y). Times
+    // n 2^-E, E the lower of 2 sh and alpha's exponent, the system is whole:
+    // (n S - s s^T) 2^(2 sh - E) + n a 2^(ea - E) I, right side (n T - Sy s), w = w' 2^(sh + ty - E).
+    const auto M = [&](std::size_t r, std::size_t j) -> const mpz_class& { return design.A[r][j + 1]; };
     std::vector<mpz_class> s(d, 0);
-    for (const auto& row : m.X)
-        for (std::size_t j = 0; j < d; ++j) s[j] += row[j];
-    mpq_class ybar = 0;
-    for (const mpq_class& v : m.y) ybar += v;
-    ybar /= static_cast<unsigned long>(n);
-    const mpq_class ridge = TRY(to_fraction(alpha)).frac();
-    ValueVec A, c;
+    mpz_class Sy = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+        for (std::size_t j = 0; j < d; ++j) s[j] += M(r, j);
+        Sy += design.Y[r];
+    }
+    const long E = penalty.m == 0 ? 2 * sh : std::min(2 * sh, penalty.e);
+    const unsigned long nn = static_cast<unsigned long>(n);
+    std::vector<std::vector<mpz_class>> system(d, std::vector<mpz_class>(d + 1));
     for (std::size_t i = 0; i < d; ++i) {
-        ValueVec row;
-        for (std::size_t k = 0; k < d; ++k) {
-            mpz_class S = 0;
-            for (const auto& r : m.X) mpz_addmul(S.get_mpz_t(), r[i].get_mpz_t(), r[k].get_mpz_t());
-            mpq_class a = scaled_over(S * static_cast<unsigned long>(n) - s[i] * s[k], 2 * m.x_exponent, n);
-            if (i == k) a += ridge;
-            row.push_back(new_fraction(a));
+        for (std::size_t k = i; k < d; ++k) {
+            mpz_class& a = system[i][k];
+            for (std::size_t r = 0; r < n; ++r) mpz_addmul(a.get_mpz_t(), M(r, i).get_mpz_t(), M(r, k).get_mpz_t());
+            a *= nn;
+            mpz_submul(a.get_mpz_t(), s[i].get_mpz_t(), s[k].get_mpz_t());
+            mpz_mul_2exp(a.get_mpz_t(), a.get_mpz_t(), mp_bitcnt_t(2 * sh - E));
+            if (k == i && penalty.m != 0) {
+                mpz_class ridge = penalty.m * nn;
+                mpz_mul_2exp(ridge.get_mpz_t(), ridge.get_mpz_t(), mp_bitcnt_t(penalty.e - E));
+                a += ridge;
+            }
+            system[k][i] = a;
         }
-        A.push_back(new_list(std::move(row)));
-        // c_i = sum_r Xc_ri (y_r - ybar) = (sum_r M_ri y_r - s_i ybar) 2^shift.
-        mpq_class t = 0;
-        for (std::size_t r = 0; r < n; ++r) t += mpq_class(m.X[r][i]) * m.y[r];
-        t -= mpq_class(s[i]) * ybar;
-        c.push_back(new_fraction(scaled_over(t.get_num(), m.x_exponent, 1) / t.get_den()));
+        mpz_class& c = system[i][d];
+        for (std::size_t r = 0; r < n; ++r) mpz_addmul(c.get_mpz_t(), M(r, i).get_mpz_t(), design.Y[r].get_mpz_t());
+        c *= nn;
+        mpz_submul(c.get_mpz_t(), Sy.get_mpz_t(), s[i].get_mpz_t());
     }
 
-    // The exact solve; singular only for alpha = 0.
-    const PyValue w = TRY(solve_exact(new_list(std::move(A)), new_list(std::move(c))));
-    std::vector<mpq_class> weights;
-    for (const PyValue& v : w.list().items) weights.push_back(v.frac());
+    // The exact solve, w_i = x_i 2^f / det; singular only for alpha = 0.
+    const std::optional<WholeSolution> solved = solve_whole(std::move(system));
+    TRY(require(solved.has_value(), kSingularSystem));
+    mpz_class det = solved->det;
+    std::vector<mpz_class> x = solved->x[0];
+    if (det < 0) {
+        det = -det;
+        for (mpz_class& v : x) v = -v;
+    }
+    const long f = sh + ty - E;
 
-    // b = ybar - mean . w; the training error uses the uncentred rows and b.
-    mpq_class b = ybar;
-    for (std::size_t j = 0; j < d; ++j) b -= scaled_over(s[j], m.x_exponent, n) * weights[j];
-    const mpq_class train_mse = mean_square(exact_residuals(m, weights, b));
+    // Over n det 2^-ty, with u = f + sh - ty >= 0 and Q = s . x: b is (Sy det - 2^u Q) and the
+    // residual of row r is (n M_r . x - Q) 2^u + det (Sy - n Y_r).
+    const long u = f + sh - ty;
+    mpz_class Q = 0, P, R, squares = 0;
+    for (std::size_t j = 0; j < d; ++j) mpz_addmul(Q.get_mpz_t(), s[j].get_mpz_t(), x[j].get_mpz_t());
+    mpz_class shifted_Q;
+    mpz_mul_2exp(shifted_Q.get_mpz_t(), Q.get_mpz_t(), mp_bitcnt_t(u));
+    for (std::size_t r = 0; r < n; ++r) {
+        P = 0;
+        for (std::size_t j = 0; j < d; ++j) mpz_addmul(P.get_mpz_t(), M(r, j).get_mpz_t(), x[j].get_mpz_t());
+        P *= nn;
+        mpz_mul_2exp(R.get_mpz_t(), P.get_mpz_t(), mp_bitcnt_t(u));
+        R -= shifted_Q;
+        P = Sy;
+        mpz_submul_ui(P.get_mpz_t(), design.Y[r].get_mpz_t(), nn);
+        mpz_addmul(R.get_mpz_t(), det.get_mpz_t(), P.get_mpz_t());
+        mpz_addmul(squares.get_mpz_t(), R.get_mpz_t(), R.get_mpz_t());
+    }
+    const mpz_class n_det = det * nn;
+
     // Fitted values scale with y: a weight, the intercept or the error without a normal float refuses.
     // An output past the normal floats names the input off the others' scale.
     const std::string_view blamed = kernels::farthest_from_unit({{"X", &Xc}, {"y", &yc}, {"alpha", &alpha}});
-    const auto checked = [blamed](const PyValue& v) { return kernels::normal_or_refused(v, blamed); };
-    return tidy_result(named_results(
-        {{"w", TRY(checked(w))}, {"b", TRY(checked(new_fraction(b)))}, {"train_mse", TRY(checked(new_fraction(train_mse)))}}));
+    const auto checked = [blamed](double v, bool nonzero) -> PyResult {
+        return py_float(TRY(kernels::normal_or_refused(v, nonzero, blamed)));
+    };
+    ValueVec w;
+    for (const mpz_class& v : x) w.push_back(TRY(checked(ratio_to_double(v, f, det), v != 0)));
+    const mpz_class b_num = Sy * det - shifted_Q;
+    const PyValue b = TRY(checked(ratio_to_double(b_num, ty, n_det), b_num != 0));
+    // train_mse = sum R_r^2 2^(2 ty) / (n^3 det^2).
+    const PyValue train_mse = TRY(checked(ratio_to_double(squares, 2 * ty, n_det * n_det * nn), squares != 0));
+    return tidy_result(named_results({{"w", new_list(std::move(w))}, {"b", b}, {"train_mse", train_mse}}));
 }
 
 }  // namespace dsml

@@ -4,13 +4,12 @@
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
 #include "kernels/selection/exact_sum.h"
-#include "kernels/selection/fit_error.h"
 #include "procedures/named_results.h"
 #include "procedures/selection.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
-#include "qn/py/power.h"
+#include "qn/base/rational_double.h"
 
 namespace dsml {
 
@@ -46,36 +45,51 @@ PyResult ml_kfold_cv_linear_regression(PyValue X, PyValue y, PyValue k) {
                 "k allows at most " + std::to_string(kWideMaxFolds) + " folds when X has more than " +
                     std::to_string(kWideColumns) + " columns"));
 
+    // The design rows and targets as whole numbers (a_i = A_i 2^shift, y_i = Y_i 2^y_shift) and
+    // the normal system of all of them; each fold's is that less its test rows' terms.
+    const WholeDesign design = whole_design(X, y);
+    const std::vector<std::vector<mpz_class>> all = whole_normal_system(design);
+    const std::size_t p = std::size_t(d + 1);
+    std::vector<mpq_class> errors;
     ValueVec fold_mse;
-    std::int64_t start = 0;
+    std::size_t start = 0;
+    mpz_class error, squares;
     for (const PyValue& size : TRY(iterate(sizes))) {
-        const std::int64_t s = TRY(to_i64(size));
-        // Fit on every sample outside [start, start + s), in index order.
-        ValueVec train_rows, train_targets;
-        for (std::int64_t i = 0; i < n; ++i) {
-            if (i >= start && i < start + s) continue;
-            train_rows.push_back(TRY(kernels::item(X, i)));
-            train_targets.push_back(TRY(kernels::item(y, i)));
+        const std::size_t s = std::size_t(TRY(to_i64(size))), trained = std::size_t(n) - s;
+        // What the runtime would count: the fold's normal equations from scratch, the
+        // elimination, and per test sample d products and additions, b, y, the square's sum.
+        TRY(kernels::take_steps(2 * (p * p * trained + p * trained) + elimination_steps(p, 1) + s * (2 * p + 1) + 1));
+        std::vector<std::vector<mpz_class>> system = all;
+        remove_design_rows(system, design, start, start + s);
+        const std::optional<WholeSolution> solved = solve_whole(std::move(system));
+        TRY(require(solved.has_value(), kSingularSystem));
+        // beta = beta' 2^(y_shift - shift) / det, so the error at a test row is
+        // (A . beta' - Y det) 2^y_shift / det.
+        const std::vector<mpz_class>& beta = solved->x[0];
+        squares = 0;
+        for (std::size_t i = start; i < start + s; ++i) {
+            error = 0;
+            for (std::size_t j = 0; j < p; ++j) mpz_addmul(error.get_mpz_t(), design.A[i][j].get_mpz_t(), beta[j].get_mpz_t());
+            mpz_submul(error.get_mpz_t(), design.Y[i].get_mpz_t(), solved->det.get_mpz_t());
+            mpz_addmul(squares.get_mpz_t(), error.get_mpz_t(), error.get_mpz_t());
         }
-        const LinearFit fit = TRY(least_squares_exact(new_list(std::move(train_rows)), new_list(std::move(train_targets))));
-        // The fold's mean squared error, exact.
-        ValueVec squares;
-        for (std::int64_t i = start; i < start + s; ++i) {
-            const PyValue e = TRY(kernels::fit_error(fit, TRY(kernels::item(X, i)), TRY(kernels::item(y, i))));
-            squares.push_back(TRY(py_pow(e, py_int(2))));
-        }
-        fold_mse.push_back(TRY(py_truediv(TRY(py_sum(new_list(std::move(squares)))), size)));
+        // The fold's mean squared error, exact, its denominator left unreduced.
+        mpq_class& mse = errors.emplace_back();
+        mse.get_num() = squares;
+        mpz_mul(mse.get_den_mpz_t(), solved->det.get_mpz_t(), solved->det.get_mpz_t());
+        mse.get_den() *= static_cast<unsigned long>(s);
+        if (design.y_shift >= 0) mpz_mul_2exp(mse.get_num_mpz_t(), mse.get_num_mpz_t(), mp_bitcnt_t(2 * design.y_shift));
+        else mpz_mul_2exp(mse.get_den_mpz_t(), mse.get_den_mpz_t(), mp_bitcnt_t(-2 * design.y_shift));
+        // Squared errors scale with y (scaling X as well leaves each fold's fit's errors).
+        const double rounded = qn::rational_to_double(mse.get_num(), mse.get_den());
+        fold_mse.push_back(py_float(TRY(kernels::normal_or_refused(rounded, squares != 0, "y"))));
         start += s;
     }
 
-    // The plain mean over the folds, whatever their sizes.
-    std::vector<mpq_class> errors;
-    for (const PyValue& e : fold_mse) errors.push_back(e.frac());
-    const PyValue folds = new_list(std::move(fold_mse));
-    const PyValue mean_mse = TRY(py_truediv(new_fraction(TRY(kernels::exact_sum(std::move(errors)))), k));
-    // Squared errors scale with y (scaling X as well leaves each fold's fit's errors).
-    return tidy_result(named_results({{"fold_mse", TRY(kernels::normal_or_refused(folds, "y"))},
-                                      {"mean_mse", TRY(kernels::normal_or_refused(mean_mse, "y"))}}));
+    // The plain mean over the folds, whatever their sizes, rounded once.
+    const kernels::RoundedSum mean_mse = TRY(kernels::rounded_sum(errors, static_cast<unsigned long>(TRY(to_i64(k)))));
+    return tidy_result(named_results({{"fold_mse", new_list(std::move(fold_mse))},
+                                      {"mean_mse", py_float(TRY(kernels::normal_or_refused(mean_mse.value, mean_mse.nonzero, "y")))}}));
 }
 
 }  // namespace dsml

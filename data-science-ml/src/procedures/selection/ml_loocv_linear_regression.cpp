@@ -1,4 +1,4 @@
-#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -6,30 +6,15 @@
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
-#include "kernels/scaled_rows.h"
 #include "kernels/selection/exact_sum.h"
-#include "kernels/selection/fit_error.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/selection.h"
-#include "qn/py/arith.h"
-#include "qn/py/builtins.h"
 #include "qn/py/compare.h"
-#include "qn/py/fraction.h"
-#include "qn/py/power.h"
 
 namespace dsml {
 
 using namespace qn;
-
-namespace {
-
-PyResult exact_int(std::int64_t v) {
-    const PyValue x = py_int(v);
-    return py_fraction(std::span<const PyValue>(&x, 1));
-}
-
-}  // namespace
 
 PyResult ml_loocv_linear_regression(PyValue X, PyValue y) {
     X = TRY(check_matrix("X", X, 1, 1));
@@ -39,68 +24,64 @@ PyResult ml_loocv_linear_regression(PyValue X, PyValue y) {
     TRY(require(TRY(kernels::length(y)) == n, "y needs one value per row of X"));
     TRY(require(d + 3 <= n, "LOOCV needs at least d + 3 samples"));
 
-    // The normal matrix G = sum of a a^T over the design rows a = (1, x_1, ..., x_d).
-    const PyValue G = TRY(normal_equations(X, y)).G;
+    // The design rows a_i = A_i 2^shift and targets y_i = Y_i 2^y_shift as whole numbers, and the
+    // normal system G = sum A_i A_i^T with its right side c = sum A_i Y_i.
+    const WholeDesign design = whole_design(X, y);
+    const std::size_t p = std::size_t(d + 1), rows = std::size_t(n);
+    // What the runtime would count: the normal equations twice (the inverse's and the fit's),
+    // p + 1 eliminations, then per sample the leverage, the prediction and the error's terms.
+    TRY(kernels::take_steps(4 * (p * p * rows + p * rows) + (p + 1) * elimination_steps(p, 1) +
+                            rows * (3 * p * p + 2 * p + 5)));
 
-    // G^-1 column by column; a singular G fails at the first solve.
-    const PyValue one = TRY(exact_int(1)), zero = TRY(exact_int(0));
-    std::vector<std::vector<mpq_class>> inverse(std::size_t(d + 1));  // inverse[c][j] = (G^-1)_jc
-    for (std::int64_t c = 0; c <= d; ++c) {
-        ValueVec unit;
-        for (std::int64_t i = 0; i <= d; ++i) unit.push_back(i == c ? one : zero);
-        const PyValue column = TRY(solve_exact(G, new_list(std::move(unit))));
-        for (const PyValue& g : column.list().items) inverse[std::size_t(c)].push_back(g.frac());
+    // One elimination of [G | I | c]: adj = det G^-1 (whole) in the first p columns, and
+    // det beta' = det G^-1 c in the last, where beta = beta' 2^(y_shift - shift).
+    std::vector<std::vector<mpz_class>> system = whole_normal_system(design);
+    for (std::size_t j = 0; j < p; ++j) {
+        mpz_class rhs = std::move(system[j][p]);
+        system[j].resize(p);
+        for (std::size_t c = 0; c < p; ++c) system[j].emplace_back(c == j ? 1 : 0);
+        system[j].push_back(std::move(rhs));
     }
+    const std::optional<WholeSolution> solved = solve_whole(std::move(system));
+    TRY(require(solved.has_value(), kSingularSystem));
+    const mpz_class& det = solved->det;
+    const std::vector<mpz_class>& beta = solved->x[p];
 
-    // The fit on all samples: its normal matrix is G, so it no longer fails.
-    const LinearFit fit = TRY(least_squares_exact(X, y));
-
-    // Leverages h_ii = a_i^T G^-1 a_i over whole numbers: G^-1 = N / D with one common
-    // denominator D, and the rows of X over one power of two, so no sum needs a gcd.
-    const std::size_t p = std::size_t(d + 1);
-    mpz_class D = 1;
-    for (const auto& column : inverse)
-        for (const mpq_class& g : column) mpz_lcm(D.get_mpz_t(), D.get_mpz_t(), g.get_den_mpz_t());
-    std::vector<std::vector<mpz_class>> N(p, std::vector<mpz_class>(p));  // N[j][c] = D (G^-1)_jc
-    for (std::size_t c = 0; c < p; ++c)
-        for (std::size_t j = 0; j < p; ++j) N[j][c] = inverse[c][j].get_num() * (D / inverse[c][j].get_den());
-    const kernels::ScaledRows x = kernels::scaled_rows(X);
-    const long shift = std::min(x.shift, 0L);  // design rows a_i = A_i 2^shift, the 1 included
-    mpz_class unit_entry;
-    mpz_ui_pow_ui(unit_entry.get_mpz_t(), 2, (unsigned long)(-shift));
-    // Two products and an addition per term of the sum, as one by one.
-    TRY(kernels::take_steps(3 * p * p * std::size_t(n)));
-
-    // Each left-out error from the one fit: e_i / (1 - h_ii).
+    // Per sample, with q = A^T adj A: h_ii = q / det, and the prediction A . beta' / det 2^y_shift,
+    // so the left-out error e_i / (1 - h_ii) is (A . beta' - Y det) 2^y_shift / (det - q).
     std::vector<mpq_class> terms;
-    std::vector<mpz_class> A(p);
-    mpz_class inner, total;
-    for (std::int64_t i = 0; i < n; ++i) {
-        A[0] = unit_entry;
-        for (std::size_t j = 1; j < p; ++j)
-            mpz_mul_2exp(A[j].get_mpz_t(), x.M[std::size_t(i)][j - 1].get_mpz_t(), mp_bitcnt_t(x.shift - shift));
-        total = 0;
+    terms.reserve(rows);
+    mpz_class inner, q, error;
+    for (std::size_t i = 0; i < rows; ++i) {
+        const std::vector<mpz_class>& A = design.A[i];
+        q = 0;
         for (std::size_t j = 0; j < p; ++j) {
+            if (A[j] == 0) continue;
             inner = 0;
-            for (std::size_t c = 0; c < p; ++c) mpz_addmul(inner.get_mpz_t(), N[j][c].get_mpz_t(), A[c].get_mpz_t());
-            mpz_addmul(total.get_mpz_t(), A[j].get_mpz_t(), inner.get_mpz_t());
+            for (std::size_t c = 0; c < p; ++c) mpz_addmul(inner.get_mpz_t(), solved->x[c][j].get_mpz_t(), A[c].get_mpz_t());
+            mpz_addmul(q.get_mpz_t(), A[j].get_mpz_t(), inner.get_mpz_t());
         }
-        mpq_class leverage(total, D);
-        leverage.canonicalize();
-        mpq_div_2exp(leverage.get_mpq_t(), leverage.get_mpq_t(), mp_bitcnt_t(-2 * shift));
-        TRY(require(leverage != 1, "a sample has leverage 1: leaving it out makes the fit undetermined"));
-        const PyValue e = TRY(kernels::fit_error(fit, TRY(kernels::item(X, i)), TRY(kernels::item(y, i))));
-        const PyValue left_out = TRY(py_truediv(e, TRY(py_sub(py_int(1), new_fraction(std::move(leverage))))));
-        terms.push_back(TRY(py_pow(left_out, py_int(2))).frac());
+        mpz_sub(q.get_mpz_t(), det.get_mpz_t(), q.get_mpz_t());
+        TRY(require(q != 0, "a sample has leverage 1: leaving it out makes the fit undetermined"));
+        error = 0;
+        for (std::size_t j = 0; j < p; ++j) mpz_addmul(error.get_mpz_t(), A[j].get_mpz_t(), beta[j].get_mpz_t());
+        mpz_submul(error.get_mpz_t(), design.Y[i].get_mpz_t(), det.get_mpz_t());
+        // (error 2^y_shift / q)^2, its denominator left unreduced.
+        mpq_class& term = terms.emplace_back();
+        mpz_mul(term.get_num_mpz_t(), error.get_mpz_t(), error.get_mpz_t());
+        mpz_mul(term.get_den_mpz_t(), q.get_mpz_t(), q.get_mpz_t());
+        if (design.y_shift >= 0) mpz_mul_2exp(term.get_num_mpz_t(), term.get_num_mpz_t(), mp_bitcnt_t(2 * design.y_shift));
+        else mpz_mul_2exp(term.get_den_mpz_t(), term.get_den_mpz_t(), mp_bitcnt_t(-2 * design.y_shift));
     }
 
-    // The running sum of the squared left-out errors, whose denominator grows with every sample.
-    const PyValue press = new_fraction(TRY(kernels::exact_sum(std::move(terms))));
-
-    const PyValue loocv_mse = TRY(py_truediv(press, py_int(n)));
+    // PRESS and PRESS / n, each the exact value rounded once.
+    const kernels::RoundedSum press = TRY(kernels::rounded_sum(terms, 1));
+    const kernels::RoundedSum loocv_mse = TRY(kernels::rounded_sum(terms, (unsigned long)rows));
     // Squared errors scale with y (scaling X as well leaves the leverages).
-    return tidy_result(named_results({{"press", TRY(kernels::normal_or_refused(press, "y"))},
-                                      {"loocv_mse", TRY(kernels::normal_or_refused(loocv_mse, "y"))}}));
+    const auto checked = [](const kernels::RoundedSum& s) -> PyResult {
+        return py_float(TRY(kernels::normal_or_refused(s.value, s.nonzero, "y")));
+    };
+    return tidy_result(named_results({{"press", TRY(checked(press))}, {"loocv_mse", TRY(checked(loocv_mse))}}));
 }
 
 }  // namespace dsml
