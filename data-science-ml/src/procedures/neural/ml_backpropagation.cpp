@@ -1,3 +1,6 @@
+#include <cfloat>
+#include <cmath>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/kernels/dense_network.h"
@@ -21,12 +24,22 @@ using kernels::zip_pairs;
 
 namespace {
 
-// The rows d * v_i for each d of deltas: the gradient of a weight matrix.
-PyResult outer(const ValueVec& deltas, const ValueVec& v) {
+// Whether a product of two nonzero floats has no normal float: its true value is nonzero.
+bool lost_product(const PyValue& p, const PyValue& a, const PyValue& b) {
+    return p.is(Kind::Float) && std::fabs(p.float_value()) < DBL_MIN && !value_eq(a, py_int(0)) &&
+           !value_eq(b, py_int(0));
+}
+
+// The rows d * v_i for each d of deltas: the gradient of a weight matrix. lost is set when an
+// entry's true value is nonzero but below the normal floats.
+PyResult outer(const ValueVec& deltas, const ValueVec& v, bool& lost) {
     ValueVec rows;
     for (const PyValue& d : deltas) {
         ValueVec row;
-        for (const PyValue& vi : v) row.push_back(TRY(py_mul(d, vi)));
+        for (const PyValue& vi : v) {
+            row.push_back(TRY(py_mul(d, vi)));
+            lost = lost || lost_product(row.back(), d, vi);
+        }
         rows.push_back(new_list(std::move(row)));
     }
     return new_list(std::move(rows));
@@ -59,16 +72,20 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     // The loss and the output deltas.
     PyValue L;
     ValueVec delta2;
+    bool lost = false;  // a loss or gradient entry below the normal floats, nonzero in truth
     if (value_eq(loss, new_str("mse"))) {
+        bool any_difference = false;
         ValueVec squares;
         for (const PyValue& yt : TRY(zip_pairs(pass.z2, tl))) {
             const PyValue diff = TRY(py_sub(first_of(yt), second_of(yt)));
             // A square past the floats is an infinity to refuse below, not an overflow error.
             const double d = TRY(to_f64(diff));
+            any_difference = any_difference || d != 0.0;
             squares.push_back(py_float(d * d));
             delta2.push_back(TRY(py_truediv(TRY(py_mul(py_int(2), diff)), py_int(K))));
         }
         L = TRY(py_truediv(TRY(py_fsum(new_list(std::move(squares)))), py_int(K)));
+        lost = any_difference && std::fabs(TRY(to_f64(L))) < DBL_MIN;
     } else {
         TRY(require(2 <= K, "cross-entropy needs at least two outputs"));
         TRY(require(TRY(is_distribution(tl)), "the target t must be a probability distribution for cross-entropy"));
@@ -80,7 +97,7 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     }
     // dW2[k][j] = delta2_k h_j.
     const ValueVec h = TRY(iterate(pass.h));
-    const PyValue dW2 = TRY(outer(delta2, h));
+    const PyValue dW2 = TRY(outer(delta2, h, lost));
     // Back through W2 (read by index) and the activation.
     const ValueVec z1 = TRY(iterate(pass.z1));
     ValueVec delta1;
@@ -92,13 +109,17 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         delta1.push_back(TRY(py_mul(g, TRY(activation_derivative(activation, z1[j], h[j])))));
     }
     // dW1[j][i] = delta1_j x_i.
-    const PyValue dW1 = TRY(outer(delta1, TRY(iterate(net.x))));
+    const PyValue dW1 = TRY(outer(delta1, TRY(iterate(net.x)), lost));
     const PyValue db1 = new_list(std::move(delta1)), db2 = new_list(std::move(delta2));
     // Finite inputs whose loss or gradients pass the floats (infinities, or NaN where they meet).
+    // The squared error and its gradients scale with the inputs, so one below the normal floats
+    // is refused too; the cross-entropy's are bounded and show 0.0 there.
+    const bool scales = value_eq(loss, new_str("mse"));
+    const kernels::NamedInputs inputs = {{"x", net.x}, {"t", tl}, {"W1", net.W1}, {"b1", net.b1}, {"W2", net.W2}, {"b2", net.b2}};
     for (const PyValue& v : {L, dW1, db1, dW2, db2})
-        if (const std::optional<bool> out = kernels::leaves_floats(v); out && *out)
-            return outside_range(kernels::blamed_input(
-                true, {{"x", net.x}, {"t", tl}, {"W1", net.W1}, {"b1", net.b1}, {"W2", net.W2}, {"b2", net.b2}}));
+        if (const std::optional<bool> out = kernels::leaves_floats(v); out && (*out || scales))
+            return outside_range(kernels::blamed_input(*out, inputs));
+    if (scales && lost) return outside_range(kernels::blamed_input(false, inputs));
     return tidy_result(named_results({{"loss", L}, {"dW1", dW1}, {"db1", db1}, {"dW2", dW2}, {"db2", db2}}));
 }
 
