@@ -1,6 +1,7 @@
 #include "qn/ask/ask.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "qn/ask/asked_output.h"
@@ -371,7 +372,13 @@ Json ask(const ModelPack& pack, std::string_view question) {
         const std::vector<QuestionToken> fractions = percents_as_fractions(trimmed);
         if (fractions.size() != trimmed.size()) matches = documented_matches(*index, fractions);
     }
-    if (!matches.empty()) return answer_from_forms(pack, matches, tokens);
+    if (!matches.empty()) {
+        if (ask_debug_enabled())
+            for (const DocumentedMatch& m : matches)
+                std::fprintf(stderr, "[ask] read by a documented question's form: %s (%s)\n",
+                             m.reader->key.empty() ? "no capability" : m.reader->key.c_str(), m.reader->outcome.c_str());
+        return answer_from_forms(pack, matches, tokens);
+    }
 
     std::vector<QueryTerm> query;
     for (std::string& term : query_terms(trimmed)) query.push_back({TermExpansion{std::move(term), 1.0f}});

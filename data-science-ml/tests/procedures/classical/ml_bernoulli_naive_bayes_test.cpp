@@ -8,7 +8,7 @@ namespace {
 using namespace test;
 
 
-// BernoulliNB(alpha, binarize=None, force_alpha=True).predict_proba, from reference_tables.py.
+// BernoulliNB(alpha, binarize=None, force_alpha=True).predict_proba, from reference_values.py.
 const SmoothedReference kReference[] = {
     {"structured example", {{1.0, 0.0, 1.0}, {1.0, 1.0, 0.0}, {0.0, 1.0, 1.0}, {0.0, 0.0, 1.0}, {1.0, 1.0, 1.0}}, {0.0, 0.0, 1.0, 1.0, 0.0}, {1.0, 0.0, 0.0}, 1.0, 0, {0.8600223964165734, 0.1399776035834267}},
     {"half smoothing", {{1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}, {0.0, 0.0}}, {1.0, 2.0, 1.0, 2.0}, {0.0, 1.0}, 0.5, 2, {0.16666666666666663, 0.8333333333333333}},

@@ -20,7 +20,7 @@ struct Reference {
 };
 
 // DecisionTreeClassifier(max_depth=1, criterion=...) on cases with a clear best split, from
-// reference_tables.py; the decrease from the tree's node impurities (entropy in bits).
+// reference_values.py; the decrease from the tree's node impurities (entropy in bits).
 const Reference kReference[] = {
     {"structured example", {{2.0, 7.0}, {3.0, 1.0}, {10.0, 8.0}, {11.0, 2.0}, {4.0, 9.0}, {12.0, 0.0}}, {0, 0, 1, 1, 0, 1}, "gini", 0, 7.0, 0.5, 3, 3},
     {"structured example, entropy", {{2.0, 7.0}, {3.0, 1.0}, {10.0, 8.0}, {11.0, 2.0}, {4.0, 9.0}, {12.0, 0.0}}, {0, 0, 1, 1, 0, 1}, "entropy", 0, 7.0, 1.0, 3, 3},

@@ -17,7 +17,7 @@ struct Reference {
     double threshold, mse_decrease, left_mean, right_mean;
 };
 
-// DecisionTreeRegressor(max_depth=1) on cases with a clear best split, from reference_tables.py;
+// DecisionTreeRegressor(max_depth=1) on cases with a clear best split, from reference_values.py;
 // the decrease from the tree's node impurities.
 const Reference kReference[] = {
     {"structured example", {{1.0}, {2.0}, {3.0}, {10.0}, {11.0}, {12.0}}, {1.0, 1.2, 0.8, 5.0, 5.4, 4.6}, 0, 6.5, 4.0, 1.0, 5.0},

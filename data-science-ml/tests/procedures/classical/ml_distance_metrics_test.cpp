@@ -13,7 +13,7 @@ struct Reference {
     std::vector<double> values;  // euclidean, manhattan, chebyshev, cosine similarity, cosine distance
 };
 
-// scipy.spatial.distance, from reference_tables.py.
+// scipy.spatial.distance, from reference_values.py.
 const Reference kReference[] = {
     {"structured example", {1.0, 2.0, 3.0}, {4.0, 6.0, 3.0}, {5.0, 7.0, 4.0, 0.8554823885364438, 0.14451761146355624}},
     {"template", {1.0, 0.0}, {1.0, 1.0}, {1.0, 1.0, 1.0, 0.7071067811865475, 0.29289321881345254}},

@@ -16,7 +16,7 @@ struct Reference {
     std::vector<double> posteriors;
 };
 
-// GaussianNB(var_smoothing=0.0).predict_proba, from reference_tables.py.
+// GaussianNB(var_smoothing=0.0).predict_proba, from reference_values.py.
 const Reference kReference[] = {
     {"structured example", {{6.0, 180.0, 12.0}, {5.92, 190.0, 11.0}, {5.58, 170.0, 12.0}, {5.92, 165.0, 10.0}, {5.0, 100.0, 6.0}, {5.5, 150.0, 8.0}, {5.42, 130.0, 7.0}, {5.75, 150.0, 9.0}}, {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0}, {6.0, 130.0, 8.0}, 1, {1.544286678210693e-07, 0.9999998455713324}},
     {"one feature", {{1.0}, {1.2}, {0.8}, {3.0}, {3.3}, {2.9}}, {0.0, 0.0, 0.0, 1.0, 1.0, 1.0}, {2.0}, 0, {0.727570105481663, 0.2724298945183366}},

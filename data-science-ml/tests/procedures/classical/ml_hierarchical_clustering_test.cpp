@@ -16,7 +16,7 @@ struct Reference {
     std::vector<double> heights;
 };
 
-// scipy.cluster.hierarchy.linkage on tie-free points, from reference_tables.py.
+// scipy.cluster.hierarchy.linkage on tie-free points, from reference_values.py.
 const Reference kReference[] = {
     {"structured example", {{0.0, 0.0}, {0.0, 1.0}, {4.0, 0.0}, {4.0, 1.5}, {10.0, 10.0}}, "single", {1.0, 1.5, 4.0, 10.404326023342406}},
     {"structured example", {{0.0, 0.0}, {0.0, 1.0}, {4.0, 0.0}, {4.0, 1.5}, {10.0, 10.0}}, "complete", {1.0, 1.5, 4.272001872658765, 14.142135623730951}},

@@ -23,7 +23,7 @@ struct Reference {
     const char *numerator, *denominator;  // the exact inertia to the given centroids
 };
 
-// One assignment and update in fractions, from reference_tables.py.
+// One assignment and update in fractions, from reference_values.py.
 const Reference kReference[] = {
     {"structured example", {{1.0, 1.0}, {1.5, 2.0}, {3.0, 4.0}, {5.0, 7.0}, {3.5, 5.0}, {4.5, 5.0}, {3.5, 4.5}}, {{1.0, 1.0}, {5.0, 6.0}}, {0, 0, 1, 1, 1, 1, 1}, {{1.25, 1.5}, {3.9, 5.1}}, "77", "4"},
     {"three clusters in a line", {{0.0}, {1.0}, {5.0}, {6.0}, {11.0}, {12.0}}, {{0.0}, {1.0}, {12.0}}, {0, 1, 1, 1, 2, 2}, {{0.0}, {4.0}, {11.5}}, "42", "1"},

@@ -18,7 +18,7 @@ struct Reference {
 };
 
 // KMeans(init=C, n_init=1, algorithm="lloyd", max_iter=100, tol=0) on tie-free cases, from
-// reference_tables.py; its count of iterations is its own and not compared.
+// reference_values.py; its count of iterations is its own and not compared.
 const Reference kReference[] = {
     {"structured example", {{1.0, 1.0}, {1.5, 2.0}, {3.0, 4.0}, {5.0, 7.0}, {3.5, 5.0}, {4.5, 5.0}, {3.5, 4.5}}, {{1.0, 1.0}, {5.0, 6.0}}, {0, 0, 1, 1, 1, 1, 1}, {{1.25, 1.5}, {3.9, 5.1}}, 8.525},
     {"three clusters in a line", {{0.0}, {1.0}, {5.0}, {6.0}, {11.0}, {12.0}}, {{0.0}, {1.0}, {12.0}}, {0, 0, 1, 1, 2, 2}, {{0.5}, {5.5}, {11.5}}, 1.5},

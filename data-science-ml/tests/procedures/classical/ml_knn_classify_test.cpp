@@ -19,7 +19,7 @@ struct Reference {
     std::vector<double> neighbor_distances;  // nearest first
 };
 
-// KNeighborsClassifier(algorithm="brute") on tie-free cases, from reference_tables.py.
+// KNeighborsClassifier(algorithm="brute") on tie-free cases, from reference_values.py.
 const Reference kReference[] = {
     {"structured example", {{1.0, 1.0}, {2.0, 1.0}, {4.0, 3.0}, {5.0, 4.0}, {1.0, 2.0}, {6.0, 5.0}}, {0.0, 0.0, 1.0, 1.0, 0.0, 1.0}, {3.0, 2.2}, 3, "euclidean", 0, 2, {1, 2, 4}, {1.2806248474865685, 1.5620499351813313, 2.009975124224178}},
     {"manhattan template", {{0.0}, {1.0}, {2.0}, {6.0}, {7.0}, {8.0}}, {1.0, 1.0, 1.0, 2.0, 2.0, 2.0}, {5.5}, 5, "manhattan", 2, 3, {1, 2, 3, 4, 5}, {0.5, 1.5, 2.5, 3.5, 4.5}},

@@ -18,7 +18,7 @@ struct Reference {
     std::vector<double> neighbor_distances;  // nearest first
 };
 
-// KNeighborsRegressor(algorithm="brute") on tie-free cases, from reference_tables.py.
+// KNeighborsRegressor(algorithm="brute") on tie-free cases, from reference_values.py.
 const Reference kReference[] = {
     {"structured example", {{1.0}, {2.0}, {3.0}, {10.0}}, {1.5, 2.5, 3.0, 9.0}, {2.4}, 2, "euclidean", "uniform", 2.75, {1, 2}, {0.4000000000000002, 0.600000000000001}},
     {"distance weights", {{1.0, 1.0}, {2.0, 1.0}, {4.0, 3.0}, {5.0, 4.0}}, {10.0, 12.0, 20.0, 24.0}, {3.0, 2.0}, 3, "manhattan", "distance", 14.5, {0, 1, 2}, {2.0, 2.0, 3.0}},

@@ -9,7 +9,7 @@ namespace {
 using namespace test;
 
 
-// MultinomialNB(alpha, force_alpha=True).predict_proba, from reference_tables.py.
+// MultinomialNB(alpha, force_alpha=True).predict_proba, from reference_values.py.
 const SmoothedReference kReference[] = {
     {"structured example", {{2.0, 1.0, 0.0, 0.0}, {1.0, 1.0, 0.0, 1.0}, {0.0, 0.0, 3.0, 1.0}, {0.0, 1.0, 2.0, 2.0}}, {0.0, 0.0, 1.0, 1.0}, {1.0, 0.0, 1.0, 0.0}, 1.0, 0, {0.529780564263323, 0.4702194357366771}},
     {"Lidstone", {{3.0, 0.0, 1.0}, {2.0, 1.0, 0.0}, {0.0, 2.0, 3.0}, {1.0, 3.0, 2.0}, {0.0, 1.0, 4.0}}, {1.0, 1.0, 2.0, 2.0, 2.0}, {2.0, 1.0, 1.0}, 0.5, 1, {0.8543924907865973, 0.1456075092134026}},

@@ -17,7 +17,7 @@ struct Reference {
     const char *numerator, *denominator;  // the exact kernel
 };
 
-// Exact kernels from fractions, in reference_tables.py.
+// Exact kernels from fractions, in reference_values.py.
 const Reference kReference[] = {
     {"structured example", {1.0, 2.0}, {3.0, 4.0}, 1.0, 1.0, 2, "144", "1"},
     {"template", {1.0, -1.0, 0.5}, {2.0, 0.0, 1.0}, 0.5, 2.0, 3, "2197", "64"},

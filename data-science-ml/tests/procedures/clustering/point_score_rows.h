@@ -1,5 +1,5 @@
 // The generated reference table of the scores of labelled points (point_score_rows.inc, made
-// by point_score_values.py beside it): one row serves the three scores.
+// by point_score_reference_values.py beside it): one row serves the three scores.
 #pragma once
 
 #include <array>

@@ -94,7 +94,7 @@ TEST(Pca, RefusesDataWithoutAStableAnswer) {
 }
 
 // scikit-learn's explained variances and ratios, its first component under the sign rule and
-// the scores with it, within a relative 1e-10 (reference_tables.py).
+// the scores with it, within a relative 1e-10 (reference_values.py).
 TEST(Pca, MatchesScikitLearn) {
     expect_reference({
         {"3 samples, 1 features", [] { return ml_pca(Fm({{0.7}, {-0.53}, {3.88}})); },

@@ -1,5 +1,5 @@
 // The generated reference table of node impurities and split gains (split_rows.inc, made by
-// split_values.py beside it). Exact quantities are stored as their 12-digit roundings.
+// split_reference_values.py beside it). Exact quantities are stored as their 12-digit roundings.
 #pragma once
 
 #include <array>

@@ -1,5 +1,5 @@
 // The margin and robust losses against a generated reference table; the rows come from
-// margin_reference.py beside this file. The exact losses match the fractions' 12-digit
+// margin_reference_values.py beside this file. The exact losses match the fractions' 12-digit
 // rounding (scikit-learn agrees to 1e-12); the float ones NumPy and SciPy within 1e-10.
 #include "procedures/loss.h"
 

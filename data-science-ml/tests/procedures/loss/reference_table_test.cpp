@@ -1,5 +1,5 @@
 // The loss and activation procedures against scipy.special and plain NumPy; the rows come
-// from reference_table.py beside this file. Large logits (±1000, 40, ±1e308) are where a
+// from reference_values.py beside this file. Large logits (±1000, 40, ±1e308) are where a
 // naive formula overflows or cancels.
 #include "procedures/loss.h"
 

@@ -1,4 +1,4 @@
-// Attention against NumPy and SciPy; the rows come from attention_reference.py beside this
+// Attention against NumPy and SciPy; the rows come from attention_reference_values.py beside this
 // file (the multi-head sum over the heads' 12-digit outputs, as the procedure takes it).
 #include "procedures/neural.h"
 

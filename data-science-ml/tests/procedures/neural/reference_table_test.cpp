@@ -1,5 +1,5 @@
 // The dense network procedures against matrix products in NumPy; the rows come from
-// reference_table.py beside this file, whose gradients agree with central differences.
+// reference_values.py beside this file, whose gradients agree with central differences.
 #include "procedures/neural.h"
 
 #include "procedures/procedure_cases.h"

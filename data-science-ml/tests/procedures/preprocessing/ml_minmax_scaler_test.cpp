@@ -39,7 +39,7 @@ TEST(MinMaxScaler, RefusesMalformedMatrices) {
 }
 
 // Exact reference values from fractions, cross-checked with NumPy and scikit-learn
-// (reference_tables.py).
+// (reference_values.py).
 TEST(MinMaxScaler, MatchesExactReference) {
     struct Row {
         PyValue X;

@@ -116,7 +116,7 @@ TEST(OneHotEncoding, TheTypedListThroughTheEngine) {
     EXPECT_NE(reply.find(R"(["codes",[1,0,2,1],""])"), std::string::npos) << reply;
 }
 
-// Code-point order and counts from plain Python (reference_tables.py).
+// Code-point order and counts from plain Python (reference_values.py).
 TEST(OneHotEncoding, MatchesReference) {
     struct Row {
         const char* text;

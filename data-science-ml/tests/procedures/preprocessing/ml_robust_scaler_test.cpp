@@ -47,7 +47,7 @@ TEST(RobustScaler, RefusesMalformedMatrices) {
 }
 
 // Exact reference values from fractions with the linear interpolation at (n - 1) p,
-// cross-checked with NumPy's percentiles and scikit-learn (reference_tables.py).
+// cross-checked with NumPy's percentiles and scikit-learn (reference_values.py).
 TEST(RobustScaler, MatchesExactReference) {
     struct Row {
         PyValue X;

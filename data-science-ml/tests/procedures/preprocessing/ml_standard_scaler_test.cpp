@@ -67,7 +67,7 @@ TEST(StandardScaler, FarOffScalesThroughTheEngine) {
 }
 
 // Exact reference values from fractions, cross-checked with NumPy and scikit-learn
-// (reference_tables.py).
+// (reference_values.py).
 TEST(StandardScaler, MatchesExactReference) {
     struct Row {
         PyValue X;

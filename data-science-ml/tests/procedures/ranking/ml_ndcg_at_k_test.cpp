@@ -64,7 +64,7 @@ TEST(NdcgAtK, OverflowIsRefusedThroughTheEngine) {
 }
 
 // scikit-learn's dcg_score and ndcg_score for the linear gain, numpy for the exponential one
-// (reference_tables.py), within 1e-10.
+// (reference_values.py), within 1e-10.
 TEST(NdcgAtK, MatchesReference) {
     struct Row {
         PyValue rel;

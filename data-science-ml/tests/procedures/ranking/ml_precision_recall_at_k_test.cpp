@@ -55,7 +55,7 @@ TEST(PrecisionRecallAtK, RefusesBadRelevanceAndCounts) {
     });
 }
 
-// Exact reference values from fractions (reference_tables.py).
+// Exact reference values from fractions (reference_values.py).
 TEST(PrecisionRecallAtK, MatchesExactReference) {
     struct Row {
         PyValue rel;

@@ -1,5 +1,5 @@
 // Relevance matrices with their reciprocal ranks and average precisions, exact from
-// fractions (reference_tables.py): one table for both metrics that read R.
+// fractions (reference_values.py): one table for both metrics that read R.
 #pragma once
 
 #include <vector>

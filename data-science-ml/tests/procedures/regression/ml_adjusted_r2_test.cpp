@@ -47,7 +47,7 @@ TEST(AdjustedR2, RefusesTooFewSamplesBeforeAConstantTruth) {
     });
 }
 
-// Exact reference values from fractions, cross-checked with scikit-learn (reference_tables.py).
+// Exact reference values from fractions, cross-checked with scikit-learn (reference_values.py).
 TEST(AdjustedR2, MatchesExactReference) {
     struct Row {
         int n;

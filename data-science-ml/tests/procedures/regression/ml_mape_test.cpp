@@ -39,7 +39,7 @@ TEST(Mape, RefusesATrueZero) {
     });
 }
 
-// Exact reference values from fractions, cross-checked with scikit-learn (reference_tables.py).
+// Exact reference values from fractions, cross-checked with scikit-learn (reference_values.py).
 TEST(Mape, MatchesExactReference) {
     struct Row {
         int n;

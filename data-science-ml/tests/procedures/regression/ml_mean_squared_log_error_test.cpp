@@ -41,7 +41,7 @@ TEST(MeanSquaredLogError, RefusesNegativeValues) {
     });
 }
 
-// scikit-learn's mean_squared_log_error and its root (reference_tables.py), within 1e-10.
+// scikit-learn's mean_squared_log_error and its root (reference_values.py), within 1e-10.
 TEST(MeanSquaredLogError, MatchesReference) {
     struct Row {
         int n;

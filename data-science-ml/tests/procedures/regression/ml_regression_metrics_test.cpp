@@ -54,7 +54,7 @@ TEST(RegressionMetrics, RefusesInputsItCannotScore) {
     });
 }
 
-// Exact reference values from fractions, cross-checked with scikit-learn (reference_tables.py).
+// Exact reference values from fractions, cross-checked with scikit-learn (reference_values.py).
 TEST(RegressionMetrics, MatchesExactReference) {
     struct Row {
         int n;

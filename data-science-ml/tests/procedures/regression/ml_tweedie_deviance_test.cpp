@@ -90,7 +90,7 @@ TEST(TweedieDeviance, AMeanBelowAnOverflowingSum) {
                    dict_of("'deviance': 1.44e+308")}});
 }
 
-// scikit-learn's mean_tweedie_deviance (reference_tables.py), within 1e-10.
+// scikit-learn's mean_tweedie_deviance (reference_values.py), within 1e-10.
 TEST(TweedieDeviance, MatchesReference) {
     struct Row {
         int n;

@@ -55,7 +55,7 @@ TEST(BiasVarianceDecomposition, RefusesInTheOrderOfItsChecks) {
     });
 }
 
-// Exact terms from fractions, the expected error cross-checked with NumPy (reference_tables.py).
+// Exact terms from fractions, the expected error cross-checked with NumPy (reference_values.py).
 TEST(BiasVarianceDecomposition, MatchesExactReference) {
     struct Row {
         const char* what;

@@ -69,7 +69,7 @@ TEST(KFoldCvLinearRegression, RefusesInTheOrderOfItsChecks) {
     });
 }
 
-// Exact refits in fractions, cross-checked with cross_val_score over KFold (reference_tables.py).
+// Exact refits in fractions, cross-checked with cross_val_score over KFold (reference_values.py).
 TEST(KFoldCvLinearRegression, MatchesExactReference) {
     struct Row {
         const char* what;

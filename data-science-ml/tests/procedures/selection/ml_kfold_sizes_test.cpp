@@ -30,7 +30,7 @@ TEST(KFoldSizes, GivesTheFirstFoldsTheRemainder) {
     });
 }
 
-// KFold(k).split sizes from scikit-learn (reference_tables.py).
+// KFold(k).split sizes from scikit-learn (reference_values.py).
 TEST(KFoldSizes, MatchesReference) {
     expect_cases({
         {"7 in 2", [] { return ml_kfold_sizes(I(7), I(2)); }, folds("[4, 3]", "[3, 4]", "[0, 3]")},

@@ -67,7 +67,7 @@ TEST(LoocvLinearRegression, RefusesInTheOrderOfItsChecks) {
 }
 
 // Every sample refitted from scratch in fractions (no leverage shortcut), cross-checked with
-// cross_val_score over LeaveOneOut (reference_tables.py).
+// cross_val_score over LeaveOneOut (reference_values.py).
 TEST(LoocvLinearRegression, MatchesExplicitRefits) {
     struct Row {
         const char* what;

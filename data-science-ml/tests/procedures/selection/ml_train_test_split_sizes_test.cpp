@@ -33,7 +33,7 @@ TEST(TrainTestSplitSizes, RoundsTheWrittenFractionUp) {
     });
 }
 
-// Reference values from fractions, ceil(Fraction(repr(t)) * n) (reference_tables.py).
+// Reference values from fractions, ceil(Fraction(repr(t)) * n) (reference_values.py).
 TEST(TrainTestSplitSizes, MatchesExactReference) {
     struct Row {
         std::int64_t n;

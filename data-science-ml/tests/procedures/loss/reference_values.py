@@ -1,5 +1,5 @@
 # Generates the reference rows of reference_table_test.cpp with Debian's /usr/bin/python3
-# (scipy, numpy). Not run by the build or CI:  /usr/bin/python3 reference_table.py
+# (scipy, numpy). Not run by the build or CI:  /usr/bin/python3 reference_values.py
 import numpy as np
 from scipy.special import softmax, expit, log_expit, logsumexp
 
