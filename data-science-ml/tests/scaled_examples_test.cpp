@@ -329,7 +329,7 @@ TEST(ScaledExamples, EveryCapabilityHasItsRow) {
         }
         for (const auto& [i, _] : s.inputs) EXPECT_TRUE(inputs.count(i)) << "no input " << i;
     }
-    for (const qn::Procedure& p : pack.procedures) EXPECT_TRUE(keys.count(p.key)) << p.key << " has no row";
+    for (const qn::Procedure& p : pack.procedures) EXPECT_TRUE(keys.count(p.key)) << p.key << " has no row in kScalings of " << __FILE__;
 }
 
 // The faults of one capability, the first few reported.
