@@ -133,12 +133,31 @@ std::string display_label(const SeriesRef& ref) {
     return ref.index ? "entry " + std::to_string(*ref.index + 1) + " of " + ref.name : ref.name;
 }
 
+namespace {
+
+// A meaning that opens with a pronoun ("their distances") leans on the outputs before it.
+bool opens_with_pronoun(std::string_view meaning) {
+    static constexpr std::string_view kPronouns[] = {"their ", "its ", "it ", "they ", "them ", "these ", "those ", "this ", "that "};
+    return std::any_of(std::begin(kPronouns), std::end(kPronouns), [&](std::string_view p) { return meaning.starts_with(p); });
+}
+
+// The words that name an output: its meaning, or its name in words when the meaning opens with
+// a pronoun, which alone says nothing.
+std::string naming_words(const ResultOutput& o) {
+    if (!opens_with_pronoun(o.meaning)) return o.meaning;
+    std::string words = o.name;
+    std::replace(words.begin(), words.end(), '_', ' ');
+    return words;
+}
+
+}  // namespace
+
 std::string series_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref) {
     const std::string entry = ref.index ? ", entry " + std::to_string(*ref.index + 1) : "";
     std::string label = ref.name, unit_part;
     for (const ResultOutput& o : outputs)
         if (o.name == ref.name) {
-            label = o.meaning.empty() ? o.name : o.meaning;
+            label = o.meaning.empty() ? o.name : naming_words(o);
             if (has_unit(o.unit)) unit_part = " (" + o.unit + ")";
             break;
         }
@@ -284,12 +303,6 @@ bool formula_meaning(std::string_view meaning, const std::vector<std::string>& s
 
 namespace {
 
-// A meaning that opens with a pronoun ("their distances") leans on the outputs before it.
-bool opens_with_pronoun(std::string_view meaning) {
-    static constexpr std::string_view kPronouns[] = {"their ", "its ", "it ", "they ", "them ", "these ", "those ", "this ", "that "};
-    return std::any_of(std::begin(kPronouns), std::end(kPronouns), [&](std::string_view p) { return meaning.starts_with(p); });
-}
-
 // The words that name the output in a title: its meaning when that is no formula; the output's
 // name in words when the meaning opens with a pronoun, which alone says nothing.
 std::optional<std::string> title_meaning(const std::vector<ResultOutput>& outputs, const SeriesRef& ref,
@@ -297,10 +310,7 @@ std::optional<std::string> title_meaning(const std::vector<ResultOutput>& output
     for (const ResultOutput& o : outputs)
         if (o.name == ref.name) {
             if (o.meaning.empty() || formula_meaning(o.meaning, symbols)) break;
-            if (!opens_with_pronoun(o.meaning)) return o.meaning;
-            std::string words = o.name;
-            std::replace(words.begin(), words.end(), '_', ' ');
-            return words;
+            return naming_words(o);
         }
     return std::nullopt;
 }
