@@ -167,6 +167,20 @@ bool keeps_declarations(const qn::Procedure& p, const std::vector<ExampleInput>&
     });
 }
 
+// The places of the inputs the predicate takes as lists, and the other inputs, in order.
+template <class IsList>
+std::pair<std::vector<std::size_t>, std::vector<ExampleInput>> lists_and_named(const qn::Procedure& p,
+                                                                               const std::vector<ExampleInput>& inputs,
+                                                                               IsList is_list_input) {
+    std::pair<std::vector<std::size_t>, std::vector<ExampleInput>> out;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const qn::InputSpec* in = input_of(p, inputs[i].symbol);
+        if (in != nullptr && is_list_input(*in)) out.first.push_back(i);
+        else out.second.push_back(inputs[i]);
+    }
+    return out;
+}
+
 // Lists written without names are placed by order: a question is answered only when every
 // exchange of two lists of one type gives the same outputs, or when exactly one of those orders
 // keeps the data's declarations and the answer is that order's. Each capability is asked with
@@ -176,13 +190,7 @@ TEST(AskGenerated, ListsPlacedByOrderAreAnsweredOnlyWhenOrderDoesNotMatter) {
     int capabilities = 0, answered = 0, refused = 0, by_declarations = 0;
     for (const qn::Procedure& p : pack.procedures) {
         const std::vector<ExampleInput> inputs = example_inputs(p);
-        std::vector<std::size_t> lists;
-        std::vector<ExampleInput> named;
-        for (std::size_t i = 0; i < inputs.size(); ++i) {
-            const qn::InputSpec* in = input_of(p, inputs[i].symbol);
-            if (in != nullptr && is_list(*in)) lists.push_back(i);
-            else named.push_back(inputs[i]);
-        }
+        const auto [lists, named] = lists_and_named(p, inputs, [](const qn::InputSpec& in) { return is_list(in); });
         std::vector<std::pair<std::size_t, std::size_t>> pairs;  // lists of one type
         for (std::size_t a = 0; a < lists.size(); ++a)
             for (std::size_t b = a + 1; b < lists.size(); ++b)
@@ -245,13 +253,8 @@ TEST(AskGenerated, ANameHoldingARoleWordGivesNoListItsRole) {
     int asked = 0, wrong = 0, controls = 0, placed = 0;
     for (const qn::Procedure& p : pack.procedures) {
         const std::vector<ExampleInput> inputs = example_inputs(p);
-        std::vector<std::size_t> lists;
-        std::vector<ExampleInput> named;
-        for (std::size_t i = 0; i < inputs.size(); ++i) {
-            const qn::InputSpec* in = input_of(p, inputs[i].symbol);
-            if (in != nullptr && in->type == qn::InputType::Vector) lists.push_back(i);
-            else named.push_back(inputs[i]);
-        }
+        const auto [lists, named] =
+            lists_and_named(p, inputs, [](const qn::InputSpec& in) { return in.type == qn::InputType::Vector; });
         if (lists.size() != 2) continue;
         // One list of the actual values and one of the predicted ones, as the reader takes them.
         const qn::CapabilityLexicon lexicon = qn::capability_lexicon(p);
