@@ -1,6 +1,7 @@
 #include "dsml/kernels/dense_network.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
@@ -66,10 +67,22 @@ PyResult affine(const PyValue& W, const PyValue& b, const PyValue& v) {
     const ValueVec& inputs = v.list().items;
     ValueVec out;
     out.reserve(std::min(rows.size(), bias.size()));
+    // An input already past the floats (an earlier layer's infinity) has no exact value: the rows
+    // are then formed in floats, and their infinity or NaN is refused by the caller.
+    bool finite = true;
+    for (const PyValue& x : inputs) finite = finite && std::isfinite(TRY(to_f64(x)));
     for (std::size_t r = 0; r < rows.size() && r < bias.size(); ++r) {
         // A product per pair and the bias's addition, as the runtime would count them.
         TRY(kernels::take_steps(std::min(rows[r].list().items.size(), inputs.size()) + 1));
-        out.push_back(py_float(kernels::to_double(TRY(exact_row(rows[r], v, bias[r])))));
+        if (finite) {
+            out.push_back(py_float(kernels::to_double(TRY(exact_row(rows[r], v, bias[r])))));
+            continue;
+        }
+        double z = TRY(to_f64(bias[r]));
+        const ValueVec& weights = rows[r].list().items;
+        for (std::size_t i = 0; i < weights.size() && i < inputs.size(); ++i)
+            z += TRY(to_f64(weights[i])) * TRY(to_f64(inputs[i]));
+        out.push_back(py_float(z));
     }
     return new_list(std::move(out));
 }
