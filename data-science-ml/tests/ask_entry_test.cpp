@@ -170,6 +170,20 @@ TEST(AskEntry, QuestionsInWords) {
     }
 }
 
+// A word two bindings claim ("steps" after warmup's value and before total's symbol) reads both
+// ways: the reply asks, and neither value is offered in the form.
+TEST(AskEntry, AWordTwoBindingsClaimLeavesBothInputsOpen) {
+    const Json reply = qn::ask(model_accessor(), "Warmup cosine learning rate at step = 50 with warmup = 100 steps "
+                                                 "total = 1000, lr_max = 0.1 and eta_min = 0");
+    EXPECT_EQ(text_of(reply["outcome"]), "NEEDS_INPUT");
+    EXPECT_EQ(text_of(reply["capability"]), "ml_warmup_cosine_lr_schedule");
+    EXPECT_NE(text_of(reply["message"]).find("the word 'steps' is read for both"), std::string::npos)
+        << text_of(reply["message"]);
+    EXPECT_TRUE(reply["inputs"].contains("step"));
+    EXPECT_FALSE(reply["inputs"].contains("warmup"));
+    EXPECT_FALSE(reply["inputs"].contains("total"));
+}
+
 // Questions with values about things the model does not compute: no form opens for them.
 TEST(AskEntry, AThingTheModelDoesNotComputeIsOutOfScope) {
     const qn::ModelPack& pack = model_accessor();

@@ -236,24 +236,55 @@ bool took_a_required_input(const ModelPack& pack, const CapabilityReading& r, bo
 
 // Whether the reading took one of its capability's required inputs, or the question writes the
 // capability's name, a keyword or an output's name: then the question is about the model.
-bool reads_something(const ModelPack& pack, const CapabilityReading& r, std::span<const RunWord> words) {
+bool reads_something(const ModelPack& pack, const SearchIndex& index, const CapabilityReading& r,
+                     std::span<const RunWord> words) {
     if (took_a_required_input(pack, r)) return true;
-    const Procedure* p = find_procedure(pack.procedures, r.key);
-    const std::vector<std::vector<std::string>> phrases = naming_phrases(*p);
-    return std::any_of(phrases.begin(), phrases.end(),
-                       [&](const std::vector<std::string>& phrase) { return phrase_occurs(phrase, words); });
+    const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
+    return lex != nullptr && std::any_of(lex->naming.begin(), lex->naming.end(), [&](const std::vector<std::string>& phrase) {
+               return phrase_occurs(phrase, words);
+           });
+}
+
+// The number of words of the longest run that writes the capability's name (whole or a leading
+// run of it), a keyword or an output's name; words the reading claimed for an input's label, and
+// words some reading claimed for a choice, are left out. 0 for none.
+std::size_t longest_naming_run(const CapabilityLexicon& lex, const CapabilityReading& r, std::span<const RunWord> words,
+                               const std::vector<bool>& chosen, bool with_outputs = true) {
+    auto longest = [&](std::span<const std::string> phrase) {
+        std::size_t n = 0;
+        for (const WordRun& run : phrase_runs(phrase, words)) {
+            bool free = true;
+            for (std::size_t w = run.start; w < run.end; ++w)
+                free = free && !r.claims.has(words[w].token, Claim::InputLabel) && !chosen[words[w].token];
+            if (free) n = std::max(n, run.end - run.start);
+        }
+        return n;
+    };
+    std::size_t best = 0;
+    // The name whole or a leading run of it ("ROC curve" of "ROC curve points"). A part that
+    // ends on a word like "with" names nothing yet ("cross-entropy with" of "Cross-entropy with
+    // label smoothing").
+    const std::vector<std::string>& name = lex.name;
+    for (std::size_t k = name.size(); k > 0 && best == 0; --k)
+        if (k == name.size() || !is_stop_word(name[k - 1])) best = longest(std::span(name).first(k));
+    for (const std::vector<std::string>& keyword : lex.keywords) best = std::max(best, longest(keyword));
+    if (!with_outputs) return best;
+    for (const OutputLexicon& out : lex.outputs)
+        for (const std::vector<std::string>& n : out.names) best = std::max(best, longest(n));
+    return best;
 }
 
 // The reading whose capability the question names by a longer run of words than any other
 // reading's: "ROC curve of ..." is the curve, whatever scores higher.
-const CapabilityReading* named_reading(const ModelPack& pack, std::span<const CapabilityReading> readings,
+const CapabilityReading* named_reading(const SearchIndex& index, std::span<const CapabilityReading> readings,
                                        std::span<const QuestionToken> tokens) {
     const std::vector<RunWord> words = run_words(tokens);
     // A choice written with its noun ("manhattan distance") is bound to an input in a reading
     // that has it: it names no capability.
-    std::vector<bool> bound(words.size(), false);
+    std::vector<bool> chosen(tokens.size(), false);
     for (const CapabilityReading& r : readings)
-        if (const Procedure* p = find_procedure(pack.procedures, r.key)) mark_choice_words(*p, words, bound);
+        for (std::size_t t = 0; t < tokens.size(); ++t)
+            if (r.claims.has(t, Claim::Choice)) chosen[t] = true;
     // (run length, the capability's whole name written): "of the Softmax" names the softmax
     // beside a result of the log-softmax named by one word as well.
     using Rank = std::pair<std::size_t, bool>;
@@ -263,11 +294,11 @@ const CapabilityReading* named_reading(const ModelPack& pack, std::span<const Ca
     Rank top{0, false};
     bool tie = false;
     for (const CapabilityReading& r : readings) {
-        const Procedure* p = find_procedure(pack.procedures, r.key);
-        if (p == nullptr) continue;
-        const Rank n{longest_naming_run(*p, tokens, words, bound), phrase_occurs(phrase_terms(p->name), words)};
+        const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
+        if (lex == nullptr) continue;
+        const Rank n{longest_naming_run(*lex, r, words, chosen), phrase_occurs(lex->name, words)};
         if (n.first == 0) continue;
-        if (!n.second && longest_naming_run(*p, tokens, words, bound, false) < n.first) by_output_only.push_back(n.first);
+        if (!n.second && longest_naming_run(*lex, r, words, chosen, false) < n.first) by_output_only.push_back(n.first);
         if (n > top) best = &r, top = n, tie = false;
         else if (n == top) tie = true;
     }
@@ -282,10 +313,8 @@ const CapabilityReading* named_reading(const ModelPack& pack, std::span<const Ca
     // it lacks something: the output may be a by-product ("conditional entropy" of mutual
     // information).
     if (tie || (top.first < 2 && !(top.second && (is_clean(*best) || won_by_whole_name)))) return nullptr;
-    if (!is_clean(*best)) {
-        const Procedure* p = find_procedure(pack.procedures, best->key);
-        if (longest_naming_run(*p, tokens, words, bound, false) < top.first) return nullptr;
-    }
+    if (!is_clean(*best) && longest_naming_run(*procedure_lexicon(index, best->key), *best, words, chosen, false) < top.first)
+        return nullptr;
     return best;
 }
 
@@ -304,7 +333,7 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
     const CapabilityReading& top = readings.front();
     // A capability the question names is its reading; without a target it is not answered,
     // and never by another capability's result.
-    const CapabilityReading* named = named_reading(pack, readings, tokens);
+    const CapabilityReading* named = named_reading(index, readings, tokens);
     if (named != nullptr && !is_clean(*named))
         return reading_reply(pack, *named, "reader", alternatives_list(pack, other_keys(readings, named->key)));
     std::vector<const CapabilityReading*> clean;
@@ -322,7 +351,7 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
                                   [&](const CapabilityReading& r) { return took_a_required_input(pack, r, false); });
         if (about == readings.end())
             about = std::find_if(readings.begin(), readings.end(),
-                                 [&](const CapabilityReading& r) { return reads_something(pack, r, words); });
+                                 [&](const CapabilityReading& r) { return reads_something(pack, index, r, words); });
         if (about == readings.end()) return out_of_scope_reply(pack, index, candidates, notes);
         return reading_reply(pack, *about, "reader", alternatives_list(pack, other_keys(readings, about->key)));
     }
@@ -397,7 +426,7 @@ Json ask(const ModelPack& pack, std::string_view question) {
     std::vector<CapabilityReading> bound = bind_candidates(*index, pack, tokens, candidates, formula.notes);
     readings.insert(readings.end(), std::make_move_iterator(bound.begin()), std::make_move_iterator(bound.end()));
     if (readings.size() >= 2) rank_readings(readings);
-    note_negation_words(pack, tokens, readings);
+    note_negation_words(tokens, readings);
     prefer_formula_readings(pack, readings);
     write_ask_trace(readings);
     return answer_from_readings(pack, *index, candidates, readings, formula.notes, tokens);

@@ -56,7 +56,7 @@ std::optional<std::string> named_by_capability(const Procedure& p, const std::st
 // output the name asks for, unless an asked word names another output and not that one. Only
 // when the data says which output the name asks for.
 std::optional<std::string> asked_by_name(const Procedure& p, std::span<const QuestionToken> tokens,
-                                         const std::vector<TermSet>& out_terms) {
+                                         std::span<const OutputLexicon> outs) {
     if (p.name_outputs.empty()) return std::nullopt;
     const auto named = std::find_if(p.outputs.begin(), p.outputs.end(),
                                     [&](const OutputSpec& o) { return o.symbol == p.name_outputs.front(); });
@@ -83,7 +83,7 @@ std::optional<std::string> asked_by_name(const Procedure& p, std::span<const Que
     if (asked.empty()) return std::nullopt;
     for (const std::string& t : asked)
         for (std::size_t o = 0; o < p.outputs.size(); ++o)
-            if (o != chosen && contains_family(out_terms[o], t) && !contains_family(out_terms[chosen], t))
+            if (o != chosen && contains_family(outs[o].described, t) && !contains_family(outs[chosen].described, t))
                 return std::nullopt;
     return named->symbol;
 }
@@ -121,9 +121,9 @@ bool said_in_order(std::string_view name, const std::vector<std::string>& said) 
 // the primary result's: "normalised mutual information" names the normalised score, not the
 // mutual information beside it; "RBF kernel matrix" still names the matrix. Hyphenated words
 // ("multi-class") only qualify and tell nothing here.
-bool asks_the_name_instead(const Procedure& p, std::span<const QuestionToken> tokens, const TermSet& chosen,
-                           const TermSet& primary) {
-    const TermSet name = name_words(p.name);
+bool asks_the_name_instead(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
+                           const TermSet& chosen, const TermSet& primary) {
+    const TermSet& name = lex.name_words;
     bool beyond = false, explained = true;
     std::string initials;  // "adjusted mutual information": the primary "ami"
     std::vector<std::string> said;
@@ -149,11 +149,11 @@ bool asks_the_name_instead(const Procedure& p, std::span<const QuestionToken> to
 // information" says exactly that. No guess then. Only the neighbour counts: a word of the
 // capability's name that some other meaning also happens to hold decides nothing.
 bool leaves_out_a_rivals_word(std::span<const std::string> asked, const std::string& head, const Procedure& p,
-                              const std::vector<TermSet>& out_terms, std::size_t chosen) {
+                              std::span<const OutputLexicon> outs, std::size_t chosen) {
     const auto at = std::find(asked.rbegin(), asked.rend(), head);
     if (at == asked.rend() || std::next(at) == asked.rend()) return false;
     const std::string& before = *std::next(at);
-    if (utf8_length(before) <= 2 || is_stop_word(before) || out_terms[chosen].contains(before)) return false;
+    if (utf8_length(before) <= 2 || is_stop_word(before) || outs[chosen].described.contains(before)) return false;
     const std::vector<std::string> pair = words_as_phrase({before, head});
     for (std::size_t o = 0; o < p.outputs.size(); ++o)
         if (o != chosen && phrase_occurs(pair, run_words(tokenize_question(p.outputs[o].meaning)))) return true;
@@ -161,16 +161,16 @@ bool leaves_out_a_rivals_word(std::span<const std::string> asked, const std::str
 }
 
 // The names of the output (output_names) written as consecutive words in the marked tokens.
-std::vector<std::vector<std::string>> names_written(const OutputSpec& out, std::span<const RunWord> words,
+std::vector<std::vector<std::string>> names_written(const OutputLexicon& out, std::span<const RunWord> words,
                                                     const std::vector<bool>& marked) {
     std::vector<std::vector<std::string>> found;
-    for (std::vector<std::string>& name : output_names(out)) {
+    for (const std::vector<std::string>& name : out.names) {
         const std::vector<WordRun> runs = phrase_runs(name, words);
         if (std::any_of(runs.begin(), runs.end(), [&](const WordRun& run) {
                 return std::all_of(words.begin() + run.start, words.begin() + run.end,
                                    [&](const RunWord& w) { return marked[w.token]; });
             }))
-            found.push_back(std::move(name));
+            found.push_back(name);
     }
     return found;
 }
@@ -178,7 +178,7 @@ std::vector<std::vector<std::string>> names_written(const OutputSpec& out, std::
 // The number of words of the longest name of the output written in the marked tokens, 0 for
 // none: "mutual information" names I, not the adjusted mutual information, and "log loss in
 // bits" names more than "log loss".
-std::size_t named_length(const OutputSpec& out, std::span<const RunWord> words, const std::vector<bool>& marked) {
+std::size_t named_length(const OutputLexicon& out, std::span<const RunWord> words, const std::vector<bool>& marked) {
     std::size_t longest = 0;
     for (const std::vector<std::string>& name : names_written(out, words, marked))
         longest = std::max(longest, name.size());
@@ -186,7 +186,7 @@ std::size_t named_length(const OutputSpec& out, std::span<const RunWord> words, 
 }
 
 // Without a head word every term of the asked range votes for the outputs that hold it.
-std::optional<std::string> by_range_terms(const Procedure& p, const std::vector<TermSet>& out_terms,
+std::optional<std::string> by_range_terms(const Procedure& p, std::span<const OutputLexicon> outs,
                                           std::span<const QuestionToken> tokens) {
     const AskedSpan span = asked_span(tokens);
     TermSet range;
@@ -200,7 +200,7 @@ std::optional<std::string> by_range_terms(const Procedure& p, const std::vector<
         if (!is_stop_word(t) && !is_data_set_noun(t)) range.insert(std::move(t));
     }
     std::vector<std::pair<std::size_t, std::size_t>> counts;  // (count, output)
-    for (std::size_t o = 0; o < p.outputs.size(); ++o) counts.emplace_back(shared_term_count(range, out_terms[o]), o);
+    for (std::size_t o = 0; o < p.outputs.size(); ++o) counts.emplace_back(shared_term_count(range, outs[o].described), o);
     std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     if (counts.empty() || counts[0].first == 0) return std::nullopt;
     if (counts.size() == 1 || counts[0].first > counts[1].first) return p.outputs[counts[0].second].symbol;
@@ -208,7 +208,7 @@ std::optional<std::string> by_range_terms(const Procedure& p, const std::vector<
     const std::vector<RunWord> words = run_words(tokens);
     std::optional<std::size_t> whole;
     for (std::size_t c = 0; c < counts.size() && counts[c].first == counts[0].first; ++c) {
-        if (named_length(p.outputs[counts[c].second], words, in_range) == 0) continue;
+        if (named_length(outs[counts[c].second], words, in_range) == 0) continue;
         if (whole) return std::nullopt;
         whole = counts[c].second;
     }
@@ -259,12 +259,12 @@ bool asks_several(std::span<const QuestionToken> tokens) {
 // Whether a word said before the values belongs to another of the tied outputs and not to the
 // chosen one: "per layer" is not the total, "the last merge" not every merge.
 bool other_tied_output_said(const Procedure& p, std::span<const QuestionToken> tokens,
-                            const std::vector<TermSet>& out_terms, const std::vector<std::size_t>& tied,
+                            std::span<const OutputLexicon> outs, const std::vector<std::size_t>& tied,
                             std::size_t chosen) {
     for (const std::string& t : words_before_values(p, tokens)) {
-        if (contains_family(out_terms[chosen], t)) continue;
+        if (contains_family(outs[chosen].described, t)) continue;
         for (std::size_t o : tied)
-            if (o != chosen && contains_family(out_terms[o], t)) return true;
+            if (o != chosen && contains_family(outs[o].described, t)) return true;
     }
     return false;
 }
@@ -280,12 +280,13 @@ std::vector<bool> said_tokens(const Procedure& p, std::span<const QuestionToken>
 
 // Whether the question names another output, by a longer name than any it says of this one:
 // the bare name's output is then no answer ("silhouette values" are the samples').
-bool other_named_as_well(const Procedure& p, std::span<const QuestionToken> tokens, std::size_t chosen) {
+bool other_named_as_well(const Procedure& p, std::span<const OutputLexicon> outs, std::span<const QuestionToken> tokens,
+                         std::size_t chosen) {
     const std::vector<RunWord> words = run_words(tokens);
     const std::vector<bool> said = said_tokens(p, tokens);
-    const std::size_t own = named_length(p.outputs[chosen], words, said);
-    for (std::size_t o = 0; o < p.outputs.size(); ++o)
-        if (o != chosen && named_length(p.outputs[o], words, said) > own) return true;
+    const std::size_t own = named_length(outs[chosen], words, said);
+    for (std::size_t o = 0; o < outs.size(); ++o)
+        if (o != chosen && named_length(outs[o], words, said) > own) return true;
     return false;
 }
 
@@ -295,17 +296,10 @@ std::optional<std::string> asked_head_word(std::span<const QuestionToken> tokens
     return head_of(asked_terms(tokens));
 }
 
-std::vector<std::size_t> head_outputs(std::span<const OutputSpec> outputs, std::string_view noun) {
+std::vector<std::size_t> head_outputs(std::span<const OutputLexicon> outputs, std::string_view noun) {
     std::vector<std::size_t> found;
-    for (std::size_t o = 0; o < outputs.size(); ++o) {
-        bool named = last_phrase_term(outputs[o].meaning) == noun;
-        if (!named)
-            for (const std::string& piece : split_terms(unicode::lower(outputs[o].symbol), '_'))
-                if (piece == noun) named = true;
-        for (const std::string& name : outputs[o].names)
-            if (!named && last_phrase_term(name) == noun) named = true;
-        if (named) found.push_back(o);
-    }
+    for (std::size_t o = 0; o < outputs.size(); ++o)
+        if (std::find(outputs[o].heads.begin(), outputs[o].heads.end(), noun) != outputs[o].heads.end()) found.push_back(o);
     return found;
 }
 
@@ -313,15 +307,15 @@ namespace {
 
 // The output the asked phrase asks for, by its words; `headline` tells when it is the output
 // the capability's name asks for, taken because no word named another.
-std::optional<std::string> asked_in_phrase(const Procedure& p, std::span<const QuestionToken> tokens, bool& headline) {
+std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityLexicon& lex,
+                                           std::span<const QuestionToken> tokens, bool& headline) {
     const std::vector<std::string> asked = asked_terms(tokens);
-    std::vector<TermSet> out_terms;
-    for (const OutputSpec& out : p.outputs) out_terms.push_back(output_terms(out));
+    const std::span<const OutputLexicon> outs = lex.outputs;
 
     const std::optional<std::string> head = head_of(asked);
-    if (!head) return by_range_terms(p, out_terms, tokens);
+    if (!head) return by_range_terms(p, outs, tokens);
 
-    std::vector<std::size_t> candidates = head_outputs(p.outputs, *head);
+    std::vector<std::size_t> candidates = head_outputs(outs, *head);
     if (candidates.empty())
         for (std::size_t o = 0; o < p.outputs.size(); ++o) candidates.push_back(o);
     std::optional<std::size_t> best;
@@ -330,10 +324,10 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, std::span<const Q
     std::vector<std::size_t> tied;
     const std::optional<std::string> when = time_word(tokens);
     for (std::size_t o : candidates) {
-        if (!contains_family(out_terms[o], *head)) continue;
+        if (!contains_family(outs[o].described, *head)) continue;
         auto count = static_cast<std::size_t>(std::count_if(
-            asked.begin(), asked.end(), [&](const std::string& t) { return contains_family(out_terms[o], t); }));
-        if (when && out_terms[o].contains(*when)) ++count;
+            asked.begin(), asked.end(), [&](const std::string& t) { return contains_family(outs[o].described, t); }));
+        if (when && outs[o].described.contains(*when)) ++count;
         if (!counted || count > best_count) best = o, best_count = count, tie = false, tied = {o};
         else if (count == best_count) tie = true, tied.push_back(o);
         counted = true;
@@ -341,18 +335,18 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, std::span<const Q
     if (counted && !tie) {
         for (std::size_t o = 0; o < p.outputs.size(); ++o)
             if (p.outputs[o].symbol == bare_name_output(p) && o != *best &&
-                asks_the_name_instead(p, tokens, out_terms[*best], out_terms[o]))
+                asks_the_name_instead(p, lex, tokens, outs[*best].described, outs[o].described))
                 return p.outputs[o].symbol;
-        if (leaves_out_a_rivals_word(asked, *head, p, out_terms, *best)) return std::nullopt;
+        if (leaves_out_a_rivals_word(asked, *head, p, outs, *best)) return std::nullopt;
     }
     if (counted && !tie) return p.outputs[*best].symbol;
     // Several outputs hold the asked words: the bare name's output, unless the question says
     // a word of another of them.
-    const std::optional<std::string> by_name = asked_by_name(p, tokens, out_terms);
+    const std::optional<std::string> by_name = asked_by_name(p, tokens, outs);
     if (by_name && counted) {
         for (std::size_t o : tied)
-            if (p.outputs[o].symbol == *by_name && !other_tied_output_said(p, tokens, out_terms, tied, o) &&
-                !other_named_as_well(p, tokens, o)) {
+            if (p.outputs[o].symbol == *by_name && !other_tied_output_said(p, tokens, outs, tied, o) &&
+                !other_named_as_well(p, outs, tokens, o)) {
                 headline = true;
                 return by_name;
             }
@@ -365,20 +359,20 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, std::span<const Q
         std::size_t longest = 0;
         bool even = false;
         for (std::size_t o : tied) {
-            const std::size_t n = named_length(p.outputs[o], words, said);
+            const std::size_t n = named_length(outs[o], words, said);
             if (n > longest) whole = o, longest = n, even = false;
             else if (n > 0 && n == longest) even = true;
         }
         if (even) return std::nullopt;
-        if (whole && !other_tied_output_said(p, tokens, out_terms, tied, *whole)) return p.outputs[*whole].symbol;
+        if (whole && !other_tied_output_said(p, tokens, outs, tied, *whole)) return p.outputs[*whole].symbol;
     }
     if (counted) return std::nullopt;
     if (by_name) {
         // The asked head word names other outputs and not this one ("silhouette values").
-        const std::vector<std::size_t> head_named = head_outputs(p.outputs, *head);
+        const std::vector<std::size_t> head_named = head_outputs(outs, *head);
         for (std::size_t o = 0; o < p.outputs.size(); ++o) {
             if (p.outputs[o].symbol != *by_name) continue;
-            if (other_named_as_well(p, tokens, o)) return std::nullopt;
+            if (other_named_as_well(p, outs, tokens, o)) return std::nullopt;
             if (!head_named.empty() && std::find(head_named.begin(), head_named.end(), o) == head_named.end())
                 return std::nullopt;
         }
@@ -396,7 +390,7 @@ struct NamedRun {
 
 // The runs of the question's words that write an output's name, without those inside a longer
 // run: "log loss in bits" holds "log loss".
-std::vector<NamedRun> named_runs(const Procedure& p, std::span<const RunWord> words, const WordClaims& claims) {
+std::vector<NamedRun> named_runs(const CapabilityLexicon& lex, std::span<const RunWord> words, const WordClaims& claims) {
     // An input's label, the capability's name or a keyword written whole (it names the bare
     // name's output, not the outputs whose names it holds: "of categories" in "... one-hot
     // encoding of categories"), a choice with its noun: none names a result.
@@ -405,8 +399,8 @@ std::vector<NamedRun> named_runs(const Procedure& p, std::span<const RunWord> wo
                claims.has(w.token, Claim::Choice);
     };
     std::vector<NamedRun> runs;
-    for (std::size_t o = 0; o < p.outputs.size(); ++o)
-        for (const std::vector<std::string>& name : output_names(p.outputs[o]))
+    for (std::size_t o = 0; o < lex.outputs.size(); ++o)
+        for (const std::vector<std::string>& name : lex.outputs[o].names)
             for (const WordRun& run : phrase_runs(name, words)) {
                 if (std::none_of(words.begin() + run.start, words.begin() + run.end, taken)) runs.push_back({run, o});
             }
@@ -428,7 +422,7 @@ struct JoinedPhrase {
 // An asked phrase joined by "and" to the words after it names neither part ("label and one-hot
 // encoding" is no result): only a result named after the second part's name is the target
 // ("label and one-hot encoding counts"); else nothing. No answer when the phrase joins nothing.
-std::optional<JoinedPhrase> joined_phrase(const Procedure& p, std::span<const QuestionToken> tokens,
+std::optional<JoinedPhrase> joined_phrase(const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
                                           std::span<const RunWord> words, const WordClaims& claims,
                                           const PhraseWords& phrase) {
     if (phrase.phrase_words.empty() || phrase.end_at + 1 >= tokens.size()) return std::nullopt;
@@ -457,11 +451,11 @@ std::optional<JoinedPhrase> joined_phrase(const Procedure& p, std::span<const Qu
         }
     if (!names_something) return std::nullopt;
     std::optional<std::string> target;
-    for (const NamedRun& r : named_runs(p, words, claims)) {
+    for (const NamedRun& r : named_runs(lex, words, claims)) {
         const std::size_t first = words[r.run.start].token, last = words[r.run.end - 1].token;
         if (first < named_until || last >= end || claims.has(first, Claim::CapabilityName)) continue;
-        if (target && *target != p.outputs[r.output].symbol) return JoinedPhrase{};
-        target = p.outputs[r.output].symbol;
+        if (target && *target != lex.outputs[r.output].symbol) return JoinedPhrase{};
+        target = lex.outputs[r.output].symbol;
     }
     return JoinedPhrase{target};
 }
@@ -470,14 +464,14 @@ std::optional<JoinedPhrase> joined_phrase(const Procedure& p, std::span<const Qu
 // and not in the chosen one's: the headline output is then no answer ("What training mse does
 // ridge regression give"). Words of the capability's name or keywords, function words and words
 // a binding used say nothing here.
-bool another_output_said(const Procedure& p, const std::string& chosen, std::span<const RunWord> words,
+bool another_output_said(const CapabilityLexicon& lex, const std::string& chosen, std::span<const RunWord> words,
                          const WordClaims& claims, const PhraseWords& phrase, std::size_t first_value) {
     TermSet own, name;
-    for (const OutputSpec& out : p.outputs)
-        if (out.symbol == chosen) own = output_terms(out, false);
-    for (const std::string& t : phrase_terms(p.name)) name.insert(t);
-    for (const std::string& k : p.keywords)
-        for (const std::string& t : phrase_terms(k)) name.insert(t);
+    for (const OutputLexicon& out : lex.outputs)
+        if (out.symbol == chosen) own = out.terms;
+    for (const std::string& t : lex.name) name.insert(t);
+    for (const std::vector<std::string>& k : lex.keywords)
+        for (const std::string& t : k) name.insert(t);
     auto in_phrase = [&](std::size_t token) {
         if (!phrase.phrase_words.empty() && token >= phrase.first_at && token < phrase.end_at) return true;
         return std::find(phrase.complement_at.begin(), phrase.complement_at.end(), token) != phrase.complement_at.end();
@@ -487,8 +481,8 @@ bool another_output_said(const Procedure& p, const std::string& chosen, std::spa
         if (is_stop_word(w.written) || is_stop_word(w.term) || name.contains(w.term) || contains_family(own, w.term))
             continue;
         if (claims.bound(w.token) || claims.has(w.token, Claim::CapabilityName)) continue;
-        for (const OutputSpec& out : p.outputs)
-            if (out.symbol != chosen && output_terms(out, false).contains(w.term)) return true;
+        for (const OutputLexicon& out : lex.outputs)
+            if (out.symbol != chosen && out.terms.contains(w.term)) return true;
     }
     return false;
 }
@@ -496,14 +490,15 @@ bool another_output_said(const Procedure& p, const std::string& chosen, std::spa
 }  // namespace
 
 std::optional<std::string> asked_output(const Procedure& p, std::span<const QuestionToken> tokens) {
-    return asked_output(p, tokens, claim_named_words(capability_lexicon(p), p, tokens));
+    const CapabilityLexicon lex = capability_lexicon(p);
+    return asked_output(p, lex, tokens, claim_named_words(lex, p, tokens));
 }
 
-std::optional<std::string> asked_output(const Procedure& p, std::span<const QuestionToken> tokens,
-                                        const WordClaims& claims) {
+std::optional<std::string> asked_output(const Procedure& p, const CapabilityLexicon& lex,
+                                        std::span<const QuestionToken> tokens, const WordClaims& claims) {
     if (p.outputs.empty()) return std::nullopt;
     bool headline = false;
-    std::optional<std::string> in_phrase = asked_in_phrase(p, tokens, headline);
+    std::optional<std::string> in_phrase = asked_in_phrase(p, lex, tokens, headline);
     // A result named after the values ("...: the medians?") is the target when the asked phrase
     // names none; two results named apart leave the question unread.
     std::size_t first_value = 0;
@@ -512,12 +507,12 @@ std::optional<std::string> asked_output(const Procedure& p, std::span<const Ques
         ++first_value;
     const PhraseWords phrase = asked_phrase_words(tokens);
     const std::vector<RunWord> words = run_words(tokens);
-    if (const std::optional<JoinedPhrase> joined = joined_phrase(p, tokens, words, claims, phrase)) return joined->target;
-    if (headline && in_phrase && another_output_said(p, *in_phrase, words, claims, phrase, first_value))
+    if (const std::optional<JoinedPhrase> joined = joined_phrase(lex, tokens, words, claims, phrase)) return joined->target;
+    if (headline && in_phrase && another_output_said(lex, *in_phrase, words, claims, phrase, first_value))
         in_phrase.reset();
     const std::vector<bool> naming = claims.mask(Claim::InputLabel);
     TermSet in_asked, after;
-    for (const NamedRun& r : named_runs(p, words, claims)) {
+    for (const NamedRun& r : named_runs(lex, words, claims)) {
         const std::size_t at = words[r.run.start].token;
         const bool asked = !phrase.phrase_words.empty() && at >= phrase.first_at && at < phrase.end_at;
         if (asked) in_asked.insert(p.outputs[r.output].symbol);
@@ -535,7 +530,7 @@ std::optional<std::string> asked_output(const Procedure& p, std::span<const Ques
     return std::nullopt;
 }
 
-std::vector<std::vector<std::string>> said_output_names(const Procedure& procedure, const OutputSpec& output,
+std::vector<std::vector<std::string>> said_output_names(const Procedure& procedure, const OutputLexicon& output,
                                                         std::span<const QuestionToken> tokens) {
     return names_written(output, run_words(tokens), said_tokens(procedure, tokens));
 }

@@ -43,6 +43,18 @@ const OutputSpec* output_named(const Procedure& p, const std::optional<std::stri
     return nullptr;
 }
 
+// The words of one of this capability's outputs.
+const OutputLexicon& words_of(const BindingState& s, const OutputSpec& out) {
+    return s.lexicon->outputs[static_cast<std::size_t>(&out - s.proc.outputs.data())];
+}
+
+// The words of the output with the symbol in another capability's lexicon, or nothing.
+const OutputLexicon* output_in(const CapabilityLexicon& lex, const std::string& symbol) {
+    for (const OutputLexicon& out : lex.outputs)
+        if (out.symbol == symbol) return &out;
+    return nullptr;
+}
+
 void extend_terms(TermSet& set, std::string_view text) { term_set_extend(set, add_text_terms(text)); }
 
 bool passed_over(const std::string& term) { return is_stop_word(term) || is_data_set_noun(term); }
@@ -94,22 +106,26 @@ bool qualifier_tells_apart(const BindingState& s, const OutputSpec& target, cons
         for (const WordTerms::Piece& piece : w.pieces)
             if (!is_stop_word(piece.written) && !passed_over(piece.term)) asked.push_back(piece.term);
     }
-    for (const Procedure& p : s.pack.procedures) {
-        const bool own = p.key == s.proc.key;
-        const TermSet name = own ? TermSet{} : name_words(p.name);
-        for (std::size_t o : head_outputs(p.outputs, head)) {
-            const OutputSpec& other = p.outputs[o];
+    const TermSet none;
+    auto tells_apart = [&](const CapabilityLexicon& lex, bool own) {
+        const TermSet& name = own ? none : lex.name_words;
+        for (std::size_t o : head_outputs(lex.outputs, head)) {
+            const OutputLexicon& other = lex.outputs[o];
             if (own && other.symbol == target.symbol) continue;
             // A formula's words ("exp(log loss)") name no result another question could mean.
-            const TermSet words = output_terms(other, own || !meaning_has_formula_signs(other.meaning));
+            const TermSet& words = own || !other.formula_meaning ? other.described : other.terms;
             if (words.contains(qualifier)) continue;
             const bool could_mean = own || std::all_of(asked.begin(), asked.end(), [&](const std::string& t) {
                 return words.contains(t) || name.contains(t);
             });
             if (could_mean) return true;
         }
-    }
-    return false;
+        return false;
+    };
+    if (tells_apart(*s.lexicon, true)) return true;
+    return std::any_of(s.index.entries.begin(), s.index.entries.end(), [&](const IndexEntry& e) {
+        return e.kind == "procedure" && e.key != s.proc.key && tells_apart(e.lexicon, false);
+    });
 }
 
 // Whether the trailing-phrase word at token i names a bound input whose value follows it
@@ -152,7 +168,7 @@ bool is_ranking_word(std::string_view w) {
 // trailing word that names an input followed by its value describes the data instead.
 std::optional<std::string> unsaid_ranking_word(const BindingState& s, const OutputSpec& target) {
     const PhraseWords asked = asked_phrase_words(s.tokens);
-    const TermSet held = output_terms(target);
+    const TermSet& held = words_of(s, target).described;
     auto unheld = [&](const std::string& w) { return is_ranking_word(w) && !held.contains(normalize_term(w)); };
     for (const std::string& w : asked.phrase_words)
         if (unheld(w)) return w;
@@ -168,7 +184,7 @@ std::optional<std::string> unsaid_ranking_word(const BindingState& s, const Outp
 std::optional<std::string> headline_elsewhere(const BindingState& s, const OutputSpec& out) {
     const std::vector<std::string>& own = s.proc.name_outputs;
     if (own.empty() || std::find(own.begin(), own.end(), out.symbol) != own.end()) return std::nullopt;
-    for (const std::vector<std::string>& name : said_output_names(s.proc, out, s.tokens))
+    for (const std::vector<std::string>& name : said_output_names(s.proc, words_of(s, out), s.tokens))
         for (const IndexEntry& e : s.index.entries) {
             if (e.key == s.proc.key || std::find(e.output_names.begin(), e.output_names.end(), name) == e.output_names.end())
                 continue;
@@ -187,9 +203,9 @@ bool names_its_output_by_name(const BindingState& s, const OutputSpec& out) {
     const std::vector<std::string>& own = s.proc.name_outputs;
     if (std::find(own.begin(), own.end(), out.symbol) == own.end()) return false;
     const std::vector<RunWord> words = run_words(s.tokens);
-    if (phrase_occurs(phrase_terms(s.proc.name), words)) return true;
-    return std::any_of(s.proc.keywords.begin(), s.proc.keywords.end(),
-                       [&](const std::string& k) { return phrase_occurs(phrase_terms(k), words); });
+    if (phrase_occurs(s.lexicon->name, words)) return true;
+    return std::any_of(s.lexicon->keywords.begin(), s.lexicon->keywords.end(),
+                       [&](const std::vector<std::string>& k) { return phrase_occurs(k, words); });
 }
 
 // Whether the question writes a name of the output that carries its qualifiers: one of several
@@ -197,11 +213,12 @@ bool names_its_output_by_name(const BindingState& s, const OutputSpec& out) {
 // beside a weighted_precision is not).
 bool says_its_own_name(const BindingState& s, const OutputSpec& out) {
     const std::vector<RunWord> words = run_words(s.tokens);
-    for (const std::vector<std::string>& name : output_names(out)) {
+    const OutputLexicon& own = words_of(s, out);
+    for (const std::vector<std::string>& name : own.names) {
         if (!phrase_occurs(name, words)) continue;
         if (name.size() >= 2) return true;
-        if (std::none_of(s.proc.outputs.begin(), s.proc.outputs.end(), [&](const OutputSpec& o) {
-                return &o != &out && output_terms(o, false).contains(name[0]);
+        if (std::none_of(s.lexicon->outputs.begin(), s.lexicon->outputs.end(), [&](const OutputLexicon& o) {
+                return &o != &own && o.terms.contains(name[0]);
             }))
             return true;
     }
@@ -211,15 +228,11 @@ bool says_its_own_name(const BindingState& s, const OutputSpec& out) {
 }  // namespace
 
 void read_asked_output(BindingState& s) {
-    // The words of an input's meaning written before its placed value are that input's label.
-    for (const InputLexicon& in : s.lexicon->inputs)
-        if (const auto at = s.value_at.find(in.symbol); at != s.value_at.end())
-            claim_meaning_before(s.claims, *s.lexicon, in, s.tokens, at->second);
     if (asks_what_to_do(s.tokens)) {
         s.doubt("the question asks what to do, not for a result");
         return;
     }
-    s.reading.target = asked_output(s.proc, s.tokens, s.claims);
+    s.reading.target = asked_output(s.proc, *s.lexicon, s.tokens, s.claims);
     if (!s.reading.target) {
         s.doubt("the question does not name a result this capability gives");
         return;
@@ -241,8 +254,7 @@ void read_asked_output(BindingState& s) {
     // balanced_accuracy). The question must say a qualifier that tells this output from
     // another one it could mean.
     std::vector<std::pair<std::string, std::string>> qualifiers;  // (qualifier, head word)
-    const std::vector<QuestionToken> meaning = tokenize_question(out->meaning);
-    const std::vector<std::string> words = content_words(meaning, 0, meaning.size()).phrase_words;
+    const std::vector<std::string>& words = words_of(s, *out).meaning_words;
     if (words.size() >= 2) {
         const std::string head = normalize_term(words.back());
         for (std::size_t w = 0; w + 1 < words.size(); ++w)
@@ -323,8 +335,10 @@ const std::string* name_word_missing(const BindingState& s, const TermSet& own, 
 bool fully_asked_output(const BindingState& s, const Procedure& other) {
     const std::optional<std::string> head = asked_head_word(s.tokens);
     if (!head) return false;
-    for (std::size_t o : head_outputs(other.outputs, *head)) {
-        const TermSet words = name_words(other.outputs[o].meaning);
+    const CapabilityLexicon* lex = procedure_lexicon(s.index, other.key);
+    if (lex == nullptr) return false;
+    for (std::size_t o : head_outputs(lex->outputs, *head)) {
+        const TermSet& words = lex->outputs[o].meaning_terms;
         if (!words.empty() && std::all_of(words.begin(), words.end(), [&](const std::string& t) {
                 return s.question_terms.contains(t);
             }))
@@ -372,18 +386,22 @@ void check_same_inputs(BindingState& s) {
             if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
     }
     if (keys.size() < 2) return;
-    const TermSet own = name_words(s.proc.name);
+    const TermSet& own = s.lexicon->name_words;
     const OutputSpec* target = output_named(s.proc, s.reading.target);
     const std::optional<std::string> asked_head = asked_head_word(s.tokens);
     // A target the question names whole ("parent entropy") is not outweighed by the other's.
-    const bool target_named_whole = target != nullptr && !said_output_names(s.proc, *target, s.tokens).empty();
+    const bool target_named_whole =
+        target != nullptr && !said_output_names(s.proc, words_of(s, *target), s.tokens).empty();
     std::size_t compared = 0;
     for (const std::string& k : keys) {
         if (k == s.proc.key) continue;
         if (compared++ == kMaxComparedCapabilities) break;
         const Procedure* other = find_procedure(s.pack.procedures, k);
-        if (other == nullptr || written_symbol_tells_apart(s, *other) || stated_choice_tells_apart(s, *other)) continue;
-        const TermSet theirs = name_words(other->name);
+        const CapabilityLexicon* their_lex = procedure_lexicon(s.index, k);
+        if (other == nullptr || their_lex == nullptr || written_symbol_tells_apart(s, *other) ||
+            stated_choice_tells_apart(s, *other))
+            continue;
+        const TermSet& theirs = their_lex->name_words;
         // A result of the other whose whole meaning the question asks ("mean absolute error")
         // outweighs this capability's name asked in part ("mean absolute percentage error").
         if (const std::string* missing = name_word_missing(s, own, theirs);
@@ -396,9 +414,9 @@ void check_same_inputs(BindingState& s) {
         // log-softmax).
         // So does an output of the other with the same symbol that the asked word does not name
         // ("predicted class" is no k-NN regression's predicted value).
-        if (target != nullptr && asked_head && contains_family(output_terms(*target), *asked_head)) {
-            const OutputSpec* theirs_named = output_named(*other, s.reading.target);
-            if (theirs_named == nullptr || !contains_family(output_terms(*theirs_named), *asked_head)) continue;
+        if (target != nullptr && asked_head && contains_family(words_of(s, *target).described, *asked_head)) {
+            const OutputLexicon* theirs_named = output_in(*their_lex, *s.reading.target);
+            if (theirs_named == nullptr || !contains_family(theirs_named->described, *asked_head)) continue;
         }
         // A word that describes the other capability's data too ("centroids" of both k-means
         // readings) tells nothing; a hyphenated word is told by its pieces. Nor does a word that
@@ -406,8 +424,8 @@ void check_same_inputs(BindingState& s) {
         // regression; not "log" of log_sum_exp).
         TermSet their_words = theirs;
         for (const InputSpec& in : other->inputs) their_words.merge(input_terms(in));
-        for (const OutputSpec& out : other->outputs)
-            for (const std::vector<std::string>& words : output_names(out))
+        for (const OutputLexicon& out : their_lex->outputs)
+            for (const std::vector<std::string>& words : out.names)
                 if (words.size() == 1) term_set_insert(their_words, words.front());
         std::vector<std::string> differ;
         for (const std::string& t : own)
@@ -433,7 +451,7 @@ void check_asked_phrase(BindingState& s) {
         extend_terms(T, target->meaning);
         term_set_insert(T, normalize_term(unicode::lower(target->symbol)));
     }
-    const TermSet data = data_words(s, target != nullptr ? output_terms(*target) : TermSet{});
+    const TermSet data = data_words(s, target != nullptr ? words_of(s, *target).described : TermSet{});
     // An asked word of ordinary prose or one that describes the given data asks for nothing.
     auto skipped = [&](const std::string& w) {
         const std::string n = normalize_term(w);
@@ -458,7 +476,7 @@ void check_asked_phrase(BindingState& s) {
     extend_terms(V, s.proc.name);
     extend_terms(V, s.proc.topic);
     for (const std::string& k : s.proc.keywords) extend_terms(V, k);
-    if (target != nullptr) V.merge(output_terms(*target));
+    if (target != nullptr) V.insert(words_of(s, *target).described.begin(), words_of(s, *target).described.end());
     for (const std::string& w : W) {
         const WordTerms word = word_terms(w);
         const std::string& n = word.term;
@@ -480,7 +498,7 @@ void check_asked_phrase(BindingState& s) {
     if (P.empty()) return;
     TermSet V2;
     extend_terms(V2, s.proc.name);
-    for (const OutputSpec& out : s.proc.outputs) V2.merge(output_terms(out));
+    for (const OutputLexicon& out : s.lexicon->outputs) V2.insert(out.described.begin(), out.described.end());
     for (const InputSpec& in : s.proc.inputs) extend_terms(V2, in.meaning);
     for (const std::string& k : s.proc.keywords) extend_terms(V2, k);
     for (std::size_t k = 0; k < P.size(); ++k) {

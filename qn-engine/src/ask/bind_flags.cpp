@@ -66,7 +66,7 @@ void bind_flags(BindingState& s) {
         bool unclear = false;
         std::vector<std::size_t> said;
         for (std::size_t i = 0; i < s.tokens.size() && !unclear; ++i) {
-            if (s.used[i] || !names_flag(s.tokens[i], name)) continue;
+            if (s.taken(i) || !names_flag(s.tokens[i], name)) continue;
             const FlagWords here = flag_words_at(s.tokens, i);
             if (here.read == FlagRead::Unsaid) continue;
             said.push_back(i);
@@ -77,10 +77,7 @@ void bind_flags(BindingState& s) {
         if (unclear || !value) continue;
         bind_value(s.bound, in.symbol, InputValue::text(*value == FlagRead::On ? "yes" : "no"));
         for (std::size_t i : said) s.claims.claim(i, Claim::Flag, in.symbol);
-        if (negation) {
-            s.reading.consumed_negations.push_back(*negation);
-            s.claims.claim(*negation, Claim::Negation, in.symbol);
-        }
+        if (negation) s.claims.claim(*negation, Claim::Negation, in.symbol);
     }
 }
 

@@ -57,8 +57,8 @@ bool shape_fits(const Json& v, const InputSpec& input) {
 }
 
 // A text value written without brackets keeps every word of its list ("categories = a, b, a"
-// is "[a, b, a]"), or nothing when the list runs on into other words. Its tokens are used.
-std::optional<std::string> written_word_list(BindingState& s, std::size_t v) {
+// is "[a, b, a]"), or nothing when the list runs on into other words. The input claims its words.
+std::optional<std::string> written_word_list(BindingState& s, const InputSpec& input, std::size_t v) {
     const auto& tk = s.tokens;
     std::vector<std::size_t> words{v};
     std::size_t at = v + 1;  // the token after the last word read
@@ -77,7 +77,7 @@ std::optional<std::string> written_word_list(BindingState& s, std::size_t v) {
     std::string list = "[";
     for (std::size_t k = 0; k < words.size(); ++k) {
         list += (k == 0 ? "" : ", ") + tk[words[k]].text;
-        s.used[words[k]] = true;
+        s.claims.claim(words[k], Claim::InputValue, input.symbol);
     }
     return list + "]";
 }
@@ -98,7 +98,7 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
             if (v + 1 < s.tokens.size() && (s.tokens[v + 1].text == "=" || s.tokens[v + 1].text == ":"))
                 return std::nullopt;
             if (input.type == InputType::Text) {
-                if (std::optional<std::string> list = written_word_list(s, v)) return InputValue::text(*list);
+                if (std::optional<std::string> list = written_word_list(s, input, v)) return InputValue::text(*list);
             } else if (ends_a_word_value(s.tokens, v + 1)) {
                 // "output activation: identity, sigmoid" lists another input's values: a word
                 // that is none of this choice's values is not its value.
@@ -117,7 +117,7 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
                     s.doubt(input.symbol + " needs a unit of its kind");
                     return std::nullopt;
                 }
-                for (unsigned k = 0; k < unit->token_count; ++k) s.used[v + 1 + k] = true;
+                s.claims.claim_range(v + 1, v + 1 + unit->token_count, Claim::InputValue, input.symbol);
                 return InputValue::text(tok.text + " " + unit->unit_text);
             }
             if (unit && !is_dimensionless(unit->unit)) {
@@ -125,14 +125,14 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
                 return std::nullopt;
             }
             if (percent_follows(s.tokens, v)) {
-                s.used[v + 1] = true;
+                s.claims.claim(v + 1, Claim::InputValue, input.symbol);
                 return InputValue::number(percent_fraction(tok.text).value_or(tok.value / 100.0));
             }
             if (std::optional<NumberScale> scale = read_number_scale(s.tokens, v)) {
-                for (unsigned k = 1; k <= scale->token_count; ++k) s.used[v + k] = true;
+                s.claims.claim_range(v + 1, v + 1 + scale->token_count, Claim::InputValue, input.symbol);
                 if (scale->readable) return plain_number_value(input, scale->value, scale->text);
                 s.doubt(unread_number_doubt(*scale));
-                s.used[v] = true;  // no later phase reads it bare
+                s.claims.claim(v, Claim::StatedValue);  // no later phase reads it bare
                 return std::nullopt;
             }
             return plain_number_value(input, tok.value, tok.text);
@@ -166,7 +166,7 @@ std::vector<std::size_t> number_run(const BindingState& s, std::size_t t) {
     const auto& tk = s.tokens;
     auto free_number = [&](std::size_t q) {
         // "1, 2, 3k" ends before the scaled number, which is no element as written.
-        return q < tk.size() && tk[q].kind == TokenKind::Number && !s.used[q] && std::isfinite(tk[q].value) &&
+        return q < tk.size() && tk[q].kind == TokenKind::Number && !s.taken(q) && std::isfinite(tk[q].value) &&
                !read_number_scale(tk, q);
     };
     std::vector<std::size_t> run;
@@ -275,7 +275,7 @@ void bind_assignments(BindingState& s) {
             // Another capability's input: its value is stated but not read here.
             const bool value = tk[i + 2].kind == TokenKind::Number || tk[i + 2].kind == TokenKind::List;
             if (s.index.input_symbols.contains(tk[i].lower) && value) {
-                s.used[i + 2] = true;
+                s.claims.claim(i + 2, Claim::StatedValue);
                 ++s.reading.unread;
             }
             continue;
@@ -283,8 +283,9 @@ void bind_assignments(BindingState& s) {
         std::optional<InputValue> value = assigned_value(s, *input, i + 2);
         if (!value) continue;
         if (s.bind(input->symbol, std::move(*value), i + 2)) s.doubt(input->symbol + " is given twice");
-        s.used[i] = s.used[i + 1] = s.used[i + 2] = true;
+        // The symbol and its sign are the value's as well: no later phase reads them again.
         s.claims.claim(i, Claim::InputLabel, input->symbol);
+        s.claims.claim_range(i, i + 2, Claim::InputValue, input->symbol);
     }
 }
 
@@ -296,12 +297,12 @@ void collect_loose_lists(BindingState& s) {
         return t.kind == TokenKind::List && t.text.starts_with("(");
     });
     for (std::size_t t = 0; t < tk.size(); ++t) {
-        if (s.used[t]) continue;
+        if (s.taken(t)) continue;
         if (tk[t].kind == TokenKind::List) {
             if (tk[t].text.starts_with("(") && pairs >= 2) s.doubt("points written as pairs are read only by a documented form");
             if (std::optional<Json> list = read_value_text(tk[t].text)) s.loose.emplace_back(t, std::move(*list));
             else s.doubt("a list that is not a list of numbers");
-            s.used[t] = true;
+            s.claims.claim(t, Claim::StatedValue);
         } else if (tk[t].kind == TokenKind::Number && has_list_input) {
             const std::vector<std::size_t> run = number_run(s, t);
             if (run.size() < 3) continue;
@@ -309,7 +310,7 @@ void collect_loose_lists(BindingState& s) {
             for (std::size_t q : run) {
                 // As written when it is JSON ("1" stays an integer, as in a bracketed list).
                 list.push_back(Json::number_from_text(tk[q].text).value_or(Json(tk[q].value)));
-                s.used[q] = true;
+                s.claims.claim(q, Claim::StatedValue);
             }
             s.loose.emplace_back(t, std::move(list));
             t = run.back();
@@ -401,11 +402,11 @@ std::vector<const InputSpec*> unbound_choice_inputs(std::span<const InputSpec> i
 CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack, const Procedure& procedure,
                                 std::span<const QuestionToken> tokens) {
     // The capability's words from the index; a procedure the index lacks has its own made.
-    const std::optional<std::size_t> entry = entry_position(index, procedure.key);
+    const CapabilityLexicon* indexed = procedure_lexicon(index, procedure.key);
     CapabilityLexicon own;
-    if (!entry) own = capability_lexicon(procedure);
-    const CapabilityLexicon& lexicon = entry ? index.entries[*entry].lexicon : own;
-    binding::BindingState s{index, pack, procedure, &lexicon, tokens, std::vector<bool>(tokens.size(), false), {}, {}, {}, {},
+    if (indexed == nullptr) own = capability_lexicon(procedure);
+    const CapabilityLexicon& lexicon = indexed != nullptr ? *indexed : own;
+    binding::BindingState s{index, pack, procedure, &lexicon, tokens, {}, {}, {}, {},
                             claim_named_words(lexicon, procedure, tokens), {}, 0.0f};
     s.reading.key = procedure.key;
     const float n = static_cast<float>(index.entries.size());
@@ -416,11 +417,13 @@ CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack,
     binding::bind_free_numbers(s);
     binding::bind_choices(s);
     binding::bind_flags(s);
+    binding::claim_input_words(s);
     binding::collect_inputs(s);
     binding::read_asked_output(s);
     binding::check_unknown_words(s);
     binding::check_same_inputs(s);
     binding::check_asked_phrase(s);
+    s.reading.claims = std::move(s.claims);
     return std::move(s.reading);
 }
 

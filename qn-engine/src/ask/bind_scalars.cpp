@@ -126,7 +126,7 @@ std::optional<std::string> meaning_head(const std::string& meaning) {
 // head noun of its meaning ("heads"). A word that names two inputs names none.
 const InputSpec* input_named_at(const BindingState& s, std::size_t i) {
     const QuestionToken& t = s.tokens[i];
-    if (t.kind != TokenKind::Word || s.used[i] || is_stop_word(t.lower)) return nullptr;
+    if (t.kind != TokenKind::Word || s.taken(i) || is_stop_word(t.lower)) return nullptr;
     const std::string term = normalize_term(without_apostrophes(t.lower));
     const std::string pair = i > 0 && s.tokens[i - 1].kind == TokenKind::Word ? s.tokens[i - 1].lower + "_" + t.lower : "";
     // A symbol names its input before any meaning does: "epoch" is the epoch, though the
@@ -152,7 +152,7 @@ bool ends_run(const BindingState& s, std::size_t i) {
     const QuestionToken& t = s.tokens[i];
     if (t.kind == TokenKind::Word) return t.lower == "and";
     if (t.kind == TokenKind::List) return true;
-    if (t.kind == TokenKind::Number) return s.used[i];
+    if (t.kind == TokenKind::Number) return s.taken(i);
     return t.text == "," || t.text == ";" || t.text == ":" || t.text == "=" || t.text == "." || t.text == "?" ||
            t.text == "!";
 }
@@ -184,12 +184,12 @@ void bind_free_numbers(BindingState& s) {
     const auto& tk = s.tokens;
     std::vector<FreeNumber> numbers;
     for (std::size_t i = 0; i < tk.size(); ++i) {
-        if (tk[i].kind != TokenKind::Number || s.used[i] || (i > 0 && tk[i - 1].text == "^") || dimension_word(tk, i))
+        if (tk[i].kind != TokenKind::Number || s.taken(i) || (i > 0 && tk[i - 1].text == "^") || dimension_word(tk, i))
             continue;
         FreeNumber num{i, tk[i].value, tk[i].text, percent_follows(tk, i), read_unit_text(tk, i), {}};
         std::size_t skip = num.percent ? 1 : num.unit ? num.unit->token_count : 0;
         if (std::optional<NumberScale> scale = num.percent || num.unit ? std::nullopt : read_number_scale(tk, i)) {
-            for (unsigned k = 1; k <= scale->token_count; ++k) s.used[i + k] = true;
+            s.claims.claim_range(i + 1, i + 1 + scale->token_count, Claim::StatedValue);
             if (!scale->readable) {
                 s.doubt(unread_number_doubt(*scale));
                 continue;
@@ -251,8 +251,8 @@ void bind_free_numbers(BindingState& s) {
 
     for (const auto& [r, c] : a.pairs) {
         const FreeNumber& num = numbers[r];
-        for (const OutputSpec& out : s.proc.outputs)
-            if (term_overlap_score(num.nearby, output_terms(out), s.index.idf) > table[r][c]) {
+        for (const OutputLexicon& out : s.lexicon->outputs)
+            if (term_overlap_score(num.nearby, out.described, s.index.idf) > table[r][c]) {
                 s.doubt("the words before " + tk[num.at].text + " describe a result, not " + scalars[c]->symbol);
                 break;
             }
@@ -281,7 +281,13 @@ bool shared_with_another_input(const Procedure& p, const InputSpec& own, std::sp
 
 void bind_choices(BindingState& s) {
     const std::vector<RunWord> words = run_words(s.tokens);
-    std::vector<bool> consumed(words.size(), false);
+    // A word a choice of this phase took binds nothing else.
+    auto consumed = [&](std::size_t w) { return s.claims.owned(words[w].token, Claim::Choice); };
+    auto any_consumed = [&](const WordRun& run) {
+        for (std::size_t w = run.start; w < run.end; ++w)
+            if (consumed(w)) return true;
+        return false;
+    };
     const std::vector<const InputSpec*> open = unbound_choice_inputs(s.proc.inputs, s.bound);
     std::vector<bool> settled(open.size(), false);
     // First the values written beside their input's noun ("euclidean distance", "distance
@@ -299,14 +305,13 @@ void bind_choices(BindingState& s) {
                 const std::vector<std::string> value = phrase_terms(choice);
                 if (!beside_noun && shared_with_another_input(s.proc, in, value)) continue;
                 for (const WordRun& run : phrase_runs(value, words)) {
-                    if (std::any_of(consumed.begin() + run.start, consumed.begin() + run.end, [](bool c) { return c; }))
-                        continue;
+                    if (any_consumed(run)) continue;
                     std::vector<std::size_t> these;
                     for (std::size_t w = run.start; w < run.end; ++w) these.push_back(w);
                     if (beside_noun) {
-                        if (run.end < words.size() && !consumed[run.end] && is_choice_noun(words[run.end].term, nouns))
+                        if (run.end < words.size() && !consumed(run.end) && is_choice_noun(words[run.end].term, nouns))
                             these.push_back(run.end);
-                        else if (run.start > 0 && !consumed[run.start - 1] && is_choice_noun(words[run.start - 1].term, nouns))
+                        else if (run.start > 0 && !consumed(run.start - 1) && is_choice_noun(words[run.start - 1].term, nouns))
                             these.push_back(run.start - 1);
                         else
                             continue;
@@ -323,18 +328,27 @@ void bind_choices(BindingState& s) {
             for (const std::string& choice : in.choices)
                 if (&choice != written)
                     for (const WordRun& run : phrase_runs(phrase_terms(choice), words))
-                        if (std::none_of(consumed.begin() + run.start, consumed.begin() + run.end, [](bool c) { return c; }))
-                            count = 2;
+                        if (!any_consumed(run)) count = 2;
             if (count > 1) {
                 s.doubt("several values of " + in.symbol + " are written");
                 continue;
             }
             bind_value(s.bound, in.symbol, InputValue::text(*written));
-            for (std::size_t w : taken) {
-                consumed[w] = true;
-                s.claims.claim(words[w].token, Claim::Choice, in.symbol);
-            }
+            for (std::size_t w : taken) s.claims.claim(words[w].token, Claim::Choice, in.symbol);
         }
+    }
+}
+
+void claim_input_words(BindingState& s) {
+    // The words of an input's meaning written beside its placed value are that input's label.
+    for (const InputLexicon& in : s.lexicon->inputs)
+        if (const auto at = s.value_at.find(in.symbol); at != s.value_at.end())
+            claim_meaning_before(s.claims, *s.lexicon, in, s.tokens, at->second);
+    // A word two bindings claim reads both ways: neither value is offered.
+    for (std::size_t t : s.claims.claimed_twice()) {
+        const std::vector<std::string> owners = s.claims.owners(t);
+        s.doubt("the word '" + s.tokens[t].text + "' is read for both " + owners[0] + " and " + owners[1]);
+        for (const std::string& symbol : owners) s.bound.erase(symbol);
     }
 }
 

@@ -22,7 +22,6 @@ struct BindingState {
     const Procedure& proc;
     const CapabilityLexicon* lexicon;  // the procedure's words, from the index
     std::span<const QuestionToken> tokens;
-    std::vector<bool> used;
     BoundInputs bound;
     std::vector<std::pair<std::size_t, Json>> loose;  // (start token, list), in question order
     std::unordered_map<std::string, std::size_t> value_at;  // input symbol -> token of its bound value
@@ -32,6 +31,8 @@ struct BindingState {
     float idf_floor = 0;     // an idf at least this high marks a word as telling
 
     void doubt(std::string text) { reading.doubts.push_back(std::move(text)); }
+    // Whether a value binding took the token: no later phase reads it again.
+    bool taken(std::size_t t) const { return claims.has(t, Claim::InputValue) || claims.has(t, Claim::StatedValue); }
     // Binds the value written at token `at` to the input.
     std::optional<InputValue> bind(const std::string& symbol, InputValue value, std::size_t at) {
         value_at[symbol] = at;
@@ -53,10 +54,11 @@ InputValue plain_number_value(const InputSpec& input, double value, const std::s
 void bind_assignments(BindingState& s);
 void collect_loose_lists(BindingState& s);
 void place_loose_lists(BindingState& s);
-// Phases 4 to 6: free numbers, choices, the inputs found.
+// Phases 4 to 6: free numbers, choices, flags, the words of the inputs found, the inputs found.
 void bind_free_numbers(BindingState& s);
 void bind_choices(BindingState& s);
 void bind_flags(BindingState& s);
+void claim_input_words(BindingState& s);
 void collect_inputs(BindingState& s);
 // Phases 7 to 10: the asked output and the reading's word checks.
 void read_asked_output(BindingState& s);

@@ -1,5 +1,8 @@
 #include "qn/ask/capability_lexicon.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
 #include "qn/ask/word_classes.h"
@@ -8,6 +11,28 @@
 namespace qn {
 
 namespace {
+
+std::optional<std::string> last_phrase_term(std::string_view text) {
+    const std::vector<QuestionToken> tokens = tokenize_question(text);
+    const PhraseWords words = content_words(tokens, 0, tokens.size());
+    if (words.phrase_words.empty()) return std::nullopt;
+    return normalize_term(words.phrase_words.back());
+}
+
+OutputLexicon output_lexicon(const OutputSpec& out) {
+    OutputLexicon lex{out.symbol, output_names(out), output_terms(out, false), output_terms(out), {}, name_words(out.meaning),
+                      {}, meaning_has_formula_signs(out.meaning)};
+    const std::vector<QuestionToken> meaning = tokenize_question(out.meaning);
+    lex.meaning_words = content_words(meaning, 0, meaning.size()).phrase_words;
+    // The head noun of its meaning, each piece of its symbol, the head noun of each name.
+    auto add_head = [&](std::optional<std::string> noun) {
+        if (noun && std::find(lex.heads.begin(), lex.heads.end(), *noun) == lex.heads.end()) lex.heads.push_back(*noun);
+    };
+    if (!lex.meaning_words.empty()) add_head(normalize_term(lex.meaning_words.back()));
+    for (std::string& piece : split_terms(unicode::lower(out.symbol), '_')) add_head(std::move(piece));
+    for (const std::string& name : out.names) add_head(last_phrase_term(name));
+    return lex;
+}
 
 ListRole role_of(bool actual, bool predicted) {
     return actual && predicted ? ListRole::Both : actual ? ListRole::Actual : predicted ? ListRole::Predicted : ListRole::None;
@@ -31,8 +56,10 @@ ListRole role_of_words(const std::vector<std::string>& words) {
 CapabilityLexicon capability_lexicon(const Procedure& p) {
     CapabilityLexicon lex;
     lex.name = phrase_terms(p.name);
+    lex.name_words = name_words(p.name);
     for (const std::string& k : p.keywords) lex.keywords.push_back(phrase_terms(k));
-    for (const OutputSpec& out : p.outputs) lex.outputs.push_back({out.symbol, output_names(out), output_terms(out, false)});
+    lex.naming = naming_phrases(p);
+    for (const OutputSpec& out : p.outputs) lex.outputs.push_back(output_lexicon(out));
     for (const InputSpec& in : p.inputs) {
         InputLexicon entry{in.symbol, unicode::lower(in.symbol), phrase_terms(in.meaning), ListRole::None, {}};
         // "y_true", "y_pred" by the symbol; else the meaning ("observed values").

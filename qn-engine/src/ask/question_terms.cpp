@@ -112,59 +112,6 @@ bool is_choice_noun(const std::string& term, std::span<const std::string> nouns)
     });
 }
 
-void mark_choice_words(const Procedure& p, std::span<const RunWord> words, std::vector<bool>& marked) {
-    for (const InputSpec& in : p.inputs) {
-        if (in.type != InputType::Choice) continue;
-        const std::vector<std::string> nouns = choice_nouns(in);
-        for (const std::string& choice : in.choices)
-            for (const WordRun& run : phrase_runs(phrase_terms(choice), words)) {
-                const bool after = run.end < words.size() && is_choice_noun(words[run.end].term, nouns);
-                const bool before = run.start > 0 && is_choice_noun(words[run.start - 1].term, nouns);
-                if (!after && !before) continue;
-                std::fill(marked.begin() + run.start, marked.begin() + run.end, true);
-                marked[after ? run.end : run.start - 1] = true;
-            }
-    }
-}
-
-std::vector<bool> input_naming_tokens(const Procedure& p, std::span<const QuestionToken> tokens) {
-    std::vector<bool> naming(tokens.size(), false);
-    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word) continue;
-        const std::string& next = tokens[i + 1].text;
-        const bool symbol = std::any_of(p.inputs.begin(), p.inputs.end(),
-                                        [&](const InputSpec& in) { return unicode::lower(in.symbol) == tokens[i].lower; });
-        naming[i] = next == "=" || (next == ":" && symbol) || tokens[i + 1].kind == TokenKind::List;
-    }
-    return naming;
-}
-
-std::size_t longest_naming_run(const Procedure& p, std::span<const QuestionToken> tokens,
-                               std::span<const RunWord> words, const std::vector<bool>& bound, bool with_outputs) {
-    const std::vector<bool> naming = input_naming_tokens(p, tokens);
-    auto longest = [&](std::span<const std::string> phrase) {
-        std::size_t n = 0;
-        for (const WordRun& run : phrase_runs(phrase, words)) {
-            bool free = true;
-            for (std::size_t w = run.start; w < run.end; ++w) free = free && !naming[words[w].token] && !bound[w];
-            if (free) n = std::max(n, run.end - run.start);
-        }
-        return n;
-    };
-    std::size_t best = 0;
-    // The name whole or a leading run of it ("ROC curve" of "ROC curve points").
-    const std::vector<std::string> name = phrase_terms(p.name);
-    // A part that ends on a word like "with" names nothing yet ("cross-entropy with" of
-    // "Cross-entropy with label smoothing").
-    for (std::size_t k = name.size(); k > 0 && best == 0; --k)
-        if (k == name.size() || !is_stop_word(name[k - 1])) best = longest(std::span(name).first(k));
-    for (const std::string& keyword : p.keywords) best = std::max(best, longest(phrase_terms(keyword)));
-    if (!with_outputs) return best;
-    for (const OutputSpec& out : p.outputs)
-        for (const std::vector<std::string>& n : output_names(out)) best = std::max(best, longest(n));
-    return best;
-}
-
 std::vector<std::vector<std::string>> naming_phrases(const Procedure& p) {
     std::vector<std::vector<std::string>> phrases{phrase_terms(p.name)};
     if (const std::size_t open = p.name.find('('); open != std::string::npos)
@@ -215,6 +162,12 @@ std::optional<std::size_t> entry_position(const SearchIndex& index, std::string_
     for (std::size_t i = 0; i < index.entries.size(); ++i)
         if (index.entries[i].key == key) return i;
     return std::nullopt;
+}
+
+const CapabilityLexicon* procedure_lexicon(const SearchIndex& index, std::string_view key) {
+    const std::optional<std::size_t> at = entry_position(index, key);
+    if (!at || index.entries[*at].kind != "procedure") return nullptr;
+    return &index.entries[*at].lexicon;
 }
 
 void add_split_terms(TermSet& set, std::string_view text, char separator) {

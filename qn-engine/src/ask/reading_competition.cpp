@@ -20,46 +20,20 @@ constexpr std::size_t kTraceKeyWidth = 40;
 
 }  // namespace
 
-namespace {
-
-// The phrases of the capability's data that consume the words they are written with.
-std::vector<std::vector<std::string>> consuming_phrases(const Procedure& p, const CapabilityReading& r) {
-    std::vector<std::vector<std::string>> phrases = naming_phrases(p);
-    for (const InputSpec& in : p.inputs) {
-        if (in.type == InputType::Boolean) phrases.push_back(phrase_terms(in.symbol));
-        if (in.type != InputType::Choice) continue;
-        for (const auto& [symbol, value] : r.inputs)
-            if (const std::string* text = value.as_text(); text && symbol == in.symbol)
-                phrases.push_back(phrase_terms(*text));
-    }
-    return phrases;
-}
-
-}  // namespace
-
-void note_negation_words(const ModelPack& pack, std::span<const QuestionToken> tokens,
-                         std::vector<CapabilityReading>& readings) {
+void note_negation_words(std::span<const QuestionToken> tokens, std::vector<CapabilityReading>& readings) {
     const std::vector<RunWord> words = run_words(tokens);
     for (CapabilityReading& r : readings) {
-        std::vector<bool> consumed(words.size(), false);
-        if (const Procedure* p = find_procedure(pack.procedures, r.key))
-            for (const std::vector<std::string>& phrase : consuming_phrases(*p, r))
-                for (const WordRun& run : phrase_runs(phrase, words))
-                    for (std::size_t w = run.start; w < run.end; ++w) consumed[w] = true;
         const auto noted = [&] {
-            for (std::size_t w = 0; w < words.size(); ++w) {
-                const std::size_t i = words[w].token;
-                // "bias = no" gives a flag its value; so does the "no" of "no bias" that the
-                // reading read as one. Neither negates anything.
+            for (const RunWord& word : words) {
+                const std::size_t i = word.token;
+                // "bias = no" gives a flag its value; a word a binding claimed (a name, a
+                // choice, the "no" of "no bias" read as a flag) negates nothing either.
                 if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && tokens[i - 1].text == "=" &&
                     is_flag_word(tokens[i].lower))
                     continue;
-                if (consumed[w] || std::find(r.consumed_negations.begin(), r.consumed_negations.end(), i) !=
-                                       r.consumed_negations.end())
-                    continue;
-                const std::string& written = words[w].written;
-                if (has_class(written, WordClass::Negation | WordClass::Condition))
-                    return std::optional<std::string>("the word '" + written +
+                if (r.claims.any(i)) continue;
+                if (has_class(word.written, WordClass::Negation | WordClass::Condition))
+                    return std::optional<std::string>("the word '" + word.written +
                                                       "' changes the meaning in a way this reader does not read");
             }
             return std::optional<std::string>();

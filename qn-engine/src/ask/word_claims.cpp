@@ -25,6 +25,12 @@ bool WordClaims::has(std::size_t token, Claim kind) const {
     return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.kind == kind; });
 }
 
+bool WordClaims::owned(std::size_t token, Claim kind) const {
+    if (token >= by_token_.size()) return false;
+    const std::vector<Entry>& entries = by_token_[token];
+    return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.kind == kind && !e.owner.empty(); });
+}
+
 namespace {
 
 bool binds_a_value(Claim kind) {
@@ -45,19 +51,19 @@ std::vector<bool> WordClaims::mask(Claim kind) const {
     return out;
 }
 
+std::vector<std::string> WordClaims::owners(std::size_t token) const {
+    std::vector<std::string> out;
+    if (token >= by_token_.size()) return out;
+    for (const Entry& e : by_token_[token])
+        if (binds_a_value(e.kind) && !e.owner.empty() && std::find(out.begin(), out.end(), e.owner) == out.end())
+            out.push_back(e.owner);
+    return out;
+}
+
 std::vector<std::size_t> WordClaims::claimed_twice() const {
     std::vector<std::size_t> out;
-    for (std::size_t t = 0; t < by_token_.size(); ++t) {
-        const std::string* owner = nullptr;
-        for (const Entry& e : by_token_[t]) {
-            if (!binds_a_value(e.kind) || e.owner.empty()) continue;
-            if (owner != nullptr && *owner != e.owner) {
-                out.push_back(t);
-                break;
-            }
-            owner = &e.owner;
-        }
-    }
+    for (std::size_t t = 0; t < by_token_.size(); ++t)
+        if (owners(t).size() >= 2) out.push_back(t);
     return out;
 }
 
@@ -99,6 +105,17 @@ void claim_meaning_run(WordClaims& claims, const CapabilityLexicon* bare, std::s
     claims.claim_range(start, end, Claim::InputLabel, input);
 }
 
+// The input whose symbol the word is: as written first, else in another case ("x" is no "X"
+// when both are inputs).
+const InputLexicon* input_written(const CapabilityLexicon& lex, const QuestionToken& t) {
+    const InputLexicon* other_case = nullptr;
+    for (const InputLexicon& in : lex.inputs) {
+        if (in.symbol == t.text) return &in;
+        if (in.lower == t.lower && other_case == nullptr) other_case = &in;
+    }
+    return other_case;
+}
+
 // Whether a value, "=" or ":" stands at the token.
 bool gives_a_value(std::span<const QuestionToken> tokens, std::size_t at) {
     const QuestionToken& t = tokens[at];
@@ -128,23 +145,30 @@ WordClaims claim_named_words(const CapabilityLexicon& lex, const Procedure& p, s
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
         const std::string& next = tokens[i + 1].text;
-        const InputLexicon* input = nullptr;
-        for (const InputLexicon& in : lex.inputs)
-            if (in.lower == tokens[i].lower) input = &in;
+        const InputLexicon* input = input_written(lex, tokens[i]);
         if (next == "=" || (next == ":" && input != nullptr) || tokens[i + 1].kind == TokenKind::List)
             claims.claim(i, Claim::InputLabel, input != nullptr ? std::string_view(input->symbol) : std::string_view());
     }
     // The words of an input's meaning written right before its symbol ("decay factor gamma").
-    for (const InputLexicon& in : lex.inputs)
-        for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
-            if (tokens[i].kind == TokenKind::Word && tokens[i].lower == in.lower && gives_a_value(tokens, i + 1)) {
-                claims.claim(i, Claim::InputLabel, in.symbol);
-                claim_meaning_run(claims, nullptr, in.symbol, tokens, words, in.meaning, i);
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const InputLexicon* in = tokens[i].kind == TokenKind::Word ? input_written(lex, tokens[i]) : nullptr;
+        if (in == nullptr || !gives_a_value(tokens, i + 1)) continue;
+        claims.claim(i, Claim::InputLabel, in->symbol);
+        claim_meaning_run(claims, nullptr, in->symbol, tokens, words, in->meaning, i);
+    }
+    // Each choice value written with its input's noun beside it ("manhattan distance"), and that
+    // noun: words bound to an input, that name no result.
+    for (std::size_t k = 0; k < p.inputs.size(); ++k) {
+        const std::vector<std::string>& nouns = lex.inputs[k].choice_nouns;
+        for (const std::string& choice : p.inputs[k].choices)
+            for (const WordRun& run : phrase_runs(phrase_terms(choice), words)) {
+                const bool after = run.end < words.size() && is_choice_noun(words[run.end].term, nouns);
+                const bool before = run.start > 0 && is_choice_noun(words[run.start - 1].term, nouns);
+                if (!after && !before) continue;
+                for (std::size_t w = run.start; w < run.end; ++w) claims.claim(words[w].token, Claim::Choice);
+                claims.claim(words[after ? run.end : run.start - 1].token, Claim::Choice);
             }
-    std::vector<bool> chosen(words.size(), false);
-    mark_choice_words(p, words, chosen);
-    for (std::size_t w = 0; w < words.size(); ++w)
-        if (chosen[w]) claims.claim(words[w].token, Claim::Choice);
+    }
     return claims;
 }
 
@@ -154,9 +178,10 @@ void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lex, cons
     const std::vector<RunWord> words = run_words(tokens);
     auto names_it = [&](std::size_t t) { return meaning_word(claims, tokens, words, &lex, input.meaning, t); };
     std::size_t end = value_at;
-    // One word between the meaning and its value belongs to the binding too.
-    if (end >= 2 && tokens[end - 1].kind == TokenKind::Word && !names_it(end - 1) && names_it(end - 2) &&
-        !claims.has(end - 1, Claim::CapabilityName)) {
+    // One word between the meaning and its value belongs to the binding too; an "and" ends the
+    // run instead ("10 false negatives and 55 true negatives").
+    if (end >= 2 && tokens[end - 1].kind == TokenKind::Word && !is_stop_word(tokens[end - 1].lower) &&
+        !names_it(end - 1) && names_it(end - 2) && !claims.has(end - 1, Claim::CapabilityName)) {
         claims.claim(end - 1, Claim::InputLabel, input.symbol);
         --end;
     }

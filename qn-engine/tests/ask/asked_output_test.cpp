@@ -53,7 +53,7 @@ TEST(AskedOutput, TheAskedPhraseNamesOneOutput) {
     Procedure tie = two_outputs();
     tie.outputs[1].meaning = "sample standard deviation, corrected";
     tie.outputs[1].symbol = "sd_deviation";
-    EXPECT_EQ(head_outputs(tie.outputs, "deviation"), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(head_outputs(capability_lexicon(tie).outputs, "deviation"), (std::vector<std::size_t>{0, 1}));
     EXPECT_EQ(asked_output(tie, tokenize_question("Find the standard deviation.")), std::nullopt);
 }
 
@@ -147,7 +147,8 @@ TEST(AskedOutput, ANameIsSaidAsConsecutiveWords) {
         {"What is the loss for p = [0.2]? Log in bits.", false},  // another clause
     };
     for (const Case& c : cases)
-        EXPECT_EQ(!said_output_names(p, p.outputs[1], tokenize_question(c.question)).empty(), c.said) << c.question;
+        EXPECT_EQ(!said_output_names(p, capability_lexicon(p).outputs[1], tokenize_question(c.question)).empty(), c.said)
+            << c.question;
 }
 
 }  // namespace

@@ -55,7 +55,6 @@ TEST(ReadingCompetition, CloseScoresOrTheSameQuantityCompete) {
 }
 
 TEST(ReadingCompetition, TheFirstNegationWordIsNotedOnEveryReading) {
-    const ModelPack pack = testing::search_fixture_pack();
     struct Case {
         const char* question;
         const char* word;  // null: none
@@ -68,7 +67,7 @@ TEST(ReadingCompetition, TheFirstNegationWordIsNotedOnEveryReading) {
     };
     for (const Case& c : cases) {
         std::vector<CapabilityReading> rs = {reading("a", 1), reading("b", 2)};
-        note_negation_words(pack, tokenize_question(c.question), rs);
+        note_negation_words(tokenize_question(c.question), rs);
         for (const CapabilityReading& r : rs) {
             if (c.word == nullptr) EXPECT_TRUE(r.doubts.empty());
             else
@@ -77,8 +76,17 @@ TEST(ReadingCompetition, TheFirstNegationWordIsNotedOnEveryReading) {
         }
     }
     std::vector<CapabilityReading> none;
-    note_negation_words(pack, tokenize_question("not"), none);
+    note_negation_words(tokenize_question("not"), none);
     EXPECT_TRUE(none.empty());
+    // A negation a binding claimed ("no" of "no bias" read as the flag) is no doubt of that
+    // reading; the other reading, which did not claim it, still notes it.
+    const std::vector<QuestionToken> tokens = tokenize_question("a layer with no bias");
+    std::vector<CapabilityReading> rs = {reading("a", 1), reading("b", 2)};
+    rs[0].claims = WordClaims(tokens.size());
+    rs[0].claims.claim(3, Claim::Negation, "bias");
+    note_negation_words(tokens, rs);
+    EXPECT_TRUE(rs[0].doubts.empty());
+    EXPECT_EQ(rs[1].doubts.size(), 1u);
 }
 
 TEST(ReadingCompetition, KeysNamesAndTheTrace) {

@@ -15,9 +15,9 @@
 
 namespace qn {
 
-// The positions of the outputs whose meaning's phrase ends in the (normalised) noun, or one of
-// whose lower-cased "_"-pieces of the symbol is it, in output order.
-std::vector<std::size_t> head_outputs(std::span<const OutputSpec> outputs, std::string_view noun);
+// The positions of the outputs whose meaning's phrase or one of whose names ends in the
+// (normalised) noun, or one of whose lower-cased "_"-pieces of the symbol is it, in output order.
+std::vector<std::size_t> head_outputs(std::span<const OutputLexicon> outputs, std::string_view noun);
 
 // The head word of the question's asked phrase: its one asked term, else the last one of more
 // than one character (normalised); nothing when it asks for nothing.
@@ -28,12 +28,12 @@ std::optional<std::string> asked_head_word(std::span<const QuestionToken> tokens
 std::optional<std::string> asked_output(const Procedure& procedure, std::span<const QuestionToken> tokens);
 // The same, with the words the reading's bindings claimed: a word claimed as an input's label,
 // the capability's name or a choice names no result.
-std::optional<std::string> asked_output(const Procedure& procedure, std::span<const QuestionToken> tokens,
-                                        const WordClaims& claims);
+std::optional<std::string> asked_output(const Procedure& procedure, const CapabilityLexicon& lexicon,
+                                        std::span<const QuestionToken> tokens, const WordClaims& claims);
 
 // The whole names of the output (its symbol's words, or one of its names) that the question
 // says before its values, each as its sorted distinct terms.
-std::vector<std::vector<std::string>> said_output_names(const Procedure& procedure, const OutputSpec& output,
+std::vector<std::vector<std::string>> said_output_names(const Procedure& procedure, const OutputLexicon& output,
                                                         std::span<const QuestionToken> tokens);
 
 }  // namespace qn

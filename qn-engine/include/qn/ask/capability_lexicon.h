@@ -22,6 +22,11 @@ struct OutputLexicon {
     std::string symbol;
     std::vector<std::vector<std::string>> names;  // output_names: the symbol's words, then each name
     TermSet terms;                                 // output_terms without the meaning
+    TermSet described;                             // output_terms with the meaning
+    std::vector<std::string> meaning_words;        // the meaning's phrase words as written, head last
+    TermSet meaning_terms;                         // name_words of the meaning
+    std::vector<std::string> heads;                // the nouns it is asked by (head_outputs)
+    bool formula_meaning = false;                  // the meaning is written as a formula
 };
 
 struct InputLexicon {
@@ -34,7 +39,9 @@ struct InputLexicon {
 
 struct CapabilityLexicon {
     std::vector<std::string> name;                   // the name's phrase terms
+    TermSet name_words;                              // name_words of the name
     std::vector<std::vector<std::string>> keywords;  // each keyword's phrase terms
+    std::vector<std::vector<std::string>> naming;    // naming_phrases: name, keywords, outputs' names
     std::vector<OutputLexicon> outputs;              // in output order
     std::vector<InputLexicon> inputs;                // in input order
 };

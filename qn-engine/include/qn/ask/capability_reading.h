@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "qn/ask/word_claims.h"
 #include "qn/engine/compute_types.h"
 #include "qn/engine/relation.h"
 
@@ -22,7 +23,7 @@ struct CapabilityReading {
     std::uint64_t unread = 0;           // stated values that went to no input
     float score = 0;                    // always finite, so readings sort without NaN care
     float bonus = 0;                    // the reader's own share of the score
-    std::vector<std::size_t> consumed_negations;  // tokens of negation words read as a flag's "no"
+    WordClaims claims;                  // which binding claimed each token of the question
     // The inputs that lists went to by their order alone: each exchange of two of one type is
     // computed too, and the reading is answered only when every output stays the same.
     std::vector<std::string> placed_by_order;

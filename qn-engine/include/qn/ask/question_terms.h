@@ -48,6 +48,9 @@ bool entry_has_term(std::span<const IndexEntry> entries, std::size_t position, s
 
 // The position of the entry with this key, or nothing.
 std::optional<std::size_t> entry_position(const SearchIndex& index, std::string_view key);
+// The words of the procedure with the key, from the index; nothing for a formula or a key the
+// index lacks.
+const CapabilityLexicon* procedure_lexicon(const SearchIndex& index, std::string_view key);
 
 // Inserts the normalised pieces of the text between separators (empty ones skipped).
 void add_split_terms(TermSet& set, std::string_view text, char separator);
@@ -90,25 +93,11 @@ std::vector<std::vector<std::string>> output_names(const OutputSpec& output);
 // name before a bracket), its keywords, its outputs' names.
 std::vector<std::vector<std::string>> naming_phrases(const Procedure& procedure);
 
-// The tokens whose words name an input rather than a result: a word before "=", an input's
-// symbol before ":", a word right before a list ("for the outcomes [1, 0]").
-std::vector<bool> input_naming_tokens(const Procedure& procedure, std::span<const QuestionToken> tokens);
-
-// The number of words of the longest run that writes the capability's name (whole or a leading
-// run of it), a keyword or an output's name, words that name an input or are bound left out; 0
-// for none.
-std::size_t longest_naming_run(const Procedure& procedure, std::span<const QuestionToken> tokens,
-                               std::span<const RunWord> words, const std::vector<bool>& bound,
-                               bool with_outputs = true);
-
 // The nouns that name a choice input beside its value: its symbol's words, and the words
 // before the colon of its meaning ("distance: euclidean or manhattan"), else its last word.
 std::vector<std::string> choice_nouns(const InputSpec& input);
 // Whether the term is one of the nouns; "weighting" and "weighted" are the noun "weight" too.
 bool is_choice_noun(const std::string& term, std::span<const std::string> nouns);
-// Marks the words of each choice value of the capability written with its input's noun beside
-// it ("manhattan distance"), and that noun: words bound to an input, that name no result.
-void mark_choice_words(const Procedure& procedure, std::span<const RunWord> words, std::vector<bool>& marked);
 
 // The terms of a name without the data-set nouns.
 TermSet name_words(std::string_view name);

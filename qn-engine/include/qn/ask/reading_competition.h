@@ -20,12 +20,9 @@
 
 namespace qn {
 
-// Notes on every reading the first negation or condition word of the question that the reading
-// did not consume: a flag's "no", or a word of a phrase its capability's data holds, written as
-// it stands there (a bound choice's value, a yes/no input's name, the capability's name, one of
-// its keywords, an output's name).
-void note_negation_words(const ModelPack& pack, std::span<const QuestionToken> tokens,
-                         std::vector<CapabilityReading>& readings);
+// Notes on every reading the first negation or condition word of the question that none of the
+// reading's bindings claimed (a flag's "no", a choice, the capability's name, an output's name).
+void note_negation_words(std::span<const QuestionToken> tokens, std::vector<CapabilityReading>& readings);
 
 // The normalised phrase words of the meaning of the output a procedure's reading asks for;
 // nothing without a target, a procedure or that output, or when the phrase is empty.

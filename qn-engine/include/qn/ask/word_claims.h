@@ -24,6 +24,7 @@ enum class Claim : std::uint8_t {
     Choice,          // a choice value and its noun
     Flag,            // a yes/no input's words
     Negation,        // a word that negates what follows
+    StatedValue,     // a value read from the question that no input of this capability holds (yet)
 };
 
 class WordClaims {
@@ -33,12 +34,18 @@ public:
     void claim(std::size_t token, Claim kind, std::string_view owner = {});
     void claim_range(std::size_t start, std::size_t end, Claim kind, std::string_view owner = {});
     bool has(std::size_t token, Claim kind) const;
+    // Whether a named input or output claimed the token as that kind.
+    bool owned(std::size_t token, Claim kind) const;
+    // Whether any binding claimed the token.
+    bool any(std::size_t token) const { return token < by_token_.size() && !by_token_[token].empty(); }
     // Whether a binding of a value used the token: an input's label or value, a choice, a flag.
     bool bound(std::size_t token) const;
     // One flag per token: claimed as that kind.
     std::vector<bool> mask(Claim kind) const;
     // The tokens two inputs claim, each once.
     std::vector<std::size_t> claimed_twice() const;
+    // The inputs that claimed the token for a value, each once, in the order they claimed it.
+    std::vector<std::string> owners(std::size_t token) const;
     std::size_t size() const { return by_token_.size(); }
 
 private:
