@@ -326,7 +326,7 @@ void place_loose_lists(BindingState& s) {
         ScoreTable table(s.loose.size(), std::vector<float>(open.size(), 0.0f));
         bool any_score = false;
         for (std::size_t r = 0; r < s.loose.size(); ++r) {
-            const std::vector<TermWeight> nearby = nearby_terms(s.tokens, s.loose[r].first, 0);
+            const std::vector<TermWeight> nearby = nearby_terms(s.tokens, s.loose[r].first, 0, &s.claims);
             for (std::size_t c = 0; c < open.size(); ++c) {
                 if (!shape_fits(s.loose[r].second, *open[c])) continue;
                 table[r][c] = term_overlap_score(nearby, input_terms(*open[c]), s.index.idf);

@@ -198,7 +198,7 @@ void bind_free_numbers(BindingState& s) {
             num.text = scale->text;
             skip = scale->token_count;
         }
-        num.nearby = nearby_terms(tk, i, skip);
+        num.nearby = nearby_terms(tk, i, skip, &s.claims);
         num.skip = skip;
         numbers.push_back(std::move(num));
     }

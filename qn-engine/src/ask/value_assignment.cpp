@@ -40,13 +40,18 @@ float largest_other(std::size_t count, std::size_t skip, Cell cell) {
 
 }  // namespace
 
-std::vector<TermWeight> nearby_terms(std::span<const QuestionToken> tokens, std::size_t first, std::size_t span) {
+std::vector<TermWeight> nearby_terms(std::span<const QuestionToken> tokens, std::size_t first, std::size_t span,
+                                     const WordClaims* claims) {
+    auto read_already = [&](std::size_t i) {
+        return claims != nullptr && (claims->has(i, Claim::InputValue) || claims->has(i, Claim::StatedValue) ||
+                                     claims->owned(i, Claim::Choice) || claims->has(i, Claim::Flag));
+    };
     std::vector<TermWeight> out;
     std::size_t taken = 0;
     for (std::size_t i = first; i-- > 0 && taken < 6;) {
         const QuestionToken& t = tokens[i];
         if (is_clause_bound(t)) break;
-        if (t.kind != TokenKind::Word) continue;
+        if (t.kind != TokenKind::Word || read_already(i)) continue;
         add_word_terms(out, t.lower, taken < 2 ? 1.0f : 0.8f);
         ++taken;
     }
@@ -57,7 +62,7 @@ std::vector<TermWeight> nearby_terms(std::span<const QuestionToken> tokens, std:
     for (std::size_t i = first + span + 1; i < tokens.size() && taken < 3; ++i) {
         const QuestionToken& t = tokens[i];
         if (is_clause_bound(t)) break;
-        if (t.kind != TokenKind::Word) continue;
+        if (t.kind != TokenKind::Word || read_already(i)) continue;
         const std::size_t before = out.size();
         add_word_terms(out, t.lower, noun_phrase && taken < 2 ? 1.5f : 0.5f);
         if (out.size() == before) noun_phrase = false;

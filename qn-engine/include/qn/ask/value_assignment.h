@@ -11,6 +11,7 @@
 
 #include "qn/ask/terms.h"
 #include "qn/ask/tokenizer.h"
+#include "qn/ask/word_claims.h"
 
 namespace qn {
 
@@ -21,8 +22,10 @@ struct TermWeight {
 
 // The terms of up to 6 words before tokens[first] and up to 3 after tokens[first + span], each
 // side stopping at a clause bound (",", ".", "?", "!", ";", "and", a number or a list). The
-// nearest words weigh most; the word right after the value (often its noun) most of all.
-std::vector<TermWeight> nearby_terms(std::span<const QuestionToken> tokens, std::size_t first, std::size_t span);
+// nearest words weigh most; the word right after the value (often its noun) most of all. Words
+// the claims give to a value already read ("lr" of "lr = 0.1") are passed over.
+std::vector<TermWeight> nearby_terms(std::span<const QuestionToken> tokens, std::size_t first, std::size_t span,
+                                     const WordClaims* claims = nullptr);
 
 using TermWeights = std::unordered_map<std::string, float>;
 
