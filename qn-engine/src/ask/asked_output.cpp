@@ -187,14 +187,14 @@ std::size_t named_length(const OutputLexicon& out, std::span<const RunWord> word
 
 // Without a head word every term of the asked range votes for the outputs that hold it.
 std::optional<std::string> by_range_terms(const Procedure& p, std::span<const OutputLexicon> outs,
-                                          std::span<const QuestionToken> tokens) {
+                                          std::span<const QuestionToken> tokens, const WordClaims& claims) {
     const AskedSpan span = asked_span(tokens);
     TermSet range;
     std::vector<bool> in_range(tokens.size(), false);
     for (std::size_t i = span.start; i < span.end; ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
-        // A word written before "=" names an input's value ("x = [...]"), not the result.
-        if (i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Symbol && tokens[i + 1].text == "=") continue;
+        // A word an input's binding claimed ("x" of "x = [...]") names that input, not the result.
+        if (claims.has(i, Claim::InputLabel)) continue;
         in_range[i] = true;
         std::string t = word_terms(tokens[i].lower).term;
         if (!is_stop_word(t) && !is_data_set_noun(t)) range.insert(std::move(t));
@@ -217,28 +217,22 @@ std::optional<std::string> by_range_terms(const Procedure& p, std::span<const Ou
 }
 
 // The tokens of the asked span's words before its first value ("the parameters per layer", "the
-// silhouette of each sample for the points"), less the words right before the value that name
-// one input ("layer sizes [784, 128, 10]" describes the data).
-std::vector<std::size_t> tokens_before_values(const Procedure& p, std::span<const QuestionToken> tokens) {
+// silhouette of each sample for the points), less the words right before the value that an
+// input's binding claimed ("layer sizes [784, 128, 10]" describes the data).
+std::vector<std::size_t> tokens_before_values(std::span<const QuestionToken> tokens, const WordClaims& claims) {
     const AskedSpan span = asked_span(tokens);
     std::vector<std::size_t> at;
     std::size_t i = span.start;
     for (; i < span.end && tokens[i].kind == TokenKind::Word; ++i) at.push_back(i);
-    auto last_term = [&] { return word_terms(tokens[at.back()].lower).term; };
-    if (i < span.end && !at.empty())
-        for (const InputSpec& in : p.inputs) {
-            const TermSet named = input_terms(in);
-            if (!named.contains(last_term())) continue;
-            while (!at.empty() && named.contains(last_term())) at.pop_back();
-            break;
-        }
+    if (i < span.end)
+        while (!at.empty() && claims.has(at.back(), Claim::InputLabel)) at.pop_back();
     return at;
 }
 
 // The terms of those words, stop words left out.
-std::vector<std::string> words_before_values(const Procedure& p, std::span<const QuestionToken> tokens) {
+std::vector<std::string> words_before_values(std::span<const QuestionToken> tokens, const WordClaims& claims) {
     std::vector<std::string> terms;
-    for (std::size_t i : tokens_before_values(p, tokens))
+    for (std::size_t i : tokens_before_values(tokens, claims))
         if (std::string t = word_terms(tokens[i].lower).term; !is_stop_word(t)) terms.push_back(std::move(t));
     return terms;
 }
@@ -258,10 +252,10 @@ bool asks_several(std::span<const QuestionToken> tokens) {
 
 // Whether a word said before the values belongs to another of the tied outputs and not to the
 // chosen one: "per layer" is not the total, "the last merge" not every merge.
-bool other_tied_output_said(const Procedure& p, std::span<const QuestionToken> tokens,
+bool other_tied_output_said(std::span<const QuestionToken> tokens, const WordClaims& claims,
                             std::span<const OutputLexicon> outs, const std::vector<std::size_t>& tied,
                             std::size_t chosen) {
-    for (const std::string& t : words_before_values(p, tokens)) {
+    for (const std::string& t : words_before_values(tokens, claims)) {
         if (contains_family(outs[chosen].described, t)) continue;
         for (std::size_t o : tied)
             if (o != chosen && contains_family(outs[o].described, t)) return true;
@@ -270,9 +264,9 @@ bool other_tied_output_said(const Procedure& p, std::span<const QuestionToken> t
 }
 
 // The tokens that may name the asked result: the asked phrase, and the words before the values.
-std::vector<bool> said_tokens(const Procedure& p, std::span<const QuestionToken> tokens) {
+std::vector<bool> said_tokens(std::span<const QuestionToken> tokens, const WordClaims& claims) {
     std::vector<bool> said(tokens.size(), false);
-    for (std::size_t i : tokens_before_values(p, tokens)) said[i] = true;
+    for (std::size_t i : tokens_before_values(tokens, claims)) said[i] = true;
     if (const PhraseWords phrase = asked_phrase_words(tokens); !phrase.phrase_words.empty())
         std::fill(said.begin() + phrase.first_at, said.begin() + phrase.end_at, true);
     return said;
@@ -280,10 +274,10 @@ std::vector<bool> said_tokens(const Procedure& p, std::span<const QuestionToken>
 
 // Whether the question names another output, by a longer name than any it says of this one:
 // the bare name's output is then no answer ("silhouette values" are the samples').
-bool other_named_as_well(const Procedure& p, std::span<const OutputLexicon> outs, std::span<const QuestionToken> tokens,
-                         std::size_t chosen) {
+bool other_named_as_well(std::span<const OutputLexicon> outs, std::span<const QuestionToken> tokens,
+                         const WordClaims& claims, std::size_t chosen) {
     const std::vector<RunWord> words = run_words(tokens);
-    const std::vector<bool> said = said_tokens(p, tokens);
+    const std::vector<bool> said = said_tokens(tokens, claims);
     const std::size_t own = named_length(outs[chosen], words, said);
     for (std::size_t o = 0; o < outs.size(); ++o)
         if (o != chosen && named_length(outs[o], words, said) > own) return true;
@@ -308,12 +302,13 @@ namespace {
 // The output the asked phrase asks for, by its words; `headline` tells when it is the output
 // the capability's name asks for, taken because no word named another.
 std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityLexicon& lex,
-                                           std::span<const QuestionToken> tokens, bool& headline) {
+                                           std::span<const QuestionToken> tokens, const WordClaims& claims,
+                                           bool& headline) {
     const std::vector<std::string> asked = asked_terms(tokens);
     const std::span<const OutputLexicon> outs = lex.outputs;
 
     const std::optional<std::string> head = head_of(asked);
-    if (!head) return by_range_terms(p, outs, tokens);
+    if (!head) return by_range_terms(p, outs, tokens, claims);
 
     std::vector<std::size_t> candidates = head_outputs(outs, *head);
     if (candidates.empty())
@@ -345,8 +340,8 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     const std::optional<std::string> by_name = asked_by_name(p, tokens, outs);
     if (by_name && counted) {
         for (std::size_t o : tied)
-            if (p.outputs[o].symbol == *by_name && !other_tied_output_said(p, tokens, outs, tied, o) &&
-                !other_named_as_well(p, outs, tokens, o)) {
+            if (p.outputs[o].symbol == *by_name && !other_tied_output_said(tokens, claims, outs, tied, o) &&
+                !other_named_as_well(outs, tokens, claims, o)) {
                 headline = true;
                 return by_name;
             }
@@ -354,7 +349,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     if (counted && !asks_several(tokens)) {
         // Or the one tied output that the words before the values name whole ("log loss in bits").
         const std::vector<RunWord> words = run_words(tokens);
-        const std::vector<bool> said = said_tokens(p, tokens);
+        const std::vector<bool> said = said_tokens(tokens, claims);
         std::optional<std::size_t> whole;
         std::size_t longest = 0;
         bool even = false;
@@ -364,7 +359,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
             else if (n > 0 && n == longest) even = true;
         }
         if (even) return std::nullopt;
-        if (whole && !other_tied_output_said(p, tokens, outs, tied, *whole)) return p.outputs[*whole].symbol;
+        if (whole && !other_tied_output_said(tokens, claims, outs, tied, *whole)) return p.outputs[*whole].symbol;
     }
     if (counted) return std::nullopt;
     if (by_name) {
@@ -372,7 +367,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
         const std::vector<std::size_t> head_named = head_outputs(outs, *head);
         for (std::size_t o = 0; o < p.outputs.size(); ++o) {
             if (p.outputs[o].symbol != *by_name) continue;
-            if (other_named_as_well(p, outs, tokens, o)) return std::nullopt;
+            if (other_named_as_well(outs, tokens, claims, o)) return std::nullopt;
             if (!head_named.empty() && std::find(head_named.begin(), head_named.end(), o) == head_named.end())
                 return std::nullopt;
         }
@@ -498,7 +493,7 @@ std::optional<std::string> asked_output(const Procedure& p, const CapabilityLexi
                                         std::span<const QuestionToken> tokens, const WordClaims& claims) {
     if (p.outputs.empty()) return std::nullopt;
     bool headline = false;
-    std::optional<std::string> in_phrase = asked_in_phrase(p, lex, tokens, headline);
+    std::optional<std::string> in_phrase = asked_in_phrase(p, lex, tokens, claims, headline);
     // A result named after the values ("...: the medians?") is the target when the asked phrase
     // names none; two results named apart leave the question unread.
     std::size_t first_value = 0;
@@ -530,9 +525,9 @@ std::optional<std::string> asked_output(const Procedure& p, const CapabilityLexi
     return std::nullopt;
 }
 
-std::vector<std::vector<std::string>> said_output_names(const Procedure& procedure, const OutputLexicon& output,
-                                                        std::span<const QuestionToken> tokens) {
-    return names_written(output, run_words(tokens), said_tokens(procedure, tokens));
+std::vector<std::vector<std::string>> said_output_names(const OutputLexicon& output, std::span<const QuestionToken> tokens,
+                                                        const WordClaims& claims) {
+    return names_written(output, run_words(tokens), said_tokens(tokens, claims));
 }
 
 }  // namespace qn

@@ -128,26 +128,12 @@ bool qualifier_tells_apart(const BindingState& s, const OutputSpec& target, cons
     });
 }
 
-// Whether the trailing-phrase word at token i names a bound input whose value follows it
-// ("of y_true = [...]", "for labels [...]").
+// Whether the trailing-phrase word at token i is the label of a bound input ("of y_true =
+// [...]", "for labels [...]").
 bool names_bound_input(const BindingState& s, std::size_t i) {
-    const auto& tk = s.tokens;
-    for (const InputSpec& in : s.proc.inputs) {
-        auto at = s.value_at.find(in.symbol);
-        if (at == s.value_at.end()) continue;
-        const TermSet terms = input_terms(in);
-        const std::string symbol = unicode::lower(in.symbol);
-        auto names_it = [&](const QuestionToken& t) {
-            return t.kind == TokenKind::Word &&
-                   (t.lower == symbol || terms.contains(word_terms(t.lower).term));
-        };
-        if (!names_it(tk[i])) continue;
-        std::size_t j = i + 1;
-        while (j < tk.size() && names_it(tk[j])) ++j;
-        if (j < tk.size() && (tk[j].text == "=" || tk[j].text == ":")) ++j;
-        if (j == at->second) return true;
-    }
-    return false;
+    if (!s.claims.has(i, Claim::InputLabel)) return false;
+    const std::vector<std::string> owners = s.claims.owners(i);
+    return std::any_of(owners.begin(), owners.end(), [&](const std::string& in) { return s.value_at.contains(in); });
 }
 
 // "How should I weight the classes": "how" with an auxiliary asks what to do, and the noun at
@@ -184,7 +170,7 @@ std::optional<std::string> unsaid_ranking_word(const BindingState& s, const Outp
 std::optional<std::string> headline_elsewhere(const BindingState& s, const OutputSpec& out) {
     const std::vector<std::string>& own = s.proc.name_outputs;
     if (own.empty() || std::find(own.begin(), own.end(), out.symbol) != own.end()) return std::nullopt;
-    for (const std::vector<std::string>& name : said_output_names(s.proc, words_of(s, out), s.tokens))
+    for (const std::vector<std::string>& name : said_output_names(words_of(s, out), s.tokens, s.claims))
         for (const IndexEntry& e : s.index.entries) {
             if (e.key == s.proc.key || std::find(e.output_names.begin(), e.output_names.end(), name) == e.output_names.end())
                 continue;
@@ -391,7 +377,7 @@ void check_same_inputs(BindingState& s) {
     const std::optional<std::string> asked_head = asked_head_word(s.tokens);
     // A target the question names whole ("parent entropy") is not outweighed by the other's.
     const bool target_named_whole =
-        target != nullptr && !said_output_names(s.proc, words_of(s, *target), s.tokens).empty();
+        target != nullptr && !said_output_names(words_of(s, *target), s.tokens, s.claims).empty();
     std::size_t compared = 0;
     for (const std::string& k : keys) {
         if (k == s.proc.key) continue;

@@ -146,9 +146,12 @@ TEST(AskedOutput, ANameIsSaidAsConsecutiveWords) {
         {"What is the log of the loss in bits for p = [0.2]?", false},
         {"What is the loss for p = [0.2]? Log in bits.", false},  // another clause
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(!said_output_names(p, capability_lexicon(p).outputs[1], tokenize_question(c.question)).empty(), c.said)
+    const CapabilityLexicon lex = capability_lexicon(p);
+    for (const Case& c : cases) {
+        const std::vector<QuestionToken> tokens = tokenize_question(c.question);
+        EXPECT_EQ(!said_output_names(lex.outputs[1], tokens, claim_named_words(lex, p, tokens)).empty(), c.said)
             << c.question;
+    }
 }
 
 }  // namespace

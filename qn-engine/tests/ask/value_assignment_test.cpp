@@ -64,6 +64,18 @@ TEST(ValueAssignment, NearbyTermsAreBoundedByTheClause) {
     }
 }
 
+// A word a value binding already read names nothing around another number: the "lr" of
+// "lr = 0.1" is no noun of the 0.5 before it, while the word before 0.5 still is.
+TEST(ValueAssignment, NearbyWordsLeaveOutWordsAValueBindingRead) {
+    const std::vector<QuestionToken> tokens = tokenize_question("momentum 0.5 lr = 0.1");
+    WordClaims claims(tokens.size());
+    claims.claim_range(2, 4, Claim::InputValue, "lr");
+    std::vector<std::string> got;
+    for (const TermWeight& t : nearby_terms(tokens, 1, 0, &claims)) got.push_back(t.term);
+    EXPECT_EQ(got, std::vector<std::string>{"momentum"});
+    EXPECT_EQ(nearby_terms(tokens, 1, 0).size(), 2u);
+}
+
 TEST(ValueAssignment, ContextScoreCountsEachTermOnce) {
     const std::vector<TermWeight> nearby = {{"rate", 1.0f}, {"rate", 1.5f}, {"learning", 0.8f}, {"epoch", 0.5f}};
     const TermSet input = {"rate", "learning"};

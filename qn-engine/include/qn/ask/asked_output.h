@@ -32,8 +32,8 @@ std::optional<std::string> asked_output(const Procedure& procedure, const Capabi
                                         std::span<const QuestionToken> tokens, const WordClaims& claims);
 
 // The whole names of the output (its symbol's words, or one of its names) that the question
-// says before its values, each as its sorted distinct terms.
-std::vector<std::vector<std::string>> said_output_names(const Procedure& procedure, const OutputLexicon& output,
-                                                        std::span<const QuestionToken> tokens);
+// says before its values, words claimed as an input's label left out.
+std::vector<std::vector<std::string>> said_output_names(const OutputLexicon& output, std::span<const QuestionToken> tokens,
+                                                        const WordClaims& claims);
 
 }  // namespace qn
