@@ -272,8 +272,14 @@ void check_unknown_words(BindingState& s) {
         return std::any_of(family.begin(), family.end(),
                            [&](std::string_view w) { return entry_has_term(s.index.entries, *entry, w); });
     };
-    for (const QuestionToken& t : tk) {
-        if (t.kind != TokenKind::Word || !is_abbreviation(t.text, true)) continue;
+    // A word a binding of this capability claimed (an input's label, a choice, a flag) asks
+    // about nothing; another capability's "beta = 2" still does.
+    auto labels = [&](std::size_t i) {
+        return s.claims.owned(i, Claim::InputLabel) || s.claims.owned(i, Claim::Choice) || s.claims.has(i, Claim::Flag);
+    };
+    for (std::size_t i = 0; i < tk.size(); ++i) {
+        const QuestionToken& t = tk[i];
+        if (t.kind != TokenKind::Word || labels(i) || !is_abbreviation(t.text, true)) continue;
         const std::string term = normalize_term(t.lower);
         if (s.index.idf.contains(term) && !known(term) && names_model(s.index, term)) {
             s.doubt(unknown_word_doubt(term));
@@ -290,7 +296,7 @@ void check_unknown_words(BindingState& s) {
             }
             continue;
         }
-        if (t.kind != TokenKind::Word) continue;
+        if (t.kind != TokenKind::Word || labels(i)) continue;
         const bool abbreviation = is_abbreviation(t.text, false);
         for (const WordTerms::Piece& piece : word_terms(t.lower).parts()) {
             const std::string& part = piece.term;
