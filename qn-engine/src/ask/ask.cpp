@@ -357,7 +357,7 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
     }
 
     const CapabilityReading& best = *clean.front();
-    CompetitionState competition{pack, best, std::span<const CapabilityReading* const>(clean).subspan(1)};
+    CompetitionState competition{index, best, std::span<const CapabilityReading* const>(clean).subspan(1)};
     std::vector<std::string> competitors;
     while (const CapabilityReading* r = next_competing_reading(competition)) competitors.push_back(r->key);
 

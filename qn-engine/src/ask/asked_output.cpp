@@ -55,16 +55,15 @@ std::optional<std::string> named_by_capability(const Procedure& p, const std::st
 // Every asked word is the capability's name or one of its keywords ("the log-softmax of"): the
 // output the name asks for, unless an asked word names another output and not that one. Only
 // when the data says which output the name asks for.
-std::optional<std::string> asked_by_name(const Procedure& p, std::span<const QuestionToken> tokens,
-                                         std::span<const OutputLexicon> outs) {
+std::optional<std::string> asked_by_name(const Procedure& p, const CapabilityLexicon& lex,
+                                         std::span<const QuestionToken> tokens) {
+    const std::span<const OutputLexicon> outs = lex.outputs;
     if (p.name_outputs.empty()) return std::nullopt;
     const auto named = std::find_if(p.outputs.begin(), p.outputs.end(),
                                     [&](const OutputSpec& o) { return o.symbol == p.name_outputs.front(); });
     if (named == p.outputs.end()) return std::nullopt;
     const auto chosen = static_cast<std::size_t>(named - p.outputs.begin());
-    TermSet name;
-    term_set_extend(name, add_text_terms(p.name));
-    for (const std::string& k : p.keywords) term_set_extend(name, add_text_terms(k));
+    const TermSet& name = lex.name_terms;
     std::vector<std::string> asked;
     for (const WordTerms& w : asked_word_terms(tokens)) {
         const std::string& t = w.term;
@@ -337,7 +336,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     if (counted && !tie) return p.outputs[*best].symbol;
     // Several outputs hold the asked words: the bare name's output, unless the question says
     // a word of another of them.
-    const std::optional<std::string> by_name = asked_by_name(p, tokens, outs);
+    const std::optional<std::string> by_name = asked_by_name(p, lex, tokens);
     if (by_name && counted) {
         for (std::size_t o : tied)
             if (p.outputs[o].symbol == *by_name && !other_tied_output_said(tokens, claims, outs, tied, o) &&

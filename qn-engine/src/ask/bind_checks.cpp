@@ -464,10 +464,8 @@ void check_asked_phrase(BindingState& s) {
             }
     }
 
-    TermSet V;
-    extend_terms(V, s.proc.name);
+    TermSet V = s.lexicon->name_terms;
     extend_terms(V, s.proc.topic);
-    for (const std::string& k : s.proc.keywords) extend_terms(V, k);
     if (target != nullptr) V.insert(words_of(s, *target).described.begin(), words_of(s, *target).described.end());
     for (const std::string& w : W) {
         const WordTerms word = word_terms(w);
@@ -488,11 +486,9 @@ void check_asked_phrase(BindingState& s) {
     }
 
     if (P.empty()) return;
-    TermSet V2;
-    extend_terms(V2, s.proc.name);
+    TermSet V2 = s.lexicon->name_terms;
     for (const OutputLexicon& out : s.lexicon->outputs) V2.insert(out.described.begin(), out.described.end());
     for (const InputSpec& in : s.proc.inputs) extend_terms(V2, in.meaning);
-    for (const std::string& k : s.proc.keywords) extend_terms(V2, k);
     for (std::size_t k = 0; k < P.size(); ++k) {
         // A trailing word that names an input followed by its value is no asked result.
         if (names_bound_input(s, asked.complement_at[k])) continue;

@@ -57,6 +57,8 @@ CapabilityLexicon capability_lexicon(const Procedure& p) {
     CapabilityLexicon lex;
     lex.name = phrase_terms(p.name);
     lex.name_words = name_words(p.name);
+    term_set_extend(lex.name_terms, add_text_terms(p.name));
+    for (const std::string& k : p.keywords) term_set_extend(lex.name_terms, add_text_terms(k));
     for (const std::string& k : p.keywords) lex.keywords.push_back(phrase_terms(k));
     lex.naming = naming_phrases(p);
     for (const OutputSpec& out : p.outputs) lex.outputs.push_back(output_lexicon(out));

@@ -42,22 +42,15 @@ void note_negation_words(std::span<const QuestionToken> tokens, std::vector<Capa
     }
 }
 
-std::optional<std::vector<std::string>> target_meaning_words(std::span<const Procedure> procedures,
-                                                             const CapabilityReading& reading) {
+std::optional<std::vector<std::string>> target_meaning_words(const SearchIndex& index, const CapabilityReading& reading) {
     if (!reading.target) return std::nullopt;
-    const Procedure* p = nullptr;
-    for (const Procedure& candidate : procedures)
-        if (candidate.key == reading.key) {
-            p = &candidate;
-            break;
-        }
-    if (p == nullptr) return std::nullopt;
-    for (const OutputSpec& out : p->outputs) {
+    const CapabilityLexicon* lex = procedure_lexicon(index, reading.key);
+    if (lex == nullptr) return std::nullopt;
+    for (const OutputLexicon& out : lex->outputs) {
         if (out.symbol != *reading.target) continue;
-        const std::vector<QuestionToken> tokens = tokenize_question(out.meaning);
-        std::vector<std::string> words = content_words(tokens, 0, tokens.size()).phrase_words;
-        for (std::string& w : words) w = normalize_term(w);
-        if (words.empty()) return std::nullopt;
+        if (out.meaning_words.empty()) return std::nullopt;
+        std::vector<std::string> words;
+        for (const std::string& w : out.meaning_words) words.push_back(normalize_term(w));
         return words;
     }
     return std::nullopt;
@@ -74,8 +67,8 @@ const CapabilityReading* next_competing_reading(CompetitionState& state) {
             if (twice) return &r;
             continue;
         }
-        const auto mine = target_meaning_words(state.pack.procedures, r);
-        if (mine && mine == target_meaning_words(state.pack.procedures, b) && twice) return &r;
+        const auto mine = target_meaning_words(state.index, r);
+        if (mine && mine == target_meaning_words(state.index, b) && twice) return &r;
     }
     return nullptr;
 }

@@ -27,7 +27,8 @@ std::vector<std::string> competitors(const ModelPack& pack, const CapabilityRead
                                      const std::vector<CapabilityReading>& others) {
     std::vector<const CapabilityReading*> rest;
     for (const CapabilityReading& r : others) rest.push_back(&r);
-    CompetitionState state{pack, best, rest};
+    const SearchIndex index = build_search_index(pack);
+    CompetitionState state{index, best, rest};
     std::vector<std::string> keys;
     while (const CapabilityReading* r = next_competing_reading(state)) keys.push_back(r->key);
     return keys;
@@ -49,9 +50,10 @@ TEST(ReadingCompetition, CloseScoresOrTheSameQuantityCompete) {
         {reading("a", 2.4f), {reading("b", 2.0f)}, {"b"}},
     };
     for (const Case& c : cases) EXPECT_EQ(competitors(pack, c.best, c.others), c.want) << c.best.key;
-    EXPECT_EQ(target_meaning_words(pack.procedures, reading("ml_cohen_kappa", 0, "kappa")),
+    const SearchIndex index = build_search_index(pack);
+    EXPECT_EQ(target_meaning_words(index, reading("ml_cohen_kappa", 0, "kappa")),
               (std::vector<std::string>{"agreement", "score"}));
-    EXPECT_EQ(target_meaning_words(pack.procedures, reading("ml_cohen_kappa", 0)), std::nullopt);
+    EXPECT_EQ(target_meaning_words(index, reading("ml_cohen_kappa", 0)), std::nullopt);
 }
 
 TEST(ReadingCompetition, TheFirstNegationWordIsNotedOnEveryReading) {

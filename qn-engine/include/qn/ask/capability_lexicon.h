@@ -40,6 +40,7 @@ struct InputLexicon {
 struct CapabilityLexicon {
     std::vector<std::string> name;                   // the name's phrase terms
     TermSet name_words;                              // name_words of the name
+    TermSet name_terms;                              // every term of the name and the keywords
     std::vector<std::vector<std::string>> keywords;  // each keyword's phrase terms
     std::vector<std::vector<std::string>> naming;    // naming_phrases: name, keywords, outputs' names
     std::vector<OutputLexicon> outputs;              // in output order

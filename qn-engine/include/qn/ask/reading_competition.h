@@ -26,12 +26,11 @@ void note_negation_words(std::span<const QuestionToken> tokens, std::vector<Capa
 
 // The normalised phrase words of the meaning of the output a procedure's reading asks for;
 // nothing without a target, a procedure or that output, or when the phrase is empty.
-std::optional<std::vector<std::string>> target_meaning_words(std::span<const Procedure> procedures,
-                                                             const CapabilityReading& reading);
+std::optional<std::vector<std::string>> target_meaning_words(const SearchIndex& index, const CapabilityReading& reading);
 
 // Steps through the clean readings after the best clean one, in rank order.
 struct CompetitionState {
-    const ModelPack& pack;
+    const SearchIndex& index;
     const CapabilityReading& best;
     std::span<const CapabilityReading* const> rest;
     std::size_t next = 0;

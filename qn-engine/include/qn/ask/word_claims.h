@@ -29,7 +29,8 @@ enum class Claim : std::uint8_t {
 
 class WordClaims {
 public:
-    explicit WordClaims(std::size_t tokens = 0) : by_token_(tokens) {}
+    WordClaims() = default;
+    explicit WordClaims(std::size_t tokens) : by_token_(tokens) {}
 
     void claim(std::size_t token, Claim kind, std::string_view owner = {});
     void claim_range(std::size_t start, std::size_t end, Claim kind, std::string_view owner = {});
