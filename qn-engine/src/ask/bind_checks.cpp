@@ -133,7 +133,7 @@ bool qualifier_tells_apart(const BindingState& s, const OutputSpec& target, cons
 bool names_bound_input(const BindingState& s, std::size_t i) {
     if (!s.claims.has(i, Claim::InputLabel)) return false;
     const std::vector<std::string> owners = s.claims.owners(i);
-    return std::any_of(owners.begin(), owners.end(), [&](const std::string& in) { return s.value_at.contains(in); });
+    return std::any_of(owners.begin(), owners.end(), [&](const std::string& in) { return s.value_at(in).has_value(); });
 }
 
 // "How should I weight the classes": "how" with an auxiliary asks what to do, and the noun at
@@ -343,10 +343,10 @@ bool fully_asked_output(const BindingState& s, const Procedure& other) {
 // that the other capability lacks: the question says which of the two it means.
 bool written_symbol_tells_apart(const BindingState& s, const Procedure& other) {
     for (const InputSpec& in : s.proc.inputs) {
-        auto at = s.value_at.find(in.symbol);
-        if (at == s.value_at.end() || at->second < 2) continue;
-        const QuestionToken& sign = s.tokens[at->second - 1];
-        const QuestionToken& name = s.tokens[at->second - 2];
+        const std::optional<std::size_t> at = s.value_at(in.symbol);
+        if (!at || *at < 2) continue;
+        const QuestionToken& sign = s.tokens[*at - 1];
+        const QuestionToken& name = s.tokens[*at - 2];
         if ((sign.text != "=" && sign.text != ":") || name.kind != TokenKind::Word || name.text != in.symbol) continue;
         if (std::none_of(other.inputs.begin(), other.inputs.end(),
                          [&](const InputSpec& o) { return o.symbol == in.symbol; }))

@@ -129,10 +129,12 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
                 return InputValue::number(percent_fraction(tok.text).value_or(tok.value / 100.0));
             }
             if (std::optional<NumberScale> scale = read_number_scale(s.tokens, v)) {
-                s.claims.claim_range(v + 1, v + 1 + scale->token_count, Claim::InputValue, input.symbol);
-                if (scale->readable) return plain_number_value(input, scale->value, scale->text);
+                if (scale->readable) {
+                    s.claims.claim_range(v + 1, v + 1 + scale->token_count, Claim::InputValue, input.symbol);
+                    return plain_number_value(input, scale->value, scale->text);
+                }
                 s.doubt(unread_number_doubt(*scale));
-                s.claims.claim(v, Claim::StatedValue);  // no later phase reads it bare
+                s.claims.claim_range(v, v + 1 + scale->token_count, Claim::StatedValue);  // no later phase reads it bare
                 return std::nullopt;
             }
             return plain_number_value(input, tok.value, tok.text);
@@ -285,7 +287,7 @@ void bind_assignments(BindingState& s) {
         if (s.bind(input->symbol, std::move(*value), i + 2)) s.doubt(input->symbol + " is given twice");
         // The symbol and its sign are the value's as well: no later phase reads them again.
         s.claims.claim(i, Claim::InputLabel, input->symbol);
-        s.claims.claim_range(i, i + 2, Claim::InputValue, input->symbol);
+        s.claims.claim_range(i, i + 2, Claim::Assignment, input->symbol);
     }
 }
 
@@ -406,7 +408,7 @@ CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack,
     CapabilityLexicon own;
     if (indexed == nullptr) own = capability_lexicon(procedure);
     const CapabilityLexicon& lexicon = indexed != nullptr ? *indexed : own;
-    binding::BindingState s{index, pack, procedure, &lexicon, tokens, {}, {}, {}, {},
+    binding::BindingState s{index, pack, procedure, &lexicon, tokens, {}, {}, {},
                             claim_named_words(lexicon, procedure, tokens), {}, 0.0f};
     s.reading.key = procedure.key;
     const float n = static_cast<float>(index.entries.size());

@@ -342,8 +342,8 @@ void bind_choices(BindingState& s) {
 void claim_input_words(BindingState& s) {
     // The words of an input's meaning written beside its placed value are that input's label.
     for (const InputLexicon& in : s.lexicon->inputs)
-        if (const auto at = s.value_at.find(in.symbol); at != s.value_at.end())
-            claim_meaning_before(s.claims, *s.lexicon, in, s.tokens, at->second);
+        if (const std::optional<std::size_t> at = s.value_at(in.symbol))
+            claim_meaning_before(s.claims, *s.lexicon, in, s.tokens, *at);
     // A word two bindings claim reads both ways: neither value is offered.
     for (std::size_t t : s.claims.claimed_twice()) {
         const std::vector<std::string> owners = s.claims.owners(t);

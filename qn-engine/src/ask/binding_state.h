@@ -24,7 +24,6 @@ struct BindingState {
     std::span<const QuestionToken> tokens;
     BoundInputs bound;
     std::vector<std::pair<std::size_t, Json>> loose;  // (start token, list), in question order
-    std::unordered_map<std::string, std::size_t> value_at;  // input symbol -> token of its bound value
     CapabilityReading reading;
     WordClaims claims;       // which binding claimed each token; later stages read this
     TermSet question_terms;  // from phase 6 on
@@ -32,10 +31,13 @@ struct BindingState {
 
     void doubt(std::string text) { reading.doubts.push_back(std::move(text)); }
     // Whether a value binding took the token: no later phase reads it again.
-    bool taken(std::size_t t) const { return claims.has(t, Claim::InputValue) || claims.has(t, Claim::StatedValue); }
+    bool taken(std::size_t t) const {
+        return claims.has(t, Claim::InputValue) || claims.has(t, Claim::Assignment) || claims.has(t, Claim::StatedValue);
+    }
+    // The token where the input's placed value starts, or nothing.
+    std::optional<std::size_t> value_at(const std::string& symbol) const { return claims.first(Claim::InputValue, symbol); }
     // Binds the value written at token `at` to the input.
     std::optional<InputValue> bind(const std::string& symbol, InputValue value, std::size_t at) {
-        value_at[symbol] = at;
         claims.claim(at, Claim::InputValue, symbol);
         return bind_value(bound, symbol, std::move(value));
     }

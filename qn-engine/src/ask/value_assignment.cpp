@@ -43,7 +43,8 @@ float largest_other(std::size_t count, std::size_t skip, Cell cell) {
 std::vector<TermWeight> nearby_terms(std::span<const QuestionToken> tokens, std::size_t first, std::size_t span,
                                      const WordClaims* claims) {
     auto read_already = [&](std::size_t i) {
-        return claims != nullptr && (claims->has(i, Claim::InputValue) || claims->has(i, Claim::StatedValue) ||
+        return claims != nullptr && (claims->has(i, Claim::InputValue) || claims->has(i, Claim::Assignment) ||
+                                     claims->has(i, Claim::StatedValue) ||
                                      claims->owned(i, Claim::Choice) || claims->has(i, Claim::Flag));
     };
     std::vector<TermWeight> out;

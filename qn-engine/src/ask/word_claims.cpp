@@ -34,7 +34,8 @@ bool WordClaims::owned(std::size_t token, Claim kind) const {
 namespace {
 
 bool binds_a_value(Claim kind) {
-    return kind == Claim::InputLabel || kind == Claim::InputValue || kind == Claim::Choice || kind == Claim::Flag;
+    return kind == Claim::InputLabel || kind == Claim::InputValue || kind == Claim::Assignment || kind == Claim::Choice ||
+           kind == Claim::Flag;
 }
 
 }  // namespace
@@ -49,6 +50,13 @@ std::vector<bool> WordClaims::mask(Claim kind) const {
     std::vector<bool> out(by_token_.size(), false);
     for (std::size_t t = 0; t < by_token_.size(); ++t) out[t] = has(t, kind);
     return out;
+}
+
+std::optional<std::size_t> WordClaims::first(Claim kind, std::string_view owner) const {
+    for (std::size_t t = 0; t < by_token_.size(); ++t)
+        for (const Entry& e : by_token_[t])
+            if (e.kind == kind && e.owner == owner) return t;
+    return std::nullopt;
 }
 
 std::vector<std::string> WordClaims::owners(std::size_t token) const {

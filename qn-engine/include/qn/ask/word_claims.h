@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ namespace qn {
 enum class Claim : std::uint8_t {
     InputLabel,      // an input's symbol or the words of its meaning written beside its value
     InputValue,      // a value placed on an input
+    Assignment,      // the symbol and sign of "symbol = value" whose value was read
     CapabilityName,  // the capability's name or a keyword written whole
     OutputName,      // an output's symbol or one of its names written whole
     Choice,          // a choice value and its noun
@@ -43,6 +45,8 @@ public:
     bool bound(std::size_t token) const;
     // One flag per token: claimed as that kind.
     std::vector<bool> mask(Claim kind) const;
+    // The first token the owner claimed as that kind, or nothing.
+    std::optional<std::size_t> first(Claim kind, std::string_view owner) const;
     // The tokens two inputs claim, each once.
     std::vector<std::size_t> claimed_twice() const;
     // The inputs that claimed the token for a value, each once, in the order they claimed it.
