@@ -20,8 +20,10 @@ std::optional<std::string> last_phrase_term(std::string_view text) {
 }
 
 OutputLexicon output_lexicon(const OutputSpec& out) {
-    OutputLexicon lex{out.symbol, output_names(out), output_terms(out, false), output_terms(out), {}, name_words(out.meaning),
-                      {}, meaning_has_formula_signs(out.meaning)};
+    OutputLexicon lex{out.symbol, output_names(out), {}, output_terms(out, false), output_terms(out), {},
+                      name_words(out.meaning), {}, meaning_has_formula_signs(out.meaning)};
+    for (const std::string& name : out.names)
+        if (std::vector<std::string> terms = phrase_terms(name); !terms.empty()) lex.given.push_back(std::move(terms));
     const std::vector<QuestionToken> meaning = tokenize_question(out.meaning);
     lex.meaning_words = content_words(meaning, 0, meaning.size()).phrase_words;
     // The head noun of its meaning, each piece of its symbol, the head noun of each name.

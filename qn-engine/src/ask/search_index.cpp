@@ -80,13 +80,11 @@ IndexEntry procedure_entry(const Procedure& p) {
     e.phrases.push_back(p.method);
 
     // A by-product ("r2" of the adjusted R^2) is not what its capability is looked up by.
-    for (const OutputSpec& out : p.outputs) {
+    for (const OutputLexicon& out : e.lexicon.outputs) {
         if (!p.name_outputs.empty() &&
             std::find(p.name_outputs.begin(), p.name_outputs.end(), out.symbol) == p.name_outputs.end())
             continue;
-        for (const std::string& text : out.names)
-            if (std::vector<std::string> terms = phrase_terms(text); !terms.empty())
-                e.output_names.push_back(std::move(terms));
+        e.output_names.insert(e.output_names.end(), out.given.begin(), out.given.end());
     }
     return e;
 }
@@ -173,10 +171,10 @@ SearchIndex build_search_index(const ModelPack& pack) {
     }
 
     for (const Relation& f : pack.relations) term_set_extend(index.model_terms, add_text_terms(f.name));
-    for (const Procedure& p : pack.procedures) {
-        term_set_extend(index.model_terms, add_text_terms(p.name));
-        for (const std::string& k : p.keywords) term_set_extend(index.model_terms, add_text_terms(k));
-        for (const OutputSpec& out : p.outputs) index.model_terms.merge(output_terms(out));
+    // The words of each procedure's name, keywords and outputs, from its lexicon.
+    for (const IndexEntry& e : index.entries) {
+        index.model_terms.insert(e.lexicon.name_terms.begin(), e.lexicon.name_terms.end());
+        for (const OutputLexicon& out : e.lexicon.outputs) index.model_terms.insert(out.described.begin(), out.described.end());
     }
 
     for (const Procedure& p : pack.procedures) {

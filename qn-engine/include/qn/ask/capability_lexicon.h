@@ -21,6 +21,7 @@ ListRole role_of_words(const std::vector<std::string>& words);
 struct OutputLexicon {
     std::string symbol;
     std::vector<std::vector<std::string>> names;  // output_names: the symbol's words, then each name
+    std::vector<std::vector<std::string>> given;  // each of its names in the data, the symbol left out
     TermSet terms;                                 // output_terms without the meaning
     TermSet described;                             // output_terms with the meaning
     std::vector<std::string> meaning_words;        // the meaning's phrase words as written, head last
