@@ -364,7 +364,7 @@ TEST(AskGenerated, InputWordsNameNoResult) {
 // Whether the capability's data holds a phrase with the word that the question writes whole: a
 // choice's value, a yes/no input's name, the capability's name, a keyword, an output's name.
 bool data_consumes(const qn::Procedure& p, const std::string& word, const std::string& question) {
-    std::vector<std::vector<std::string>> phrases = qn::naming_phrases(p);
+    std::vector<std::vector<std::string>> phrases = qn::capability_lexicon(p).naming;
     for (const qn::InputSpec& in : p.inputs) {
         if (in.type == qn::InputType::Boolean) phrases.push_back(qn::phrase_terms(in.symbol));
         for (const std::string& c : in.choices) phrases.push_back(qn::phrase_terms(c));

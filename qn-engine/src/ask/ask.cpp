@@ -217,8 +217,8 @@ std::optional<std::string> asked_outside_model(const ModelPack& pack, const Sear
         return next < tokens.size() &&
                (tokens[next].kind == TokenKind::List || tokens[next].text == "=" || tokens[next].text == ":");
     });
-    for (const Procedure& p : pack.procedures)
-        for (const std::vector<std::string>& phrase : naming_phrases(p))
+    for (const IndexEntry& e : index.entries)
+        for (const std::vector<std::string>& phrase : e.lexicon.naming)
             if (phrase_occurs(phrase, words)) return std::nullopt;
     return head;
 }
