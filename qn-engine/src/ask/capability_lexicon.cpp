@@ -62,8 +62,13 @@ CapabilityLexicon capability_lexicon(const Procedure& p) {
     term_set_extend(lex.name_terms, add_text_terms(p.name));
     for (const std::string& k : p.keywords) term_set_extend(lex.name_terms, add_text_terms(k));
     for (const std::string& k : p.keywords) lex.keywords.push_back(phrase_terms(k));
-    lex.naming = naming_phrases(p);
     for (const OutputSpec& out : p.outputs) lex.outputs.push_back(output_lexicon(out));
+    lex.naming.push_back(lex.name);
+    if (const std::size_t open = p.name.find('('); open != std::string::npos)
+        lex.naming.push_back(phrase_terms(std::string_view(p.name).substr(0, open)));
+    lex.naming.insert(lex.naming.end(), lex.keywords.begin(), lex.keywords.end());
+    for (const OutputLexicon& out : lex.outputs) lex.naming.insert(lex.naming.end(), out.names.begin(), out.names.end());
+    std::erase_if(lex.naming, [](const std::vector<std::string>& phrase) { return phrase.empty(); });
     for (const InputSpec& in : p.inputs) {
         InputLexicon entry{in.symbol, unicode::lower(in.symbol), phrase_terms(in.meaning), ListRole::None, {}};
         // "y_true", "y_pred" by the symbol; else the meaning ("observed values").

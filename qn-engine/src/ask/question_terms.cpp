@@ -112,17 +112,6 @@ bool is_choice_noun(const std::string& term, std::span<const std::string> nouns)
     });
 }
 
-std::vector<std::vector<std::string>> naming_phrases(const Procedure& p) {
-    std::vector<std::vector<std::string>> phrases{phrase_terms(p.name)};
-    if (const std::size_t open = p.name.find('('); open != std::string::npos)
-        phrases.push_back(phrase_terms(std::string_view(p.name).substr(0, open)));
-    for (const std::string& k : p.keywords) phrases.push_back(phrase_terms(k));
-    for (const OutputSpec& out : p.outputs)
-        for (std::vector<std::string>& name : output_names(out)) phrases.push_back(std::move(name));
-    std::erase_if(phrases, [](const std::vector<std::string>& phrase) { return phrase.empty(); });
-    return phrases;
-}
-
 TermSet output_terms(const OutputSpec& output, bool with_meaning) {
     TermSet set;
     if (with_meaning) term_set_extend(set, add_text_terms(output.meaning));

@@ -43,7 +43,9 @@ struct CapabilityLexicon {
     TermSet name_words;                              // name_words of the name
     TermSet name_terms;                              // every term of the name and the keywords
     std::vector<std::vector<std::string>> keywords;  // each keyword's phrase terms
-    std::vector<std::vector<std::string>> naming;    // naming_phrases: name, keywords, outputs' names
+    // The phrases that name the capability or one of its results: its name (and the name before
+    // a bracket), its keywords, its outputs' names.
+    std::vector<std::vector<std::string>> naming;
     std::vector<OutputLexicon> outputs;              // in output order
     std::vector<InputLexicon> inputs;                // in input order
 };

@@ -89,10 +89,6 @@ inline bool phrase_occurs(std::span<const std::string> phrase, std::span<const R
 // meaning is no name.
 std::vector<std::vector<std::string>> output_names(const OutputSpec& output);
 
-// The phrases that name a capability or one of its results, as phrase terms: its name (and the
-// name before a bracket), its keywords, its outputs' names.
-std::vector<std::vector<std::string>> naming_phrases(const Procedure& procedure);
-
 // The nouns that name a choice input beside its value: its symbol's words, and the words
 // before the colon of its meaning ("distance: euclidean or manhattan"), else its last word.
 std::vector<std::string> choice_nouns(const InputSpec& input);
