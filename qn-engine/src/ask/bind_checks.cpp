@@ -443,8 +443,11 @@ void check_asked_phrase(BindingState& s) {
     for (std::size_t k = 0; k < P.size(); ++k)
         if (!skipped(P[k]) && !names_bound_input(s, asked.complement_at[k])) add_asked_term(A, P[k]);
     if (target != nullptr) {
-        const std::size_t shared = shared_term_count(A, T);
-        s.reading.bonus = static_cast<float>(shared) + (target->symbol == s.proc.primary ? 1.5f : 0.0f);
+        // The bonus weighs the result's meaning and whole symbol only.
+        TermSet meant;
+        extend_terms(meant, target->meaning);
+        term_set_insert(meant, normalize_term(unicode::lower(target->symbol)));
+        s.reading.bonus = static_cast<float>(shared_term_count(A, meant)) + (target->symbol == s.proc.primary ? 1.5f : 0.0f);
         // The capability's own name asks for its result, even where an input's meaning shares its
         // words ("schedule" of "length of the schedule").
         TermSet asked_beyond_name = A;
