@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "dsml/model.h"
@@ -208,9 +209,37 @@ TEST(AskEntry, AThingTheModelDoesNotComputeIsOutOfScope) {
              "What is the Durbin-Watson of residuals [1, -1, 2, -2]?",
              "What is the autocorrelation of the residuals [1, 2, 3, 4] at lag 1?",
              "What is the voltage of the model with 5 ohm and 2 A?",
+             // A word of the model followed by words of no name that holds it.
+             "What is the variance inflation factor of x1 when its R squared on the other features is 0.8?",
+             "Compute the chi-square statistic for observed [10, 20, 30] and expected [20, 20, 20]",
+             "What is the entropy change when 10 g of ice melts at 0 C?",
+             "What is the mean free path of a gas molecule at 300 K and 1 atm?",
+             "What is the standard error of the mean for the sample [2, 4, 6, 8]?",
+             "What is the accuracy drift between the runs [0.9, 0.8] and [0.85, 0.7]?",
+             "What is the entropy production rate of a heat engine at 500 K?",
+             "What is the kernel density bandwidth of the samples [1, 2, 3, 4]?",
+             "What is the logistic growth rate of a population growing from 100 to 400 in 3 years?",
+             "What is the covariance matrix determinant of [[1, 2], [3, 4]]?",
+             "What is the precision tolerance of a scale reading 5 g?",
+             "What is the gradient descent convergence time for a step of 0.1?",
+             "What is the softmax bottleneck rank of a vocabulary of 50000 words?",
+             "What is the decision boundary curvature of the points [[0, 1], [1, 0]]?",
+             "What is the weight decay half-life for lambda 0.01?",
          }) {
         const Json reply = qn::ask(pack, q);
         EXPECT_EQ(text_of(reply["outcome"]), "OUT_OF_SCOPE") << q << "\n  " << text_of(reply["message"]);
+    }
+    // A name of the model, alone or with its own words, still opens its form.
+    for (const auto& [q, key] : std::vector<std::pair<const char*, const char*>>{
+             {"What is the Gini coefficient for y_true = [1, 0, 1, 0] and scores = [0.8, 0.3, 0.6, 0.4]?", "ml_roc_auc"},
+             {"What is the median of the absolute errors for y_true = [1, 2, 3] and y_pred = [1, 3, 2]?",
+              "ml_regression_metrics"},
+             {"What is the variance of [1, 2, 3, 4]?", "ml_regression_metrics"},
+             {"What is the entropy of [0.5, 0.5]?", "ml_impurity_from_counts"},
+             {"One-hot encode [red, green, red, blue]", "ml_one_hot_encoding"},
+         }) {
+        const Json reply = qn::ask(pack, q);
+        EXPECT_EQ(text_of(reply["capability"]), key) << q << "\n  " << text_of(reply["message"]);
     }
 }
 

@@ -534,17 +534,56 @@ std::optional<std::string> meaning_noun(const qn::InputSpec& in) {
     return last;
 }
 
+// Every input the question read, written "<symbol> <value>" after the capability's name and
+// "for" ("Convolution output size for n 32 kernel 3 ..."); none when a value is a word.
+std::optional<std::string> every_symbol_beside_its_value(const qn::Procedure& p, const Json& read) {
+    std::string q = p.name + " for";
+    for (const qn::InputSpec& in : p.inputs) {
+        const Json* value = read.find(in.symbol);
+        if (value == nullptr) continue;
+        const std::string written = value->is_string() ? text_of(*value) : value->to_string();
+        if (!is_number_value(*value) && !written.starts_with('[')) return std::nullopt;
+        q += " " + in.symbol + " " + written;
+    }
+    return q;
+}
+
 // A value written right beside its input's symbol, or before its meaning's noun, instead of
 // after "symbol =": the question is read with the same values on the same inputs, or refused;
-// no value lands on another input.
+// no value lands on another input. With every input so written after the name, the name's
+// result is answered, or the refusal does not take a bound input for the asked quantity.
 TEST(AskGenerated, ValuesBesideTheirNamesKeepTheirInputs) {
     const qn::ModelPack& pack = model_accessor();
-    int asked = 0, same = 0;
+    int asked = 0, same = 0, whole_asked = 0, whole_answered = 0;
     for (const qn::Procedure& p : pack.procedures)
         for (const std::string& q : p.questions) {
             const Json original = qn::ask(pack, q);
             if (text_of(original["outcome"]) != "SOLVED" || text_of(original["capability"]) != p.key) continue;
             const Json& read = original["inputs"];
+            if (const std::optional<std::string> whole = every_symbol_beside_its_value(p, read)) {
+                ++whole_asked;
+                const Json reply = qn::ask(pack, *whole);
+                const bool own = text_of(reply["capability"]) == p.key;
+                // The bare name asks for its named results or headline, else the documented one; a
+                // documented whole report ("") leaves the name's own result words to choose.
+                std::vector<std::string> headline = p.name_outputs;
+                headline.push_back(p.primary);
+                headline.push_back(text_of(original["target"]));
+                if (text_of(reply["outcome"]) == "SOLVED") {
+                    ++whole_answered;
+                    EXPECT_TRUE(own && (text_of(original["target"]).empty() ||
+                                        std::find(headline.begin(), headline.end(), text_of(reply["target"])) !=
+                                            headline.end()))
+                        << *whole << "\n  answered " << text_of(reply["capability"]) << " " << text_of(reply["target"]);
+                    for (const auto& [symbol, got] : reply["inputs"].members()) {
+                        const Json* want = read.find(symbol);
+                        EXPECT_TRUE(want != nullptr && same_input(got, *want)) << *whole << "\n  " << symbol;
+                    }
+                } else if (own && reply["inputs"].size() == read.size()) {
+                    EXPECT_EQ(text_of(reply["message"]).find("the asked quantity is the input"), std::string::npos)
+                        << *whole << "\n  " << text_of(reply["message"]);
+                }
+            }
             for (const qn::InputSpec& in : p.inputs) {
                 const Json* value = read.find(in.symbol);
                 if (value == nullptr || !is_number_value(*value)) continue;
@@ -572,8 +611,10 @@ TEST(AskGenerated, ValuesBesideTheirNamesKeepTheirInputs) {
                 }
             }
         }
-    std::cout << "values beside their names: " << asked << " asked, " << same << " answered alike\n";
+    std::cout << "values beside their names: " << asked << " asked, " << same << " answered alike; every input so: "
+              << whole_asked << " asked, " << whole_answered << " answered\n";
     EXPECT_GE(asked, 100);
+    EXPECT_GE(whole_answered, 160);
 }
 
 }  // namespace

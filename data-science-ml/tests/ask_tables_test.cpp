@@ -67,8 +67,6 @@ TEST(AskTables, RowsStateRealCapabilitiesOutputsAndInputs) {
 // own form open. The list only shrinks: a capability answered again must leave it.
 const std::set<std::string> kNoNaturalQuestionAnswered = {
     "ml_adam_step",
-    "ml_conv_output_size",
-    "ml_homogeneity_completeness_v_measure",
     "ml_train_test_split_sizes",
 };
 

@@ -12,6 +12,7 @@
 #include "qn/ask/formula_records.h"
 #include "qn/ask/question_terms.h"
 #include "qn/ask/index_cache.h"
+#include "qn/ask/question_lexicon.h"
 #include "qn/ask/reading_competition.h"
 #include "qn/ask/reading_reply.h"
 #include "qn/ask/terms.h"
@@ -196,6 +197,48 @@ Json out_of_scope_reply(const ModelPack& pack, const SearchIndex& index, std::sp
     return out_of_scope_reply(pack, index, candidates, "No capability of this model reads this question" + detail);
 }
 
+// The asked phrase from a word of the model to its head, when no name holds the head and no
+// phrase of the model holds that word together with the head: "variance inflation factor" and
+// "entropy change" ask for things of other names, not for the variance or the entropy.
+std::optional<std::string> asked_compound_outside_model(const SearchIndex& index, std::span<const QuestionToken> tokens) {
+    const PhraseWords phrase = asked_phrase_words(tokens);
+    if (phrase.phrase_words.size() < 2) return std::nullopt;
+    const std::vector<RunWord> words = run_words(tokens.subspan(phrase.first_at, phrase.end_at - phrase.first_at));
+    std::size_t head = words.size();
+    while (head > 0 && (is_stop_word(words[head - 1].term) || is_data_set_noun(words[head - 1].term))) --head;
+    if (head < 2) return std::nullopt;
+    const std::string& h = words[head - 1].term;
+    std::vector<std::vector<std::string>> phrases;
+    for (const IndexEntry& e : index.entries) {
+        if (e.kind != "procedure") continue;
+        for (const std::vector<std::string>& name : e.lexicon.naming) {
+            for (const WordRun& run : phrase_runs(name, words))
+                if (run.start < head && run.end >= head) return std::nullopt;
+            phrases.push_back(name);
+        }
+        for (const OutputLexicon& out : e.lexicon.outputs) phrases.push_back(out.meaning_phrase);
+        for (const InputLexicon& in : e.lexicon.inputs) phrases.push_back(in.meaning);
+    }
+    // A word of the same family counts ("one-hot encode" of the one-hot encoding).
+    auto holds = [](const std::vector<std::string>& phrase, const std::string& term) {
+        const auto family = word_family(term);
+        return std::any_of(phrase.begin(), phrase.end(), [&](const std::string& w) {
+            return w == term || std::find(family.begin(), family.end(), w) != family.end();
+        });
+    };
+    for (std::size_t m = 0; m + 1 < head; ++m) {
+        const std::string& word = words[m].term;
+        if (is_stop_word(word) || !std::any_of(phrases.begin(), phrases.end(), [&](const auto& f) { return holds(f, word); }))
+            continue;
+        if (std::none_of(phrases.begin(), phrases.end(), [&](const auto& f) { return holds(f, word) && holds(f, h); })) {
+            std::string asked;
+            for (std::size_t k = m; k < head; ++k) asked += (k == m ? "" : " ") + words[k].written;
+            return asked;
+        }
+    }
+    return std::nullopt;
+}
+
 // The asked head word, when the question asks for a thing the model does not compute: that word
 // names nothing of the model, no capability's name, keyword or result name is written whole, and
 // no input is given by its symbol. Such a question would only open an unrelated form.
@@ -204,11 +247,13 @@ std::optional<std::string> asked_outside_model(const ModelPack& pack, const Sear
     // A model with formulas reads its own words through its vocabularies.
     if (!pack.relations.empty()) return std::nullopt;
     const std::optional<std::string> head = asked_head_word(tokens);
-    if (!head || contains_family(index.model_terms, *head) || index.input_symbols.contains(*head)) return std::nullopt;
+    if (!head) return std::nullopt;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
         if (tokens[i].kind == TokenKind::Word && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":") &&
             index.input_symbols.contains(tokens[i].lower))
             return std::nullopt;
+    if (std::optional<std::string> compound = asked_compound_outside_model(index, tokens)) return compound;
+    if (contains_family(index.model_terms, *head) || index.input_symbols.contains(*head)) return std::nullopt;
     // A word right before a list or a value names the data given, not the thing asked ("the
     // matrix [[1, 2], [3, 4]]").
     std::vector<RunWord> words = run_words(tokens);

@@ -438,12 +438,9 @@ void check_asked_phrase(BindingState& s) {
     if (W.empty()) s.doubt("the question does not say which quantity it asks for");
 
     const OutputSpec* target = output_named(s.proc, s.reading.target);
-    TermSet T;
-    if (target != nullptr) {
-        extend_terms(T, target->meaning);
-        term_set_insert(T, normalize_term(unicode::lower(target->symbol)));
-    }
-    const TermSet data = data_words(s, target != nullptr ? words_of(s, *target).described : TermSet{});
+    // A name people use for the result ("learning rate") asks for it as much as its meaning.
+    const TermSet T = target != nullptr ? words_of(s, *target).described : TermSet{};
+    const TermSet data = data_words(s, T);
     // An asked word of ordinary prose or one that describes the given data asks for nothing.
     auto skipped = [&](const std::string& w) {
         const std::string n = normalize_term(w);
@@ -452,13 +449,23 @@ void check_asked_phrase(BindingState& s) {
     TermSet A;
     for (const std::string& w : W)
         if (!skipped(w)) add_asked_term(A, w);
-    for (const std::string& w : P)
-        if (!skipped(w)) add_asked_term(A, w);
+    // "for n 28 kernel 5": an input named right before its value is a binding, not the asked thing.
+    for (std::size_t k = 0; k < P.size(); ++k)
+        if (!skipped(P[k]) && !names_bound_input(s, asked.complement_at[k])) add_asked_term(A, P[k]);
     if (target != nullptr) {
-        const std::size_t shared = shared_term_count(A, T);
-        s.reading.bonus = static_cast<float>(shared) + (target->symbol == s.proc.primary ? 1.5f : 0.0f);
+        // The bonus weighs the result's meaning and whole symbol only.
+        TermSet meant;
+        extend_terms(meant, target->meaning);
+        term_set_insert(meant, normalize_term(unicode::lower(target->symbol)));
+        s.reading.bonus = static_cast<float>(shared_term_count(A, meant)) + (target->symbol == s.proc.primary ? 1.5f : 0.0f);
+        // The capability's own name asks for its result, even where an input's meaning shares its
+        // words ("schedule" of "length of the schedule").
+        TermSet asked_beyond_name = A;
+        const TermSet& own_name = s.lexicon->name_words;
+        std::erase_if(asked_beyond_name, [&](const std::string& t) { return own_name.contains(t); });
+        const std::size_t shared_beyond_name = shared_term_count(asked_beyond_name, T);
         for (const InputSpec& in : s.proc.inputs)
-            if (shared_term_count(A, input_terms(in)) > shared) {
+            if (shared_term_count(asked_beyond_name, input_terms(in)) > shared_beyond_name) {
                 s.doubt("the asked quantity is the input " + in.symbol);
                 break;
             }

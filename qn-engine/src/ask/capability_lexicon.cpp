@@ -21,7 +21,7 @@ std::optional<std::string> last_phrase_term(std::string_view text) {
 
 OutputLexicon output_lexicon(const OutputSpec& out) {
     OutputLexicon lex{out.symbol, output_names(out), {}, output_terms(out, false), output_terms(out), {},
-                      name_words(out.meaning), {}, meaning_has_formula_signs(out.meaning)};
+                      phrase_terms(out.meaning), name_words(out.meaning), {}, meaning_has_formula_signs(out.meaning)};
     for (const std::string& name : out.names)
         if (std::vector<std::string> terms = phrase_terms(name); !terms.empty()) lex.given.push_back(std::move(terms));
     const std::vector<QuestionToken> meaning = tokenize_question(out.meaning);

@@ -96,23 +96,6 @@ bool in_name(std::span<const RunWord> words, std::size_t token, std::span<const 
     });
 }
 
-// Whether the token is a word of the input's meaning outside the capability's name written
-// whole; beside a bare value (no symbol names the input) no single word of the name either.
-bool meaning_word(const WordClaims& claims, std::span<const QuestionToken> tokens, std::span<const RunWord> words,
-                  const CapabilityLexicon* bare, std::span<const std::string> meaning, std::size_t t) {
-    return tokens[t].kind == TokenKind::Word && !claims.has(t, Claim::CapabilityName) &&
-           (bare == nullptr || !in_name(words, t, bare->name)) && token_in_meaning(words, t, meaning);
-}
-
-// Claims the run of the meaning's words that ends right before token `end`.
-void claim_meaning_run(WordClaims& claims, const CapabilityLexicon* bare, std::string_view input,
-                       std::span<const QuestionToken> tokens, std::span<const RunWord> words,
-                       std::span<const std::string> meaning, std::size_t end) {
-    std::size_t start = end;
-    while (start > 0 && meaning_word(claims, tokens, words, bare, meaning, start - 1)) --start;
-    claims.claim_range(start, end, Claim::InputLabel, input);
-}
-
 // The input whose symbol the word is: as written first, else in another case ("x" is no "X"
 // when both are inputs).
 const InputLexicon* input_written(const CapabilityLexicon& lex, const QuestionToken& t) {
@@ -122,6 +105,27 @@ const InputLexicon* input_written(const CapabilityLexicon& lex, const QuestionTo
         if (in.lower == t.lower && other_case == nullptr) other_case = &in;
     }
     return other_case;
+}
+
+// Whether the token is a word of the input's meaning outside the capability's name written
+// whole, and not another input's symbol ("epoch" of "T_max 100 epoch 50" is the epoch's, though
+// T_max's meaning holds the word); beside a bare value (no symbol names the input) no single
+// word of the name either.
+bool meaning_word(const WordClaims& claims, std::span<const QuestionToken> tokens, std::span<const RunWord> words,
+                  const CapabilityLexicon& lex, bool bare, std::string_view input, std::span<const std::string> meaning,
+                  std::size_t t) {
+    if (tokens[t].kind != TokenKind::Word || claims.has(t, Claim::CapabilityName)) return false;
+    if (const InputLexicon* other = input_written(lex, tokens[t]); other != nullptr && other->symbol != input) return false;
+    return (!bare || !in_name(words, t, lex.name)) && token_in_meaning(words, t, meaning);
+}
+
+// Claims the run of the meaning's words that ends right before token `end`.
+void claim_meaning_run(WordClaims& claims, const CapabilityLexicon& lex, bool bare, std::string_view input,
+                       std::span<const QuestionToken> tokens, std::span<const RunWord> words,
+                       std::span<const std::string> meaning, std::size_t end) {
+    std::size_t start = end;
+    while (start > 0 && meaning_word(claims, tokens, words, lex, bare, input, meaning, start - 1)) --start;
+    claims.claim_range(start, end, Claim::InputLabel, input);
 }
 
 // Whether a value, "=" or ":" stands at the token.
@@ -162,7 +166,7 @@ WordClaims claim_named_words(const CapabilityLexicon& lex, const Procedure& p, s
         const InputLexicon* in = tokens[i].kind == TokenKind::Word ? input_written(lex, tokens[i]) : nullptr;
         if (in == nullptr || !gives_a_value(tokens, i + 1)) continue;
         claims.claim(i, Claim::InputLabel, in->symbol);
-        claim_meaning_run(claims, nullptr, in->symbol, tokens, words, in->meaning, i);
+        claim_meaning_run(claims, lex, false, in->symbol, tokens, words, in->meaning, i);
     }
     // Each choice value written with its input's noun beside it ("manhattan distance"), and that
     // noun: words bound to an input, that name no result.
@@ -184,7 +188,7 @@ void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lex, cons
                           std::span<const QuestionToken> tokens, std::size_t value_at) {
     if (value_at == 0 || value_at >= tokens.size()) return;
     const std::vector<RunWord> words = run_words(tokens);
-    auto names_it = [&](std::size_t t) { return meaning_word(claims, tokens, words, &lex, input.meaning, t); };
+    auto names_it = [&](std::size_t t) { return meaning_word(claims, tokens, words, lex, true, input.symbol, input.meaning, t); };
     std::size_t end = value_at;
     // One word between the meaning and its value belongs to the binding too; an "and" ends the
     // run instead ("10 false negatives and 55 true negatives").
@@ -193,7 +197,7 @@ void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lex, cons
         claims.claim(end - 1, Claim::InputLabel, input.symbol);
         --end;
     }
-    claim_meaning_run(claims, &lex, input.symbol, tokens, words, input.meaning, end);
+    claim_meaning_run(claims, lex, true, input.symbol, tokens, words, input.meaning, end);
     // And the meaning's words right after it ("5 bins").
     for (std::size_t t = value_at + 1; t < tokens.size() && names_it(t); ++t) claims.claim(t, Claim::InputLabel, input.symbol);
 }

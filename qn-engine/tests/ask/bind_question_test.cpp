@@ -127,9 +127,10 @@ TEST(BindQuestion, QuestionsInWordsOverTheModel) {
          {}, "hamming_loss", 2, 1.5f},
         {"ml_log_loss_multiclass", "Multi-class log loss of y_true = [0, 1] and p = [0.8, 0.3]", R"({"y_true":[0,1]})",
          {"P"}, {}, "log_loss", 1, 3.5f},
-        // Precision is an output of this capability and not of the Matthews coefficient.
+        // Precision is an output of this capability and not of the Matthews coefficient; "for TP
+        // = 30" binds TP and asks nothing, so only "precision" earns the bonus.
         {"ml_binary_metrics_from_counts", "What is the precision for TP = 30, FP = 10, FN = 20, TN = 40?",
-         R"({"TP":30.0,"FP":10.0,"FN":20.0,"TN":40.0})", {}, {}, "precision", 0, 2.0f},
+         R"({"TP":30.0,"FP":10.0,"FN":20.0,"TN":40.0})", {}, {}, "precision", 0, 1.0f},
         {"ml_matthews_correlation", "What is the precision for TP = 30, FP = 10, FN = 20, TN = 40?",
          R"({"TP":30.0,"FP":10.0,"FN":20.0,"TN":40.0})", {},
          {"the question does not name a result this capability gives",

@@ -25,6 +25,7 @@ struct OutputLexicon {
     TermSet terms;                                 // output_terms without the meaning
     TermSet described;                             // output_terms with the meaning
     std::vector<std::string> meaning_words;        // the meaning's phrase words as written, head last
+    std::vector<std::string> meaning_phrase;       // the meaning's phrase terms
     TermSet meaning_terms;                         // name_words of the meaning
     std::vector<std::string> heads;                // the nouns it is asked by (head_outputs)
     bool formula_meaning = false;                  // the meaning is written as a formula
