@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
+#include "kernels/dyadic.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
@@ -63,26 +65,58 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
     for (const PyValue& x : S) nonnegative = TRY(py_le(py_int(0), x)) && nonnegative;
     TRY(require(nonnegative, "the second-moment estimate v must be >= 0"));
 
-    // The decoupled decay, element by element (None is no decay; 0.0 is a decay of 0).
+    // The decoupled decay, element by element (None is no decay; 0.0 is a decay of 0). A finite
+    // decay is applied exactly and rounded once, so w (1 - lr wd) past the floats is refused
+    // rather than carried on as an infinity (or as NaN at w = 0); an infinite one carries
+    // through as float products carry it.
     ValueVec W = W0;
-    if (!weight_decay.is_none()) {
+    const std::optional<kernels::Dyadic> decay = weight_decay.is_none() ? std::nullopt : kernels::dyadic_of(weight_decay);
+    if (decay) {
+        const kernels::Dyadic rate = *kernels::dyadic_of(lr);
+        kernels::Dyadic shrink, keep, x, product;
+        mpz_class scratch;
+        kernels::product_of(product, rate, *decay);
+        kernels::sum_of(keep, kernels::Dyadic{1, 0}, product, -1, scratch);
+        TRY(kernels::take_steps(3 * W.size()));  // lr wd, 1 - lr wd and the product per element
+        for (PyValue& w_i : W) {
+            kernels::set_dyadic(x, TRY(to_f64(w_i)));
+            kernels::product_of(shrink, x, keep);
+            w_i = py_float(kernels::to_double(shrink));
+            if (!std::isfinite(w_i.float_value()))
+                return outside_range(kernels::blamed_input({{"w", W_in}, {"lr", lr}, {"weight_decay", weight_decay}}));
+        }
+    } else if (!weight_decay.is_none()) {
         for (PyValue& x : W) x = TRY(py_mul(x, TRY(py_sub(py_int(1), TRY(py_mul(lr, weight_decay))))));
     }
 
-    // The moments; g enters the second one twice rather than squared.
+    // The moments beta m + (1 - beta) g and beta v + (1 - beta) g g, exact and rounded once; one
+    // that no normal float holds is refused, as its 0.0 or subnormal would show wrong digits (and
+    // a second moment would be divided by as such).
+    const kernels::Dyadic b1 = *kernels::dyadic_of(beta1), b2 = *kernels::dyadic_of(beta2);
+    kernels::Dyadic c1d, c2d, g, x, term, product, sum;
+    mpz_class scratch;
+    kernels::sum_of(c1d, kernels::Dyadic{1, 0}, b1, -1, scratch);
+    kernels::sum_of(c2d, kernels::Dyadic{1, 0}, b2, -1, scratch);
+    TRY(kernels::take_steps(8 * G.size()));  // three operations for m_new, four for v_new, 1 - beta once each
     ValueVec m_new, v_new;
     for (std::size_t i = 0; i < G.size(); ++i) {
-        const PyValue p = TRY(py_mul(beta1, M[i]));
-        m_new.push_back(TRY(py_add(p, TRY(py_mul(TRY(py_sub(py_int(1), beta1)), G[i])))));
+        kernels::set_dyadic(g, TRY(to_f64(G[i])));
+        kernels::set_dyadic(x, TRY(to_f64(M[i])));
+        kernels::product_of(sum, b1, x);
+        kernels::product_of(term, c1d, g);
+        kernels::add_to(sum, term, 1, scratch);
+        m_new.push_back(py_float(TRY(kernels::normal_or_refused(
+            kernels::to_double(sum), sum.m != 0, kernels::blamed_input({{"grad", G_in}, {"m", M_in}, {"beta1", beta1}})))));
     }
     for (std::size_t i = 0; i < G.size(); ++i) {
-        const PyValue p = TRY(py_mul(beta2, S[i]));
-        const PyValue d = TRY(py_sub(py_int(1), beta2));
-        v_new.push_back(TRY(py_add(p, TRY(py_mul(TRY(py_mul(d, G[i])), G[i])))));
-        // A second moment that no normal float holds would be divided by as 0.0 or a few bits.
-        const bool from_grad = truthy(d) && truthy(G[i]);
-        const bool nonzero = from_grad || (truthy(beta2) && truthy(S[i]));
-        TRY(kernels::normal_or_refused(TRY(to_f64(v_new.back())), nonzero, from_grad ? "grad" : "v"));
+        kernels::set_dyadic(g, TRY(to_f64(G[i])));
+        kernels::set_dyadic(x, TRY(to_f64(S[i])));
+        kernels::product_of(sum, b2, x);
+        kernels::product_of(product, c2d, g);
+        kernels::product_of(term, product, g);
+        kernels::add_to(sum, term, 1, scratch);
+        v_new.push_back(py_float(TRY(kernels::normal_or_refused(
+            kernels::to_double(sum), sum.m != 0, kernels::blamed_input({{"grad", G_in}, {"v", S_in}, {"beta2", beta2}})))));
     }
 
     // The bias corrections: both powers, then both differences.

@@ -86,6 +86,14 @@ TEST(AdamStep, BiasCorrectedMomentsBeyondTheFloats) {
          value_error_text("m is outside the range this computation handles")},
         {"a step below them", [] { return adam(Fl({0}), Fl({1}), Fl({0}), Fl({0}), I(1), 1e-320); },
          value_error_text("lr is outside the range this computation handles")},
+        // The moments scale with the inputs: one below the normal floats is refused, not shown
+        // as a subnormal or 0.0.
+        {"m_new 2.07e-308", [] { return adam(Fl({1}), Fl({0}), Fl({2.3e-308}), Fl({1}), I(1)); },
+         value_error_text("m is outside the range this computation handles")},
+        {"m_new 1e-600", [] { return adam(Fl({1}), Fl({0}), Fl({1e-300}), Fl({1}), I(1), 0.001, 1e-300); },
+         value_error_text("m is outside the range this computation handles")},
+        {"m_new 1e-308 from the gradient", [] { return adam(Fl({1}), Fl({1e-307}), Fl({0}), Fl({1}), I(1)); },
+         value_error_text("grad is outside the range this computation handles")},
     });
 }
 
