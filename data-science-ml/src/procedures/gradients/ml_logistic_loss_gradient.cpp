@@ -4,7 +4,6 @@
 #include "dsml/kernels/activations.h"
 #include "dsml/kernels/linear_model.h"
 #include "dsml/tidy.h"
-#include "kernels/dyadic.h"
 #include "kernels/float_rows.h"
 #include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
@@ -34,7 +33,7 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
     std::vector<double> scores, terms, residuals;
     for (std::size_t i = 0; i < n; ++i) {
         // Rounded once from the exact sum, so scores near cancellation keep their digits.
-        scores.push_back(kernels::to_double(kernels::exact_dot(rows[i], weights, bias)));
+        scores.push_back(kernels::rounded_dot(rows[i], weights, bias));
         terms.push_back(TRY(logistic_loss_term(py_float(scores[i]), py_float(labels[i]))).float_value());
     }
     // The penalty from the weights' squares scaled by 2^-2e and lam's own power of two, so that
