@@ -42,6 +42,11 @@ TEST(JointConditionalEntropy, WorkedCases) {
         {"off by 9e-10", [] { return ml_joint_conditional_entropy(Fm({{0.5, 0.5000000009}}), S("bits")); },
          dict_of("'H_XY': 0.999999999602, 'H_X': -1.29842564482e-09, 'H_Y': 0.999999999602, "
                  "'H_Y_given_X': 1.0000000009, 'H_X_given_Y': 0.0, 'mutual_information': -1.29842564599e-09")},
+        // Y nearly follows X: H(X, Y) - H(X) of two entropies near ln 2 kept 8 digits of
+        // 2.33e-9; the sums of p ln(m / p) keep them all (mpmath reference).
+        {"nearly determined", [] { return ml_joint_conditional_entropy(Fm({{0.5, 1e-10}, {0, 0.4999999999}}), S("nats")); },
+         dict_of("'H_XY': 0.693147182893, 'H_X': 0.69314718056, 'H_Y': 0.69314718056, "
+                 "'H_Y_given_X': 2.33327037495e-09, 'H_X_given_Y': 2.33327037493e-09, 'mutual_information': 0.693147178227")},
         // the marginals' product underflows: the runtime's ZeroDivision (a message through the engine)
         {"cell at the bottom of the float range", [] { return ml_joint_conditional_entropy(Fm({{1e-200, 0}, {0, 1.0}}), S("nats")); },
          "ZeroDivision"},
