@@ -9,6 +9,7 @@
 #include "dsml/tidy.h"
 #include "kernels/dyadic.h"
 #include "kernels/step_budget.h"
+#include "kernels/table_information.h"
 #include "procedures/information.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -103,9 +104,10 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
     const PyValue h_xy = py_float(entropy_in_nats(cells, terms));
     const PyValue h_x = py_float(entropy_in_nats(px, terms));
     const PyValue h_y = py_float(entropy_in_nats(py, terms));
-    // The mutual information by its own sum over the positive cells: a test per cell, and
-    // per positive cell two products and a quotient. A product of marginals can underflow to
-    // 0.0 below the float range: the runtime's ZeroDivision, after the steps before it.
+    // The mutual information by its own sum (kernels::table_mutual_information), charged as the
+    // runtime's sum over the positive cells: a test per cell, and per positive cell two products
+    // and a quotient. A product of the float marginals can underflow to 0.0 below the float
+    // range: the runtime's ZeroDivision, after the steps before it.
     steps += cells.size() + 3 * positive_cells;
     terms.clear();
     for (std::size_t i = 0; i < r; ++i) {
@@ -122,11 +124,10 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
                 const PyValue q = TRY(py_truediv(py_float(cell), py_float(independent)));
                 return math_function("log", q);
             }
-            terms.push_back(cell * libm::log(ratio));
         }
     }
     TRY(kernels::take_steps(steps));
-    const PyValue mi = py_float(fsum_of(terms));
+    const PyValue mi = py_float(kernels::table_mutual_information(cells, r, c));
     // Each conditional entropy by its own sum.
     std::uint64_t conditional_steps = 0;
     const double h_y_given_x = conditional_entropy_in_nats(cells, r, c, false, terms, conditional_steps);

@@ -15,6 +15,7 @@
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
+#include "kernels/table_information.h"
 #include "procedures/information.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -87,7 +88,10 @@ PyResult old_joint_conditional_entropy(PyValue P, PyValue unit) {
             terms.push_back(TRY(py_mul(cell, log_ratio)));
         }
     }
-    const PyValue mi = TRY(py_fsum(new_list(std::move(terms))));
+    // The value by its own sum of terms >= 0; the counted operations are the runtime's.
+    std::vector<double> cell_values;
+    for (const PyValue& x : TRY(iterate(all_cells))) cell_values.push_back(x.float_value());
+    const PyValue mi = py_float(kernels::table_mutual_information(cell_values, std::size_t(r), std::size_t(c)));
     const PyValue h_y_given_x = TRY(conditional_in_nats(table, r, c, false));
     const PyValue h_x_given_y = TRY(conditional_in_nats(table, r, c, true));
     return tidy_result(named_results({
