@@ -1,10 +1,11 @@
 // Every capability's outputs under scaled inputs. Each row says how the outputs scale when the
 // named inputs are multiplied by 2^(degree k) together, or that an output has no scaling law.
-// All together, k from -1000 to 1000: where every input and every expected output is a normal
-// float the answer is the worked example's, each output times 2^(degree k), to one unit of its
-// 12th significant digit; elsewhere that answer or the range refusal, never a wrong value or
-// another text. Each real-valued input scaled alone: answered, or refused by the range message
-// naming that input or by one of the row's domain messages.
+// All together, k from -1000 to 1000 and the k that take each output just past the floats:
+// where every input and every expected output is a normal float the answer is the worked
+// example's, each output times 2^(degree k), to one unit of its 12th significant digit;
+// elsewhere that answer or the range refusal, never a wrong value or another text. Each
+// real-valued input scaled alone: answered, or refused by the range message naming that input
+// or by one of the row's domain messages. With normal inputs no answer shows a subnormal.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -346,11 +347,40 @@ struct Faults {
 
 std::string scale_note(int k) { return "k = " + std::to_string(k) + ": "; }
 
+// A shown nonzero number below the normal floats is wrong whatever the output: a bounded one
+// shows 0.0 there, and one that scales is refused.
+void check_no_subnormal(const Reply& got, const std::string& note, Faults& faults) {
+    for (const auto& [name, numbers] : got.values)
+        for (double x : numbers)
+            if (x != 0.0 && std::fabs(x) < DBL_MIN) {
+                char buf[40];
+                std::snprintf(buf, sizeof buf, "%.3g", x);
+                faults.add(note + name + " shows the subnormal " + buf);
+            }
+}
+
+// The factors that take each output with a scaling law just past either end of the normal
+// floats (tried only where the inputs stay normal), besides the even grid.
+std::map<int, bool> scales_to_try(const Scaling& s, const Reply& base) {
+    std::map<int, bool> ks;  // k, and whether it is on the grid
+    for (int k = kFirst; k <= kLast; k += kStep) ks[k] = true;
+    for (const auto& [name, numbers] : base.values) {
+        const int degree = s.outputs.at(name);
+        if (degree == kNoLaw || degree == 0) continue;
+        for (double x : numbers) {
+            if (x == 0.0) continue;
+            const int e = std::ilogb(x);
+            for (int target : {-1040, 1030}) ks.emplace(int(std::floor(double(target - e) / degree)), false);
+        }
+    }
+    return ks;
+}
+
 // All the row's inputs scaled together.
 void check_together(const Scaling& s, const Json& example, const Reply& base, Faults& faults) {
     std::set<std::string> scaled;
     for (const auto& [symbol, _] : s.inputs) scaled.insert(symbol);
-    for (int k = kFirst; k <= kLast; k += kStep) {
+    for (const auto& [k, on_grid] : scales_to_try(s, base)) {
         Json inputs = example;
         bool normal = true, exact = true, outputs_normal = true;
         for (const auto& [symbol, degree] : s.inputs) {
@@ -358,7 +388,7 @@ void check_together(const Scaling& s, const Json& example, const Reply& base, Fa
             if (!v) exact = false;
             else inputs.set(symbol, *v);
         }
-        if (!exact) continue;
+        if (!exact || (!on_grid && !normal)) continue;
         std::map<std::string, std::vector<double>> want;
         bool lawless = false;
         for (const auto& [name, numbers] : base.values) {
@@ -380,6 +410,7 @@ void check_together(const Scaling& s, const Json& example, const Reply& base, Fa
         }
         // A nonzero output with no normal float would show 0.0 or a subnormal's few digits.
         if (!outputs_normal) faults.add(scale_note(k) + "SOLVED though an output has no normal float");
+        if (normal) check_no_subnormal(got, scale_note(k), faults);
         for (const auto& [name, w] : want) {
             const std::vector<double>& g = got.values.at(name);
             if (g.size() != w.size()) {
@@ -408,6 +439,7 @@ void check_alone(const Scaling& s, const qn::Procedure& p, const Json& example, 
             Json inputs = example;
             inputs.set(in.symbol, *v);
             const Reply got = reply_to(s.key, inputs);
+            if (got.outcome == "SOLVED" && normal) check_no_subnormal(got, in.symbol + " alone, " + scale_note(k), faults);
             if (got.outcome == "SOLVED" || names_range_input(got.message, {in.symbol})) continue;
             bool declared = false;
             for (const char* text : s.domain) declared = declared || got.message.find(text) != std::string::npos;

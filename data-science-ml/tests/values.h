@@ -34,6 +34,18 @@ inline PyValue Fl(std::initializer_list<double> xs) {
     return qn::new_list(std::move(items));
 }
 
+// Two label lists whose pairs (0, 0), (0, 1), (1, 0) and (1, 1) occur n00, n01, n10 and n11 times.
+inline std::pair<PyValue, PyValue> labels_of_table(int n00, int n01, int n10, int n11) {
+    qn::ValueVec x, y;
+    const int counts[] = {n00, n01, n10, n11};
+    for (int cell = 0; cell < 4; ++cell)
+        for (int k = 0; k < counts[cell]; ++k) {
+            x.push_back(I(cell / 2));
+            y.push_back(I(cell % 2));
+        }
+    return {qn::new_list(std::move(x)), qn::new_list(std::move(y))};
+}
+
 using qn::test::frac;
 using qn::test::pow2;
 using qn::test::result_text;

@@ -10,7 +10,8 @@ namespace dsml::kernels {
 
 // eta_min + ((lr_max - eta_min) (1 + cos((pi t) / T))) / 2, with 1 + cos(pi t / T) taken as
 // 2 sin^2(pi (T - t) / 2T): near the end of the schedule the cosine rounds near -1 and 1 plus
-// it would keep few digits of the small factor.
+// it would keep few digits of the small factor. The 2 and the halving cancel: they would round
+// nothing but overflow twice lr_max past the largest float.
 inline qn::PyResult cosine_annealing(const qn::PyValue& lr_max, const qn::PyValue& eta_min, const qn::PyValue& t,
                                      const qn::PyValue& T) {
     using namespace qn;
@@ -18,8 +19,7 @@ inline qn::PyResult cosine_annealing(const qn::PyValue& lr_max, const qn::PyValu
     const PyValue left = TRY(py_sub(T, t));
     const PyValue b = TRY(py_truediv(TRY(py_mul(py_float(3.141592653589793), left)), TRY(py_mul(py_int(2), T))));
     const PyValue s = TRY(math_function("sin", b));
-    const PyValue e = TRY(py_mul(py_int(2), TRY(py_mul(s, s))));
-    return py_add(eta_min, TRY(py_truediv(TRY(py_mul(d, e)), py_int(2))));
+    return py_add(eta_min, TRY(py_mul(d, TRY(py_mul(s, s)))));
 }
 
 }  // namespace dsml::kernels

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
@@ -45,17 +46,10 @@ namespace {
 
 // W_r . v + b_r exactly, over the pairs zip makes.
 Result<kernels::Dyadic> exact_row(const PyValue& row, const PyValue& v, const PyValue& bias) {
-    kernels::Dyadic sum = kernels::dyadic_of(TRY(to_f64(bias))), x, y, product;
-    mpz_class scratch;
-    const ValueVec& weights = row.list().items;
-    const ValueVec& inputs = v.list().items;
-    for (std::size_t i = 0; i < weights.size() && i < inputs.size(); ++i) {
-        kernels::set_dyadic(x, TRY(to_f64(weights[i])));
-        kernels::set_dyadic(y, TRY(to_f64(inputs[i])));
-        kernels::product_of(product, x, y);
-        kernels::add_to(sum, product, 1, scratch);
-    }
-    return sum;
+    std::vector<double> weights, inputs;
+    for (const PyValue& w : row.list().items) weights.push_back(TRY(to_f64(w)));
+    for (const PyValue& x : v.list().items) inputs.push_back(TRY(to_f64(x)));
+    return kernels::exact_dot(weights, inputs, TRY(to_f64(bias)));
 }
 
 // W v + b, row by row: the exact sum of w * v_i and the row's bias, rounded once, so products
@@ -125,9 +119,9 @@ Result<std::optional<bool>> affine_leaves_floats(const PyValue& W, const PyValue
 
 }  // namespace
 
-PyError dense_outside_range(const DenseNetwork& net, bool too_large) {
+PyError dense_outside_range(const DenseNetwork& net) {
     return outside_range(
-        kernels::blamed_input(too_large, {{"x", net.x}, {"W1", net.W1}, {"b1", net.b1}, {"W2", net.W2}, {"b2", net.b2}}));
+        kernels::blamed_input({{"x", net.x}, {"W1", net.W1}, {"b1", net.b1}, {"W2", net.W2}, {"b2", net.b2}}));
 }
 
 Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, const PyValue& activation, bool scaled_outputs) {
@@ -136,7 +130,7 @@ Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, const P
     if (value_eq(activation, new_str("relu"))) out = TRY(affine_leaves_floats(net.W1, net.b1, net.x, pass.z1, true));
     if (const std::optional<bool> h = kernels::leaves_floats(pass.h); !out && h && *h) out = h;
     if (!out && scaled_outputs) out = TRY(affine_leaves_floats(net.W2, net.b2, pass.h, pass.z2, false));
-    if (out) return dense_outside_range(net, *out);
+    if (out) return dense_outside_range(net);
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "kernels/scaled_rows.h"
 #include "qn/base/rational_double.h"
@@ -94,6 +95,20 @@ inline void sum_of(Dyadic& out, const Dyadic& a, const Dyadic& b, int sign, mpz_
 inline void product_of(Dyadic& out, const Dyadic& a, const Dyadic& b) {
     mpz_mul(out.m.get_mpz_t(), a.m.get_mpz_t(), b.m.get_mpz_t());
     out.e = a.e + b.e;
+}
+
+// sum a_i b_i + c exactly, over the pairs zip makes (all finite): a dot product rounded once by
+// to_double keeps every digit where the products nearly cancel.
+inline Dyadic exact_dot(std::span<const double> a, std::span<const double> b, double c) {
+    Dyadic sum = dyadic_of(c), x, y, product;
+    mpz_class scratch;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        set_dyadic(x, a[i]);
+        set_dyadic(y, b[i]);
+        product_of(product, x, y);
+        add_to(sum, product, 1, scratch);
+    }
+    return sum;
 }
 
 // The sign of a - b.

@@ -2,9 +2,12 @@
 // float from end to end: each runtime operation on floats rounds once, as a double does.
 #pragma once
 
+#include <cfloat>
+#include <cmath>
 #include <span>
 #include <vector>
 
+#include "kernels/dyadic.h"
 #include "qn/py/builtins.h"
 #include "qn/py/value.h"
 
@@ -28,12 +31,21 @@ inline FloatRows float_rows(const qn::PyValue& rows) {
     return out;
 }
 
-// The correctly rounded sum of the rounded products row[j] * w[j], over the shorter of the two.
-inline double fsum_dot(std::span<const double> row, std::span<const double> w) {
-    thread_local std::vector<double> products;
-    products.clear();
-    for (std::size_t j = 0; j < row.size() && j < w.size(); ++j) products.push_back(row[j] * w[j]);
-    return qn::fsum_of(products);
+// sum row[j] w[j] + c (all finite) rounded once, over the shorter of the two: each product split
+// exactly into its float and that float's error (fma), and the lot summed correctly rounded.
+// A product near or past either end of the floats has no exact split; such rows are summed as
+// exact binary values instead.
+inline double rounded_dot(std::span<const double> row, std::span<const double> w, double c = 0.0) {
+    thread_local std::vector<double> parts;
+    parts.assign(1, c);
+    for (std::size_t j = 0; j < row.size() && j < w.size(); ++j) {
+        const double p = row[j] * w[j];
+        if (!(std::fabs(p) >= 0x1p-969 && std::fabs(p) <= DBL_MAX) && row[j] != 0.0 && w[j] != 0.0)
+            return to_double(exact_dot(row, w, c));
+        parts.push_back(p);
+        parts.push_back(std::fma(row[j], w[j], -p));
+    }
+    return qn::fsum_of(parts);
 }
 
 // A list of floats as a runtime list.

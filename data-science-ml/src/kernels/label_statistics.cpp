@@ -6,6 +6,7 @@
 #include "dsml/kernels/classification.h"
 #include "dsml/statistics.h"
 #include "list_ops.h"
+#include "ratio_excess.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -72,8 +73,12 @@ Result<TableMargins> table_margins(const PyValue& table) {
 }
 
 PyResult mutual_information_of_table(const PyValue& table, const PyValue& n) {
+    // sum q e(d) over the cells with the ratio excess e, as the counted table's sum is formed
+    // (every term >= 0); the empty cells' q together from whole numbers.
     const TableMargins margins = TRY(table_margins(table));
     const std::int64_t r = TRY(kernels::length(table));
+    const PyValue all = TRY(py_mul(n, n));
+    PyValue occupied = py_int(0);
     ValueVec terms;
     for (std::int64_t i = 0; i < r; ++i) {
         const PyValue row = TRY(kernels::item(table, i));
@@ -82,14 +87,15 @@ PyResult mutual_information_of_table(const PyValue& table, const PyValue& n) {
             const PyValue cell = TRY(kernels::item(row, j));
             if (!TRY(py_lt(py_int(0), cell))) continue;
             // Both quotients of exact ints are rounded once.
-            const PyValue share = TRY(py_truediv(cell, n));
             const PyValue joint = TRY(py_mul(n, cell));
             const PyValue independent =
                 TRY(py_mul(TRY(kernels::item(margins.rows, i)), TRY(kernels::item(margins.columns, j))));
-            const PyValue log_ratio = TRY(math_function("log", TRY(py_truediv(joint, independent))));
-            terms.push_back(TRY(py_mul(share, log_ratio)));
+            occupied = TRY(py_add(occupied, independent));
+            const double d = TRY(to_f64(TRY(py_truediv(TRY(py_sub(joint, independent)), independent))));
+            terms.push_back(TRY(py_mul(TRY(py_truediv(independent, all)), py_float(kernels::ratio_excess(d)))));
         }
     }
+    terms.push_back(TRY(py_truediv(TRY(py_sub(all, occupied)), all)));
     return py_fsum(new_list(std::move(terms)));
 }
 

@@ -10,6 +10,7 @@
 #include "kernels/step_budget.h"
 #include "list_ops.h"
 #include "qn/libm/qn_libm.h"
+#include "ratio_excess.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -130,20 +131,27 @@ Status LabelTable::tabulate() {
 PyResult LabelTable::mutual_information() const {
     if (!counts_) return mutual_information_of_table(table_, TRY(py_len(a_)));
     const Counts& t = *counts_;
-    // The margins' sums, a test per cell, and per positive cell two quotients, two products
-    // and the term.
-    TRY(kernels::take_steps(3 * t.rows * t.cols + 5 * t.cells_seen.size()));
+    // The margins' sums, a test per cell, n^2, per positive cell three products, a sum, a
+    // difference and two quotients, and the empty cells' difference and quotient.
+    TRY(kernels::take_steps(3 * t.rows * t.cols + 7 * t.cells_seen.size() + 3));
+    // sum p ln(p / q) over the cells, p = cell / n and q = a_i b_j / n^2, as sum q e(d) with
+    // d = p / q - 1 and the ratio excess e: sum p - q is 0, and every term is >= 0, so near
+    // independence the sum keeps the digits that terms of both signs would cancel. An empty
+    // cell's term is q; theirs together is 1 less the occupied cells' q, in whole numbers.
     thread_local std::vector<double> terms;
     terms.clear();
+    const std::int64_t all = t.n * t.n;
+    std::int64_t occupied = 0;
     for (std::size_t i = 0; i < t.rows; ++i) {
         for (std::size_t j = 0; j < t.cols; ++j) {
             const std::int64_t cell = t.cells[i * t.cols + j];
             if (cell <= 0) continue;
-            const double share = quotient(cell, t.n);
-            const double ratio = quotient(t.n * cell, t.row_sums[i] * t.col_sums[j]);
-            terms.push_back(share * libm::log(ratio));
+            const std::int64_t independent = t.row_sums[i] * t.col_sums[j];
+            occupied += independent;
+            terms.push_back(quotient(independent, all) * kernels::ratio_excess(quotient(t.n * cell - independent, independent)));
         }
     }
+    terms.push_back(quotient(all - occupied, all));
     return py_float(fsum_of(terms));
 }
 

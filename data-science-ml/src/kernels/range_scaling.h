@@ -56,8 +56,11 @@ inline qn::PyValue rows_times_power_of_two(const qn::PyValue& rows, int k) {
 
 // An output that scales with the input: refused (naming the input) when its true value is
 // nonzero and no normal float holds it, since a subnormal or 0.0 would show wrong digits.
+inline bool without_normal_float(double x, bool nonzero) {
+    return nonzero && !(std::fabs(x) >= DBL_MIN && std::fabs(x) <= DBL_MAX);
+}
 inline qn::Result<double> normal_or_refused(double x, bool nonzero, std::string_view input) {
-    if (nonzero && !(std::fabs(x) >= DBL_MIN && std::fabs(x) <= DBL_MAX)) return outside_range(input);
+    if (without_normal_float(x, nonzero)) return outside_range(input);
     return x;
 }
 
@@ -135,16 +138,21 @@ inline void widen_exponents(const qn::PyValue& v, int& smallest, int& largest) {
     largest = std::max(largest, e);
 }
 
-// The input a result beyond the floats is laid to: past the largest float the one holding the
-// largest magnitude, below the normal floats the one holding the smallest nonzero magnitude.
-inline std::string_view blamed_input(bool too_large, NamedInputs inputs) {
+// The input a result that leaves the normal floats is laid to: the one holding a magnitude
+// farthest from 1, in powers of two. An input off the others' scale is the cause whichever way
+// the result left (a huge divisor makes a tiny result, a tiny one a huge result), and when every
+// input is scaled alike any of them is. The earlier input wins a tie.
+inline std::string_view blamed_input(NamedInputs inputs) {
     std::string_view blamed = inputs.begin()->first;
-    int best = too_large ? INT_MIN : INT_MAX;
+    int farthest = -1;
     for (const auto& [name, value] : inputs) {
         int smallest = INT_MAX, largest = INT_MIN;
         widen_exponents(value, smallest, largest);
-        if (too_large ? largest > best : smallest < best) {
-            best = too_large ? largest : smallest;
+        if (largest == INT_MIN) continue;  // all zeros
+        // frexp puts 1 at exponent 1.
+        const int distance = std::max(std::abs(largest - 1), std::abs(smallest - 1));
+        if (distance > farthest) {
+            farthest = distance;
             blamed = name;
         }
     }
@@ -154,7 +162,7 @@ inline std::string_view blamed_input(bool too_large, NamedInputs inputs) {
 // v unchanged while every number in it is normal or 0, else the range message naming the input
 // that its way out of the floats is laid to.
 inline qn::PyResult normal_or_refused(const qn::PyValue& v, NamedInputs inputs) {
-    if (const std::optional<bool> out = leaves_floats(v)) return outside_range(blamed_input(*out, inputs));
+    if (leaves_floats(v)) return outside_range(blamed_input(inputs));
     return v;
 }
 
@@ -171,41 +179,6 @@ inline int largest_exponent(std::span<const double> xs) {
     int e = 0;
     std::frexp(largest, &e);
     return e;
-}
-
-// How far the nonzero numbers of v (a number, or lists of them) lie from 1: the largest
-// distance, in powers of two, of the smallest or the largest magnitude; 0 when all are 0.
-inline int distance_from_unit(const qn::PyValue& v) {
-    switch (v.kind()) {
-        case qn::Kind::Float:
-        case qn::Kind::Int: {
-            const double x = v.is(qn::Kind::Float) ? v.float_value() : double(v.int_value());
-            if (x == 0.0 || !std::isfinite(x)) return 0;
-            int e = 0;
-            std::frexp(x, &e);
-            return std::abs(e - 1);
-        }
-        case qn::Kind::List: {
-            int farthest = 0;
-            for (const qn::PyValue& item : v.list().items) farthest = std::max(farthest, distance_from_unit(item));
-            return farthest;
-        }
-        default: return 0;
-    }
-}
-
-// The input to name when a result leaves the normal floats: the one with a magnitude farthest
-// from 1. An input far off the others' scale is the cause, and when every input is scaled
-// alike any of them is.
-inline std::string_view farthest_from_unit(std::initializer_list<std::pair<std::string_view, const qn::PyValue*>> inputs) {
-    std::string_view named = inputs.begin()->first;
-    int farthest = -1;
-    for (const auto& [name, value] : inputs)
-        if (const int distance = distance_from_unit(*value); distance > farthest) {
-            farthest = distance;
-            named = name;
-        }
-    return named;
 }
 
 // sum x_i^2 as s 2^(2e): the squares of the scaled values neither overflow nor lose the large

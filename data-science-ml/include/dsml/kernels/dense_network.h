@@ -32,6 +32,6 @@ qn::Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, con
                           bool scaled_outputs);
 
 // The range message for a pass beyond the floats, naming the network's input it is laid to.
-qn::PyError dense_outside_range(const DenseNetwork& net, bool too_large);
+qn::PyError dense_outside_range(const DenseNetwork& net);
 
 }  // namespace dsml

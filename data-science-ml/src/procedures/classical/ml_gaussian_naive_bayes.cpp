@@ -120,7 +120,7 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
             // error or a false tie.
             const double v = kernels::grid_quotient(spread, n_c2, unit);
             if (!(DBL_MIN <= v && std::isfinite(v)))
-                return outside_range(kernels::farthest_from_unit({{"X", &data.X}, {"x", &data.x}}));
+                return outside_range(kernels::blamed_input({{"X", data.X}, {"x", data.x}}));
             const PyValue vf = py_float(v);
             const PyValue two_pi = TRY(py_mul(py_int(2), py_float(kPi)));
             const PyValue a = TRY(py_mul(TRY(py_neg(py_float(0.5))), TRY(math_function("log", TRY(py_mul(two_pi, vf))))));

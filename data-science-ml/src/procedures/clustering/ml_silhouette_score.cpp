@@ -1,9 +1,14 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
+
+#include <gmpxx.h>
+#include <mpfr.h>
 
 #include "dsml/kernels/cluster_points.h"
 #include "dsml/tidy.h"
+#include "kernels/exact_distance.h"
 #include "kernels/range_scaling.h"
 #include "procedures/clustering.h"
 #include "procedures/named_results.h"
@@ -23,6 +28,47 @@ double mean_distance(const std::vector<double>& row, const std::vector<std::size
     for (std::size_t j : to)
         if (j != skip) terms.push_back(row[j]);
     return fsum_of(terms) / double(terms.size());
+}
+
+// The mean of the exact distances from row i to the rows of `to` (i skipped) at `bits`, into out.
+void precise_mean_distance(mpfr_t out, const kernels::ScaledRows& rows, std::size_t i, const std::vector<std::size_t>& to,
+                           mpfr_prec_t bits) {
+    mpfr_t root;
+    mpfr_init2(root, bits);
+    mpfr_set_ui(out, 0, MPFR_RNDN);
+    std::size_t count = 0;
+    for (std::size_t j : to) {
+        if (j == i) continue;
+        const mpz_class squared = kernels::squared_gap(rows, i, j);
+        mpfr_set_z(root, squared.get_mpz_t(), MPFR_RNDN);
+        mpfr_sqrt(root, root, MPFR_RNDN);
+        mpfr_add(out, out, root, MPFR_RNDN);
+        ++count;
+    }
+    mpfr_div_ui(out, out, count, MPFR_RNDN);
+    mpfr_clear(root);
+}
+
+// (b - a) / max(a, b) for row i from distances 320 bits wide: where b and a agree to many
+// digits their rounded means keep few of the difference's. The rows' common power of two
+// cancels in the quotient.
+double precise_silhouette(const kernels::ScaledRows& rows, std::size_t i, const std::vector<Cluster>& clusters,
+                          const Cluster& own) {
+    constexpr mpfr_prec_t kBits = 320;
+    mpfr_t a, b, other;
+    mpfr_inits2(kBits, a, b, other, static_cast<mpfr_ptr>(nullptr));
+    precise_mean_distance(a, rows, i, own.members, kBits);
+    mpfr_set_inf(b, 1);
+    for (const Cluster& c : clusters) {
+        if (&c == &own) continue;
+        precise_mean_distance(other, rows, i, c.members, kBits);
+        if (mpfr_less_p(other, b)) mpfr_set(b, other, MPFR_RNDN);
+    }
+    mpfr_sub(other, b, a, MPFR_RNDN);
+    mpfr_div(other, other, mpfr_greater_p(a, b) ? a : b, MPFR_RNDN);
+    const double s = mpfr_get_d(other, MPFR_RNDN);
+    mpfr_clears(a, b, other, static_cast<mpfr_ptr>(nullptr));
+    return s;
 }
 
 }  // namespace
@@ -50,6 +96,7 @@ PyResult ml_silhouette_score(PyValue X, PyValue labels) {
     // in its cluster counts with 0.0.
     ValueVec samples;
     std::vector<double> values;
+    std::optional<kernels::ScaledRows> exact_rows;  // formed for the first sample that needs them
     for (std::size_t i = 0; i < n; ++i) {
         const Cluster& own = clusters[cluster_of[i]];
         double s = 0.0;
@@ -60,6 +107,10 @@ PyResult ml_silhouette_score(PyValue X, PyValue labels) {
                 if (&other != &own) b = std::min(b, mean_distance(D[i], other.members, n));
             // a = b = 0 divides by zero: the runtime's ZeroDivision, no made-up silhouette.
             s = TRY(py_truediv(py_float(b - a), py_float(std::max(a, b)))).float_value();
+            if (std::fabs(b - a) < 0x1p-20 * std::max(a, b)) {
+                if (!exact_rows) exact_rows = kernels::scaled_rows(points.X);
+                s = precise_silhouette(*exact_rows, i, clusters, own);
+            }
             if (std::fabs(s) < 1e-12) s = 0.0;
         }
         values.push_back(s);

@@ -32,7 +32,8 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
     // Scores, the overflow-free loss terms, the mean and the penalty.
     std::vector<double> scores, terms, residuals;
     for (std::size_t i = 0; i < n; ++i) {
-        scores.push_back(kernels::fsum_dot(rows[i], weights) + bias);
+        // Rounded once from the exact sum, so scores near cancellation keep their digits.
+        scores.push_back(kernels::rounded_dot(rows[i], weights, bias));
         terms.push_back(TRY(logistic_loss_term(py_float(scores[i]), py_float(labels[i]))).float_value());
     }
     // The penalty from the weights' squares scaled by 2^-2e and lam's own power of two, so that
@@ -55,8 +56,8 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
     const double grad_b = fsum_of(residuals) / double(n);
     // A loss or weight gradient past the floats is refused, naming the input off the others' scale.
     const PyValue bias_value = py_float(bias), strength_value = py_float(strength);
-    const std::string_view blamed = kernels::farthest_from_unit(
-        {{"X", &in.X}, {"w", &in.w}, {"b", &bias_value}, {"lam", &strength_value}});
+    const std::string_view blamed = kernels::blamed_input(
+        {{"X", in.X}, {"w", in.w}, {"b", bias_value}, {"lam", strength_value}});
     if (!std::isfinite(loss)) return outside_range(blamed);
     for (double g : grad_w)
         if (!std::isfinite(g)) return outside_range(blamed);

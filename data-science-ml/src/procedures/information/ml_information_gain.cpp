@@ -23,9 +23,11 @@ PyResult ml_information_gain(PyValue y, PyValue x) {
     // The split information; a feature of one value has none.
     const PyValue h_x = TRY(branches.first_entropy());
     TRY(require(TRY(py_lt(py_int(0), h_x)), "the gain ratio is undefined when the feature takes a single value"));
-    // Differences in nats, divided once; the ratio of the untidied values.
+    // In nats, divided once; the ratio of the untidied values. The gain H(y) - H(y | x) is the
+    // mutual information of x and y, taken by its own sum: the difference of two nearly equal
+    // entropies would keep few digits of a small gain.
     const PyValue ln2 = TRY(math_function("log", py_float(2.0)));
-    const PyValue gain = TRY(py_sub(h_y, h_cond));
+    const PyValue gain = TRY(branches.mutual_information());
     return tidy_result(named_results({
         {"parent_entropy", TRY(py_truediv(h_y, ln2))},
         {"conditional_entropy", TRY(py_truediv(h_cond, ln2))},

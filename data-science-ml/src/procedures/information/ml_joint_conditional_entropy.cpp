@@ -7,7 +7,9 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/probability.h"
 #include "dsml/tidy.h"
+#include "kernels/dyadic.h"
 #include "kernels/step_budget.h"
+#include "kernels/table_information.h"
 #include "procedures/information.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -29,6 +31,38 @@ double entropy_in_nats(std::span<const double> ps, std::vector<double>& terms) {
     for (double p : ps)
         if (0.0 < p) terms.push_back(p * libm::log(p));
     return -fsum_of(terms);
+}
+
+// H(Y | X) in nats for the r x c cells (rows X), or H(X | Y) with by_columns: sum of p ln(m / p)
+// over the positive cells, m the cell's row (or column) sum, as p ln(1 + rest / p) with rest the
+// other cells' exact sum rounded once. Every term is >= 0: H(X, Y) - H(X) of two nearly equal
+// entropies would keep few digits of a small conditional entropy.
+// Its steps: a test per cell, and per positive cell a quotient and a product (and a difference
+// of logarithms where the quotient has no float).
+double conditional_entropy_in_nats(std::span<const double> cells, std::size_t r, std::size_t c, bool by_columns,
+                                   std::vector<double>& terms, std::uint64_t& steps) {
+    steps += cells.size();
+    terms.clear();
+    const std::size_t groups = by_columns ? c : r, members = by_columns ? r : c;
+    kernels::Dyadic sum, x, rest;
+    mpz_class scratch;
+    for (std::size_t g = 0; g < groups; ++g) {
+        const auto at = [&](std::size_t k) { return by_columns ? cells[k * c + g] : cells[g * c + k]; };
+        sum = kernels::Dyadic{};
+        for (std::size_t k = 0; k < members; ++k) kernels::add_to(sum, kernels::dyadic_of(at(k)), 1, scratch);
+        for (std::size_t k = 0; k < members; ++k) {
+            const double p = at(k);
+            if (!(0.0 < p)) continue;
+            kernels::set_dyadic(x, p);
+            kernels::sum_of(rest, sum, x, -1, scratch);
+            const double other = kernels::to_double(rest), ratio = other / p;
+            // A ratio past the floats (p near the least subnormal): the logarithms apart.
+            steps += std::isfinite(ratio) ? 2 : 3;
+            terms.push_back(std::isfinite(ratio) ? p * libm::log1p(ratio)
+                                                 : p * (libm::log(other) - libm::log(p)));
+        }
+    }
+    return fsum_of(terms);
 }
 
 std::uint64_t positives(std::span<const double> xs) {
@@ -70,9 +104,10 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
     const PyValue h_xy = py_float(entropy_in_nats(cells, terms));
     const PyValue h_x = py_float(entropy_in_nats(px, terms));
     const PyValue h_y = py_float(entropy_in_nats(py, terms));
-    // The mutual information by its own sum over the positive cells: a test per cell, and
-    // per positive cell two products and a quotient. A product of marginals can underflow to
-    // 0.0 below the float range: the runtime's ZeroDivision, after the steps before it.
+    // The mutual information by its own sum (kernels::table_mutual_information), charged as the
+    // runtime's sum over the positive cells: a test per cell, and per positive cell two products
+    // and a quotient. A product of the float marginals can underflow to 0.0 below the float
+    // range: the runtime's ZeroDivision, after the steps before it.
     steps += cells.size() + 3 * positive_cells;
     terms.clear();
     for (std::size_t i = 0; i < r; ++i) {
@@ -89,18 +124,22 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
                 const PyValue q = TRY(py_truediv(py_float(cell), py_float(independent)));
                 return math_function("log", q);
             }
-            terms.push_back(cell * libm::log(ratio));
         }
     }
     TRY(kernels::take_steps(steps));
-    const PyValue mi = py_float(fsum_of(terms));
-    // Conditional entropies as differences in nats, divided once.
+    const PyValue mi = py_float(kernels::table_mutual_information(cells, r, c));
+    // Each conditional entropy by its own sum.
+    std::uint64_t conditional_steps = 0;
+    const double h_y_given_x = conditional_entropy_in_nats(cells, r, c, false, terms, conditional_steps);
+    const double h_x_given_y = conditional_entropy_in_nats(cells, r, c, true, terms, conditional_steps);
+    TRY(kernels::take_steps(conditional_steps));
+    // In nats, divided once.
     return tidy_result(named_results({
         {"H_XY", TRY(py_truediv(h_xy, u))},
         {"H_X", TRY(py_truediv(h_x, u))},
         {"H_Y", TRY(py_truediv(h_y, u))},
-        {"H_Y_given_X", TRY(py_truediv(TRY(py_sub(h_xy, h_x)), u))},
-        {"H_X_given_Y", TRY(py_truediv(TRY(py_sub(h_xy, h_y)), u))},
+        {"H_Y_given_X", TRY(py_truediv(py_float(h_y_given_x), u))},
+        {"H_X_given_Y", TRY(py_truediv(py_float(h_x_given_y), u))},
         {"mutual_information", TRY(py_truediv(mi, u))},
     }));
 }

@@ -8,6 +8,7 @@
 #include "dsml/bounded.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
+#include "kernels/ratio_excess.h"
 #include "procedures/information.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -28,17 +29,6 @@ PyResult check_probability_vector(std::string_view name, const PyValue& v) {
     return checked;
 }
 
-// (1 + t) ln(1 + t) - t = sum over k >= 2 of (-t)^k / (k (k - 1)), for |t| < 1/2, where the
-// closed form cancels; 50 terms reach far below the last digit.
-double excess_of_ratio(double t) {
-    double power = -t, sum = 0.0;
-    for (int k = 2; k <= 50; ++k) {
-        power *= -t;
-        sum += power / (double(k) * double(k - 1));
-    }
-    return sum;
-}
-
 // sum of a_i ln(a_i / b_i) in the captured unit, as a function value of (a, b). Taken as
 // sum (a_i ln(a_i / b_i) - a_i + b_i) + sum a_i - sum b_i: every bracket is >= 0, so near
 // a = b, where the divergence is second order in a - b, the first-order parts of the terms
@@ -54,7 +44,7 @@ PyValue kl_sum_function(const PyValue& u) {
             const PyValue gap = TRY(py_sub(x, y));
             const double t = TRY(py_truediv(gap, y)).float_value();
             if (std::fabs(t) < 0.5) {
-                terms.push_back(TRY(py_mul(y, py_float(excess_of_ratio(t)))));
+                terms.push_back(TRY(py_mul(y, py_float(kernels::ratio_excess(t)))));
             } else {
                 PyValue log_ratio = TRY(py_truediv(x, y));
                 // A quotient past the normal floats is taken as log x - log y, which stays accurate.
@@ -69,6 +59,21 @@ PyValue kl_sum_function(const PyValue& u) {
         }
         return py_truediv(TRY(py_fsum(new_list(std::move(terms)))), u);
     });
+}
+
+// (KL(p || m) + KL(q || m)) / 2 to the exact midpoint m = (p + q) / 2, in the unit u: with
+// t = (p_i - q_i) / (p_i + q_i) it is sum (p_i + q_i) (e(t) + e(-t)) / 4 for the ratio excess
+// e, every term >= 0. A midpoint rounded to floats, and the first-order parts of the two
+// divergences, would each swamp a divergence that is second order in p - q.
+PyResult js_divergence(const PyValue& p, const PyValue& q, const PyValue& u) {
+    ValueVec terms;
+    for (const PyValue& pair : TRY(kernels::zip_pairs(p, q))) {
+        const PyValue sum = TRY(py_add(kernels::first_of(pair), kernels::second_of(pair)));
+        // Within a factor 2 of each other p - q is exact, and so is t but for two roundings.
+        const double t = TRY(py_truediv(TRY(py_sub(kernels::first_of(pair), kernels::second_of(pair))), sum)).float_value();
+        terms.push_back(TRY(py_mul(sum, py_float(kernels::ratio_excess(t) + kernels::ratio_excess(-t)))));
+    }
+    return py_truediv(TRY(py_truediv(TRY(py_fsum(new_list(std::move(terms)))), py_int(4))), u);
 }
 
 // -sum of a_i ln b_i over paired entries, in the unit u. The logarithm is converted before the
@@ -96,15 +101,10 @@ PyResult ml_kl_divergence_discrete(PyValue p, PyValue q, PyValue unit) {
         const std::array<PyValue, 2> args{a, b};
         return py_call(kl_sum, args);
     };
-    // The midpoint distribution.
-    ValueVec midpoint;
-    for (const PyValue& pair : TRY(kernels::zip_pairs(pc, qc)))
-        midpoint.push_back(TRY(py_truediv(TRY(py_add(kernels::first_of(pair), kernels::second_of(pair))), py_int(2))));
-    const PyValue m = new_list(std::move(midpoint));
     // Cross-entropy and entropy by their own sums, not from each other.
     const PyValue kl_pq = TRY(kl(pc, qc));
     const PyValue kl_qp = TRY(kl(qc, pc));
-    const PyValue js = TRY(py_truediv(TRY(py_add(TRY(kl(pc, m)), TRY(kl(qc, m)))), py_int(2)));
+    const PyValue js = TRY(js_divergence(pc, qc, u));
     const PyValue cross = TRY(cross_entropy_in(pc, qc, u));
     const PyValue entropy = TRY(cross_entropy_in(pc, pc, u));
     return tidy_bounded(named_results({

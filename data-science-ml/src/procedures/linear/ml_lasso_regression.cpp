@@ -101,7 +101,7 @@ PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
     // alpha 2^-(x_exponent + y_exponent) keeps its weight against the scaled squares.
     const double a = std::ldexp(TRY(to_f64(alpha)), -x_exponent - y_exponent);
     if (!(DBL_MIN <= a && a <= DBL_MAX))
-        return outside_range(kernels::farthest_from_unit({{"X", &Xv}, {"y", &yv}, {"alpha", &alpha}}));
+        return outside_range(kernels::blamed_input({{"X", Xv}, {"y", yv}, {"alpha", alpha}}));
     const std::vector<double> w = TRY(coordinate_descent(Xc, yc, sq, double(n) * a));
     std::vector<std::size_t> active;
     std::vector<int> signs;

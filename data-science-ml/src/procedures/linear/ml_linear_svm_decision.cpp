@@ -35,7 +35,7 @@ PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
     TRY(kernels::take_steps(weights.size() + n * (2 * weights.size() + 5) + 1));
     // A decision or distance past the floats is refused, naming the input off the others' scale.
     const PyValue bias = py_float(TRY(to_f64(b)));
-    const std::string_view blamed = kernels::farthest_from_unit({{"w", &wc}, {"b", &bias}, {"X", &Xc}});
+    const std::string_view blamed = kernels::blamed_input({{"w", wc}, {"b", bias}, {"X", Xc}});
     ValueVec decisions, classes, distances;
     for (const mpq_class& f : exact_residuals(m, m.w, m.b)) {
         const PyValue decision = TRY(kernels::normal_or_refused(new_fraction(f), blamed));

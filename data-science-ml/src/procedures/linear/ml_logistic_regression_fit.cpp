@@ -25,11 +25,11 @@ using namespace qn;
 
 namespace {
 
-// z_i = fsum_j X_ij w_j + w_d: the intercept added once to the rounded sum.
+// z_i = sum_j X_ij w_j + w_d, rounded once.
 std::vector<double> logits(const kernels::FloatRows& rows, const std::vector<double>& w) {
     const std::size_t d = w.size() - 1;
     std::vector<double> z;
-    for (const std::vector<double>& row : rows) z.push_back(kernels::fsum_dot(row, std::span(w).first(d)) + w[d]);
+    for (const std::vector<double>& row : rows) z.push_back(kernels::rounded_dot(row, std::span(w).first(d), w[d]));
     return z;
 }
 

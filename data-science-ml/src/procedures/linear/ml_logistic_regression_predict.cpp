@@ -3,6 +3,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/tidy.h"
+#include "kernels/dyadic.h"
 #include "kernels/float_rows.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
@@ -20,19 +21,22 @@ PyResult ml_logistic_regression_predict(PyValue w, PyValue b, PyValue X) {
     // Checks in the declared order of the inputs.
     const auto [Xc, wc] = TRY(linear::check_model_and_samples(w, b, X));
 
-    // Logit = fsum of the products, plus b; the class from the logit alone.
+    // Logit = w . x + b; the class from the logit alone.
     const std::vector<double> weights = kernels::float_values(wc);
     const double bias = TRY(to_f64(b));
     const kernels::FloatRows rows = kernels::float_rows(Xc);
     TRY(kernels::take_steps(rows.size() * (weights.size() + 1)));
     // A logit past the floats is refused, naming the input off the others' scale.
     const PyValue b_value = py_float(bias);
-    const std::string_view blamed = kernels::farthest_from_unit({{"w", &wc}, {"b", &b_value}, {"X", &Xc}});
+    const std::string_view blamed = kernels::blamed_input({{"w", wc}, {"b", b_value}, {"X", Xc}});
     ValueVec probabilities, classes, logits;
     for (const std::vector<double>& row : rows) {
-        const double logit = kernels::fsum_dot(row, weights) + bias;
+        // Rounded once from the exact sum: near cancellation a float sum of rounded products
+        // would keep few of the logit's digits, and the sigmoid shows them.
+        const kernels::Dyadic exact = kernels::exact_dot(row, weights, bias);
+        const double logit = kernels::to_double(exact);
         if (!std::isfinite(logit)) return outside_range(blamed);
-        const PyValue z = py_float(TRY(kernels::normal_or_refused(logit, logit != 0.0, blamed)));
+        const PyValue z = py_float(TRY(kernels::normal_or_refused(logit, exact.m != 0, blamed)));
         probabilities.push_back(TRY(stable_sigmoid(z)));
         classes.push_back(py_int(TRY(py_lt(py_int(0), z)) ? 1 : 0));
         logits.push_back(z);

@@ -87,7 +87,7 @@ PyResult ml_perceptron_epoch(PyValue X, PyValue y, PyValue w, PyValue b, PyValue
     // Weights past the floats are refused, naming the input off the others' scale.
     const PyValue bias_value = py_float(bias), rate_value = py_float(rate);
     const std::string_view blamed =
-        kernels::farthest_from_unit({{"X", &Xc}, {"w", &wc}, {"b", &bias_value}, {"lr", &rate_value}});
+        kernels::blamed_input({{"X", Xc}, {"w", wc}, {"b", bias_value}, {"lr", rate_value}});
     ValueVec w_new;
     for (const mpz_class& v : W) w_new.push_back(kernels::scaled_value(v, e));
     const PyValue weights_out = TRY(kernels::normal_or_refused(new_list(std::move(w_new)), blamed));

@@ -115,7 +115,7 @@ PyResult ml_ridge_regression(PyValue X, PyValue y, PyValue alpha) {
 
     // Fitted values scale with y: a weight, the intercept or the error without a normal float refuses.
     // An output past the normal floats names the input off the others' scale.
-    const std::string_view blamed = kernels::farthest_from_unit({{"X", &Xc}, {"y", &yc}, {"alpha", &alpha}});
+    const std::string_view blamed = kernels::blamed_input({{"X", Xc}, {"y", yc}, {"alpha", alpha}});
     const auto checked = [blamed](double v, bool nonzero) -> PyResult {
         return py_float(TRY(kernels::normal_or_refused(v, nonzero, blamed)));
     };

@@ -109,15 +109,12 @@ PyResult ml_huber_loss(PyValue y_true, PyValue y_pred, PyValue delta) {
     kernels::add_to(quadratic, half_squares, -1, scratch);
     const mpq_class huber = kernels::to_rational(quadratic) / n;
     const mpq_class smooth_l1 = huber / kernels::to_rational(d);
-    // Huber and pseudo-Huber scale with the residuals squared: a nonzero one that no normal float
-    // holds is refused. smooth_l1 = huber / delta is shown down to the subnormals that still
-    // carry its twelve digits.
-    // The input named is the one off the others' scale.
-    const std::string_view blamed = kernels::farthest_from_unit({{"y_true", &yt}, {"y_pred", &yp}, {"delta", &delta}});
+    // All three scale with the inputs: a nonzero one that no normal float holds is refused, naming
+    // the input off the others' scale.
+    const std::string_view blamed = kernels::blamed_input({{"y_true", yt}, {"y_pred", yp}, {"delta", delta}});
     const double pseudo = TRY(kernels::normal_or_refused(fsum_of(pseudo_terms) / double(n), sgn(huber) != 0, blamed));
     TRY(kernels::normal_or_refused(huber, blamed));
-    const double smooth = rational_to_double(smooth_l1.get_num(), smooth_l1.get_den());
-    if (sgn(smooth_l1) != 0 && !(0x1p-1034 <= std::fabs(smooth) && std::fabs(smooth) <= DBL_MAX)) return outside_range(blamed);
+    TRY(kernels::normal_or_refused(smooth_l1, blamed));
     return tidy_result(named_results(
         {{"huber", new_fraction(huber)}, {"smooth_l1", new_fraction(smooth_l1)}, {"pseudo_huber", py_float(pseudo)}}));
 }

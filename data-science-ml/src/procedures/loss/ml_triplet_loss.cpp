@@ -1,9 +1,14 @@
+#include <gmpxx.h>
+#include <mpfr.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "dsml/checks.h"
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
 #include "kernels/exact_distance.h"
+#include "kernels/range_scaling.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -14,6 +19,47 @@
 namespace dsml {
 
 using namespace qn;
+
+namespace {
+
+// d_ap - d_an + margin (the rows' entries are whole numbers times 2^shift): its sign exactly, and
+// its value from roots taken 256 bits beyond the distances' own, rounded once. The two rounded
+// distances of nearly equal length would keep few digits of a small gap.
+struct Gap {
+    double value;
+    int sign;
+};
+Gap exact_gap(const kernels::ScaledRows& rows, double margin) {
+    const mpz_class ap = kernels::squared_gap(rows, 0, 1), an = kernels::squared_gap(rows, 0, 2);
+    // m = margin 2^-shift exactly; the gap is 0 only where sqrt(ap) + m = sqrt(an), that is
+    // where r = (an - ap - m^2) / 2m is at least 0 and r^2 = ap (or ap = an for m = 0).
+    const mpq_class m = kernels::times_power_of_two(mpq_class(margin), -rows.shift);
+    bool zero = false;
+    if (sgn(m) == 0) {
+        zero = ap == an;
+    } else {
+        const mpq_class r = (mpq_class(an) - mpq_class(ap) - m * m) / (2 * m);
+        zero = sgn(r) >= 0 && r * r == mpq_class(ap);
+    }
+    if (zero) return {0.0, 0};
+    const mpfr_prec_t bits = mpfr_prec_t(std::max(mpz_sizeinbase(ap.get_mpz_t(), 2), mpz_sizeinbase(an.get_mpz_t(), 2))) + 320;
+    mpfr_t x, y;
+    mpfr_inits2(bits, x, y, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_z(x, ap.get_mpz_t(), MPFR_RNDN);
+    mpfr_sqrt(x, x, MPFR_RNDN);
+    mpfr_set_z(y, an.get_mpz_t(), MPFR_RNDN);
+    mpfr_sqrt(y, y, MPFR_RNDN);
+    mpfr_sub(x, x, y, MPFR_RNDN);
+    mpfr_set_d(y, margin, MPFR_RNDN);
+    mpfr_mul_2si(y, y, -rows.shift, MPFR_RNDN);
+    mpfr_add(x, x, y, MPFR_RNDN);
+    mpfr_mul_2si(x, x, rows.shift, MPFR_RNDN);
+    const Gap out{mpfr_get_d(x, MPFR_RNDN), mpfr_sgn(x)};
+    mpfr_clears(x, y, static_cast<mpfr_ptr>(nullptr));
+    return out;
+}
+
+}  // namespace
 
 PyResult ml_triplet_loss(PyValue anchor, PyValue positive, PyValue negative, PyValue margin) {
     // The three embeddings, their one length, then the margin.
@@ -41,10 +87,14 @@ PyResult ml_triplet_loss(PyValue anchor, PyValue positive, PyValue negative, PyV
         d_ap = py_float(ap);
         d_an = py_float(an);
     }
-    const PyValue gap = TRY(py_add(TRY(py_sub(d_ap, d_an)), margin));
-    const PyValue both[] = {py_float(0.0), gap};
-    const PyValue loss = TRY(py_min_max(both, true));
-    return tidy_result(named_results({{"loss", loss}, {"d_ap", d_ap}, {"d_an", d_an}}));
+    // The hinge of the exact gap; the loss scales with the inputs, so a positive one that no
+    // normal float holds is refused.
+    const Gap gap = exact_gap(kernels::scaled_rows(new_list({a, p, n})), TRY(to_f64(margin)));
+    const double loss = gap.sign > 0 ? gap.value : 0.0;
+    TRY(kernels::normal_or_refused(
+        loss, gap.sign > 0,
+        kernels::blamed_input({{"anchor", a}, {"positive", p}, {"negative", n}, {"margin", margin}})));
+    return tidy_result(named_results({{"loss", py_float(loss)}, {"d_ap", d_ap}, {"d_an", d_an}}));
 }
 
 }  // namespace dsml

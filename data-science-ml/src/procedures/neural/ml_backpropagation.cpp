@@ -1,6 +1,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "dsml/bounded.h"
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/kernels/dense_network.h"
@@ -72,7 +73,7 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     // The loss and the output deltas.
     PyValue L;
     ValueVec delta2;
-    bool lost = false;  // a loss or gradient entry below the normal floats, nonzero in truth
+    bool lost = false;  // a scaling output or a weight gradient below the normal floats, nonzero in truth
     if (value_eq(loss, new_str("mse"))) {
         bool any_difference = false;
         ValueVec squares;
@@ -93,7 +94,9 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         for (const PyValue& tl_logp : TRY(zip_pairs(tl, TRY(stable_log_softmax(pass.z2)))))
             terms.push_back(TRY(py_mul(first_of(tl_logp), second_of(tl_logp))));
         L = TRY(py_neg(TRY(py_fsum(new_list(std::move(terms))))));
-        delta2 = TRY(iterate(TRY(softmax_minus_target(TRY(stable_softmax(pass.z2)), tl))));
+        // softmax - t is bounded: 0.0 below the normal floats, and the weights' gradients are
+        // formed from what is shown.
+        delta2 = TRY(iterate(below_normal_as_zero(TRY(softmax_minus_target(TRY(stable_softmax(pass.z2)), tl)))));
     }
     // dW2[k][j] = delta2_k h_j.
     const ValueVec h = TRY(iterate(pass.h));
@@ -103,23 +106,29 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     ValueVec delta1;
     for (std::size_t j = 0; j < h.size(); ++j) {
         ValueVec products;
-        for (std::int64_t k = 0; k < K; ++k)
-            products.push_back(TRY(py_mul(delta2[k], TRY(item(net.W2, k, static_cast<std::int64_t>(j))))));
+        for (std::int64_t k = 0; k < K; ++k) {
+            const PyValue w = TRY(item(net.W2, k, static_cast<std::int64_t>(j)));
+            products.push_back(TRY(py_mul(delta2[k], w)));
+            lost = lost || lost_product(products.back(), delta2[k], w);
+        }
         const PyValue g = TRY(py_fsum(new_list(std::move(products))));
         delta1.push_back(TRY(py_mul(g, TRY(activation_derivative(activation, z1[j], h[j])))));
     }
     // dW1[j][i] = delta1_j x_i.
     const PyValue dW1 = TRY(outer(delta1, TRY(iterate(net.x)), lost));
     const PyValue db1 = new_list(std::move(delta1)), db2 = new_list(std::move(delta2));
-    // Finite inputs whose loss or gradients pass the floats (infinities, or NaN where they meet).
-    // The squared error and its gradients scale with the inputs, so one below the normal floats
-    // is refused too; the cross-entropy's are bounded and show 0.0 there.
+    // Finite inputs whose loss or gradients pass the floats (infinities, or NaN where they meet)
+    // are refused. The weights' and hidden biases' gradients scale with the inputs under either
+    // loss, and so do the squared error and its output gradient: one below the normal floats is
+    // refused too. The cross-entropy and its output gradient (softmax - t) are bounded and show
+    // 0.0 there.
     const bool scales = value_eq(loss, new_str("mse"));
     const kernels::NamedInputs inputs = {{"x", net.x}, {"t", tl}, {"W1", net.W1}, {"b1", net.b1}, {"W2", net.W2}, {"b2", net.b2}};
-    for (const PyValue& v : {L, dW1, db1, dW2, db2})
-        if (const std::optional<bool> out = kernels::leaves_floats(v); out && (*out || scales))
-            return outside_range(kernels::blamed_input(*out, inputs));
-    if (scales && lost) return outside_range(kernels::blamed_input(false, inputs));
+    for (const auto& [v, scaling] : {std::pair{L, scales}, {dW1, true}, {db1, true}, {dW2, true}, {db2, scales}})
+        if (const std::optional<bool> out = kernels::leaves_floats(v); out && (*out || scaling))
+            return outside_range(kernels::blamed_input(inputs));
+    if (lost) return outside_range(kernels::blamed_input(inputs));
+    if (!scales) L = below_normal_as_zero(L);
     return tidy_result(named_results({{"loss", L}, {"dW1", dW1}, {"db1", db1}, {"dW2", dW2}, {"db2", db2}}));
 }
 

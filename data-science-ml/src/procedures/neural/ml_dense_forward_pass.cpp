@@ -28,7 +28,7 @@ PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activa
         y = TRY(stable_softmax(pass.z2));
     }
     // A bounded output is right at 0.0 or 1.0; NaN from infinities meeting is not.
-    if (const std::optional<bool> out = kernels::leaves_floats(y); out && *out) return dense_outside_range(net, true);
+    if (const std::optional<bool> out = kernels::leaves_floats(y); out && *out) return dense_outside_range(net);
     // The first largest output.
     const PyValue max_output = TRY(py_min_max(std::span<const PyValue>(&y, 1), true));
     return tidy_result(named_results({{"hidden", pass.h}, {"output", y}, {"max_output", max_output}}));

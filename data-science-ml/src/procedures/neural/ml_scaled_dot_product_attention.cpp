@@ -5,6 +5,7 @@
 #include "dsml/kernels/activations.h"
 #include "dsml/bounded.h"
 #include "dsml/tidy.h"
+#include "kernels/float_rows.h"
 #include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
@@ -54,20 +55,24 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
     for (const PyValue& row : values) V_rows.push_back(doubles_of(row));
 
     // One weight row per query; masked keys are dropped before the softmax and stand as 0.0.
+    // Each q . k is rounded once from its exact value: rounded products that nearly cancel would
+    // keep few of its digits, and the softmax shows them.
     std::vector<std::vector<double>> W;
-    std::vector<double> products(d_k);
+    std::vector<double> q_scaled(d_k), k_scaled(d_k);
     for (std::size_t i = 0; i < n_q; ++i) {
         const std::vector<double> query = doubles_of(queries[i]);
         const std::size_t seen = masked ? i + 1 : n_k;
         ValueVec scores;
         for (std::size_t t = 0; t < seen; ++t) {
-            for (std::size_t c = 0; c < d_k; ++c) products[c] = query[c] * K_rows[t][c];
-            double score = fsum_of(products) * scale;
+            double score = kernels::rounded_dot(query, K_rows[t]) * scale;
             if (!std::isfinite(score)) {
-                // Products or their sum past the floats: the rows scaled near 1, the score scaled back.
+                // The sum past the floats: the rows scaled near 1, the score scaled back.
                 const int eq = kernels::largest_exponent(query), ek = kernels::largest_exponent(K_rows[t]);
-                for (std::size_t c = 0; c < d_k; ++c) products[c] = std::ldexp(query[c], -eq) * std::ldexp(K_rows[t][c], -ek);
-                score = std::ldexp(fsum_of(products) * scale, eq + ek);
+                for (std::size_t c = 0; c < d_k; ++c) {
+                    q_scaled[c] = std::ldexp(query[c], -eq);
+                    k_scaled[c] = std::ldexp(K_rows[t][c], -ek);
+                }
+                score = std::ldexp(kernels::rounded_dot(q_scaled, k_scaled) * scale, eq + ek);
                 if (!std::isfinite(score)) return outside_range("Q");
             }
             scores.push_back(py_float(score));

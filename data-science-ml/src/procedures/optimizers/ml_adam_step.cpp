@@ -1,9 +1,14 @@
+#include <gmpxx.h>
+#include <mpfr.h>
+
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
+#include "kernels/dyadic.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
@@ -11,8 +16,6 @@
 #include "procedures/optimizers.h"
 #include "qn/py/arith.h"
 #include "qn/py/compare.h"
-#include "qn/py/math_module.h"
-#include "qn/py/power.h"
 
 namespace dsml {
 
@@ -21,17 +24,6 @@ using namespace qn;
 namespace {
 
 PyValue vector_named(const PyValue& checked, const char* name) { return *dict_get(checked, new_str(name)); }
-
-// x = f 2^e with |f| in [0.5, 1) (f 0 for x 0).
-struct ScaledFloat {
-    double f;
-    int e;
-};
-ScaledFloat scaled(double x) {
-    ScaledFloat out{};
-    out.f = std::frexp(x, &out.e);
-    return out;
-}
 
 }  // namespace
 
@@ -63,58 +55,124 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
     for (const PyValue& x : S) nonnegative = TRY(py_le(py_int(0), x)) && nonnegative;
     TRY(require(nonnegative, "the second-moment estimate v must be >= 0"));
 
-    // The decoupled decay, element by element (None is no decay; 0.0 is a decay of 0).
+    // The decoupled decay, element by element (None is no decay; 0.0 is a decay of 0). A finite
+    // decay is applied exactly and rounded once, so w (1 - lr wd) past the floats is refused
+    // rather than carried on as an infinity (or as NaN at w = 0); an infinite one carries
+    // through as float products carry it.
     ValueVec W = W0;
-    if (!weight_decay.is_none()) {
-        for (PyValue& x : W) x = TRY(py_mul(x, TRY(py_sub(py_int(1), TRY(py_mul(lr, weight_decay))))));
+    std::vector<kernels::Dyadic> W_exact(W.size());  // the decayed weights exactly, when finite
+    const std::optional<kernels::Dyadic> decay = weight_decay.is_none() ? std::nullopt : kernels::dyadic_of(weight_decay);
+    if (decay) {
+        const kernels::Dyadic rate = *kernels::dyadic_of(lr);
+        kernels::Dyadic keep, x, product;
+        mpz_class scratch;
+        kernels::product_of(product, rate, *decay);
+        kernels::sum_of(keep, kernels::Dyadic{1, 0}, product, -1, scratch);
+        TRY(kernels::take_steps(3 * W.size()));  // lr wd, 1 - lr wd and the product per element
+        for (PyValue& w_i : W) {
+            kernels::set_dyadic(x, TRY(to_f64(w_i)));
+            kernels::product_of(W_exact[std::size_t(&w_i - W.data())], x, keep);
+            w_i = py_float(kernels::to_double(W_exact[std::size_t(&w_i - W.data())]));
+            if (!std::isfinite(w_i.float_value()))
+                return outside_range(kernels::blamed_input({{"w", W_in}, {"lr", lr}, {"weight_decay", weight_decay}}));
+        }
+    } else {
+        for (std::size_t i = 0; i < W.size(); ++i) {
+            if (!weight_decay.is_none())
+                W[i] = TRY(py_mul(W[i], TRY(py_sub(py_int(1), TRY(py_mul(lr, weight_decay))))));
+            if (const double x = TRY(to_f64(W[i])); std::isfinite(x)) W_exact[i] = kernels::dyadic_of(x);
+        }
     }
 
-    // The moments; g enters the second one twice rather than squared.
+    // The moments beta m + (1 - beta) g and beta v + (1 - beta) g g, exact and rounded once; one
+    // that no normal float holds is refused, as its 0.0 or subnormal would show wrong digits (and
+    // a second moment would be divided by as such).
+    const kernels::Dyadic b1 = *kernels::dyadic_of(beta1), b2 = *kernels::dyadic_of(beta2);
+    kernels::Dyadic c1d, c2d, g, x, term, product;
+    mpz_class scratch;
+    kernels::sum_of(c1d, kernels::Dyadic{1, 0}, b1, -1, scratch);
+    kernels::sum_of(c2d, kernels::Dyadic{1, 0}, b2, -1, scratch);
+    TRY(kernels::take_steps(8 * G.size()));  // three operations for m_new, four for v_new, 1 - beta once each
     ValueVec m_new, v_new;
+    std::vector<kernels::Dyadic> m_exact(G.size()), v_exact(G.size());
     for (std::size_t i = 0; i < G.size(); ++i) {
-        const PyValue p = TRY(py_mul(beta1, M[i]));
-        m_new.push_back(TRY(py_add(p, TRY(py_mul(TRY(py_sub(py_int(1), beta1)), G[i])))));
+        kernels::Dyadic& sum = m_exact[i];
+        kernels::set_dyadic(g, TRY(to_f64(G[i])));
+        kernels::set_dyadic(x, TRY(to_f64(M[i])));
+        kernels::product_of(sum, b1, x);
+        kernels::product_of(term, c1d, g);
+        kernels::add_to(sum, term, 1, scratch);
+        m_new.push_back(py_float(TRY(kernels::normal_or_refused(
+            kernels::to_double(sum), sum.m != 0, kernels::blamed_input({{"grad", G_in}, {"m", M_in}, {"beta1", beta1}})))));
     }
     for (std::size_t i = 0; i < G.size(); ++i) {
-        const PyValue p = TRY(py_mul(beta2, S[i]));
-        const PyValue d = TRY(py_sub(py_int(1), beta2));
-        v_new.push_back(TRY(py_add(p, TRY(py_mul(TRY(py_mul(d, G[i])), G[i])))));
-        // A second moment that no normal float holds would be divided by as 0.0 or a few bits.
-        const bool from_grad = truthy(d) && truthy(G[i]);
-        const bool nonzero = from_grad || (truthy(beta2) && truthy(S[i]));
-        TRY(kernels::normal_or_refused(TRY(to_f64(v_new.back())), nonzero, from_grad ? "grad" : "v"));
+        kernels::Dyadic& sum = v_exact[i];
+        kernels::set_dyadic(g, TRY(to_f64(G[i])));
+        kernels::set_dyadic(x, TRY(to_f64(S[i])));
+        kernels::product_of(sum, b2, x);
+        kernels::product_of(product, c2d, g);
+        kernels::product_of(term, product, g);
+        kernels::add_to(sum, term, 1, scratch);
+        v_new.push_back(py_float(TRY(kernels::normal_or_refused(
+            kernels::to_double(sum), sum.m != 0, kernels::blamed_input({{"grad", G_in}, {"v", S_in}, {"beta2", beta2}})))));
     }
 
-    // The bias corrections: both powers, then both differences.
-    const PyValue b1t = TRY(py_pow(beta1, t));
-    const PyValue b2t = TRY(py_pow(beta2, t));
-    const PyValue c1 = TRY(py_sub(py_int(1), b1t));
-    const PyValue c2 = TRY(py_sub(py_int(1), b2t));
-
-    // w - (lr (m / c1)) / (sqrt(v / c2) + eps), each operand taken near 1 by its own power of
-    // two: m / c1, v / c2 and lr m / c1 may leave the floats where the step itself does not.
-    const double c1f = TRY(to_f64(c1)), c2f = TRY(to_f64(c2)), lrf = TRY(to_f64(lr)), epsf = TRY(to_f64(eps));
-    TRY(kernels::take_steps(6 * W.size()));  // a, b, s, d, q and w - q per element
+    // w - (lr (m / (1 - beta1^t))) / (sqrt(v / (1 - beta2^t)) + eps) from the exact moments and
+    // weights at 256 bits, rounded once: a step nearly equal to w keeps every digit of their
+    // difference, and nothing on the way leaves the floats where w_new does not. Charged as the
+    // runtime's two powers and two differences, and six operations per element.
+    TRY(kernels::take_steps(4 + 6 * W.size()));
     const kernels::NamedInputs blamed = {{"grad", G_in}, {"m", M_in}, {"v", S_in}, {"lr", lr}, {"w", W_in}, {"eps", eps}};
+    const double b1f = TRY(to_f64(beta1)), b2f = TRY(to_f64(beta2)), lrf = TRY(to_f64(lr)), epsf = TRY(to_f64(eps));
+    std::vector<double> weights;
+    for (const PyValue& x : W) weights.push_back(TRY(to_f64(x)));
+    const mpz_class steps_taken = t.is(Kind::BigInt) ? t.big() : mpz_class(static_cast<long>(t.int_value()));
+    constexpr mpfr_prec_t kBits = 256;
+    mpfr_t c1, c2, step, root, w_i;
+    mpfr_inits2(kBits, c1, c2, step, root, w_i, static_cast<mpfr_ptr>(nullptr));
+    const auto done = [&] { mpfr_clears(c1, c2, step, root, w_i, static_cast<mpfr_ptr>(nullptr)); };
+    // 1 - beta^t.
+    const auto correction = [&](mpfr_t out, double beta) {
+        mpfr_set_d(out, beta, MPFR_RNDN);
+        mpfr_pow_z(out, out, steps_taken.get_mpz_t(), MPFR_RNDN);
+        mpfr_ui_sub(out, 1, out, MPFR_RNDN);
+    };
+    const auto set_exact = [](mpfr_t out, const kernels::Dyadic& x) {
+        mpfr_set_z(out, x.m.get_mpz_t(), MPFR_RNDN);
+        mpfr_mul_2si(out, out, x.e, MPFR_RNDN);
+    };
+    correction(c1, b1f);
+    correction(c2, b2f);
     ValueVec w_new;
     for (std::size_t i = 0; i < W.size(); ++i) {
-        const double mn = TRY(to_f64(m_new[i])), vn = TRY(to_f64(v_new[i])), wi = TRY(to_f64(W[i]));
-        const ScaledFloat a = scaled(mn), l = scaled(lrf);
-        // sqrt(v / c2) = sqrt(v 2^-2h / c2) 2^h, then eps beside it at the larger exponent.
-        const int h = vn == 0.0 ? 0 : scaled(vn).e / 2;
-        const double root = std::sqrt(std::ldexp(vn, -2 * h) / c2f);
-        const int e = std::max(vn == 0.0 ? INT_MIN : scaled(root).e + h, epsf == 0.0 ? INT_MIN : scaled(epsf).e);
-        if (e == INT_MIN) return zero_division();
-        const double d = std::ldexp(root, h - e) + std::ldexp(epsf, -e);
-        // q 2^k is the step; w - q 2^k is formed at the larger exponent of the two.
-        const double q = l.f * (a.f / c1f) / d;
-        const int k = l.e + a.e - e;
-        const int top = wi == 0.0 || !std::isfinite(wi) ? k : std::max(k, scaled(wi).e);
-        const double stepped = std::ldexp(std::ldexp(wi, -top) - std::ldexp(q, k - top), top);
-        // An infinite decay carries through as float products carry it; a finite w_new is refused
-        // where the floats cannot hold it.
-        w_new.push_back(std::isfinite(wi) ? TRY(kernels::normal_or_refused(py_float(stepped), blamed)) : py_float(stepped));
+        set_exact(root, v_exact[i]);
+        mpfr_div(root, root, c2, MPFR_RNDN);
+        mpfr_sqrt(root, root, MPFR_RNDN);
+        mpfr_add_d(root, root, epsf, MPFR_RNDN);
+        if (mpfr_zero_p(root)) {
+            done();
+            return zero_division();
+        }
+        set_exact(step, m_exact[i]);
+        mpfr_div(step, step, c1, MPFR_RNDN);
+        mpfr_mul_d(step, step, lrf, MPFR_RNDN);
+        mpfr_div(step, step, root, MPFR_RNDN);
+        const double wi = weights[i];
+        if (!std::isfinite(wi)) {
+            // An infinite decay carries through as float products carry it.
+            w_new.push_back(py_float(wi - mpfr_get_d(step, MPFR_RNDN)));
+            continue;
+        }
+        set_exact(w_i, W_exact[i]);
+        mpfr_sub(w_i, w_i, step, MPFR_RNDN);
+        const double rounded = mpfr_get_d(w_i, MPFR_RNDN);
+        if (kernels::without_normal_float(rounded, !mpfr_zero_p(w_i))) {
+            done();
+            return outside_range(kernels::blamed_input(blamed));
+        }
+        w_new.push_back(py_float(rounded));
     }
+    done();
     return tidy_result(named_results(
         {{"m_new", new_list(std::move(m_new))}, {"v_new", new_list(std::move(v_new))}, {"w_new", new_list(std::move(w_new))}}));
 }

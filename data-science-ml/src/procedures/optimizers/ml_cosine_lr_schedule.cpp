@@ -2,6 +2,7 @@
 #include "dsml/tidy.h"
 #include "kernels/cosine_annealing.h"
 #include "kernels/list_ops.h"
+#include "kernels/range_scaling.h"
 #include "procedures/named_results.h"
 #include "procedures/optimizers.h"
 #include "qn/py/compare.h"
@@ -22,7 +23,11 @@ PyResult ml_cosine_lr_schedule(PyValue lr_max, PyValue eta_min, PyValue T_max, P
 
     // The end of the schedule is eta_min itself, not the cosine's rounding of it.
     if (value_eq(epoch, T_max)) return tidy_result(named_results({{"lr", eta_min}}));
-    return tidy_result(named_results({{"lr", TRY(kernels::cosine_annealing(lr_max, eta_min, epoch, T_max))}}));
+    // Before the end the rate is above 0 and scales with lr_max and eta_min: refused where no
+    // normal float holds it.
+    const PyValue lr = TRY(kernels::cosine_annealing(lr_max, eta_min, epoch, T_max));
+    TRY(kernels::normal_or_refused(TRY(to_f64(lr)), true, kernels::blamed_input({{"lr_max", lr_max}, {"eta_min", eta_min}})));
+    return tidy_result(named_results({{"lr", lr}}));
 }
 
 }  // namespace dsml

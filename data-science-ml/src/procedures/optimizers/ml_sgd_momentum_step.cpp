@@ -3,6 +3,7 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
 #include "kernels/dyadic.h"
+#include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/optimizers.h"
@@ -44,6 +45,7 @@ PyResult ml_sgd_momentum_step(PyValue w, PyValue grad, PyValue buf, PyValue lr, 
     std::vector<double> buf_new(W.size()), w_new(W.size());
     Dyadic weight, x, product, d, velocity, s;
     mpz_class scratch;
+    bool unheld = false;  // a nonzero result that no normal float holds
     for (std::size_t i = 0; i < W.size(); ++i) {
         kernels::set_dyadic(weight, W[i].float_value());
         kernels::set_dyadic(x, G[i].float_value());
@@ -53,6 +55,7 @@ PyResult ml_sgd_momentum_step(PyValue w, PyValue grad, PyValue buf, PyValue lr, 
         kernels::product_of(product, mu, x);
         kernels::sum_of(velocity, product, d, 1, scratch);
         buf_new[i] = kernels::to_double(velocity);
+        unheld = unheld || kernels::without_normal_float(buf_new[i], velocity.m != 0);
         const Dyadic* step = &velocity;
         if (look_ahead) {
             kernels::product_of(product, mu, velocity);
@@ -62,8 +65,13 @@ PyResult ml_sgd_momentum_step(PyValue w, PyValue grad, PyValue buf, PyValue lr, 
         kernels::product_of(product, eta, *step);
         kernels::add_to(weight, product, -1, scratch);
         w_new[i] = kernels::to_double(weight);
+        unheld = unheld || kernels::without_normal_float(w_new[i], weight.m != 0);
     }
-    // The tidied results are the floats nearest the exact values.
+    // The tidied results are the floats nearest the exact values; both scale with the inputs, so
+    // a nonzero one that no normal float holds is refused.
+    if (unheld)
+        return outside_range(kernels::blamed_input({{"w", w_list}, {"grad", g_list}, {"buf", b_list}, {"lr", lr},
+                                                    {"momentum", momentum}, {"weight_decay", weight_decay}}));
     return tidy_result(named_results({{"buf_new", new_float_list(buf_new)}, {"w_new", new_float_list(w_new)}}));
 }
 

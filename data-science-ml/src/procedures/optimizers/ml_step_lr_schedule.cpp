@@ -35,7 +35,7 @@ PyResult ml_step_lr_schedule(PyValue lr0, PyValue step_size, PyValue gamma, PyVa
     const double l = std::frexp(TRY(to_f64(lr0)), &a), g = std::frexp(TRY(to_f64(gamma)), &b);
     const double rate = std::ldexp(l * std::pow(g, double(n)), int(a + b * n));
     // lr0 and gamma are positive: so is the rate, whatever its float.
-    if (!(rate >= DBL_MIN)) return outside_range(kernels::blamed_input(false, {{"gamma", gamma}, {"lr0", lr0}}));
+    if (!(rate >= DBL_MIN)) return outside_range(kernels::blamed_input({{"gamma", gamma}, {"lr0", lr0}}));
     const PyValue lr = py_float(rate);
     return tidy_result(named_results({{"lr", lr}, {"decays", decays}}));
 }

@@ -39,7 +39,7 @@ PyResult ml_adjusted_r2(PyValue y_true, PyValue y_pred, PyValue p) {
     factor.canonicalize();
     const mpq_class adjusted = 1 - (1 - r2) * factor;
     // Errors far above the truth's spread put both past the floats.
-    const std::string_view blamed = kernels::farthest_from_unit({{"y_true", &t_floats}, {"y_pred", &q_floats}});
+    const std::string_view blamed = kernels::blamed_input({{"y_true", t_floats}, {"y_pred", q_floats}});
     TRY(kernels::normal_or_refused(r2, blamed));
     TRY(kernels::normal_or_refused(adjusted, blamed));
     return tidy_result(named_results({{"r2", new_fraction(r2)}, {"adjusted_r2", new_fraction(adjusted)}}));

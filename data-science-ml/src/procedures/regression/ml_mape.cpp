@@ -68,7 +68,7 @@ PyResult ml_mape(PyValue y_true, PyValue y_pred) {
     if (lowest < 0) mpz_mul_2exp(den.get_mpz_t(), den.get_mpz_t(), mp_bitcnt_t(-lowest));
     else mpz_mul_2exp(num.get_mpz_t(), num.get_mpz_t(), mp_bitcnt_t(lowest));
     // Errors far above a true value put the mean past the floats: refused, naming the input off scale.
-    const std::string_view blamed = kernels::farthest_from_unit({{"y_true", &t_floats}, {"y_pred", &q_floats}});
+    const std::string_view blamed = kernels::blamed_input({{"y_true", t_floats}, {"y_pred", q_floats}});
     const double mape = TRY(kernels::normal_or_refused(rational_to_double(num, den), sgn(num) != 0, blamed));
     num *= 100;
     const double percent = TRY(kernels::normal_or_refused(rational_to_double(num, den), sgn(num) != 0, blamed));

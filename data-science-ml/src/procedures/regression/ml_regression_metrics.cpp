@@ -76,7 +76,7 @@ PyResult ml_regression_metrics(PyValue y_true, PyValue y_pred) {
     const mpq_class mae = kernels::to_rational(sum_abs) / n;
     const mpq_class max_error = kernels::to_rational(abs_e[order.back()]);
     const mpq_class r2 = 1 - ss_res / ss_tot, explained = 1 - ss_err / ss_tot;
-    const std::string_view blamed = kernels::farthest_from_unit({{"y_true", &t_floats}, {"y_pred", &q_floats}});
+    const std::string_view blamed = kernels::blamed_input({{"y_true", t_floats}, {"y_pred", q_floats}});
     for (const mpq_class* value : {&mae, &mse, &median, &max_error, &r2, &explained})
         TRY(kernels::normal_or_refused(*value, blamed));
     return tidy_result(named_results({

@@ -112,8 +112,7 @@ PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
     bool any_gap = false;
     for (std::size_t i = 0; i < ys.size(); ++i) any_gap = any_gap || ys[i].float_value() != mus[i].float_value();
     if (any_gap && kernels::leaves_floats(py_float(mean == 0.0 ? DBL_MIN / 2 : mean)))
-        return outside_range(kernels::blamed_input(!(std::fabs(mean) < DBL_MIN),
-                                                   {{"y_true", t_floats}, {"y_pred", q_floats}}));
+        return outside_range(kernels::blamed_input({{"y_true", t_floats}, {"y_pred", q_floats}}));
     return tidy_result(named_results({{"deviance", py_float(mean)}}));
 }
 

@@ -68,7 +68,7 @@ PyResult ml_bias_variance_decomposition(PyValue P, PyValue f) {
     TRY(kernels::take_steps(k * (5 * m + 8) + 3));
     // All three scale as squares of the predictions; past the normal floats the input off the
     // others' scale is named.
-    const std::string_view blamed = kernels::farthest_from_unit({{"P", &P}, {"f", &f}});
+    const std::string_view blamed = kernels::blamed_input({{"P", P}, {"f", f}});
     const auto checked = [blamed](const PyValue& v) { return kernels::normal_or_refused(v, blamed); };
     return tidy_result(named_results({{"bias_squared", TRY(checked(scaled_ratio(bias, shift, points * models * models)))},
                                       {"variance", TRY(checked(scaled_ratio(spread, shift, points * models * models * models)))},

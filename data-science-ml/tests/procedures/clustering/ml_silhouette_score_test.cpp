@@ -39,6 +39,10 @@ TEST(SilhouetteScore, WorkedCases) {
         // the middle point's a = 0.3 - 0.1 and b = 0.5 - 0.3 differ by one rounding: exactly 0.0
         {"a equals b up to rounding", [] { return ml_silhouette_score(Fm({{0.1}, {0.3}, {0.5}}), Fl({0, 0, 1})); },
          dict_of("'silhouette': 0.166666666667, 'samples': [0.5, 0.0, 0.0]")},
+        // The first point's b is 1 + 4e-10 against a = 1: its rounded distances kept 7 digits of
+        // b - a (mpmath reference).
+        {"b nearly a", [] { return ml_silhouette_score(Fm({{0, 0}, {1, 0}, {0.6, 0.800000001}, {0.8, 0.6}}), Fl({0, 0, 1, 1})); },
+         dict_of("'silhouette': 0.279578029206, 'samples': [4.00000010822e-10, -0.236558638036, 0.701395002909, 0.653475751552]")},
     });
 }
 

@@ -25,6 +25,10 @@ TEST(LogisticLossGradient, OverflowFreeLossAndGradient) {
          "dict {'loss': 0.0, 'grad_w': [0.0], 'grad_b': 0.0}"},
         {"a large score, wrong", [] { return ml_logistic_loss_gradient(Fm({{1}}), Fl({0}), Fl({1000}), F(0), F(0)); },
          "dict {'loss': 1000.0, 'grad_w': [1.0], 'grad_b': 1.0}"},
+        // A score of 2^-52 1e17 exactly, 16 from the float products (mpmath reference).
+        {"products that nearly cancel",
+         [] { return ml_logistic_loss_gradient(Fm({{1.0000000000000002, 1}}), Fl({1}), Fl({1e17, -1e17}), F(0), F(0)); },
+         "dict {'loss': 2.27365902106e-10, 'grad_w': [-2.27365902081e-10, -2.27365902081e-10], 'grad_b': -2.27365902081e-10}"},
         {"all labels equal", [] { return ml_logistic_loss_gradient(Fm({{0}, {0}, {0}}), Fl({1, 1, 1}), Fl({1}), F(0), F(0)); },
          "dict {'loss': 0.69314718056, 'grad_w': [0.0], 'grad_b': -0.5}"},
         {"lam -0.0 acts as 0", [] { return ml_logistic_loss_gradient(Fm({{0}}), Fl({0}), Fl({1}), F(0), F(-0.0)); },

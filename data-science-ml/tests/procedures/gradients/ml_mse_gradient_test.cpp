@@ -34,9 +34,10 @@ TEST(MseGradient, ExactLossAndGradient) {
          value_error_text("y is outside the range this computation handles")},
         {"one entry of X near 1e200", [] { return ml_mse_gradient(Fm({{1e200, 2}, {3, 4}, {5, 6}}), Fl({1, 2, 3}), Fl({0.1, 0.2}), F(0)); },
          value_error_text("X is outside the range this computation handles")},
-        // a residual near 1 with X near 1e308: the weights' gradient overflows
+        // a residual near 1 with X near 1e308: the weights' gradient overflows, laid to the
+        // subnormal w, a power of two farther off 1 than X
         {"a weights' gradient past the floats", [] { return ml_mse_gradient(Fm({{1e308}}), Fl({0}), Fl({1e-308}), F(0)); },
-         value_error_text("X is outside the range this computation handles")},
+         value_error_text("w is outside the range this computation handles")},
         {"ragged X before the lengths", [] { return ml_mse_gradient(L({Fl({1, 2}), Fl({3})}), Fl({1, 2, 3}), Fl({1}), F(0)); },
          value_error_text("X must be rectangular")},
         {"one target too many", [] { return ml_mse_gradient(Fm({{1}, {2}}), Fl({1, 2, 3}), Fl({1}), F(0)); },

@@ -32,6 +32,15 @@ TEST(InformationGain, WorkedCases) {
         {"labels all equal", [] { return ml_information_gain(Fl({4, 4, 4, 4}), Fl({0, 0, 1, 1})); },
          dict_of("'parent_entropy': 0.0, 'conditional_entropy': 0.0, 'information_gain': 0.0, 'split_info': 1.0, "
                  "'gain_ratio': 0.0")},
+        // The gain is the mutual information by its own sum: H(y) - H(y | x) kept 9 digits
+        // (mpmath reference).
+        {"a nearly independent split",
+         [] {
+             const auto [x, y] = labels_of_table(100, 100, 100, 101);
+             return ml_information_gain(y, x);
+         },
+         dict_of("'parent_entropy': 0.999995514031, 'conditional_entropy': 0.999991050353, "
+                 "'information_gain': 4.46367818587e-06, 'split_info': 0.999995514031, 'gain_ratio': 4.46369820988e-06")},
     });
 }
 

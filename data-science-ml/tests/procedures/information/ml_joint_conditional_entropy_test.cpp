@@ -38,10 +38,20 @@ TEST(JointConditionalEntropy, WorkedCases) {
         {"one column", [] { return ml_joint_conditional_entropy(Fm({{0.5}, {0.5}}), S("bans")); },
          dict_of("'H_XY': 0.301029995664, 'H_X': 0.301029995664, 'H_Y': 0.0, 'H_Y_given_X': 0.0, "
                  "'H_X_given_Y': 0.301029995664, 'mutual_information': 0.0")},
-        // the row's total is 1.0000000009, so X is a little past certain
+        // the row's total is 1.0000000009, so X is a little past certain; the mutual information
+        // is -S ln S for that total S (mpmath reference)
         {"off by 9e-10", [] { return ml_joint_conditional_entropy(Fm({{0.5, 0.5000000009}}), S("bits")); },
          dict_of("'H_XY': 0.999999999602, 'H_X': -1.29842564482e-09, 'H_Y': 0.999999999602, "
-                 "'H_Y_given_X': 1.0000000009, 'H_X_given_Y': 0.0, 'mutual_information': -1.29842564599e-09")},
+                 "'H_Y_given_X': 1.0000000009, 'H_X_given_Y': 0.0, 'mutual_information': -1.29842548465e-09")},
+        // near independence the terms p ln(p / q) of both signs kept 6 digits (mpmath reference)
+        {"nearly independent", [] { return ml_joint_conditional_entropy(Fm({{0.25, 0.25}, {0.2500000001, 0.2499999999}}), S("nats")); },
+         dict_of("'H_XY': 1.38629436112, 'H_X': 0.69314718056, 'H_Y': 0.69314718056, "
+                 "'H_Y_given_X': 0.69314718056, 'H_X_given_Y': 0.69314718056, 'mutual_information': 2.00000033096e-20")},
+        // Y nearly follows X: H(X, Y) - H(X) of two entropies near ln 2 kept 8 digits of
+        // 2.33e-9; the sums of p ln(m / p) keep them all (mpmath reference).
+        {"nearly determined", [] { return ml_joint_conditional_entropy(Fm({{0.5, 1e-10}, {0, 0.4999999999}}), S("nats")); },
+         dict_of("'H_XY': 0.693147182893, 'H_X': 0.69314718056, 'H_Y': 0.69314718056, "
+                 "'H_Y_given_X': 2.33327037495e-09, 'H_X_given_Y': 2.33327037493e-09, 'mutual_information': 0.693147178227")},
         // the marginals' product underflows: the runtime's ZeroDivision (a message through the engine)
         {"cell at the bottom of the float range", [] { return ml_joint_conditional_entropy(Fm({{1e-200, 0}, {0, 1.0}}), S("nats")); },
          "ZeroDivision"},

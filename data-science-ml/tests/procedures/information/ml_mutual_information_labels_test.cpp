@@ -32,6 +32,15 @@ TEST(MutualInformationLabels, WorkedCases) {
          dict_of("'mutual_information': 0.0, 'H_x': 0.0, 'H_y': 0.0, 'H_x_given_y': 0.0")},
         {"one sample", [] { return ml_mutual_information_labels(Fl({3}), Fl({-3}), S("nats")); },
          dict_of("'mutual_information': 0.0, 'H_x': 0.0, 'H_y': 0.0, 'H_x_given_y': 0.0")},
+        // Near independence the terms n_ij/n ln(n n_ij / (a_i b_j)) of both signs cancel to
+        // 3.09e-6; summed as terms >= 0 every digit stays (mpmath reference).
+        {"a 2 x 2 table 100, 100, 100, 101",
+         [] {
+             const auto [x, y] = labels_of_table(100, 100, 100, 101);
+             return ml_mutual_information_labels(x, y, S("nats"));
+         },
+         dict_of("'mutual_information': 3.09398594947e-06, 'H_x': 0.693144071123, 'H_y': 0.693144071123, "
+                 "'H_x_given_y': 0.693140977137")},
     });
 }
 

@@ -19,6 +19,9 @@ TEST(LogisticRegressionPredict, ProbabilitiesClassesLogits) {
          "dict {'probabilities': [0.26894142137, 0.5, 0.73105857863], 'classes': [0, 0, 1], 'logits': [-1.0, 0.0, 1.0]}"},
         {"large logits do not overflow", [] { return ml_logistic_regression_predict(Fl({1000}), F(0), Fm({{1}, {-1}})); },
          "dict {'probabilities': [1.0, 0.0], 'classes': [1, 0], 'logits': [1000.0, -1000.0]}"},
+        // w . x is 2^-52 1e17 exactly; the float products lose all but 16 of it (mpmath reference).
+        {"products that nearly cancel", [] { return ml_logistic_regression_predict(Fl({1e17, -1e17}), F(0), Fm({{1.0000000000000002, 1}})); },
+         "dict {'probabilities': [0.999999999773], 'classes': [1], 'logits': [22.2044604925]}"},
         {"a logit beyond the floats", [] { return ml_logistic_regression_predict(Fl({1e308, 1e308}), F(0), Fm({{10, 10}})); },
          value_error_text("w is outside the range this computation handles")},
         {"one weight too few", [] { return ml_logistic_regression_predict(Fl({0.8, -0.4}), F(0), Fm({{1, 2, 3}})); },

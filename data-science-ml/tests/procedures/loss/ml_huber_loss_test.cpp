@@ -28,8 +28,11 @@ TEST(HuberLoss, TidiedResultsAndRefusals) {
         {"a tiny residual", [] { return ml_huber_loss(Fl({1e-9}), Fl({0}), F(1)); },
          dict_of("'huber': 5e-19, 'smooth_l1': 5e-19, 'pseudo_huber': 5e-19")},
         // delta^2 overflows: the pseudo-Huber term is r^2 / 2 all the same.
+        {"delta 1e307", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(1e307)); },
+         dict_of("'huber': 0.5, 'smooth_l1': 5e-308, 'pseudo_huber': 0.5")},
+        // smooth_l1 = huber / delta near 5e-309 has no normal float.
         {"delta 1e308", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(1e308)); },
-         dict_of("'huber': 0.5, 'smooth_l1': 5e-309, 'pseudo_huber': 0.5")},
+         value_error_text("delta is outside the range this computation handles")},
         {"residuals near 1e-160", [] { return ml_huber_loss(Fl({1e-160}), Fl({0}), F(1)); },
          value_error_text("y_true is outside the range this computation handles")},
         {"delta 0", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(0)); }, positive},

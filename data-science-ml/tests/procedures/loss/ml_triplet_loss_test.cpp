@@ -22,6 +22,14 @@ TEST(TripletLoss, TidiedResultsAndRefusals) {
          dict_of("'loss': 0.0, 'd_ap': 0.0, 'd_an': 5.0")},
         {"margin 0", [] { return ml_triplet_loss(Fl({0}), Fl({1}), Fl({1}), F(0)); },
          dict_of("'loss': 0.0, 'd_ap': 1.0, 'd_an': 1.0")},
+        {"distances 5 and 10, margin 5", [] { return ml_triplet_loss(Fl({0, 0}), Fl({3, 4}), Fl({6, 8}), F(5)); },
+         dict_of("'loss': 0.0, 'd_ap': 5.0, 'd_an': 10.0")},
+        // d_an is sqrt(2) (1 + 2^-53) nearly: the two rounded distances keep none of the gap's
+        // 1.57e-16 (mpmath reference).
+        {"distances of nearly equal length", [] { return ml_triplet_loss(Fl({0, 0}), Fl({1, 1}), Fl({1, 1.0000000000000002}), F(1e-15)); },
+         dict_of("'loss': 8.42990754132e-16, 'd_ap': 1.41421356237, 'd_an': 1.41421356237")},
+        {"a loss near 1e-320", [] { return ml_triplet_loss(Fl({0}), Fl({1}), Fl({1}), F(1e-320)); },
+         value_error_text("margin is outside the range this computation handles")},
         {"margin -0.1", [] { return ml_triplet_loss(Fl({0}), Fl({1}), Fl({1}), F(-0.1)); },
          value_error_text("the margin must be >= 0")},
         {"margin NaN", [] { return ml_triplet_loss(Fl({0}), Fl({1}), Fl({1}), F(NAN)); },

@@ -99,6 +99,18 @@ TEST(Backpropagation, ValuesPastTheFloats) {
          [] { return ml_backpropagation(Fl({1, 2}), Fl({std::ldexp(0.5, 550)}), Fm({{0.5, -0.25}, {0.1, 0.3}}), Fl({0.1, -0.2}),
                                         S("relu"), Fm({{1, -1}}), Fl({0.05}), S("mse")); },
          value_error_text("t is outside the range this computation handles")},
+        // The weights' gradients scale with the inputs under either loss: dW1 = delta1 x near
+        // -1e-400 is refused, as under the squared error.
+        {"a cross-entropy weight gradient near -1e-400",
+         [] { return ml_backpropagation(Fl({1e-300}), Fl({1, 0}), Fm({{1}}), Fl({1}), S("relu"), Fm({{1e-100}, {-1e-100}}),
+                                        Fl({0, 0}), S("cross_entropy")); },
+         value_error_text("x is outside the range this computation handles")},
+        // The cross-entropy and softmax - t near e^-720 are bounded: 0.0, and so are the weights'
+        // gradients formed from them.
+        {"a saturated cross-entropy",
+         [] { return ml_backpropagation(Fl({1}), Fl({1, 0}), Fm({{1}}), Fl({0}), S("relu"), Fm({{720}, {0}}), Fl({0, 0}),
+                                        S("cross_entropy")); },
+         dict_of("'loss': 0.0, 'dW1': [[0.0]], 'db1': [0.0], 'dW2': [[0.0], [0.0]], 'db2': [0.0, 0.0]")},
         {"a ReLU unit near 1e-400",
          [] { return ml_backpropagation(Fl({1e-200}), Fl({1}), Fm({{1e-200}}), Fl({0}), S("relu"), Fm({{1}}), Fl({0}), S("mse")); },
          value_error_text("x is outside the range this computation handles")},

@@ -29,6 +29,10 @@ TEST(ScaledDotProductAttention, TidiedResultsAndRefusals) {
         // Scores far apart: the largest is subtracted before exp, nothing overflows.
         {"scores of 1e300", [] { return ml_scaled_dot_product_attention(Fm({{1e300}}), Fm({{1}, {-1}}), Fm({{2}, {4}}), B(false)); },
          dict_of("'weights': [[1.0, 0.0]], 'output': [[2.0]], 'output_sum': 2.0")},
+        // q . k is 2^-52 1e17 exactly, 16 from the rounded products (mpmath reference).
+        {"products that nearly cancel",
+         [] { return ml_scaled_dot_product_attention(Fm({{1e17, -1e17}}), Fm({{1.0000000000000002, 1}, {0, 0}}), Fm({{1}, {0}}), B(false)); },
+         dict_of("'weights': [[0.999999848234, 1.51766187793e-07]], 'output': [[0.999999848234]], 'output_sum': 0.999999848234")},
         // Dot products past the floats are taken on rows scaled near 1.
         {"queries near 1e308", [] { return ml_scaled_dot_product_attention(Fm({{1e308, 1e308}, {-1e308, -1e308}}), Fm({{1, 0}, {0, 1}, {1, 1}}), Fm({{1, 2}, {3, 4}, {5, 6}}), B(false)); },
          dict_of("'weights': [[0.0, 0.0, 1.0], [0.5, 0.5, 0.0]], 'output': [[5.0, 6.0], [2.0, 3.0]], 'output_sum': 16.0")},

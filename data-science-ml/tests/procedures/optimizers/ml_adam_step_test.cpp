@@ -31,6 +31,10 @@ TEST(AdamStep, OneBiasCorrectedStep) {
              return adam(Fl({0.3, 0.1}), Fl({0.2, -0.05}), Fl({0.01, -0.02}), Fl({0.001, 0.0004}), I(10), 0.01);
          },
          "dict {'m_new': [0.029, -0.023], 'v_new': [0.001039, 0.0004021], 'w_new': [0.298621781734, 0.101757067997]}"},
+        // w - lr / (1 + eps) with w = lr: the rounded step kept 7 digits of the difference
+        // (mpmath reference).
+        {"a step nearly equal to w", [] { return adam(Fl({0.001}), Fl({1}), Fl({0}), Fl({0}), I(1)); },
+         "dict {'m_new': [0.1], 'v_new': [0.001], 'w_new': [9.9999999e-12]}"},
         {"a zero gradient does not move", [] { return adam(Fl({1}), Fl({0}), Fl({0}), Fl({0}), I(1)); },
          "dict {'m_new': [0.0], 'v_new': [0.0], 'w_new': [1.0]}"},
         {"betas and eps of 0 are accepted",
@@ -86,6 +90,14 @@ TEST(AdamStep, BiasCorrectedMomentsBeyondTheFloats) {
          value_error_text("m is outside the range this computation handles")},
         {"a step below them", [] { return adam(Fl({0}), Fl({1}), Fl({0}), Fl({0}), I(1), 1e-320); },
          value_error_text("lr is outside the range this computation handles")},
+        // The moments scale with the inputs: one below the normal floats is refused, not shown
+        // as a subnormal or 0.0.
+        {"m_new 2.07e-308", [] { return adam(Fl({1}), Fl({0}), Fl({2.3e-308}), Fl({1}), I(1)); },
+         value_error_text("m is outside the range this computation handles")},
+        {"m_new 1e-600", [] { return adam(Fl({1}), Fl({0}), Fl({1e-300}), Fl({1}), I(1), 0.001, 1e-300); },
+         value_error_text("m is outside the range this computation handles")},
+        {"m_new 1e-308 from the gradient", [] { return adam(Fl({1}), Fl({1e-307}), Fl({0}), Fl({1}), I(1)); },
+         value_error_text("grad is outside the range this computation handles")},
     });
 }
 

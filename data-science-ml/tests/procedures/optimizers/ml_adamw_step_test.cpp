@@ -31,6 +31,12 @@ TEST(AdamWStep, DecaysThenSteps) {
         // No finiteness test of its own: the decayed parameter becomes infinite (NaN from 0).
         {"infinite decay passes its test", [&] { return adamw(Fl({1, 0}), Fl({0.5, 0.5}), Fl({0, 0}), Fl({0, 0}), I(1), 0.001, inf); },
          "dict {'m_new': [0.05, 0.05], 'v_new': [0.00025, 0.00025], 'w_new': [-inf, nan]}"},
+        // A finite decay is applied exactly: w (1 - lr wd) past the floats is refused, and at w = 0
+        // it is 0, not an infinity times 0.
+        {"w (1 - lr wd) near -1e310", [] { return adamw(Fl({1}), Fl({0.5}), Fl({0}), Fl({0}), I(1), 1e300, 1e10); },
+         value_error_text("lr is outside the range this computation handles")},
+        {"lr wd near 1e310 at w = 0", [] { return adamw(Fl({0}), Fl({0.5}), Fl({0}), Fl({0}), I(1), 1e300, 1e10); },
+         "dict {'m_new': [0.05], 'v_new': [0.00025], 'w_new': [-9.9999998e+299]}"},
     });
 }
 

@@ -20,6 +20,11 @@ TEST(CosineLrSchedule, AnnealsToEtaMin) {
         {"one epoch before the end", [] { return ml_cosine_lr_schedule(F(0.1), F(0), I(1000), I(999)); },
          "dict {'lr': 2.46739907092e-07}"},
         {"the end is eta_min itself", [] { return ml_cosine_lr_schedule(F(0.2), F(0.1), I(10), I(10)); }, "dict {'lr': 0.1}"},
+        // The rate scales with lr_max: twice lr_max is no float, the rate is; 2.5e-6 lr_max is not.
+        {"lr_max 1.7e308 at the start", [] { return ml_cosine_lr_schedule(F(1.7e308), F(0), I(10), I(0)); },
+         "dict {'lr': 1.7e+308}"},
+        {"lr_max 3e-308 one epoch before the end", [] { return ml_cosine_lr_schedule(F(3e-308), F(0), I(1000), I(999)); },
+         value_error_text("lr_max is outside the range this computation handles")},
         {"eta_min equal to lr_max", [] { return ml_cosine_lr_schedule(F(0.1), F(0.1), I(10), I(1)); },
          value_error_text("need lr_max > 0 and 0 <= eta_min < lr_max")},
         {"epoch beyond T_max", [] { return ml_cosine_lr_schedule(F(0.1), F(0), I(100), I(150)); }, steps},

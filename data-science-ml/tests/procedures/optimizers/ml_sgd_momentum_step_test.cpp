@@ -32,6 +32,11 @@ TEST(SgdMomentumStep, OneExactStep) {
          "dict {'buf_new': [0.5], 'w_new': [0.95]}"},
         {"an int 2 as nesterov looks ahead", [] { return sgd(Fl({0.3}), Fl({0.2}), Fl({0}), 0.01, 0.9, I(2), 0.01); },
          "dict {'buf_new': [0.203], 'w_new': [0.296143]}"},
+        // Both results scale with the inputs: one that no normal float holds is refused.
+        {"buf_new 2.07e-308", [] { return sgd(Fl({1}), Fl({0}), Fl({2.3e-308}), 0.1, 0.9, B(false), 0); },
+         value_error_text("buf is outside the range this computation handles")},
+        {"w_new near 1.1e309", [] { return sgd(Fl({1e308}), Fl({-1e308}), Fl({0}), 10, 0.9, B(false), 0); },
+         value_error_text("w is outside the range this computation handles")},
         {"lr 0", [] { return sgd(Fl({1}), Fl({0.5}), Fl({0}), 0, 0.9, B(false), 0); }, range},
         {"momentum 1", [] { return sgd(Fl({1}), Fl({0.5}), Fl({0}), 0.1, 1, B(false), 0); }, range},
         {"negative decay", [] { return sgd(Fl({1}), Fl({0.5}), Fl({0}), 0.1, 0.9, B(false), -0.01); }, range},
@@ -90,8 +95,13 @@ TEST(SgdMomentumStep, ExtremeMagnitudesAndTheirSteps) {
         {"whole-number rate and decay",
          [&] { return ml_sgd_momentum_step(Fl({0.5, -0.25}), Fl({0.1, 3}), Fl({1, -1}), I(3), I(0), B(true), Big("100000000000000000000000")); },
          "dict {'buf_new': [5e+22, -2.5e+22], 'w_new': [-1.5e+23, 7.5e+22]} in 27 steps"},
+        // w_new[2] is 5e-324 less a step near 2.5e-625: no normal float holds it.
         {"tiny rate and momentum", [&] { return ml_sgd_momentum_step(w, grad, buf, F(5e-324), F(1e-300), B(true), F(0)); },
-         "dict {'buf_new': [-1e+300, 1.0, 0.1, 0.0, 5e-301], 'w_new': [1e+300, -1e-300, 5e-324, 0.0, 3.0]} in 55 steps"},
+         "Value(\"w is outside the range this computation handles\") in 47 steps"},
+        {"tiny rate and momentum, normal results",
+         [] { return ml_sgd_momentum_step(Fl({1e300, -1e-300, 0.0, 3}), Fl({-1e300, 1e-300, 0.0, -2e-320}),
+                                          Fl({1e-20, 1e300, -0.0, 0.5}), F(5e-324), F(1e-300), B(true), F(0)); },
+         "dict {'buf_new': [-1e+300, 1.0, 0.0, 5e-301], 'w_new': [1e+300, -1e-300, 0.0, 3.0]} in 45 steps"},
     });
 }
 

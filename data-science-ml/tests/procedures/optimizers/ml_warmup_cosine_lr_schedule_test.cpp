@@ -21,6 +21,11 @@ TEST(WarmupCosineLrSchedule, RisesThenAnneals) {
         {"the last step is eta_min itself", [&] { return at(100); }, "dict {'lr': 0.0}"},
         {"start_factor 1 holds lr_max", [] { return ml_warmup_cosine_lr_schedule(F(0.003), F(1), I(50), I(100), F(0), I(20)); },
          "dict {'lr': 0.003}"},
+        // The rate scales with lr_max: below the normal floats it is refused, not shown as 1e-310.
+        {"start_factor lr_max near 1e-310", [] { return ml_warmup_cosine_lr_schedule(F(1e-300), F(1e-10), I(5), I(10), F(0), I(0)); },
+         value_error_text("lr_max is outside the range this computation handles")},
+        {"lr_max 3e-308 one step before the end", [] { return ml_warmup_cosine_lr_schedule(F(3e-308), F(1), I(1), I(1000), F(0), I(999)); },
+         value_error_text("lr_max is outside the range this computation handles")},
         {"warmup equal to total", [] { return ml_warmup_cosine_lr_schedule(F(0.001), F(0.1), I(10), I(10), F(0), I(1)); }, steps},
         {"total 1001", [] { return ml_warmup_cosine_lr_schedule(F(0.001), F(0.1), I(10), I(1001), F(0), I(1)); }, steps},
         {"step beyond total", [] { return ml_warmup_cosine_lr_schedule(F(0.001), F(0.1), I(10), I(100), F(0), I(101)); }, steps},

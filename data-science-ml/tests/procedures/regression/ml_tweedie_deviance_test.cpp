@@ -64,10 +64,11 @@ TEST(TweedieDeviance, OverflowIsRefusedThroughTheEngine) {
         const char* inputs;
         std::string message;
     } cases[] = {
+        // y_pred divides: its tiny values are the cause
         {"a deviance near 1e400", R"({"y_true":[1],"y_pred":[1e-200],"power":3})",
-         name + "y_true is outside the range this computation handles."},
+         name + "y_pred is outside the range this computation handles."},
         {"a term that overflows to infinity", R"({"y_true":[1e308],"y_pred":[1e-308],"power":1})",
-         name + "y_true is outside the range this computation handles."},
+         name + "y_pred is outside the range this computation handles."},
         {"a deviance near 1e-310", R"({"y_true":[1e-155],"y_pred":[2e-155],"power":0})",
          name + "y_true is outside the range this computation handles."},
         {"power 0, y_true times 1e160", R"({"y_true":[1e160, 2e160],"y_pred":[1, 2],"power":0})",
