@@ -68,7 +68,9 @@ std::optional<WholeSolution> solve_whole(std::vector<std::vector<mpz_class>> M) 
     // Back substitution: det times each unknown is whole (Cramer), so each division is exact.
     for (std::size_t r = n; r < width; ++r) {
         std::vector<mpz_class> x(n);
-        for (std::size_t i = n; i-- > 0;) {
+        // The last unknown is the last row's entry itself (its divisor is det).
+        x[n - 1] = M[n - 1][r];
+        for (std::size_t i = n - 1; i-- > 0;) {
             mpz_mul(t.get_mpz_t(), out.det.get_mpz_t(), M[i][r].get_mpz_t());
             for (std::size_t j = i + 1; j < n; ++j) mpz_submul(t.get_mpz_t(), M[i][j].get_mpz_t(), x[j].get_mpz_t());
             mpz_divexact(x[i].get_mpz_t(), t.get_mpz_t(), M[i][i].get_mpz_t());
