@@ -125,7 +125,7 @@ WholeDesign whole_design(const PyValue& X, const PyValue& y) {
     for (std::size_t i = 0; i < n; ++i) out.Y.push_back(std::move(t.M[i][0]));
     out.y_shift = t.shift;
     // Design row [1, M_i]: the intercept's column left at 1, not scaled with the features, keeps
-    // every minor through it one order smaller (with mixed scales, a third of the solve).
+    // every minor through it smaller by the features' span (with mixed scales, a sixth of the solve).
     out.shift = x.shift;
     for (std::vector<mpz_class>& row : x.M) {
         std::vector<mpz_class>& a = out.A.emplace_back();
@@ -182,7 +182,7 @@ bool all_floats(const PyValue& rows) {
     return true;
 }
 
-// The power of two of design column j: the intercept's is 1.
+// The exponent of design column j's power of two: 0 for the intercept's column of 1s.
 long column_shift(std::size_t j, long shift) { return j == 0 ? 0 : shift; }
 
 // The normal equations of float rows and targets from their whole numbers: every sum of
