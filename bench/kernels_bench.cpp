@@ -1,5 +1,5 @@
-// The model's exact Gauss-Jordan solver on Fractions: every step is a runtime operation on
-// rationals whose sizes grow with the elimination, so the order of the system dominates.
+// The model's exact solver: each row made whole, then fraction-free elimination, whose numbers
+// are minors of the system and grow with its order, so the order dominates.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

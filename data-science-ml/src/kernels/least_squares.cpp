@@ -1,6 +1,7 @@
 #include "dsml/kernels/least_squares.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -67,7 +68,9 @@ std::optional<WholeSolution> solve_whole(std::vector<std::vector<mpz_class>> M) 
     // Back substitution: det times each unknown is whole (Cramer), so each division is exact.
     for (std::size_t r = n; r < width; ++r) {
         std::vector<mpz_class> x(n);
-        for (std::size_t i = n; i-- > 0;) {
+        // The last unknown is the last row's entry itself (its divisor is det).
+        x[n - 1] = M[n - 1][r];
+        for (std::size_t i = n - 1; i-- > 0;) {
             mpz_mul(t.get_mpz_t(), out.det.get_mpz_t(), M[i][r].get_mpz_t());
             for (std::size_t j = i + 1; j < n; ++j) mpz_submul(t.get_mpz_t(), M[i][j].get_mpz_t(), x[j].get_mpz_t());
             mpz_divexact(x[i].get_mpz_t(), t.get_mpz_t(), M[i][i].get_mpz_t());
@@ -113,7 +116,7 @@ PyResult solve_exact(const PyValue& A, const PyValue& c) {
 
 WholeDesign whole_design(const PyValue& X, const PyValue& y) {
     WholeDesign out;
-    const kernels::ScaledRows x = kernels::scaled_rows(X);
+    kernels::ScaledRows x = kernels::scaled_rows(X);
     ValueVec target_rows;
     for (const PyValue& t : y.list().items) target_rows.push_back(new_list({t}));
     kernels::ScaledRows t = kernels::scaled_rows(new_list(std::move(target_rows)));
@@ -121,19 +124,14 @@ WholeDesign whole_design(const PyValue& X, const PyValue& y) {
     const std::size_t n = std::min(x.M.size(), t.M.size());
     for (std::size_t i = 0; i < n; ++i) out.Y.push_back(std::move(t.M[i][0]));
     out.y_shift = t.shift;
-    // Design row [2^-shift, M_i] scaled by 2^shift, with shift <= 0 so that the 1 stays whole.
-    out.shift = std::min(x.shift, 0L);
-    mpz_class one;
-    mpz_ui_pow_ui(one.get_mpz_t(), 2, (unsigned long)(-out.shift));
-    for (const std::vector<mpz_class>& row : x.M) {
+    // Design row [1, M_i]: the intercept's column left at 1, not scaled with the features, keeps
+    // every minor through it smaller by the features' span (with mixed scales, a sixth of the solve).
+    out.shift = x.shift;
+    for (std::vector<mpz_class>& row : x.M) {
         std::vector<mpz_class>& a = out.A.emplace_back();
         a.reserve(row.size() + 1);
-        a.push_back(one);
-        for (const mpz_class& m : row) {
-            mpz_class v;
-            mpz_mul_2exp(v.get_mpz_t(), m.get_mpz_t(), mp_bitcnt_t(x.shift - out.shift));
-            a.push_back(std::move(v));
-        }
+        a.emplace_back(1);
+        a.insert(a.end(), std::make_move_iterator(row.begin()), std::make_move_iterator(row.end()));
     }
     return out;
 }
@@ -184,6 +182,9 @@ bool all_floats(const PyValue& rows) {
     return true;
 }
 
+// The exponent of design column j's power of two: 0 for the intercept's column of 1s.
+long column_shift(std::size_t j, long shift) { return j == 0 ? 0 : shift; }
+
 // The normal equations of float rows and targets from their whole numbers: every sum of
 // products is then a sum of whole numbers, with no common denominator to find per addition,
 // and every entry is still the exact one.
@@ -194,11 +195,12 @@ Result<NormalEquations> scaled_normal_equations(const PyValue& X, const PyValue&
     TRY(kernels::take_steps(2 * (p * p * d.A.size() + p * d.Y.size())));
     const std::vector<std::vector<mpz_class>> M = whole_normal_system(d);
     ValueVec rows, rhs;
-    for (const std::vector<mpz_class>& row : M) {
+    for (std::size_t j = 0; j < p; ++j) {
         ValueVec entries;
-        for (std::size_t k = 0; k < p; ++k) entries.push_back(kernels::scaled_value(row[k], 2 * d.shift));
+        for (std::size_t k = 0; k < p; ++k)
+            entries.push_back(kernels::scaled_value(M[j][k], column_shift(j, d.shift) + column_shift(k, d.shift)));
         rows.push_back(new_list(std::move(entries)));
-        rhs.push_back(kernels::scaled_value(row[p], d.shift + d.y_shift));
+        rhs.push_back(kernels::scaled_value(M[j][p], column_shift(j, d.shift) + d.y_shift));
     }
     return NormalEquations{new_list(std::move(rows)), new_list(std::move(rhs))};
 }

@@ -42,8 +42,8 @@ struct LinearFit {
 };
 
 // Float rows [1 | x] and float targets as whole numbers over one power of two each:
-// the design row a_i = A_i 2^shift (the 1 included, so shift <= 0) and y_i = Y_i 2^y_shift.
-// Sums of their products are then sums of whole numbers.
+// the design row A_i = [1, M_i] with x_i = M_i 2^shift, and y_i = Y_i 2^y_shift. Sums of their
+// products are then sums of whole numbers.
 struct WholeDesign {
     std::vector<std::vector<mpz_class>> A;
     std::vector<mpz_class> Y;
@@ -52,7 +52,7 @@ struct WholeDesign {
 WholeDesign whole_design(const qn::PyValue& X, const qn::PyValue& y);
 
 // [G | c] over whole numbers for every design row: G = sum A_i A_i^T, c = sum A_i Y_i, so the
-// true normal equations are G 2^(2 shift) and c 2^(shift + y_shift).
+// true normal equations are G_jk 2^((j > 0) shift + (k > 0) shift) and c_j 2^((j > 0) shift + y_shift).
 std::vector<std::vector<mpz_class>> whole_normal_system(const WholeDesign& d);
 // The same system without the design rows from `first` up to `last` (excluded): their terms
 // subtracted.

@@ -45,15 +45,16 @@ PyResult ml_kfold_cv_linear_regression(PyValue X, PyValue y, PyValue k) {
                 "k allows at most " + std::to_string(kWideMaxFolds) + " folds when X has more than " +
                     std::to_string(kWideColumns) + " columns"));
 
-    // The design rows and targets as whole numbers (a_i = A_i 2^shift, y_i = Y_i 2^y_shift) and
-    // the normal system of all of them; each fold's is that less its test rows' terms.
+    // The design rows and targets as whole numbers (A_i = [1, M_i] with x_i = M_i 2^shift,
+    // y_i = Y_i 2^y_shift) and the normal system of all of them; each fold's is that less its
+    // test rows' terms.
     const WholeDesign design = whole_design(X, y);
     const std::vector<std::vector<mpz_class>> all = whole_normal_system(design);
     const std::size_t p = std::size_t(d + 1);
     std::vector<mpq_class> errors;
     ValueVec fold_mse;
     std::size_t start = 0;
-    mpz_class error, squares;
+    mpz_class error, square, squares;
     for (const PyValue& size : TRY(iterate(sizes))) {
         const std::size_t s = std::size_t(TRY(to_i64(size))), trained = std::size_t(n) - s;
         // What the runtime would count: the fold's normal equations from scratch, the
@@ -63,7 +64,7 @@ PyResult ml_kfold_cv_linear_regression(PyValue X, PyValue y, PyValue k) {
         remove_design_rows(system, design, start, start + s);
         const std::optional<WholeSolution> solved = solve_whole(std::move(system));
         TRY(require(solved.has_value(), kSingularSystem));
-        // beta = beta' 2^(y_shift - shift) / det, so the error at a test row is
+        // The fit on the design rows is beta' 2^y_shift / det, so the error at a test row is
         // (A . beta' - Y det) 2^y_shift / det.
         const std::vector<mpz_class>& beta = solved->x[0];
         squares = 0;
@@ -71,7 +72,9 @@ PyResult ml_kfold_cv_linear_regression(PyValue X, PyValue y, PyValue k) {
             error = 0;
             for (std::size_t j = 0; j < p; ++j) mpz_addmul(error.get_mpz_t(), design.A[i][j].get_mpz_t(), beta[j].get_mpz_t());
             mpz_submul(error.get_mpz_t(), design.Y[i].get_mpz_t(), solved->det.get_mpz_t());
-            mpz_addmul(squares.get_mpz_t(), error.get_mpz_t(), error.get_mpz_t());
+            // A square on its own: the product of a number with itself takes a third less.
+            mpz_mul(square.get_mpz_t(), error.get_mpz_t(), error.get_mpz_t());
+            squares += square;
         }
         // The fold's mean squared error, exact, its denominator left unreduced.
         mpq_class& mse = errors.emplace_back();

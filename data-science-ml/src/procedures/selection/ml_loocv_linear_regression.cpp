@@ -24,8 +24,8 @@ PyResult ml_loocv_linear_regression(PyValue X, PyValue y) {
     TRY(require(TRY(kernels::length(y)) == n, "y needs one value per row of X"));
     TRY(require(d + 3 <= n, "LOOCV needs at least d + 3 samples"));
 
-    // The design rows a_i = A_i 2^shift and targets y_i = Y_i 2^y_shift as whole numbers, and the
-    // normal system G = sum A_i A_i^T with its right side c = sum A_i Y_i.
+    // The design rows A_i = [1, M_i] (x_i = M_i 2^shift) and targets y_i = Y_i 2^y_shift as whole
+    // numbers, and the normal system G = sum A_i A_i^T with its right side c = sum A_i Y_i.
     const WholeDesign design = whole_design(X, y);
     const std::size_t p = std::size_t(d + 1), rows = std::size_t(n);
     // What the runtime would count: the normal equations twice (the inverse's and the fit's),
@@ -34,7 +34,7 @@ PyResult ml_loocv_linear_regression(PyValue X, PyValue y) {
                             rows * (3 * p * p + 2 * p + 5)));
 
     // One elimination of [G | I | c]: adj = det G^-1 (whole) in the first p columns, and
-    // det beta' = det G^-1 c in the last, where beta = beta' 2^(y_shift - shift).
+    // det beta' = det G^-1 c in the last, the fit on the design rows being beta' 2^y_shift.
     std::vector<std::vector<mpz_class>> system = whole_normal_system(design);
     for (std::size_t j = 0; j < p; ++j) {
         mpz_class rhs = std::move(system[j][p]);
