@@ -313,6 +313,16 @@ TEST(AskGenerated, ANameHoldingARoleWordGivesNoListItsRole) {
     EXPECT_GE(placed, 18);
 }
 
+// A whole-number input read from a question is a whole number: its form shows "3", not "3.0".
+void expect_whole_inputs_whole(const qn::ModelPack& pack, const std::string& q, const Json& reply) {
+    const qn::Procedure* by = qn::find_procedure(pack.procedures, text_of(reply["capability"]));
+    if (by == nullptr || !reply["inputs"].is_object()) return;
+    for (const qn::InputSpec& in : by->inputs)
+        if (const Json* got = reply["inputs"].find(in.symbol); got != nullptr && got->is_number() && in.type == qn::InputType::Integer)
+            EXPECT_EQ(got->number_text().value_or("").find_first_of(".eE"), std::string_view::npos)
+                << q << ": " << in.symbol << " = " << got->to_string();
+}
+
 // Each "<symbol> = <value>" of a documented question preceded by its input's meaning ("decay
 // factor gamma = 0.2"): the meaning's words name the input, never the asked result, so the
 // question keeps its recorded target or is refused.
@@ -347,6 +357,7 @@ TEST(AskGenerated, InputWordsNameNoResult) {
         if (!changed) continue;
         ++rewritten;
         const Json reply = qn::ask(pack, q);
+        expect_whole_inputs_whole(pack, q, reply);
         if (text_of(reply["outcome"]) != "SOLVED") {
             ++refused;
             continue;
@@ -418,6 +429,7 @@ TEST(AskGenerated, DocumentedQuestionsKeepTheirTargets) {
         const std::string q = text_of(row.value()["q"]);
         listed.insert(q);
         const Json reply = qn::ask(pack, q);
+        expect_whole_inputs_whole(pack, q, reply);
         if (text_of(reply["outcome"]) != "SOLVED") {
             refused += row.value()["target"].is_null() ? 0 : 1;
             continue;

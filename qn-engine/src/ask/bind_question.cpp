@@ -254,6 +254,8 @@ bool place_lists_by_role(BindingState& s, std::span<const InputSpec* const> open
 InputValue plain_number_value(const InputSpec& input, double value, const std::string& written) {
     // A count past 2^53 has lost digits as a float; the engine refuses the text as typed.
     if (input.type == InputType::Integer && std::fabs(value) >= 9007199254740992.0) return InputValue::text(written);
+    // A whole count stays an integer, so the form shows "3", not "3.0".
+    if (input.type == InputType::Integer && std::trunc(value) == value) return InputValue::integer(static_cast<std::int64_t>(value));
     return InputValue::number(value);
 }
 

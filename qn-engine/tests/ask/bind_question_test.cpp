@@ -66,7 +66,7 @@ TEST(BindQuestion, QuestionsInWordsOverTheModel) {
     const Expected cases[] = {
         // Every count written after its symbol; the name asks for the primary output.
         {"ml_matthews_correlation", "What is the Matthews correlation coefficient with TP = 40, FP = 10, FN = 5, TN = 45?",
-         R"({"TP":40.0,"FP":10.0,"FN":5.0,"TN":45.0})", {}, {}, "mcc", 0, 4.5f},
+         R"({"TP":40,"FP":10,"FN":5,"TN":45})", {}, {}, "mcc", 0, 4.5f},
         // Two unnamed lists go to the rater inputs in order; the choice is found by its word.
         {"ml_cohen_kappa", "What is Cohen's kappa with quadratic weights for ratings [1, 2, 3, 3] and [1, 2, 3, 2]?",
          R"({"y1":[1,2,3,3],"y2":[1,2,3,2],"weights":"quadratic"})", {}, {}, "kappa", 0, 3.5f},
@@ -82,7 +82,7 @@ TEST(BindQuestion, QuestionsInWordsOverTheModel) {
          R"({"y_true":[0,1,1,0,1],"scores":[0.1,0.9,0.8,0.3,0.2],"threshold":0.25})", {}, {}, "precision", 0,
          2.5f},
         {"ml_fbeta_score", "Find the F-beta score with TP = 40, FP = 10 and FN = 5.",
-         R"({"TP":40.0,"FP":10.0,"FN":5.0})", {"beta"}, {}, "fbeta", 0, 2.5f},
+         R"({"TP":40,"FP":10,"FN":5})", {"beta"}, {}, "fbeta", 0, 2.5f},
         {"ml_precision_recall_f1_averaged",
          "What is the averaged precision of y_true = [0, 1, 2], y_pred = [0, 2, 1] with macro and micro averaging?",
          R"({"y_true":[0,1,2],"y_pred":[0,2,1]})", {"average"},
@@ -92,7 +92,7 @@ TEST(BindQuestion, QuestionsInWordsOverTheModel) {
         // A question that asks nothing: the output comes from the words of the whole sentence.
         {"ml_top_k_accuracy",
          "Is the top-k accuracy 0.5 for y_true = [0, 1, 2], S = [[0.5, 0.2, 0.3], [0.3, 0.4, 0.2], [0.2, 0.4, 0.3]] and k = 2?",
-         R"({"y_true":[0,1,2],"S":[[0.5,0.2,0.3],[0.3,0.4,0.2],[0.2,0.4,0.3]],"k":2.0})", {},
+         R"({"y_true":[0,1,2],"S":[[0.5,0.2,0.3],[0.3,0.4,0.2],[0.2,0.4,0.3]],"k":2})", {},
          {"the question does not say which quantity it asks for"}, "top_k_accuracy", 1, 1.5f},
         // Another capability's symbol: its value is counted, and its word is foreign here.
         {"ml_hamming_loss", "What is the Hamming loss of Y_true = [[1, 0], [0, 1]] and Y_pred = [[1, 1], [0, 1]] with beta = 2?",
@@ -130,9 +130,9 @@ TEST(BindQuestion, QuestionsInWordsOverTheModel) {
         // Precision is an output of this capability and not of the Matthews coefficient; "for TP
         // = 30" binds TP and asks nothing, so only "precision" earns the bonus.
         {"ml_binary_metrics_from_counts", "What is the precision for TP = 30, FP = 10, FN = 20, TN = 40?",
-         R"({"TP":30.0,"FP":10.0,"FN":20.0,"TN":40.0})", {}, {}, "precision", 0, 1.0f},
+         R"({"TP":30,"FP":10,"FN":20,"TN":40})", {}, {}, "precision", 0, 1.0f},
         {"ml_matthews_correlation", "What is the precision for TP = 30, FP = 10, FN = 20, TN = 40?",
-         R"({"TP":30.0,"FP":10.0,"FN":20.0,"TN":40.0})", {},
+         R"({"TP":30,"FP":10,"FN":20,"TN":40})", {},
          {"the question does not name a result this capability gives",
           "the question asks about 'precision', which this capability does not mention",
           "the question does not say 'coefficient', which tells this capability from Binary classification metrics from "
@@ -181,7 +181,7 @@ TEST(BindQuestion, WrittenAssignmentsByInputType) {
     const Case cases[] = {
         {"W = [1, -2], lr = 0.001", R"({"w":[1,-2],"lr":0.001})", {}, 0},
         {"w = [1], lr = 5 %", R"({"w":[1],"lr":0.05})", {}, 0},
-        {"w = [1], lr = 0.1, t = 3", R"({"w":[1],"lr":0.1,"t":3.0})", {}, 0},
+        {"w = [1], lr = 0.1, t = 3", R"({"w":[1],"lr":0.1,"t":3})", {}, 0},
         {"w = [1], lr = 0.1, lr = 0.2", R"({"w":[1],"lr":0.2})", {"lr is given twice"}, 0},
         // An unknown name leaves its number free, and no input takes it.
         {"w = [1], lr = 0.1, zz = 1", R"({"w":[1],"lr":0.1})", {}, 1},
