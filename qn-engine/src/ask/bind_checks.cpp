@@ -257,7 +257,8 @@ void read_asked_output(BindingState& s) {
     for (const auto& [part, head] : qualifiers)
         if (utf8_length(part) > 2 && !passed_over(part) && !s.question_terms.contains(part) &&
             qualifier_tells_apart(s, *out, head, part)) {
-            s.doubt(quoted_doubt("the result is the ", part, " one, which the question does not say"));
+            s.doubt(quoted_doubt("the result is the ", written_term(out->meaning + " " + out->symbol, part),
+                                 " one, which the question does not say"));
             return;
         }
 }
@@ -282,7 +283,7 @@ void check_unknown_words(BindingState& s) {
         if (t.kind != TokenKind::Word || labels(i) || !is_abbreviation(t.text, true)) continue;
         const std::string term = normalize_term(t.lower);
         if (s.index.idf.contains(term) && !known(term) && names_model(s.index, term)) {
-            s.doubt(unknown_word_doubt(term));
+            s.doubt(unknown_word_doubt(t.text));
             return;
         }
     }
@@ -304,7 +305,7 @@ void check_unknown_words(BindingState& s) {
             auto idf = s.index.idf.find(part);
             const bool telling = idf != s.index.idf.end() && idf->second >= s.idf_floor;
             if (has_class(part, WordClass::Arithmetic) || ((abbreviation || telling) && names_model(s.index, part))) {
-                s.doubt(unknown_word_doubt(part));
+                s.doubt(unknown_word_doubt(piece.written));
                 return;
             }
         }
@@ -398,7 +399,8 @@ void check_same_inputs(BindingState& s) {
         // outweighs this capability's name asked in part ("mean absolute percentage error").
         if (const std::string* missing = name_word_missing(s, own, theirs);
             missing && !target_named_whole && fully_asked_output(s, *other)) {
-            s.doubt(quoted_doubt("the question does not say ", *missing, ", which tells this capability from " + other->name));
+            s.doubt(quoted_doubt("the question does not say ", written_term(s.proc.name, *missing),
+                                 ", which tells this capability from " + other->name));
             return;
         }
         // The asked output, named by the question, is this capability's and not the other's:
@@ -426,7 +428,8 @@ void check_same_inputs(BindingState& s) {
         if (std::any_of(differ.begin(), differ.end(), [&](const std::string& t) { return s.question_terms.contains(t); }))
             continue;
         sort_strings(differ);
-        s.doubt(quoted_doubt("the question does not say ", differ[0], ", which tells this capability from " + other->name));
+        s.doubt(quoted_doubt("the question does not say ", written_term(s.proc.name, differ[0]),
+                             ", which tells this capability from " + other->name));
         return;
     }
 }
@@ -474,12 +477,15 @@ void check_asked_phrase(BindingState& s) {
     TermSet V = s.lexicon->name_terms;
     extend_terms(V, s.proc.topic);
     if (target != nullptr) V.insert(words_of(s, *target).described.begin(), words_of(s, *target).described.end());
-    for (const std::string& w : W) {
+    for (std::size_t k = 0; k < W.size(); ++k) {
+        const std::string& w = W[k];
         const WordTerms word = word_terms(w);
         const std::string& n = word.term;
+        // Doubts quote the word as the question wrote it, not its normalised term ("bias", not "bia").
+        const std::string& written = s.tokens[asked.first_at + k].text;
         if (skipped(w)) continue;
         if (utf8_length(n) < 3 && !is_own_symbol(s.proc, n) && !V.contains(n)) {
-            s.doubt(quoted_doubt("the asked quantity is written as the symbol ", n, ""));
+            s.doubt(quoted_doubt("the asked quantity is written as the symbol ", written, ""));
             break;
         }
         if (contains_family(V, n)) continue;
@@ -487,7 +493,7 @@ void check_asked_phrase(BindingState& s) {
         for (const WordTerms::Piece& piece : word.pieces)
             if (utf8_length(piece.term) >= 3 && !skipped(piece.written) && !contains_family(V, piece.term)) known = false;
         if (!known) {
-            s.doubt(quoted_doubt("the asked ", n, " is not a word of this capability"));
+            s.doubt(quoted_doubt("the asked ", written, " is not a word of this capability"));
             break;
         }
     }
@@ -503,7 +509,8 @@ void check_asked_phrase(BindingState& s) {
         for (const WordTerms::Piece& piece : word_terms(P[k]).parts()) {
             const std::string& part = piece.term;
             if (!part.empty() && !skipped(piece.written) && !contains_family(V2, part) && names_model(s.index, part)) {
-                s.doubt(quoted_doubt("the question asks about a result of ", part, ", which this capability does not name"));
+                s.doubt(quoted_doubt("the question asks about a result of ", piece.written,
+                                     ", which this capability does not name"));
                 return;
             }
         }
