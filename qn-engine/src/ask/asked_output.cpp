@@ -346,9 +346,12 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
             }
     }
     if (counted && !asks_several(tokens)) {
-        // Or the one tied output that the words before the values name whole ("log loss in bits").
+        // Or the one tied output that the words before the values name whole ("log loss in bits"),
+        // outside the capability's name written whole: "k-means clustering from given initial
+        // centroids" asks for no centroids.
         const std::vector<RunWord> words = run_words(tokens);
-        const std::vector<bool> said = said_tokens(tokens, claims);
+        std::vector<bool> said = said_tokens(tokens, claims);
+        for (std::size_t t = 0; t < said.size(); ++t) said[t] = said[t] && !claims.has(t, Claim::CapabilityName);
         std::optional<std::size_t> whole;
         std::size_t longest = 0;
         bool even = false;
