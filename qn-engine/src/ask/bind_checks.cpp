@@ -305,7 +305,7 @@ void check_unknown_words(BindingState& s) {
             auto idf = s.index.idf.find(part);
             const bool telling = idf != s.index.idf.end() && idf->second >= s.idf_floor;
             if (has_class(part, WordClass::Arithmetic) || ((abbreviation || telling) && names_model(s.index, part))) {
-                s.doubt(unknown_word_doubt(piece.written));
+                s.doubt(unknown_word_doubt(word_terms(t.lower).pieces.empty() ? t.text : piece.written));
                 return;
             }
         }
