@@ -66,10 +66,7 @@ TEST(AskTables, RowsStateRealCapabilitiesOutputsAndInputs) {
 
 // Capabilities none of whose natural questions the reader answers yet; each is refused with its
 // own form open. The list only shrinks: a capability answered again must leave it.
-const std::set<std::string> kNoNaturalQuestionAnswered = {
-    "ml_adam_step",
-    "ml_train_test_split_sizes",
-};
+const std::set<std::string> kNoNaturalQuestionAnswered = {};
 
 // The words a message quotes that the question does not write (as a word, a run of words or a
 // piece of a hyphenated word, in any case). A doubt that quotes what tells the capability from

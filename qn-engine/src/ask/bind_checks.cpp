@@ -288,10 +288,15 @@ void check_unknown_words(BindingState& s) {
         }
     }
     const AskedSpan span = asked_span(tk);
+    const std::size_t asked_words_end = std::max(asked_phrase_words(tk).end_at, span.start + 1);
     for (std::size_t i = span.start; i < span.end; ++i) {
         const QuestionToken& t = tk[i];
         if (t.kind == TokenKind::Symbol) {
-            if (t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") {
+            // A sign inside the capability's name written whole after the asked words ("How many
+            // test samples does a train/test split ... give") is the name's.
+            const bool in_name = i > asked_words_end && i + 1 < tk.size() &&
+                                 s.claims.has(i - 1, Claim::CapabilityName) && s.claims.has(i + 1, Claim::CapabilityName);
+            if (!in_name && (t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|")) {
                 s.doubt(unknown_word_doubt(t.text));
                 return;
             }
