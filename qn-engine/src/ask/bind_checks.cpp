@@ -70,25 +70,6 @@ bool names_model(const SearchIndex& index, const std::string& term) {
     return contains_family(index.model_terms, term) || index.input_symbols.contains(term);
 }
 
-// Words that describe the data the question gives rather than the result: the symbol pieces
-// and the meaning's head noun of each bound input, and the words of a bound choice ("bits").
-// A word of the target itself stays asked.
-TermSet data_words(const BindingState& s, const TermSet& target_terms) {
-    TermSet set;
-    for (const InputSpec& in : s.proc.inputs) {
-        auto it = s.bound.find(in.symbol);
-        if (it == s.bound.end()) continue;
-        add_split_terms(set, unicode::lower(in.symbol), '_');
-        const std::vector<QuestionToken> meaning = tokenize_question(in.meaning);
-        const std::vector<std::string> words = content_words(meaning, 0, meaning.size()).phrase_words;
-        if (!words.empty()) term_set_insert(set, normalize_term(words.back()));
-        if (const std::string* text = it->second.as_text(); text && in.type == InputType::Choice)
-            for (const std::string& w : phrase_words(*text)) term_set_insert(set, normalize_term(w));
-    }
-    std::erase_if(set, [&](const std::string& t) { return target_terms.contains(t); });
-    return set;
-}
-
 // Whether the word is the symbol of one of the capability's inputs or outputs ("f1", "k").
 bool is_own_symbol(const Procedure& p, const std::string& word) {
     auto named = [&](const std::string& symbol) { return normalize_term(unicode::lower(symbol)) == word; };
@@ -448,18 +429,19 @@ void check_asked_phrase(BindingState& s) {
     const OutputSpec* target = output_named(s.proc, s.reading.target);
     // A name people use for the result ("learning rate") asks for it as much as its meaning.
     const TermSet T = target != nullptr ? words_of(s, *target).described : TermSet{};
-    const TermSet data = data_words(s, T);
-    // An asked word of ordinary prose or one that describes the given data asks for nothing.
-    auto skipped = [&](const std::string& w) {
+    // An asked word of ordinary prose, or one a binding claimed (an input's label or role, a
+    // choice: it describes the given data), asks for nothing; a word of the target stays asked.
+    auto skipped = [&](const std::string& w, std::size_t token) {
         const std::string n = normalize_term(w);
-        return not_asked(w, n) || data.contains(n);
+        return not_asked(w, n) || (s.claims.bound(token) && !T.contains(n));
     };
     TermSet A;
-    for (const std::string& w : W)
-        if (!skipped(w)) add_asked_term(A, w);
+    for (std::size_t k = 0; k < W.size(); ++k)
+        if (!skipped(W[k], asked.first_at + k)) add_asked_term(A, W[k]);
     // "for n 28 kernel 5": an input named right before its value is a binding, not the asked thing.
     for (std::size_t k = 0; k < P.size(); ++k)
-        if (!skipped(P[k]) && !names_bound_input(s, asked.complement_at[k])) add_asked_term(A, P[k]);
+        if (!skipped(P[k], asked.complement_at[k]) && !names_bound_input(s, asked.complement_at[k]))
+            add_asked_term(A, P[k]);
     if (target != nullptr) {
         // The bonus weighs the result's meaning and whole symbol only.
         TermSet meant;
@@ -488,7 +470,7 @@ void check_asked_phrase(BindingState& s) {
         const std::string& n = word.term;
         // Doubts quote the word as the question wrote it, not its normalised term ("bias", not "bia").
         const std::string& written = s.tokens[asked.first_at + k].text;
-        if (skipped(w)) continue;
+        if (skipped(w, asked.first_at + k)) continue;
         if (utf8_length(n) < 3 && !is_own_symbol(s.proc, n) && !V.contains(n)) {
             s.doubt(quoted_doubt("the asked quantity is written as the symbol ", written, ""));
             break;
@@ -496,7 +478,9 @@ void check_asked_phrase(BindingState& s) {
         if (contains_family(V, n)) continue;
         bool known = !word.pieces.empty();
         for (const WordTerms::Piece& piece : word.pieces)
-            if (utf8_length(piece.term) >= 3 && !skipped(piece.written) && !contains_family(V, piece.term)) known = false;
+            if (utf8_length(piece.term) >= 3 && !skipped(piece.written, asked.first_at + k) &&
+                !contains_family(V, piece.term))
+                known = false;
         if (!known) {
             s.doubt(quoted_doubt("the asked ", written, " is not a word of this capability"));
             break;
@@ -513,7 +497,8 @@ void check_asked_phrase(BindingState& s) {
         // Only a word that names something of the model can ask for another result.
         for (const WordTerms::Piece& piece : word_terms(P[k]).parts()) {
             const std::string& part = piece.term;
-            if (!part.empty() && !skipped(piece.written) && !contains_family(V2, part) && names_model(s.index, part)) {
+            if (!part.empty() && !skipped(piece.written, asked.complement_at[k]) && !contains_family(V2, part) &&
+                names_model(s.index, part)) {
                 s.doubt(quoted_doubt("the question asks about a result of ", piece.written,
                                      ", which this capability does not name"));
                 return;

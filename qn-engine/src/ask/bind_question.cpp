@@ -213,8 +213,8 @@ ListRole written_role(const BindingState& s, std::size_t start, std::span<const 
     return role_of_words(words);
 }
 
-// The words right before a placed list, up to a function word, are that input's ("true labels
-// [...]"); "recall for actual [...]" leaves the asked "recall" alone.
+// The words right before a placed list, up to a function word, are that input's: they describe
+// the data ("true labels [...]"); "recall for actual [...]" leaves the asked "recall" alone.
 void claim_role_words(BindingState& s, std::size_t start, const std::string& input) {
     for (std::size_t j : role_word_tokens(s, start, s.lexicon->name)) {
         if (is_stop_word(s.tokens[j].lower)) break;
@@ -355,8 +355,10 @@ void place_loose_lists(BindingState& s) {
         }
         const MarginAssignment a = assign_by_score(table, kListRatio);
         if (a.rows.empty()) {
-            for (const auto& [r, c] : a.pairs)
+            for (const auto& [r, c] : a.pairs) {
+                claim_role_words(s, s.loose[r].first, open[c]->symbol);
                 s.bind(open[c]->symbol, InputValue::json(std::move(s.loose[r].second)), s.loose[r].first);
+            }
             s.loose.clear();
         } else {
             unclear = any_score;
@@ -374,6 +376,7 @@ void place_loose_lists(BindingState& s) {
         if (cursor < open.size() && depth_taken(*open[cursor]) == depth) {
             each_after_its_symbol = each_after_its_symbol && start > 0 && s.tokens[start - 1].kind == TokenKind::Word &&
                                     s.tokens[start - 1].text == open[cursor]->symbol;
+            claim_role_words(s, start, open[cursor]->symbol);
             s.bind(open[cursor]->symbol, InputValue::json(std::move(value)), start);
             by_order.push_back(open[cursor]->symbol);
             ++cursor;
