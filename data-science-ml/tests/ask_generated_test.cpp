@@ -156,7 +156,7 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
     std::cout << "named outputs: " << tally.right << " answered, " << tally.refused << " refused\n";
     EXPECT_EQ(tally.wrong, 0);
     // The count answered when this table was made: fewer is a loss to look into.
-    EXPECT_GE(tally.right, 507);
+    EXPECT_GE(tally.right, 545);
 }
 
 // Whether every list of the inputs keeps what the data declare of its input.

@@ -448,10 +448,11 @@ void check_asked_phrase(BindingState& s) {
         extend_terms(meant, target->meaning);
         term_set_insert(meant, normalize_term(unicode::lower(target->symbol)));
         s.reading.bonus = static_cast<float>(shared_term_count(A, meant)) + (target->symbol == s.proc.primary ? 1.5f : 0.0f);
-        // The capability's own name asks for its result, even where an input's meaning shares its
-        // words ("schedule" of "length of the schedule").
+        // The capability's own name and keywords ask for its result, even where an input's meaning
+        // or symbol shares their words ("schedule" of "length of the schedule", "warmup" of the
+        // "warmup cosine schedule").
         TermSet asked_beyond_name = A;
-        const TermSet& own_name = s.lexicon->name_words;
+        const TermSet& own_name = s.lexicon->name_terms;
         std::erase_if(asked_beyond_name, [&](const std::string& t) { return own_name.contains(t); });
         const std::size_t shared_beyond_name = shared_term_count(asked_beyond_name, T);
         for (const InputSpec& in : s.proc.inputs)

@@ -217,7 +217,11 @@ ListRole written_role(const BindingState& s, std::size_t start, std::span<const 
 // the data ("true labels [...]"); "recall for actual [...]" leaves the asked "recall" alone.
 void claim_role_words(BindingState& s, std::size_t start, const std::string& input) {
     for (std::size_t j : role_word_tokens(s, start, s.lexicon->name)) {
-        if (is_stop_word(s.tokens[j].lower)) break;
+        // Nor a word another binding holds ("p" of "p [0.2, 0.7]" placed by order elsewhere).
+        const std::vector<std::string> owners = s.claims.owners(j);
+        if (is_stop_word(s.tokens[j].lower) ||
+            (!owners.empty() && std::find(owners.begin(), owners.end(), input) == owners.end()))
+            break;
         s.claims.claim(j, Claim::Role, input);
     }
 }
