@@ -151,7 +151,7 @@ TEST(AskEntry, QuestionsInWords) {
         {mcc + "?", "SOLVED", "ml_matthews_correlation", "Matthews correlation coefficient."},
         // A negation is noted on every reading, so nothing is computed.
         {mcc + ", not rounded?", "NEEDS_INPUT", "ml_matthews_correlation", "the word 'not' changes the meaning"},
-        {mcc + " if I can't round?", "NEEDS_INPUT", "ml_matthews_correlation", "the word 'cant' changes the meaning"},
+        {mcc + " if I can't round?", "NEEDS_INPUT", "ml_matthews_correlation", "the word 'can't' changes the meaning"},
         {mcc + " anti-clockwise?", "NEEDS_INPUT", "ml_matthews_correlation", "the word 'clockwise' changes the meaning"},
         {"What is the Brier score?", "NEEDS_INPUT", "ml_brier_score", "it needs: "},
         // The procedure refuses the counts.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <iostream>
 #include <map>
 #include <set>
@@ -65,10 +66,32 @@ TEST(AskTables, RowsStateRealCapabilitiesOutputsAndInputs) {
 
 // Capabilities none of whose natural questions the reader answers yet; each is refused with its
 // own form open. The list only shrinks: a capability answered again must leave it.
-const std::set<std::string> kNoNaturalQuestionAnswered = {
-    "ml_adam_step",
-    "ml_train_test_split_sizes",
-};
+const std::set<std::string> kNoNaturalQuestionAnswered = {};
+
+// The words a message quotes that the question does not write (as a word, a run of words or a
+// piece of a hyphenated word, in any case). A doubt that quotes what tells the capability from
+// another ("the question does not say 'X'", "the result is the 'X' one") quotes the data's word.
+std::vector<std::string> quoted_words_not_written(const std::string& message, const std::string& question) {
+    auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    const std::string q = lower(question);
+    std::vector<std::string> missing;
+    for (std::size_t open = message.find('\''); open != std::string::npos; open = message.find('\'', open + 1)) {
+        // An apostrophe inside a word ("Lloyd's") opens no quote.
+        if (open > 0 && std::isalnum(static_cast<unsigned char>(message[open - 1]))) continue;
+        const std::size_t close = message.find('\'', open + 1);
+        if (close == std::string::npos) break;
+        std::string quoted = message.substr(open + 1, close - open - 1);
+        const std::string before = message.substr(0, open);
+        open = close;
+        if (before.ends_with("does not say ") || before.ends_with("the result is the ")) continue;
+        if (const std::size_t cut = quoted.find("\u2026"); cut != std::string::npos) quoted.resize(cut);
+        if (quoted.empty() || q.find(lower(quoted)) == std::string::npos) missing.push_back(quoted);
+    }
+    return missing;
+}
 
 TEST(AskTables, NoQuestionIsAnsweredWrong) {
     const qn::ModelPack& pack = model_accessor();
@@ -76,7 +99,13 @@ TEST(AskTables, NoQuestionIsAnsweredWrong) {
     std::map<std::string, int> right;
     for (const char* table : {"ask_natural", "ask_adversarial"}) {
         for (const AskRow& row : read_ask_table(table)) {
-            const AskJudgement j = judge_ask_reply(pack, row, qn::ask(pack, row.question));
+            const Json reply = qn::ask(pack, row.question);
+            const AskJudgement j = judge_ask_reply(pack, row, reply);
+            // A message quotes the question's words as written, never a normalised term ("bia").
+            for (const std::string& word :
+                 quoted_words_not_written(std::string(reply["message"].as_string().value_or("")), row.question))
+                ADD_FAILURE() << table << ": " << row.question << "\n  quotes '" << word << "': "
+                              << reply["message"].as_string().value_or("");
             if (j.verdict == AskVerdict::SolvedWrong) ADD_FAILURE() << table << ": " << row.question << "\n  " << j.why;
             if (std::string(table) != "ask_natural" || row.output.empty()) continue;
             if (j.verdict == AskVerdict::SolvedRight)

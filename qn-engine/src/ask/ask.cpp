@@ -231,8 +231,10 @@ std::optional<std::string> asked_compound_outside_model(const SearchIndex& index
         if (is_stop_word(word) || !std::any_of(phrases.begin(), phrases.end(), [&](const auto& f) { return holds(f, word); }))
             continue;
         if (std::none_of(phrases.begin(), phrases.end(), [&](const auto& f) { return holds(f, word) && holds(f, h); })) {
+            // Quoted as written, whole words: the "chi" of "chi-square statistic" stays.
             std::string asked;
-            for (std::size_t k = m; k < head; ++k) asked += (k == m ? "" : " ") + words[k].written;
+            for (std::size_t t = words[m].token; t <= words[head - 1].token; ++t)
+                asked += (t == words[m].token ? "" : " ") + tokens[phrase.first_at + t].text;
             return asked;
         }
     }

@@ -159,15 +159,21 @@ bool leaves_out_a_rivals_word(std::span<const std::string> asked, const std::str
     return false;
 }
 
-// The names of the output (output_names) written as consecutive words in the marked tokens.
+// The names of the output (output_names) written as consecutive words in the marked tokens; a
+// run inside a longer one of `within` (the capability's name written whole) is left out.
 std::vector<std::vector<std::string>> names_written(const OutputLexicon& out, std::span<const RunWord> words,
-                                                    const std::vector<bool>& marked) {
+                                                    const std::vector<bool>& marked,
+                                                    std::span<const WordRun> within = {}) {
     std::vector<std::vector<std::string>> found;
     for (const std::vector<std::string>& name : out.names) {
         const std::vector<WordRun> runs = phrase_runs(name, words);
         if (std::any_of(runs.begin(), runs.end(), [&](const WordRun& run) {
-                return std::all_of(words.begin() + run.start, words.begin() + run.end,
-                                   [&](const RunWord& w) { return marked[w.token]; });
+                const bool inside = std::any_of(within.begin(), within.end(), [&](const WordRun& longer) {
+                    return longer.start <= run.start && run.end <= longer.end &&
+                           longer.end - longer.start > run.end - run.start;
+                });
+                return !inside && std::all_of(words.begin() + run.start, words.begin() + run.end,
+                                              [&](const RunWord& w) { return marked[w.token]; });
             }))
             found.push_back(name);
     }
@@ -177,11 +183,25 @@ std::vector<std::vector<std::string>> names_written(const OutputLexicon& out, st
 // The number of words of the longest name of the output written in the marked tokens, 0 for
 // none: "mutual information" names I, not the adjusted mutual information, and "log loss in
 // bits" names more than "log loss".
-std::size_t named_length(const OutputLexicon& out, std::span<const RunWord> words, const std::vector<bool>& marked) {
+std::size_t named_length(const OutputLexicon& out, std::span<const RunWord> words, const std::vector<bool>& marked,
+                         std::span<const WordRun> within = {}) {
     std::size_t longest = 0;
-    for (const std::vector<std::string>& name : names_written(out, words, marked))
+    for (const std::vector<std::string>& name : names_written(out, words, marked, within))
         longest = std::max(longest, name.size());
     return longest;
+}
+
+// The runs that write the capability's name (its longest leading run of two words or more) or
+// a keyword whole.
+std::vector<WordRun> capability_name_runs(const CapabilityLexicon& lex, std::span<const RunWord> words) {
+    std::vector<WordRun> runs;
+    std::vector<std::string> name = lex.name;
+    for (; name.size() >= 2 && !phrase_occurs(name, words); name.pop_back()) {}
+    if (name.size() >= 2) runs = phrase_runs(name, words);
+    for (const std::vector<std::string>& k : lex.keywords)
+        if (k.size() >= 2)
+            for (const WordRun& run : phrase_runs(k, words)) runs.push_back(run);
+    return runs;
 }
 
 // Without a head word every term of the asked range votes for the outputs that hold it.
@@ -346,14 +366,17 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
             }
     }
     if (counted && !asks_several(tokens)) {
-        // Or the one tied output that the words before the values name whole ("log loss in bits").
+        // Or the one tied output that the words before the values name whole ("log loss in bits"),
+        // not inside the capability's longer name written whole: "k-means clustering from given
+        // initial centroids" asks for no centroids.
         const std::vector<RunWord> words = run_words(tokens);
         const std::vector<bool> said = said_tokens(tokens, claims);
+        const std::vector<WordRun> name_runs = capability_name_runs(lex, words);
         std::optional<std::size_t> whole;
         std::size_t longest = 0;
         bool even = false;
         for (std::size_t o : tied) {
-            const std::size_t n = named_length(outs[o], words, said);
+            const std::size_t n = named_length(outs[o], words, said, name_runs);
             if (n > longest) whole = o, longest = n, even = false;
             else if (n > 0 && n == longest) even = true;
         }

@@ -70,25 +70,6 @@ bool names_model(const SearchIndex& index, const std::string& term) {
     return contains_family(index.model_terms, term) || index.input_symbols.contains(term);
 }
 
-// Words that describe the data the question gives rather than the result: the symbol pieces
-// and the meaning's head noun of each bound input, and the words of a bound choice ("bits").
-// A word of the target itself stays asked.
-TermSet data_words(const BindingState& s, const TermSet& target_terms) {
-    TermSet set;
-    for (const InputSpec& in : s.proc.inputs) {
-        auto it = s.bound.find(in.symbol);
-        if (it == s.bound.end()) continue;
-        add_split_terms(set, unicode::lower(in.symbol), '_');
-        const std::vector<QuestionToken> meaning = tokenize_question(in.meaning);
-        const std::vector<std::string> words = content_words(meaning, 0, meaning.size()).phrase_words;
-        if (!words.empty()) term_set_insert(set, normalize_term(words.back()));
-        if (const std::string* text = it->second.as_text(); text && in.type == InputType::Choice)
-            for (const std::string& w : phrase_words(*text)) term_set_insert(set, normalize_term(w));
-    }
-    std::erase_if(set, [&](const std::string& t) { return target_terms.contains(t); });
-    return set;
-}
-
 // Whether the word is the symbol of one of the capability's inputs or outputs ("f1", "k").
 bool is_own_symbol(const Procedure& p, const std::string& word) {
     auto named = [&](const std::string& symbol) { return normalize_term(unicode::lower(symbol)) == word; };
@@ -257,7 +238,8 @@ void read_asked_output(BindingState& s) {
     for (const auto& [part, head] : qualifiers)
         if (utf8_length(part) > 2 && !passed_over(part) && !s.question_terms.contains(part) &&
             qualifier_tells_apart(s, *out, head, part)) {
-            s.doubt(quoted_doubt("the result is the ", part, " one, which the question does not say"));
+            s.doubt(quoted_doubt("the result is the ", written_term(out->meaning + " " + out->symbol, part),
+                                 " one, which the question does not say"));
             return;
         }
 }
@@ -282,15 +264,20 @@ void check_unknown_words(BindingState& s) {
         if (t.kind != TokenKind::Word || labels(i) || !is_abbreviation(t.text, true)) continue;
         const std::string term = normalize_term(t.lower);
         if (s.index.idf.contains(term) && !known(term) && names_model(s.index, term)) {
-            s.doubt(unknown_word_doubt(term));
+            s.doubt(unknown_word_doubt(t.text));
             return;
         }
     }
     const AskedSpan span = asked_span(tk);
+    const std::size_t asked_words_end = std::max(asked_phrase_words(tk).end_at, span.start + 1);
     for (std::size_t i = span.start; i < span.end; ++i) {
         const QuestionToken& t = tk[i];
         if (t.kind == TokenKind::Symbol) {
-            if (t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|") {
+            // A sign inside the capability's name written whole after the asked words ("How many
+            // test samples does a train/test split ... give") is the name's.
+            const bool in_name = i > asked_words_end && i + 1 < tk.size() &&
+                                 s.claims.has(i - 1, Claim::CapabilityName) && s.claims.has(i + 1, Claim::CapabilityName);
+            if (!in_name && (t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|")) {
                 s.doubt(unknown_word_doubt(t.text));
                 return;
             }
@@ -304,7 +291,7 @@ void check_unknown_words(BindingState& s) {
             auto idf = s.index.idf.find(part);
             const bool telling = idf != s.index.idf.end() && idf->second >= s.idf_floor;
             if (has_class(part, WordClass::Arithmetic) || ((abbreviation || telling) && names_model(s.index, part))) {
-                s.doubt(unknown_word_doubt(part));
+                s.doubt(unknown_word_doubt(word_terms(t.lower).pieces.empty() ? t.text : piece.written));
                 return;
             }
         }
@@ -398,7 +385,8 @@ void check_same_inputs(BindingState& s) {
         // outweighs this capability's name asked in part ("mean absolute percentage error").
         if (const std::string* missing = name_word_missing(s, own, theirs);
             missing && !target_named_whole && fully_asked_output(s, *other)) {
-            s.doubt(quoted_doubt("the question does not say ", *missing, ", which tells this capability from " + other->name));
+            s.doubt(quoted_doubt("the question does not say ", written_term(s.proc.name, *missing),
+                                 ", which tells this capability from " + other->name));
             return;
         }
         // The asked output, named by the question, is this capability's and not the other's:
@@ -426,7 +414,8 @@ void check_same_inputs(BindingState& s) {
         if (std::any_of(differ.begin(), differ.end(), [&](const std::string& t) { return s.question_terms.contains(t); }))
             continue;
         sort_strings(differ);
-        s.doubt(quoted_doubt("the question does not say ", differ[0], ", which tells this capability from " + other->name));
+        s.doubt(quoted_doubt("the question does not say ", written_term(s.proc.name, differ[0]),
+                             ", which tells this capability from " + other->name));
         return;
     }
 }
@@ -440,28 +429,30 @@ void check_asked_phrase(BindingState& s) {
     const OutputSpec* target = output_named(s.proc, s.reading.target);
     // A name people use for the result ("learning rate") asks for it as much as its meaning.
     const TermSet T = target != nullptr ? words_of(s, *target).described : TermSet{};
-    const TermSet data = data_words(s, T);
-    // An asked word of ordinary prose or one that describes the given data asks for nothing.
-    auto skipped = [&](const std::string& w) {
+    // An asked word of ordinary prose, or one a binding claimed (an input's label or role, a
+    // choice: it describes the given data), asks for nothing; a word of the target stays asked.
+    auto skipped = [&](const std::string& w, std::size_t token) {
         const std::string n = normalize_term(w);
-        return not_asked(w, n) || data.contains(n);
+        return not_asked(w, n) || (s.claims.bound(token) && !T.contains(n));
     };
     TermSet A;
-    for (const std::string& w : W)
-        if (!skipped(w)) add_asked_term(A, w);
+    for (std::size_t k = 0; k < W.size(); ++k)
+        if (!skipped(W[k], asked.first_at + k)) add_asked_term(A, W[k]);
     // "for n 28 kernel 5": an input named right before its value is a binding, not the asked thing.
     for (std::size_t k = 0; k < P.size(); ++k)
-        if (!skipped(P[k]) && !names_bound_input(s, asked.complement_at[k])) add_asked_term(A, P[k]);
+        if (!skipped(P[k], asked.complement_at[k]) && !names_bound_input(s, asked.complement_at[k]))
+            add_asked_term(A, P[k]);
     if (target != nullptr) {
         // The bonus weighs the result's meaning and whole symbol only.
         TermSet meant;
         extend_terms(meant, target->meaning);
         term_set_insert(meant, normalize_term(unicode::lower(target->symbol)));
         s.reading.bonus = static_cast<float>(shared_term_count(A, meant)) + (target->symbol == s.proc.primary ? 1.5f : 0.0f);
-        // The capability's own name asks for its result, even where an input's meaning shares its
-        // words ("schedule" of "length of the schedule").
+        // The capability's own name and keywords ask for its result, even where an input's meaning
+        // or symbol shares their words ("schedule" of "length of the schedule", "warmup" of the
+        // "warmup cosine schedule").
         TermSet asked_beyond_name = A;
-        const TermSet& own_name = s.lexicon->name_words;
+        const TermSet& own_name = s.lexicon->name_terms;
         std::erase_if(asked_beyond_name, [&](const std::string& t) { return own_name.contains(t); });
         const std::size_t shared_beyond_name = shared_term_count(asked_beyond_name, T);
         for (const InputSpec& in : s.proc.inputs)
@@ -474,20 +465,25 @@ void check_asked_phrase(BindingState& s) {
     TermSet V = s.lexicon->name_terms;
     extend_terms(V, s.proc.topic);
     if (target != nullptr) V.insert(words_of(s, *target).described.begin(), words_of(s, *target).described.end());
-    for (const std::string& w : W) {
+    for (std::size_t k = 0; k < W.size(); ++k) {
+        const std::string& w = W[k];
         const WordTerms word = word_terms(w);
         const std::string& n = word.term;
-        if (skipped(w)) continue;
+        // Doubts quote the word as the question wrote it, not its normalised term ("bias", not "bia").
+        const std::string& written = s.tokens[asked.first_at + k].text;
+        if (skipped(w, asked.first_at + k)) continue;
         if (utf8_length(n) < 3 && !is_own_symbol(s.proc, n) && !V.contains(n)) {
-            s.doubt(quoted_doubt("the asked quantity is written as the symbol ", n, ""));
+            s.doubt(quoted_doubt("the asked quantity is written as the symbol ", written, ""));
             break;
         }
         if (contains_family(V, n)) continue;
         bool known = !word.pieces.empty();
         for (const WordTerms::Piece& piece : word.pieces)
-            if (utf8_length(piece.term) >= 3 && !skipped(piece.written) && !contains_family(V, piece.term)) known = false;
+            if (utf8_length(piece.term) >= 3 && !skipped(piece.written, asked.first_at + k) &&
+                !contains_family(V, piece.term))
+                known = false;
         if (!known) {
-            s.doubt(quoted_doubt("the asked ", n, " is not a word of this capability"));
+            s.doubt(quoted_doubt("the asked ", written, " is not a word of this capability"));
             break;
         }
     }
@@ -502,8 +498,10 @@ void check_asked_phrase(BindingState& s) {
         // Only a word that names something of the model can ask for another result.
         for (const WordTerms::Piece& piece : word_terms(P[k]).parts()) {
             const std::string& part = piece.term;
-            if (!part.empty() && !skipped(piece.written) && !contains_family(V2, part) && names_model(s.index, part)) {
-                s.doubt(quoted_doubt("the question asks about a result of ", part, ", which this capability does not name"));
+            if (!part.empty() && !skipped(piece.written, asked.complement_at[k]) && !contains_family(V2, part) &&
+                names_model(s.index, part)) {
+                s.doubt(quoted_doubt("the question asks about a result of ", piece.written,
+                                     ", which this capability does not name"));
                 return;
             }
         }

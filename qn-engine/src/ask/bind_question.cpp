@@ -194,16 +194,36 @@ std::vector<std::size_t> number_run(const BindingState& s, std::size_t t) {
 // The capability's own name gives none, nor a keyword or an output's name written whole: the
 // "score" of "Brier score of [...]" or "R2 score of [...]" is no role, while the "true" of
 // "true [1, 0]" is.
-ListRole written_role(const BindingState& s, std::size_t start, std::span<const std::string> name) {
-    std::vector<std::string> words;
-    for (std::size_t j = start; j > 0 && words.size() < 4; --j) {
+// The tokens of the words that may give the list at `start` its role, nearest first.
+std::vector<std::size_t> role_word_tokens(const BindingState& s, std::size_t start, std::span<const std::string> name) {
+    std::vector<std::size_t> at;
+    for (std::size_t j = start; j > 0 && at.size() < 4; --j) {
         const QuestionToken& t = s.tokens[j - 1];
         if (t.kind == TokenKind::Symbol && (t.text == "=" || t.text == ":")) continue;
         if (t.kind != TokenKind::Word || t.lower == "and") break;
         if (s.claims.has(j - 1, Claim::CapabilityName) || s.claims.has(j - 1, Claim::OutputName)) continue;
-        if (std::find(name.begin(), name.end(), normalize_term(t.lower)) == name.end()) words.push_back(t.lower);
+        if (std::find(name.begin(), name.end(), normalize_term(t.lower)) == name.end()) at.push_back(j - 1);
     }
+    return at;
+}
+
+ListRole written_role(const BindingState& s, std::size_t start, std::span<const std::string> name) {
+    std::vector<std::string> words;
+    for (std::size_t j : role_word_tokens(s, start, name)) words.push_back(s.tokens[j].lower);
     return role_of_words(words);
+}
+
+// The words right before a placed list, up to a function word, are that input's: they describe
+// the data ("true labels [...]"); "recall for actual [...]" leaves the asked "recall" alone.
+void claim_role_words(BindingState& s, std::size_t start, const std::string& input) {
+    for (std::size_t j : role_word_tokens(s, start, s.lexicon->name)) {
+        // Nor a word another binding holds ("p" of "p [0.2, 0.7]" placed by order elsewhere).
+        const std::vector<std::string> owners = s.claims.owners(j);
+        if (is_stop_word(s.tokens[j].lower) ||
+            (!owners.empty() && std::find(owners.begin(), owners.end(), input) == owners.end()))
+            break;
+        s.claims.claim(j, Claim::Role, input);
+    }
 }
 
 // Two inputs of this capability, one for the actual values and one for the predicted ones.
@@ -243,6 +263,8 @@ bool place_lists_by_role(BindingState& s, std::span<const InputSpec* const> open
     const InputSpec* to_first = forward ? inputs->first : inputs->second;
     const InputSpec* to_second = forward ? inputs->second : inputs->first;
     if (!shape_fits(s.loose[0].second, *to_first) || !shape_fits(s.loose[1].second, *to_second)) return false;
+    claim_role_words(s, s.loose[0].first, to_first->symbol);
+    claim_role_words(s, s.loose[1].first, to_second->symbol);
     s.bind(to_first->symbol, InputValue::json(std::move(s.loose[0].second)), s.loose[0].first);
     s.bind(to_second->symbol, InputValue::json(std::move(s.loose[1].second)), s.loose[1].first);
     s.loose.clear();
@@ -339,8 +361,10 @@ void place_loose_lists(BindingState& s) {
         }
         const MarginAssignment a = assign_by_score(table, kListRatio);
         if (a.rows.empty()) {
-            for (const auto& [r, c] : a.pairs)
+            for (const auto& [r, c] : a.pairs) {
+                claim_role_words(s, s.loose[r].first, open[c]->symbol);
                 s.bind(open[c]->symbol, InputValue::json(std::move(s.loose[r].second)), s.loose[r].first);
+            }
             s.loose.clear();
         } else {
             unclear = any_score;
@@ -358,6 +382,7 @@ void place_loose_lists(BindingState& s) {
         if (cursor < open.size() && depth_taken(*open[cursor]) == depth) {
             each_after_its_symbol = each_after_its_symbol && start > 0 && s.tokens[start - 1].kind == TokenKind::Word &&
                                     s.tokens[start - 1].text == open[cursor]->symbol;
+            claim_role_words(s, start, open[cursor]->symbol);
             s.bind(open[cursor]->symbol, InputValue::json(std::move(value)), start);
             by_order.push_back(open[cursor]->symbol);
             ++cursor;

@@ -368,7 +368,7 @@ void collect_inputs(BindingState& s) {
             if (is_data_set_noun(t) || !s.question_terms.contains(t)) continue;
             auto idf = s.index.idf.find(t);
             if (idf == s.index.idf.end() || idf->second < s.idf_floor) continue;
-            s.doubt("the question mentions '" + t + "' of the optional input " + in.symbol + ", which is not read");
+            s.doubt("the question mentions '" + written_term(s.tokens, t) + "' of the optional input " + in.symbol + ", which is not read");
             break;
         }
     }

@@ -87,16 +87,20 @@ PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t sta
 namespace {
 
 // "What bias does logistic regression give for ...": the words between "what" and "does" are
-// the asked result; the "give" after the capability's name asks nothing more.
+// the asked result; the "give" after the capability's name asks nothing more. The values may
+// stand between the auxiliary and "give" ("How many test samples does a split of n = 100
+// give?"), not before the auxiliary.
 std::optional<std::size_t> asked_before_auxiliary(std::span<const QuestionToken> tokens, std::size_t verb) {
-    std::optional<std::size_t> auxiliary;
+    std::optional<std::size_t> auxiliary, value;
     for (std::size_t i = verb; i-- > 0;) {
         const QuestionToken& t = tokens[i];
+        if (is_clause_end(t)) return std::nullopt;
         // Numbers may be words of the name ("2-D convolution"); a list or "=" is a value.
-        if (t.kind == TokenKind::List || is_clause_end(t) || t.text == "=") return std::nullopt;
+        if (t.kind == TokenKind::List || t.text == "=") value = i;
         if (has_class(t.lower, WordClass::Auxiliary)) auxiliary = i;
         if (has_class(t.lower, WordClass::QuestionWord))
-            return auxiliary && *auxiliary > i + 1 ? std::optional<std::size_t>(i) : std::nullopt;
+            return auxiliary && *auxiliary > i + 1 && (!value || *value > *auxiliary) ? std::optional<std::size_t>(i)
+                                                                                    : std::nullopt;
     }
     return std::nullopt;
 }

@@ -57,6 +57,16 @@ std::vector<RunWord> run_words(std::span<const QuestionToken> tokens) {
     return words;
 }
 
+std::string written_term(std::span<const QuestionToken> tokens, const std::string& term) {
+    for (const RunWord& w : run_words(tokens))
+        if (w.term == term) return tokens[w.token].lower == w.written ? tokens[w.token].text : w.written;
+    return term;
+}
+
+std::string written_term(std::string_view text, const std::string& term) {
+    return written_term(tokenize_question(text), term);
+}
+
 std::vector<std::string> phrase_terms(std::string_view phrase) {
     std::vector<std::string> terms;
     for (const QuestionToken& t : tokenize_question(phrase))

@@ -32,9 +32,11 @@ void note_negation_words(std::span<const QuestionToken> tokens, std::vector<Capa
                     is_flag_word(tokens[i].lower))
                     continue;
                 if (r.claims.any(i)) continue;
-                if (has_class(word.written, WordClass::Negation | WordClass::Condition))
-                    return std::optional<std::string>("the word '" + word.written +
-                                                      "' changes the meaning in a way this reader does not read");
+                if (!has_class(word.written, WordClass::Negation | WordClass::Condition)) continue;
+                // Quoted as written: the whole word ("can't"), or the piece of a hyphenated one ("anti").
+                const bool whole = std::count_if(words.begin(), words.end(), [&](const RunWord& w) { return w.token == i; }) == 1;
+                return std::optional<std::string>("the word '" + (whole ? tokens[i].text : word.written) +
+                                                  "' changes the meaning in a way this reader does not read");
             }
             return std::optional<std::string>();
         }();

@@ -35,7 +35,7 @@ namespace {
 
 bool binds_a_value(Claim kind) {
     return kind == Claim::InputLabel || kind == Claim::InputValue || kind == Claim::Assignment || kind == Claim::Choice ||
-           kind == Claim::Flag;
+           kind == Claim::Flag || kind == Claim::Role;
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST(BindQuestion, QuestionsInWordsOverTheModel) {
          R"({"Y_true":[[1,0],[0,1]],"Y_pred":[[1,1],[0,1]]})", {}, {}, "hamming_loss", 1, 1.5f},
         {"ml_binary_confusion_matrix", "Compute the confusion matrix of y_true = [1, 0, 1], y_pred = [1, 1, 0].",
          R"({"y_true":[1,0,1],"y_pred":[1,1,0]})", {},
-         {"the question does not say 'binary', which tells this capability from Multi-class confusion matrix"},
+         {"the question does not say 'Binary', which tells this capability from Multi-class confusion matrix"},
          "accuracy", 0, 1.5f},
         {"ml_classification_report", "What is the macro F1 / 2 of y_true = [0, 1], y_pred = [0, 1]?",
          R"({"y_true":[0,1],"y_pred":[0,1]})", {},

@@ -64,7 +64,7 @@ TEST(ReadingCompetition, TheFirstNegationWordIsNotedOnEveryReading) {
     const Case cases[] = {
         {"What is the kappa, not the score, without ties?", "not"},
         {"Rotate counter-clockwise", "clockwise"},
-        {"Why don't they agree?", "dont"},
+        {"Why don't they agree?", "don't"},
         {"What is the kappa?", nullptr},
     };
     for (const Case& c : cases) {

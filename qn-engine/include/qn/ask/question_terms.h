@@ -70,6 +70,10 @@ struct RunWord {
 
 // The question's words, in order, as run words.
 std::vector<RunWord> run_words(std::span<const QuestionToken> tokens);
+// The word (or the piece of one) whose term is the term, as the tokens write it; the term itself
+// when none is. Messages quote words so, never as normalised terms ("bias", not "bia").
+std::string written_term(std::span<const QuestionToken> tokens, const std::string& term);
+std::string written_term(std::string_view text, const std::string& term);
 // A phrase's words as terms, split and normalised alike.
 std::vector<std::string> phrase_terms(std::string_view phrase);
 

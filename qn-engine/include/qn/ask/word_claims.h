@@ -27,6 +27,7 @@ enum class Claim : std::uint8_t {
     Flag,            // a yes/no input's words
     Negation,        // a word that negates what follows
     StatedValue,     // a value read from the question that no input of this capability holds (yet)
+    Role,            // a word before a list that says whose values it holds ("true" of "true labels [...]")
 };
 
 class WordClaims {

@@ -192,7 +192,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"here", W::Opening | W::Ordinary},
     {"highest", W::Ranking},
     {"his", W::Stop},
-    {"how", W::AskingVerb | W::Stop},
+    {"how", W::AskingVerb | W::Stop | W::QuestionWord},
     {"i", W::Opening | W::Stop},
     {"if", W::PhraseEnd | W::Opening | W::Stop},
     {"ignore", W::Negation | W::Condition},
