@@ -1,3 +1,5 @@
+#include <mpfr.h>
+
 #include <cmath>
 
 #include "dsml/checks.h"
@@ -14,6 +16,60 @@
 namespace dsml {
 
 using namespace qn;
+
+namespace {
+
+// The residual sums again from scores and residuals at 320 bits, each gradient rounded once:
+// residuals of both signs cancel in a sum, and float residuals keep few digits of a small
+// gradient. A gradient that is no normal float here keeps the float value and its checks.
+void refine_gradients(const kernels::FloatRows& rows, const std::vector<double>& weights, const std::vector<double>& labels,
+                      double bias, double strength, std::vector<double>& grad_w, double& grad_b) {
+    const std::size_t n = labels.size(), d = weights.size();
+    mpfr_t z, r, term;
+    mpfr_inits2(320, z, r, term, static_cast<mpfr_ptr>(nullptr));
+    std::vector<__mpfr_struct> sums(d + 1);
+    for (__mpfr_struct& s : sums) {
+        mpfr_init2(&s, 320);
+        mpfr_set_ui(&s, 0, MPFR_RNDN);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        mpfr_set_d(z, bias, MPFR_RNDN);
+        for (std::size_t j = 0; j < d; ++j) {
+            mpfr_set_d(term, rows[i][j], MPFR_RNDN);
+            mpfr_mul_d(term, term, weights[j], MPFR_RNDN);
+            mpfr_add(z, z, term, MPFR_RNDN);
+        }
+        // sigma(z) - y: sigma(z) for y = 0, -sigma(-z) for y = 1
+        const bool one = labels[i] == 1.0;
+        if (!one) mpfr_neg(z, z, MPFR_RNDN);
+        mpfr_exp(r, z, MPFR_RNDN);
+        mpfr_add_ui(r, r, 1, MPFR_RNDN);
+        mpfr_ui_div(r, 1, r, MPFR_RNDN);
+        if (one) mpfr_neg(r, r, MPFR_RNDN);
+        for (std::size_t j = 0; j < d; ++j) {
+            mpfr_mul_d(term, r, rows[i][j], MPFR_RNDN);
+            mpfr_add(&sums[j], &sums[j], term, MPFR_RNDN);
+        }
+        mpfr_add(&sums[d], &sums[d], r, MPFR_RNDN);
+    }
+    const auto keep = [](mpfr_srcptr s, double& out) {
+        const double v = mpfr_get_d(s, MPFR_RNDN);
+        if (std::isnormal(v) || mpfr_zero_p(s)) out = v;
+    };
+    for (std::size_t j = 0; j < d; ++j) {
+        mpfr_div_ui(&sums[j], &sums[j], static_cast<unsigned long>(n), MPFR_RNDN);
+        mpfr_set_d(term, strength, MPFR_RNDN);
+        mpfr_mul_d(term, term, weights[j], MPFR_RNDN);
+        mpfr_add(&sums[j], &sums[j], term, MPFR_RNDN);
+        keep(&sums[j], grad_w[j]);
+    }
+    mpfr_div_ui(&sums[d], &sums[d], static_cast<unsigned long>(n), MPFR_RNDN);
+    keep(&sums[d], grad_b);
+    for (__mpfr_struct& s : sums) mpfr_clear(&s);
+    mpfr_clears(z, r, term, static_cast<mpfr_ptr>(nullptr));
+}
+
+}  // namespace
 
 PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, PyValue lam) {
     // The model's inputs, labels 0 or 1 (all equal allowed), a finite lam >= 0.
@@ -53,7 +109,8 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
         for (std::size_t i = 0; i < n; ++i) column.push_back(residuals[i] * rows[i][j]);
         grad_w.push_back(fsum_of(column) / double(n) + strength * weights[j]);
     }
-    const double grad_b = fsum_of(residuals) / double(n);
+    double grad_b = fsum_of(residuals) / double(n);
+    refine_gradients(rows, weights, labels, bias, strength, grad_w, grad_b);
     // A loss or weight gradient past the floats is refused, naming the input off the others' scale.
     const PyValue bias_value = py_float(bias), strength_value = py_float(strength);
     const std::string_view blamed = kernels::blamed_input(

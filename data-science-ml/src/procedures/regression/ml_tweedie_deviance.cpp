@@ -1,5 +1,7 @@
 #include "procedures/regression.h"
 
+#include <mpfr.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -69,6 +71,69 @@ Result<double> unit_deviance(double y, double mu, double p) {
     return std::ldexp(scaled * std::exp2(f - whole), int(std::clamp(whole, -4000.0, 4000.0)));
 }
 
+// The unit deviance from the exact y and mu at kBits, added to sum: its terms cancel to
+// (y - mu)^2 mu^-p, so floats near each other keep no digit in float arithmetic. False when a
+// power leaves even MPFR's exponent range; sum is then untouched.
+constexpr mpfr_prec_t kBits = 320;
+
+bool add_precise_deviance(mpfr_t sum, double y, double mu, double p) {
+    if (y == mu) return true;  // every form is 0 exactly; the wide terms would leave a residue
+    mpfr_t a, b, c, w;
+    mpfr_inits2(kBits, a, b, c, w, static_cast<mpfr_ptr>(nullptr));
+    mpfr_clear_flags();
+    if (p == 0) {
+        mpfr_set_d(a, y, MPFR_RNDN);
+        mpfr_sub_d(a, a, mu, MPFR_RNDN);
+        mpfr_sqr(a, a, MPFR_RNDN);
+    } else if (p == 1) {
+        // y log(y / mu) - y + mu, the log term 0 at y = 0
+        mpfr_set_d(a, mu, MPFR_RNDN);
+        mpfr_sub_d(a, a, y, MPFR_RNDN);
+        if (0 < y) {
+            mpfr_set_d(b, y, MPFR_RNDN);
+            mpfr_div_d(b, b, mu, MPFR_RNDN);
+            mpfr_log(b, b, MPFR_RNDN);
+            mpfr_mul_d(b, b, y, MPFR_RNDN);
+            mpfr_add(a, a, b, MPFR_RNDN);
+        }
+    } else if (p == 2) {
+        // log(mu / y) + y / mu - 1
+        mpfr_set_d(a, mu, MPFR_RNDN);
+        mpfr_div_d(a, a, y, MPFR_RNDN);
+        mpfr_log(a, a, MPFR_RNDN);
+        mpfr_set_d(b, y, MPFR_RNDN);
+        mpfr_div_d(b, b, mu, MPFR_RNDN);
+        mpfr_add(a, a, b, MPFR_RNDN);
+        mpfr_sub_ui(a, a, 1, MPFR_RNDN);
+    } else {
+        // y^(2-p) / ((1-p)(2-p)) - y mu^(1-p) / (1-p) + mu^(2-p) / (2-p)
+        mpfr_set_d(w, 1, MPFR_RNDN);
+        mpfr_sub_d(w, w, p, MPFR_RNDN);  // 1 - p
+        mpfr_set_d(c, 2, MPFR_RNDN);
+        mpfr_sub_d(c, c, p, MPFR_RNDN);  // 2 - p
+        mpfr_set_d(a, y, MPFR_RNDN);
+        mpfr_pow(a, a, c, MPFR_RNDN);
+        mpfr_div(a, a, w, MPFR_RNDN);
+        mpfr_div(a, a, c, MPFR_RNDN);
+        mpfr_set_d(b, mu, MPFR_RNDN);
+        mpfr_pow(b, b, w, MPFR_RNDN);
+        mpfr_mul_d(b, b, y, MPFR_RNDN);
+        mpfr_div(b, b, w, MPFR_RNDN);
+        mpfr_sub(a, a, b, MPFR_RNDN);
+        mpfr_set_d(b, mu, MPFR_RNDN);
+        mpfr_pow(b, b, c, MPFR_RNDN);
+        mpfr_div(b, b, c, MPFR_RNDN);
+        mpfr_add(a, a, b, MPFR_RNDN);
+    }
+    const bool kept = !mpfr_overflow_p() && !mpfr_underflow_p() && !mpfr_nanflag_p();
+    if (kept) {
+        if (p != 0) mpfr_mul_2ui(a, a, 1, MPFR_RNDN);  // the square alone for the normal case
+        mpfr_add(sum, sum, a, MPFR_RNDN);
+    }
+    mpfr_clears(a, b, c, w, static_cast<mpfr_ptr>(nullptr));
+    return kept;
+}
+
 }  // namespace
 
 PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
@@ -93,21 +158,25 @@ PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
         TRY(kernels::take_steps(ys.size()));
         TRY(require(all_above_zero(ys, true), "true values must be positive for power >= 2"));
     }
-    // One unit deviance per pair, averaged over an exactly rounded sum.
-    ValueVec deviances;
-    deviances.reserve(ys.size());
-    for (std::size_t i = 0; i < ys.size(); ++i)
-        deviances.push_back(py_float(TRY(unit_deviance(ys[i].float_value(), mus[i].float_value(), p))));
-    TRY(kernels::take_steps(9 * ys.size() + 1));  // at most nine operations per pair, one division
-    double mean = TRY(to_f64(TRY(py_fsum(new_list(deviances))))) / double(ys.size());
-    // Finite deviances whose sum passes the floats while their mean need not: summed at 2^-64.
-    bool finite_terms = true;
-    for (const PyValue& d : deviances) finite_terms = finite_terms && std::isfinite(d.float_value());
-    if (finite_terms && !std::isfinite(mean)) {
-        ValueVec scaled;
-        for (const PyValue& d : deviances) scaled.push_back(py_float(std::ldexp(d.float_value(), -64)));
-        mean = std::ldexp(TRY(to_f64(TRY(py_fsum(new_list(std::move(scaled)))))) / double(ys.size()), 64);
+    // One unit deviance per pair, summed and averaged at kBits and rounded once; a power past
+    // MPFR's exponents takes the float form.
+    mpfr_t sum;
+    mpfr_init2(sum, kBits);
+    mpfr_set_ui(sum, 0, MPFR_RNDN);
+    for (std::size_t i = 0; i < ys.size(); ++i) {
+        const double y = ys[i].float_value(), mu = mus[i].float_value();
+        if (add_precise_deviance(sum, y, mu, p)) continue;
+        const Result<double> unit = unit_deviance(y, mu, p);
+        if (!unit) {
+            mpfr_clear(sum);
+            return unit.error();
+        }
+        mpfr_add_d(sum, sum, unit.value(), MPFR_RNDN);
     }
+    mpfr_div_ui(sum, sum, static_cast<unsigned long>(ys.size()), MPFR_RNDN);
+    const double mean = mpfr_get_d(sum, MPFR_RNDN);
+    mpfr_clear(sum);
+    TRY(kernels::take_steps(9 * ys.size() + 1));  // at most nine operations per pair, one division
     // The deviance scales with the values (degree 2 - power): one no normal float holds is refused.
     bool any_gap = false;
     for (std::size_t i = 0; i < ys.size(); ++i) any_gap = any_gap || ys[i].float_value() != mus[i].float_value();
