@@ -97,9 +97,7 @@ Status refine_outputs(const DenseNetwork& net, const PyValue& activation, DenseF
     const ValueVec& hidden = pass.h.list().items;
     for (const PyValue& h : hidden)
         if (!std::isfinite(TRY(to_f64(h)))) return {};
-    std::vector<kernels::Dyadic> z1;
-    for (std::size_t r = 0; r < hidden.size(); ++r)
-        z1.push_back(TRY(exact_row(net.W1.list().items[r], net.x, net.b1.list().items[r])));
+    std::vector<kernels::Dyadic> z1;  // formed for the first output that needs it
     const bool relu = value_eq(activation, new_str("relu")), tanh = value_eq(activation, new_str("tanh"));
     ValueVec& z2 = pass.z2.list().items;
     pass.z2_signs.assign(z2.size(), 2);
@@ -109,6 +107,14 @@ Status refine_outputs(const DenseNetwork& net, const PyValue& activation, DenseF
         weights.clear();
         for (const PyValue& w : net.W2.list().items[k].list().items) weights.push_back(TRY(to_f64(w)));
         const double bias = TRY(to_f64(net.b2.list().items[k]));
+        // Only an output below 2^-10 of its terms' sizes has lost digits past the twelfth.
+        double size = std::fabs(bias);
+        for (std::size_t j = 0; j < hidden.size() && j < weights.size(); ++j)
+            size += std::fabs(weights[j] * hidden[j].float_value());
+        if (std::ldexp(std::fabs(z2[k].float_value()), 10) >= size) continue;
+        if (z1.empty())
+            for (std::size_t r = 0; r < hidden.size(); ++r)
+                z1.push_back(TRY(exact_row(net.W1.list().items[r], net.x, net.b1.list().items[r])));
         double out = 0.0;
         int sign = 2;
         if (relu) {

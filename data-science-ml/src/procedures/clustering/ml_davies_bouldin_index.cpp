@@ -1,6 +1,8 @@
 #include <gmpxx.h>
 #include <mpfr.h>
 
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -27,17 +29,64 @@ void root_over(mpfr_t out, const mpz_class& squares, const mpz_class& den) {
     mpfr_div_z(out, out, den.get_mpz_t(), MPFR_RNDN);
 }
 
+// The index in floats from rounded centroids, or nothing where a distance is below 2^-10 of
+// the sizes of the points it joins: there the rounding of the centroids and of the differences
+// leaves too few digits (or a distance of 0 to judge).
+Result<std::optional<double>> float_index(const PyValue& X, const std::vector<Cluster>& clusters) {
+    const ValueVec& rows = X.list().items;
+    const std::size_t d = rows[0].list().items.size();
+    const PyValue origin = new_list(ValueVec(d, py_float(0.0)));
+    const std::optional<double> none;
+    // Each cluster's centroid (exact float sums) and scatter, the mean distance to it.
+    std::vector<PyValue> centroids;
+    std::vector<double> scatters, norms, terms;
+    for (const Cluster& c : clusters) {
+        const double size = double(c.members.size());
+        ValueVec centroid;
+        for (std::size_t k = 0; k < d; ++k) {
+            terms.clear();
+            for (std::size_t i : c.members) terms.push_back(rows[i].list().items[k].float_value());
+            centroid.push_back(py_float(fsum_of(terms) / size));
+        }
+        centroids.push_back(new_list(std::move(centroid)));
+        norms.push_back(TRY(euclidean_distance(centroids.back(), origin)));
+        terms.clear();
+        for (std::size_t i : c.members) {
+            terms.push_back(TRY(euclidean_distance(rows[i], centroids.back())));
+            if (std::ldexp(terms.back(), 10) < TRY(euclidean_distance(rows[i], origin)) + norms.back()) return none;
+        }
+        scatters.push_back(fsum_of(terms) / size);
+    }
+    // Each cluster's worst ratio of joint scatter to centroid distance.
+    std::vector<double> worst;
+    for (std::size_t a = 0; a < clusters.size(); ++a) {
+        double largest = -INFINITY;
+        for (std::size_t b = 0; b < clusters.size(); ++b) {
+            if (b == a) continue;
+            const double distance = TRY(euclidean_distance(centroids[a], centroids[b]));
+            if (!(std::ldexp(distance, 10) >= norms[a] + norms[b]) || distance == 0.0) return none;
+            largest = std::max(largest, (scatters[a] + scatters[b]) / distance);
+        }
+        worst.push_back(largest);
+    }
+    return std::optional<double>(fsum_of(worst) / double(clusters.size()));
+}
+
 }  // namespace
 
 PyResult ml_davies_bouldin_index(PyValue X, PyValue labels) {
     // Checked points and 2 <= K <= n - 1.
     ClusterPoints points = TRY(check_cluster_inputs(X, labels));
     const std::vector<Cluster> clusters = TRY(clusters_of(points, "Davies-Bouldin index"));
-    if (!kernels::range_exponent(points.X)) return outside_range("X");
+    // Points near 1e300 or 1e-300: the same ratios from the points scaled by a power of two.
+    const std::optional<int> k = kernels::range_exponent(points.X);
+    if (!k) return outside_range("X");
+    if (*k != 0) points.X = kernels::rows_times_power_of_two(points.X, *k);
+    if (const std::optional<double> index = TRY(float_index(points.X, clusters)))
+        return tidy_result(named_results({{"davies_bouldin", py_float(*index)}}));
 
-    // The points as whole numbers times one power of two, which cancels from every ratio.
-    // Centroids S_c / n_c stay exact: centroids rounded near each other keep few digits of
-    // their distance, and a point near its rounded centroid few of its own.
+    // Else the points as whole numbers times one power of two, which cancels from every ratio,
+    // and the centroids S_c / n_c exact.
     const kernels::ScaledRows rows = kernels::scaled_rows(points.X);
     const std::size_t d = rows.M[0].size(), K = clusters.size();
     std::vector<std::vector<mpz_class>> sums(K, std::vector<mpz_class>(d, 0));

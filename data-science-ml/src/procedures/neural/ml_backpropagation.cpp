@@ -117,9 +117,12 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
             weights.push_back(TRY(to_f64(w)));
         }
         PyValue g = TRY(py_fsum(new_list(std::move(products))));
-        // Rounded once from the exact sum: products that nearly cancel keep few digits of a
-        // sum of their rounded floats.
-        if (std::isfinite(g.float_value())) g = py_float(kernels::to_double(kernels::exact_dot(deltas, weights, 0.0)));
+        // Below 2^-10 of the products' sizes, rounded once from the exact sum: products that
+        // nearly cancel keep few digits of a sum of their rounded floats.
+        double size = 0.0;
+        for (std::size_t k = 0; k < deltas.size(); ++k) size += std::fabs(deltas[k] * weights[k]);
+        if (std::isfinite(g.float_value()) && std::ldexp(std::fabs(g.float_value()), 10) < size)
+            g = py_float(kernels::to_double(kernels::exact_dot(deltas, weights, 0.0)));
         delta1.push_back(TRY(py_mul(g, TRY(activation_derivative(activation, z1[j], h[j])))));
     }
     // dW1[j][i] = delta1_j x_i.

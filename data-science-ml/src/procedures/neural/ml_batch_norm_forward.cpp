@@ -59,9 +59,9 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
     }
 
     // gamma times the rounded deviation, over the root, plus beta: (x - mean) / std is
-    // never formed by itself. A finite output is then taken again from the exact deviation and
-    // variance at 320 bits and rounded once: where beta nearly cancels the scaled deviation the
-    // float sum keeps few digits.
+    // never formed by itself. Where beta cancels the scaled deviation to below 2^-10 of its size
+    // the float sum keeps too few digits: the output is then taken again from the exact
+    // deviation and variance at 320 bits and rounded once.
     ValueVec output;
     struct Wide {
         mpfr_t exact, root;
@@ -74,7 +74,9 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
         for (std::size_t j = 0; j < d; ++j) {
             const PyValue scaled = TRY(py_mul(g.list().items[j], py_float(moments.deviation_float(r, j))));
             const PyValue y = TRY(py_add(TRY(py_truediv(scaled, stdev[j])), b.list().items[j]));
-            if (!std::isfinite(y.float_value())) {
+            const double shift = b.list().items[j].float_value();
+            if (!std::isfinite(y.float_value()) ||
+                std::ldexp(std::fabs(y.float_value()), 10) >= std::fabs(y.float_value() - shift) + std::fabs(shift)) {
                 row.push_back(y);
                 continue;
             }

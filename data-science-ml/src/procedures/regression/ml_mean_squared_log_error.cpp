@@ -28,13 +28,18 @@ PyResult ml_mean_squared_log_error(PyValue y_true, PyValue y_pred) {
     for (const PyValue& v : qs) non_negative = non_negative && 0.0 <= v.float_value();
     TRY(kernels::take_steps(2 * ts.size()));
     TRY(require(non_negative, "the squared log error needs non-negative values"));
-    // Differences of log1p, each from the exact values at 256 bits and rounded once: two rounded
-    // logarithms of nearly equal values keep few digits of their difference.
+    // Differences of log1p. Two rounded logarithms within 2^-10 of each other keep too few digits
+    // of their difference: it is then taken from the exact values at 256 bits and rounded once.
     std::vector<double> gaps;
     gaps.reserve(ts.size());
     mpfr_t a, b;
     mpfr_inits2(256, a, b, static_cast<mpfr_ptr>(nullptr));
     for (std::size_t i = 0; i < ts.size(); ++i) {
+        const double lt = std::log1p(ts[i].float_value()), lq = std::log1p(qs[i].float_value());
+        if (std::ldexp(std::fabs(lt - lq), 10) >= lt + lq) {
+            gaps.push_back(lt - lq);
+            continue;
+        }
         mpfr_set_d(a, ts[i].float_value(), MPFR_RNDN);
         mpfr_set_d(b, qs[i].float_value(), MPFR_RNDN);
         mpfr_log1p(a, a, MPFR_RNDN);
