@@ -34,9 +34,9 @@ std::vector<double> doubles_of(const PyValue& row) {
 
 namespace {
 
-// The wanted rows of W V again at 320 bits: scores from the exact q . k over the exact root of
-// d_k, their softmax, and each output summed from those weights, every output and the total of
-// the wanted ones rounded once. Rounded weights times values of both signs keep few digits of
+// The wanted entries of W V again at 320 bits: scores from the exact q . k over the exact root
+// of d_k, their softmax, and each wanted output summed from those weights, every output and
+// the total of the wanted ones rounded once. Rounded weights times values of both signs keep few digits of
 // an output near 0.
 struct PreciseOutputs {
     std::vector<std::vector<double>> entries;
@@ -44,7 +44,8 @@ struct PreciseOutputs {
 };
 
 PreciseOutputs precise_outputs(const std::vector<std::vector<double>>& queries, const std::vector<std::vector<double>>& K_rows,
-                               const std::vector<std::vector<double>>& V_rows, bool masked, const std::vector<bool>& wanted) {
+                               const std::vector<std::vector<double>>& V_rows, bool masked, const std::vector<bool>& wanted,
+                               const std::vector<bool>& wanted_entries) {
     const std::size_t n_k = K_rows.size(), d_v = V_rows[0].size();
     std::vector<__mpfr_struct> w(n_k);
     for (__mpfr_struct& x : w) mpfr_init2(&x, 320);
@@ -72,6 +73,7 @@ PreciseOutputs precise_outputs(const std::vector<std::vector<double>>& queries, 
             mpfr_add(sum, sum, &w[t], MPFR_RNDN);
         }
         for (std::size_t j = 0; j < d_v; ++j) {
+            if (!wanted_entries[i * d_v + j]) continue;
             mpfr_set_ui(entry, 0, MPFR_RNDN);
             for (std::size_t t = 0; t < seen; ++t) {
                 mpfr_mul_d(top, &w[t], V_rows[t][j], MPFR_RNDN);
@@ -158,11 +160,11 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
         output.push_back(new_list(std::move(output_row)));
     }
     double total = fsum_of(entries);
-    // A finite output below 2^-10 of its terms' sizes has lost digits past the twelfth: its row
-    // is taken again at 320 bits; a total below 2^-10 of the outputs' sizes, every row.
+    // A finite output below 2^-10 of its terms' sizes has lost digits past the twelfth: it is
+    // taken again at 320 bits; a total below 2^-10 of the outputs' sizes, every output.
     bool finite = std::isfinite(total);
     for (double x : entries) finite = finite && std::isfinite(x);
-    std::vector<bool> wanted(n_q, false);
+    std::vector<bool> wanted(n_q, false), wanted_entries(n_q * d_v, false);
     bool any = false, every = false;
     if (finite) {
         double sizes = 0.0;
@@ -172,19 +174,22 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
                 for (std::size_t t = 0; t < n_k; ++t) size += W[i][t] * std::fabs(V_rows[t][j]);
                 const double x = entries[i * d_v + j];
                 sizes += std::fabs(x);
-                if (std::ldexp(std::fabs(x), 10) < size) wanted[i] = any = true;
+                if (std::ldexp(std::fabs(x), 10) < size) wanted[i] = wanted_entries[i * d_v + j] = any = true;
             }
         every = std::ldexp(std::fabs(total), 10) < sizes;
-        if (every) wanted.assign(n_q, true);
+        if (every) {
+            wanted.assign(n_q, true);
+            wanted_entries.assign(n_q * d_v, true);
+        }
     }
     if (any || every) {
         std::vector<std::vector<double>> query_rows;
         for (const PyValue& row : queries) query_rows.push_back(doubles_of(row));
-        const PreciseOutputs precise = precise_outputs(query_rows, K_rows, V_rows, masked, wanted);
+        const PreciseOutputs precise = precise_outputs(query_rows, K_rows, V_rows, masked, wanted, wanted_entries);
         output.clear();
         for (std::size_t i = 0; i < n_q; ++i) {
-            if (wanted[i])
-                for (std::size_t j = 0; j < d_v; ++j) entries[i * d_v + j] = precise.entries[i][j];
+            for (std::size_t j = 0; j < d_v; ++j)
+                if (wanted_entries[i * d_v + j]) entries[i * d_v + j] = precise.entries[i][j];
             ValueVec output_row;
             for (std::size_t j = 0; j < d_v; ++j) output_row.push_back(py_float(entries[i * d_v + j]));
             output.push_back(new_list(std::move(output_row)));
