@@ -1,5 +1,7 @@
 #include "dsml/kernels/dense_network.h"
 
+#include <mpfr.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -87,7 +89,76 @@ PyResult activate(const PyValue& activation, const PyValue& z) {
     return stable_sigmoid(z);
 }
 
+// z2 again from the hidden units' unrounded values: W2 h + b2 from rounded h keeps few digits
+// where its terms nearly cancel. ReLU units and their sums are exact; tanh and sigmoid units
+// and their sums are taken at 320 bits. Each output is rounded once; one whose float form is
+// not finite keeps it, for the range checks.
+Status refine_outputs(const DenseNetwork& net, const PyValue& activation, DenseForward& pass) {
+    const ValueVec& hidden = pass.h.list().items;
+    for (const PyValue& h : hidden)
+        if (!std::isfinite(TRY(to_f64(h)))) return {};
+    std::vector<kernels::Dyadic> z1;  // formed for the first output that needs it
+    const bool relu = value_eq(activation, new_str("relu")), tanh = value_eq(activation, new_str("tanh"));
+    ValueVec& z2 = pass.z2.list().items;
+    pass.z2_signs.assign(z2.size(), 2);
+    std::vector<double> weights;
+    for (std::size_t k = 0; k < z2.size(); ++k) {
+        if (!std::isfinite(z2[k].float_value())) continue;
+        weights.clear();
+        for (const PyValue& w : net.W2.list().items[k].list().items) weights.push_back(TRY(to_f64(w)));
+        const double bias = TRY(to_f64(net.b2.list().items[k]));
+        // Only an output below 2^-10 of its terms' sizes has lost digits past the twelfth.
+        double size = std::fabs(bias);
+        for (std::size_t j = 0; j < hidden.size() && j < weights.size(); ++j)
+            size += std::fabs(weights[j] * hidden[j].float_value());
+        if (std::ldexp(std::fabs(z2[k].float_value()), 10) >= size) continue;
+        if (z1.empty())
+            for (std::size_t r = 0; r < hidden.size(); ++r)
+                z1.push_back(TRY(exact_row(net.W1.list().items[r], net.x, net.b1.list().items[r])));
+        double out = 0.0;
+        int sign = 2;
+        if (relu) {
+            kernels::Dyadic sum = kernels::dyadic_of(bias), w, product;
+            mpz_class scratch;
+            for (std::size_t j = 0; j < z1.size() && j < weights.size(); ++j) {
+                if (sgn(z1[j].m) <= 0) continue;
+                kernels::set_dyadic(w, weights[j]);
+                kernels::product_of(product, w, z1[j]);
+                kernels::add_to(sum, product, 1, scratch);
+            }
+            out = kernels::to_double(sum);
+            sign = sgn(sum.m);
+        } else {
+            mpfr_t sum, h;
+            mpfr_inits2(320, sum, h, static_cast<mpfr_ptr>(nullptr));
+            mpfr_set_d(sum, bias, MPFR_RNDN);
+            for (std::size_t j = 0; j < z1.size() && j < weights.size(); ++j) {
+                mpfr_set_z(h, z1[j].m.get_mpz_t(), MPFR_RNDN);
+                mpfr_mul_2si(h, h, z1[j].e, MPFR_RNDN);
+                if (tanh) {
+                    mpfr_tanh(h, h, MPFR_RNDN);
+                } else {
+                    mpfr_neg(h, h, MPFR_RNDN);
+                    mpfr_exp(h, h, MPFR_RNDN);
+                    mpfr_add_ui(h, h, 1, MPFR_RNDN);
+                    mpfr_ui_div(h, 1, h, MPFR_RNDN);
+                }
+                mpfr_mul_d(h, h, weights[j], MPFR_RNDN);
+                mpfr_add(sum, sum, h, MPFR_RNDN);
+            }
+            out = mpfr_get_d(sum, MPFR_RNDN);
+            sign = mpfr_sgn(sum);
+            mpfr_clears(sum, h, static_cast<mpfr_ptr>(nullptr));
+        }
+        if (!std::isfinite(out)) continue;
+        z2[k] = py_float(out);
+        pass.z2_signs[k] = sign;
+    }
+    return {};
+}
+
 }  // namespace
+
 
 Result<DenseForward> dense_forward(const DenseNetwork& net, const PyValue& activation) {
     DenseForward pass;
@@ -96,6 +167,7 @@ Result<DenseForward> dense_forward(const DenseNetwork& net, const PyValue& activ
     for (const PyValue& z : TRY(iterate(pass.z1))) h.push_back(TRY(activate(activation, z)));
     pass.h = new_list(std::move(h));
     pass.z2 = TRY(affine(net.W2, net.b2, pass.h));
+    TRY(refine_outputs(net, activation, pass));
     return pass;
 }
 
@@ -105,13 +177,15 @@ namespace {
 // subnormal whose exact value is nonzero too small; under a ReLU (positive_only) only values
 // above 0 count, as the others become an exact 0.0.
 Result<std::optional<bool>> affine_leaves_floats(const PyValue& W, const PyValue& b, const PyValue& v, const PyValue& z,
-                                                 bool positive_only) {
+                                                 bool positive_only, const std::vector<int>& known_signs = {}) {
     const ValueVec& zs = z.list().items;
     for (std::size_t r = 0; r < zs.size(); ++r) {
         const double x = zs[r].float_value();
         if (!((positive_only ? x : std::fabs(x)) <= DBL_MAX)) return std::optional<bool>(true);
         if (std::fabs(x) >= DBL_MIN) continue;
-        const int sign = sgn(TRY(exact_row(W.list().items[r], v, b.list().items[r])).m);
+        const int sign = r < known_signs.size() && known_signs[r] != 2
+                             ? known_signs[r]
+                             : sgn(TRY(exact_row(W.list().items[r], v, b.list().items[r])).m);
         if (positive_only ? sign > 0 : sign != 0) return std::optional<bool>(false);
     }
     return std::optional<bool>();
@@ -129,7 +203,7 @@ Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, const P
     std::optional<bool> out;
     if (value_eq(activation, new_str("relu"))) out = TRY(affine_leaves_floats(net.W1, net.b1, net.x, pass.z1, true));
     if (const std::optional<bool> h = kernels::leaves_floats(pass.h); !out && h && *h) out = h;
-    if (!out && scaled_outputs) out = TRY(affine_leaves_floats(net.W2, net.b2, pass.h, pass.z2, false));
+    if (!out && scaled_outputs) out = TRY(affine_leaves_floats(net.W2, net.b2, pass.h, pass.z2, false, pass.z2_signs));
     if (out) return dense_outside_range(net);
     return {};
 }

@@ -2,6 +2,8 @@
 // forward-pass and the backpropagation capabilities.
 #pragma once
 
+#include <vector>
+
 #include "qn/py/value.h"
 
 namespace dsml {
@@ -18,6 +20,9 @@ qn::Result<DenseNetwork> check_dense_shapes(const qn::PyValue& x, const qn::PyVa
 // Pre-activations and activations of both layers.
 struct DenseForward {
     qn::PyValue z1, h, z2;
+    // The sign of each output from the hidden units' unrounded values; 2 where z2 keeps its
+    // float form.
+    std::vector<int> z2_signs;
 };
 
 // z1 = W1 x + b1, h = phi(z1) ("relu", "tanh", any other name the sigmoid), z2 = W2 h + b2;

@@ -1,3 +1,9 @@
+#include <gmpxx.h>
+#include <mpfr.h>
+
+#include <cmath>
+#include <vector>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
 #include "dsml/tidy.h"
@@ -10,6 +16,46 @@
 namespace dsml {
 
 using namespace qn;
+
+namespace {
+
+// sum y_i / d_i over sum 1 / d_i from the exact distances at 320 bits, rounded once: targets of
+// both signs cancel in the weighted sum, and rounded weights times them keep few of its
+// digits. Distances from the exact squares (or sums of sizes), the roots at 320 bits.
+Result<double> precise_weighted_mean(const PyValue& X, const PyValue& x, const Neighbours& near, bool euclidean) {
+    const ValueVec& query = x.list().items;
+    const ValueVec& indices = near.indices.list().items;
+    std::vector<mpq_class> distances;  // squared for the Euclidean metric
+    std::vector<double> targets;
+    for (const PyValue& i : indices) {
+        const PyValue row = TRY(py_getitem(X, i));
+        mpq_class total = 0, gap;
+        for (std::size_t c = 0; c < query.size(); ++c) {
+            gap = mpq_class(TRY(to_f64(TRY(py_getitem(row, py_int(std::int64_t(c))))))) - mpq_class(TRY(to_f64(query[c])));
+            total += euclidean ? gap * gap : mpq_class(abs(gap));
+        }
+        distances.push_back(total);
+        targets.push_back(TRY(to_f64(TRY(py_getitem(near.y, i)))));
+    }
+    mpfr_t d, weights, weighted;
+    mpfr_inits2(320, d, weights, weighted, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_ui(weights, 0, MPFR_RNDN);
+    mpfr_set_ui(weighted, 0, MPFR_RNDN);
+    for (std::size_t j = 0; j < distances.size(); ++j) {
+        mpfr_set_q(d, distances[j].get_mpq_t(), MPFR_RNDN);
+        if (euclidean) mpfr_sqrt(d, d, MPFR_RNDN);
+        mpfr_ui_div(d, 1, d, MPFR_RNDN);
+        mpfr_add(weights, weights, d, MPFR_RNDN);
+        mpfr_mul_d(d, d, targets[j], MPFR_RNDN);
+        mpfr_add(weighted, weighted, d, MPFR_RNDN);
+    }
+    mpfr_div(weighted, weighted, weights, MPFR_RNDN);
+    const double mean = mpfr_get_d(weighted, MPFR_RNDN);
+    mpfr_clears(d, weights, weighted, static_cast<mpfr_ptr>(nullptr));
+    return mean;
+}
+
+}  // namespace
 
 PyResult ml_knn_regress(PyValue X, PyValue y, PyValue x, PyValue k, PyValue metric, PyValue weights) {
     // The k nearest rows.
@@ -27,10 +73,18 @@ PyResult ml_knn_regress(PyValue X, PyValue y, PyValue x, PyValue k, PyValue metr
         for (const PyValue& d : near.distances.list().items) all_positive = TRY(py_lt(py_int(0), d)) && all_positive;
         TRY(require(all_positive, "distance weighting is undefined: the query coincides with a training point"));
         ValueVec w, weighted;
+        std::vector<double> sizes;
         for (const PyValue& d : near.distances.list().items) w.push_back(TRY(py_truediv(py_int(1), d)));
-        for (std::size_t j = 0; j < indices.size(); ++j)
+        for (std::size_t j = 0; j < indices.size(); ++j) {
             weighted.push_back(TRY(py_mul(w[j], TRY(py_getitem(near.y, indices[j])))));
-        prediction = TRY(py_truediv(TRY(py_fsum(new_list(std::move(weighted)))), TRY(py_fsum(new_list(std::move(w))))));
+            sizes.push_back(std::fabs(weighted.back().float_value()));
+        }
+        const PyValue weights_sum = TRY(py_fsum(new_list(std::move(w))));
+        prediction = TRY(py_truediv(TRY(py_fsum(new_list(std::move(weighted)))), weights_sum));
+        // Below 2^-10 of the weighted targets' sizes the weighted sum keeps too few digits.
+        const double size = fsum_of(sizes) / weights_sum.float_value(), p = prediction.float_value();
+        if (!std::isfinite(p) || std::ldexp(std::fabs(p), 10) < size)
+            prediction = py_float(TRY(precise_weighted_mean(X, x, near, value_eq(metric, new_str("euclidean")))));
     }
     // Indices by row, distances by nearness.
     return tidy_result(named_results({{"prediction", prediction},

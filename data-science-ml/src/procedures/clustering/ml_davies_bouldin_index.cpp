@@ -1,11 +1,15 @@
-#include <algorithm>
+#include <gmpxx.h>
+#include <mpfr.h>
+
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "dsml/checks.h"
 #include "dsml/kernels/cluster_points.h"
 #include "dsml/tidy.h"
 #include "kernels/range_scaling.h"
+#include "kernels/scaled_rows.h"
 #include "procedures/clustering.h"
 #include "procedures/named_results.h"
 #include "qn/py/builtins.h"
@@ -14,21 +18,28 @@ namespace dsml {
 
 using namespace qn;
 
-PyResult ml_davies_bouldin_index(PyValue X, PyValue labels) {
-    // Checked points and 2 <= K <= n - 1.
-    ClusterPoints points = TRY(check_cluster_inputs(X, labels));
-    const std::vector<Cluster> clusters = TRY(clusters_of(points, "Davies-Bouldin index"));
-    // Points near 1e300 or 1e-300: the same ratios from the points scaled by a power of two.
-    const std::optional<int> k = kernels::range_exponent(points.X);
-    if (!k) return outside_range("X");
-    if (*k != 0) points.X = kernels::rows_times_power_of_two(points.X, *k);
+namespace {
 
-    const ValueVec& rows = points.X.list().items;
+constexpr mpfr_prec_t kBits = 320;
+
+// sqrt(squares) / den at kBits into out: squares and den whole numbers.
+void root_over(mpfr_t out, const mpz_class& squares, const mpz_class& den) {
+    mpfr_set_z(out, squares.get_mpz_t(), MPFR_RNDN);
+    mpfr_sqrt(out, out, MPFR_RNDN);
+    mpfr_div_z(out, out, den.get_mpz_t(), MPFR_RNDN);
+}
+
+// The index in floats from rounded centroids, or nothing where a distance is below 2^-10 of
+// the sizes of the points it joins: there the rounding of the centroids and of the differences
+// leaves too few digits (or a distance of 0 to judge).
+Result<std::optional<double>> float_index(const PyValue& X, const std::vector<Cluster>& clusters) {
+    const ValueVec& rows = X.list().items;
     const std::size_t d = rows[0].list().items.size();
-    // 2 and 4. Each cluster's centroid (exact float sums) and scatter, the mean distance to it.
+    const PyValue origin = new_list(ValueVec(d, py_float(0.0)));
+    const std::optional<double> none;
+    // Each cluster's centroid (exact float sums) and scatter, the mean distance to it.
     std::vector<PyValue> centroids;
-    std::vector<double> scatters;
-    std::vector<double> terms;
+    std::vector<double> scatters, norms, terms;
     for (const Cluster& c : clusters) {
         const double size = double(c.members.size());
         ValueVec centroid;
@@ -38,8 +49,12 @@ PyResult ml_davies_bouldin_index(PyValue X, PyValue labels) {
             centroid.push_back(py_float(fsum_of(terms) / size));
         }
         centroids.push_back(new_list(std::move(centroid)));
+        norms.push_back(TRY(euclidean_distance(centroids.back(), origin)));
         terms.clear();
-        for (std::size_t i : c.members) terms.push_back(TRY(euclidean_distance(rows[i], centroids.back())));
+        for (std::size_t i : c.members) {
+            terms.push_back(TRY(euclidean_distance(rows[i], centroids.back())));
+            if (std::ldexp(terms.back(), 10) < TRY(euclidean_distance(rows[i], origin)) + norms.back()) return none;
+        }
         scatters.push_back(fsum_of(terms) / size);
     }
     // Each cluster's worst ratio of joint scatter to centroid distance.
@@ -49,13 +64,88 @@ PyResult ml_davies_bouldin_index(PyValue X, PyValue labels) {
         for (std::size_t b = 0; b < clusters.size(); ++b) {
             if (b == a) continue;
             const double distance = TRY(euclidean_distance(centroids[a], centroids[b]));
-            TRY(require(0.0 < distance, "two clusters have the same centroid"));
+            if (!(std::ldexp(distance, 10) >= norms[a] + norms[b]) || distance == 0.0) return none;
             largest = std::max(largest, (scatters[a] + scatters[b]) / distance);
         }
         worst.push_back(largest);
     }
-    // Their mean.
-    return tidy_result(named_results({{"davies_bouldin", py_float(fsum_of(worst) / double(clusters.size()))}}));
+    return std::optional<double>(fsum_of(worst) / double(clusters.size()));
+}
+
+}  // namespace
+
+PyResult ml_davies_bouldin_index(PyValue X, PyValue labels) {
+    // Checked points and 2 <= K <= n - 1.
+    ClusterPoints points = TRY(check_cluster_inputs(X, labels));
+    const std::vector<Cluster> clusters = TRY(clusters_of(points, "Davies-Bouldin index"));
+    // Points near 1e300 or 1e-300: the same ratios from the points scaled by a power of two.
+    const std::optional<int> k = kernels::range_exponent(points.X);
+    if (!k) return outside_range("X");
+    if (*k != 0) points.X = kernels::rows_times_power_of_two(points.X, *k);
+    if (const std::optional<double> index = TRY(float_index(points.X, clusters)))
+        return tidy_result(named_results({{"davies_bouldin", py_float(*index)}}));
+
+    // Else the points as whole numbers times one power of two, which cancels from every ratio,
+    // and the centroids S_c / n_c exact.
+    const kernels::ScaledRows rows = kernels::scaled_rows(points.X);
+    const std::size_t d = rows.M[0].size(), K = clusters.size();
+    std::vector<std::vector<mpz_class>> sums(K, std::vector<mpz_class>(d, 0));
+    std::vector<mpz_class> sizes(K);
+    mpfr_t root, ratio, largest, total;
+    mpfr_inits2(kBits, root, ratio, largest, total, static_cast<mpfr_ptr>(nullptr));
+    std::vector<__mpfr_struct> scatters(K);
+    for (__mpfr_struct& s : scatters) mpfr_init2(&s, kBits);
+    const auto done = [&] {
+        for (__mpfr_struct& s : scatters) mpfr_clear(&s);
+        mpfr_clears(root, ratio, largest, total, static_cast<mpfr_ptr>(nullptr));
+    };
+    // 2 and 4. Each cluster's scatter, the mean distance to its centroid:
+    // |x_i - S / n| = sqrt(sum_k (n M_ik - S_k)^2) / n.
+    mpz_class squares, gap;
+    for (std::size_t c = 0; c < K; ++c) {
+        sizes[c] = mpz_class(static_cast<unsigned long>(clusters[c].members.size()));
+        for (std::size_t i : clusters[c].members)
+            for (std::size_t k = 0; k < d; ++k) sums[c][k] += rows.M[i][k];
+        mpfr_set_ui(&scatters[c], 0, MPFR_RNDN);
+        for (std::size_t i : clusters[c].members) {
+            squares = 0;
+            for (std::size_t k = 0; k < d; ++k) {
+                gap = sizes[c] * rows.M[i][k] - sums[c][k];
+                squares += gap * gap;
+            }
+            root_over(root, squares, sizes[c]);
+            mpfr_add(&scatters[c], &scatters[c], root, MPFR_RNDN);
+        }
+        mpfr_div_z(&scatters[c], &scatters[c], sizes[c].get_mpz_t(), MPFR_RNDN);
+    }
+    // Each cluster's worst ratio of joint scatter to centroid distance:
+    // |S_a / n_a - S_b / n_b| = sqrt(sum_k (n_b S_ak - n_a S_bk)^2) / (n_a n_b).
+    mpfr_set_ui(total, 0, MPFR_RNDN);
+    for (std::size_t a = 0; a < K; ++a) {
+        mpfr_set_inf(largest, -1);
+        for (std::size_t b = 0; b < K; ++b) {
+            if (b == a) continue;
+            squares = 0;
+            for (std::size_t k = 0; k < d; ++k) {
+                gap = sizes[b] * sums[a][k] - sizes[a] * sums[b][k];
+                squares += gap * gap;
+            }
+            if (squares == 0) {
+                done();
+                TRY(require(false, "two clusters have the same centroid"));
+            }
+            root_over(root, squares, sizes[a] * sizes[b]);
+            mpfr_add(ratio, &scatters[a], &scatters[b], MPFR_RNDN);
+            mpfr_div(ratio, ratio, root, MPFR_RNDN);
+            mpfr_max(largest, largest, ratio, MPFR_RNDN);
+        }
+        mpfr_add(total, total, largest, MPFR_RNDN);
+    }
+    // Their mean, rounded once.
+    mpfr_div_ui(total, total, static_cast<unsigned long>(K), MPFR_RNDN);
+    const double index = mpfr_get_d(total, MPFR_RNDN);
+    done();
+    return tidy_result(named_results({{"davies_bouldin", py_float(index)}}));
 }
 
 }  // namespace dsml

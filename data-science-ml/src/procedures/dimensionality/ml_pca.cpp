@@ -1,3 +1,8 @@
+#include <gmpxx.h>
+#include <mpfr.h>
+
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -22,25 +27,135 @@ namespace {
 // The decomposition's sweeps are bounded by the number of features.
 constexpr std::int64_t kMaxFeatures = 8;
 
-// The sample covariance, exact, each entry rounded to a float once:
+using Exact = std::vector<std::vector<mpq_class>>;
+
+// The sample covariance, exact:
 // C[j][k] = (n sum M_rj M_rk - S1_j S1_k) 2^(2 shift) / (n (n - 1)).
-PyValue sample_covariance(const kernels::ColumnMoments& m) {
+Exact exact_covariance(const kernels::ColumnMoments& m) {
     const std::size_t n = m.F.M.size();
     const std::size_t d = m.F.M[0].size();
     const std::int64_t count = std::int64_t(n);
-    ValueVec rows;
-    for (std::size_t j = 0; j < d; ++j) {
-        ValueVec row;
+    Exact C(d, std::vector<mpq_class>(d));
+    for (std::size_t j = 0; j < d; ++j)
         for (std::size_t k = 0; k < d; ++k) {
             mpz_class cross = 0;
             for (std::size_t r = 0; r < n; ++r) mpz_addmul(cross.get_mpz_t(), m.F.M[r][j].get_mpz_t(), m.F.M[r][k].get_mpz_t());
-            const mpq_class c =
-                kernels::scaled_value(count * cross - m.S1[j] * m.S1[k], 2 * m.F.shift).frac() / (count * (count - 1));
-            row.push_back(py_float(rational_to_double(c.get_num(), c.get_den())));
+            C[j][k] = kernels::scaled_value(count * cross - m.S1[j] * m.S1[k], 2 * m.F.shift).frac() / (count * (count - 1));
         }
+    return C;
+}
+
+// Each entry rounded to a float once.
+PyValue rounded(const Exact& C) {
+    ValueVec rows;
+    for (const std::vector<mpq_class>& exact_row : C) {
+        ValueVec row;
+        for (const mpq_class& c : exact_row) row.push_back(py_float(rational_to_double(c.get_num(), c.get_den())));
         rows.push_back(new_list(std::move(row)));
     }
     return new_list(std::move(rows));
+}
+
+// The eigenvalues of the exact covariance, each rounded once, in the order of the float
+// decomposition's vectors. The float decomposition of the rounded covariance leaves an error
+// near 1e-16 of the largest variance in every variance, all the digits of a small one; so
+// its vectors, made orthonormal at kBits, turn C into a nearly diagonal Q^T C Q whose Jacobi
+// sweeps at kBits converge in a few steps.
+std::vector<double> refined_eigenvalues(const Exact& C, const PyValue& vectors) {
+    constexpr mpfr_prec_t kBits = 320;
+    const std::size_t d = C.size();
+    std::vector<__mpfr_struct> cells(3 * d * d + 5);
+    for (__mpfr_struct& c : cells) mpfr_init2(&c, kBits);
+    const auto at = [&](std::size_t block, std::size_t i, std::size_t j) { return &cells[block * d * d + i * d + j]; };
+    mpfr_ptr t = &cells[3 * d * d], u = &cells[3 * d * d + 1], v = &cells[3 * d * d + 2];
+    mpfr_ptr g = &cells[3 * d * d + 3], h = &cells[3 * d * d + 4];
+    // Block 0: C; block 1: Q, column j the j-th vector; block 2: A = Q^T C Q.
+    for (std::size_t i = 0; i < d; ++i)
+        for (std::size_t j = 0; j < d; ++j) {
+            mpfr_set_q(at(0, i, j), C[i][j].get_mpq_t(), MPFR_RNDN);
+            mpfr_set_d(at(1, i, j), vectors.list().items[i].list().items[j].float_value(), MPFR_RNDN);
+        }
+    // Gram-Schmidt, twice over, in column order.
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t j = 0; j < d; ++j) {
+            for (std::size_t k = 0; k < j; ++k) {
+                mpfr_set_ui(t, 0, MPFR_RNDN);
+                for (std::size_t i = 0; i < d; ++i) mpfr_fma(t, at(1, i, k), at(1, i, j), t, MPFR_RNDN);
+                for (std::size_t i = 0; i < d; ++i) {
+                    mpfr_mul(u, t, at(1, i, k), MPFR_RNDN);
+                    mpfr_sub(at(1, i, j), at(1, i, j), u, MPFR_RNDN);
+                }
+            }
+            mpfr_set_ui(t, 0, MPFR_RNDN);
+            for (std::size_t i = 0; i < d; ++i) mpfr_fma(t, at(1, i, j), at(1, i, j), t, MPFR_RNDN);
+            mpfr_sqrt(t, t, MPFR_RNDN);
+            for (std::size_t i = 0; i < d; ++i) mpfr_div(at(1, i, j), at(1, i, j), t, MPFR_RNDN);
+        }
+    // A = Q^T C Q.
+    for (std::size_t a = 0; a < d; ++a)
+        for (std::size_t b = 0; b < d; ++b) {
+            mpfr_set_ui(at(2, a, b), 0, MPFR_RNDN);
+            for (std::size_t i = 0; i < d; ++i) {
+                mpfr_set_ui(t, 0, MPFR_RNDN);
+                for (std::size_t j = 0; j < d; ++j) mpfr_fma(t, at(0, i, j), at(1, j, b), t, MPFR_RNDN);
+                mpfr_fma(at(2, a, b), at(1, i, a), t, at(2, a, b), MPFR_RNDN);
+            }
+        }
+    // Cyclic Jacobi on A: each rotation zeroes A[p][q]; off-diagonal entries square in size
+    // with every sweep, so a few sweeps leave none above the precision.
+    for (int sweep = 0; sweep < 12; ++sweep) {
+        bool rotated = false;
+        for (std::size_t p = 0; p < d; ++p)
+            for (std::size_t q = p + 1; q < d; ++q) {
+                if (mpfr_zero_p(at(2, p, q))) continue;
+                // Negligible against both diagonal entries: nothing left to rotate.
+                const long off = mpfr_get_exp(at(2, p, q));
+                const long diag = std::min(mpfr_zero_p(at(2, p, p)) ? off : mpfr_get_exp(at(2, p, p)),
+                                           mpfr_zero_p(at(2, q, q)) ? off : mpfr_get_exp(at(2, q, q)));
+                if (off < diag - long(kBits) - 8) continue;
+                rotated = true;
+                // theta = (A_qq - A_pp) / (2 A_pq); t = sign(theta) / (|theta| + sqrt(theta^2 + 1))
+                mpfr_sub(t, at(2, q, q), at(2, p, p), MPFR_RNDN);
+                mpfr_div(t, t, at(2, p, q), MPFR_RNDN);
+                mpfr_div_2ui(t, t, 1, MPFR_RNDN);
+                mpfr_sqr(u, t, MPFR_RNDN);
+                mpfr_add_ui(u, u, 1, MPFR_RNDN);
+                mpfr_sqrt(u, u, MPFR_RNDN);
+                const bool negative = mpfr_sgn(t) < 0;
+                mpfr_abs(t, t, MPFR_RNDN);
+                mpfr_add(u, u, t, MPFR_RNDN);
+                mpfr_ui_div(t, 1, u, MPFR_RNDN);
+                if (negative) mpfr_neg(t, t, MPFR_RNDN);
+                // c = 1 / sqrt(t^2 + 1) in u, s = t c in v
+                mpfr_sqr(u, t, MPFR_RNDN);
+                mpfr_add_ui(u, u, 1, MPFR_RNDN);
+                mpfr_rec_sqrt(u, u, MPFR_RNDN);
+                mpfr_mul(v, t, u, MPFR_RNDN);
+                // A_pp -= t A_pq, A_qq += t A_pq, A_pq = 0; rows r: (c g - s h, s g + c h)
+                mpfr_mul(g, t, at(2, p, q), MPFR_RNDN);
+                mpfr_sub(at(2, p, p), at(2, p, p), g, MPFR_RNDN);
+                mpfr_add(at(2, q, q), at(2, q, q), g, MPFR_RNDN);
+                mpfr_set_ui(at(2, p, q), 0, MPFR_RNDN);
+                mpfr_set_ui(at(2, q, p), 0, MPFR_RNDN);
+                for (std::size_t r = 0; r < d; ++r) {
+                    if (r == p || r == q) continue;
+                    mpfr_set(g, at(2, r, p), MPFR_RNDN);
+                    mpfr_set(h, at(2, r, q), MPFR_RNDN);
+                    mpfr_mul(at(2, r, p), u, g, MPFR_RNDN);
+                    mpfr_fms(at(2, r, p), v, h, at(2, r, p), MPFR_RNDN);
+                    mpfr_neg(at(2, r, p), at(2, r, p), MPFR_RNDN);
+                    mpfr_mul(at(2, r, q), u, h, MPFR_RNDN);
+                    mpfr_fma(at(2, r, q), v, g, at(2, r, q), MPFR_RNDN);
+                    mpfr_set(at(2, p, r), at(2, r, p), MPFR_RNDN);
+                    mpfr_set(at(2, q, r), at(2, r, q), MPFR_RNDN);
+                }
+            }
+        if (!rotated) break;
+    }
+    std::vector<double> out(d);
+    for (std::size_t i = 0; i < d; ++i) out[i] = mpfr_get_d(at(2, i, i), MPFR_RNDN);
+    for (__mpfr_struct& c : cells) mpfr_clear(&c);
+    return out;
 }
 
 }  // namespace
@@ -67,13 +182,16 @@ PyResult ml_pca(PyValue X) {
     // differences, a product and a sum per sample, and a quotient.
     TRY(kernels::take_steps(std::uint64_t(d * d * (4 * n + 1) + d * (n + 1))));
     const kernels::ColumnMoments moments = kernels::column_moments(rows);
-    const PyValue C = sample_covariance(moments);
+    const Exact exact = exact_covariance(moments);
+    const PyValue C = rounded(exact);
 
     // Eigenvalues descending; equal ones keep their index order (a stable sort).
     const EigenDecomposition eig = TRY(jacobi_eigen(C));
     const PyValue order = TRY(py_sorted_key(range_list(0, d, 1), eigenvalue_order_key(eig.eigenvalues), false));
+    std::vector<double> refined = refined_eigenvalues(exact, eig.vectors);
+    std::sort(refined.begin(), refined.end(), std::greater<>());
     ValueVec lam;
-    for (const PyValue& i : order.list().items) lam.push_back(TRY(py_getitem(eig.eigenvalues, i)));
+    for (double l : refined) lam.push_back(py_float(l));
 
     // Full rank: the smallest variance is above 1e-10 of the largest.
     TRY(require(TRY(py_lt(TRY(py_mul(py_float(1e-10), lam.front())), lam.back())),

@@ -1,11 +1,13 @@
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "dsml/bounded.h"
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/kernels/dense_network.h"
 #include "dsml/tidy.h"
+#include "kernels/dyadic.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
 #include "procedures/named_results.h"
@@ -106,12 +108,21 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     ValueVec delta1;
     for (std::size_t j = 0; j < h.size(); ++j) {
         ValueVec products;
+        std::vector<double> deltas, weights;
         for (std::int64_t k = 0; k < K; ++k) {
             const PyValue w = TRY(item(net.W2, k, static_cast<std::int64_t>(j)));
             products.push_back(TRY(py_mul(delta2[k], w)));
             lost = lost || lost_product(products.back(), delta2[k], w);
+            deltas.push_back(TRY(to_f64(delta2[k])));
+            weights.push_back(TRY(to_f64(w)));
         }
-        const PyValue g = TRY(py_fsum(new_list(std::move(products))));
+        PyValue g = TRY(py_fsum(new_list(std::move(products))));
+        // Below 2^-10 of the products' sizes, rounded once from the exact sum: products that
+        // nearly cancel keep few digits of a sum of their rounded floats.
+        double size = 0.0;
+        for (std::size_t k = 0; k < deltas.size(); ++k) size += std::fabs(deltas[k] * weights[k]);
+        if (std::isfinite(g.float_value()) && std::ldexp(std::fabs(g.float_value()), 10) < size)
+            g = py_float(kernels::to_double(kernels::exact_dot(deltas, weights, 0.0)));
         delta1.push_back(TRY(py_mul(g, TRY(activation_derivative(activation, z1[j], h[j])))));
     }
     // dW1[j][i] = delta1_j x_i.

@@ -1,3 +1,5 @@
+#include <mpfr.h>
+
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -57,13 +59,37 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
     }
 
     // gamma times the rounded deviation, over the root, plus beta: (x - mean) / std is
-    // never formed by itself.
+    // never formed by itself. Where beta cancels the scaled deviation to below 2^-10 of its size
+    // the float sum keeps too few digits: the output is then taken again from the exact
+    // deviation and variance at 320 bits and rounded once.
     ValueVec output;
+    struct Wide {
+        mpfr_t exact, root;
+        Wide() { mpfr_inits2(320, exact, root, static_cast<mpfr_ptr>(nullptr)); }
+        ~Wide() { mpfr_clears(exact, root, static_cast<mpfr_ptr>(nullptr)); }
+    } wide;
+    mpfr_ptr exact = wide.exact, root = wide.root;
     for (std::size_t r = 0; r < n; ++r) {
         ValueVec row;
         for (std::size_t j = 0; j < d; ++j) {
             const PyValue scaled = TRY(py_mul(g.list().items[j], py_float(moments.deviation_float(r, j))));
-            row.push_back(TRY(py_add(TRY(py_truediv(scaled, stdev[j])), b.list().items[j])));
+            const PyValue y = TRY(py_add(TRY(py_truediv(scaled, stdev[j])), b.list().items[j]));
+            const double shift = b.list().items[j].float_value();
+            if (!std::isfinite(y.float_value()) ||
+                std::ldexp(std::fabs(y.float_value()), 10) >= std::fabs(y.float_value() - shift) + std::fabs(shift)) {
+                row.push_back(y);
+                continue;
+            }
+            const mpq_class shifted = var[j] + exact_eps;
+            mpfr_set_q(root, shifted.get_mpq_t(), MPFR_RNDN);
+            mpfr_sqrt(root, root, MPFR_RNDN);
+            const mpq_class deviation = moments.deviation(r, j);
+            mpfr_set_q(exact, deviation.get_mpq_t(), MPFR_RNDN);
+            mpfr_mul_d(exact, exact, g.list().items[j].float_value(), MPFR_RNDN);
+            mpfr_div(exact, exact, root, MPFR_RNDN);
+            mpfr_add_d(exact, exact, b.list().items[j].float_value(), MPFR_RNDN);
+            const double precise = mpfr_get_d(exact, MPFR_RNDN);
+            row.push_back(std::isfinite(precise) ? py_float(precise) : y);
         }
         output.push_back(new_list(std::move(row)));
     }

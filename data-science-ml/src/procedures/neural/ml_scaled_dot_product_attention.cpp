@@ -1,3 +1,5 @@
+#include <mpfr.h>
+
 #include <cmath>
 #include <vector>
 
@@ -5,6 +7,7 @@
 #include "dsml/kernels/activations.h"
 #include "dsml/bounded.h"
 #include "dsml/tidy.h"
+#include "kernels/dyadic.h"
 #include "kernels/float_rows.h"
 #include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
@@ -24,6 +27,66 @@ namespace {
 std::vector<double> doubles_of(const PyValue& row) {
     std::vector<double> out;
     for (const PyValue& x : row.list().items) out.push_back(x.float_value());
+    return out;
+}
+
+}  // namespace
+
+namespace {
+
+// The wanted entries of W V again at 320 bits: scores from the exact q . k over the exact root
+// of d_k, their softmax, and each wanted output summed from those weights, every output and
+// the total of the wanted ones rounded once. Rounded weights times values of both signs keep few digits of
+// an output near 0.
+struct PreciseOutputs {
+    std::vector<std::vector<double>> entries;
+    double total = 0.0;
+};
+
+PreciseOutputs precise_outputs(const std::vector<std::vector<double>>& queries, const std::vector<std::vector<double>>& K_rows,
+                               const std::vector<std::vector<double>>& V_rows, bool masked, const std::vector<bool>& wanted,
+                               const std::vector<bool>& wanted_entries) {
+    const std::size_t n_k = K_rows.size(), d_v = V_rows[0].size();
+    std::vector<__mpfr_struct> w(n_k);
+    for (__mpfr_struct& x : w) mpfr_init2(&x, 320);
+    mpfr_t root, top, sum, entry, total;
+    mpfr_inits2(320, root, top, sum, entry, total, static_cast<mpfr_ptr>(nullptr));
+    mpfr_sqrt_ui(root, static_cast<unsigned long>(K_rows[0].size()), MPFR_RNDN);
+    mpfr_set_ui(total, 0, MPFR_RNDN);
+    PreciseOutputs out;
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        std::vector<double>& row = out.entries.emplace_back();
+        if (!wanted[i]) continue;
+        row.assign(d_v, 0.0);
+        const std::size_t seen = masked ? i + 1 : n_k;
+        for (std::size_t t = 0; t < seen; ++t) {
+            const kernels::Dyadic dot = kernels::exact_dot(queries[i], K_rows[t], 0.0);
+            mpfr_set_z(&w[t], dot.m.get_mpz_t(), MPFR_RNDN);
+            mpfr_mul_2si(&w[t], &w[t], dot.e, MPFR_RNDN);
+            mpfr_div(&w[t], &w[t], root, MPFR_RNDN);
+            if (t == 0 || mpfr_greater_p(&w[t], top)) mpfr_set(top, &w[t], MPFR_RNDN);
+        }
+        mpfr_set_ui(sum, 0, MPFR_RNDN);
+        for (std::size_t t = 0; t < seen; ++t) {
+            mpfr_sub(&w[t], &w[t], top, MPFR_RNDN);
+            mpfr_exp(&w[t], &w[t], MPFR_RNDN);
+            mpfr_add(sum, sum, &w[t], MPFR_RNDN);
+        }
+        for (std::size_t j = 0; j < d_v; ++j) {
+            if (!wanted_entries[i * d_v + j]) continue;
+            mpfr_set_ui(entry, 0, MPFR_RNDN);
+            for (std::size_t t = 0; t < seen; ++t) {
+                mpfr_mul_d(top, &w[t], V_rows[t][j], MPFR_RNDN);
+                mpfr_add(entry, entry, top, MPFR_RNDN);
+            }
+            mpfr_div(entry, entry, sum, MPFR_RNDN);
+            mpfr_add(total, total, entry, MPFR_RNDN);
+            row[j] = mpfr_get_d(entry, MPFR_RNDN);
+        }
+    }
+    out.total = mpfr_get_d(total, MPFR_RNDN);
+    for (__mpfr_struct& x : w) mpfr_clear(&x);
+    mpfr_clears(root, top, sum, entry, total, static_cast<mpfr_ptr>(nullptr));
     return out;
 }
 
@@ -96,8 +159,44 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
         weights.push_back(new_list(std::move(weight_row)));
         output.push_back(new_list(std::move(output_row)));
     }
+    double total = fsum_of(entries);
+    // A finite output below 2^-10 of its terms' sizes has lost digits past the twelfth: it is
+    // taken again at 320 bits; a total below 2^-10 of the outputs' sizes, every output.
+    bool finite = std::isfinite(total);
+    for (double x : entries) finite = finite && std::isfinite(x);
+    std::vector<bool> wanted(n_q, false), wanted_entries(n_q * d_v, false);
+    bool any = false, every = false;
+    if (finite) {
+        double sizes = 0.0;
+        for (std::size_t i = 0; i < n_q; ++i)
+            for (std::size_t j = 0; j < d_v; ++j) {
+                double size = 0.0;
+                for (std::size_t t = 0; t < n_k; ++t) size += W[i][t] * std::fabs(V_rows[t][j]);
+                const double x = entries[i * d_v + j];
+                sizes += std::fabs(x);
+                if (std::ldexp(std::fabs(x), 10) < size) wanted[i] = wanted_entries[i * d_v + j] = any = true;
+            }
+        every = std::ldexp(std::fabs(total), 10) < sizes;
+        if (every) {
+            wanted.assign(n_q, true);
+            wanted_entries.assign(n_q * d_v, true);
+        }
+    }
+    if (any || every) {
+        std::vector<std::vector<double>> query_rows;
+        for (const PyValue& row : queries) query_rows.push_back(doubles_of(row));
+        const PreciseOutputs precise = precise_outputs(query_rows, K_rows, V_rows, masked, wanted, wanted_entries);
+        output.clear();
+        for (std::size_t i = 0; i < n_q; ++i) {
+            for (std::size_t j = 0; j < d_v; ++j)
+                if (wanted_entries[i * d_v + j]) entries[i * d_v + j] = precise.entries[i][j];
+            ValueVec output_row;
+            for (std::size_t j = 0; j < d_v; ++j) output_row.push_back(py_float(entries[i * d_v + j]));
+            output.push_back(new_list(std::move(output_row)));
+        }
+        total = every ? precise.total : fsum_of(entries);
+    }
     // The outputs scale with V: one past the floats, or nonzero below the normal ones, puts V out of range.
-    const double total = fsum_of(entries);
     for (double x : entries) TRY(kernels::normal_or_refused(x, x != 0.0, "V"));
     TRY(kernels::normal_or_refused(total, total != 0.0, "V"));
     // The weights are probabilities: one below the normal floats shows 0.0.

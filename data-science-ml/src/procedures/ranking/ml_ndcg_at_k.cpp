@@ -1,7 +1,9 @@
 #include "procedures/ranking.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -26,6 +28,13 @@ Result<double> discounted_sum(const std::vector<double>& gains, const std::vecto
     return to_f64(TRY(py_fsum(new_list(std::move(terms)))));
 }
 
+// 2^g - 1: below a grade of 1 a power rounded near 1 keeps few digits of the gain, so
+// expm1(g ln 2) forms it there.
+Result<double> exponential_gain(double grade) {
+    if (grade < 1) return std::expm1(grade * std::numbers::ln2);
+    return TRY(kernels::float_power(2.0, grade)) - 1;
+}
+
 }  // namespace
 
 PyResult ml_ndcg_at_k(PyValue rel, PyValue k, PyValue gain) {
@@ -47,7 +56,7 @@ PyResult ml_ndcg_at_k(PyValue rel, PyValue k, PyValue gain) {
     std::vector<double> gains;
     gains.reserve(n);
     for (const PyValue& g : items)
-        gains.push_back(exponential ? TRY(kernels::float_power(2.0, g.float_value())) - 1 : g.float_value());
+        gains.push_back(exponential ? TRY(exponential_gain(g.float_value())) : g.float_value());
     // A discount for every position, whatever k is.
     std::vector<double> discounts;
     discounts.reserve(n);

@@ -1,11 +1,12 @@
 #include "procedures/regression.h"
 
+#include <mpfr.h>
+
 #include <cmath>
 #include <vector>
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
-#include "kernels/float_math.h"
 #include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
@@ -27,11 +28,26 @@ PyResult ml_mean_squared_log_error(PyValue y_true, PyValue y_pred) {
     for (const PyValue& v : qs) non_negative = non_negative && 0.0 <= v.float_value();
     TRY(kernels::take_steps(2 * ts.size()));
     TRY(require(non_negative, "the squared log error needs non-negative values"));
-    // Squared differences of log1p, summed exactly rounded; log1p keeps small values exact.
+    // Differences of log1p. Two rounded logarithms within 2^-10 of each other keep too few digits
+    // of their difference: it is then taken from the exact values at 256 bits and rounded once.
     std::vector<double> gaps;
     gaps.reserve(ts.size());
-    for (std::size_t i = 0; i < ts.size(); ++i)
-        gaps.push_back(TRY(kernels::math_of("log1p", ts[i].float_value())) - TRY(kernels::math_of("log1p", qs[i].float_value())));
+    mpfr_t a, b;
+    mpfr_inits2(256, a, b, static_cast<mpfr_ptr>(nullptr));
+    for (std::size_t i = 0; i < ts.size(); ++i) {
+        const double lt = std::log1p(ts[i].float_value()), lq = std::log1p(qs[i].float_value());
+        if (std::ldexp(std::fabs(lt - lq), 10) >= lt + lq) {
+            gaps.push_back(lt - lq);
+            continue;
+        }
+        mpfr_set_d(a, ts[i].float_value(), MPFR_RNDN);
+        mpfr_set_d(b, qs[i].float_value(), MPFR_RNDN);
+        mpfr_log1p(a, a, MPFR_RNDN);
+        mpfr_log1p(b, b, MPFR_RNDN);
+        mpfr_sub(a, a, b, MPFR_RNDN);
+        gaps.push_back(mpfr_get_d(a, MPFR_RNDN));
+    }
+    mpfr_clears(a, b, static_cast<mpfr_ptr>(nullptr));
     TRY(kernels::take_steps(ts.size() + 1));  // a difference per pair, one division
     // The squares of the gaps scaled by 2^-e: tiny gaps keep their squares' digits.
     const kernels::ScaledSquares q = kernels::scaled_sum_of_squares(gaps);

@@ -1,5 +1,7 @@
 #include "procedures/regression.h"
 
+#include <mpfr.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -36,37 +38,112 @@ bool all_above_zero(const ValueVec& values, bool strict) {
     return all;
 }
 
-// One unit deviance in float arithmetic, evaluated in the grouping of its formula.
-Result<double> direct_deviance(double y, double mu, double p) {
+// One unit deviance in float arithmetic, evaluated in the grouping of its formula; spread is
+// set to the sum of its terms' sizes, against which the float rounding is measured.
+Result<double> direct_deviance(double y, double mu, double p, double& spread) {
     // A square past the floats is an infinity, refused with the mean below.
-    if (p == 0) return (y - mu) * (y - mu);
+    if (p == 0) {
+        spread = 0.0;  // a rounded difference squared: no terms to cancel
+        return (y - mu) * (y - mu);
+    }
     if (p == 1) {
         const double t = 0 < y ? y * TRY(log_ratio(y, mu)) : 0.0;
+        spread = 2 * (std::fabs(t) + std::fabs(y) + mu);
         return 2 * ((t - y) + mu);
     }
-    if (p == 2) return 2 * ((TRY(log_ratio(mu, y)) + y / mu) - 1);
+    if (p == 2) {
+        const double log_term = TRY(log_ratio(mu, y));
+        spread = 2 * (std::fabs(log_term) + y / mu + 1);
+        return 2 * ((log_term + y / mu) - 1);
+    }
     // std::max would take 0.0 over -0.0; the first of equal values stays, as max() does.
     const double a = TRY(float_power(y < 0.0 ? 0.0 : y, 2 - p));
     const double t1 = a / ((1 - p) * (2 - p));
     const double t2 = (y * TRY(float_power(mu, 1 - p))) / (1 - p);
     const double t3 = TRY(float_power(mu, 2 - p)) / (2 - p);
+    spread = 2 * (std::fabs(t1) + std::fabs(t2) + std::fabs(t3));
     return 2 * ((t1 - t2) + t3);
 }
 
 // Powers of y and mu that leave the normal floats while the deviance need not: the pair is
-// taken scaled by 2^-e, mu near 1, and its deviance, of degree 2 - p, scaled back.
-Result<double> unit_deviance(double y, double mu, double p) {
-    if (p == 0 || p == 1 || p == 2) return direct_deviance(y, mu, p);
+// taken scaled by 2^-e, mu near 1, and its deviance, of degree 2 - p, scaled back (its spread
+// then counts as unbounded).
+Result<double> unit_deviance(double y, double mu, double p, double& spread) {
+    if (p == 0 || p == 1 || p == 2) return direct_deviance(y, mu, p, spread);
     const double base = y < 0.0 ? 0.0 : y;
     const double a = std::pow(base, 2 - p), b = std::pow(mu, 1 - p), c = std::pow(mu, 2 - p);
     if ((std::isnormal(a) || (base == 0.0 && a == 0.0)) && std::isnormal(b) && std::isnormal(c))
-        return direct_deviance(y, mu, p);
+        return direct_deviance(y, mu, p, spread);
     int e = 0;
     std::frexp(mu, &e);
-    const double scaled = TRY(direct_deviance(std::ldexp(y, -e), std::ldexp(mu, -e), p));
+    const double scaled = TRY(direct_deviance(std::ldexp(y, -e), std::ldexp(mu, -e), p, spread));
+    spread = INFINITY;
     const double f = double(e) * (2 - p);
     const double whole = std::floor(f);
     return std::ldexp(scaled * std::exp2(f - whole), int(std::clamp(whole, -4000.0, 4000.0)));
+}
+
+// The unit deviance from the exact y and mu at the given bits, added to sum: its terms cancel to
+// (y - mu)^2 mu^-p, so floats near each other keep no digit in float arithmetic. False when a
+// power leaves even MPFR's exponent range; sum is then untouched.
+constexpr mpfr_prec_t kBits = 320;
+
+bool add_precise_deviance(mpfr_t sum, double y, double mu, double p, mpfr_prec_t bits) {
+    if (y == mu) return true;  // every form is 0 exactly; the wide terms would leave a residue
+    mpfr_t a, b, c, w;
+    mpfr_inits2(bits, a, b, c, w, static_cast<mpfr_ptr>(nullptr));
+    mpfr_clear_flags();
+    if (p == 0) {
+        mpfr_set_d(a, y, MPFR_RNDN);
+        mpfr_sub_d(a, a, mu, MPFR_RNDN);
+        mpfr_sqr(a, a, MPFR_RNDN);
+    } else if (p == 1) {
+        // y log(y / mu) - y + mu, the log term 0 at y = 0
+        mpfr_set_d(a, mu, MPFR_RNDN);
+        mpfr_sub_d(a, a, y, MPFR_RNDN);
+        if (0 < y) {
+            mpfr_set_d(b, y, MPFR_RNDN);
+            mpfr_div_d(b, b, mu, MPFR_RNDN);
+            mpfr_log(b, b, MPFR_RNDN);
+            mpfr_mul_d(b, b, y, MPFR_RNDN);
+            mpfr_add(a, a, b, MPFR_RNDN);
+        }
+    } else if (p == 2) {
+        // log(mu / y) + y / mu - 1
+        mpfr_set_d(a, mu, MPFR_RNDN);
+        mpfr_div_d(a, a, y, MPFR_RNDN);
+        mpfr_log(a, a, MPFR_RNDN);
+        mpfr_set_d(b, y, MPFR_RNDN);
+        mpfr_div_d(b, b, mu, MPFR_RNDN);
+        mpfr_add(a, a, b, MPFR_RNDN);
+        mpfr_sub_ui(a, a, 1, MPFR_RNDN);
+    } else {
+        // y^(2-p) / ((1-p)(2-p)) - y mu^(1-p) / (1-p) + mu^(2-p) / (2-p)
+        mpfr_set_d(w, 1, MPFR_RNDN);
+        mpfr_sub_d(w, w, p, MPFR_RNDN);  // 1 - p
+        mpfr_set_d(c, 2, MPFR_RNDN);
+        mpfr_sub_d(c, c, p, MPFR_RNDN);  // 2 - p
+        mpfr_set_d(a, y, MPFR_RNDN);
+        mpfr_pow(a, a, c, MPFR_RNDN);
+        mpfr_div(a, a, w, MPFR_RNDN);
+        mpfr_div(a, a, c, MPFR_RNDN);
+        mpfr_set_d(b, mu, MPFR_RNDN);
+        mpfr_pow(b, b, w, MPFR_RNDN);
+        mpfr_mul_d(b, b, y, MPFR_RNDN);
+        mpfr_div(b, b, w, MPFR_RNDN);
+        mpfr_sub(a, a, b, MPFR_RNDN);
+        mpfr_set_d(b, mu, MPFR_RNDN);
+        mpfr_pow(b, b, c, MPFR_RNDN);
+        mpfr_div(b, b, c, MPFR_RNDN);
+        mpfr_add(a, a, b, MPFR_RNDN);
+    }
+    const bool kept = !mpfr_overflow_p() && !mpfr_underflow_p() && !mpfr_nanflag_p();
+    if (kept) {
+        if (p != 0) mpfr_mul_2ui(a, a, 1, MPFR_RNDN);  // the square alone for the normal case
+        mpfr_add(sum, sum, a, MPFR_RNDN);
+    }
+    mpfr_clears(a, b, c, w, static_cast<mpfr_ptr>(nullptr));
+    return kept;
 }
 
 }  // namespace
@@ -93,21 +170,37 @@ PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
         TRY(kernels::take_steps(ys.size()));
         TRY(require(all_above_zero(ys, true), "true values must be positive for power >= 2"));
     }
-    // One unit deviance per pair, averaged over an exactly rounded sum.
-    ValueVec deviances;
-    deviances.reserve(ys.size());
-    for (std::size_t i = 0; i < ys.size(); ++i)
-        deviances.push_back(py_float(TRY(unit_deviance(ys[i].float_value(), mus[i].float_value(), p))));
-    TRY(kernels::take_steps(9 * ys.size() + 1));  // at most nine operations per pair, one division
-    double mean = TRY(to_f64(TRY(py_fsum(new_list(deviances))))) / double(ys.size());
-    // Finite deviances whose sum passes the floats while their mean need not: summed at 2^-64.
-    bool finite_terms = true;
-    for (const PyValue& d : deviances) finite_terms = finite_terms && std::isfinite(d.float_value());
-    if (finite_terms && !std::isfinite(mean)) {
-        ValueVec scaled;
-        for (const PyValue& d : deviances) scaled.push_back(py_float(std::ldexp(d.float_value(), -64)));
-        mean = std::ldexp(TRY(to_f64(TRY(py_fsum(new_list(std::move(scaled)))))) / double(ys.size()), 64);
+    // One unit deviance per pair, summed and averaged at kBits and rounded once. A float form
+    // whose terms cancel to below 2^-10 of their sizes (values near each other) would lose
+    // digits past the twelfth: it is taken at kBits instead, unless a power there leaves even
+    // MPFR's exponents.
+    mpfr_t sum;
+    mpfr_init2(sum, kBits);
+    mpfr_set_ui(sum, 0, MPFR_RNDN);
+    for (std::size_t i = 0; i < ys.size(); ++i) {
+        const double y = ys[i].float_value(), mu = mus[i].float_value();
+        if (y == mu) continue;  // 0 exactly, whatever the rounding of the terms
+        double spread = INFINITY;
+        const Result<double> unit = unit_deviance(y, mu, p, spread);
+        const bool kept = unit && std::isfinite(unit.value()) && std::ldexp(std::fabs(unit.value()), 10) >= spread;
+        // The bits the cancellation takes, past 53 and a margin; all of kBits where the float
+        // form is too near its rounding to tell.
+        mpfr_prec_t bits = kBits;
+        if (unit && std::isfinite(spread) && unit.value() != 0.0) {
+            const int lost = std::ilogb(spread) - std::ilogb(unit.value());
+            if (lost < 40) bits = 128 + std::max(0, lost);
+        }
+        if (!kept && add_precise_deviance(sum, y, mu, p, bits)) continue;
+        if (!unit) {
+            mpfr_clear(sum);
+            return unit.error();
+        }
+        mpfr_add_d(sum, sum, unit.value(), MPFR_RNDN);
     }
+    mpfr_div_ui(sum, sum, static_cast<unsigned long>(ys.size()), MPFR_RNDN);
+    const double mean = mpfr_get_d(sum, MPFR_RNDN);
+    mpfr_clear(sum);
+    TRY(kernels::take_steps(9 * ys.size() + 1));  // at most nine operations per pair, one division
     // The deviance scales with the values (degree 2 - power): one no normal float holds is refused.
     bool any_gap = false;
     for (std::size_t i = 0; i < ys.size(); ++i) any_gap = any_gap || ys[i].float_value() != mus[i].float_value();

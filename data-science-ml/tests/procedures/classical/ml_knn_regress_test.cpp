@@ -54,6 +54,14 @@ TEST(KnnRegress, Weights) {
         // any text but "uniform" weights by inverse distance
         {"Uniform is distance", [&] { return ml_knn_regress(X, y, Fl({2.4}), I(2), S("euclidean"), S("Uniform")); },
          dict_of("'prediction': 2.7, 'neighbors': [1, 2], 'neighbor_distances': [0.4, 0.6]")},
+        // targets of both signs whose weighted sum nearly cancels: the exact distances' weights
+        // at 320 bits, rounded once (mpmath, reference_values.py)
+        {"distance weights that nearly cancel",
+         [] { return ml_knn_regress(Fm({{0}, {2}}), Fl({1, -1.0000001}), Fl({1.0000000001}), I(2), S("euclidean"), S("distance")); },
+         dict_of("'prediction': -5.01000000425e-08, 'neighbors': [0, 1], 'neighbor_distances': [0.9999999999, 1.0000000001]")},
+        {"Manhattan weights that nearly cancel",
+         [] { return ml_knn_regress(Fm({{0, 0}, {2, 1}, {3, 3}}), Fl({2.5, -2.5000001, 7}), Fl({1, 0.5}), I(2), S("manhattan"), S("distance")); },
+         dict_of("'prediction': -4.99999999182e-08, 'neighbors': [0, 1], 'neighbor_distances': [1.5, 1.5]")},
         {"k above n", [&] { return ml_knn_regress(X, y, Fl({2.4}), I(5), S("euclidean"), S("uniform")); },
          value_error_text("k must be between 1 and the number of training points")},
     });

@@ -334,3 +334,24 @@ kmeans()
 hierarchical()
 stump_regression()
 stump_classification()
+
+# Distance-weighted k-NN predictions whose weighted sum nearly cancels: mpmath at 300 bits on
+# the exact distances, shown to 12 digits.
+from fractions import Fraction as Fr
+
+from mpmath import mp, mpf
+
+mp.prec = 300
+
+
+def weighted_knn(X, y, x, euclidean):
+    ds = []
+    for r in X:
+        s = sum((Fr(a) - Fr(b)) ** 2 if euclidean else abs(Fr(a) - Fr(b)) for a, b in zip(r, x))
+        s = mpf(s.numerator) / s.denominator
+        ds.append(mp.sqrt(s) if euclidean else s)
+    return sum(mpf(v) / d for v, d in zip(y, ds)) / sum(1 / d for d in ds)
+
+
+print(mp.nstr(weighted_knn([[0], [2]], [1, -1.0000001], [1.0000000001], True), 12))
+print(mp.nstr(weighted_knn([[0, 0], [2, 1]], [2.5, -2.5000001], [1, 0.5], False), 12))

@@ -29,6 +29,16 @@ TEST(DaviesBouldinIndex, WorkedCases) {
          dict_of("'davies_bouldin': 0.163636363636")},
         {"no scatter", [] { return ml_davies_bouldin_index(Fm({{1, 1}, {1, 1}, {4, 5}, {4, 5}}), Fl({0, 0, 1, 1})); },
          dict_of("'davies_bouldin': 0.0")},
+        // far from the origin next to their spread: rounded centroids keep few digits of the
+        // distances (mpmath, davies_bouldin_reference.py)
+        {"offset by 1e6", [] { return ml_davies_bouldin_index(Fm({{1000000.1}, {1000000.3}, {1000001.2}, {1000001.4}}), Fl({0, 0, 1, 1})); },
+         dict_of("'davies_bouldin': 0.181818181886")},
+        {"offset by 1e8 in two dimensions",
+         [] {
+             return ml_davies_bouldin_index(Fm({{1e8, 1e8 + 0.1}, {1e8 + 0.3, 1e8}, {1e8 + 1.1, 1e8 + 0.9}, {1e8 + 1.4, 1e8 + 1.3}, {1e8 + 0.2, 1e8 + 1.7}}),
+                                            Fl({0, 0, 1, 1, 2}));
+         },
+         dict_of("'davies_bouldin': 0.247824208657")},
     });
 }
 

@@ -35,6 +35,19 @@ TEST(Pca, ExplainsTheVarianceOfTheData) {
              "[-2.38311541213, -2.57644835379, 3.27801712742, -1.21779249956, 2.89933913806]")},
         {"one feature: the sample variance and the centred values", [] { return ml_pca(Fm({{1}, {2}, {4}})); },
          pca("[2.33333333333]", "[1.0]", "[1.0]", "[-1.33333333333, -0.333333333333, 1.66666666667]")},
+        // Nearly collinear: the small variances are differences of nearly equal floats in the
+        // rounded covariance, kept to every digit (mpmath, reference_values.py).
+        {"nearly collinear, two features", [] { return ml_pca(Fm({{0, 0}, {1, 1}, {2, 2.001}})); },
+         pca("[2.00100029169, 4.1645837674e-08]", "[0.999999979187, 2.08125091137e-08]", "[0.706930011866, 0.707283506327]",
+             "[-1.41444927936, -0.000235761168776, 1.41468504053]")},
+        {"nearly collinear, a variance 2e-10 of the largest", [] { return ml_pca(Fm({{1, 1}, {2, 2.0001}, {3, 3.0003}})); },
+         pca("[2.00030002292, 4.16604171265e-10]", "[0.999999999792, 2.08270842577e-10]", "[0.70705375002, 0.707159808377]",
+             "[-1.41430784637, -2.35719936125e-05, 1.41433141836]")},
+        {"nearly collinear, three features",
+         [] { return ml_pca(Fm({{0, 0, 0}, {1, 1, 1}, {2, 2, 2.001}, {3, 3.001, 3}})); },
+         pca("[5.00133352222, 3.05047962315e-07, 6.06907213007e-09]", "[0.999999937793, 6.0993321478e-08, 1.21349070714e-09]",
+             "[0.577273292363, 0.577446470506, 0.577331031233]",
+             "[-2.59836488553, -0.866314091426, 0.866314033707, 2.59836494325]")},
         // Already diagonal: no rotation, the basis vector of the larger variance.
         {"a diagonal covariance", [] { return ml_pca(Fm({{1, 0}, {-1, 0}, {0, 2}, {0, -2}})); },
          pca("[2.66666666667, 0.666666666667]", "[0.8, 0.2]", "[0.0, 1.0]", "[0.0, 0.0, 2.0, -2.0]")},

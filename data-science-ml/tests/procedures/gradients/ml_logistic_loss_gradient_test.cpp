@@ -29,6 +29,12 @@ TEST(LogisticLossGradient, OverflowFreeLossAndGradient) {
         {"products that nearly cancel",
          [] { return ml_logistic_loss_gradient(Fm({{1.0000000000000002, 1}}), Fl({1}), Fl({1e17, -1e17}), F(0), F(0)); },
          "dict {'loss': 2.27365902106e-10, 'grad_w': [-2.27365902081e-10, -2.27365902081e-10], 'grad_b': -2.27365902081e-10}"},
+        // Residuals near +1/2 and -1/2 whose sums nearly cancel (mpmath, logistic_reference_values.py).
+        {"residuals that nearly cancel", [] { return ml_logistic_loss_gradient(Fm({{1}, {1}}), Fl({0, 1}), Fl({1e-8}), F(0), F(0)); },
+         "dict {'loss': 0.69314718056, 'grad_w': [2.5e-09], 'grad_b': 2.5e-09}"},
+        {"residuals that nearly cancel, with lam",
+         [] { return ml_logistic_loss_gradient(Fm({{1, 2}, {1, 2}}), Fl({0, 1}), Fl({1e-9, -3e-9}), F(2e-9), F(0.5)); },
+         "dict {'loss': 0.69314718056, 'grad_w': [-2.5e-10, -3e-09], 'grad_b': -7.5e-10}"},
         {"all labels equal", [] { return ml_logistic_loss_gradient(Fm({{0}, {0}, {0}}), Fl({1, 1, 1}), Fl({1}), F(0), F(0)); },
          "dict {'loss': 0.69314718056, 'grad_w': [0.0], 'grad_b': -0.5}"},
         {"lam -0.0 acts as 0", [] { return ml_logistic_loss_gradient(Fm({{0}}), Fl({0}), Fl({1}), F(0), F(-0.0)); },

@@ -61,3 +61,10 @@ for what, Q, K, V, heads in [
     O = np.hstack([np.vectorize(tidy12)(b) for b in blocks])
     print('    {"%s", [] { return ml_multihead_attention(%s, %s, %s, I(%d)); }, {{"output", {%s}}, {"output_sum", {%r}}}},'
           % (what, fm(Q), fm(K), fm(V), heads, nums(O), math.fsum(O.ravel())))
+
+# An output near 0 from weights times values of both signs: mpmath at 300 bits, 12 digits.
+from mpmath import mp, mpf
+
+mp.prec = 300
+s = mpf(1) / mp.sqrt(2)  # q . k / sqrt(d_k) for q = [1, 0], k = [1, 0]; the other score is 0
+print("an output near 0:", mp.nstr((mp.exp(s) * 1 + mpf(-2.0281149816474726)) / (mp.exp(s) + 1), 12))

@@ -191,3 +191,28 @@ def receptive_field():
 
 for f in [dense, conv_params, rnn, transformer, conv2d, pooling, batch_norm, conv_output_size, receptive_field]:
     f()
+
+# Batch norm where beta nearly cancels gamma (x - mean) / sqrt(var + eps): mpmath at 300 bits
+# on the exact moments, shown to 12 digits.
+from fractions import Fraction as Fr
+
+from mpmath import mp, mpf
+
+mp.prec = 300
+
+
+def exact(q):
+    return mpf(q.numerator) / q.denominator
+
+
+X, gamma, beta, eps = [0.0, 1.0, 2.0], 1.0, 1.2247448714, 0
+mean = sum(Fr(x) for x in X) / len(X)
+var = sum((Fr(x) - mean) ** 2 for x in X) / len(X)
+print("batch norm, beta cancelling:", [mp.nstr(gamma * exact(Fr(x) - mean) / mp.sqrt(exact(var + eps)) + mpf(beta), 12) for x in X])
+
+# Dense outputs whose terms nearly cancel, from the unrounded hidden values: ReLU exactly
+# (fractions), tanh and the sigmoid at 300 bits less their rounded floats.
+relu = Fr(1.1) - (Fr(1.1) + Fr(0.1)) + Fr(0.1)
+print("dense, ReLU cancelling:", float(relu))
+print("dense, tanh less its float:", mp.nstr(mp.tanh(mpf(0.3)) - mpf(math.tanh(0.3)), 12))
+print("dense, sigmoid less its float:", mp.nstr(1 / (1 + mp.exp(-mpf(0.3))) - mpf(1 / (1 + math.exp(-0.3))), 12))

@@ -21,6 +21,13 @@ TEST(Backpropagation, TidiedResults) {
                                         S("relu"), Fm({{1, -1}}), Fl({0.05}), S("mse")); },
          dict_of("'loss': 0.1225, 'dW1': [[-0.7, -1.4], [0.0, 0.0]], 'db1': [-0.7, 0.0], 'dW2': [[-0.07, 0.0]], "
                  "'db2': [-0.7]")},
+        // Output deltas times W2 that nearly cancel: their exact sum, rounded once (fractions,
+        // reference_values.py), -1.00000000156e-08 from the rounded products.
+        {"back through W2, nearly cancelling",
+         [] { return ml_backpropagation(Fl({1, 1}), Fl({0.2, -0.4000001}), Fm({{1, 0}, {0, 1}}), Fl({0, 0}), S("relu"),
+                                        Fm({{0.3, 0}, {-0.3000001, 0}}), Fl({0, 0}), S("mse")); },
+         dict_of("'loss': 0.01, 'dW1': [[-1.00000000169e-08, -1.00000000169e-08], [0.0, 0.0]], "
+                 "'db1': [-1.00000000169e-08, 0.0], 'dW2': [[0.1, 0.1], [0.1, 0.1]], 'db2': [0.1, 0.1]")},
         // Targets off 1 by 1e-10 still count as a distribution.
         {"a target summing to 1 within 1e-9",
          [] { return ml_backpropagation(Fl({1}), Fl({0.5, 0.5 + 1e-10}), Fm({{1}}), Fl({0}), S("tanh"),

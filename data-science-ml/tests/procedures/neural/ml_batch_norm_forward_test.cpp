@@ -23,6 +23,12 @@ TEST(BatchNormForward, NormalisesEachFeature) {
          [] { return ml_batch_norm_forward(Fm({{1, 2}, {1, 6}}), Fl({1, 1}), Fl({0, 0}), F(0.5)); },
          "dict {'output': [[0.0, -0.942809041582], [0.0, 0.942809041582]], 'batch_mean': [1.0, 4.0], 'batch_var': "
          "[0.0, 4.0]}"},
+        // beta nearly cancels the scaled deviation: 8.41104963456e-12 as a float sum (mpmath,
+        // layers_reference_values.py)
+        {"beta cancelling the normalised value",
+         [] { return ml_batch_norm_forward(Fm({{0}, {1}, {2}}), Fl({1}), Fl({1.2247448714}), F(0)); },
+         "dict {'output': [[8.41094120373e-12], [1.2247448714], [2.44948974279]], 'batch_mean': [1.0], "
+         "'batch_var': [0.666666666667]}"},
         {"two rows", [] { return ml_batch_norm_forward(Fm({{0, 0}, {2, 4}}), Fl({1, 1}), Fl({0, 0}), F(0)); },
          "dict {'output': [[-1.0, -1.0], [1.0, 1.0]], 'batch_mean': [1.0, 2.0], 'batch_var': [1.0, 4.0]}"},
         // the variance, 2.5e-341, scales with X and has no float to show

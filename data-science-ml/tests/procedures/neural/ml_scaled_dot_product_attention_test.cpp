@@ -33,6 +33,11 @@ TEST(ScaledDotProductAttention, TidiedResultsAndRefusals) {
         {"products that nearly cancel",
          [] { return ml_scaled_dot_product_attention(Fm({{1e17, -1e17}}), Fm({{1.0000000000000002, 1}, {0, 0}}), Fm({{1}, {0}}), B(false)); },
          dict_of("'weights': [[0.999999848234, 1.51766187793e-07]], 'output': [[0.999999848234]], 'output_sum': 0.999999848234")},
+        // Weights times values of both signs that nearly cancel: the output at 320 bits, rounded
+        // once (mpmath, attention_reference_values.py); -2.22044604925e-16 from rounded weights.
+        {"an output near 0",
+         [] { return ml_scaled_dot_product_attention(Fm({{1, 0}}), Fm({{1, 0}, {0, 0}}), Fm({{1}, {-2.0281149816474726}}), B(false)); },
+         dict_of("'weights': [[0.669761549327, 0.330238450673]], 'output': [[-5.39292872267e-17]], 'output_sum': -5.39292872267e-17")},
         // Dot products past the floats are taken on rows scaled near 1.
         {"queries near 1e308", [] { return ml_scaled_dot_product_attention(Fm({{1e308, 1e308}, {-1e308, -1e308}}), Fm({{1, 0}, {0, 1}, {1, 1}}), Fm({{1, 2}, {3, 4}, {5, 6}}), B(false)); },
          dict_of("'weights': [[0.0, 0.0, 1.0], [0.5, 0.5, 0.0]], 'output': [[5.0, 6.0], [2.0, 3.0]], 'output_sum': 16.0")},

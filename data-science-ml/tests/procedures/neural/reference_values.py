@@ -90,3 +90,11 @@ for what, x, t, W1, b1, act, W2, b2, loss in backprop:
     assert np.allclose(d2, central(lambda v: loss_of(x, t, W1, b1, act, W2, v, loss), b2), rtol=1e-6, atol=1e-9)
     row(what, 'ml_backpropagation(%s, %s, %s, %s, S("%s"), %s, %s, S("%s"))' % (lit(x), lit(t), lit(W1), lit(b1), act, lit(W2), lit(b2), loss),
         [("loss", L), ("dW1", dW1), ("db1", d1), ("dW2", dW2), ("db2", d2)])
+
+# Output deltas times W2 that nearly cancel (ReLU units at 1, so delta1 is the sum itself):
+# the float deltas of the squared error, then their exact products summed as fractions.
+from fractions import Fraction as Fr
+
+z2, t, W2 = [0.3, -0.3000001], [0.2, -0.4000001], [[0.3, 0.0], [-0.3000001, 0.0]]
+delta2 = [2 * (a - b) / 2 for a, b in zip(z2, t)]
+print("back through W2, nearly cancelling: db1[0] = %.12g" % float(sum(Fr(d) * Fr(w[0]) for d, w in zip(delta2, W2))))

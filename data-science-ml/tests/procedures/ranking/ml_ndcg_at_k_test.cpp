@@ -33,6 +33,12 @@ TEST(NdcgAtK, DiscountsGainsByRank) {
          ndcg("1.26185950714", "2.0", "0.630929753571")},
         {"-0.0 is a grade", [] { return ml_ndcg_at_k(Fl({-0.0, 1}), I(2), S("linear")); },
          ndcg("0.630929753571", "1.0", "0.630929753571")},
+        // 2^grade - 1 from a power rounded near 1 keeps few digits of a small grade's gain (mpmath)
+        {"small grades, exponential", [] { return ml_ndcg_at_k(Fl({1e-6, 0, 2e-6}), I(3), S("exponential")); },
+         ndcg("1.3862950818e-06", "1.82362265341e-06", "0.760187464883")},
+        {"a grade whose 2^grade rounds to 1 still gains",
+         [] { return ml_ndcg_at_k(Fl({1e-17}), I(1), S("exponential")); },
+         ndcg("6.9314718056e-18", "6.9314718056e-18", "1.0")},
     });
 }
 
@@ -43,8 +49,6 @@ TEST(NdcgAtK, RefusesWhatItCannotNormalise) {
         {"no relevant item", [] { return ml_ndcg_at_k(Fl({0, 0, 0}), I(2), S("linear")); }, undefined},
         {"k past the list comes first", [] { return ml_ndcg_at_k(Fl({0, 0, 0}), I(4), S("linear")); }, k_range},
         {"k 0", [] { return ml_ndcg_at_k(Fl({1}), I(0), S("linear")); }, k_range},
-        {"a grade whose 2^grade rounds to 1 gains nothing",
-         [] { return ml_ndcg_at_k(Fl({1e-17}), I(1), S("exponential")); }, undefined},
         {"a negative grade", [] { return ml_ndcg_at_k(Fl({1, -1}), I(1), S("linear")); },
          value_error_text("relevance grades must be >= 0")},
         {"2^1024 overflows", [] { return ml_ndcg_at_k(Fl({1024}), I(1), S("exponential")); },

@@ -68,3 +68,15 @@ for q, L in [(1, 1), (4, 7), (12, 20), (40, 50)]:
     print("{%s, \"%s\", \"%s\", \"%s\", \"%s\"}," % (
         matrix(R), ", ".join(shown(x) for x in rr), shown(sum(rr) / len(rr)),
         ", ".join(shown(x) for x in aps), shown(sum(aps) / len(aps))))
+
+# NDCG with the exponential gain at small grades, where 2^grade - 1 cancels in floats:
+# mpmath at 300 bits, shown to 12 digits.
+from mpmath import mp, mpf
+mp.prec = 300
+for rel, k in [([1e-6, 0.0, 2e-6], 3), ([1e-17], 1)]:
+    gains = [mpf(2) ** mpf(r) - 1 for r in rel]
+    disc = [1 / mp.log(i + 2, 2) for i in range(len(rel))]
+    dcg = sum(gains[i] * disc[i] for i in range(k))
+    ideal = sorted(gains, reverse=True)
+    idcg = sum(ideal[i] * disc[i] for i in range(k))
+    print(rel, k, mp.nstr(dcg, 12), mp.nstr(idcg, 12), mp.nstr(dcg / idcg, 12))

@@ -24,6 +24,11 @@ TEST(MeanSquaredLogError, ComparesLogsOfOnePlusTheValues) {
          msle("0.0", "0.0")},
         {"one pair", [] { return ml_mean_squared_log_error(Fl({0}), Fl({1})); },
          msle("0.480453013918", "0.69314718056")},
+        // two logarithms rounded near each other keep few digits of their difference (mpmath)
+        {"nearly equal values", [] { return ml_mean_squared_log_error(Fl({1}), Fl({1.0000001})); },
+         msle("2.49999987792e-15", "4.99999987792e-08")},
+        {"nearly equal prices", [] { return ml_mean_squared_log_error(Fl({100, 200}), Fl({100.00001, 200.00002})); },
+         msle("9.85185179095e-15", "9.9256494956e-08")},
     });
 }
 

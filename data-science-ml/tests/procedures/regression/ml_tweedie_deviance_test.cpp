@@ -22,7 +22,7 @@ TEST(TweedieDeviance, ChoosesTheUnitDevianceByThePower) {
         {"normal: the mean squared error", [&] { return ml_tweedie_deviance(y, mu, F(0)); }, deviance("1.875")},
         {"compound Poisson-gamma", [&] { return ml_tweedie_deviance(y, mu, F(1.5)); }, deviance("1.77817459305")},
         {"just above 1 takes the general form, whose terms cancel strongly",
-         [&] { return ml_tweedie_deviance(y, mu, F(1.0000001)); }, deviance("1.42601514123")},
+         [&] { return ml_tweedie_deviance(y, mu, F(1.0000001)); }, deviance("1.42601514244")},
         {"gamma", [&] { return ml_tweedie_deviance(y_positive, mu, F(2)); }, deviance("1.05685281944")},
         {"inverse Gaussian", [&] { return ml_tweedie_deviance(y_positive, mu, F(3)); }, deviance("1.25")},
         {"Poisson with a true 0 adds 2 mu", [] { return ml_tweedie_deviance(Fl({0}), Fl({0.5}), F(1)); },
@@ -82,6 +82,23 @@ TEST(TweedieDeviance, OverflowIsRefusedThroughTheEngine) {
         EXPECT_EQ(reply.rfind(R"({"outcome":"INVALID_INPUT","message":")" + c.message + "\"", 0), 0u)
             << c.what << ": " << reply;
     }
+}
+
+// Values near each other, whose float terms cancel to the deviance: every digit kept
+// (mpmath, reference_values.py).
+TEST(TweedieDeviance, NearlyEqualValuesKeepEveryDigit) {
+    expect_cases({
+        {"Poisson", [] { return ml_tweedie_deviance(Fl({1}), Fl({1.0001}), F(1)); }, deviance("9.99933338333e-09")},
+        {"gamma", [] { return ml_tweedie_deviance(Fl({1}), Fl({1.0001}), F(2)); }, deviance("9.99866681665e-09")},
+        {"power 1.5", [] { return ml_tweedie_deviance(Fl({1}), Fl({1.0001}), F(1.5)); }, deviance("9.99900009374e-09")},
+        {"inverse Gaussian", [] { return ml_tweedie_deviance(Fl({1}), Fl({1.0001}), F(3)); }, deviance("9.99800029996e-09")},
+        {"Poisson, two pairs", [] { return ml_tweedie_deviance(Fl({2, 3}), Fl({2.000001, 3.000001}), F(1)); },
+         deviance("4.16666546413e-13")},
+        {"just above 1, near each other", [] { return ml_tweedie_deviance(Fl({0.5}), Fl({0.5000001}), F(1.0000001)); },
+         deviance("1.99999986986e-14")},
+        {"equal pairs in the general form", [] { return ml_tweedie_deviance(Fl({3, 0.7}), Fl({3, 0.7}), F(1.5)); },
+         deviance("0.0")},
+    });
 }
 
 // Squares whose sum passes the floats while their mean does not.

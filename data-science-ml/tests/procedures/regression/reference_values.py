@@ -81,3 +81,35 @@ print("// ml_mean_squared_log_error")
 for t, p in [pairs(n, 0, 1000, 1) for n in (1, 9, 30)]:
     msle = m.mean_squared_log_error(t, p)
     print("{%d, %s, %s, %r, %r}," % (len(t), vec(t), vec(p), msle, math.sqrt(msle)))
+
+# Values near each other, whose float forms cancel: mpmath at 400 bits, shown to 12 digits.
+from mpmath import mp, mpf
+mp.prec = 400
+
+
+def tweedie(ys, mus, power):
+    total = mpf(0)
+    for y, mu in zip(ys, mus):
+        y, mu, p = mpf(y), mpf(mu), mpf(power)
+        if power == 0:
+            d = (y - mu) ** 2
+        elif power == 1:
+            d = 2 * ((y * mp.log(y / mu) if y > 0 else 0) - y + mu)
+        elif power == 2:
+            d = 2 * (mp.log(mu / y) + y / mu - 1)
+        else:
+            d = 2 * (y ** (2 - p) / ((1 - p) * (2 - p)) - y * mu ** (1 - p) / (1 - p) + mu ** (2 - p) / (2 - p))
+        total += d
+    return total / len(ys)
+
+
+print("// ml_tweedie_deviance, near cancellation")
+for ys, mus, power in [([1.0], [1.0001], 1), ([1.0], [1.0001], 2), ([1.0], [1.0001], 1.5), ([1.0], [1.0001], 3),
+                       ([2.0, 3.0], [2.000001, 3.000001], 1), ([0.5], [0.5000001], 1.0000001),
+                       ([2.0, 0.0, 1.0, 4.0], [0.5, 0.5, 2.0, 2.0], 1.0000001)]:
+    print(power, vec(ys), vec(mus), mp.nstr(tweedie(ys, mus, power), 12))
+
+print("// ml_mean_squared_log_error, near cancellation")
+for ts, qs in [([1.0], [1.0000001]), ([100.0, 200.0], [100.00001, 200.00002])]:
+    s = sum((mp.log1p(mpf(a)) - mp.log1p(mpf(b))) ** 2 for a, b in zip(ts, qs)) / len(ts)
+    print(vec(ts), vec(qs), mp.nstr(s, 12), mp.nstr(mp.sqrt(s), 12))
