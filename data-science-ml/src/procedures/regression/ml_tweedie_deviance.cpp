@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -81,6 +82,31 @@ Result<double> unit_deviance(double y, double mu, double p, double& spread) {
     const double f = double(e) * (2 - p);
     const double whole = std::floor(f);
     return std::ldexp(scaled * std::exp2(f - whole), int(std::clamp(whole, -4000.0, 4000.0)));
+}
+
+// The unit deviance of close y and mu (power at least 1) without cancelling terms. With
+// t = log(mu / y), a = 1 - p and b = 2 - p (b - a = 1), it is 2 y^b t^2 S where
+// S = sum_k c_k t^k / (k + 2)!, c_k t^k = sum_i (bt)^i (at)^(k-i): while |at| and |bt| are at most
+// 1 each term is at most (k + 1) / (k + 2)! and S at least 1 / (2e), so the sum keeps every digit.
+// Nothing when the pair is outside that range or the result is no normal float.
+std::optional<double> close_pair_deviance(double y, double mu, double p) {
+    if (!(p >= 1) || !(0 < y)) return std::nullopt;
+    const Result<double> t_or = kernels::math_of("log1p", (mu - y) / y);
+    if (!t_or) return std::nullopt;
+    const double t = t_or.value(), at = (1 - p) * t, bt = (2 - p) * t;
+    if (!(std::fabs(at) <= 1 && std::fabs(bt) <= 1)) return std::nullopt;
+    double c = 1.0, at_k = 1.0, factorial = 2.0, S = 0.5;
+    for (int k = 1; k <= 24; ++k) {
+        at_k *= at;
+        c = bt * c + at_k;
+        factorial *= k + 2;
+        S += c / factorial;
+    }
+    const Result<double> yb = kernels::float_power(y, 2 - p);
+    if (!yb) return std::nullopt;
+    const double d = 2 * yb.value() * (t * t) * S;
+    if (!std::isnormal(d) || !std::isnormal(yb.value())) return std::nullopt;
+    return d;
 }
 
 // The unit deviance from the exact y and mu at the given bits, added to sum: its terms cancel to
@@ -190,7 +216,13 @@ PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
             const int lost = std::ilogb(spread) - std::ilogb(unit.value());
             if (lost < 40) bits = 128 + std::max(0, lost);
         }
-        if (!kept && add_precise_deviance(sum, y, mu, p, bits)) continue;
+        if (!kept) {
+            if (const std::optional<double> close = close_pair_deviance(y, mu, p)) {
+                mpfr_add_d(sum, sum, *close, MPFR_RNDN);
+                continue;
+            }
+            if (add_precise_deviance(sum, y, mu, p, bits)) continue;
+        }
         if (!unit) {
             mpfr_clear(sum);
             return unit.error();
