@@ -212,9 +212,10 @@ PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
         // The bits the cancellation takes, past 53 and a margin; all of kBits where the float
         // form is too near its rounding to tell.
         mpfr_prec_t bits = kBits;
-        if (unit && std::isfinite(spread) && unit.value() != 0.0) {
-            const int lost = std::ilogb(spread) - std::ilogb(unit.value());
-            if (lost < 40) bits = 128 + std::max(0, lost);
+        // A spread of 0 (the normal case has no terms) has no exponent to take.
+        if (unit && std::isfinite(spread) && spread > 0.0 && std::isfinite(unit.value()) && unit.value() != 0.0) {
+            const long lost = long(std::ilogb(spread)) - long(std::ilogb(unit.value()));
+            if (lost < 40) bits = 128 + mpfr_prec_t(std::max(0L, lost));
         }
         if (!kept) {
             if (const std::optional<double> close = close_pair_deviance(y, mu, p)) {
