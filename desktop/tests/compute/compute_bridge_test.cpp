@@ -247,3 +247,102 @@ TEST(ComputeBridge, LastSolvedKeepsOnlyThisThreadsSolvedComputation) {
 
 }  // namespace
 }  // namespace desk
+
+namespace desk {
+namespace {
+
+// The k nearest rows listed by index beside their distances listed nearest first: the rows of
+// these cases lie in another order than their distances (row 0 is the third nearest), so an
+// explanation that took the i-th row with the i-th distance would state false distances.
+TEST(ComputeBridge, KnnExplanationsNeverPairARowWithAnotherRowsDistance) {
+    struct Case {
+        const char* key;
+        const char* y;
+        const char* k;
+        const char* rows;       // by row index
+        const char* distances;  // nearest first
+        const char* ending;
+    };
+    const Case cases[] = {
+        {"ml_knn_classify", "[0, 1, 0, 1, 1, 0]", "1", "[1]", "[0.4]", "class 1 wins with 1 votes."},
+        {"ml_knn_classify", "[0, 1, 0, 1, 1, 0]", "3", "[0, 1, 2]", "[0.4, 0.6, 1.4]", "class 0 wins with 2 votes."},
+        {"ml_knn_classify", "[0, 1, 0, 1, 1, 0]", "5", "[0, 1, 2, 4, 5]", "[0.4, 0.6, 1.4, 1.6, 2.4]", "class 0 wins with 3 votes."},
+        {"ml_knn_regress", "[1.5, 2.5, 3, 9, 4, 0.5]", "1", "[1]", "[0.4]", "gives the prediction 2.5."},
+        {"ml_knn_regress", "[1.5, 2.5, 3, 9, 4, 0.5]", "3", "[0, 1, 2]", "[0.4, 0.6, 1.4]", "gives the prediction 2.33333."},
+        {"ml_knn_regress", "[1.5, 2.5, 3, 9, 4, 0.5]", "5", "[0, 1, 2, 4, 5]", "[0.4, 0.6, 1.4, 1.6, 2.4]", "gives the prediction 2.3."},
+    };
+    for (const Case& c : cases) {
+        std::optional<CapabilityForm> form = build_capability_form(c.key);
+        ASSERT_TRUE(form);
+        for (InputRow& r : form->rows) {
+            const std::string name = r.name;
+            if (name == "X") r.value_text = "[[1], [2], [3], [10], [4], [0]]";
+            else if (name == "y") r.value_text = c.y;
+            else if (name == "x") r.value_text = "[2.4]";
+            else if (name == "k") r.value_text = c.k;
+        }
+        const ComputeRun run = run_compute(shipped(), *form);
+        ASSERT_EQ(run.result.outcome, "SOLVED") << c.key << " k = " << c.k << ": " << run.result.message;
+        ASSERT_TRUE(run.result.explanation);
+        const std::string& text = *run.result.explanation;
+        const std::string k = c.k;
+        EXPECT_NE(text.find(". The " + k + " nearest rows, listed by row index, are " + c.rows + ". "), std::string::npos) << text;
+        EXPECT_NE(text.find(". The " + k + " smallest distances, listed from nearest to farthest and so not in the order of "
+                            "the rows above, are " + std::string(c.distances) + ". "),
+                  std::string::npos)
+            << text;
+        // No sentence holds both lists, and nothing calls the distances the rows' own.
+        for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+            end = std::min(text.find(". ", at), text.size());
+            const std::string sentence = text.substr(at, end - at);
+            EXPECT_FALSE(sentence.find(c.rows) != std::string::npos && sentence.find(c.distances) != std::string::npos) << sentence;
+        }
+        for (const char* pairing : {"their distances", "respectively", "whose distances"})
+            EXPECT_EQ(text.find(pairing), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with(c.ending)) << text;
+    }
+}
+
+
+// Sentences that claimed what nothing computes (a sufficient test set, an error that always
+// falls, an unbiased estimate, a purpose) are gone or say what the numbers show.
+TEST(ComputeBridge, ExplanationsClaimOnlyWhatIsComputed) {
+    struct Case {
+        const char* key;
+        const char* removed;
+        const char* now;  // empty: removed without a replacement
+    };
+    const Case cases[] = {
+        {"ml_train_test_split_sizes", "sufficient for statistical validity", ""},
+        {"ml_gradient_descent_step_linear", "reduces prediction error",
+         "A step lowers the error only when the learning rate is small enough; a larger one can raise it"},
+        {"ml_loocv_linear_regression", "unbiased measure", "an estimate of the squared error on a sample the fit has not seen"},
+        {"ml_logistic_regression_fit", "to find the exact gradient and Hessian",
+         "Newton's method, with the exact gradient and Hessian of this strictly convex objective, finds"},
+        {"ml_logistic_regression_fit", "balances fit and complexity", ""},
+        {"ml_mse_gradient", "the direction and magnitude for adjusting parameters to reduce error",
+         "the direction in which the loss grows fastest"},
+        {"ml_step_lr_schedule", "helps stabilize convergence", "gamma = 1 leaves it unchanged"},
+        {"ml_warmup_cosine_lr_schedule", "balancing rapid initial convergence", ""},
+    };
+    for (const Case& c : cases) {
+        std::optional<CapabilityForm> form = build_capability_form(c.key);
+        ASSERT_TRUE(form) << c.key;
+        const ComputeRun run = run_compute(shipped(), *form);
+        ASSERT_TRUE(run.result.explanation) << c.key;
+        const std::string& text = *run.result.explanation;
+        EXPECT_EQ(text.find(c.removed), std::string::npos) << c.key << ": " << text;
+        EXPECT_NE(text.find(c.now), std::string::npos) << c.key << ": " << text;
+    }
+    // With a learning rate of 1 the worked example's loss grows, as the explanation now allows.
+    std::optional<CapabilityForm> form = build_capability_form("ml_gradient_descent_step_linear");
+    ASSERT_TRUE(form);
+    for (InputRow& r : form->rows)
+        if (r.name == "lr") r.value_text = "1";
+    const ComputeRun run = run_compute(shipped(), *form);
+    ASSERT_TRUE(run.result.explanation) << run.result.message;
+    EXPECT_NE(run.result.explanation->find("a larger one can raise it"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace desk

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,28 @@ inline std::vector<DrawnText> drawn_texts(std::string_view svg) {
             t.box = {tx - up, ty - (w - shift), tx + down, ty + shift};
         }
         out.push_back(std::move(t));
+    }
+    return out;
+}
+
+struct Segment {
+    double x0, y0, x1, y1;
+};
+
+// The segments of every series line ("qnp-c" to "qnp-c4"), as written in M and L commands.
+inline std::vector<Segment> series_segments(const std::string& svg) {
+    static const std::regex path(R"re(<path class="qnp-c[234]?" d="([^"]*)")re");
+    static const std::regex point(R"(([ML])(-?[0-9.]+),(-?[0-9.]+))");
+    std::vector<Segment> out;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), path); it != std::sregex_iterator(); ++it) {
+        const std::string d = (*it)[1].str();
+        double px = 0, py = 0;
+        for (auto p = std::sregex_iterator(d.begin(), d.end(), point); p != std::sregex_iterator(); ++p) {
+            const double x = std::stod((*p)[2].str()), y = std::stod((*p)[3].str());
+            if ((*p)[1].str() == "L") out.push_back({px, py, x, y});
+            px = x;
+            py = y;
+        }
     }
     return out;
 }

@@ -25,13 +25,8 @@ std::optional<std::vector<std::string>> axis_names(const FigureContext& ctx, std
         if (texts ? !all_texts : !o.labels) continue;
         std::vector<std::string> names;
         for (const Json& j : items) {
-            if (j.is_string()) {
-                names.emplace_back(*j.as_string());
-            } else if (const std::optional<double> x = finite_number(j)) {
-                names.push_back(sig4(*x));
-            } else {
-                break;
-            }
+            if (!j.is_string() && !finite_number(j)) break;
+            names.push_back(class_text(j));
         }
         std::vector<std::string> sorted = names;
         std::sort(sorted.begin(), sorted.end());

@@ -114,6 +114,11 @@ std::pair<Axis, Axis> square_axes(const std::vector<double>& xs, const std::vect
 }
 
 std::vector<double> axis_ticks(const Axis& a) {
+    if (!a.names.empty()) {
+        std::vector<double> at;
+        for (std::size_t i = 0; i < a.names.size(); ++i) at.push_back(static_cast<double>(i));
+        return at;
+    }
     return a.logarithmic ? log_ticks(a.low, a.high) : linear_ticks(a.low, a.high, a.whole);
 }
 
@@ -122,6 +127,10 @@ namespace {
 std::string tick_label(const Axis& a, double v) {
     const bool vertical = a.pixel_start > a.pixel_end;
     // Past 999,999 a y tick has no room for its digits.
+    if (!a.names.empty()) {
+        const auto i = static_cast<std::size_t>(std::llround(v));
+        return i < a.names.size() ? a.names[i] : std::string();
+    }
     if (vertical && std::fabs(v) > kFullYCount) return format_held(4, v);
     if (a.whole && is_whole(v)) return grouped_whole(v);
     return sig4(v);
@@ -314,6 +323,12 @@ std::vector<std::string> title_lines(std::string_view title, std::size_t kept_en
                 if (fits(second)) return {std::string(first), std::string(second)};
                 break;
             }
+    // The words before a formula, the formula left out whole, rather than a cut inside it.
+    if (const std::size_t formula = formula_span(base).first; formula != std::string::npos && formula > 0) {
+        const std::string head = std::string(trimmed_for_ellipsis(std::string_view(base).substr(0, formula), true)) +
+                                 std::string(kEllipsis);
+        if (fits_with_tail(head)) return {head + tail};
+    }
     // Nothing else fits: the phrase gives way to what no cut takes.
     const double tail_width = text_width(tail, kAxisTitleStyle);
     if (tail_width < width) return {fit_width(base, kAxisTitleStyle, width - tail_width) + tail};

@@ -43,16 +43,27 @@ CategoryLabels category_labels(const std::vector<std::string>& categories, doubl
     if (fits) return out;
     out.staggered = categories.size() > D;
     const double span = out.staggered ? 2 * room + kLabelGap : room;
-    for (std::size_t k = 0; k < categories.size(); k += D) {
+    auto limits = [&](std::size_t k) {
         // A label at either end keeps inside the figure (and clear of the y title), moving inwards
         // within its span rather than being cut.
         const double cx = out.centres[k];
-        const double lo = std::max(cx - span / 2, kFirstColumn), hi = std::min(cx + span / 2, kLastColumn);
+        return std::pair{std::max(cx - span / 2, kFirstColumn), std::min(cx + span / 2, kLastColumn)};
+    };
+    std::vector<std::string> shown, cut;
+    for (std::size_t k = 0; k < categories.size(); k += D) {
+        const auto [lo, hi] = limits(k);
         // Only a label that two rows leave too wide is cut: to its characters, or to the width.
         if (text_width(out.texts[k], kTickStyle) > hi - lo) out.texts[k] = truncate_chars(categories[k], chars);
         if (text_width(out.texts[k], kTickStyle) > hi - lo) out.texts[k] = fit_width(categories[k], kTickStyle, hi - lo);
+        shown.push_back(categories[k]);
+        cut.push_back(out.texts[k]);
+    }
+    cut = distinct_cuts(shown, std::move(cut));
+    for (std::size_t k = 0, i = 0; k < categories.size(); k += D, ++i) {
+        out.texts[k] = cut[i];
+        const auto [lo, hi] = limits(k);
         const double half = text_width(out.texts[k], kTickStyle) / 2;
-        out.centres[k] = std::clamp(cx, lo + half, std::max(lo + half, hi - half));
+        out.centres[k] = std::clamp(out.centres[k], lo + half, std::max(lo + half, hi - half));
     }
     return out;
 }
@@ -140,6 +151,13 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
     const bool highlighting = series.size() < 2 && !highlights.empty();
     std::vector<TextBox> placed;
 
+    // Every bar first, then the value texts, which keep clear of all of them: a text drawn before
+    // a neighbouring bar would be covered by it.
+    struct Drawn {
+        TextBox box;
+        double centre, v;
+    };
+    std::vector<Drawn> bars;
     for (std::size_t k = 0; k < C; ++k) {
         const double cx = (static_cast<double>(k) + 0.5) * group + 96;
         for (std::size_t s = 0; s < series.size(); ++s) {
@@ -157,36 +175,37 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
                 cls = std::find(highlights.begin(), highlights.end(), k) != highlights.end() ? "qnp-b" : "qnp-b4";
             out += "<rect class=\"" + cls + "\" x=\"" + f1(x) + "\" y=\"" + f1(top) + "\" width=\"" + bw +
                    "\" height=\"" + f1(std::max(h, 0.5)) + "\"/>";
-            if (value_labels) {
-                const bool above = y.logarithmic || v >= 0;
-                double ty = above ? top - kValueAbove : top + h + kValueBelow;
-                const std::string text = sig4(v);
-                // A value that would run into its neighbour's moves a line away from its bar; one
-                // that finds no room inside the frame is left to the caption.
-                auto box_at = [&](double baseline) {
-                    return text_box(text, kBarTextStyle, x + w / 2, baseline, Anchor::Middle);
-                };
-                auto clear = [&](const TextBox& b) {
-                    const TextBox wide{b.x0 - kValueGap, b.y0 - kValueGap, b.x1 + kValueGap, b.y1 + kValueGap};
-                    return wide.y0 >= kFrameTop && wide.y1 <= kFrameBottom &&
-                           std::none_of(placed.begin(), placed.end(), [&](const TextBox& o) { return o.overlaps(wide); });
-                };
-                TextBox box = box_at(ty);
-                for (int tries = 0; tries < 2 && !clear(box); ++tries) {
-                    ty = above ? ty - kValueLineStep : ty + kValueLineStep;
-                    box = box_at(ty);
-                }
-                if (!clear(box)) continue;
-                placed.push_back(box);
-                out += "<text class=\"qnp-bt\" x=\"" + f1(x + w / 2) + "\" y=\"" + f1(ty) +
-                       "\" text-anchor=\"middle\">" + xml_escape(text) + "</text>";
-            }
+            bars.push_back({TextBox{x, top, x + std::max(w - 1, 1.0), top + std::max(h, 0.5)}, x + w / 2, v});
         }
-        if (k % D == 0)
-            out += "<text class=\"qnp-t\" x=\"" + f1(labels.centres[k]) + "\" y=\"" +
-                   (labels.staggered && (k / D) % 2 ? kSecondRowBaseline : "298") + "\" text-anchor=\"middle\">" +
-                   xml_escape(labels.texts[k]) + "</text>";
     }
+    if (value_labels)
+        for (const Drawn& b : bars) {
+            const bool above = y.logarithmic || b.v >= 0;
+            double ty = above ? b.box.y0 - kValueAbove : b.box.y1 + kValueBelow;
+            const std::string text = sig4(b.v);
+            // A value that would run into another text or bar moves a line away from its bar; one
+            // that finds no room inside the frame is left to the caption.
+            auto box_at = [&](double at) { return text_box(text, kBarTextStyle, b.centre, at, Anchor::Middle); };
+            auto clear = [&](const TextBox& t) {
+                const TextBox wide{t.x0 - kValueGap, t.y0 - kValueGap, t.x1 + kValueGap, t.y1 + kValueGap};
+                return wide.y0 >= kFrameTop && wide.y1 <= kFrameBottom &&
+                       std::none_of(placed.begin(), placed.end(), [&](const TextBox& o) { return o.overlaps(wide); }) &&
+                       std::none_of(bars.begin(), bars.end(), [&](const Drawn& o) { return o.box.overlaps(t); });
+            };
+            TextBox box = box_at(ty);
+            for (int tries = 0; tries < 2 && !clear(box); ++tries) {
+                ty = above ? ty - kValueLineStep : ty + kValueLineStep;
+                box = box_at(ty);
+            }
+            if (!clear(box)) continue;
+            placed.push_back(box);
+            out += "<text class=\"qnp-bt\" x=\"" + f1(b.centre) + "\" y=\"" + f1(ty) + "\" text-anchor=\"middle\">" +
+                   xml_escape(text) + "</text>";
+        }
+    for (std::size_t k = 0; k < C; k += D)
+        out += "<text class=\"qnp-t\" x=\"" + f1(labels.centres[k]) + "\" y=\"" +
+               (labels.staggered && (k / D) % 2 ? kSecondRowBaseline : "298") + "\" text-anchor=\"middle\">" +
+               xml_escape(labels.texts[k]) + "</text>";
     return out;
 }
 

@@ -71,7 +71,7 @@ std::vector<SeriesRef> plotted_series(const std::vector<ResultOutput>& outputs, 
 
 std::optional<std::string> label_output(const std::vector<ResultOutput>& outputs) {
     for (const ResultOutput& o : outputs) {
-        if (!value_label(o.value)) continue;
+        if (!shade_text(o)) continue;
         const std::string_view n = o.name;
         if (n.ends_with("_exact") || n.find("form") != std::string_view::npos) continue;
         return o.name;

@@ -127,8 +127,14 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
         }
     const std::size_t r = std::max<std::size_t>(1, (R + kMaxLabels - 1) / kMaxLabels);
     double widest = 0;
+    std::vector<std::string> shown, cut;
     for (std::size_t k = 0; k < row_labels.size(); k += r) {
-        const std::string label = truncate_chars(row_labels[k], 10);
+        shown.push_back(row_labels[k]);
+        cut.push_back(truncate_chars(row_labels[k], 10));
+    }
+    cut = distinct_cuts(shown, std::move(cut));
+    for (std::size_t k = 0, i = 0; k < row_labels.size(); k += r, ++i) {
+        const std::string& label = cut[i];
         widest = std::max(widest, text_width(label, TextStyle{Face::Sans, ls}));
         out += "<text class=\"qnp-lt\" x=\"" + f1(x0 - 5) + "\" y=\"" + f1(52 + (static_cast<double>(k) + 0.5) * s + 4) +
                "\" text-anchor=\"end\" font-size=\"" + lsz + "\">" + xml_escape(label) + "</text>";
@@ -145,12 +151,20 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
     if (n < 3) n = 2;
     n = std::min<std::size_t>(n, 8);
     const std::string label_y = f1(52 + static_cast<double>(R) * s + 15);
+    shown.clear();
+    cut.clear();
     for (std::size_t k = 0; k < column_labels.size(); k += c) {
         // Cut further while it would reach into its neighbour's room.
         std::size_t chars = n;
         std::string label = truncate_chars_left(column_labels[k], chars);
         while (chars > 2 && text_width(label, kLegendStyle) > s * static_cast<double>(c) - 4)
             label = truncate_chars_left(column_labels[k], --chars);
+        shown.push_back(column_labels[k]);
+        cut.push_back(std::move(label));
+    }
+    cut = distinct_cuts(shown, std::move(cut));
+    for (std::size_t k = 0, i = 0; k < column_labels.size(); k += c, ++i) {
+        const std::string& label = cut[i];
         out += "<text class=\"qnp-lt\" x=\"" + f1(x0 + (static_cast<double>(k) + 0.5) * s) + "\" y=\"" + label_y +
                "\" text-anchor=\"middle\" font-size=\"" + lsz + "\">" + xml_escape(label) + "</text>";
     }

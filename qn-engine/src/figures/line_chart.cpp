@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "qn/figures/charts.h"
 #include "qn/figures/svg.h"
@@ -36,6 +37,7 @@ Axis x_axis_of(const LineChart& c) {
         }
     }
     Axis a = Axis::horizontal(lo, hi, log);
+    a.names = c.x_names;
     a.whole = c.whole_x;
     if (!a.whole && c.discrete) {
         std::vector<double> xs;
@@ -61,7 +63,15 @@ std::optional<Axis> y_axis_of(const LineChart& c) {
             ymin = std::min(ymin, y);
             ymax = std::max(ymax, y);
         }
-    if (ymin > 0 && ymax / ymin > 1000) return Axis::vertical(ymin / 1.3, ymax * 1.3, true);
+    if (ymin > 0 && ymax / ymin > 1000) {
+        // Padded by a share of the decades shown, as a linear axis is: over many decades a
+        // factor of 1.3 is too thin for a curve at either end to stand off the frame.
+        const double l0 = std::log10(ymin), l1 = std::log10(ymax);
+        const double d = std::max(0.06 * (l1 - l0), std::log10(1.3));
+        const double low = std::max(std::pow(10.0, l0 - d), std::numeric_limits<double>::min());
+        const double high = std::min(std::pow(10.0, l1 + d), std::numeric_limits<double>::max());
+        return Axis::vertical(std::min(low, ymin / 1.3), std::max(high, ymax * 1.3), true);
+    }
     if (ys.size() >= 10) {
         // A few outliers should not flatten the rest of the curve.
         std::vector<double> sorted = ys;
@@ -89,44 +99,6 @@ std::optional<Axis> y_axis_of(const LineChart& c) {
     Axis a = Axis::vertical(ymin - d, ymax + d, false);
     a.whole = whole_numbers(ys);
     return a;
-}
-
-void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis& x, std::vector<TextBox>& taken) {
-    std::vector<std::string> labels;  // distinct, in order of first appearance
-    auto index_of = [&](const std::string& l) {
-        auto it = std::find(labels.begin(), labels.end(), l);
-        if (it != labels.end()) return static_cast<std::size_t>(it - labels.begin());
-        labels.push_back(l);
-        return labels.size() - 1;
-    };
-    for (std::size_t i = 0; i < bands.size();) {
-        if (!bands[i].label) {
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        while (j < bands.size() && bands[j].label == bands[i].label) ++j;
-        const std::size_t k = index_of(*bands[i].label);
-        const double left = i == 0 ? bands[0].x : (bands[i - 1].x + bands[i].x) / 2;
-        const double right = j == bands.size() ? bands[j - 1].x : (bands[j - 1].x + bands[j].x) / 2;
-        const double x0 = std::max(axis_position(x, left), kFrameLeft);
-        const double x1 = std::min(axis_position(x, right), kFrameRight);
-        if (x1 > x0)
-            out += "<rect class=\"" + palette_class("qnp-s", k) + "\" x=\"" + f1(x0) + "\" y=\"44\" width=\"" +
-                   f1(x1 - x0) + "\" height=\"234\"/>";
-        i = j;
-    }
-    const std::size_t m = std::min<std::size_t>(labels.size(), 4);
-    double y = 270 - 16.0 * (static_cast<double>(m) - 1);
-    for (std::size_t k = 0; k < m; ++k, y += 16) {
-        const std::string label = truncate_chars(labels[k], 40);
-        out += "<rect class=\"" + palette_class("qnp-s", k) + "\" x=\"104\" y=\"" + f1(y - 9) +
-               "\" width=\"12\" height=\"10\"/><text class=\"qnp-lt\" x=\"120\" y=\"" + f1(y) + "\">" +
-               xml_escape(label) + "</text>";
-        TextBox box = text_box(label, kLegendStyle, 120, y, Anchor::Start);
-        box.x0 = 104;
-        taken.push_back(box);
-    }
 }
 
 // The points a series' line runs through: a stepped one turns halfway between two points (as
@@ -189,6 +161,84 @@ bool crosses(const Stretch& s, const TextBox& b) {
         if (t0 > t1) return false;
     }
     return true;
+}
+
+// The shaded bands under everything, and their legend in the first corner of the frame (then
+// the first place along its sides) where no series runs through it; else in the legend row.
+void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis& x, std::vector<TextBox>& taken,
+                const std::vector<Stretch>& lines, std::vector<LegendEntry>& row) {
+    std::vector<std::string> labels;  // distinct, in order of first appearance
+    auto index_of = [&](const std::string& l) {
+        auto it = std::find(labels.begin(), labels.end(), l);
+        if (it != labels.end()) return static_cast<std::size_t>(it - labels.begin());
+        labels.push_back(l);
+        return labels.size() - 1;
+    };
+    for (std::size_t i = 0; i < bands.size();) {
+        if (!bands[i].label) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < bands.size() && bands[j].label == bands[i].label) ++j;
+        const std::size_t k = index_of(*bands[i].label);
+        const double left = i == 0 ? bands[0].x : (bands[i - 1].x + bands[i].x) / 2;
+        const double right = j == bands.size() ? bands[j - 1].x : (bands[j - 1].x + bands[j].x) / 2;
+        const double x0 = std::max(axis_position(x, left), kFrameLeft);
+        const double x1 = std::min(axis_position(x, right), kFrameRight);
+        if (x1 > x0)
+            out += "<rect class=\"" + palette_class("qnp-s", k) + "\" x=\"" + f1(x0) + "\" y=\"44\" width=\"" +
+                   f1(x1 - x0) + "\" height=\"234\"/>";
+        i = j;
+    }
+    const std::size_t m = std::min<std::size_t>(labels.size(), 4);
+    std::vector<std::string> texts;
+    double w = 0;
+    for (std::size_t k = 0; k < m; ++k) {
+        texts.push_back(truncate_chars(labels[k], 40));
+        w = std::max(w, 16 + text_width(texts.back(), kLegendStyle));
+    }
+    const double height = 16.0 * (static_cast<double>(m) - 1);
+    struct Corner {
+        double left, first;  // the swatches' left edge, the first entry's baseline
+    };
+    std::vector<Corner> corners = {{104, 270 - height}, {104, 60}, {496 - w, 270 - height}, {496 - w, 60}};
+    // Then further along the left and right sides of the frame.
+    for (double first = 68; first < 270 - height; first += 8)
+        for (double left : {104.0, 496 - w}) corners.push_back({left, first});
+    auto boxes_at = [&](const Corner& c) {
+        std::vector<TextBox> out_boxes;
+        for (std::size_t k = 0; k < m; ++k) {
+            TextBox box = text_box(texts[k], kLegendStyle, c.left + 16, c.first + 16.0 * static_cast<double>(k), Anchor::Start);
+            box.x0 = c.left;
+            out_boxes.push_back(box);
+        }
+        return out_boxes;
+    };
+    std::optional<Corner> clear;
+    for (const Corner& c : corners) {
+        const std::vector<TextBox> boxes = boxes_at(c);
+        if (std::none_of(boxes.begin(), boxes.end(), [&](const TextBox& b) {
+                return std::any_of(lines.begin(), lines.end(), [&](const Stretch& s) { return crosses(s, b); });
+            })) {
+            clear = c;
+            break;
+        }
+    }
+    // No clear place inside the frame: the legend row above it names the bands.
+    if (!clear) {
+        for (std::size_t k = 0; k < m; ++k) row.push_back({texts[k], palette_class("qnp-s", k)});
+        return;
+    }
+    const Corner at = *clear;
+    const std::vector<TextBox> boxes = boxes_at(at);
+    for (std::size_t k = 0; k < m; ++k) {
+        const double y = at.first + 16.0 * static_cast<double>(k);
+        out += "<rect class=\"" + palette_class("qnp-s", k) + "\" x=\"" + f1(at.left) + "\" y=\"" + f1(y - 9) +
+               "\" width=\"12\" height=\"10\"/><text class=\"qnp-lt\" x=\"" + f1(at.left + 16) + "\" y=\"" + f1(y) + "\">" +
+               xml_escape(texts[k]) + "</text>";
+        taken.push_back(boxes[k]);
+    }
 }
 
 // Room kept between the marker's text and the lines, the marker and the frame.
@@ -272,8 +322,11 @@ void draw_marker(std::string& out, const LineChart& c, const Axis& x, const Axis
         double w = 0;
         for (const std::string& t : texts) w = std::max(w, text_width(t, kMarkerStyle));
         const double below = kMarkerLineStep * static_cast<double>(texts.size() - 1);
-        place = MarkerPlace{std::clamp(px + kMarkerOffset, kFrameLeft, kFrameRight - w),
-                            py < 74 ? py + kMarkerBelow : py - kMarkerOffset - below, Anchor::Start};
+        // Its lines stay inside the frame, clear of the legend above it.
+        const double baseline = std::clamp(py < 74 ? py + kMarkerBelow : py - kMarkerOffset - below,
+                                           kFrameTop + text_ascent(kMarkerStyle) + kMarkerClear,
+                                           kFrameBottom - text_descent(kMarkerStyle) - below);
+        place = MarkerPlace{std::clamp(px + kMarkerOffset, kFrameLeft, kFrameRight - w), baseline, Anchor::Start};
     }
     out += "<circle class=\"qnp-m\" cx=\"" + f1(px) + "\" cy=\"" + f1(py) + "\" r=\"6\"/>";
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -289,10 +342,11 @@ std::string line_chart(const LineChart& c) {
     const Axis x = x_axis_of(c);
     const std::optional<Axis> y = y_axis_of(c);
     std::vector<TextBox> taken;
-    if (!c.bands.empty()) draw_bands(out, c.bands, x, taken);
     std::vector<LegendEntry> legend;
     if (y && c.series.size() >= 2)
         for (std::size_t i = 0; i < c.series.size(); ++i) legend.push_back({c.series[i].label, palette_class("qnp-b", i)});
+    if (!c.bands.empty())
+        draw_bands(out, c.bands, x, taken, y ? series_stretches(c, x, *y) : std::vector<Stretch>{}, legend);
     draw_axes(out, x, y, c.x_label, c.y_label, c.marker_line, legend);
     if (!y) return out;
     out += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"

@@ -129,14 +129,7 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
         if (!o.labels || !o.value.is_array() || o.value.size() != n) continue;
         const auto items = o.value.items();
         if (!std::all_of(items.begin(), items.end(), [](const Json& j) { return j.is_number() || j.is_string(); })) continue;
-        for (const Json& j : items) {
-            if (j.is_string()) {
-                labels.emplace_back(*j.as_string());
-            } else {
-                const std::optional<double> x = j.as_double();
-                labels.push_back(sig4(x && std::isfinite(*x) ? *x : 0));
-            }
-        }
+        for (const Json& j : items) labels.push_back(finite_number(j) || j.is_string() ? class_text(j) : "0");
         label_source = o.name;
         break;
     }
@@ -147,7 +140,7 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
             const std::optional<TypedInput> t = coerced_input(*d, value);
             const auto* xs = t ? std::get_if<std::vector<double>>(&t->v) : nullptr;
             if (!xs || xs->size() != n) continue;
-            for (double x : *xs) labels.push_back(sig4(x));
+            for (double x : *xs) labels.push_back(list_sig4(x));
             label_source = name;
             break;
         }

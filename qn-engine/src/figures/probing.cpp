@@ -84,7 +84,7 @@ struct Probing {
 
     std::optional<std::string> label_of(const std::vector<ResultOutput>& outs, const std::string& name) const {
         for (const ResultOutput& o : outs)
-            if (o.name == name) return value_label(o.value);
+            if (o.name == name) return shade_text(o);
         return std::nullopt;
     }
 
@@ -152,7 +152,7 @@ std::vector<SweepInput> ranked_sweep_inputs(EvalBudget& budget, const FigureCont
     if (ctx.label_output) pr.tracked.push_back(*ctx.label_output);
     for (const ResultOutput& o : ctx.outputs) {
         if (pr.tracked.size() >= kTrackedLabels) break;
-        if (!value_label(o.value) || ends_with(o.name, "_exact")) continue;
+        if (!shade_text(o) || ends_with(o.name, "_exact")) continue;
         if (std::find(pr.tracked.begin(), pr.tracked.end(), o.name) == pr.tracked.end()) pr.tracked.push_back(o.name);
     }
     for (const std::string& t : pr.tracked) pr.base_labels.push_back(pr.label_of(ctx.outputs, t));

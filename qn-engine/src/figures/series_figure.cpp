@@ -123,7 +123,7 @@ struct EntryNames {
 
 std::vector<std::string> entry_texts(const ResultOutput& o) {
     std::vector<std::string> out;
-    for (const Json& j : o.value.items()) out.push_back(j.is_string() ? std::string(*j.as_string()) : sig4(*finite_number(j)));
+    for (const Json& j : o.value.items()) out.push_back(class_text(j));
     return out;
 }
 

@@ -145,17 +145,29 @@ bool every_value_sampled(const SweepInput& in, const std::vector<double>& sample
 }
 
 // The answered values of a short discrete sweep as bars, one per value.
+// A labels entry takes one bar per class present, each named as the result writes it.
 std::string value_bars(const LineChart& chart, const SweepInput& in, const std::vector<const SweepPoint*>& answered) {
+    std::vector<double> xs;
+    if (in.labels && in.values) xs = *in.values;
+    else
+        for (const SweepPoint* p : answered) xs.push_back(p->x);
     std::vector<std::string> categories;
     std::vector<std::size_t> highlights;
-    for (std::size_t k = 0; k < answered.size(); ++k) {
-        categories.push_back(sig4(answered[k]->x));
-        if (answered[k]->x == in.value) highlights.push_back(k);
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+        categories.push_back(in.labels ? list_sig4(xs[k]) : sig4(xs[k]));
+        if (xs[k] == in.value) highlights.push_back(k);
     }
+    auto at = [&](double x) {
+        auto it = std::find_if(answered.begin(), answered.end(), [&](const SweepPoint* p) { return p->x == x; });
+        return it == answered.end() ? nullptr : *it;
+    };
     std::vector<BarSeries> series;
     for (std::size_t j = 0; j < in.series.size(); ++j) {
         BarSeries s{display_label(in.series[j]), {}};
-        for (const SweepPoint* p : answered) s.values.push_back(p->values[j]);
+        for (double x : xs) {
+            const SweepPoint* p = at(x);
+            s.values.push_back(p ? p->values[j] : std::nullopt);
+        }
         if (std::any_of(s.values.begin(), s.values.end(), [](const auto& v) { return v.has_value(); })) series.push_back(std::move(s));
     }
     return bar_chart(categories, series, highlights, chart.x_label, chart.y_label, chart.marker_line);
@@ -221,7 +233,11 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
         for (std::size_t j = 0; j < in.series.size(); ++j) {
             LineSeries s{display_label(in.series[j]), {}, !discrete && whole_valued(ctx.outputs, in.series[j])};
             std::size_t present = 0;
+            std::optional<double> last_x;
             for (const SweepPoint* p : kept) {
+                // A line between two whole numbers would pass over those between them, unshown.
+                if (in.integer && last_x && p->x - *last_x > 1 + 1e-9) s.points.push_back(std::nullopt);
+                last_x = p->x;
                 if (p->values[j]) {
                     s.points.push_back(Point{p->x, *p->values[j]});
                     ++present;
@@ -251,15 +267,17 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
             chart.y_label = !first.index && found && has_unit(unit) ? "Value (" + unit + ")" : "Value";
         }
     }
+    // A class is written as the result writes it, without digit groups.
+    auto x_text = [&](double x) { return in.labels ? list_sig4(x) : sig4(x); };
     const std::optional<double> user_y = in.series.empty() ? std::nullopt : series_value(base, in.series.front());
     const bool marked = !flat && user_y.has_value();
     const double uy = user_y.value_or(0);
     if (marked) chart.marker = Point{v, uy};
     if (marked) {
         // Names, entries and values only: nothing in it may be cut (a long one takes two lines).
-        chart.marker_label = display_label(in.series.front()) + " = " + sig4(uy) + " at " + swept_name(in) + " = " + sig4(v);
+        chart.marker_label = display_label(in.series.front()) + " = " + sig4(uy) + " at " + swept_name(in) + " = " + x_text(v);
     } else {
-        chart.marker_label = "your " + swept_name(in) + " = " + sig4(v);
+        chart.marker_label = "your " + swept_name(in) + " = " + x_text(v);
     }
     chart.x_label = sweep_axis_label(in);
     chart.x_low = lo;
@@ -268,12 +286,31 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     chart.discrete = discrete;
     chart.whole_x = in.integer;
     chart.log_x_allowed = in.positive_only;
-    // Classes have nothing between them: dots, never a line through values that do not exist.
-    chart.joined = !in.labels && std::none_of(in.series.begin(), in.series.end(), [&](const SeriesRef& r) {
+    const bool plots_classes = std::any_of(in.series.begin(), in.series.end(), [&](const SeriesRef& r) {
         return std::any_of(base.begin(), base.end(), [&](const ResultOutput& o) { return o.name == r.name && o.labels; });
     });
-    // Two or three values are compared, not followed: one bar each, the entered one highlighted.
-    const bool bars = discrete && !chart.series.empty() && answered.size() <= kMaxBarValues;
+    // Classes have nothing between them: dots, never a line through values that do not exist.
+    chart.joined = !in.labels && !plots_classes;
+    // Two or three values are compared, not followed: one bar each, the entered one highlighted;
+    // so are the classes of a labels entry, whose values are names, not points of a scale.
+    const bool bars = discrete && !chart.series.empty() &&
+                      (answered.size() <= kMaxBarValues || (in.labels && in.values && !plots_classes));
+    if (in.labels && in.values && !bars) {
+        // The classes as categories along x, one tick each, in ascending order.
+        const std::vector<double>& classes = *in.values;
+        auto index = [&](double x) {
+            return static_cast<double>(std::find(classes.begin(), classes.end(), x) - classes.begin());
+        };
+        for (LineSeries& s : chart.series)
+            for (OptPoint& p : s.points)
+                if (p) p->x = index(p->x);
+        for (BandMark& b : chart.bands) b.x = index(b.x);
+        if (chart.marker) chart.marker->x = index(chart.marker->x);
+        for (double c : classes) chart.x_names.push_back(list_sig4(c));
+        chart.x_low = 0;
+        chart.x_high = static_cast<double>(classes.size()) - 1;
+        chart.whole_x = false;
+    }
 
     std::string title_text;
     const std::vector<std::string> symbols = title_symbols(ctx);
@@ -289,7 +326,7 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
               lower_first(truncate_keeping_entry(in.label, 50)) + " varies";
     d.body = bars ? value_bars(chart, in, answered) : line_chart(chart);
     // The caption names the output as the title does, whole: a formula's symbol, not a cut formula.
-    d.caption = title_text + " as " + swept_name(in) + " runs from " + sig4(xmin) + " to " + sig4(xmax) +
+    d.caption = title_text + " as " + swept_name(in) + " runs from " + x_text(xmin) + " to " + x_text(xmax) +
                 unit_suffix + ", every other input as you entered it (" + std::to_string(answered.size()) + " solutions).";
     const std::size_t no_answer =
         static_cast<std::size_t>(std::count_if(kept.begin(), kept.end(), [](const SweepPoint* p) { return !p->answered(); }));
@@ -302,7 +339,7 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
         d.caption += " " + std::to_string(slow) + " value" + (slow == 1 ? "" : "s") +
                      " that would take too long to compute here " + (slow == 1 ? "is" : "are") + " left out.";
     if (marked)
-        d.caption += std::string(bars ? " Highlighted" : " Marked") + ": your " + swept_name(in) + " = " + sig4(v) + unit_suffix + " gives " +
+        d.caption += std::string(bars ? " Highlighted" : " Marked") + ": your " + swept_name(in) + " = " + x_text(v) + unit_suffix + " gives " +
                      display_label(in.series.front()) + " = " + sig4(uy) + ".";
     if (shading && !bars)
         d.caption += " Shaded by " + lower_first(output_label(base, *in.shade_output)) + ": " + join_texts(labels, ", ") + ".";

@@ -97,7 +97,7 @@ std::string output_unit(const std::vector<ResultOutput>& outputs, std::string_vi
 std::optional<std::string> shade_label(const std::vector<ResultOutput>& outputs, const std::optional<std::string>& shade) {
     if (!shade) return std::nullopt;
     for (const ResultOutput& o : outputs)
-        if (o.name == *shade) return value_label(o.value);
+        if (o.name == *shade) return shade_text(o);
     return std::nullopt;
 }
 

@@ -38,6 +38,58 @@ std::string list_sig4(double x) { return is_whole(x) ? fixed(x == 0 ? 0.0 : x, 0
 
 std::size_t char_count(std::string_view text) { return utf8_length(text); }
 
+std::string class_text(const Json& label) {
+    if (label.is_string()) return std::string(*label.as_string());
+    const std::optional<double> x = finite_number(label);
+    return x ? list_sig4(*x) : std::string();
+}
+
+namespace {
+
+// The first character where the two texts part, counted in characters.
+std::size_t common_prefix_chars(std::string_view a, std::string_view b) {
+    std::size_t bytes = 0;
+    while (bytes < a.size() && bytes < b.size() && a[bytes] == b[bytes]) ++bytes;
+    // Back to the start of the character the texts part in.
+    while (bytes > 0 && bytes < a.size() && (static_cast<unsigned char>(a[bytes]) & 0xC0) == 0x80) --bytes;
+    return utf8_length(a.substr(0, bytes));
+}
+
+// At most n characters of the text from about `from` on, with "…" for what is left out
+// at either end; nothing when n leaves no character of the text.
+std::optional<std::string> window_from(std::string_view text, std::size_t from, std::size_t n) {
+    const std::size_t len = utf8_length(text);
+    // One character before the part, when there is room and it is no blank ("…_alpha").
+    const bool lead_in = from > 0 && n >= 6 && text[utf8_offset(text, from - 1)] != ' ';
+    const std::size_t start = lead_in ? from - 1 : from;
+    const std::size_t lead = start > 0 ? 1 : 0;
+    if (n <= lead + 1) return std::nullopt;
+    std::size_t room = n - lead;
+    const bool more = len - start > room;
+    if (more) --room;
+    const std::string_view body = text.substr(utf8_offset(text, start), utf8_offset(text, start + room) - utf8_offset(text, start));
+    return (lead ? std::string(kEllipsis) : std::string()) + std::string(body) + (more ? std::string(kEllipsis) : std::string());
+}
+
+}  // namespace
+
+std::vector<std::string> distinct_cuts(const std::vector<std::string>& originals, std::vector<std::string> cuts) {
+    const std::vector<std::string> first = cuts;
+    for (std::size_t i = 0; i < originals.size() && i < cuts.size(); ++i) {
+        // Where this label parts from every other whose cut reads the same.
+        std::optional<std::size_t> from;
+        for (std::size_t j = 0; j < originals.size() && j < first.size(); ++j)
+            if (j != i && first[j] == first[i] && originals[j] != originals[i]) {
+                const std::size_t p = common_prefix_chars(originals[i], originals[j]);
+                from = from ? std::min(*from, p) : p;
+            }
+        if (!from) continue;
+        if (std::optional<std::string> w = window_from(originals[i], *from, std::max(utf8_length(first[i]), std::size_t{2})))
+            cuts[i] = *w;
+    }
+    return cuts;
+}
+
 std::string truncate_chars(std::string_view text, std::size_t n) {
     if (utf8_length(text) <= n) return std::string(text);
     const std::size_t keep = n >= 1 ? n - 1 : 0;
@@ -63,6 +115,13 @@ std::vector<NumericOutput> numeric_outputs(const std::vector<ResultOutput>& outp
         // A class is a name, not an amount: never a bar's height or a line's y.
         if (std::optional<double> x = finite_number(o.value); x && !o.labels) out.push_back({&o, *x});
     return out;
+}
+
+std::optional<std::string> shade_text(const ResultOutput& output) {
+    if (std::optional<std::string> label = value_label(output.value)) return label;
+    // A class is shaded by name and class: "prediction = 2".
+    if (output.labels && finite_number(output.value)) return output.name + " = " + class_text(output.value);
+    return std::nullopt;
 }
 
 std::optional<std::string> value_label(const Json& value) {
@@ -383,11 +442,36 @@ std::string_view before_ellipsis(std::string_view t) {
 
 bool leaves_bracket_open(std::string_view head) { return open_bracket(head) != std::string_view::npos; }
 
+bool formula_word(std::string_view word) {
+    static constexpr std::string_view kOperators[] = {"/", "+", "-", "*", "=", "^", "|", "<", ">"};
+    if (std::find(std::begin(kOperators), std::end(kOperators), word) != std::end(kOperators)) return true;
+    // A call such as exp(z_i), not a remark that opens with its bracket.
+    const std::size_t open = word.find('(');
+    if (open != std::string_view::npos && open > 0) return true;
+    return word.find_first_of("=/^_*+|") != std::string_view::npos;
+}
+
+std::pair<std::size_t, std::size_t> formula_span(std::string_view phrase) {
+    std::size_t first = std::string_view::npos, last = std::string_view::npos;
+    for (std::size_t at = 0; at < phrase.size();) {
+        const std::size_t end = std::min(phrase.find(' ', at), phrase.size());
+        if (end > at && formula_word(phrase.substr(at, end - at))) {
+            if (first == std::string_view::npos) first = at;
+            last = end;
+        }
+        at = end + 1;
+    }
+    return {first, last};
+}
+
 std::optional<std::string> cut_words(std::string_view phrase, const std::function<bool(std::string_view)>& fits) {
     if (fits(phrase)) return std::string(phrase);
     const std::size_t keep = std::min(word_count(phrase), kKeptWords);
+    const auto [formula, formula_end] = formula_span(phrase);
     for (std::size_t end = phrase.rfind(' '); end != std::string_view::npos && end > 0; end = phrase.rfind(' ', end - 1)) {
         std::string_view head = phrase.substr(0, end);
+        // A formula is kept whole or left out whole: a part of one states a different formula.
+        if (formula != std::string_view::npos && end > formula && end < formula_end) head = phrase.substr(0, formula);
         // A cut inside a bracket ends before it.
         if (const std::size_t open = open_bracket(head); open != std::string_view::npos) head = head.substr(0, open);
         head = before_ellipsis(head);

@@ -57,7 +57,9 @@ TEST(BarChart, LabelsHighlightsAndLegend) {
     // Every second category, too wide for one row: alternating between two.
     EXPECT_EQ(count(many, "y=\"298\""), 5u);
     EXPECT_EQ(count(many, "y=\"315\""), 5u);
-    EXPECT_TRUE(has(many, ">categ\u2026</text>"));
+    // Cut alike, the names keep the part where they differ.
+    EXPECT_TRUE(has(many, ">\u2026y0</text>")) << many;
+    EXPECT_TRUE(has(many, ">\u2026y18</text>"));
     EXPECT_EQ(count(many, "qnp-bt"), 0u);  // 40 bars: no value labels
     EXPECT_EQ(count(many, "class=\"qnp-b2\""), 21u);  // highlights ignored with two series; legend swatch
     EXPECT_TRUE(has(many, ">second</text>"));
@@ -176,9 +178,13 @@ TEST(LineChart, BandsAndTheirLegend) {
     const std::string body = line_chart(c);
     EXPECT_EQ(count(body, "<rect class=\"qnp-s\" x="), 3u);  // two A bands and the legend swatch
     EXPECT_EQ(count(body, "<rect class=\"qnp-s2\" x="), 2u);
-    EXPECT_TRUE(has(body, "<rect class=\"qnp-s\" x=\"104\" y=\"245.0\" width=\"12\" height=\"10\"/><text "
-                          "class=\"qnp-lt\" x=\"120\" y=\"254.0\">A</text>"));
-    EXPECT_TRUE(has(body, "<text class=\"qnp-lt\" x=\"120\" y=\"270.0\">B</text>"));
+    // The rising line runs through the lower left corner: the legend stands in the upper left.
+    EXPECT_TRUE(has(body, "<rect class=\"qnp-s\" x=\"104.0\" y=\"51.0\" width=\"12\" height=\"10\"/><text "
+                          "class=\"qnp-lt\" x=\"120.0\" y=\"60.0\">A</text>")) << body;
+    EXPECT_TRUE(has(body, "<text class=\"qnp-lt\" x=\"120.0\" y=\"76.0\">B</text>"));
+    // A falling line leaves the lower left corner to it.
+    c.series = {line(along({5, 4, 3, 2, 1}))};
+    EXPECT_TRUE(has(line_chart(c), "<text class=\"qnp-lt\" x=\"120.0\" y=\"270.0\">B</text>"));
 }
 
 }  // namespace

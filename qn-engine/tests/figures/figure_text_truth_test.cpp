@@ -284,5 +284,102 @@ TEST(FigureTextTruth, TheMarkerTextSitsWhereNoLineRuns) {
     }
 }
 
+
+TEST(FigureTextTruth, CutLabelsThatWouldReadTheSameKeepWhereTheyDiffer) {
+    struct Case {
+        std::vector<std::string> originals, cuts, out;
+    };
+    const std::string alpha = "extraordinarily_long_category_alpha", beta = "extraordinarily_long_category_beta";
+    const Case cases[] = {
+        // Cut from the right, from the left, and so short that only the differing character stays.
+        {{alpha, beta, "short"}, {"extraordin\u2026", "extraordin\u2026", "short"}, {"\u2026_alpha", "\u2026_beta", "short"}},
+        {{alpha, beta}, {"\u2026y_alpha", "\u2026ry_beta"}, {"\u2026y_alpha", "\u2026ry_beta"}},
+        {{alpha, beta}, {"ext\u2026", "ext\u2026"}, {"\u2026al\u2026", "\u2026be\u2026"}},
+        // The same label twice reads the same, as it should.
+        {{alpha, alpha}, {"extraordin\u2026", "extraordin\u2026"}, {"extraordin\u2026", "extraordin\u2026"}},
+        {{"class one", "class two", "other"}, {"class\u2026", "class\u2026", "other"}, {"\u2026one", "\u2026two", "other"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(distinct_cuts(c.originals, c.cuts), c.out) << c.originals.front();
+}
+
+TEST(FigureTextTruth, AFormulaIsCutWholeOrNotAtAll) {
+    const std::string softmax = "Softmax probabilities exp(z_i) / sum exp(z_j)";
+    const double width = text_width("Softmax probabilities exp(z_i)\u2026", kAxisTitleStyle);
+    EXPECT_EQ(title_lines(softmax, 0, width, false), std::vector<std::string>{"Softmax probabilities\u2026"});
+    // Words after a whole formula may go.
+    const std::string after = "Share p_i / sum p_j of the samples in each class";
+    EXPECT_EQ(cut_words(after, [](std::string_view t) { return char_count(t) <= 30; }), "Share p_i / sum p_j\u2026");
+    // A cut that would end inside the formula ends before it; two words are too few for a cut.
+    EXPECT_EQ(cut_words("Mean of all values exp(z_i) / sum exp(z_j)", [](std::string_view t) { return char_count(t) <= 32; }),
+              "Mean of all values\u2026");
+    EXPECT_EQ(cut_words("Mean value of exp(z_i) / sum exp(z_j)", [](std::string_view t) { return char_count(t) <= 30; }),
+              std::nullopt);
+    for (std::string_view w : {"exp(z_i)", "/", "n_test", "a=b", "lr^2"}) EXPECT_TRUE(formula_word(w)) << w;
+    for (std::string_view w : {"(natural", "log)", "sum", "Softmax", "k-NN"}) EXPECT_FALSE(formula_word(w)) << w;
+}
+
+TEST(FigureTextTruth, ClassesAreWrittenAsTheResultWritesThem) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"1000", "1000"}, {"-12000", "-12000"}, {"3", "3"}, {"2.5", "2.5"}, {"\"cat\"", "cat"}};
+    for (const auto& [json, text] : cases) EXPECT_EQ(class_text(parse_json(json).value()), text) << json;
+    ResultOutput prediction{"prediction", "", "predicted class", parse_json("1000").value()};
+    prediction.labels = true;
+    EXPECT_EQ(shade_text(prediction), "prediction = 1000");
+    prediction.labels = false;
+    EXPECT_EQ(shade_text(prediction), std::nullopt);
+}
+
+// The y of every point a line passes through, in figure units.
+std::vector<double> path_ys(const std::string& svg) {
+    static const std::regex point(R"([ML](-?[0-9.]+),(-?[0-9.]+))");
+    std::vector<double> ys;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), point); it != std::sregex_iterator(); ++it)
+        ys.push_back(std::stod((*it)[2].str()));
+    return ys;
+}
+
+TEST(FigureTextTruth, NoCurveRunsOnTheFrame) {
+    // Posteriors over 118 decades: the class that holds nearly all of it stays at 1.
+    LineChart chart;
+    LineSeries near_one{"p1", {}}, tiny{"p0", {}};
+    for (int i = 0; i <= 20; ++i) {
+        near_one.points.push_back(Point{static_cast<double>(i), 1 - 1e-12 * i});
+        tiny.points.push_back(Point{static_cast<double>(i), std::pow(10.0, -118.0 + 5 * i)});
+    }
+    chart.series = {near_one, tiny};
+    chart.x_high = 20;
+    const std::string svg = line_chart(chart);
+    ASSERT_NE(svg.find("<path"), std::string::npos);
+    for (double y : path_ys(svg)) {
+        EXPECT_GT(y, kFrameTop + 5) << svg;
+        EXPECT_LT(y, kFrameBottom - 5);
+    }
+}
+
+TEST(FigureTextTruth, BarValuesAreNeverDrawnOverABar) {
+    // Three classes' posteriors on a logarithmic axis, grouped by sample.
+    const std::vector<BarSeries> series = {
+        {"class 3", {1.0, 8.808e-5, 1e-30}}, {"class 7", {3.365e-22, 0.9999, 2e-10}}, {"class 12", {1e-40, 1e-3, 0.999}}};
+    const std::string svg = bar_chart({"a", "b", "c"}, series, {}, "", "Posterior", "");
+    static const std::regex rect(R"re(<rect class="qnp-b[234]?" x="([0-9.-]+)" y="([0-9.-]+)" width="([0-9.]+)" height="([0-9.]+)"/>)re");
+    static const std::regex value(R"re(<text class="qnp-bt" x="([0-9.-]+)" y="([0-9.-]+)" text-anchor="(\w+)">([^<]*)</text>)re");
+    std::vector<TextBox> bars;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), rect); it != std::sregex_iterator(); ++it) {
+        const double x = std::stod((*it)[1].str()), y = std::stod((*it)[2].str());
+        bars.push_back({x, y, x + std::stod((*it)[3].str()), y + std::stod((*it)[4].str())});
+    }
+    // The legend's swatches stand above the frame.
+    bars.erase(std::remove_if(bars.begin(), bars.end(), [](const TextBox& b) { return b.y0 < kFrameTop; }), bars.end());
+    ASSERT_EQ(bars.size(), 9u);
+    std::size_t values = 0;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), value); it != std::sregex_iterator(); ++it, ++values) {
+        const TextBox b = box_of(*it, kBarTextStyle);
+        for (const TextBox& bar : bars) EXPECT_FALSE(b.overlaps(bar)) << (*it)[4].str();
+        // Drawn after every bar, so that none covers part of it.
+        EXPECT_GT(static_cast<std::size_t>(it->position()), svg.rfind("<rect class=\"qnp-b"));
+    }
+    EXPECT_GT(values, 0u);
+}
+
 }  // namespace
 }  // namespace qn::figures

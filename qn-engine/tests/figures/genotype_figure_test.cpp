@@ -82,13 +82,16 @@ std::vector<std::string> texts_of(const std::string& body, const std::string& cs
 }
 
 // The category under each highlighted bar.
+std::vector<std::string> categories(const std::string& body);
+
+// The categories whose bar is highlighted: the bars stand in category order.
 std::vector<std::string> highlighted(const std::string& body) {
     std::vector<std::string> out;
-    const std::string bar = "<rect class=\"qnp-b\"", label = "<text class=\"qnp-t\"";
-    for (std::size_t at = body.find(bar); at != std::string::npos; at = body.find(bar, at + 1)) {
-        const std::size_t start = body.find('>', body.find(label, at)) + 1;
-        out.push_back(body.substr(start, body.find('<', start) - start));
-    }
+    const std::vector<std::string> names = categories(body);
+    const std::string bar = "<rect class=\"qnp-b";
+    std::size_t k = 0;
+    for (std::size_t at = body.find(bar); at != std::string::npos; at = body.find(bar, at + 1), ++k)
+        if (body.compare(at, bar.size() + 1, bar + "\"") == 0 && k < names.size()) out.push_back(names[k]);
     return out;
 }
 

@@ -259,7 +259,9 @@ TEST(LabelSweep, EntriesRunOverTheClassesPresent) {
     const Case cases[] = {
         {"two classes: one bar each", "0, 1, 1, 0", "0, 1, 0, 0", {0, 1}, true},
         {"a class only one list holds", "0, 1, 1, 0", "0, 2, 1, 0", {0, 1, 2}, true},
-        {"four classes: dots without a line", "0, 1, 3, 0", "5, 1, 0, 3", {0, 1, 3, 5}, false},
+        {"four classes: one bar each too", "0, 1, 3, 0", "5, 1, 0, 3", {0, 1, 3, 5}, true},
+        // Classes are names: class 1000 stands beside class 3, not a scale's length away.
+        {"a class far off", "0, 1, 3, 1000", "1, 1, 0, 3", {0, 1, 3, 1000}, true},
     };
     for (const Case& c : cases) {
         test::StillClock clock;
@@ -287,6 +289,11 @@ TEST(LabelSweep, EntriesRunOverTheClassesPresent) {
             ticks.erase(ticks.begin(), ticks.end() - static_cast<std::ptrdiff_t>(c.classes.size()));
             std::vector<std::string> want;
             for (double k : c.classes) want.push_back(std::to_string(static_cast<int>(k)));
+            std::size_t bars = 0;
+            for (std::size_t at = d->body.find("<rect class=\"qnp-b"); at != std::string::npos;
+                 at = d->body.find("<rect class=\"qnp-b", at + 1))
+                ++bars;
+            EXPECT_EQ(bars, c.classes.size()) << c.name;
             EXPECT_EQ(ticks, want) << c.name;
             EXPECT_TRUE(has(d->caption, " Highlighted: your ")) << c.name << ": " << d->caption;
         }

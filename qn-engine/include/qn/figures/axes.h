@@ -21,6 +21,8 @@ struct Axis {
     // A whole-number quantity: whole-number ticks, labelled in full with digit groups (on a
     // vertical axis up to 999,999).
     bool whole = false;
+    // Categories at 0, 1, …: a tick at each, labelled with its name.
+    std::vector<std::string> names = {};
 
     static Axis horizontal(double low, double high, bool log) { return {low, high, kFrameLeft, kFrameRight, log}; }
     static Axis vertical(double low, double high, bool log) { return {low, high, kFrameBottom, kFrameTop, log}; }

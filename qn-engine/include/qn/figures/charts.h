@@ -36,6 +36,8 @@ struct LineChart {
     bool log_x_allowed = false;
     bool whole_x = false;  // x takes whole numbers only: whole-number ticks
     bool joined = true;    // false: dots alone, for values with nothing between them (classes)
+    // Names of categories placed at x = 0, 1, …: one tick each, named, instead of a scale.
+    std::vector<std::string> x_names = {};
 };
 
 std::string line_chart(const LineChart& chart);

@@ -27,6 +27,11 @@ std::string grouped_whole(double x);
 bool is_whole(double x);
 
 std::size_t char_count(std::string_view text);
+// A class label as the result writes it: a text as it is, a whole number without digit groups.
+std::string class_text(const Json& label);
+// The cuts of the labels, except where two different labels would read the same: each of those
+// keeps, in as many characters, the part where it differs ("…_alpha", "…_beta").
+std::vector<std::string> distinct_cuts(const std::vector<std::string>& originals, std::vector<std::string> cuts);
 // Its first n - 1 characters and "…" when longer than n; no blank or "." stands before the "…".
 std::string truncate_chars(std::string_view text, std::size_t n);
 // "…" and its last n - 1 characters when longer than n; no blank or "." stands after the "…".
@@ -44,6 +49,8 @@ struct NumericOutput {
 std::vector<NumericOutput> numeric_outputs(const std::vector<ResultOutput>& outputs);
 
 std::optional<std::string> value_label(const Json& value);
+// The text a band of a sweep shows for an output: its value label, or for one class "{name} = {class}".
+std::optional<std::string> shade_text(const ResultOutput& output);
 std::optional<std::string> input_label(const ResultOutput& output);
 std::optional<std::string> scalar_text(const InputValue& value);
 std::string complex_text(double re, double im);
@@ -80,6 +87,10 @@ std::string title_first(std::string_view text, const std::vector<std::string>& s
 // would end inside an open bracket ends before the bracket, and at least three words stay.
 // The phrase whole when it fits; nothing when no cut does.
 std::optional<std::string> cut_words(std::string_view phrase, const std::function<bool(std::string_view)>& fits);
+// A word of a formula: an operator, a call such as exp(z_i), or a word holding = / ^ _ * + |.
+bool formula_word(std::string_view word);
+// Where the phrase's formula begins (its first formula word) and ends (after its last); npos, npos without one.
+std::pair<std::size_t, std::size_t> formula_span(std::string_view phrase);
 // The text opens a bracket that it does not close.
 bool leaves_bracket_open(std::string_view head);
 // Where the part of a label that no cut takes begins: the one that tells one entry from the
