@@ -28,7 +28,12 @@ void bind_flags(BindingState& s) {
         }
         if (unclear || !value) continue;
         bind_value(s.bound, in.symbol, InputValue::text(*value == FlagRead::On ? "yes" : "no"));
-        for (std::size_t i : said) s.claims.claim(i, Claim::Flag, in.symbol);
+        for (std::size_t i : said) {
+            s.claims.claim(i, Claim::Flag, in.symbol);
+            // "bias no": the value written after the name is the flag's too, no negation.
+            if (i + 1 < s.tokens.size() && s.tokens[i + 1].kind == TokenKind::Word && is_flag_word(s.tokens[i + 1].lower))
+                s.claims.claim(i + 1, Claim::Flag, in.symbol);
+        }
         if (negation) s.claims.claim(*negation, Claim::Negation, in.symbol);
     }
 }
@@ -41,7 +46,8 @@ void bind_value_words(BindingState& s) {
         const ValueMention* first = nullptr;
         bool agree = true;
         for (const ValueMention& m : mentions) {
-            if (m.input != k) continue;
+            // A value written after the symbol is the written assignments' to read.
+            if (m.input != k || m.with_symbol) continue;
             if (first == nullptr) first = &m;
             else agree = agree && m.value == first->value;
         }

@@ -91,7 +91,9 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
         case TokenKind::Word:
             // A flag is written yes or no (true or false), as the engine reads it.
             if (input.type == InputType::Boolean) {
-                if (!is_flag_word(tok.lower) || !ends_a_word_value(s.tokens, v + 1)) return std::nullopt;
+                // "causal = no: Q = [...]": a colon after the flag's value ends it too.
+                const bool colon = v + 1 < s.tokens.size() && s.tokens[v + 1].text == ":";
+                if (!is_flag_word(tok.lower) || !(colon || ends_a_word_value(s.tokens, v + 1))) return std::nullopt;
                 return InputValue::text(tok.lower);
             }
             if (input.type != InputType::Choice && input.type != InputType::Text) return std::nullopt;

@@ -189,7 +189,7 @@ void add_choice_mentions(const Procedure& p, const CapabilityLexicon& lex, std::
             if (output_name) continue;
             const NamedChoice named = named_choice(in, *phrase.choice, words, run);
             if (named.choice == nullptr) continue;
-            out.push_back({k, named.negation ? std::min(start, *named.negation) : start, end, *named.choice, named.negation});
+            out.push_back({k, named.negation ? std::min(start, *named.negation) : start, end, *named.choice, named.negation, false});
         }
 }
 
@@ -204,7 +204,7 @@ void add_flag_mentions(const Procedure& p, std::size_t k, std::span<const Questi
         if (said.read != FlagRead::On && said.read != FlagRead::Off) continue;
         // "bias no": the value written beside the name is its end.
         const std::size_t end = i + 1 < tk.size() && tk[i + 1].kind == TokenKind::Word && is_flag_word(tk[i + 1].lower) ? i + 2 : i + 1;
-        out.push_back({k, std::min(said.start, i), end, said.read == FlagRead::On ? "yes" : "no", said.negation});
+        out.push_back({k, std::min(said.start, i), end, said.read == FlagRead::On ? "yes" : "no", said.negation, false});
     }
 }
 
@@ -218,11 +218,11 @@ void add_number_mentions(const Procedure& p, const CapabilityLexicon& lex, std::
     for (const ValuePhrase& phrase : value_phrases(in_words))
         for (const WordRun& run : phrase_runs(phrase.terms, words)) {
             auto [start, end] = run_tokens(words, run);
-            if (keep(start, end)) out.push_back({k, start, end, phrase.value, std::nullopt});
+            if (keep(start, end)) out.push_back({k, start, end, phrase.value, std::nullopt, false});
         }
     for (const std::string& form : in_words.value_forms)
         for (const FormRead& read : form_reads(tk, words, form))
-            if (keep(read.start, read.end)) out.push_back({k, read.start, read.end, read.number, std::nullopt});
+            if (keep(read.start, read.end)) out.push_back({k, read.start, read.end, read.number, std::nullopt, false});
 }
 
 // "symbol = value" written for the input: the value written with its name.
@@ -241,7 +241,7 @@ void add_written_values(const InputSpec& in, std::size_t k, std::span<const Ques
         if ((in.type == InputType::Number || in.type == InputType::Integer) && v.kind == TokenKind::Number &&
             !(i + 3 < tk.size() && tk[i + 3].text == "%") && !read_number_scale(tk, i + 2) && !read_unit_text(tk, i + 2))
             value = v.text;
-        if (!value.empty()) out.push_back({k, i, i + 3, value, std::nullopt});
+        if (!value.empty()) out.push_back({k, i, i + 3, value, std::nullopt, true});
     }
 }
 
@@ -419,6 +419,9 @@ std::vector<ValueMention> value_mentions(const Procedure& p, const CapabilityLex
 void check_value_agreement(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tk,
                            CapabilityReading& reading) {
     for (const ValueMention& m : value_mentions(p, lex, tk, reading.claims)) {
+        // A value its binding read after the symbol is the bound one; one written twice is the
+        // binding's own doubt.
+        if (m.with_symbol && reading.claims.has(m.start, Claim::Assignment)) continue;
         const InputSpec& in = p.inputs[m.input];
         const auto bound = std::find_if(reading.inputs.begin(), reading.inputs.end(),
                                         [&](const auto& entry) { return entry.first == in.symbol; });

@@ -24,6 +24,7 @@ struct ValueMention {
     std::size_t start = 0, end = 0;       // the tokens [start, end) that name it
     std::string value;                    // as the input takes it: a choice, "yes" or "no", a number's text
     std::optional<std::size_t> negation;  // the word that turned a value into the other one ("not")
+    bool with_symbol = false;             // written "symbol = value"
 };
 
 // Every value named by the question's words, in question order: a choice's value or one of its
