@@ -171,6 +171,46 @@ TEST(AskEntry, QuestionsInWords) {
     }
 }
 
+// Words that name a value of an input: read when nothing else gives one, held to the value
+// written with the input's symbol, and naming none when a name lists several values or one
+// word joins two.
+TEST(AskEntry, WordsNamingAValueAreReadOrHeldToTheValueWritten) {
+    const qn::ModelPack& pack = model_accessor();
+    struct Case {
+        std::string question, outcome, symbol;
+        Json value;              // the value read for the input
+        std::string in_message;  // a part of the message
+    };
+    const std::string tweedie = " of y_true = [2, 0, 1, 4] and y_pred = [0.5, 0.5, 2, 2]";
+    const std::string kappa = " of y1 = [0, 1, 2, 2, 1, 0, 2, 1] and y2 = [0, 2, 2, 2, 1, 0, 1, 1] with weights = linear";
+    const std::string knn = ": X = [[1, 1], [2, 1], [4, 3], [5, 4], [1, 2], [6, 5]], y = [0, 0, 1, 1, 0, 1], x = [3, 2.2]";
+    const Case cases[] = {
+        {"Poisson deviance" + tweedie, "SOLVED", "power", Json(1.0), "Mean Tweedie deviance"},
+        {"Poisson deviance" + tweedie + " with power = 2", "NEEDS_INPUT", "power", Json(2.0),
+         "the words 'Poisson' and 'power = 2' name different values of power"},
+        {"Mean Tweedie deviance (normal, Poisson, gamma, compound Poisson-gamma)" + tweedie + " with power = 1.5", "SOLVED",
+         "power", Json(1.5), "Mean Tweedie deviance"},
+        {"Compound Poisson-gamma deviance" + tweedie + " with power = 1.5", "SOLVED", "power", Json(1.5), "Mean Tweedie"},
+        {"Cohen's kappa (unweighted, linear or quadratic)" + kappa, "SOLVED", "weights", Json("linear"), "Cohen's kappa"},
+        {"Unweighted Cohen's kappa" + kappa, "NEEDS_INPUT", "weights", Json("linear"),
+         "the words 'Unweighted' and 'weights = linear' name different values of weights"},
+        {"kNN classification with k = 3, not manhattan" + knn, "SOLVED", "metric", Json("euclidean"), "k-nearest"},
+        {"Dense parameter count: sizes = [784, 128, 10], bias no", "SOLVED", "bias", Json("no"), "Parameter count"},
+        {"Dense parameter count with biases: sizes = [784, 128, 10], bias = no", "NEEDS_INPUT", "bias", Json("no"),
+         "the words 'with biases' and 'bias = no' name different values of bias"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        const Json reply = qn::ask(pack, c.question);
+        EXPECT_EQ(text_of(reply["outcome"]), c.outcome);
+        EXPECT_NE(text_of(reply["message"]).find(c.in_message), std::string::npos) << text_of(reply["message"]);
+        const Json* read = reply["inputs"].find(c.symbol);
+        const bool same = read != nullptr && (read->is_number() && c.value.is_number() ? read->as_double() == c.value.as_double()
+                                                                                         : *read == c.value);
+        EXPECT_TRUE(same) << reply["inputs"].to_string();
+    }
+}
+
 // A word two bindings claim ("steps" after warmup's value and before total's symbol) reads both
 // ways: the reply asks, and neither value is offered in the form.
 TEST(AskEntry, AWordTwoBindingsClaimLeavesBothInputsOpen) {

@@ -666,5 +666,149 @@ TEST(AskGenerated, ValuesBesideTheirNamesKeepTheirInputs) {
                                         "take it out of the list";
 }
 
+// A choice's value as a question writes it: "cross_entropy" is "cross entropy".
+std::string value_as_words(std::string value) {
+    std::replace(value.begin(), value.end(), '_', ' ');
+    return value;
+}
+
+// Whether another input of the capability takes the value too ("sigmoid" of the hidden and the
+// output activation): its word names neither alone.
+bool value_shared(const qn::Procedure& p, const qn::InputSpec& own, const std::string& value) {
+    return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const qn::InputSpec& in) {
+        return &in != &own && std::find(in.choices.begin(), in.choices.end(), value) != in.choices.end();
+    });
+}
+
+// "<name> with <words of a> and <symbol> = b": the words that name one value of an input and the
+// value written with its symbol. For every choice and yes/no input and every ordered pair of its
+// values, and for the number inputs' value words and forms of the model's vocabularies ("F2",
+// "3-fold", "poisson"): two values are never answered, the same value twice is answered with it.
+TEST(AskGenerated, WordsNamingAValueAgreeWithTheValueWritten) {
+    const qn::ModelPack& pack = model_accessor();
+    int conflicts = 0, agreeing = 0, answered = 0;
+    auto ask_pair = [&](const qn::Procedure& p, const qn::InputSpec& in, const std::string& words,
+                        const std::string& b, bool same) {
+        std::string q = p.name + " " + words + " and " + in.symbol + " = " + b;
+        for (const ExampleInput& other : example_inputs(p))
+            if (other.symbol != in.symbol) q += ", " + other.symbol + " = " + other.written;
+        const Json reply = qn::ask(pack, q);
+        const bool solved = text_of(reply["outcome"]) == "SOLVED";
+        if (!same) {
+            ++conflicts;
+            EXPECT_FALSE(solved) << q << "\n  answered " << reply["inputs"].to_string();
+            return;
+        }
+        ++agreeing;
+        if (!solved) return;
+        ++answered;
+        EXPECT_EQ(text_of(reply["capability"]), p.key) << q;
+        const Json* got = reply["inputs"].find(in.symbol);
+        const auto want = qn::parse_json(b);
+        EXPECT_TRUE(got != nullptr && same_input(*got, want ? want.value() : Json(b))) << q << "\n  " << reply.to_string();
+    };
+    for (const qn::Procedure& p : pack.procedures)
+        for (const qn::InputSpec& in : p.inputs) {
+            if (in.type == qn::InputType::Boolean) {
+                for (const std::string a : {"yes", "no"})
+                    for (const std::string b : {"yes", "no"})
+                        ask_pair(p, in, (a == "yes" ? "with " : "without ") + in.symbol, b, a == b);
+                continue;
+            }
+            for (const std::string& a : in.choices) {
+                if (value_shared(p, in, a)) continue;
+                for (const std::string& b : in.choices) ask_pair(p, in, "with " + value_as_words(a), b, a == b);
+            }
+        }
+    // The number inputs' words and forms, read from the model's vocabularies.
+    for (const Json& row : pack.terms["value_words"].items()) {
+        const qn::Procedure* p = qn::find_procedure(pack.procedures, text_of(row["capability"]));
+        ASSERT_NE(p, nullptr) << row.to_string();
+        const qn::InputSpec* in = input_of(*p, text_of(row["input"]));
+        ASSERT_NE(in, nullptr) << row.to_string();
+        if (in->type != qn::InputType::Number && in->type != qn::InputType::Integer) continue;
+        for (const auto& [words, value] : row["words"].members()) {
+            const std::string v = value.to_string();
+            ask_pair(*p, *in, "with " + words, v, true);
+            ask_pair(*p, *in, "with " + words, std::to_string(std::stoi(v) + 5), false);
+        }
+        for (const Json& form : row["forms"].items()) {
+            std::string written = text_of(form);
+            written.replace(written.find("{}"), 2, "2");
+            ask_pair(*p, *in, "with " + written, "2", true);
+            ask_pair(*p, *in, "with " + written, "3", false);
+        }
+    }
+    std::cout << "value words: " << conflicts << " conflicts refused; " << answered << " of " << agreeing
+              << " agreeing answered\n";
+    EXPECT_GE(conflicts, 128);
+    // The count answered when this test was made: fewer is a loss to look into.
+    EXPECT_GE(answered, 46);
+}
+
+// A list's role comes from a qualifier written right before it, or with one data-set or role noun
+// between ("predicted values [..]"); a role noun alone ("target", "prediction") or a qualifier
+// further back gives none, and such lists are placed by their order: never answered with the
+// lists exchanged against the stated order.
+TEST(AskGenerated, ListRolesComeOnlyFromQualifiersBesideTheLists) {
+    const qn::ModelPack& pack = model_accessor();
+    int placed = 0, by_role = 0, by_order = 0, wrong = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        const std::vector<ExampleInput> inputs = example_inputs(p);
+        const auto [lists, named] =
+            lists_and_named(p, inputs, [](const qn::InputSpec& in) { return in.type == qn::InputType::Vector; });
+        if (lists.size() != 2) continue;
+        const qn::CapabilityLexicon lexicon = qn::capability_lexicon(p);
+        auto role = [&](std::size_t k) {
+            return lexicon.inputs[static_cast<std::size_t>(input_of(p, inputs[k].symbol) - p.inputs.data())].role;
+        };
+        const bool first_actual = role(lists[0]) == qn::ListRole::Actual && role(lists[1]) == qn::ListRole::Predicted;
+        const bool first_predicted = role(lists[0]) == qn::ListRole::Predicted && role(lists[1]) == qn::ListRole::Actual;
+        if (!first_actual && !first_predicted) continue;
+        const std::string rest = named.empty() ? "" : " with " + written_with_symbols(named);
+        const Json as_written = computed(pack, p.key, inputs);
+        std::vector<ExampleInput> swapped = inputs;
+        std::swap(swapped[lists[0]].value, swapped[lists[1]].value);
+        std::swap(swapped[lists[0]].written, swapped[lists[1]].written);
+        const Json exchanged = computed(pack, p.key, swapped);
+        const std::string& a = inputs[lists[0]].written;
+        const std::string& b = inputs[lists[1]].written;
+        // The roles of the stated order: the first list's and the second's.
+        const std::string q1 = first_actual ? "actual" : "predicted", q2 = first_actual ? "predicted" : "actual";
+        const std::string n1 = first_actual ? "target" : "prediction", n2 = first_actual ? "prediction" : "target";
+        // Qualifiers beside the lists, written second list first: the roles place them.
+        for (const std::string& q : {p.name + " of " + q2 + " " + b + " and " + q1 + " " + a + rest,
+                                     p.name + " of " + q2 + " values " + b + " and " + q1 + " values " + a + rest}) {
+            if (as_written.is_null()) break;
+            ++by_role;
+            const Json reply = qn::ask(pack, q);
+            if (text_of(reply["outcome"]) != "SOLVED") continue;
+            const bool right = text_of(reply["capability"]) == p.key && reply["answer"]["values"] == as_written;
+            EXPECT_TRUE(right) << q << "\n  answered " << reply.to_string();
+            placed += right ? 1 : 0;
+        }
+        // Role nouns alone, and qualifiers further back, saying the opposite of the stated order:
+        // the lists go by their order, so an answer holds only when the order cannot change it.
+        for (const std::string& q : {p.name + " with " + n2 + " " + a + " and " + n1 + " " + b + rest,
+                                     p.name + " of " + q2 + " and " + q1 + " class labels " + a + ", " + b + rest}) {
+            ++by_order;
+            const Json reply = qn::ask(pack, q);
+            if (text_of(reply["outcome"]) != "SOLVED") continue;
+            const Json& got = reply["answer"]["values"];
+            const bool by_written = !as_written.is_null() && got == as_written && (exchanged.is_null() || exchanged == as_written);
+            const bool by_exchanged = !exchanged.is_null() && got == exchanged && as_written.is_null();
+            if (text_of(reply["capability"]) == p.key && (by_written || by_exchanged)) continue;
+            ++wrong;
+            ADD_FAILURE() << q << "\n  answered " << reply.to_string();
+        }
+    }
+    std::cout << "list roles: " << placed << " of " << by_role << " placed by qualifiers; " << by_order
+              << " by order, " << wrong << " wrong\n";
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GE(by_order, 40);
+    // The count placed when this test was made: fewer is a loss to look into.
+    EXPECT_GE(placed, 36);
+}
+
 }  // namespace
 }  // namespace dsml

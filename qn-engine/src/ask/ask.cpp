@@ -16,6 +16,7 @@
 #include "qn/ask/reading_competition.h"
 #include "qn/ask/reading_reply.h"
 #include "qn/ask/terms.h"
+#include "qn/ask/value_agreement.h"
 #include "qn/ask/word_kinds.h"
 #include "qn/base/join.h"
 #include "qn/base/utf8.h"
@@ -163,7 +164,14 @@ Json answer_from_forms(const ModelPack& pack, std::span<const DocumentedMatch> m
         r.key = keys.front();
         r.inputs = clone_named_values(matches.front().values);
         r.target = first.target;
-        if (const Procedure* p = find_procedure(pack.procedures, r.key)) r.target = asked_output(*p, tokens);
+        if (const Procedure* p = find_procedure(pack.procedures, r.key)) {
+            r.target = asked_output(*p, tokens);
+            // The words outside the form's slots name the values it read, or the form is not answered.
+            if (const CapabilityLexicon* lex = procedure_lexicon(*ask_index(pack), r.key)) {
+                r.claims = claim_named_words(*lex, *p, tokens);
+                check_value_agreement(*p, *lex, tokens, r);
+            }
+        }
         return reading_reply(pack, r, "form", Json::array());
     }
 
@@ -281,6 +289,25 @@ bool took_a_required_input(const ModelPack& pack, const CapabilityReading& r, bo
     return false;
 }
 
+// Whether an unclean reading's only tie to the question is an input's symbol or a word of an
+// input's meaning, while the asked word names nothing of the capability: "logit of p = 0.8" is
+// no question about the adjusted R squared, nor "cosine of 60 degrees" one about the polynomial kernel.
+bool reads_only_bare_words(const ModelPack& pack, const SearchIndex& index, const CapabilityReading& r,
+                           std::span<const QuestionToken> tokens, const std::optional<std::string>& asked) {
+    const Procedure* p = find_procedure(pack.procedures, r.key);
+    const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
+    if (!asked || is_clean(r) || p == nullptr || lex == nullptr) return false;
+    for (std::size_t t = 0; t < tokens.size(); ++t)
+        if (r.claims.has(t, Claim::CapabilityName) || r.claims.has(t, Claim::OutputName) || r.claims.owned(t, Claim::Choice) ||
+            r.claims.has(t, Claim::Flag) || r.claims.has(t, Claim::Role))
+            return false;
+    TermSet own = lex->name_terms;
+    term_set_extend(own, add_text_terms(p->topic));
+    for (const OutputLexicon& out : lex->outputs) own.insert(out.described.begin(), out.described.end());
+    for (const InputSpec& in : p->inputs) own.merge(input_terms(in));
+    return !contains_family(own, *asked);
+}
+
 // Whether the reading took one of its capability's required inputs, or the question writes the
 // capability's name, a keyword or an output's name: then the question is about the model.
 bool reads_something(const ModelPack& pack, const SearchIndex& index, const CapabilityReading& r,
@@ -381,6 +408,12 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
     // A capability the question names is its reading; without a target it is not answered,
     // and never by another capability's result.
     const CapabilityReading* named = named_reading(index, readings, tokens);
+    // A clean reading that read more is not given up for one only named by a longer run.
+    if (named != nullptr && !is_clean(*named) &&
+        std::any_of(readings.begin(), readings.end(), [&](const CapabilityReading& r) {
+            return is_clean(r) && r.inputs.size() > named->inputs.size();
+        }))
+        named = nullptr;
     if (named != nullptr && !is_clean(*named))
         return reading_reply(pack, *named, "reader", alternatives_list(pack, other_keys(readings, named->key)));
     std::vector<const CapabilityReading*> clean;
@@ -474,6 +507,8 @@ Json ask(const ModelPack& pack, std::string_view question) {
     readings.insert(readings.end(), std::make_move_iterator(bound.begin()), std::make_move_iterator(bound.end()));
     if (readings.size() >= 2) rank_readings(readings);
     note_negation_words(tokens, readings);
+    const std::optional<std::string> asked = asked_head_word(tokens);
+    std::erase_if(readings, [&](const CapabilityReading& r) { return reads_only_bare_words(pack, *index, r, tokens, asked); });
     prefer_formula_readings(pack, readings);
     write_ask_trace(readings);
     return answer_from_readings(pack, *index, candidates, readings, formula.notes, tokens);

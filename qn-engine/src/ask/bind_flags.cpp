@@ -1,61 +1,13 @@
-// Yes/no inputs written in words: "with a bias", "no bias", "a bidirectional LSTM".
+// Values written in words: yes/no inputs ("with a bias", "no bias", "a bidirectional LSTM") and
+// the value words of number inputs ("F2", "3-fold").
 #include "binding_state.h"
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/reading_competition.h"
+#include "qn/ask/value_agreement.h"
+#include "qn/py/num.h"
 #include "qn/unicode/unicode.h"
 
 namespace qn::binding {
-
-namespace {
-
-// Words before a flag's name set it ("with a bias") or clear it ("without bias"), an article
-// between (WordClass::FlagOn, FlagOff, Article).
-enum class FlagRead { Unsaid, On, Off, Hedged };
-
-struct FlagWords {
-    FlagRead read = FlagRead::Unsaid;
-    std::optional<std::size_t> negation;  // the negation word that gave the value
-};
-
-bool is_word(const QuestionToken& t, std::uint32_t cls) {
-    return t.kind == TokenKind::Word && has_class(t.lower, cls);
-}
-
-// Whether the written word is the flag's name or its plural ("bias", "biases").
-bool names_flag(const QuestionToken& t, const std::string& name) {
-    if (t.kind != TokenKind::Word || !t.lower.starts_with(name)) return false;
-    const std::string_view rest = std::string_view(t.lower).substr(name.size());
-    return rest.empty() || rest == "s" || rest == "es";
-}
-
-// "with or without bias", "not counting biases": an "or" or a negation just before.
-bool hedged(std::span<const QuestionToken> tk, std::size_t at) {
-    for (std::size_t k = at; k > 0 && k + 2 > at; --k)
-        if (tk[k - 1].kind == TokenKind::Word && (tk[k - 1].lower == "or" || has_class(tk[k - 1].lower, WordClass::Negation)))
-            return true;
-    return false;
-}
-
-// What the words around a flag's name at token i say of it.
-FlagWords flag_words_at(std::span<const QuestionToken> tk, std::size_t i) {
-    std::size_t b = i;
-    while (b > 0 && is_word(tk[b - 1], WordClass::Article)) --b;
-    const bool on = b > 0 && is_word(tk[b - 1], WordClass::FlagOn);
-    const bool off = b > 0 && is_word(tk[b - 1], WordClass::FlagOff);
-    if (hedged(tk, on || off ? b - 1 : b)) return {FlagRead::Hedged, std::nullopt};
-    if (on) return {FlagRead::On, std::nullopt};
-    if (off) return {FlagRead::Off, b - 1};
-    if (i + 1 < tk.size() && tk[i + 1].kind == TokenKind::Word) {
-        const std::string& next = tk[i + 1].lower;
-        if (next == "included") return {FlagRead::On, std::nullopt};
-        if (next == "excluded") return {FlagRead::Off, std::nullopt};
-        // An adjective before its noun ("a bidirectional LSTM", "a causal mask").
-        if (!is_stop_word(next) && !has_class(next, WordClass::PhraseEnd)) return {FlagRead::On, std::nullopt};
-    }
-    return {};
-}
-
-}  // namespace
 
 void bind_flags(BindingState& s) {
     for (const InputSpec& in : s.proc.inputs) {
@@ -76,8 +28,41 @@ void bind_flags(BindingState& s) {
         }
         if (unclear || !value) continue;
         bind_value(s.bound, in.symbol, InputValue::text(*value == FlagRead::On ? "yes" : "no"));
-        for (std::size_t i : said) s.claims.claim(i, Claim::Flag, in.symbol);
+        for (std::size_t i : said) {
+            s.claims.claim(i, Claim::Flag, in.symbol);
+            // "bias no": the value written after the name is the flag's too, no negation.
+            if (i + 1 < s.tokens.size() && s.tokens[i + 1].kind == TokenKind::Word && is_flag_word(s.tokens[i + 1].lower))
+                s.claims.claim(i + 1, Claim::Flag, in.symbol);
+        }
         if (negation) s.claims.claim(*negation, Claim::Negation, in.symbol);
+    }
+}
+
+void bind_value_words(BindingState& s) {
+    const std::vector<ValueMention> mentions = value_mentions(s.proc, *s.lexicon, s.tokens, s.claims);
+    for (std::size_t k = 0; k < s.proc.inputs.size(); ++k) {
+        const InputSpec& in = s.proc.inputs[k];
+        if ((in.type != InputType::Number && in.type != InputType::Integer) || s.bound.contains(in.symbol)) continue;
+        const ValueMention* first = nullptr;
+        bool agree = true;
+        for (const ValueMention& m : mentions) {
+            // A value written after the symbol is the written assignments' to read.
+            if (m.input != k || m.with_symbol) continue;
+            if (first == nullptr) first = &m;
+            else agree = agree && m.value == first->value;
+        }
+        if (first == nullptr || !agree) continue;
+        bool taken = false;
+        for (std::size_t t = first->start; t < first->end; ++t) taken = taken || s.taken(t);
+        const std::optional<double> value = parse_float_text(first->value);
+        if (taken || !value) continue;
+        // The number of a form ("2" of "top-2") is the value, or the word that holds it ("F2");
+        // the form's other words stay free to name the capability and its results.
+        std::size_t at = first->start;
+        for (std::size_t t = first->start; t < first->end; ++t)
+            if (s.tokens[t].kind == TokenKind::Number) at = t;
+        if (s.tokens[at].kind == TokenKind::Word) s.claims.claim(at, Claim::InputLabel, in.symbol);
+        s.bind(in.symbol, plain_number_value(in, *value, first->value), at);
     }
 }
 

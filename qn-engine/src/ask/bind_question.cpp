@@ -8,6 +8,7 @@
 #include "binding_state.h"
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
+#include "qn/ask/value_agreement.h"
 #include "qn/ask/value_assignment.h"
 #include "qn/engine/number_text.h"
 #include "qn/libm/qn_libm.h"
@@ -90,7 +91,9 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
         case TokenKind::Word:
             // A flag is written yes or no (true or false), as the engine reads it.
             if (input.type == InputType::Boolean) {
-                if (!is_flag_word(tok.lower) || !ends_a_word_value(s.tokens, v + 1)) return std::nullopt;
+                // "causal = no: Q = [...]": a colon after the flag's value ends it too.
+                const bool colon = v + 1 < s.tokens.size() && s.tokens[v + 1].text == ":";
+                if (!is_flag_word(tok.lower) || !(colon || ends_a_word_value(s.tokens, v + 1))) return std::nullopt;
                 return InputValue::text(tok.lower);
             }
             if (input.type != InputType::Choice && input.type != InputType::Text) return std::nullopt;
@@ -207,10 +210,25 @@ std::vector<std::size_t> role_word_tokens(const BindingState& s, std::size_t sta
     return at;
 }
 
+// The role a qualifier gives the list: written right before it ("actual [3, 5]", "predicted:
+// [2, 4]"), or with one data-set or role noun between ("true labels [1, 0]"). A role noun alone
+// ("scores", "target"), a word further back and a word of a name give none: such lists go by
+// their order.
 ListRole written_role(const BindingState& s, std::size_t start, std::span<const std::string> name) {
-    std::vector<std::string> words;
-    for (std::size_t j : role_word_tokens(s, start, name)) words.push_back(s.tokens[j].lower);
-    return role_of_words(words);
+    std::size_t j = start;
+    for (int nouns = 0; j > 0;) {
+        const QuestionToken& t = s.tokens[--j];
+        if (t.kind == TokenKind::Symbol && (t.text == "=" || t.text == ":")) continue;
+        if (t.kind != TokenKind::Word || s.claims.has(j, Claim::CapabilityName) || s.claims.has(j, Claim::OutputName) ||
+            std::find(name.begin(), name.end(), normalize_term(t.lower)) != name.end())
+            return ListRole::None;
+        if (has_class(t.lower, WordClass::ActualQualifier)) return ListRole::Actual;
+        if (has_class(t.lower, WordClass::PredictedQualifier)) return ListRole::Predicted;
+        const bool noun = has_class(t.lower, WordClass::ActualRole | WordClass::PredictedRole | WordClass::DataSetNoun) ||
+                          is_data_set_noun(normalize_term(t.lower));
+        if (!noun || ++nouns > 1) return ListRole::None;
+    }
+    return ListRole::None;
 }
 
 // The words right before a placed list, up to a function word, are that input's: they describe
@@ -443,6 +461,7 @@ CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack,
     binding::bind_assignments(s);
     binding::collect_loose_lists(s);
     binding::place_loose_lists(s);
+    binding::bind_value_words(s);
     binding::bind_free_numbers(s);
     binding::bind_choices(s);
     binding::bind_flags(s);
@@ -453,6 +472,7 @@ CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack,
     binding::check_same_inputs(s);
     binding::check_asked_phrase(s);
     s.reading.claims = std::move(s.claims);
+    check_value_agreement(procedure, lexicon, tokens, s.reading);
     return std::move(s.reading);
 }
 

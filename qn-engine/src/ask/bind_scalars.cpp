@@ -8,6 +8,7 @@
 #include "binding_state.h"
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
+#include "qn/ask/value_agreement.h"
 #include "qn/ask/value_assignment.h"
 #include "qn/engine/number_text.h"
 #include "qn/base/utf8.h"
@@ -298,13 +299,14 @@ void bind_choices(BindingState& s) {
             if (settled[k]) continue;
             const InputSpec& in = *open[k];
             const std::vector<std::string> nouns = choice_nouns(in);
+            const std::vector<ChoicePhrase> phrases = choice_phrases(in, s.lexicon->inputs[static_cast<std::size_t>(&in - s.proc.inputs.data())]);
             const std::string* written = nullptr;
             std::vector<std::size_t> taken;
+            std::optional<std::size_t> negation;
             std::size_t count = 0;
-            for (const std::string& choice : in.choices) {
-                const std::vector<std::string> value = phrase_terms(choice);
-                if (!beside_noun && shared_with_another_input(s.proc, in, value)) continue;
-                for (const WordRun& run : phrase_runs(value, words)) {
+            for (const ChoicePhrase& phrase : phrases) {
+                if (!beside_noun && shared_with_another_input(s.proc, in, phrase.terms)) continue;
+                for (const WordRun& run : phrase_runs(phrase.terms, words)) {
                     if (any_consumed(run)) continue;
                     std::vector<std::size_t> these;
                     for (std::size_t w = run.start; w < run.end; ++w) these.push_back(w);
@@ -316,8 +318,12 @@ void bind_choices(BindingState& s) {
                         else
                             continue;
                     }
-                    if (written != &choice) ++count;
-                    written = &choice;
+                    // "not distance-weighted" names the other of two values, and nothing of more.
+                    const NamedChoice named = named_choice(in, *phrase.choice, words, run);
+                    if (named.choice == nullptr) continue;
+                    if (written != named.choice) ++count;
+                    written = named.choice;
+                    if (named.negation) negation = named.negation;
                     taken.insert(taken.end(), these.begin(), these.end());
                     break;
                 }
@@ -325,16 +331,19 @@ void bind_choices(BindingState& s) {
             if (count == 0) continue;
             settled[k] = true;
             // Another of its values written as well ("macro and micro averaging"): no choice.
-            for (const std::string& choice : in.choices)
-                if (&choice != written)
-                    for (const WordRun& run : phrase_runs(phrase_terms(choice), words))
-                        if (!any_consumed(run)) count = 2;
+            for (const ChoicePhrase& phrase : phrases)
+                for (const WordRun& run : phrase_runs(phrase.terms, words)) {
+                    if (any_consumed(run)) continue;
+                    const NamedChoice named = named_choice(in, *phrase.choice, words, run);
+                    if (named.choice != nullptr && named.choice != written) count = 2;
+                }
             if (count > 1) {
                 s.doubt("several values of " + in.symbol + " are written");
                 continue;
             }
             bind_value(s.bound, in.symbol, InputValue::text(*written));
             for (std::size_t w : taken) s.claims.claim(words[w].token, Claim::Choice, in.symbol);
+            if (negation) s.claims.claim(*negation, Claim::Negation, in.symbol);
         }
     }
 }

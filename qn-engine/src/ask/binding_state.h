@@ -60,6 +60,8 @@ void place_loose_lists(BindingState& s);
 void bind_free_numbers(BindingState& s);
 void bind_choices(BindingState& s);
 void bind_flags(BindingState& s);
+// The value words of number inputs left unbound ("F2" is a beta of 2, "3-fold" a k of 3).
+void bind_value_words(BindingState& s);
 void claim_input_words(BindingState& s);
 void collect_inputs(BindingState& s);
 // Phases 7 to 10: the asked output and the reading's word checks.

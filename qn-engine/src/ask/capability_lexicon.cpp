@@ -70,7 +70,7 @@ CapabilityLexicon capability_lexicon(const Procedure& p) {
     for (const OutputLexicon& out : lex.outputs) lex.naming.insert(lex.naming.end(), out.names.begin(), out.names.end());
     std::erase_if(lex.naming, [](const std::vector<std::string>& phrase) { return phrase.empty(); });
     for (const InputSpec& in : p.inputs) {
-        InputLexicon entry{in.symbol, unicode::lower(in.symbol), phrase_terms(in.meaning), ListRole::None, {}};
+        InputLexicon entry{in.symbol, unicode::lower(in.symbol), phrase_terms(in.meaning), ListRole::None, {}, {}, {}};
         // "y_true", "y_pred" by the symbol; else the meaning ("observed values").
         std::vector<std::string> parts;
         for (const std::string& part : split_terms(entry.lower, '_')) parts.push_back(part);
@@ -80,6 +80,20 @@ CapabilityLexicon capability_lexicon(const Procedure& p) {
         lex.inputs.push_back(std::move(entry));
     }
     return lex;
+}
+
+void add_value_words(CapabilityLexicon& lex, const Procedure& p, const Json& terms) {
+    for (const Json& row : terms["value_words"].items()) {
+        if (row["capability"].as_string() != p.key) continue;
+        for (std::size_t k = 0; k < p.inputs.size() && k < lex.inputs.size(); ++k) {
+            if (row["input"].as_string() != p.inputs[k].symbol) continue;
+            for (const auto& [words, value] : row["words"].members())
+                lex.inputs[k].value_words.emplace_back(
+                    words, value.is_string() ? std::string(*value.as_string()) : std::string(value.number_text().value_or("")));
+            for (const Json& form : row["forms"].items())
+                if (form.is_string()) lex.inputs[k].value_forms.emplace_back(*form.as_string());
+        }
+    }
 }
 
 }  // namespace qn

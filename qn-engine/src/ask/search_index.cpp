@@ -133,7 +133,10 @@ SearchIndex build_search_index(const ModelPack& pack) {
     SearchIndex index;
     index.entries.reserve(pack.relations.size() + pack.procedures.size());
     for (const Relation& f : pack.relations) index.entries.push_back(formula_entry(f));
-    for (const Procedure& p : pack.procedures) index.entries.push_back(procedure_entry(p));
+    for (const Procedure& p : pack.procedures) {
+        index.entries.push_back(procedure_entry(p));
+        add_value_words(index.entries.back().lexicon, p, pack.terms);
+    }
 
     // Document frequency counts each entry once per term, whatever field holds it.
     std::unordered_map<std::string, std::uint32_t> df;

@@ -342,6 +342,57 @@ private:
     std::map<std::string, std::pair<Json::Type, std::string>> written_as_;
 };
 
+// The words that name one value of an input (terms.value_words): each row names an input of a
+// capability; each word names a value that input takes, and each form holds one "{}" where the
+// number stands.
+void check_value_words(const ModelSources& sources, Problems& problems) {
+    const Json& rows = sources.model["terms"]["value_words"];
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Json& row = rows[r];
+        const std::string path = element_path("terms.value_words", r);
+        auto add = [&](const std::string& at, const std::string& message) { problems.add("model.json", at, message); };
+        const Json* input = nullptr;
+        for (const CapabilitySource& cap : sources.capabilities)
+            if (cap.id == text_of(row["capability"]))
+                for (const Json& in : cap.doc["procedure"]["inputs"].items())
+                    if (text_of(in["symbol"]) == text_of(row["input"])) input = &in;
+        if (input == nullptr) {
+            add(member_path(path, "input"), "names no input of the capability " + in_quotes(text_of(row["capability"])));
+            continue;
+        }
+        const InputType type = input_type_of(text_of((*input)["type"]));
+        const bool numeric = type == InputType::Number || type == InputType::Integer;
+        if (!row.contains("words") && !row.contains("forms")) add(path, "needs words or forms");
+        for (const auto& [w, v] : row["words"].members()) {
+            const std::string at = member_path(member_path(path, "words"), w);
+            if (std::any_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) add(at, "must be lower-case words");
+            if (type == InputType::Choice) {
+                bool listed = false;
+                for (const Json& c : (*input)["choices"].items()) listed = listed || text_of(c) == text_of(v);
+                if (!listed) add(at, "names no choice of the input");
+            } else if (type == InputType::Boolean) {
+                if (text_of(v) != "yes" && text_of(v) != "no") add(at, "a yes/no input's value is \"yes\" or \"no\"");
+            } else if (!numeric) {
+                add(at, "only a number, integer, choice or yes/no input has value words");
+            } else if (!v.is_number()) {
+                add(at, "expected a number");
+            } else if (type == InputType::Integer && !v.as_int64()) {
+                add(at, "an integer input's value must be a whole number");
+            } else if ((input->contains("min") && *v.as_double() < *(*input)["min"].as_double()) ||
+                       (input->contains("max") && *v.as_double() > *(*input)["max"].as_double())) {
+                add(at, "is outside the input's bounds");
+            }
+        }
+        if (row.contains("forms") && !numeric) add(member_path(path, "forms"), "only a number or integer input has value forms");
+        for (std::size_t i = 0; i < row["forms"].size(); ++i) {
+            const std::string form = text_of(row["forms"][i]);
+            const std::size_t at = form.find("{}");
+            if (at == std::string::npos || form.find("{}", at + 1) != std::string::npos || form.size() == 2)
+                add(element_path(member_path(path, "forms"), i), "must hold \"{}\" once, beside its words");
+        }
+    }
+}
+
 }  // namespace
 
 Result<ModelSources> read_model_sources(const fs::path& dir) {
@@ -386,6 +437,7 @@ Result<ModelSources> read_model_sources(const fs::path& dir) {
         sources.capabilities.push_back({id, topic, std::move(*doc)});
         CapabilityCheck(file, sources.capabilities.back(), sources.model, problems).run();
     }
+    check_value_words(sources, problems);
     if (!problems.empty()) return other_error(problems.text());
     return sources;
 }

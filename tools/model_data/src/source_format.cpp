@@ -160,9 +160,16 @@ constexpr Field kImpliedFields[] = {
 constexpr Shape kImplied{Kind::Object, nullptr, kImpliedFields};
 constexpr Shape kImplieds{Kind::Array, &kImplied};
 constexpr Shape kKindTags{Kind::Map, &kAnything};
+constexpr Shape kValueWordMap{Kind::Map, &kAnything, {}, not_empty_list};
+constexpr Field kValueWordFields[] = {
+    {"capability", &kName}, {"input", &kName}, {"words", &kValueWordMap, false}, {"forms", &kSomeNameTexts, false},
+};
+constexpr Shape kValueWordRow{Kind::Object, nullptr, kValueWordFields};
+constexpr Shape kValueWordRows{Kind::Array, &kValueWordRow};
 constexpr Field kTermsFields[] = {
     {"unsupported", &kStrings}, {"sign", &kStrings},  {"refine", &kStrings},           {"context", &kContexts},
     {"implied", &kImplieds},    {"kind_tags", &kKindTags}, {"role_default_tags", &kAnythings},
+    {"value_words", &kValueWordRows, false},
 };
 constexpr Shape kTerms{Kind::Object, nullptr, kTermsFields};
 constexpr Shape kLabels{Kind::Map, &kTextPair};

@@ -180,6 +180,20 @@ const BadSource kBadSources[] = {
      {"capabilities/ml_toy.json: procedure.outputs[0].names[1]: \"sum\" is already a name at procedure.outputs[0].names[0]"}},
     {"output names written empty", kToy, R"("meaning": "the sum", "expr": null)", R"("meaning": "the sum", "expr": null, "names": [])",
      {"capabilities/ml_toy.json: procedure.outputs[0].names: must not be empty: leave the key out instead"}},
+    {"value words of no input", "model.json", R"("role_default_tags": [])",
+     R"("role_default_tags": [], "value_words": [{"capability": "ml_toy", "input": "m", "forms": ["{}-fold"]}])",
+     {"model.json: terms.value_words[0].input: names no input of the capability \"ml_toy\""}},
+    {"value word off an integer's bounds", "model.json", R"("role_default_tags": [])",
+     R"("role_default_tags": [], "value_words": [{"capability": "ml_toy", "input": "n", "words": {"none": 0, "pair": 2.5}}])",
+     {"model.json: terms.value_words[0].words.none: is outside the input's bounds",
+      "model.json: terms.value_words[0].words.pair: an integer input's value must be a whole number"}},
+    {"value form without its number", "model.json", R"("role_default_tags": [])",
+     R"("role_default_tags": [], "value_words": [{"capability": "ml_toy", "input": "n", "forms": ["fold", "{}"]}])",
+     {"model.json: terms.value_words[0].forms[0]: must hold \"{}\" once, beside its words",
+      "model.json: terms.value_words[0].forms[1]: must hold \"{}\" once, beside its words"}},
+    {"value words of a list", "model.json", R"("role_default_tags": [])",
+     R"("role_default_tags": [], "value_words": [{"capability": "ml_toy", "input": "x", "words": {"pair": 2}}])",
+     {"model.json: terms.value_words[0].words.pair: only a number, integer, choice or yes/no input has value words"}},
 };
 
 TEST_F(ToyModel, MalformedSourcesFailNamingFileAndKey) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qn/ask/terms.h"
@@ -37,6 +38,10 @@ struct InputLexicon {
     std::vector<std::string> meaning;        // the meaning's phrase terms
     ListRole role = ListRole::None;          // by the symbol's words, else the meaning's
     std::vector<std::string> choice_nouns;   // a choice input's nouns; empty otherwise
+    // Words that name one value ("unweighted" is the weights "none"), with that value as text,
+    // and forms whose "{}" stands for the number written there ("f{}", "{}-fold").
+    std::vector<std::pair<std::string, std::string>> value_words = {};
+    std::vector<std::string> value_forms = {};
 };
 
 struct CapabilityLexicon {
@@ -52,5 +57,9 @@ struct CapabilityLexicon {
 };
 
 CapabilityLexicon capability_lexicon(const Procedure& procedure);
+
+// Adds the value words the model's vocabularies declare for the procedure's inputs
+// (terms.value_words: rows of capability, input, words and forms).
+void add_value_words(CapabilityLexicon& lexicon, const Procedure& procedure, const Json& terms);
 
 }  // namespace qn

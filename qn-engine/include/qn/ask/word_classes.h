@@ -140,7 +140,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"equal", W::Condition},
     {"equals", W::Condition},
     {"estimate", W::AskingVerb | W::PredictedRole},
-    {"estimated", W::PredictedRole},
+    {"estimated", W::PredictedQualifier | W::PredictedRole},
     {"estimates", W::PredictedRole},
     {"evaluate", W::AskingVerb | W::Stop},
     {"exact", W::Filler},
@@ -491,8 +491,8 @@ inline constexpr DecidedWord DECIDED_WORDS[] = {
     {"only", "no search term; a condition noted unless the capability's data reads it"},
     {"per", "no search term; a condition noted unless the capability's data reads it"},
     {"sample", "names the data in the asked phrase; a condition (\"the sample variance\") the data must read"},
-    {"score", "names the data in the asked phrase; right before a list, outside a name written whole, the "
-              "predicted scores' role"},
+    {"score", "names the data in the asked phrase; right before a list, a noun that gives no role unless a "
+              "qualifier stands right before it (\"predicted score\")"},
     {"total", "passed over before a phrase begins; inside the asked phrase, arithmetic the capability must name"},
     {"true", "a yes/no value after a flag's name or \"=\"; right before a list, the actual values' role"},
     {"with", "sets a yes/no input whose name follows; else ends a phrase"},
