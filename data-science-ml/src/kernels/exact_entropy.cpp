@@ -2,7 +2,18 @@
 
 #include <mpfr.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
 #include "kernels/log_form.h"
+#include "qn/base/rational_double.h"
+#include "qn/libm/qn_libm.h"
+#include "qn/py/builtins.h"
 
 namespace dsml::kernels {
 
@@ -47,9 +58,46 @@ Interval enclosed_log(unsigned long base, mpfr_prec_t prec) {
     return out;
 }
 
+// The float form, -sum r ln r from each share rounded once (ln(1 / r) as log1p((1 - r) / r)
+// from the exact quotient past 1/2), with a bound on its error: every term is within 8 units
+// of the last place and of one sign, so the sum is within 8 units of its size. Nothing where a
+// term is negative (a share past 1) or the float range is left.
+std::optional<std::pair<double, double>> float_entropy(std::span<const mpq_class> shares) {
+    std::vector<double> terms;
+    terms.reserve(shares.size());
+    for (const mpq_class& share : shares) {
+        if (sgn(share) <= 0) continue;
+        if (mpq_cmp_ui(share.get_mpq_t(), 1, 1) > 0) return std::nullopt;
+        const double r = qn::rational_to_double(share.get_num(), share.get_den());
+        if (!(r >= DBL_MIN)) return std::nullopt;
+        const double L = mpq_cmp_ui(share.get_mpq_t(), 1, 2) > 0
+                             ? qn::libm::log1p(qn::rational_to_double(share.get_den() - share.get_num(), share.get_num()))
+                             : -qn::libm::log(r);
+        terms.push_back(r * L);
+    }
+    const double h = qn::fsum_of(terms);
+    return std::pair{h, 0x1p-50 * h};
+}
+
+// Whether every point of [x - e, x + e] rounds to one 12-digit decimal: that decimal's float.
+std::optional<double> float_twelve_digits(double x, double e) {
+    char lo[40], hi[40];
+    std::snprintf(lo, sizeof lo, "%.11e", x - e);
+    std::snprintf(hi, sizeof hi, "%.11e", x + e);
+    if (std::strcmp(lo, hi) != 0) return std::nullopt;
+    return std::strtod(lo, nullptr);
+}
+
 }  // namespace
 
 double entropy_of_shares(std::span<const mpq_class> shares, std::optional<unsigned long> base) {
+    // Most tables settle in floats; ln(base) as a float is within half a unit of its last place.
+    if (const auto f = float_entropy(shares)) {
+        const double unit = base ? qn::libm::log(double(*base)) : 1.0;
+        const double h = f->first / unit, e = f->second / unit + 0x1p-51 * std::fabs(h);
+        if (std::isfinite(h) && (h == 0.0 || std::fabs(h) >= DBL_MIN))
+            if (const std::optional<double> v = float_twelve_digits(h, e)) return *v;
+    }
     release_mpfr_caches_at_thread_exit();
     for (mpfr_prec_t prec = kFirstPrecision;; prec *= 2) {
         Interval h = enclosed_entropy(shares, prec);

@@ -57,10 +57,13 @@ FloatParts float_parts(std::span<const double> z, double m) {
 }
 
 // The float difference for entry k, or nothing where its error bound does not prove 12 digits.
+bool at_least_half(const mpq_class& t) { return mpq_cmp_ui(t.get_mpq_t(), 1, 2) >= 0; }
+
 std::optional<double> float_difference(const FloatParts& f, std::size_t k, const mpq_class& t) {
     const std::size_t K = f.e.size();
+    const bool major = at_least_half(t);
     double part = 0.0, part_error = 0.0, target = 0.0, target_error = 0.0;
-    if (t >= mpq_class(1, 2)) {
+    if (major) {
         // (1 - t_k) - sum_{j != k} p_j.
         std::vector<double> others;
         for (std::size_t j = 0; j < K; ++j)
@@ -70,7 +73,7 @@ std::optional<double> float_difference(const FloatParts& f, std::size_t k, const
             }
         part = qn::fsum_of(others);
         part_error += kUnit * part;
-        target = -to_float(1 - t);
+        target = -to_float(mpq_class(1 - t));
     } else {
         part = f.e[k];
         part_error = f.relative[k] * f.e[k] + f.absolute[k];
@@ -79,7 +82,7 @@ std::optional<double> float_difference(const FloatParts& f, std::size_t k, const
     const double p = part / f.S;
     const double p_error = part_error / f.S + p * f.S_error / f.S + kUnit * p;
     target_error = kUnit * std::fabs(target) + kLeast;
-    const double d = t >= mpq_class(1, 2) ? -(target + p) : p - target;
+    const double d = major ? -(target + p) : p - target;
     const double bound = 1.1 * (p_error + target_error + kUnit * std::fabs(d));
     if (!(bound <= kProvenShare * std::fabs(d))) return std::nullopt;
     return d;
@@ -102,7 +105,6 @@ void refine(std::span<const double> z, double m, std::span<const mpq_class> t, u
             std::vector<bool>& done, std::vector<double>& out) {
     release_mpfr_caches_at_thread_exit();
     const std::size_t K = z.size();
-    const mpq_class half(1, 2);
     for (mpfr_prec_t prec = kFirstPrecision;; prec *= 2) {
         const bool last = prec >= kLastPrecision;
         // e_j = exp(z_j - m), the difference and the exponential rounded outwards; the largest
@@ -120,7 +122,7 @@ void refine(std::span<const double> z, double m, std::span<const mpq_class> t, u
         bool settled = true;
         for (std::size_t k = 0; k < t.size(); ++k) {
             if (done[k]) continue;
-            if (t[k] >= half) {
+            if (at_least_half(t[k])) {
                 const mpq_class c = 1 - t[k];
                 enclose_sum(e, k, part);
                 mpfr_div(part.lo(), part.lo(), S.hi(), MPFR_RNDD);
