@@ -5,6 +5,8 @@
 #   /usr/bin/python3 saturation_reference.py > rows.txt
 import json
 
+import mpmath
+
 from mpmath import mp, mpf, exp, log, log1p, sqrt
 
 # 400 digits: 1 + e^-700 must keep e^-700, whose float is normal.
@@ -227,6 +229,99 @@ for M in MARGINS:
     out = p[0] + 2 * p[1]
     row("ml_scaled_dot_product_attention", {"Q": [[1.0]], "K": [[0.0], [float(M)]], "V": [[1.0], [2.0]], "causal": "no"},
         [("weights", p), ("output", [out]), ("output_sum", [out])])
+
+# Soft targets strictly between 0 and 1 beside their own sigmoid or softmax: the difference lies
+# far below the probability's last digit, so a probability rounded first loses it.
+def logit(y):
+    y = mpf(y)
+    return log(y / (1 - y))
+
+
+for y in (0.5, 0.9, 0.99, 1 - 1e-6, 1 - 1e-8, 1e-6):
+    L = logit(y)
+    for z in (fl(L), fl(L + mpf(1e-12)), fl(L - mpf(1e-12))):
+        row("ml_bce_with_logits", {"y": [y], "z": [z]}, bce([y], [z]))
+# The logits of the decimals 0.999999 and 0.99999999 against those floats.
+for y, z in ((0.999999, 13.815509557963773), (0.99999999, 18.420680733952366)):
+    row("ml_bce_with_logits", {"y": [y], "z": [z]}, bce([y], [z]))
+# Two soft targets of 1/2 at logits near 0.
+row("ml_bce_with_logits", {"y": [0.5, 0.5], "z": [1e-20, 1e-8]}, bce([0.5, 0.5], [1e-20, 1e-8]))
+for eps in (1e-3, 1e-9, 1e-17):
+    for M in (20, 100, 700):
+        for y in (0, 1):
+            row("ml_label_smoothing_cross_entropy", {"z": [0.0, -float(M)], "y": y, "epsilon": eps},
+                smoothing([0, -M], y, eps))
+
+
+def activate(name, z):
+    if name == "relu":
+        return (z if z > 0 else mpf(0)), (mpf(1) if z > 0 else mpf(0))
+    if name == "tanh":
+        t = mpmath.tanh(z)
+        return t, 1 - t * t
+    s = sig(z)
+    return s, s * (1 - s)
+
+
+def backprop_ce(x, t, W1, b1, act, W2, b2):
+    x, t = [mpf(v) for v in x], [mpf(v) for v in t]
+    z1 = [sum(mpf(w) * xi for w, xi in zip(row_, x)) + mpf(b) for row_, b in zip(W1, b1)]
+    h, der = zip(*[activate(act, z) for z in z1])
+    z2 = [sum(mpf(w) * hj for w, hj in zip(row_, h)) + mpf(b) for row_, b in zip(W2, b2)]
+    p, lp, _ = softmax_parts(z2)
+    d2 = [pk - tk for pk, tk in zip(p, t)]
+    g = [sum(d2[k] * mpf(W2[k][j]) for k in range(len(W2))) for j in range(len(h))]
+    d1 = [gj * dj for gj, dj in zip(g, der)]
+    return [("loss", [-sum(tk * lk for tk, lk in zip(t, lp))]), ("dW1", [d * xi for d in d1 for xi in x]),
+            ("db1", d1), ("dW2", [d * hj for d in d2 for hj in h]), ("db2", d2)]
+
+
+def backprop_row(x, t, W1, b1, act, W2, b2):
+    row("ml_backpropagation", {"x": x, "t": t, "W1": W1, "b1": b1, "activation": act, "W2": W2, "b2": b2,
+                               "loss": "cross_entropy"}, backprop_ce(x, t, W1, b1, act, W2, b2))
+
+
+# Backpropagation with cross-entropy against soft targets: outputs whose softmax lies near the
+# target, so p - t is far below p's last digit.
+backprop_row([1.0], [0.5, 0.5], [[1.0], [1.0]], [0.5, 0.500000000000001], "tanh", [[1.0, -1.0], [-1.0, 1.0]], [0.0, 0.0])
+backprop_row([1.0, 2.0], [0.5, 0.5], [[0.5, -0.25], [0.1, 0.3]], [0.0, 0.0], "sigmoid", [[0.0, 0.0], [0.0, 0.0]],
+             [0.0, 1e-13])
+for shift in (0, 1e-12, -1e-12):
+    L = fl(log(mpf(0.9) / mpf(0.1)) + mpf(shift))
+    backprop_row([1.0], [0.9, 0.1], [[1.0]], [0.0], "relu", [[L], [0.0]], [0.0, 0.0])
+    backprop_row([1.0], [0.5, 0.5], [[1.0]], [0.0], "relu", [[fl(mpf(shift) * 1e-3)], [0.0]], [0.0, 0.0])
+
+
+# Marginals near 1: each entropy's logarithms from the exact row and column sums.
+def joint_entropies(P):
+    cells = [[mpf(v) for v in r] for r in P]
+    px = [sum(r) for r in cells]
+    py = [sum(r[j] for r in cells) for j in range(len(cells[0]))]
+
+    def H(v):
+        return -sum(x * log(x) for x in v if x > 0)
+
+    u = log(2)
+    hxy, hx, hy = H([x for r in cells for x in r]), H(px), H(py)
+    mi = sum(cells[i][j] * log(cells[i][j] / (px[i] * py[j]))
+             for i in range(len(cells)) for j in range(len(cells[0])) if cells[i][j] > 0)
+    return [("H_XY", [hxy / u]), ("H_X", [hx / u]), ("H_Y", [hy / u]), ("H_Y_given_X", [(hxy - hx) / u]),
+            ("H_X_given_Y", [(hxy - hy) / u]), ("mutual_information", [mi / u])]
+
+
+for k in range(6, 16):
+    e = 10.0 ** -k
+    P = [[1 - e, e / 2], [e / 4, e / 4]]
+    row("ml_joint_conditional_entropy", {"P": P, "unit": "bits"}, joint_entropies(P))
+row("ml_joint_conditional_entropy", {"P": [[0.99999999, 5e-9], [2.5e-9, 2.5e-9]], "unit": "bits"},
+    joint_entropies([[0.99999999, 5e-9], [2.5e-9, 2.5e-9]]))
+for k in range(3, 16):
+    counts = [10 ** k, 1]
+    N = mpf(sum(counts))
+    shares = [mpf(c) / N for c in counts]
+    row("ml_impurity_from_counts", {"counts": counts},
+        [("entropy_bits", [-sum(q * log(q) for q in shares) / log(2)]), ("gini", [1 - sum(q * q for q in shares)]),
+         ("misclassification", [1 - max(shares)])])
 
 print("// %d rows" % len(rows))
 print("\n".join(rows))

@@ -66,23 +66,6 @@ PyResult stable_log_sigmoid(const PyValue& z) {
     return py_sub(z, TRY(math_function("log1p", TRY(math_function("exp", z)))));
 }
 
-PyResult softmax_minus_target(const PyValue& p, const PyValue& t) {
-    const ValueVec ps = TRY(iterate(p)), ts = TRY(iterate(t));
-    ValueVec out;
-    std::size_t major = ps.size();
-    for (std::size_t k = 0; k < ps.size() && k < ts.size(); ++k) {
-        if (major == ps.size() && TRY(py_le(py_float(0.5), ts[k]))) major = k;
-        out.push_back(TRY(py_sub(ps[k], ts[k])));
-    }
-    if (major < out.size()) {
-        ValueVec others;
-        for (std::size_t j = 0; j < out.size(); ++j)
-            if (j != major) others.push_back(ps[j]);
-        out[major] = TRY(py_sub(TRY(py_sub(py_int(1), ts[major])), TRY(py_fsum(new_list(std::move(others))))));
-    }
-    return new_list(std::move(out));
-}
-
 PyResult sigmoid_residual(const PyValue& z, const PyValue& y) {
     if (TRY(py_lt(y, py_float(0.5)))) return py_sub(TRY(stable_sigmoid(z)), y);
     return py_sub(TRY(py_sub(py_int(1), y)), TRY(stable_sigmoid(TRY(py_neg(z)))));
@@ -101,8 +84,10 @@ PyResult activation_derivative(const PyValue& activation, const PyValue& z, cons
 }
 
 PyResult logistic_loss_term(const PyValue& z, const PyValue& y) {
-    const PyValue both[2] = {z, py_float(0.0)};
-    const PyValue hinge = TRY(py_sub(TRY(py_min_max(both, true)), TRY(py_mul(z, y))));
+    // max(z, 0) - z y as z (1 - y) or -z y, a product of two non-negative factors: z - z y of a
+    // rounded z y keeps few digits where y is near 1.
+    const bool positive = TRY(py_le(py_int(0), z));
+    const PyValue hinge = positive ? TRY(py_mul(z, TRY(py_sub(py_int(1), y)))) : TRY(py_neg(TRY(py_mul(z, y))));
     const PyValue e = TRY(math_function("exp", TRY(py_neg(TRY(py_abs(z))))));
     return py_add(hinge, TRY(math_function("log1p", e)));
 }

@@ -63,8 +63,6 @@ Interval::~Interval() {
     mpfr_clear(hi_);
 }
 
-// mpfr_log fills MPFR's per-thread caches (log 2, the integer pool); a thread that ends
-// without releasing them would leak them.
 namespace {
 struct MpfrCacheRelease {
     MpfrCacheRelease() = default;
@@ -74,9 +72,13 @@ struct MpfrCacheRelease {
 };
 }  // namespace
 
-Interval enclose(const LogForm& form, const mpz_class& den, const PrimeTable& primes, mpfr_prec_t prec) {
+void release_mpfr_caches_at_thread_exit() {
     thread_local MpfrCacheRelease release_at_thread_exit;
     (void)release_at_thread_exit;
+}
+
+Interval enclose(const LogForm& form, const mpz_class& den, const PrimeTable& primes, mpfr_prec_t prec) {
+    release_mpfr_caches_at_thread_exit();
     Interval out(prec);
     mpfr_set_zero(out.lo(), 1);
     mpfr_set_zero(out.hi(), 1);

@@ -56,6 +56,10 @@ private:
     mpfr_t lo_, hi_;
 };
 
+// Makes this thread free MPFR's caches (log 2, the integer pool) when it ends: a worker thread
+// that takes logarithms or exponentials would otherwise leak them.
+void release_mpfr_caches_at_thread_exit();
+
 // The form divided by the positive whole number den, enclosed at prec bits.
 Interval enclose(const LogForm& form, const mpz_class& den, const PrimeTable& primes, mpfr_prec_t prec);
 Interval difference(const Interval& a, const Interval& b);

@@ -20,10 +20,6 @@ qn::Result<std::pair<qn::PyValue, qn::PyValue>> shifted_log_sum(const qn::PyValu
 qn::PyResult stable_sigmoid(const qn::PyValue& z);
 // log(1 / (1 + exp(-z))).
 qn::PyResult stable_log_sigmoid(const qn::PyValue& z);
-// p_k - t_k for every k, p a softmax and t a target distribution; at the first entry whose target
-// is at least 1/2 as (1 - t_k) minus the other p_j, 1 - t_k exact there, since p_k - t_k loses
-// every digit once both round near 1.
-qn::PyResult softmax_minus_target(const qn::PyValue& p, const qn::PyValue& t);
 // sigma(z) - y for a float target y, from y = 1/2 up as (1 - y) - sigma(-z), where 1 - y is
 // exact, so a sigmoid rounded near 1 takes no digits of the difference with it.
 qn::PyResult sigmoid_residual(const qn::PyValue& z, const qn::PyValue& y);

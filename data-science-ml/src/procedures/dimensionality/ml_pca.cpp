@@ -195,11 +195,11 @@ PyResult ml_pca(PyValue X) {
 
     // Full rank: the smallest variance is above 1e-10 of the largest.
     TRY(require(TRY(py_lt(TRY(py_mul(py_float(1e-10), lam.front())), lam.back())),
-                "the data are rank-deficient: a component's variance is zero to rounding"));
+                "the data are rank-deficient: a component's variance is below 10^-10 of the largest"));
     // A unique first direction: the two largest variances apart by more than 1e-6 of the largest.
     if (d > 1)
         TRY(require(TRY(py_lt(TRY(py_mul(py_float(1e-6), lam[0])), TRY(py_sub(lam[0], lam[1])))),
-                    "the two largest variances are equal: the first component is not unique"));
+                    "the two largest variances are equal to within 10^-6 of the largest: the first component is not unique"));
 
     // The first direction, its largest entry made positive.
     ValueVec v;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "dsml/kernels/probability.h"
 #include "dsml/tidy.h"
 #include "kernels/dyadic.h"
+#include "kernels/exact_entropy.h"
 #include "kernels/step_budget.h"
 #include "kernels/table_information.h"
 #include "procedures/information.h"
@@ -33,6 +35,26 @@ double entropy_in_nats(std::span<const double> ps, std::vector<double>& terms) {
     return -fsum_of(terms);
 }
 
+// The exact sums of the rows (by_columns: of the columns) of the r x c cells.
+std::vector<kernels::Dyadic> exact_sums(std::span<const double> cells, std::size_t r, std::size_t c, bool by_columns) {
+    const std::size_t groups = by_columns ? c : r, members = by_columns ? r : c;
+    std::vector<kernels::Dyadic> sums(groups);
+    mpz_class scratch;
+    for (std::size_t g = 0; g < groups; ++g)
+        for (std::size_t k = 0; k < members; ++k)
+            kernels::add_to(sums[g], kernels::dyadic_of(by_columns ? cells[k * c + g] : cells[g * c + k]), 1, scratch);
+    return sums;
+}
+
+// The entropy of the exact marginal shown in the unit: each term's logarithm from the exact
+// sum, never from a sum rounded to a float (which turns 1 - 1e-9 - 1e-17 into 1 - 1e-9).
+double marginal_entropy(const std::vector<kernels::Dyadic>& sums, std::optional<unsigned long> base) {
+    std::vector<mpq_class> shares;
+    shares.reserve(sums.size());
+    for (const kernels::Dyadic& s : sums) shares.push_back(kernels::to_rational(s));
+    return kernels::entropy_of_shares(shares, base);
+}
+
 // H(Y | X) in nats for the r x c cells (rows X), or H(X | Y) with by_columns: sum of p ln(m / p)
 // over the positive cells, m the cell's row (or column) sum, as p ln(1 + rest / p) with rest the
 // other cells' exact sum rounded once. Every term is >= 0: H(X, Y) - H(X) of two nearly equal
@@ -44,12 +66,12 @@ double conditional_entropy_in_nats(std::span<const double> cells, std::size_t r,
     steps += cells.size();
     terms.clear();
     const std::size_t groups = by_columns ? c : r, members = by_columns ? r : c;
-    kernels::Dyadic sum, x, rest;
+    const std::vector<kernels::Dyadic> sums = exact_sums(cells, r, c, by_columns);
+    kernels::Dyadic x, rest;
     mpz_class scratch;
     for (std::size_t g = 0; g < groups; ++g) {
         const auto at = [&](std::size_t k) { return by_columns ? cells[k * c + g] : cells[g * c + k]; };
-        sum = kernels::Dyadic{};
-        for (std::size_t k = 0; k < members; ++k) kernels::add_to(sum, kernels::dyadic_of(at(k)), 1, scratch);
+        const kernels::Dyadic& sum = sums[g];
         for (std::size_t k = 0; k < members; ++k) {
             const double p = at(k);
             if (!(0.0 < p)) continue;
@@ -88,7 +110,8 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
     TRY(require(non_negative, "joint probabilities must be >= 0"));
     TRY(kernels::take_steps(2));  // the gap to 1 and its test
     TRY(require(std::fabs(fsum_of(cells) - 1.0) <= 1e-9, "the joint probabilities must sum to 1"));
-    // The marginals of X (rows) and Y (columns), each an exact float sum.
+    // The marginals of X (rows) and Y (columns) rounded to floats: what the steps are counted
+    // over and where a product of two underflows; the entropies use the exact sums.
     std::vector<double> px(r), py(c), column(r);
     for (std::size_t i = 0; i < r; ++i) px[i] = fsum_of(std::span<const double>(cells).subspan(i * c, c));
     for (std::size_t j = 0; j < c; ++j) {
@@ -102,8 +125,6 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
     std::vector<double> terms;
     terms.reserve(cells.size());
     const PyValue h_xy = py_float(entropy_in_nats(cells, terms));
-    const PyValue h_x = py_float(entropy_in_nats(px, terms));
-    const PyValue h_y = py_float(entropy_in_nats(py, terms));
     // The mutual information by its own sum (kernels::table_mutual_information), charged as the
     // runtime's sum over the positive cells: a test per cell, and per positive cell two products
     // and a quotient. A product of the float marginals can underflow to 0.0 below the float
@@ -133,11 +154,18 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
     const double h_y_given_x = conditional_entropy_in_nats(cells, r, c, false, terms, conditional_steps);
     const double h_x_given_y = conditional_entropy_in_nats(cells, r, c, true, terms, conditional_steps);
     TRY(kernels::take_steps(conditional_steps));
-    // In nats, divided once.
+    // The marginal entropies from the exact row and column sums, in the unit's exact logarithm.
+    const std::optional<unsigned long> base = value_eq(unit, new_str("bits"))   ? std::optional(2UL)
+                                              : value_eq(unit, new_str("bans")) ? std::optional(10UL)
+                                                                                : std::nullopt;
+    const double h_x = marginal_entropy(exact_sums(cells, r, c, false), base);
+    const double h_y = marginal_entropy(exact_sums(cells, r, c, true), base);
+    TRY(kernels::take_steps(2));  // their divisions by the unit, as the runtime would count them
+    // The others in nats, divided once.
     return tidy_result(named_results({
         {"H_XY", TRY(py_truediv(h_xy, u))},
-        {"H_X", TRY(py_truediv(h_x, u))},
-        {"H_Y", TRY(py_truediv(h_y, u))},
+        {"H_X", py_float(h_x)},
+        {"H_Y", py_float(h_y)},
         {"H_Y_given_X", TRY(py_truediv(py_float(h_y_given_x), u))},
         {"H_X_given_Y", TRY(py_truediv(py_float(h_x_given_y), u))},
         {"mutual_information", TRY(py_truediv(mi, u))},

@@ -5,6 +5,8 @@
 #include "dsml/bounded.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
+#include "kernels/soft_residual.h"
+#include "kernels/step_budget.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -28,13 +30,18 @@ PyResult ml_bce_with_logits(PyValue y, PyValue z) {
         if (!(TRY(py_le(py_int(0), t)) && TRY(py_le(t, py_int(1))))) in_range = false;
     TRY(require(in_range, "targets y must lie between 0 and 1"));
     const PyValue n = TRY(py_len(yl));
+    const auto count = static_cast<unsigned long>(n.int_value());
     ValueVec terms;
     ValueVec gradient;
     for (const PyValue& yz : TRY(zip_pairs(yl, zl))) {
         const PyValue& yi = first_of(yz);
         const PyValue& zi = second_of(yz);
         terms.push_back(TRY(logistic_loss_term(zi, yi)));
-        gradient.push_back(TRY(py_truediv(TRY(sigmoid_residual(zi, yi)), n)));
+        // The sigmoid, the difference and the quotient as the runtime would count them.
+        TRY(kernels::take_steps(6));
+        // (sigma(z) - y) / n from the unrounded sigmoid: a soft target near sigma(z) leaves a
+        // difference far below the sigmoid's last digit.
+        gradient.push_back(py_float(kernels::sigmoid_minus_target(TRY(to_f64(zi)), TRY(to_f64(yi)), count)));
     }
     PyValue loss = TRY(py_truediv(TRY(py_fsum(new_list(terms))), n));
     if (!std::isfinite(loss.float_value())) {

@@ -6,6 +6,8 @@
 #include "dsml/tidy.h"
 #include "kernels/class_index.h"
 #include "kernels/list_ops.h"
+#include "kernels/soft_residual.h"
+#include "kernels/step_budget.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -23,11 +25,16 @@ PyResult ml_cross_entropy_logits(PyValue z, PyValue y) {
     TRY(kernels::check_class_index(y, K));
     const std::int64_t true_class = TRY(to_i64(y));
     const PyValue p = TRY(stable_softmax(zl));
-    // The true class gets minus the sum of the others, not p_y - 1, which loses everything
-    // once p_y rounds to 1.
-    ValueVec one_hot;
-    for (std::int64_t i = 0; i < K; ++i) one_hot.push_back(py_float(i == true_class ? 1.0 : 0.0));
-    const PyValue gradient = TRY(softmax_minus_target(p, new_list(std::move(one_hot))));
+    // p - one_hot(y): the true class gets minus the sum of the others, not p_y - 1, which loses
+    // everything once p_y rounds to 1.
+    std::vector<double> logits;
+    for (const PyValue& zj : zl.list().items) logits.push_back(TRY(to_f64(zj)));
+    std::vector<mpq_class> one_hot(std::size_t(K), mpq_class(0));
+    one_hot[std::size_t(true_class)] = 1;
+    TRY(kernels::take_steps(2 * std::uint64_t(K)));  // a comparison and a difference per entry
+    ValueVec differences;
+    for (double d : kernels::softmax_minus_targets(logits, one_hot)) differences.push_back(py_float(d));
+    const PyValue gradient = new_list(std::move(differences));
     // The loss from the log-softmax, never the log of a rounded probability.
     const PyValue loss = TRY(py_neg(TRY(item(TRY(stable_log_softmax(zl)), true_class))));
     // A true logit more than the float range below the largest: a loss no float holds.

@@ -6,6 +6,8 @@
 #include "dsml/tidy.h"
 #include "kernels/class_index.h"
 #include "kernels/list_ops.h"
+#include "kernels/soft_residual.h"
+#include "kernels/step_budget.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -35,8 +37,17 @@ PyResult ml_label_smoothing_cross_entropy(PyValue z, PyValue y, PyValue epsilon)
     ValueVec q;
     for (std::int64_t j = 0; j < K; ++j) q.push_back(TRY(py_add(share, j == true_class ? rest : py_float(0.0))));
     const PyValue target = new_list(std::move(q));
-    // p_j - q_j, with no cancellation where p_y and q_y both round near 1.
-    const PyValue gradient = TRY(softmax_minus_target(TRY(stable_softmax(zl)), target));
+    // p_j - q_j from the unrounded softmax and the exact q_j: q rounded to floats drops an
+    // epsilon below its last digit, and a rounded p_j the digits of a small difference.
+    std::vector<double> logits;
+    for (const PyValue& zj : zl.list().items) logits.push_back(TRY(to_f64(zj)));
+    const mpq_class eps(TRY(to_f64(epsilon))), exact_share = eps / K;
+    std::vector<mpq_class> exact_target(std::size_t(K), exact_share);
+    exact_target[std::size_t(true_class)] += 1 - eps;
+    TRY(kernels::take_steps(2 * std::uint64_t(K)));  // a comparison and a difference per entry
+    ValueVec differences;
+    for (double d : kernels::softmax_minus_targets(logits, exact_target)) differences.push_back(py_float(d));
+    const PyValue gradient = new_list(std::move(differences));
     ValueVec terms;
     bool halved = false;
     for (const PyValue& ql : TRY(zip_pairs(target, lsm))) {

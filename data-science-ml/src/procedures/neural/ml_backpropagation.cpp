@@ -10,6 +10,8 @@
 #include "kernels/dyadic.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
+#include "kernels/soft_residual.h"
+#include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/neural.h"
 #include "qn/py/arith.h"
@@ -96,9 +98,17 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         for (const PyValue& tl_logp : TRY(zip_pairs(tl, TRY(stable_log_softmax(pass.z2)))))
             terms.push_back(TRY(py_mul(first_of(tl_logp), second_of(tl_logp))));
         L = TRY(py_neg(TRY(py_fsum(new_list(std::move(terms))))));
-        // softmax - t is bounded: 0.0 below the normal floats, and the weights' gradients are
-        // formed from what is shown.
-        delta2 = TRY(iterate(below_normal_as_zero(TRY(softmax_minus_target(TRY(stable_softmax(pass.z2)), tl)))));
+        // softmax - t from the unrounded softmax and the exact targets: a soft target near its
+        // probability leaves a difference below the probability's last digit. It is bounded:
+        // 0.0 below the normal floats, and the weights' gradients are formed from what is shown.
+        std::vector<double> logits;
+        std::vector<mpq_class> targets;
+        for (const PyValue& z : pass.z2.list().items) logits.push_back(TRY(to_f64(z)));
+        for (const PyValue& tk : tl.list().items) targets.emplace_back(TRY(to_f64(tk)));
+        TRY(kernels::take_steps(2 * std::uint64_t(K)));  // a comparison and a difference per entry
+        ValueVec differences;
+        for (double d : kernels::softmax_minus_targets(logits, targets)) differences.push_back(py_float(d));
+        delta2 = TRY(iterate(below_normal_as_zero(new_list(std::move(differences)))));
     }
     // dW2[k][j] = delta2_k h_j.
     const ValueVec h = TRY(iterate(pass.h));

@@ -136,7 +136,8 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
                     k_scaled[c] = std::ldexp(K_rows[t][c], -ek);
                 }
                 score = std::ldexp(kernels::rounded_dot(q_scaled, k_scaled) * scale, eq + ek);
-                if (!std::isfinite(score)) return outside_range("Q");
+                // Laid to whichever of Q and K holds the magnitude farthest from 1.
+                if (!std::isfinite(score)) return outside_range(kernels::blamed_input({{"Q", q}, {"K", k}}));
             }
             scores.push_back(py_float(score));
         }

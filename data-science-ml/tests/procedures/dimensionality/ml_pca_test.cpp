@@ -75,16 +75,20 @@ TEST(Pca, ScoresOfCentredSamplesAddUpToZero) {
 }
 
 TEST(Pca, RefusesDataWithoutAStableAnswer) {
-    const std::string rank = value_error_text("the data are rank-deficient: a component's variance is zero to rounding");
+    const std::string rank =
+        value_error_text("the data are rank-deficient: a component's variance is below 10^-10 of the largest");
     expect_cases({
         {"rows on a line", [] { return ml_pca(Fm({{1, 2}, {2, 4}, {3, 6}, {4, 8}})); }, rank},
         {"equal rows", [] { return ml_pca(Fm({{1, 1}, {1, 1}, {1, 1}})); }, rank},
         {"one constant feature", [] { return ml_pca(Fm({{5}, {5}, {5}})); }, rank},
+        // The smaller variance is 2.1942827049e-11, not 0: the message names the tolerance.
+        {"a variance 1.25e-12 of the largest",
+         [] { return ml_pca(Fm({{0, -1e-5}, {1, 2.00001}, {2, 3.99999}, {3, 6.00001}, {4, 7.99999}, {5, 10.00001}})); }, rank},
         {"a third feature that is the sum of the others",
          [] { return ml_pca(Fm({{1, 0, 1}, {0, 1, 1}, {2, 3, 5}, {4, 1, 5}})); }, rank},
         {"the four points of a square: no unique first direction",
          [] { return ml_pca(Fm({{1, 0}, {0, 1}, {-1, 0}, {0, -1}})); },
-         value_error_text("the two largest variances are equal: the first component is not unique")},
+         value_error_text("the two largest variances are equal to within 10^-6 of the largest: the first component is not unique")},
         {"two rows, before any other test", [] { return ml_pca(Fm({{1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2, 3, 4, 5, 6, 7, 8, 9}})); },
          value_error_text("X needs at least 3 rows")},
         {"three rows of three features", [] { return ml_pca(Fm({{1, 2, 3}, {4, 5, 6}, {7, 8, 10}})); },

@@ -33,6 +33,10 @@ TEST(ImpurityFromCounts, WorkedCases) {
          dict_of("'entropy_bits': 0.0, 'gini': 0.0, 'misclassification': 0.0")},
         {"pure node beside an empty class", [] { return ml_impurity_from_counts(Fl({0, 3})); },
          dict_of("'entropy_bits': 0.0, 'gini': 0.0, 'misclassification': 0.0")},
+        // Each logarithm from its exact share: 10^7 / (10^7 + 1) rounded first showed
+        // 2.4696189307e-06 (mpmath, saturation_reference.py).
+        {"a share near 1", [] { return ml_impurity_from_counts(Fl({10000000, 1})); },
+         dict_of("'entropy_bits': 2.46961893076e-06, 'gini': 1.9999996e-07, 'misclassification': 9.999999e-08")},
         // whole counts given as ints are taken as they are
         {"int counts", [] { return ml_impurity_from_counts(L({I(1), I(1), I(1), I(1)})); },
          dict_of("'entropy_bits': 2.0, 'gini': 0.75, 'misclassification': 0.75")},

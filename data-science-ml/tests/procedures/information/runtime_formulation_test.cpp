@@ -1,11 +1,13 @@
 // The joint table's entropies, worked out in machine doubles, against their runtime
 // formulation (every value a runtime value, every operation a counted runtime operator, as
-// first written, with the conditional entropies by their own sums): the same result text and
-// the same budget steps, also when a limit cuts the work short.
+// first written, with the conditional entropies by their own sums and the marginal entropies
+// from the exact marginals): the same result text and the same budget steps, also when a limit
+// cuts the work short.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "dsml/kernels/probability.h"
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
+#include "kernels/exact_entropy.h"
 #include "kernels/list_ops.h"
 #include "kernels/table_information.h"
 #include "procedures/information.h"
@@ -55,6 +58,18 @@ PyResult conditional_in_nats(const PyValue& table, std::int64_t r, std::int64_t 
     return py_fsum(new_list(std::move(terms)));
 }
 
+// The entropy of the exact row (by_columns: column) sums of the table, in the unit.
+double exact_marginal_entropy(const PyValue& table, std::int64_t r, std::int64_t c, bool by_columns, const PyValue& unit) {
+    std::vector<mpq_class> sums(std::size_t(by_columns ? c : r));
+    for (std::int64_t i = 0; i < r; ++i)
+        for (std::int64_t j = 0; j < c; ++j)
+            sums[std::size_t(by_columns ? j : i)] += mpq_class(kernels::item(table, i, j).value().float_value());
+    const std::optional<unsigned long> base = value_eq(unit, S("bits"))   ? std::optional(2UL)
+                                              : value_eq(unit, S("bans")) ? std::optional(10UL)
+                                                                          : std::nullopt;
+    return kernels::entropy_of_shares(sums, base);
+}
+
 PyResult old_joint_conditional_entropy(PyValue P, PyValue unit) {
     const PyValue table = TRY(check_matrix("P", P, 1, 1));
     ValueVec cells;
@@ -94,10 +109,13 @@ PyResult old_joint_conditional_entropy(PyValue P, PyValue unit) {
     const PyValue mi = py_float(kernels::table_mutual_information(cell_values, std::size_t(r), std::size_t(c)));
     const PyValue h_y_given_x = TRY(conditional_in_nats(table, r, c, false));
     const PyValue h_x_given_y = TRY(conditional_in_nats(table, r, c, true));
+    // H_X and H_Y by the exact marginals; the counted operations are the runtime's.
+    (void)TRY(py_truediv(h_x, u));
+    (void)TRY(py_truediv(h_y, u));
     return tidy_result(named_results({
         {"H_XY", TRY(py_truediv(h_xy, u))},
-        {"H_X", TRY(py_truediv(h_x, u))},
-        {"H_Y", TRY(py_truediv(h_y, u))},
+        {"H_X", py_float(exact_marginal_entropy(table, r, c, false, unit))},
+        {"H_Y", py_float(exact_marginal_entropy(table, r, c, true, unit))},
         {"H_Y_given_X", TRY(py_truediv(h_y_given_x, u))},
         {"H_X_given_Y", TRY(py_truediv(h_x_given_y, u))},
         {"mutual_information", TRY(py_truediv(mi, u))},

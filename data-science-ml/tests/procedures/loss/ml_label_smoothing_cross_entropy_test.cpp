@@ -16,6 +16,12 @@ TEST(LabelSmoothingCrossEntropy, TidiedResultsAndRefusals) {
         // which rounds to 0.
         {"a saturated true class", [] { return ml_label_smoothing_cross_entropy(Fl({40, 0}), I(0), F(0)); },
          dict_of("'loss': 4.24835425529e-18, 'gradient': [-4.24835425529e-18, 4.24835425529e-18]")},
+        // The smoothed target 1 - epsilon + epsilon / K exact: rounded to a float it drops an
+        // epsilon of 1e-17 and the gradient changes sign (mpmath, saturation_reference.py).
+        {"epsilon 1e-9, a margin of 100", [] { return ml_label_smoothing_cross_entropy(Fl({0, -100}), I(0), F(1e-9)); },
+         dict_of("'loss': 5e-08, 'gradient': [5e-10, -5e-10]")},
+        {"epsilon 1e-17, a margin of 100", [] { return ml_label_smoothing_cross_entropy(Fl({0, -100}), I(0), F(1e-17)); },
+         dict_of("'loss': 5e-16, 'gradient': [5e-18, -5e-18]")},
         // -2e308 has no float, its share 0.05 (-2e308) = -1e307 has.
         {"logits 2e308 apart", [] { return ml_label_smoothing_cross_entropy(Fl({1e308, -1e308}), I(0), F(0.1)); },
          dict_of("'loss': 1e+307, 'gradient': [0.05, -0.05]")},

@@ -28,6 +28,20 @@ TEST(Backpropagation, TidiedResults) {
                                         Fm({{0.3, 0}, {-0.3000001, 0}}), Fl({0, 0}), S("mse")); },
          dict_of("'loss': 0.01, 'dW1': [[-1.00000000169e-08, -1.00000000169e-08], [0.0, 0.0]], "
                  "'db1': [-1.00000000169e-08, 0.0], 'dW2': [[0.1, 0.1], [0.1, 0.1]], 'db2': [0.1, 0.1]")},
+        // Soft targets beside their softmax: p - t from the unrounded softmax (mpmath,
+        // saturation_reference.py); a rounded p showed -1.11022302463e-16 and -2.49800180541e-14.
+        {"soft targets, tanh outputs near equal",
+         [] { return ml_backpropagation(Fl({1}), Fl({0.5, 0.5}), Fm({{1}, {1}}), Fl({0.5, 0.500000000000001}), S("tanh"),
+                                        Fm({{1, -1}, {-1, 1}}), Fl({0, 0}), S("cross_entropy")); },
+         dict_of("'loss': 0.69314718056, 'dW1': [[-3.26287890217e-17], [3.26287890217e-17]], "
+                 "'db1': [-3.26287890217e-17, 3.26287890217e-17], "
+                 "'dW2': [[-8.17177818632e-17, -8.17177818632e-17], [8.17177818632e-17, 8.17177818632e-17]], "
+                 "'db2': [-9.0281102056e-17, 9.0281102056e-17]")},
+        {"soft targets, output biases 1e-13 apart",
+         [] { return ml_backpropagation(Fl({1, 2}), Fl({0.5, 0.5}), Fm({{0.5, -0.25}, {0.1, 0.3}}), Fl({0, 0}), S("sigmoid"),
+                                        Fm({{0, 0}, {0, 0}}), Fl({0, 1e-13}), S("cross_entropy")); },
+         dict_of("'loss': 0.69314718056, 'dW1': [[0.0, 0.0], [0.0, 0.0]], 'db1': [0.0, 0.0], "
+                 "'dW2': [[-1.25e-14, -1.67046943042e-14], [1.25e-14, 1.67046943042e-14]], 'db2': [-2.5e-14, 2.5e-14]")},
         // Targets off 1 by 1e-10 still count as a distribution.
         {"a target summing to 1 within 1e-9",
          [] { return ml_backpropagation(Fl({1}), Fl({0.5, 0.5 + 1e-10}), Fm({{1}}), Fl({0}), S("tanh"),

@@ -43,6 +43,14 @@ TEST(ScaledDotProductAttention, TidiedResultsAndRefusals) {
          dict_of("'weights': [[0.0, 0.0, 1.0], [0.5, 0.5, 0.0]], 'output': [[5.0, 6.0], [2.0, 3.0]], 'output_sum': 16.0")},
         {"a score past the floats", [] { return ml_scaled_dot_product_attention(Fm({{1e308, 1e308}}), Fm({{1e308, 1e308}}), Fm({{1}}), B(false)); },
          value_error_text("Q is outside the range this computation handles")},
+        // K near 2^1023 against a Q near 1: the score leaves the floats through K.
+        {"keys past the floats' square root",
+         [] {
+             const double big = std::ldexp(1.0, 1023);
+             return ml_scaled_dot_product_attention(Fm({{1, 0}, {0, 1}, {1, 2}}), Fm({{big, 0}, {0, big}, {big, big}}),
+                                                    Fm({{1, 2}, {3, 4}, {5, 6}}), B(false));
+         },
+         value_error_text("K is outside the range this computation handles")},
         {"causal needs a square", [] { return ml_scaled_dot_product_attention(Fm({{1, 0}, {0, 1}}), Fm({{1, 0}, {0, 1}, {1, 1}}), Fm({{1}, {2}, {3}}), B(true)); },
          value_error_text("a causal mask needs as many queries as keys")},
         {"key dimension", [] { return ml_scaled_dot_product_attention(Fm({{1, 0}}), Fm({{1, 0, 0}}), Fm({{1}}), B(false)); },

@@ -1,0 +1,184 @@
+#include "kernels/soft_residual.h"
+
+#include <mpfr.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "kernels/log_form.h"
+#include "qn/base/rational_double.h"
+#include "qn/libm/qn_libm.h"
+#include "qn/py/builtins.h"
+
+namespace dsml::kernels {
+
+namespace {
+
+constexpr double kUnit = 0x1p-53;           // the float rounding unit
+constexpr double kExpError = 0x1p-51;       // the runtime's exp: within one unit in the last place
+constexpr double kLeast = 0x1p-1073;        // an absolute slack for values in or below the subnormals
+constexpr double kProvenShare = 0x1p-44;    // an error below this share of the value proves 12 digits
+// 128 bits settle nearly every entry at once; the cap is never met by float inputs in practice.
+constexpr mpfr_prec_t kFirstPrecision = 128, kLastPrecision = mpfr_prec_t(1) << 14;
+
+double to_float(const mpq_class& q) { return qn::rational_to_double(q.get_num(), q.get_den()); }
+
+// The float form of the probabilities' parts: e_j = exp(z_j - m) and each one's error bound
+// (relative, and absolute for values near the subnormals), from the exact rounding error of
+// z_j - m; the exponential magnifies an argument's error by the argument's size.
+struct FloatParts {
+    std::vector<double> e, relative, absolute;
+    double S = 0.0, S_error = 0.0;  // the sum of the e_j and its error bound
+};
+
+FloatParts float_parts(std::span<const double> z, double m) {
+    FloatParts f;
+    const std::size_t K = z.size();
+    f.e.resize(K);
+    f.relative.resize(K);
+    f.absolute.resize(K);
+    double spread = 0.0;
+    for (std::size_t j = 0; j < K; ++j) {
+        const double a = z[j] - m;
+        // Two-sum: z_j - m = a + r exactly, while a is finite.
+        const double b = a - z[j];
+        const double r = std::isfinite(a) ? (z[j] - (a - b)) + (-m - b) : 0.0;
+        f.e[j] = std::isfinite(a) ? qn::libm::exp(a) : 0.0;
+        f.relative[j] = std::fabs(r) * 1.01 + kExpError;
+        f.absolute[j] = f.e[j] < DBL_MIN ? kLeast : 0.0;
+        spread += f.relative[j] * f.e[j] + f.absolute[j];
+    }
+    f.S = qn::fsum_of(f.e);
+    f.S_error = spread + kUnit * f.S;
+    return f;
+}
+
+// The float difference for entry k, or nothing where its error bound does not prove 12 digits.
+bool at_least_half(const mpq_class& t) { return mpq_cmp_ui(t.get_mpq_t(), 1, 2) >= 0; }
+
+std::optional<double> float_difference(const FloatParts& f, std::size_t k, const mpq_class& t) {
+    const std::size_t K = f.e.size();
+    const bool major = at_least_half(t);
+    double part = 0.0, part_error = 0.0, target = 0.0, target_error = 0.0;
+    if (major) {
+        // (1 - t_k) - sum_{j != k} p_j.
+        std::vector<double> others;
+        for (std::size_t j = 0; j < K; ++j)
+            if (j != k) {
+                others.push_back(f.e[j]);
+                part_error += f.relative[j] * f.e[j] + f.absolute[j];
+            }
+        part = qn::fsum_of(others);
+        part_error += kUnit * part;
+        target = -to_float(mpq_class(1 - t));
+    } else {
+        part = f.e[k];
+        part_error = f.relative[k] * f.e[k] + f.absolute[k];
+        target = to_float(t);
+    }
+    const double p = part / f.S;
+    const double p_error = part_error / f.S + p * f.S_error / f.S + kUnit * p;
+    target_error = kUnit * std::fabs(target) + kLeast;
+    const double d = major ? -(target + p) : p - target;
+    const double bound = 1.1 * (p_error + target_error + kUnit * std::fabs(d));
+    if (!(bound <= kProvenShare * std::fabs(d))) return std::nullopt;
+    return d;
+}
+
+// Encloses the sum of the e_j over j != skip (skip = e.size() for all of them).
+void enclose_sum(const std::vector<Interval>& e, std::size_t skip, Interval& out) {
+    mpfr_set_zero(out.lo(), 1);
+    mpfr_set_zero(out.hi(), 1);
+    for (std::size_t j = 0; j < e.size(); ++j) {
+        if (j == skip) continue;
+        mpfr_add(out.lo(), out.lo(), e[j].lo(), MPFR_RNDD);
+        mpfr_add(out.hi(), out.hi(), e[j].hi(), MPFR_RNDU);
+    }
+}
+
+// The entries not yet done, from enclosures of the softmax at growing precision, each rounded
+// once when both ends of its enclosure round to one float.
+void refine(std::span<const double> z, double m, std::span<const mpq_class> t, unsigned long n,
+            std::vector<bool>& done, std::vector<double>& out) {
+    release_mpfr_caches_at_thread_exit();
+    const std::size_t K = z.size();
+    for (mpfr_prec_t prec = kFirstPrecision;; prec *= 2) {
+        const bool last = prec >= kLastPrecision;
+        // e_j = exp(z_j - m), the difference and the exponential rounded outwards; the largest
+        // is exp(0) = 1 at both ends, so the sum S >= 1.
+        std::vector<Interval> e(K, Interval(prec));
+        for (std::size_t j = 0; j < K; ++j) {
+            mpfr_set_d(e[j].lo(), z[j], MPFR_RNDN);  // exact: prec >= 53
+            mpfr_sub_d(e[j].hi(), e[j].lo(), m, MPFR_RNDU);
+            mpfr_sub_d(e[j].lo(), e[j].lo(), m, MPFR_RNDD);
+            mpfr_exp(e[j].lo(), e[j].lo(), MPFR_RNDD);
+            mpfr_exp(e[j].hi(), e[j].hi(), MPFR_RNDU);
+        }
+        Interval S(prec), part(prec), d(prec);
+        enclose_sum(e, K, S);
+        bool settled = true;
+        for (std::size_t k = 0; k < t.size(); ++k) {
+            if (done[k]) continue;
+            if (at_least_half(t[k])) {
+                const mpq_class c = 1 - t[k];
+                enclose_sum(e, k, part);
+                mpfr_div(part.lo(), part.lo(), S.hi(), MPFR_RNDD);
+                mpfr_div(part.hi(), part.hi(), S.lo(), MPFR_RNDU);
+                mpfr_sub_q(d.lo(), part.hi(), c.get_mpq_t(), MPFR_RNDU);
+                mpfr_sub_q(d.hi(), part.lo(), c.get_mpq_t(), MPFR_RNDD);
+                mpfr_neg(d.lo(), d.lo(), MPFR_RNDD);
+                mpfr_neg(d.hi(), d.hi(), MPFR_RNDU);
+            } else {
+                mpfr_div(d.lo(), e[k].lo(), S.hi(), MPFR_RNDD);
+                mpfr_div(d.hi(), e[k].hi(), S.lo(), MPFR_RNDU);
+                mpfr_sub_q(d.lo(), d.lo(), t[k].get_mpq_t(), MPFR_RNDD);
+                mpfr_sub_q(d.hi(), d.hi(), t[k].get_mpq_t(), MPFR_RNDU);
+            }
+            mpfr_div_ui(d.lo(), d.lo(), n, MPFR_RNDD);
+            mpfr_div_ui(d.hi(), d.hi(), n, MPFR_RNDU);
+            const double lo = mpfr_get_d(d.lo(), MPFR_RNDN), hi = mpfr_get_d(d.hi(), MPFR_RNDN);
+            if (lo == hi || last) {
+                out[k] = lo;
+                done[k] = true;
+            } else {
+                settled = false;
+            }
+        }
+        if (settled) return;
+    }
+}
+
+}  // namespace
+
+std::vector<double> softmax_minus_targets(std::span<const double> z, std::span<const mpq_class> t, unsigned long n) {
+    std::vector<double> out(std::min(z.size(), t.size()), std::numeric_limits<double>::quiet_NaN());
+    // Logits past the floats have no softmax to carry: NaN, for the caller's range check.
+    if (out.empty() || !std::all_of(z.begin(), z.end(), [](double x) { return std::isfinite(x); })) return out;
+    t = t.first(out.size());
+    const double m = *std::max_element(z.begin(), z.end());
+    // The float form where its error bound proves its digits; the others refined.
+    const FloatParts parts = float_parts(z, m);
+    std::vector<bool> done(t.size(), false);
+    bool all = true;
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        if (const std::optional<double> d = float_difference(parts, k, t[k])) {
+            out[k] = *d / double(n);
+            done[k] = true;
+        } else {
+            all = false;
+        }
+    }
+    if (!all) refine(z, m, t, n, done, out);
+    return out;
+}
+
+double sigmoid_minus_target(double z, double y, unsigned long n) {
+    const double logits[2] = {z, 0.0};
+    const mpq_class target(y);
+    return softmax_minus_targets(logits, std::span<const mpq_class>(&target, 1), n)[0];
+}
+
+}  // namespace dsml::kernels
