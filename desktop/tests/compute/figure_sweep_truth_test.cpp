@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -94,9 +96,28 @@ std::optional<double> units_per_step(const std::string& svg) {
     return (at[1].second - at[0].second) / (at[1].first - at[0].first);
 }
 
+// The ends of the range a sweep's caption names ("… runs from 45 to 85, …").
+std::optional<std::pair<double, double>> caption_range(const qn::Figure& fig) {
+    static const std::regex runs(R"( runs from (-?[0-9][0-9,.]*) to (-?[0-9][0-9,.]*), )");
+    std::smatch m;
+    if (!std::regex_search(fig.caption, m, runs)) return std::nullopt;
+    const std::optional<double> lo = number_of(m[1].str()), hi = number_of(m[2].str());
+    if (!lo || !hi) return std::nullopt;
+    return std::pair{*lo, *hi};
+}
+
+// Every two neighbouring whole numbers of the caption's range are joined by some line.
+bool joined_at_every_whole_number(const qn::Figure& fig, const std::vector<Segment>& segments, double step) {
+    const std::optional<std::pair<double, double>> range = caption_range(fig);
+    if (!range) return false;
+    std::set<long> starts;
+    for (const Segment& s : segments) starts.insert(std::lround(std::min(s.x0, s.x1) / std::fabs(step)));
+    return static_cast<double>(starts.size()) == range->second - range->first;
+}
+
 TEST(FigureSweepTruth, NoLinePassesOverAWholeNumberItDoesNotShow) {
     std::vector<std::string> faults;
-    std::size_t sweeps = 0;
+    std::size_t sweeps = 0, joined = 0;
     for (const FormFigures& f : every_solved_form()) {
         const qn::Procedure* p = procedure_of(key_of(f));
         ASSERT_TRUE(p) << f.where;
@@ -108,6 +129,7 @@ TEST(FigureSweepTruth, NoLinePassesOverAWholeNumberItDoesNotShow) {
             const std::optional<double> step = units_per_step(fig.svg);
             if (segments.empty() || !step) continue;
             ++sweeps;
+            if (joined_at_every_whole_number(fig, segments, *step)) ++joined;
             for (const Segment& s : segments)
                 if (std::fabs(s.x1 - s.x0) > std::fabs(*step) * 1.02 + 0.2) {
                     faults.push_back(f.where + " " + fig.slug + ": a line over " + std::to_string(std::fabs(s.x1 - s.x0) / *step) + " whole numbers");
@@ -116,6 +138,9 @@ TEST(FigureSweepTruth, NoLinePassesOverAWholeNumberItDoesNotShow) {
         }
     }
     EXPECT_GE(sweeps, 10u);
+    // A sweep samples every whole number of its range when the budget allows: the worked
+    // examples' sweeps over whole numbers are lines, not strided dots.
+    EXPECT_GE(joined, 79u) << sweeps << " sweeps over whole numbers";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
 }
 

@@ -5,6 +5,7 @@
 #include "qn/figures/context.h"
 #include "qn/figures/figure.h"
 #include "qn/figures/kinds.h"
+#include "qn/figures/sweep.h"
 #include "qn/figures/svg.h"
 #include "qn/figures/texts.h"
 
@@ -16,6 +17,8 @@ constexpr std::size_t kTailInputs = 8;
 constexpr std::size_t kTailValueChars = 28;
 // Of the group of seven kinds, this many are kept.
 constexpr std::size_t kGroupKept = 2;
+// The most points the first sweep takes; a sweep over whole numbers may take as many.
+constexpr std::uint64_t kFirstSweepMost = 41;
 
 // The state of one planner run: the kinds are asked in the fixed order of the steps below.
 struct Plan {
@@ -48,8 +51,14 @@ void sweep_candidates(Plan& p, double share, std::uint64_t most, std::uint64_t l
         const std::uint64_t left = p.left();
         const std::uint64_t points = std::max(share_of_left(left, share), std::min<std::uint64_t>(left, 9));
         if (points < least) return;
+        const SweepInput& in = p.candidates[p.next_candidate++];
+        std::uint64_t count = std::min(points, most);
+        // Every whole number of the range when the budget's share holds them: a stride leaves
+        // whole numbers out, and no line may pass over them.
+        const std::uint64_t whole = in.search_outward ? 0 : whole_numbers_in_range(in);
+        if (whole > count && whole <= std::min(points, kFirstSweepMost)) count = whole;
         // A sweep that repeats a figure's data gives way to the next candidate too.
-        OptDraft d = sweep_figure(p.budget, p.ctx, p.candidates[p.next_candidate++], std::min(points, most));
+        OptDraft d = sweep_figure(p.budget, p.ctx, in, count);
         if (d && (p.finish(std::move(d)) || p.figures.size() >= kMaxFigures)) return;
     }
 }
@@ -59,7 +68,7 @@ void first_sweep(Plan& p) {
         p.candidates.clear();
         return;
     }
-    sweep_candidates(p, 0.4, 41, 0);
+    sweep_candidates(p, 0.4, kFirstSweepMost, 0);
 }
 
 void group_of_seven(Plan& p) {

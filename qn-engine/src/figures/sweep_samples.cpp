@@ -45,6 +45,25 @@ std::pair<double, double> sweep_range(const SweepInput& in) {
     return {lo, hi};
 }
 
+namespace {
+
+// The first whole number of the range and how many follow it, the first counted.
+std::pair<double, double> whole_numbers(const SweepInput& in) {
+    const auto [lo, hi] = sweep_range(in);
+    // Whole numbers only, even where a declared bound is not one.
+    const double first = std::ceil(lo);
+    return {first, std::max(std::floor(hi) - first + 1, 0.0)};
+}
+
+}  // namespace
+
+std::size_t whole_numbers_in_range(const SweepInput& in) {
+    if (in.values || in.step || !in.integer) return 0;
+    const double n = whole_numbers(in).second;
+    // Past the largest sweep any count serves; NaN from a value that is not a number counts none.
+    return n >= 1 ? static_cast<std::size_t>(std::min(n, 1e9)) : 0;
+}
+
 std::vector<double> sweep_samples(const SweepInput& in, std::size_t count) {
     std::vector<double> out;
     const double v = in.value;
@@ -61,9 +80,7 @@ std::vector<double> sweep_samples(const SweepInput& in, std::size_t count) {
                 if (lo <= x && x <= hi) out.push_back(x);
             }
         } else if (in.integer) {
-            // Whole numbers only, even where a declared bound is not one.
-            const double first = std::ceil(lo);
-            const double n = std::max(std::floor(hi) - first + 1, 0.0);
+            const auto [first, n] = whole_numbers(in);
             const double s = std::max(std::ceil(n / c), 1.0);
             for (double j = 0; j < n; j += s) out.push_back(first + j);
         } else if (in.positive_only && lo > 0) {

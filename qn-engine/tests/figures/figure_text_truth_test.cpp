@@ -275,7 +275,9 @@ TEST(FigureTextTruth, TheMarkerTextSitsWhereNoLineRuns) {
             double px = 0, py = 0;
             for (auto it = std::sregex_iterator(path.begin(), path.end(), point); it != std::sregex_iterator(); ++it) {
                 const double x = std::stod((*it)[2].str()), y = std::stod((*it)[3].str());
-                if ((*it)[1].str() == "L") EXPECT_FALSE(crosses(px, py, x, y, b)) << c.name << " at " << x << "," << y;
+                if ((*it)[1].str() == "L") {
+                    EXPECT_FALSE(crosses(px, py, x, y, b)) << c.name << " at " << x << "," << y;
+                }
                 px = x;
                 py = y;
             }

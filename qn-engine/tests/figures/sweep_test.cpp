@@ -100,6 +100,36 @@ TEST(SweepSamples, Table) {
     for (const Case& c : cases) EXPECT_EQ(sweep_samples(c.input, c.count), c.want) << c.name;
 }
 
+// The count the planner asks for to sample every whole number, and that count taking them all.
+TEST(WholeNumbersInRange, Table) {
+    struct Case {
+        const char* name;
+        SweepInput input;
+        std::size_t want;
+    };
+    SweepInput half_bound = integer(5);  // range 2.5 to 9: 3 to 9
+    half_bound.min = 2.5;
+    SweepInput stepped = integer(5), listed = integer(5);
+    stepped.step = 1;
+    listed.values = std::vector<double>{1, 2};
+    const Case cases[] = {
+        {"range 45 to 85", integer(65), 41},
+        {"range 0 to 6", integer(2), 7},
+        {"a bound that is not whole", half_bound, 7},
+        {"not whole numbers", number(5), 0},
+        {"a step grid instead", stepped, 0},
+        {"an explicit list instead", listed, 0},
+        {"a value that is not a number", integer(kNaN), 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(whole_numbers_in_range(c.input), c.want) << c.name;
+        if (!c.want) continue;
+        const std::vector<double> got = sweep_samples(c.input, c.want);
+        EXPECT_EQ(got.size(), c.want) << c.name;
+        for (std::size_t i = 1; i < got.size(); ++i) EXPECT_EQ(got[i] - got[i - 1], 1) << c.name;
+    }
+}
+
 TEST(SweepSamples, LogarithmicAlwaysHoldsTheEnteredValue) {
     SweepInput s = number(3);
     s.positive_only = true;

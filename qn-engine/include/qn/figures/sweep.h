@@ -19,6 +19,9 @@ namespace qn::figures {
 std::pair<double, double> sweep_range(const SweepInput& input);
 // The sample values, ascending (an explicit list keeps its order); the entered value always among them.
 std::vector<double> sweep_samples(const SweepInput& input, std::size_t count);
+// How many whole numbers the range holds when the samples are taken among them (a whole-number
+// input with no step and no explicit list), else 0.
+std::size_t whole_numbers_in_range(const SweepInput& input);
 // At most n values spread over the list, its first and last among them.
 std::vector<double> thin_values(const std::vector<double>& values, std::size_t n);
 
