@@ -23,12 +23,15 @@ int main(int argc, char** argv) {
             const dsml::AskJudgement j = dsml::judge_ask_reply(pack, row, reply);
             ++counts[int(j.verdict)];
             if (!rows_too || j.verdict == dsml::AskVerdict::SolvedRight) continue;
-            // What the reply answered, and why that is not the row's answer.
+            // What the reply answered, and why that is not the row's answer; or what it opened.
+            const std::string outcome(reply["outcome"].as_string().value_or(""));
             const std::string opened(reply["capability"].as_string().value_or("-"));
-            const std::string target(reply["answer"]["solved_for"].as_string().value_or("-"));
-            std::printf("%s:%zu %s answered %s %s: %s | %s\n", table, i + 1,
-                        std::string(reply["outcome"].as_string().value_or("")).c_str(), opened.c_str(), target.c_str(),
-                        j.why.c_str(), row.question.c_str());
+            if (j.verdict == dsml::AskVerdict::SolvedWrong)
+                std::printf("%s:%zu SOLVED answered %s %s: %s | %s\n", table, i + 1, opened.c_str(),
+                            std::string(reply["answer"]["solved_for"].as_string().value_or("-")).c_str(), j.why.c_str(),
+                            row.question.c_str());
+            else
+                std::printf("%s:%zu %s opened %s | %s\n", table, i + 1, outcome.c_str(), opened.c_str(), row.question.c_str());
         }
         const double n = double(rows.size());
         std::printf("%-16s %3zu questions: SOLVED right %5.1f %%, SOLVED wrong %5.1f %%, NEEDS_INPUT %5.1f %%, other %5.1f %%"
