@@ -1,7 +1,8 @@
 // How the question reader fares on the public question tables: the share of questions
 // answered right, answered wrong (never acceptable), left needing input, and otherwise
 // refused. A plain program: `ask_rates` prints one line per table; `ask_rates --rows` also
-// prints each row not answered right, with the capability the reply opened.
+// prints each row not answered right: the capability and output the reply answered, and why
+// that is not the row's answer.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,12 +23,15 @@ int main(int argc, char** argv) {
             const dsml::AskJudgement j = dsml::judge_ask_reply(pack, row, reply);
             ++counts[int(j.verdict)];
             if (!rows_too || j.verdict == dsml::AskVerdict::SolvedRight) continue;
+            // What the reply answered, and why that is not the row's answer; or what it opened.
+            const std::string outcome(reply["outcome"].as_string().value_or(""));
             const std::string opened(reply["capability"].as_string().value_or("-"));
-            std::printf("%s:%zu %s %s %s expected %s %s | %s\n", table, i + 1,
-                        opened == row.capability ? "same" : "OTHER",
-                        std::string(reply["outcome"].as_string().value_or("")).c_str(), opened.c_str(),
-                        row.capability.empty() ? "-" : row.capability.c_str(), row.output.empty() ? "-" : row.output.c_str(),
-                        row.question.c_str());
+            if (j.verdict == dsml::AskVerdict::SolvedWrong)
+                std::printf("%s:%zu SOLVED answered %s %s: %s | %s\n", table, i + 1, opened.c_str(),
+                            std::string(reply["answer"]["solved_for"].as_string().value_or("-")).c_str(), j.why.c_str(),
+                            row.question.c_str());
+            else
+                std::printf("%s:%zu %s opened %s | %s\n", table, i + 1, outcome.c_str(), opened.c_str(), row.question.c_str());
         }
         const double n = double(rows.size());
         std::printf("%-16s %3zu questions: SOLVED right %5.1f %%, SOLVED wrong %5.1f %%, NEEDS_INPUT %5.1f %%, other %5.1f %%"

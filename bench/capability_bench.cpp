@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -736,24 +737,90 @@ std::vector<Request> requests(const ModelPack& pack) {
     return out;
 }
 
+// The entries of a request's vectors and matrices: the table's "numbers read".
+std::size_t numbers_read(const Json& inputs) {
+    std::size_t n = 0;
+    for (const auto& member : inputs.members()) {
+        const std::string_view v = member.second.as_string().value_or("");
+        if (!v.starts_with('[')) continue;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            n += (v[i] == '-' || v[i] == '.' || (v[i] >= '0' && v[i] <= '9')) && (i == 0 || v[i - 1] == '[' || v[i - 1] == ' ');
+    }
+    return n;
+}
+
+// "2,000", or "-" for none.
+std::string with_commas(std::size_t n) {
+    if (n == 0) return "-";
+    std::string s = std::to_string(n);
+    for (int at = int(s.size()) - 3; at > 0; at -= 3) s.insert(std::size_t(at), ",");
+    return s;
+}
+
+// A measured time as the table writes it: "684 us", "0.93 ms", "1.2 s", then an optional note in
+// brackets; "-" where allowed.
+bool time_reads(const std::string& cell, bool dash_allowed) {
+    static const std::regex time(R"(\d+(\.\d+)? (us|ms|s)( \(.+\))?)");
+    return (dash_allowed && cell == "-") || std::regex_match(cell, time);
+}
+
+std::string trimmed(const std::string& s) {
+    const std::size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
 // Every capability has its row in kCases and in the table of the README beside this file (path
-// given): a capability added without them would be measured nowhere. Prints the missing ones.
+// given), and every row of that table is a case of kCases, whose times read and whose numbers
+// read are the case's: a capability added without them would be measured nowhere, and a row
+// written by hand could say anything. Prints each fault.
 int missing_cases(const ModelPack& pack, const char* readme_path) {
     std::ifstream file(readme_path);
     if (!file) {
         std::fprintf(stderr, "cannot read %s\n", readme_path);
         return 1;
     }
-    std::set<std::string> in_readme;
-    for (std::string line; std::getline(file, line);)
-        if (line.rfind("| ml_", 0) == 0) in_readme.insert(line.substr(2, line.find(' ', 2) - 2));
-    int missing = 0;
+    int faults = 0;
+    auto fault = [&faults](const std::string& line) { std::printf("%s\n", line.c_str()), ++faults; };
+    std::set<std::string> in_readme, cases_in_readme;
+    bool in_table = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line.starts_with("## ")) in_table = line.starts_with("## Every capability");
+        if (!in_table || !line.starts_with("| ml_")) continue;
+        std::vector<std::string> cells;
+        for (std::size_t at = 1, bar; (bar = line.find('|', at)) != std::string::npos; at = bar + 1)
+            cells.push_back(trimmed(line.substr(at, bar - at)));
+        const std::string label = cells[0];
+        const std::string id = label.substr(0, label.find_first_of(", "));
+        std::string name = "largest";
+        if (const std::size_t open = label.find("(`"); open != std::string::npos)
+            name = label.substr(open + 2, label.find("`)", open) - open - 2);
+        in_readme.insert(id);
+        const std::string where = std::string(readme_path) + ": " + id + "/" + name + ": ";
+        const auto c = std::find_if(kCases.begin(), kCases.end(), [&](const Case& k) { return id == k.id && name == k.name; });
+        if (c == kCases.end()) {
+            fault(where + "no such case in kCases of bench/capability_bench.cpp");
+            continue;
+        }
+        cases_in_readme.insert(id + "/" + name);
+        if (cells.size() != 6) {
+            fault(where + "expected 6 cells, found " + std::to_string(cells.size()));
+            continue;
+        }
+        if (!time_reads(cells[1], name != "largest")) fault(where + "the worked example's time \"" + cells[1] + "\" does not read as 684 us, 0.93 ms or 1.2 s");
+        if (!time_reads(cells[2], false)) fault(where + "the largest case's time \"" + cells[2] + "\" does not read as 684 us, 0.93 ms or 1.2 s");
+        Rng r(seed_of(c->id));
+        const std::string read = with_commas(numbers_read(c->largest(r)));
+        if (cells[3] != read) fault(where + "numbers read \"" + cells[3] + "\", but the case reads " + read);
+    }
+    for (const Case& c : kCases)
+        if (!cases_in_readme.contains(std::string(c.id) + "/" + c.name))
+            fault(std::string(readme_path) + ": no row for the case " + c.id + "/" + c.name);
     for (const Procedure& p : pack.procedures) {
         const bool in_cases = std::any_of(kCases.begin(), kCases.end(), [&](const Case& c) { return p.key == c.id; });
-        if (!in_cases) std::printf("%s: no row in kCases of bench/capability_bench.cpp\n", p.key.c_str()), ++missing;
-        if (!in_readme.contains(p.key)) std::printf("%s: no row in the table of %s\n", p.key.c_str(), readme_path), ++missing;
+        if (!in_cases) fault(p.key + ": no row in kCases of bench/capability_bench.cpp");
+        if (!in_readme.contains(p.key)) fault(p.key + ": no row in the table of " + readme_path);
     }
-    return missing == 0 ? 0 : 1;
+    return faults == 0 ? 0 : 1;
 }
 
 // Shows the medians only.

@@ -15,7 +15,7 @@
 
 set(QN_LIBM_FUNCTIONS
     sin cos tan asin acos atan atan2 sinh cosh tanh asinh acosh atanh
-    exp expm1 log log2 log10 log1p pow cbrt erf erfc fmod hypot logf)
+    exp exp2 expm1 log log2 log10 log1p pow cbrt erf erfc fmod hypot logf)
 # __stack_chk_fail: Debian builds musl with the stack protector; the canary itself is
 # read from the thread block, which glibc lays out the same way on x86_64.
 set(QN_LIBM_STUBBED __stack_chk_fail)

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -64,6 +65,28 @@ TEST(ModelData, TheReadmeCountsTheModel) {
     }
     EXPECT_EQ(m[1].str(), std::to_string(capabilities)) << "the capability count in " << DSML_README;
     EXPECT_EQ(m[2].str(), std::to_string(topics)) << "the topic count in " << DSML_README;
+}
+
+// The README names the capabilities that have no explanation: one added without `explain`
+// would make that sentence wrong while every other test passes.
+TEST(ModelData, TheReadmeNamesTheCapabilitiesWithoutAnExplanation) {
+    std::ifstream file(DSML_README);
+    ASSERT_TRUE(file) << DSML_README;
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string readme = text.str();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(readme, m, std::regex(R"(every capability but\s+([^)]*?),?\s+which ha(s|ve) none)")))
+        << "the README no longer says \"every capability but `a`, `b` and `c`, which have none\"";
+    std::set<std::string> named;
+    const std::string list = m[1].str();
+    const std::regex id("`(ml_[a-z0-9_]+)`");
+    for (std::sregex_iterator i(list.begin(), list.end(), id), end; i != end; ++i) named.insert((*i)[1].str());
+    const qn::Json manifest = qn::parse_json(qn::embedded_model_manifest()).value();
+    std::set<std::string> without;
+    for (const auto& [key, cap] : manifest["caps"].members())
+        if (!manifest["explain"].contains(key)) without.insert(key);
+    EXPECT_EQ(named, without) << "the capabilities without an explanation, as the README names them";
 }
 
 TEST(ModelData, EveryNativeProcedureIsDispatched) {

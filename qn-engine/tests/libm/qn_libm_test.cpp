@@ -67,6 +67,11 @@ TEST(QnLibm, UnaryResultsAreMuslsBitForBit) {
         {"exp", qn::libm::exp, -745.2, 0x0000000000000000ULL},
         {"exp", qn::libm::exp, 710.0, 0x7ff0000000000000ULL},
         {"exp", qn::libm::exp, 1.0440984476959478, 0x4006ba08553d1852ULL},  // glibc here: 2.8408362063665122
+        {"exp2", qn::libm::exp2, 0.5, 0x3ff6a09e667f3bcdULL},
+        {"exp2", qn::libm::exp2, 0.3, 0x3ff3b2c47bff8329ULL},
+        {"exp2", qn::libm::exp2, -1022.5, 0x000b504f333f9de6ULL},
+        {"exp2", qn::libm::exp2, -1074.0, 0x0000000000000001ULL},
+        {"exp2", qn::libm::exp2, 1024.0, 0x7ff0000000000000ULL},
         {"expm1", qn::libm::expm1, 1e-10, 0x3ddb7cdfd9dda4e3ULL},
         {"expm1", qn::libm::expm1, 1.0, 0x3ffb7e151628aed2ULL},
         {"expm1", qn::libm::expm1, -0.25851217044184827, 0xbfcd288ffb2e5e5aULL},  // glibc here: -0.22780036701873277

@@ -9,6 +9,10 @@
 
 #include "formula_scripts.h"
 #include "json_path.h"
+#include "meaning_rule.h"
+#include "name_overlaps.h"
+#include "qn/ask/question_terms.h"
+#include "qn/base/utf8.h"
 #include "qn/engine/model_pack.h"
 #include "shape.h"
 #include "source_format.h"
@@ -135,6 +139,8 @@ public:
         forms();
         manifest();
         explain();
+        overlapping_names();
+        meanings();
     }
 
 private:
@@ -199,6 +205,92 @@ private:
                 if (!first) add(at, in_quotes(name) + " is already a name at " + it->second);
             }
         }
+    }
+
+    // A name written inside a keyword or another output's name: a question that writes the
+    // longer one writes the shorter too, and may be answered with the shorter one's output.
+    // Refused unless both are about one output (a keyword asks for the headline output: the bare
+    // name's outputs, or the primary) or name_overlaps.cpp allows the pair with its reason.
+    void overlapping_names() {
+        struct Named {
+            std::string output, text, path;
+            std::vector<std::string> terms;
+        };
+        std::vector<Named> named;  // each output's symbol and names, as the question reader takes them
+        for (std::size_t i = 0; i < outputs_.size(); ++i) {
+            const std::string at = element_path("procedure.outputs", i);
+            std::vector<std::pair<std::string, std::string>> texts{{outputs_[i], member_path(at, "symbol")}};
+            if (const Json* names = procedure_["outputs"][i].find("names"))
+                for (std::size_t j = 0; j < names->size(); ++j)
+                    texts.emplace_back(text_of((*names)[j]), element_path(member_path(at, "names"), j));
+            for (auto& [text, path] : texts) {
+                std::vector<std::string> terms = phrase_terms(text);
+                // A lone letter names nothing in prose, and the reader does not take it as a name.
+                if (terms.empty() || (terms.size() == 1 && utf8_length(terms[0]) < 2)) continue;
+                named.push_back({outputs_[i], std::move(text), std::move(path), std::move(terms)});
+            }
+        }
+        auto holds = [](const std::vector<std::string>& outer, const std::vector<std::string>& inner) {
+            return std::search(outer.begin(), outer.end(), inner.begin(), inner.end()) != outer.end();
+        };
+        const Json* asked = procedure_.find("name_outputs");
+        const std::vector<std::string> headline = asked ? values_of_texts(*asked) : std::vector{text_of(procedure_["primary"])};
+        std::set<const AllowedOverlap*> used;
+        auto refuse_unless_allowed = [&](bool keyword, const std::string& holder, const std::string& holder_text,
+                                         const std::string& path, const Named& held, const std::string& about) {
+            for (const AllowedOverlap& a : allowed_overlaps())
+                if (a.capability == cap_.id && a.keyword == keyword && a.holder == holder && a.held == held.output) {
+                    used.insert(&a);
+                    return;
+                }
+            add(path, in_quotes(holder_text) + " holds " + in_quotes(held.text) + ", a name of the output " + held.output +
+                          ", but asks for " + about + ": a question in these words may be answered with " + held.output +
+                          "; rename one, or allow the pair with its reason in tools/model_data/src/name_overlaps.cpp");
+        };
+        const std::vector<std::string> keywords = values_of_texts(procedure_["keywords"]);
+        for (std::size_t k = 0; k < keywords.size(); ++k) {
+            const std::vector<std::string> terms = phrase_terms(keywords[k]);
+            for (const Named& n : named)
+                if (!contains(headline, n.output) && holds(terms, n.terms))
+                    refuse_unless_allowed(true, keywords[k], keywords[k], element_path("procedure.keywords", k), n,
+                                          joined(headline) + " (a keyword asks for the headline output)");
+        }
+        for (const Named& outer : named)
+            for (const Named& inner : named)
+                if (outer.output != inner.output && holds(outer.terms, inner.terms))
+                    refuse_unless_allowed(false, outer.output, outer.text, outer.path, inner, outer.output);
+        for (const AllowedOverlap& a : allowed_overlaps())
+            if (a.capability == cap_.id && !used.contains(&a))
+                add("procedure", "tools/model_data/src/name_overlaps.cpp allows " + std::string(a.keyword ? "the keyword " : "the output ") +
+                                     in_quotes(a.holder) + " to hold a name of " + std::string(a.held) +
+                                     ", which none of its names does now: remove the pair");
+    }
+
+    // Each input's and output's meaning in words: no range (the declaration holds it) and no
+    // formula signs (the manifest's formula holds them). Meanings written before the rule are
+    // listed in meanings_before_the_rule.cpp and kept as they are.
+    void meanings() {
+        for (const char* list : {"inputs", "outputs"}) {
+            const Json& records = procedure_[list];
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                const std::string meaning = text_of(records[i]["meaning"]);
+                const std::string symbol = text_of(records[i]["symbol"]);
+                const auto frozen = std::find_if(meanings_before_the_rule().begin(), meanings_before_the_rule().end(),
+                                                 [&](const FrozenMeaning& f) {
+                                                     return f.capability == cap_.id && f.symbol == symbol && f.meaning == meaning;
+                                                 });
+                if (frozen != meanings_before_the_rule().end()) {
+                    frozen_seen_.insert(&*frozen);
+                    continue;
+                }
+                if (auto problem = meaning_problem(meaning))
+                    add(member_path(element_path(std::string("procedure.") + list, i), "meaning"), *problem);
+            }
+        }
+        for (const FrozenMeaning& f : meanings_before_the_rule())
+            if (f.capability == cap_.id && !frozen_seen_.contains(&f))
+                add("procedure", "meanings_before_the_rule.cpp keeps the meaning of " + std::string(f.symbol) + " " +
+                                     in_quotes(f.meaning) + ", which is no longer its meaning: remove the line");
     }
 
     static std::vector<std::string> values_of_texts(const Json& texts) {
@@ -340,6 +432,7 @@ private:
     const Json& procedure_;
     const std::vector<std::string> inputs_, outputs_;
     std::map<std::string, std::pair<Json::Type, std::string>> written_as_;
+    std::set<const FrozenMeaning*> frozen_seen_;
 };
 
 // The words that name one value of an input (terms.value_words): each row names an input of a

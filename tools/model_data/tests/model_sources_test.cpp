@@ -194,6 +194,18 @@ const BadSource kBadSources[] = {
     {"value words of a list", "model.json", R"("role_default_tags": [])",
      R"("role_default_tags": [], "value_words": [{"capability": "ml_toy", "input": "x", "words": {"pair": 2}}])",
      {"model.json: terms.value_words[0].words.pair: only a number, integer, choice or yes/no input has value words"}},
+    {"meaning with a formula sign", kToy, R"("meaning": "values")", R"("meaning": "values / 2")",
+     {"capabilities/ml_toy.json: procedure.inputs[0].meaning: holds the formula sign \"/\": say in words what the value is"}},
+    {"meaning with a minus", kToy, R"("meaning": "the sum")", R"("meaning": "sum - 1")",
+     {"capabilities/ml_toy.json: procedure.outputs[0].meaning: holds the formula sign \"-\""}},
+    {"meaning with a negative number", kToy, R"("meaning": "values")", R"("meaning": "values from -1 up")",
+     {"capabilities/ml_toy.json: procedure.inputs[0].meaning: holds the formula sign \"-\""}},
+    {"meaning with a range in words", kToy, R"("meaning": "how many to add")", R"("meaning": "how many to add, at least 1")",
+     {"capabilities/ml_toy.json: procedure.inputs[1].meaning: holds a range (\"at least\"): the declaration's min, max"}},
+    {"meaning with an interval", kToy, R"("meaning": "values")", R"("meaning": "values in (0, 1]")",
+     {"capabilities/ml_toy.json: procedure.inputs[0].meaning: holds a range (\"(0, 1]\")"}},
+    {"meaning with a length", kToy, R"("meaning": "values")", R"("meaning": "values of the same length")",
+     {"capabilities/ml_toy.json: procedure.inputs[0].meaning: holds a range (\"same length\")"}},
 };
 
 TEST_F(ToyModel, MalformedSourcesFailNamingFileAndKey) {
@@ -258,6 +270,63 @@ TEST_F(ToyModel, NamesReachTheDistribution) {
     EXPECT_EQ(procedure["keywords"].to_string(), R"(["toy total","test sum","interest-sum"])");
     EXPECT_EQ(procedure["name_outputs"].to_string(), R"(["total"])");
     EXPECT_EQ(procedure["outputs"][0]["names"].to_string(), R"(["sum","t"])");
+}
+
+// A name inside a keyword or another output's name answers a question with the wrong output
+// ("what is their geometric average?" with the arithmetic mean), unless both are about one output.
+TEST_F(ToyModel, NamesHoldingAnotherOutputsNameAreRefused) {
+    const struct {
+        const char* name;
+        const char* keywords;
+        const char* total_names;  // the names of the output total, the primary
+        std::string problem;      // empty: the sources read
+    } cases[] = {
+        {"keyword holding another output's name", R"(["geometric average"])", R"(["sum"])",
+         "capabilities/ml_toy.json: procedure.keywords[0]: \"geometric average\" holds \"average\", a name of the output "
+         "arithmetic_mean, but asks for total (a keyword asks for the headline output): a question in these words may be "
+         "answered with arithmetic_mean; rename one, or allow the pair with its reason in "
+         "tools/model_data/src/name_overlaps.cpp"},
+        {"keyword holding a symbol's words", R"(["arithmetic mean of logs"])", R"(["sum"])",
+         "capabilities/ml_toy.json: procedure.keywords[0]: \"arithmetic mean of logs\" holds \"arithmetic_mean\", a name of "
+         "the output arithmetic_mean, but asks for total (a keyword asks for the headline output): a question in these "
+         "words may be answered with arithmetic_mean; rename one, or allow the pair with its reason in "
+         "tools/model_data/src/name_overlaps.cpp"},
+        {"name holding another output's name", "[]", R"(["running averages"])",
+         "capabilities/ml_toy.json: procedure.outputs[0].names[0]: \"running averages\" holds \"average\", a name of the "
+         "output arithmetic_mean, but asks for total: a question in these words may be answered with arithmetic_mean; "
+         "rename one, or allow the pair with its reason in tools/model_data/src/name_overlaps.cpp"},
+        {"keyword holding the headline's name", R"(["grand total", "total-sum"])", R"(["sum"])", ""},
+        {"name holding its own output's name", "[]", R"(["sum", "running sum"])", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::copy(QN_MODEL_FIXTURE_DIR, dir_, fs::copy_options::recursive);
+        edit(kToy, R"("keywords": [])", std::string(R"("keywords": )") + c.keywords);
+        edit(kToy, R"("meaning": "the sum", "expr": null })",
+             std::string(R"("meaning": "the sum", "expr": null, "names": )") + c.total_names +
+                 R"( }, { "symbol": "arithmetic_mean", "kind": "number", "meaning": "mean", "expr": null, "names": ["average"] })");
+        edit(kToy, R"("unit": "" }])", R"("unit": "" }, { "symbol": "arithmetic_mean", "meaning": "mean", "unit": "" }])");
+        auto sources = read_model_sources(dir_);
+        if (c.problem.empty()) {
+            EXPECT_TRUE(sources.ok()) << sources.error().message;
+        } else {
+            ASSERT_FALSE(sources.ok());
+            EXPECT_EQ(sources.error().message, c.problem);
+        }
+    }
+}
+
+// A meaning that follows the rule reads: hyphens join words, and digits and brackets of words are no formula.
+TEST_F(ToyModel, MeaningsInWordsRead) {
+    for (const char* meaning : {"first-moment estimate", "F1 score of each class", "labels (whole numbers)", "log-odds"}) {
+        SCOPED_TRACE(meaning);
+        fs::remove_all(dir_);
+        fs::copy(QN_MODEL_FIXTURE_DIR, dir_, fs::copy_options::recursive);
+        edit(kToy, R"("meaning": "values")", std::string(R"("meaning": ")") + meaning + "\"");
+        auto sources = read_model_sources(dir_);
+        EXPECT_TRUE(sources.ok()) << sources.error().message;
+    }
 }
 
 TEST_F(ToyModel, FileListedInNoTopicFails) {

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 2, argv + argc);
     for (const Command& c : kCommands)
         if (c.name == argv[1]) return c.run(args);
+    std::fprintf(stderr, "qn-cli: unknown command \"%s\"\n", argv[1]);
     print_usage(stderr);
     return 2;
 }

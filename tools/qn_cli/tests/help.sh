@@ -1,6 +1,7 @@
 #!/bin/sh
 # --help and -h print the usage on standard output and exit 0, every summary starting in one
-# column; a missing or unknown command gets the usage on standard error and exit 2.
+# column; a missing or unknown command gets the usage on standard error and exit 2, an unknown
+# one named first.
 # usage: help.sh <qn-cli>
 set -u
 cli=$1
@@ -19,3 +20,8 @@ for wrong in "" nonsense; do
     [ $code = 2 ] || { echo "'qn-cli $wrong' exited with $code, expected 2"; exit 1; }
     [ -z "$("$cli" $wrong 2>/dev/null </dev/null)" ] || { echo "'qn-cli $wrong' wrote to standard output"; exit 1; }
 done
+err=$("$cli" nonsense 2>&1 >/dev/null </dev/null)
+[ "$(printf '%s\n' "$err" | head -n 1)" = 'qn-cli: unknown command "nonsense"' ] || {
+    printf 'an unknown command is not named first:\n%s\n' "$err"; exit 1; }
+[ "$(printf '%s\n' "$err" | sed -n 2p)" = 'usage: qn-cli <command> [arguments]' ] || {
+    printf 'the usage does not follow the unknown command:\n%s\n' "$err"; exit 1; }

@@ -11,6 +11,7 @@
 #include "kernels/step_budget.h"
 #include "procedures/classical.h"
 #include "procedures/named_results.h"
+#include "qn/libm/qn_libm.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -72,7 +73,7 @@ PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
             if (all_floats && std::isinf(s.float_value())) {
                 // A squared distance past the floats: gamma times it may still be one.
                 const double gs = TRY(gamma_times_squared_distance(TRY(to_f64(gamma)), coordinates[i], coordinates[j]));
-                row.push_back(py_float(std::exp(-gs)));
+                row.push_back(py_float(qn::libm::exp(-gs)));
                 continue;
             }
             row.push_back(TRY(math_function("exp", TRY(py_mul(minus_gamma, s)))));

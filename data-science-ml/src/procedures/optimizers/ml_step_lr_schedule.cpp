@@ -8,6 +8,7 @@
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/optimizers.h"
+#include "qn/libm/qn_libm.h"
 #include "qn/py/arith.h"
 #include "qn/py/compare.h"
 #include "qn/py/power.h"
@@ -33,7 +34,7 @@ PyResult ml_step_lr_schedule(PyValue lr0, PyValue step_size, PyValue gamma, PyVa
     TRY(kernels::take_steps(1));  // the one product
     int a = 0, b = 0;
     const double l = std::frexp(TRY(to_f64(lr0)), &a), g = std::frexp(TRY(to_f64(gamma)), &b);
-    const double rate = std::ldexp(l * std::pow(g, double(n)), int(a + b * n));
+    const double rate = std::ldexp(l * qn::libm::pow(g, double(n)), int(a + b * n));
     // lr0 and gamma are positive: so is the rate, whatever its float.
     if (!(rate >= DBL_MIN)) return outside_range(kernels::blamed_input({{"gamma", gamma}, {"lr0", lr0}}));
     const PyValue lr = py_float(rate);

@@ -11,6 +11,7 @@
 #include "kernels/float_math.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
+#include "qn/libm/qn_libm.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
 
@@ -31,7 +32,7 @@ Result<double> discounted_sum(const std::vector<double>& gains, const std::vecto
 // 2^g - 1: below a grade of 1 a power rounded near 1 keeps few digits of the gain, so
 // expm1(g ln 2) forms it there.
 Result<double> exponential_gain(double grade) {
-    if (grade < 1) return std::expm1(grade * std::numbers::ln2);
+    if (grade < 1) return qn::libm::expm1(grade * std::numbers::ln2);
     return TRY(kernels::float_power(2.0, grade)) - 1;
 }
 

@@ -10,6 +10,7 @@
 #include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
+#include "qn/libm/qn_libm.h"
 #include "qn/py/builtins.h"
 
 namespace dsml {
@@ -35,7 +36,7 @@ PyResult ml_mean_squared_log_error(PyValue y_true, PyValue y_pred) {
     mpfr_t a, b;
     mpfr_inits2(256, a, b, static_cast<mpfr_ptr>(nullptr));
     for (std::size_t i = 0; i < ts.size(); ++i) {
-        const double lt = std::log1p(ts[i].float_value()), lq = std::log1p(qs[i].float_value());
+        const double lt = qn::libm::log1p(ts[i].float_value()), lq = qn::libm::log1p(qs[i].float_value());
         if (std::ldexp(std::fabs(lt - lq), 10) >= lt + lq) {
             gaps.push_back(lt - lq);
             continue;

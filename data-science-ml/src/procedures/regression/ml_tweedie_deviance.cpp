@@ -13,6 +13,7 @@
 #include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
+#include "qn/libm/qn_libm.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
 
@@ -72,7 +73,7 @@ Result<double> direct_deviance(double y, double mu, double p, double& spread) {
 Result<double> unit_deviance(double y, double mu, double p, double& spread) {
     if (p == 0 || p == 1 || p == 2) return direct_deviance(y, mu, p, spread);
     const double base = y < 0.0 ? 0.0 : y;
-    const double a = std::pow(base, 2 - p), b = std::pow(mu, 1 - p), c = std::pow(mu, 2 - p);
+    const double a = qn::libm::pow(base, 2 - p), b = qn::libm::pow(mu, 1 - p), c = qn::libm::pow(mu, 2 - p);
     if ((std::isnormal(a) || (base == 0.0 && a == 0.0)) && std::isnormal(b) && std::isnormal(c))
         return direct_deviance(y, mu, p, spread);
     int e = 0;
@@ -81,7 +82,7 @@ Result<double> unit_deviance(double y, double mu, double p, double& spread) {
     spread = INFINITY;
     const double f = double(e) * (2 - p);
     const double whole = std::floor(f);
-    return std::ldexp(scaled * std::exp2(f - whole), int(std::clamp(whole, -4000.0, 4000.0)));
+    return std::ldexp(scaled * qn::libm::exp2(f - whole), int(std::clamp(whole, -4000.0, 4000.0)));
 }
 
 // The unit deviance of close y and mu (power at least 1) without cancelling terms. With

@@ -30,7 +30,7 @@ TEST(DaviesBouldinIndex, WorkedCases) {
         {"no scatter", [] { return ml_davies_bouldin_index(Fm({{1, 1}, {1, 1}, {4, 5}, {4, 5}}), Fl({0, 0, 1, 1})); },
          dict_of("'davies_bouldin': 0.0")},
         // far from the origin next to their spread: rounded centroids keep few digits of the
-        // distances (mpmath, davies_bouldin_reference.py)
+        // distances (mpmath, davies_bouldin_reference_values.py)
         {"offset by 1e6", [] { return ml_davies_bouldin_index(Fm({{1000000.1}, {1000000.3}, {1000001.2}, {1000001.4}}), Fl({0, 0, 1, 1})); },
          dict_of("'davies_bouldin': 0.181818181886")},
         {"offset by 1e8 in two dimensions",

@@ -19,6 +19,7 @@ double qn_musl_asinh(double);
 double qn_musl_acosh(double);
 double qn_musl_atanh(double);
 double qn_musl_exp(double);
+double qn_musl_exp2(double);
 double qn_musl_expm1(double);
 double qn_musl_log(double);
 double qn_musl_log2(double);
@@ -49,6 +50,7 @@ inline double asinh(double x) { return qn_musl_asinh(x); }
 inline double acosh(double x) { return qn_musl_acosh(x); }
 inline double atanh(double x) { return qn_musl_atanh(x); }
 inline double exp(double x) { return qn_musl_exp(x); }
+inline double exp2(double x) { return qn_musl_exp2(x); }
 inline double expm1(double x) { return qn_musl_expm1(x); }
 inline double log(double x) { return qn_musl_log(x); }
 inline double log2(double x) { return qn_musl_log2(x); }

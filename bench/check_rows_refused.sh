@@ -1,0 +1,26 @@
+#!/bin/sh
+# The benchmark rows' check refuses a row that says nothing true: each broken copy of the README
+# must fail, naming the row and what is wrong.
+# usage: check_rows_refused.sh <capability_bench> <README.md>
+set -u
+bench=$1
+readme=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cases='s/^| ml_adam_step | 22 us | [^|]* |/| ml_adam_step | 22 us | banana |/
+the largest case.s time "banana" does not read
+s/^| ml_adam_step | [^|]* |/| ml_adam_step | soon |/
+the worked example.s time "soon" does not read
+s/^\(| ml_adam_step | [^|]* | [^|]* | \)2,000 |/\12,500 |/
+numbers read "2,500", but the case reads 2,000
+s/^| ml_adam_step |/| ml_adam_stepp |/
+ml_adam_stepp/largest: no such case in kCases
+s/^| ml_loocv_linear_regression, 50 x 8.*$//
+no row for the case ml_loocv_linear_regression/mixed_scale_50_rows'
+"$bench" --check-cases "$readme" >"$tmp/out" || { echo "the README as it stands fails:"; cat "$tmp/out"; exit 1; }
+printf '%s\n' "$cases" | while read -r edit && read -r expected; do
+    sed "$edit" "$readme" >"$tmp/README.md"
+    if cmp -s "$readme" "$tmp/README.md"; then echo "the edit $edit changed nothing"; exit 1; fi
+    if "$bench" --check-cases "$tmp/README.md" >"$tmp/out"; then echo "passed after $edit"; exit 1; fi
+    grep -q "$expected" "$tmp/out" || { echo "after $edit, no line says $expected:"; cat "$tmp/out"; exit 1; }
+done
