@@ -217,15 +217,15 @@ TEST(AskGenerated, EveryShapeAnswersTheOutputItNames) {
          [](const std::string& o, const std::string& c, const std::string& i, const std::string& v) {
              return "What " + o + " does " + in_sentence(c) + " " + v + " for " + i + "?";
          }},
-        {"<Cap>: <o>, <inputs>", 582,
+        {"<Cap>: <o>, <inputs>", 854,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return c + ": " + o + ", " + i;
          }},
-        {"<Cap>: <o> for <inputs>", 582,
+        {"<Cap>: <o> for <inputs>", 854,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return c + ": " + o + " for " + i;
          }},
-        {"<cap> <o> for <inputs>", 750,
+        {"<cap> <o> for <inputs>", 904,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return in_sentence(c) + " " + o + " for " + i;
          }},

@@ -126,8 +126,11 @@ std::vector<NamingRun> output_runs(const ReadingCheckInput& in, const Capability
                 continue;
             // Words of the meaning of the input labelled next ("category values, written as ...
             // categories = [...]") describe that input's data: they name no output.
+            // A single word counts with the word after it ("category values").
+            std::vector<std::string> said(phrase.begin(), phrase.end());
+            if (said.size() == 1 && run.end < in.words.size()) said.push_back(in.words[run.end].term);
             if (const InputLexicon* next = next_labelled_input(in, r, in.words[run.end - 1].token);
-                next != nullptr && phrase.size() >= 2 && phrase_occurs(phrase, meaning_words(next->meaning)))
+                next != nullptr && said.size() >= 2 && phrase_occurs(said, meaning_words(next->meaning)))
                 continue;
             runs.push_back({run, o, by_meaning});
         }
@@ -231,22 +234,27 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
     for (const OutputLexicon& o : in.lexicon.outputs)
         if (o.symbol == *r.target) current = &o;
     const std::optional<std::string> head = unclaimed_asked_head(in, r);
+    // An asked phrase that is the capability's name names only its bare output ("Sigmoid:
+    // derivative at z = 0").
+    const PhraseWords& phrase = in.asked.phrase;
+    std::vector<bool> by_name(in.tokens.size(), false);
+    for (const WordRun& c : capability_runs(in))
+        for (std::size_t k = c.start; k < c.end; ++k) by_name[in.words[k].token] = true;
+    bool phrase_is_name = !phrase.phrase_words.empty();
+    for (std::size_t t = phrase.first_at; t < phrase.end_at && phrase_is_name; ++t)
+        phrase_is_name = in.tokens[t].kind != TokenKind::Word || by_name[t];
+    const bool named_outside_phrase = std::none_of(runs.begin(), runs.end(), [&](const NamingRun& n) {
+        const std::size_t at = in.words[n.run.start].token;
+        return n.output == *chosen && at >= phrase.first_at && at < phrase.end_at;
+    });
     if (current != nullptr && head && contains_family(current->described, *head) &&
-        !contains_family(out.described, *head)) {
+        !contains_family(out.described, *head) && !(phrase_is_name && named_outside_phrase)) {
         // The asked phrase beats its complement: "the largest of the network outputs".
-        const PhraseWords& phrase = in.asked.phrase;
         const bool in_complement_only = std::all_of(runs.begin(), runs.end(), [&](const NamingRun& n) {
             const std::size_t at = in.words[n.run.start].token;
             return n.output != *chosen || std::find(phrase.complement_at.begin(), phrase.complement_at.end(), at) !=
                                               phrase.complement_at.end();
         });
-        // Unless the asked phrase is the capability's name ("gini impurity decrease of a split ...").
-        std::vector<bool> by_name(in.tokens.size(), false);
-        for (const WordRun& c : capability_runs(in))
-            for (std::size_t k = c.start; k < c.end; ++k) by_name[in.words[k].token] = true;
-        bool phrase_is_name = !phrase.phrase_words.empty();
-        for (std::size_t t = phrase.first_at; t < phrase.end_at && phrase_is_name; ++t)
-            phrase_is_name = in.tokens[t].kind != TokenKind::Word || by_name[t];
         if (in_complement_only && !phrase_is_name) return;
         std::string said;
         for (const NamingRun& n : runs)
