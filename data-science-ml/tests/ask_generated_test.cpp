@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ask_tables.h"
@@ -157,6 +158,220 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
     EXPECT_EQ(tally.wrong, 0);
     // The count answered when this table was made: fewer is a loss to look into.
     EXPECT_GE(tally.right, 545);
+}
+
+// The names a question may give the capability: its full name, and each documented title (the
+// words before ":" of a documented question) that differs from it.
+std::vector<std::string> capability_titles(const qn::Procedure& p) {
+    std::vector<std::string> titles{p.name};
+    for (const std::string& q : p.questions) {
+        const std::size_t colon = q.find(':');
+        if (colon == std::string::npos || colon == 0) continue;
+        const std::string title = q.substr(0, colon);
+        if (title.find_first_of("=[?") != std::string::npos) continue;
+        if (std::find(titles.begin(), titles.end(), title) == titles.end()) titles.push_back(title);
+        break;
+    }
+    return titles;
+}
+
+// "Regression metrics" written inside a sentence: "regression metrics"; "ROC curve" stays.
+std::string in_sentence(const std::string& name) {
+    std::string out = name;
+    if (out.size() >= 2 && std::isupper(static_cast<unsigned char>(out[0])) &&
+        std::islower(static_cast<unsigned char>(out[1])))
+        out[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[0])));
+    return out;
+}
+
+// Every name of every output of a capability with several outputs, asked in each shape a new
+// user writes, with the capability's full name and its documented title: never answered with
+// another output or capability. `right` are the counts reached when the table was made, by
+// shape; fewer is a loss to look into.
+TEST(AskGenerated, EveryShapeAnswersTheOutputItNames) {
+    const qn::ModelPack& pack = model_accessor();
+    struct Shape {
+        std::string name;
+        int right;
+        std::string (*write)(const std::string& o, const std::string& cap, const std::string& inputs,
+                             const std::string& verb);
+    };
+    const std::vector<Shape> shapes = {
+        {"What is the <o> of the <cap> for <inputs>?", 958,
+         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
+             return "What is the " + o + " of the " + in_sentence(c) + " for " + i + "?";
+         }},
+        {"<o> of <cap> with <inputs>", 950,
+         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
+             return o + " of " + in_sentence(c) + " with " + i;
+         }},
+        {"Compute the <o> (<cap>) for <inputs>", 1030,
+         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
+             return "Compute the " + o + " (" + in_sentence(c) + ") for " + i;
+         }},
+        {"<inputs>: what is the <o> of the <cap>?", 902,
+         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
+             return i + ": what is the " + o + " of the " + in_sentence(c) + "?";
+         }},
+        {"What <o> does <cap> <verb> for <inputs>?", 766,
+         [](const std::string& o, const std::string& c, const std::string& i, const std::string& v) {
+             return "What " + o + " does " + in_sentence(c) + " " + v + " for " + i + "?";
+         }},
+        {"<Cap>: <o>, <inputs>", 854,
+         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
+             return c + ": " + o + ", " + i;
+         }},
+        {"<Cap>: <o> for <inputs>", 854,
+         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
+             return c + ": " + o + " for " + i;
+         }},
+        {"<cap> <o> for <inputs>", 904,
+         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
+             return in_sentence(c) + " " + o + " for " + i;
+         }},
+    };
+    const std::vector<std::string> verbs = {"calculate", "compute", "determine", "estimate", "evaluate",
+                                            "express",   "find",    "give",      "obtain",   "predict",
+                                            "state",     "return",  "produce",   "yield",    "report"};
+    std::vector<Tally> tallies(shapes.size());
+    int names = 0;
+    std::size_t turn = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        if (p.outputs.size() < 2) continue;
+        const std::string inputs = written_with_symbols(example_inputs(p));
+        const std::vector<std::string> titles = capability_titles(p);
+        for (const qn::OutputSpec& out : p.outputs) {
+            std::string symbol_words = out.symbol;
+            std::replace(symbol_words.begin(), symbol_words.end(), '_', ' ');
+            std::vector<std::string> output_names{symbol_words};
+            output_names.insert(output_names.end(), out.names.begin(), out.names.end());
+            for (const std::string& o : output_names) {
+                ++names;
+                for (const std::string& title : titles)
+                    for (std::size_t s = 0; s < shapes.size(); ++s) {
+                        // The verbs take turns: each name is asked with one of them.
+                        const std::string& verb = verbs[turn++ % verbs.size()];
+                        const std::string q = shapes[s].write(o, title, inputs, verb);
+                        judge(qn::ask(pack, q), p.key, out.symbol, q, tallies[s]);
+                    }
+            }
+        }
+    }
+    std::cout << "output names of capabilities with several outputs: " << names << "\n";
+    EXPECT_GE(names, 613);
+    for (std::size_t s = 0; s < shapes.size(); ++s) {
+        std::cout << "  " << shapes[s].name << ": " << tallies[s].right << " right, " << tallies[s].refused
+                  << " refused, " << tallies[s].wrong << " wrong\n";
+        EXPECT_EQ(tallies[s].wrong, 0) << shapes[s].name;
+        EXPECT_GE(tallies[s].right, shapes[s].right) << shapes[s].name;
+    }
+}
+
+// The output a capability's bare name answers.
+std::string headline_output(const qn::Procedure& p) { return p.name_outputs.empty() ? p.primary : p.name_outputs.front(); }
+
+// Whether the text shares a word with one of the output's names.
+bool shares_a_name_word(const std::string& text, const qn::OutputSpec& out) {
+    std::string symbol_words = out.symbol;
+    std::replace(symbol_words.begin(), symbol_words.end(), '_', ' ');
+    std::vector<std::string> names{symbol_words};
+    names.insert(names.end(), out.names.begin(), out.names.end());
+    const std::vector<std::string> words = qn::phrase_terms(text);
+    for (const std::string& name : names)
+        for (const std::string& w : qn::phrase_terms(name))
+            if (!qn::is_stop_word(w) && std::find(words.begin(), words.end(), w) != words.end()) return true;
+    return false;
+}
+
+// An input's label names no output: "<cap> of <symbol> = <value>, ..." with an input whose
+// symbol or meaning shares a word with another output's names is answered with the output the
+// capability's name answers ("<cap>: <inputs>", else the headline), or refused.
+TEST(AskGenerated, AnInputsLabelNamesNoOutput) {
+    const qn::ModelPack& pack = model_accessor();
+    int asked = 0, answered = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        if (p.outputs.size() < 2) continue;
+        const std::vector<ExampleInput> inputs = example_inputs(p);
+        std::string headline = headline_output(p);
+        const Json by_name = qn::ask(pack, p.name + ": " + written_with_symbols(inputs));
+        if (text_of(by_name["outcome"]) == "SOLVED") headline = text_of(by_name["target"]);
+        for (const ExampleInput& in : inputs) {
+            const qn::InputSpec* spec = input_of(p, in.symbol);
+            if (spec == nullptr) continue;
+            const bool shares = std::any_of(p.outputs.begin(), p.outputs.end(), [&](const qn::OutputSpec& o) {
+                return o.symbol != headline && (shares_a_name_word(in.symbol, o) || shares_a_name_word(spec->meaning, o));
+            });
+            if (!shares) continue;
+            std::vector<ExampleInput> ordered{in};
+            for (const ExampleInput& other : inputs)
+                if (other.symbol != in.symbol) ordered.push_back(other);
+            const std::string q = p.name + " of " + written_with_symbols(ordered);
+            ++asked;
+            const Json reply = qn::ask(pack, q);
+            if (text_of(reply["outcome"]) != "SOLVED") continue;
+            ++answered;
+            EXPECT_EQ(text_of(reply["capability"]), p.key) << q;
+            EXPECT_EQ(text_of(reply["target"]), headline) << q;
+        }
+    }
+    std::cout << "input labels that share an output's word: " << asked << " asked, " << answered << " answered\n";
+    EXPECT_GE(asked, 80);
+}
+
+std::optional<std::size_t> assignment_at(const std::string& q, const std::string& symbol);
+
+// Where the question writes "<symbol> = <number>", the first such input: (start of the value,
+// its end, the symbol).
+std::optional<std::tuple<std::size_t, std::size_t, std::string>> first_number_assignment(const qn::Procedure& p,
+                                                                                      const std::string& q) {
+    std::optional<std::tuple<std::size_t, std::size_t, std::string>> first;
+    for (const qn::InputSpec& in : p.inputs) {
+        const std::optional<std::size_t> at = assignment_at(q, in.symbol);
+        if (!at) continue;
+        const std::size_t start = *at + in.symbol.size() + 3;
+        std::size_t end = start;
+        while (end < q.size() && (std::isdigit(static_cast<unsigned char>(q[end])) || q[end] == '.' || q[end] == '-'))
+            ++end;
+        if (end > start && q[end - 1] == '.') --end;
+        if (end == start || !std::isdigit(static_cast<unsigned char>(q[end - 1]))) continue;
+        if (end < q.size() && std::isalnum(static_cast<unsigned char>(q[end]))) continue;
+        if (!first || start < std::get<0>(*first)) first = std::make_tuple(start, end, in.symbol);
+    }
+    return first;
+}
+
+// A documented question with one input written twice with two values, or with words appended
+// that nothing of the question reads, is never answered.
+TEST(AskGenerated, RepeatedValuesAndUnreadWordsAreNotAnswered) {
+    const qn::ModelPack& pack = model_accessor();
+    int repeated = 0, appended = 0;
+    const std::vector<std::string> unread = {" after standardizing", " in centimetres"};
+    std::size_t turn = 0;
+    for (const qn::Procedure& p : pack.procedures)
+        for (const std::string& documented : p.questions) {
+            if (const auto at = first_number_assignment(p, documented)) {
+                const auto& [start, end, symbol] = *at;
+                const std::string value = documented.substr(start, end - start);
+                const std::string other = value == "1" ? "2" : "1";
+                const std::string q = documented.substr(0, end) + ", " + symbol + " = " + other + documented.substr(end);
+                ++repeated;
+                const Json reply = qn::ask(pack, q);
+                EXPECT_NE(text_of(reply["outcome"]), "SOLVED") << q << "\n  " << reply["inputs"].to_string();
+                if (text_of(reply["capability"]) == p.key && text_of(reply["outcome"]) == "NEEDS_INPUT") {
+                    EXPECT_EQ(reply["inputs"].find(symbol), nullptr) << q << "\n  " << reply["inputs"].to_string();
+                }
+            }
+            std::string q = documented;
+            while (!q.empty() && (q.back() == '?' || q.back() == '.' || q.back() == ' ')) q.pop_back();
+            const bool asks = documented.ends_with("?");
+            q += unread[turn++ % unread.size()] + (asks ? "?" : "");
+            ++appended;
+            const Json reply = qn::ask(pack, q);
+            EXPECT_NE(text_of(reply["outcome"]), "SOLVED") << q;
+        }
+    std::cout << "repeated values: " << repeated << " asked; unread words: " << appended << " asked\n";
+    EXPECT_GE(repeated, 236);
+    EXPECT_GE(appended, 525);
 }
 
 // Whether every list of the inputs keeps what the data declare of its input.

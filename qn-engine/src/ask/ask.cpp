@@ -14,6 +14,7 @@
 #include "qn/ask/index_cache.h"
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/reading_competition.h"
+#include "qn/ask/reading_check.h"
 #include "qn/ask/reading_reply.h"
 #include "qn/ask/terms.h"
 #include "qn/ask/value_agreement.h"
@@ -89,16 +90,26 @@ std::vector<DocumentedMatch> documented_matches(const SearchIndex& index, std::s
     return matches;
 }
 
+// The final check of a reading of the procedure, with the capability's words from the index.
+void check_reading_words(const SearchIndex& index, const Procedure& procedure, std::span<const QuestionToken> tokens,
+                         std::span<const RunWord> words, const AskedWords& asked, CapabilityReading& r) {
+    const CapabilityLexicon* indexed = procedure_lexicon(index, procedure.key);
+    const CapabilityLexicon own = indexed != nullptr ? CapabilityLexicon{} : capability_lexicon(procedure);
+    check_and_apply(index, procedure, indexed != nullptr ? *indexed : own, tokens, words, asked, r);
+}
+
 std::vector<CapabilityReading> bind_candidates(const SearchIndex& index, const ModelPack& pack,
-                                               std::span<const QuestionToken> tokens,
+                                               std::span<const QuestionToken> tokens, const AskedWords& asked,
                                                std::span<const ScoredEntry> candidates,
                                                std::span<const std::string> notes) {
     std::vector<CapabilityReading> readings;
+    const std::vector<RunWord> words = run_words(tokens);
     const std::size_t n = candidates_to_bind(candidates);
     for (std::size_t i = 0; i < n; ++i) {
         const Procedure* procedure = find_procedure(pack.procedures, index.entries[candidates[i].entry].key);
         if (procedure == nullptr) continue;
-        CapabilityReading r = bind_question(index, pack, *procedure, tokens);
+        CapabilityReading r = bind_question(index, pack, *procedure, tokens, asked);
+        check_reading_words(index, *procedure, tokens, words, asked, r);
         r.score = candidates[i].score + r.bonus;
         // Of the formula pass's notes, only the refused wordings concern a procedure too.
         for (const std::string& note : notes)
@@ -134,6 +145,33 @@ std::vector<std::string> query_terms(std::span<const QuestionToken> tokens) {
     return terms;
 }
 
+namespace {
+
+// The final check of a documented question's reading: the form's value slots are its claims,
+// and its words outside them are checked as any question's.
+void check_form_reading(const SearchIndex& index, const Procedure& p, const FormReader& form,
+                        std::span<const QuestionToken> tokens, CapabilityReading& r) {
+    const CapabilityLexicon lexicon = capability_lexicon(p);
+    r.claims = claim_named_words(lexicon, p, tokens);
+    const std::size_t start = trim_question(tokens).first;
+    for (const auto& [symbol, input] : form.inputs) {
+        const FormSlot* slot = std::get_if<FormSlot>(&input);
+        if (slot == nullptr || start + slot->position >= tokens.size()) continue;
+        r.claims.claim(start + slot->position, Claim::InputValue, symbol);
+    }
+    check_value_agreement(p, lexicon, tokens, r);
+    // A value the form writes itself is matched as written: the form's fixed input reads it.
+    for (std::size_t i = 0; i < form.tokens.size() && start + i < tokens.size(); ++i)
+        if ((i < form.unit_mask.size() && form.unit_mask[i] != 0) || tokens[start + i].kind == TokenKind::Number ||
+            tokens[start + i].kind == TokenKind::List)
+            r.claims.claim(start + i, Claim::InputValue);
+    const AskedWords asked = read_asked_words(tokens);
+    const std::vector<RunWord> words = run_words(tokens);
+    check_and_apply(index, p, lexicon, tokens, words, asked, r);
+}
+
+}  // namespace
+
 Json answer_from_forms(const ModelPack& pack, std::span<const DocumentedMatch> matches,
                        std::span<const QuestionToken> tokens) {
     std::vector<std::string> keys;
@@ -166,11 +204,7 @@ Json answer_from_forms(const ModelPack& pack, std::span<const DocumentedMatch> m
         r.target = first.target;
         if (const Procedure* p = find_procedure(pack.procedures, r.key)) {
             r.target = asked_output(*p, tokens);
-            // The words outside the form's slots name the values it read, or the form is not answered.
-            if (const CapabilityLexicon* lex = procedure_lexicon(*ask_index(pack), r.key)) {
-                r.claims = claim_named_words(*lex, *p, tokens);
-                check_value_agreement(*p, *lex, tokens, r);
-            }
+            check_form_reading(*ask_index(pack), *p, first, tokens, r);
         }
         return reading_reply(pack, r, "form", Json::array());
     }
@@ -208,8 +242,9 @@ Json out_of_scope_reply(const ModelPack& pack, const SearchIndex& index, std::sp
 // The asked phrase from a word of the model to its head, when no name holds the head and no
 // phrase of the model holds that word together with the head: "variance inflation factor" and
 // "entropy change" ask for things of other names, not for the variance or the entropy.
-std::optional<std::string> asked_compound_outside_model(const SearchIndex& index, std::span<const QuestionToken> tokens) {
-    const PhraseWords phrase = asked_phrase_words(tokens);
+std::optional<std::string> asked_compound_outside_model(const SearchIndex& index, std::span<const QuestionToken> tokens,
+                                                        const AskedWords& asked) {
+    const PhraseWords& phrase = asked.phrase;
     if (phrase.phrase_words.size() < 2) return std::nullopt;
     const std::vector<RunWord> words = run_words(tokens.subspan(phrase.first_at, phrase.end_at - phrase.first_at));
     std::size_t head = words.size();
@@ -240,10 +275,10 @@ std::optional<std::string> asked_compound_outside_model(const SearchIndex& index
             continue;
         if (std::none_of(phrases.begin(), phrases.end(), [&](const auto& f) { return holds(f, word) && holds(f, h); })) {
             // Quoted as written, whole words: the "chi" of "chi-square statistic" stays.
-            std::string asked;
+            std::string quoted;
             for (std::size_t t = words[m].token; t <= words[head - 1].token; ++t)
-                asked += (t == words[m].token ? "" : " ") + tokens[phrase.first_at + t].text;
-            return asked;
+                quoted += (t == words[m].token ? "" : " ") + tokens[phrase.first_at + t].text;
+            return quoted;
         }
     }
     return std::nullopt;
@@ -253,16 +288,16 @@ std::optional<std::string> asked_compound_outside_model(const SearchIndex& index
 // names nothing of the model, no capability's name, keyword or result name is written whole, and
 // no input is given by its symbol. Such a question would only open an unrelated form.
 std::optional<std::string> asked_outside_model(const ModelPack& pack, const SearchIndex& index,
-                                               std::span<const QuestionToken> tokens) {
+                                               std::span<const QuestionToken> tokens, const AskedWords& asked) {
     // A model with formulas reads its own words through its vocabularies.
     if (!pack.relations.empty()) return std::nullopt;
-    const std::optional<std::string> head = asked_head_word(tokens);
+    const std::optional<std::string>& head = asked.head;
     if (!head) return std::nullopt;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
         if (tokens[i].kind == TokenKind::Word && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":") &&
             index.input_symbols.contains(tokens[i].lower))
             return std::nullopt;
-    if (std::optional<std::string> compound = asked_compound_outside_model(index, tokens)) return compound;
+    if (std::optional<std::string> compound = asked_compound_outside_model(index, tokens, asked)) return compound;
     if (contains_family(index.model_terms, *head) || index.input_symbols.contains(*head)) return std::nullopt;
     // A word right before a list or a value names the data given, not the thing asked ("the
     // matrix [[1, 2], [3, 4]]").
@@ -489,6 +524,8 @@ Json ask(const ModelPack& pack, std::string_view question) {
         return answer_from_forms(pack, matches, tokens);
     }
 
+    // What the question asks for is read once and handed to every reading.
+    const AskedWords asked = read_asked_words(tokens);
     std::vector<QueryTerm> query;
     for (std::string& term : query_terms(trimmed)) query.push_back({TermExpansion{std::move(term), 1.0f}});
     const std::vector<ScoredEntry> candidates = score_capabilities(*index, query);
@@ -497,20 +534,19 @@ Json ask(const ModelPack& pack, std::string_view question) {
                             "No capability of this model matches these words. Search the capabilities or use one of "
                             "the documented examples.");
 
-    if (const std::optional<std::string> outside = asked_outside_model(pack, *index, tokens))
+    if (const std::optional<std::string> outside = asked_outside_model(pack, *index, tokens, asked))
         return out_of_scope_reply(pack, *index, candidates, "No capability of this model computes the asked '" + *outside + "'");
 
     FormulaPass formula;
     if (!pack.relations.empty()) formula = apply_terms(pack, *index, tokens, candidates);
     std::vector<CapabilityReading>& readings = formula.readings;
-    std::vector<CapabilityReading> bound = bind_candidates(*index, pack, tokens, candidates, formula.notes);
+    std::vector<CapabilityReading> bound = bind_candidates(*index, pack, tokens, asked, candidates, formula.notes);
     readings.insert(readings.end(), std::make_move_iterator(bound.begin()), std::make_move_iterator(bound.end()));
     if (readings.size() >= 2) rank_readings(readings);
     note_negation_words(tokens, readings);
-    const std::optional<std::string> asked = asked_head_word(tokens);
-    std::erase_if(readings, [&](const CapabilityReading& r) { return reads_only_bare_words(pack, *index, r, tokens, asked); });
+    std::erase_if(readings, [&](const CapabilityReading& r) { return reads_only_bare_words(pack, *index, r, tokens, asked.head); });
     prefer_formula_readings(pack, readings);
-    write_ask_trace(readings);
+    write_ask_trace(readings, tokens);
     return answer_from_readings(pack, *index, candidates, readings, formula.notes, tokens);
 }
 

@@ -14,20 +14,13 @@ namespace qn {
 namespace {
 
 // Each asked word normalised, a hyphenated one followed by its pieces; repeats kept.
-std::vector<std::string> asked_terms(std::span<const QuestionToken> tokens) {
+std::vector<std::string> asked_terms(const AskedWords& asked) {
     std::vector<std::string> out;
-    for (WordTerms& w : asked_word_terms(tokens)) {
-        out.push_back(std::move(w.term));
-        for (WordTerms::Piece& piece : w.pieces) out.push_back(std::move(piece.term));
+    for (const WordTerms& w : asked.terms) {
+        out.push_back(w.term);
+        for (const WordTerms::Piece& piece : w.pieces) out.push_back(piece.term);
     }
     return out;
-}
-
-std::optional<std::string> head_of(const std::vector<std::string>& asked) {
-    if (asked.size() == 1) return asked[0];
-    for (auto it = asked.rbegin(); it != asked.rend(); ++it)
-        if (utf8_length(*it) > 1) return *it;
-    return std::nullopt;
 }
 
 std::optional<std::string> last_phrase_term(std::string_view text) {
@@ -55,8 +48,7 @@ std::optional<std::string> named_by_capability(const Procedure& p, const std::st
 // Every asked word is the capability's name or one of its keywords ("the log-softmax of"): the
 // output the name asks for, unless an asked word names another output and not that one. Only
 // when the data says which output the name asks for.
-std::optional<std::string> asked_by_name(const Procedure& p, const CapabilityLexicon& lex,
-                                         std::span<const QuestionToken> tokens) {
+std::optional<std::string> asked_by_name(const Procedure& p, const CapabilityLexicon& lex, const AskedWords& question) {
     const std::span<const OutputLexicon> outs = lex.outputs;
     if (p.name_outputs.empty()) return std::nullopt;
     const auto named = std::find_if(p.outputs.begin(), p.outputs.end(),
@@ -65,7 +57,7 @@ std::optional<std::string> asked_by_name(const Procedure& p, const CapabilityLex
     const auto chosen = static_cast<std::size_t>(named - p.outputs.begin());
     const TermSet& name = lex.name_terms;
     std::vector<std::string> asked;
-    for (const WordTerms& w : asked_word_terms(tokens)) {
+    for (const WordTerms& w : question.terms) {
         const std::string& t = w.term;
         if (is_stop_word(w.written) || is_stop_word(t) || is_data_set_noun(t) || is_ordinary_word(w.written)) continue;
         if (contains_family(name, t)) {
@@ -89,8 +81,8 @@ std::optional<std::string> asked_by_name(const Procedure& p, const CapabilityLex
 
 // "before" or "after" written in the asked phrase, when only one of the two is: a stop word
 // that still tells "the loss before the step" from the loss after it.
-std::optional<std::string> time_word(std::span<const QuestionToken> tokens) {
-    const AskedSpan span = asked_span(tokens);
+std::optional<std::string> time_word(std::span<const QuestionToken> tokens, const AskedWords& asked) {
+    const AskedSpan span = asked.span;
     std::optional<std::string> found;
     for (std::size_t i = span.start; i < span.end; ++i) {
         if (tokens[i].kind != TokenKind::Word || (tokens[i].lower != "before" && tokens[i].lower != "after")) continue;
@@ -120,13 +112,13 @@ bool said_in_order(std::string_view name, const std::vector<std::string>& said) 
 // the primary result's: "normalised mutual information" names the normalised score, not the
 // mutual information beside it; "RBF kernel matrix" still names the matrix. Hyphenated words
 // ("multi-class") only qualify and tell nothing here.
-bool asks_the_name_instead(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
+bool asks_the_name_instead(const Procedure& p, const CapabilityLexicon& lex, const AskedWords& asked,
                            const TermSet& chosen, const TermSet& primary) {
     const TermSet& name = lex.name_words;
     bool beyond = false, explained = true;
     std::string initials;  // "adjusted mutual information": the primary "ami"
     std::vector<std::string> said;
-    for (const WordTerms& w : asked_word_terms(tokens)) {
+    for (const WordTerms& w : asked.terms) {
         if (!w.pieces.empty()) continue;
         const std::string& t = w.term;
         if (is_stop_word(t)) continue;
@@ -206,8 +198,9 @@ std::vector<WordRun> capability_name_runs(const CapabilityLexicon& lex, std::spa
 
 // Without a head word every term of the asked range votes for the outputs that hold it.
 std::optional<std::string> by_range_terms(const Procedure& p, std::span<const OutputLexicon> outs,
-                                          std::span<const QuestionToken> tokens, const WordClaims& claims) {
-    const AskedSpan span = asked_span(tokens);
+                                          std::span<const QuestionToken> tokens, const AskedWords& asked,
+                                          const WordClaims& claims) {
+    const AskedSpan span = asked.span;
     TermSet range;
     std::vector<bool> in_range(tokens.size(), false);
     for (std::size_t i = span.start; i < span.end; ++i) {
@@ -238,8 +231,9 @@ std::optional<std::string> by_range_terms(const Procedure& p, std::span<const Ou
 // The tokens of the asked span's words before its first value ("the parameters per layer", "the
 // silhouette of each sample for the points), less the words right before the value that an
 // input's binding claimed ("layer sizes [784, 128, 10]" describes the data).
-std::vector<std::size_t> tokens_before_values(std::span<const QuestionToken> tokens, const WordClaims& claims) {
-    const AskedSpan span = asked_span(tokens);
+std::vector<std::size_t> tokens_before_values(std::span<const QuestionToken> tokens, const AskedWords& asked,
+                                              const WordClaims& claims) {
+    const AskedSpan span = asked.span;
     std::vector<std::size_t> at;
     std::size_t i = span.start;
     for (; i < span.end && tokens[i].kind == TokenKind::Word; ++i) at.push_back(i);
@@ -249,17 +243,18 @@ std::vector<std::size_t> tokens_before_values(std::span<const QuestionToken> tok
 }
 
 // The terms of those words, stop words left out.
-std::vector<std::string> words_before_values(std::span<const QuestionToken> tokens, const WordClaims& claims) {
+std::vector<std::string> words_before_values(std::span<const QuestionToken> tokens, const AskedWords& asked,
+                                             const WordClaims& claims) {
     std::vector<std::string> terms;
-    for (std::size_t i : tokens_before_values(tokens, claims))
+    for (std::size_t i : tokens_before_values(tokens, asked, claims))
         if (std::string t = word_terms(tokens[i].lower).term; !is_stop_word(t)) terms.push_back(std::move(t));
     return terms;
 }
 
 // Whether the asked span joins several results before its first value ("the distances and
 // cosine similarity", "precision, recall").
-bool asks_several(std::span<const QuestionToken> tokens) {
-    const AskedSpan span = asked_span(tokens);
+bool asks_several(std::span<const QuestionToken> tokens, const AskedWords& asked) {
+    const AskedSpan span = asked.span;
     for (std::size_t i = span.start; i < span.end; ++i) {
         const QuestionToken& t = tokens[i];
         if (t.kind == TokenKind::Word && t.lower == "and") return true;
@@ -271,10 +266,10 @@ bool asks_several(std::span<const QuestionToken> tokens) {
 
 // Whether a word said before the values belongs to another of the tied outputs and not to the
 // chosen one: "per layer" is not the total, "the last merge" not every merge.
-bool other_tied_output_said(std::span<const QuestionToken> tokens, const WordClaims& claims,
+bool other_tied_output_said(std::span<const QuestionToken> tokens, const AskedWords& asked, const WordClaims& claims,
                             std::span<const OutputLexicon> outs, const std::vector<std::size_t>& tied,
                             std::size_t chosen) {
-    for (const std::string& t : words_before_values(tokens, claims)) {
+    for (const std::string& t : words_before_values(tokens, asked, claims)) {
         if (contains_family(outs[chosen].described, t)) continue;
         for (std::size_t o : tied)
             if (o != chosen && contains_family(outs[o].described, t)) return true;
@@ -283,20 +278,20 @@ bool other_tied_output_said(std::span<const QuestionToken> tokens, const WordCla
 }
 
 // The tokens that may name the asked result: the asked phrase, and the words before the values.
-std::vector<bool> said_tokens(std::span<const QuestionToken> tokens, const WordClaims& claims) {
+std::vector<bool> said_tokens(std::span<const QuestionToken> tokens, const AskedWords& asked, const WordClaims& claims) {
     std::vector<bool> said(tokens.size(), false);
-    for (std::size_t i : tokens_before_values(tokens, claims)) said[i] = true;
-    if (const PhraseWords phrase = asked_phrase_words(tokens); !phrase.phrase_words.empty())
+    for (std::size_t i : tokens_before_values(tokens, asked, claims)) said[i] = true;
+    if (const PhraseWords phrase = asked.phrase; !phrase.phrase_words.empty())
         std::fill(said.begin() + phrase.first_at, said.begin() + phrase.end_at, true);
     return said;
 }
 
 // Whether the question names another output, by a longer name than any it says of this one:
 // the bare name's output is then no answer ("silhouette values" are the samples').
-bool other_named_as_well(std::span<const OutputLexicon> outs, std::span<const QuestionToken> tokens,
+bool other_named_as_well(std::span<const OutputLexicon> outs, std::span<const QuestionToken> tokens, const AskedWords& asked,
                          const WordClaims& claims, std::size_t chosen) {
     const std::vector<RunWord> words = run_words(tokens);
-    const std::vector<bool> said = said_tokens(tokens, claims);
+    const std::vector<bool> said = said_tokens(tokens, asked, claims);
     const std::size_t own = named_length(outs[chosen], words, said);
     for (std::size_t o = 0; o < outs.size(); ++o)
         if (o != chosen && named_length(outs[o], words, said) > own) return true;
@@ -304,10 +299,6 @@ bool other_named_as_well(std::span<const OutputLexicon> outs, std::span<const Qu
 }
 
 }  // namespace
-
-std::optional<std::string> asked_head_word(std::span<const QuestionToken> tokens) {
-    return head_of(asked_terms(tokens));
-}
 
 std::vector<std::size_t> head_outputs(std::span<const OutputLexicon> outputs, std::string_view noun) {
     std::vector<std::size_t> found;
@@ -321,13 +312,13 @@ namespace {
 // The output the asked phrase asks for, by its words; `headline` tells when it is the output
 // the capability's name asks for, taken because no word named another.
 std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityLexicon& lex,
-                                           std::span<const QuestionToken> tokens, const WordClaims& claims,
-                                           bool& headline) {
-    const std::vector<std::string> asked = asked_terms(tokens);
+                                           std::span<const QuestionToken> tokens, const AskedWords& question,
+                                           const WordClaims& claims, bool& headline) {
+    const std::vector<std::string> asked = asked_terms(question);
     const std::span<const OutputLexicon> outs = lex.outputs;
 
-    const std::optional<std::string> head = head_of(asked);
-    if (!head) return by_range_terms(p, outs, tokens, claims);
+    const std::optional<std::string>& head = question.head;
+    if (!head) return by_range_terms(p, outs, tokens, question, claims);
 
     std::vector<std::size_t> candidates = head_outputs(outs, *head);
     if (candidates.empty())
@@ -336,7 +327,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     std::size_t best_count = 0;
     bool tie = false, counted = false;
     std::vector<std::size_t> tied;
-    const std::optional<std::string> when = time_word(tokens);
+    const std::optional<std::string> when = time_word(tokens, question);
     for (std::size_t o : candidates) {
         if (!contains_family(outs[o].described, *head)) continue;
         auto count = static_cast<std::size_t>(std::count_if(
@@ -349,28 +340,28 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     if (counted && !tie) {
         for (std::size_t o = 0; o < p.outputs.size(); ++o)
             if (p.outputs[o].symbol == bare_name_output(p) && o != *best &&
-                asks_the_name_instead(p, lex, tokens, outs[*best].described, outs[o].described))
+                asks_the_name_instead(p, lex, question, outs[*best].described, outs[o].described))
                 return p.outputs[o].symbol;
         if (leaves_out_a_rivals_word(asked, *head, p, outs, *best)) return std::nullopt;
     }
     if (counted && !tie) return p.outputs[*best].symbol;
     // Several outputs hold the asked words: the bare name's output, unless the question says
     // a word of another of them.
-    const std::optional<std::string> by_name = asked_by_name(p, lex, tokens);
+    const std::optional<std::string> by_name = asked_by_name(p, lex, question);
     if (by_name && counted) {
         for (std::size_t o : tied)
-            if (p.outputs[o].symbol == *by_name && !other_tied_output_said(tokens, claims, outs, tied, o) &&
-                !other_named_as_well(outs, tokens, claims, o)) {
+            if (p.outputs[o].symbol == *by_name && !other_tied_output_said(tokens, question, claims, outs, tied, o) &&
+                !other_named_as_well(outs, tokens, question, claims, o)) {
                 headline = true;
                 return by_name;
             }
     }
-    if (counted && !asks_several(tokens)) {
+    if (counted && !asks_several(tokens, question)) {
         // Or the one tied output that the words before the values name whole ("log loss in bits"),
         // not inside the capability's longer name written whole: "k-means clustering from given
         // initial centroids" asks for no centroids.
         const std::vector<RunWord> words = run_words(tokens);
-        const std::vector<bool> said = said_tokens(tokens, claims);
+        const std::vector<bool> said = said_tokens(tokens, question, claims);
         const std::vector<WordRun> name_runs = capability_name_runs(lex, words);
         std::optional<std::size_t> whole;
         std::size_t longest = 0;
@@ -381,7 +372,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
             else if (n > 0 && n == longest) even = true;
         }
         if (even) return std::nullopt;
-        if (whole && !other_tied_output_said(tokens, claims, outs, tied, *whole)) return p.outputs[*whole].symbol;
+        if (whole && !other_tied_output_said(tokens, question, claims, outs, tied, *whole)) return p.outputs[*whole].symbol;
     }
     if (counted) return std::nullopt;
     if (by_name) {
@@ -389,7 +380,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
         const std::vector<std::size_t> head_named = head_outputs(outs, *head);
         for (std::size_t o = 0; o < p.outputs.size(); ++o) {
             if (p.outputs[o].symbol != *by_name) continue;
-            if (other_named_as_well(outs, tokens, claims, o)) return std::nullopt;
+            if (other_named_as_well(outs, tokens, question, claims, o)) return std::nullopt;
             if (!head_named.empty() && std::find(head_named.begin(), head_named.end(), o) == head_named.end())
                 return std::nullopt;
         }
@@ -508,21 +499,22 @@ bool another_output_said(const CapabilityLexicon& lex, const std::string& chosen
 
 std::optional<std::string> asked_output(const Procedure& p, std::span<const QuestionToken> tokens) {
     const CapabilityLexicon lex = capability_lexicon(p);
-    return asked_output(p, lex, tokens, claim_named_words(lex, p, tokens));
+    return asked_output(p, lex, tokens, read_asked_words(tokens), claim_named_words(lex, p, tokens));
 }
 
 std::optional<std::string> asked_output(const Procedure& p, const CapabilityLexicon& lex,
-                                        std::span<const QuestionToken> tokens, const WordClaims& claims) {
+                                        std::span<const QuestionToken> tokens, const AskedWords& asked,
+                                        const WordClaims& claims) {
     if (p.outputs.empty()) return std::nullopt;
     bool headline = false;
-    std::optional<std::string> in_phrase = asked_in_phrase(p, lex, tokens, claims, headline);
+    std::optional<std::string> in_phrase = asked_in_phrase(p, lex, tokens, asked, claims, headline);
     // A result named after the values ("...: the medians?") is the target when the asked phrase
     // names none; two results named apart leave the question unread.
     std::size_t first_value = 0;
     while (first_value < tokens.size() && tokens[first_value].kind != TokenKind::Number &&
            tokens[first_value].kind != TokenKind::List && (first_value == 0 || tokens[first_value - 1].text != "="))
         ++first_value;
-    const PhraseWords phrase = asked_phrase_words(tokens);
+    const PhraseWords& phrase = asked.phrase;
     const std::vector<RunWord> words = run_words(tokens);
     if (const std::optional<JoinedPhrase> joined = joined_phrase(lex, tokens, words, claims, phrase)) return joined->target;
     if (headline && in_phrase && another_output_said(lex, *in_phrase, words, claims, phrase, first_value))
@@ -531,8 +523,8 @@ std::optional<std::string> asked_output(const Procedure& p, const CapabilityLexi
     TermSet in_asked, after;
     for (const NamedRun& r : named_runs(lex, words, claims)) {
         const std::size_t at = words[r.run.start].token;
-        const bool asked = !phrase.phrase_words.empty() && at >= phrase.first_at && at < phrase.end_at;
-        if (asked) in_asked.insert(p.outputs[r.output].symbol);
+        const bool in_phrase_words = !phrase.phrase_words.empty() && at >= phrase.first_at && at < phrase.end_at;
+        if (in_phrase_words) in_asked.insert(p.outputs[r.output].symbol);
         else if (at > first_value) after.insert(p.outputs[r.output].symbol);
     }
     // The asked phrase names one output whole and the reading of its words found another one.
@@ -548,8 +540,8 @@ std::optional<std::string> asked_output(const Procedure& p, const CapabilityLexi
 }
 
 std::vector<std::vector<std::string>> said_output_names(const OutputLexicon& output, std::span<const QuestionToken> tokens,
-                                                        const WordClaims& claims) {
-    return names_written(output, run_words(tokens), said_tokens(tokens, claims));
+                                                        const AskedWords& asked, const WordClaims& claims) {
+    return names_written(output, run_words(tokens), said_tokens(tokens, asked, claims));
 }
 
 }  // namespace qn

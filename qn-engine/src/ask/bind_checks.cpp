@@ -82,7 +82,7 @@ bool is_own_symbol(const Procedure& p, const std::string& word) {
 bool qualifier_tells_apart(const BindingState& s, const OutputSpec& target, const std::string& head,
                            const std::string& qualifier) {
     std::vector<std::string> asked;
-    for (const WordTerms& w : asked_word_terms(s.tokens)) {
+    for (const WordTerms& w : s.asked.terms) {
         if (!is_stop_word(w.written) && !passed_over(w.term)) asked.push_back(w.term);
         for (const WordTerms::Piece& piece : w.pieces)
             if (!is_stop_word(piece.written) && !passed_over(piece.term)) asked.push_back(piece.term);
@@ -119,8 +119,7 @@ bool names_bound_input(const BindingState& s, std::size_t i) {
 
 // "How should I weight the classes": "how" with an auxiliary asks what to do, and the noun at
 // the end of the phrase is what it is done to, not the result asked for.
-bool asks_what_to_do(std::span<const QuestionToken> tokens) {
-    const AskedSpan span = asked_span(tokens);
+bool asks_what_to_do(std::span<const QuestionToken> tokens, const AskedSpan& span) {
     return starts_with_asking_verb(tokens, span) && tokens[span.start].lower == "how" && span.start + 1 < span.end &&
            tokens[span.start + 1].kind == TokenKind::Word && has_class(tokens[span.start + 1].lower, WordClass::HowAuxiliary);
 }
@@ -134,7 +133,7 @@ bool is_ranking_word(std::string_view w) {
 // The asked phrase's ranking word that the target does not hold, when the phrase has one; a
 // trailing word that names an input followed by its value describes the data instead.
 std::optional<std::string> unsaid_ranking_word(const BindingState& s, const OutputSpec& target) {
-    const PhraseWords asked = asked_phrase_words(s.tokens);
+    const PhraseWords& asked = s.asked.phrase;
     const TermSet& held = words_of(s, target).described;
     auto unheld = [&](const std::string& w) { return is_ranking_word(w) && !held.contains(normalize_term(w)); };
     for (const std::string& w : asked.phrase_words)
@@ -151,7 +150,7 @@ std::optional<std::string> unsaid_ranking_word(const BindingState& s, const Outp
 std::optional<std::string> headline_elsewhere(const BindingState& s, const OutputSpec& out) {
     const std::vector<std::string>& own = s.proc.name_outputs;
     if (own.empty() || std::find(own.begin(), own.end(), out.symbol) != own.end()) return std::nullopt;
-    for (const std::vector<std::string>& name : said_output_names(words_of(s, out), s.tokens, s.claims))
+    for (const std::vector<std::string>& name : said_output_names(words_of(s, out), s.tokens, s.asked, s.claims))
         for (const IndexEntry& e : s.index.entries) {
             if (e.key == s.proc.key || std::find(e.output_names.begin(), e.output_names.end(), name) == e.output_names.end())
                 continue;
@@ -195,11 +194,11 @@ bool says_its_own_name(const BindingState& s, const OutputSpec& out) {
 }  // namespace
 
 void read_asked_output(BindingState& s) {
-    if (asks_what_to_do(s.tokens)) {
+    if (asks_what_to_do(s.tokens, s.asked.span)) {
         s.doubt("the question asks what to do, not for a result");
         return;
     }
-    s.reading.target = asked_output(s.proc, *s.lexicon, s.tokens, s.claims);
+    s.reading.target = asked_output(s.proc, *s.lexicon, s.tokens, s.asked, s.claims);
     if (!s.reading.target) {
         s.doubt("the question does not name a result this capability gives");
         return;
@@ -228,7 +227,7 @@ void read_asked_output(BindingState& s) {
             for (std::string& part : split_terms(words[w], '-')) qualifiers.emplace_back(std::move(part), head);
     }
     const std::vector<std::string> parts = split_terms(unicode::lower(out->symbol), '_');
-    const std::optional<std::string> asked_head = asked_head_word(s.tokens);
+    const std::optional<std::string>& asked_head = s.asked.head;
     if (asked_head && std::find(parts.begin(), parts.end(), *asked_head) != parts.end())
         for (const std::string& part : parts)
             if (part != *asked_head) qualifiers.emplace_back(part, *asked_head);
@@ -270,8 +269,8 @@ void check_unknown_words(BindingState& s) {
             return;
         }
     }
-    const AskedSpan span = asked_span(tk);
-    const std::size_t asked_words_end = std::max(asked_phrase_words(tk).end_at, span.start + 1);
+    const AskedSpan& span = s.asked.span;
+    const std::size_t asked_words_end = std::max(s.asked.phrase.end_at, span.start + 1);
     for (std::size_t i = span.start; i < span.end; ++i) {
         const QuestionToken& t = tk[i];
         if (t.kind == TokenKind::Symbol) {
@@ -314,7 +313,7 @@ const std::string* name_word_missing(const BindingState& s, const TermSet& own, 
 // An output of the other capability named by the asked head word whose every meaning word
 // the question holds.
 bool fully_asked_output(const BindingState& s, const Procedure& other) {
-    const std::optional<std::string> head = asked_head_word(s.tokens);
+    const std::optional<std::string>& head = s.asked.head;
     if (!head) return false;
     const CapabilityLexicon* lex = procedure_lexicon(s.index, other.key);
     if (lex == nullptr) return false;
@@ -369,10 +368,10 @@ void check_same_inputs(BindingState& s) {
     if (keys.size() < 2) return;
     const TermSet& own = s.lexicon->name_words;
     const OutputSpec* target = output_named(s.proc, s.reading.target);
-    const std::optional<std::string> asked_head = asked_head_word(s.tokens);
+    const std::optional<std::string>& asked_head = s.asked.head;
     // A target the question names whole ("parent entropy") is not outweighed by the other's.
     const bool target_named_whole =
-        target != nullptr && !said_output_names(words_of(s, *target), s.tokens, s.claims).empty();
+        target != nullptr && !said_output_names(words_of(s, *target), s.tokens, s.asked, s.claims).empty();
     std::size_t compared = 0;
     for (const std::string& k : keys) {
         if (k == s.proc.key) continue;
@@ -423,7 +422,7 @@ void check_same_inputs(BindingState& s) {
 }
 
 void check_asked_phrase(BindingState& s) {
-    const PhraseWords asked = asked_phrase_words(s.tokens);
+    const PhraseWords& asked = s.asked.phrase;
     const std::vector<std::string>& W = asked.phrase_words;
     const std::vector<std::string>& P = asked.complement_words;
     if (W.empty()) s.doubt("the question does not say which quantity it asks for");

@@ -448,12 +448,17 @@ std::vector<const InputSpec*> unbound_choice_inputs(std::span<const InputSpec> i
 
 CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack, const Procedure& procedure,
                                 std::span<const QuestionToken> tokens) {
+    return bind_question(index, pack, procedure, tokens, read_asked_words(tokens));
+}
+
+CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack, const Procedure& procedure,
+                                std::span<const QuestionToken> tokens, const AskedWords& asked) {
     // The capability's words from the index; a procedure the index lacks has its own made.
     const CapabilityLexicon* indexed = procedure_lexicon(index, procedure.key);
     CapabilityLexicon own;
     if (indexed == nullptr) own = capability_lexicon(procedure);
     const CapabilityLexicon& lexicon = indexed != nullptr ? *indexed : own;
-    binding::BindingState s{index, pack, procedure, &lexicon, tokens, {}, {}, {},
+    binding::BindingState s{index, pack, procedure, &lexicon, tokens, asked, {}, {}, {},
                             claim_named_words(lexicon, procedure, tokens), {}, 0.0f};
     s.reading.key = procedure.key;
     const float n = static_cast<float>(index.entries.size());

@@ -22,6 +22,7 @@ struct BindingState {
     const Procedure& proc;
     const CapabilityLexicon* lexicon;  // the procedure's words, from the index
     std::span<const QuestionToken> tokens;
+    const AskedWords& asked;  // what the question asks for, read once per question
     BoundInputs bound;
     std::vector<std::pair<std::size_t, Json>> loose;  // (start token, list), in question order
     CapabilityReading reading;

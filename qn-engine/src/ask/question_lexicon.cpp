@@ -86,8 +86,8 @@ PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t sta
 
 namespace {
 
-// "What bias does logistic regression give for ...": the words between "what" and "does" are
-// the asked result; the "give" after the capability's name asks nothing more. The values may
+// "What bias does logistic regression give (compute, find ...) for ...": the words between
+// "what" and "does" are the asked result; the verb after the capability's name asks nothing more. The values may
 // stand between the auxiliary and "give" ("How many test samples does a split of n = 100
 // give?"), not before the auxiliary.
 std::optional<std::size_t> asked_before_auxiliary(std::span<const QuestionToken> tokens, std::size_t verb) {
@@ -111,7 +111,8 @@ AskedSpan asked_span(std::span<const QuestionToken> tokens) {
     AskedSpan span{0, tokens.size()};
     for (std::size_t i = 0; i < tokens.size(); ++i)
         if (tokens[i].kind == TokenKind::Word && has_class(tokens[i].lower, WordClass::AskingVerb)) span.start = i;
-    if (tokens.size() > span.start && tokens[span.start].lower == "give")
+    // Any asking verb after "what <result> does <capability>" asks nothing more.
+    if (span.start > 0)
         if (const std::optional<std::size_t> what = asked_before_auxiliary(tokens, span.start)) span.start = *what;
     for (std::size_t i = span.start + 1; i < tokens.size(); ++i)
         if (is_clause_end(tokens[i])) {

@@ -151,6 +151,21 @@ std::vector<WordTerms> asked_word_terms(std::span<const QuestionToken> tokens) {
     return words;
 }
 
+AskedWords read_asked_words(std::span<const QuestionToken> tokens) {
+    AskedWords asked{asked_span(tokens), asked_phrase_words(tokens), {}, std::nullopt};
+    std::vector<std::string> terms;
+    for (const std::string& w : asked.phrase.phrase_words) {
+        WordTerms word = word_terms(w);
+        terms.push_back(word.term);
+        for (const WordTerms::Piece& piece : word.pieces) terms.push_back(piece.term);
+        asked.terms.push_back(std::move(word));
+    }
+    if (terms.size() == 1) asked.head = terms[0];
+    for (auto it = terms.rbegin(); it != terms.rend() && !asked.head; ++it)
+        if (utf8_length(*it) > 1) asked.head = *it;
+    return asked;
+}
+
 bool entry_has_term(std::span<const IndexEntry> entries, std::size_t position, std::string_view term) {
     const std::string t(term);
     const std::vector<WeightedField>& fields = entries[position].fields;

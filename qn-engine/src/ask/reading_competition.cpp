@@ -124,11 +124,48 @@ bool ask_debug_enabled() {
     return v != nullptr && std::string_view(v) == "1";
 }
 
-void write_ask_trace(std::span<const CapabilityReading> readings) {
+void write_ask_trace(std::span<const CapabilityReading> readings) { write_ask_trace(readings, {}); }
+
+namespace {
+
+std::string_view claim_name(Claim kind) {
+    switch (kind) {
+        case Claim::InputLabel: return "label";
+        case Claim::InputValue: return "value";
+        case Claim::Assignment: return "assignment";
+        case Claim::CapabilityName: return "name";
+        case Claim::OutputName: return "output";
+        case Claim::Choice: return "choice";
+        case Claim::Flag: return "flag";
+        case Claim::Negation: return "negation";
+        case Claim::StatedValue: return "stated";
+        case Claim::Role: return "role";
+    }
+    return "?";
+}
+
+}  // namespace
+
+std::string ask_trace_details(const CapabilityReading& r, std::span<const QuestionToken> tokens) {
+    std::string claims;
+    for (std::size_t t = 0; t < tokens.size(); ++t)
+        for (const WordClaims::Entry& e : r.claims.at(t))
+            claims += " " + debug_quoted(tokens[t].text) + ":" + std::string(claim_name(e.kind)) +
+                      (e.owner.empty() ? "" : ":" + e.owner);
+    std::string bound;
+    for (const auto& [symbol, value] : r.inputs) bound += (bound.empty() ? "" : ", ") + symbol;
+    return "    claims" + claims + "\n    bound [" + bound + "]\n    stopped by " +
+           (r.refused_by.empty() ? std::string(is_clean(r) ? "nothing" : "the binding's doubts") : "the " + r.refused_by + " check") +
+           "\n";
+}
+
+void write_ask_trace(std::span<const CapabilityReading> readings, std::span<const QuestionToken> tokens) {
     if (!ask_debug_enabled()) return;
     for (std::size_t i = 0; i < readings.size() && i < kTracedReadings; ++i) {
-        // One write per line, so that lines of questions asked at once do not interleave.
-        std::fputs(ask_trace_block(readings[i]).c_str(), stderr);
+        // One write per reading, so that lines of questions asked at once do not interleave.
+        std::string block = ask_trace_block(readings[i]);
+        if (!tokens.empty()) block += ask_trace_details(readings[i], tokens);
+        std::fputs(block.c_str(), stderr);
     }
 }
 

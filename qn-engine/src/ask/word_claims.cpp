@@ -25,6 +25,11 @@ bool WordClaims::has(std::size_t token, Claim kind) const {
     return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.kind == kind; });
 }
 
+bool WordClaims::has(std::size_t token, Claim kind, std::string_view owner) const {
+    const std::span<const Entry> entries = at(token);
+    return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.kind == kind && e.owner == owner; });
+}
+
 bool WordClaims::owned(std::size_t token, Claim kind) const {
     if (token >= by_token_.size()) return false;
     const std::vector<Entry>& entries = by_token_[token];

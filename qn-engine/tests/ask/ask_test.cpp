@@ -259,7 +259,7 @@ TEST(Ask, ChoosingBetweenReadings) {
     }
 }
 
-TEST(Ask, TheTraceShowsOneLinePerReading) {
+TEST(Ask, TheTraceShowsOneLinePerReadingAndItsClaims) {
     const ModelPack pack = testing::search_fixture_pack();
     setenv("QN_ASK_DEBUG", "1", 1);
     ::testing::internal::CaptureStderr();
@@ -267,9 +267,15 @@ TEST(Ask, TheTraceShowsOneLinePerReading) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     unsetenv("QN_ASK_DEBUG");
     ASSERT_FALSE(err.empty());
+    // One line per reading, at most eight; the indented lines under each show its claims.
     std::size_t lines = 0;
-    for (std::size_t at = 0; (at = err.find('\n', at)) != std::string::npos; ++at) ++lines;
+    for (std::size_t at = 0; at < err.size(); at = err.find('\n', at) + 1) {
+        if (err.compare(at, 4, "    ") != 0) ++lines;
+        if (err.find('\n', at) == std::string::npos) break;
+    }
     EXPECT_LE(lines, 8u);
+    EXPECT_NE(err.find("\n    claims"), std::string::npos);
+    EXPECT_NE(err.find("\n    stopped by "), std::string::npos);
     EXPECT_NE(err.find(" score "), std::string::npos);
     EXPECT_NE(err.find(" complete "), std::string::npos);
     ::testing::internal::CaptureStderr();

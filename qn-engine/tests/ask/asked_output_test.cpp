@@ -149,7 +149,7 @@ TEST(AskedOutput, ANameIsSaidAsConsecutiveWords) {
     const CapabilityLexicon lex = capability_lexicon(p);
     for (const Case& c : cases) {
         const std::vector<QuestionToken> tokens = tokenize_question(c.question);
-        EXPECT_EQ(!said_output_names(lex.outputs[1], tokens, claim_named_words(lex, p, tokens)).empty(), c.said)
+        EXPECT_EQ(!said_output_names(lex.outputs[1], tokens, read_asked_words(tokens), claim_named_words(lex, p, tokens)).empty(), c.said)
             << c.question;
     }
 }

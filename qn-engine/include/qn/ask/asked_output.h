@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qn/ask/question_terms.h"
 #include "qn/ask/tokenizer.h"
 #include "qn/ask/word_claims.h"
 #include "qn/engine/model_pack.h"
@@ -19,21 +20,18 @@ namespace qn {
 // (normalised) noun, or one of whose lower-cased "_"-pieces of the symbol is it, in output order.
 std::vector<std::size_t> head_outputs(std::span<const OutputLexicon> outputs, std::string_view noun);
 
-// The head word of the question's asked phrase: its one asked term, else the last one of more
-// than one character (normalised); nothing when it asks for nothing.
-std::optional<std::string> asked_head_word(std::span<const QuestionToken> tokens);
-
 // The symbol of the output the question asks for, or nothing when the question names none or
 // two outputs fit it equally.
 std::optional<std::string> asked_output(const Procedure& procedure, std::span<const QuestionToken> tokens);
 // The same, with the words the reading's bindings claimed: a word claimed as an input's label,
 // the capability's name or a choice names no result.
 std::optional<std::string> asked_output(const Procedure& procedure, const CapabilityLexicon& lexicon,
-                                        std::span<const QuestionToken> tokens, const WordClaims& claims);
+                                        std::span<const QuestionToken> tokens, const AskedWords& asked,
+                                        const WordClaims& claims);
 
 // The whole names of the output (its symbol's words, or one of its names) that the question
 // says before its values, words claimed as an input's label left out.
 std::vector<std::vector<std::string>> said_output_names(const OutputLexicon& output, std::span<const QuestionToken> tokens,
-                                                        const WordClaims& claims);
+                                                        const AskedWords& asked, const WordClaims& claims);
 
 }  // namespace qn

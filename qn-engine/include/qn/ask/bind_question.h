@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qn/ask/capability_reading.h"
+#include "qn/ask/question_terms.h"
 #include "qn/ask/search_index.h"
 #include "qn/ask/tokenizer.h"
 #include "qn/engine/model_pack.h"
@@ -20,6 +21,9 @@ namespace qn {
 // left at 0; the caller adds the candidate's search score to the bonus.
 CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack, const Procedure& procedure,
                                 std::span<const QuestionToken> tokens);
+// The same with what the question asks for, read once for all its readings.
+CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack, const Procedure& procedure,
+                                std::span<const QuestionToken> tokens, const AskedWords& asked);
 
 // The binder's values so far, by input symbol.
 using BoundInputs = std::map<std::string, InputValue>;

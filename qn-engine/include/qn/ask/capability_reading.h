@@ -27,6 +27,7 @@ struct CapabilityReading {
     // The inputs that lists went to by their order alone: each exchange of two of one type is
     // computed too, and the reading is answered only when every output stays the same.
     std::vector<std::string> placed_by_order;
+    std::string refused_by;  // the final check that refused the reading, for the trace
 };
 
 // Only a clean reading is computed.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qn/ask/question_lexicon.h"
 #include "qn/ask/search_index.h"
 #include "qn/ask/terms.h"
 #include "qn/engine/model_pack.h"
@@ -42,6 +43,15 @@ struct WordTerms {
 WordTerms word_terms(std::string_view word);
 // The asked phrase's words (asked_words) as terms, in order.
 std::vector<WordTerms> asked_word_terms(std::span<const QuestionToken> tokens);
+
+// What a question asks for, read once per question and handed to every rule that needs it.
+struct AskedWords {
+    AskedSpan span;                   // the asked clause
+    PhraseWords phrase;               // the phrase that names the asked quantity, and its complement
+    std::vector<WordTerms> terms;     // the phrase's words as terms, in order
+    std::optional<std::string> head;  // its one term, else the last of more than one character
+};
+AskedWords read_asked_words(std::span<const QuestionToken> tokens);
 
 // Whether the term is in one of the weighted fields of entries[position].
 bool entry_has_term(std::span<const IndexEntry> entries, std::size_t position, std::string_view term);

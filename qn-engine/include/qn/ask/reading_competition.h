@@ -57,5 +57,10 @@ std::string ask_trace_block(const CapabilityReading& reading);
 bool ask_debug_enabled();
 // Writes the lines of the first 8 readings to standard error when the trace is enabled.
 void write_ask_trace(std::span<const CapabilityReading> readings);
+// The indented lines written under a reading's line: its claims (token, kind, owner), the
+// inputs it bound, and the final check that refused it.
+std::string ask_trace_details(const CapabilityReading& reading, std::span<const QuestionToken> tokens);
+// The trace with each reading's details.
+void write_ask_trace(std::span<const CapabilityReading> readings, std::span<const QuestionToken> tokens);
 
 }  // namespace qn

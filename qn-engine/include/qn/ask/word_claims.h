@@ -38,6 +38,8 @@ public:
     void claim(std::size_t token, Claim kind, std::string_view owner = {});
     void claim_range(std::size_t start, std::size_t end, Claim kind, std::string_view owner = {});
     bool has(std::size_t token, Claim kind) const;
+    // Whether the owner claimed the token as that kind.
+    bool has(std::size_t token, Claim kind, std::string_view owner) const;
     // Whether a named input or output claimed the token as that kind.
     bool owned(std::size_t token, Claim kind) const;
     // Whether any binding claimed the token.
@@ -54,11 +56,16 @@ public:
     std::vector<std::string> owners(std::size_t token) const;
     std::size_t size() const { return by_token_.size(); }
 
-private:
     struct Entry {
         Claim kind;
         std::string owner;
     };
+    // Every claim on the token, in the order made.
+    std::span<const Entry> at(std::size_t token) const {
+        return token < by_token_.size() ? std::span<const Entry>(by_token_[token]) : std::span<const Entry>();
+    }
+
+private:
     std::vector<std::vector<Entry>> by_token_;
 };
 

@@ -1,0 +1,439 @@
+// The final check of a reading: every word of the question agrees with it. The checks run in
+// the order of kReadingChecks; each reads only the reading, its claims, the asked words and the
+// capability's words, and notes what disagrees.
+#include "qn/ask/reading_check.h"
+
+#include <algorithm>
+
+#include "qn/ask/question_lexicon.h"
+#include "qn/ask/word_kinds.h"
+#include "qn/base/join.h"
+#include "qn/base/utf8.h"
+#include "qn/unicode/unicode.h"
+
+namespace qn {
+
+namespace {
+
+// A run of words [start, end) of the question, with what it names.
+struct NamingRun {
+    WordRun run;
+    std::size_t output = 0;
+    bool by_meaning = false;  // the output's meaning phrase, not one of its names
+};
+
+bool inside(const WordRun& a, const WordRun& b) { return b.start <= a.start && a.end <= b.end; }
+bool overlap(const WordRun& a, const WordRun& b) { return a.start < b.end && b.start < a.end; }
+std::size_t length(const WordRun& r) { return r.end - r.start; }
+
+// The words of the run, as the question writes them.
+std::string written_run(const ReadingCheckInput& in, const WordRun& run) {
+    std::string out;
+    for (std::size_t t = in.words[run.start].token; t <= in.words[run.end - 1].token; ++t)
+        out += (out.empty() || !in.tokens[t].after_space ? "" : " ") + in.tokens[t].text;
+    return out;
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+// A documented question's title: its words before ":", when they hold no value.
+std::vector<std::vector<std::string>> documented_titles(const Procedure& p) {
+    std::vector<std::vector<std::string>> titles;
+    for (const std::string& q : p.questions) {
+        const std::size_t colon = q.find(':');
+        if (colon == std::string::npos || q.substr(0, colon).find_first_of("=[?") != std::string::npos) continue;
+        std::vector<std::string> title = phrase_terms(q.substr(0, colon));
+        if (!title.empty() && std::find(titles.begin(), titles.end(), title) == titles.end())
+            titles.push_back(std::move(title));
+    }
+    return titles;
+}
+
+// The runs that write the capability's name whole (or before its bracket), a keyword or a
+// documented title. They name only the output the bare name answers; a keyword that is also an
+// output's own name ("one hot") still names that output.
+std::vector<WordRun> capability_runs(const ReadingCheckInput& in) {
+    const CapabilityLexicon& lex = in.lexicon;
+    std::vector<WordRun> runs = phrase_runs(lex.name, in.words);
+    // The name before its bracket ("Sigmoid" of "Sigmoid (logistic function) and ...").
+    const std::string& full = in.procedure.name;
+    if (const std::size_t bracket = full.find('('); bracket != std::string::npos && bracket > 0)
+        for (const WordRun& r : phrase_runs(phrase_terms(full.substr(0, bracket)), in.words)) runs.push_back(r);
+    auto names_an_output = [&](const std::vector<std::string>& phrase) {
+        return std::any_of(lex.outputs.begin(), lex.outputs.end(), [&](const OutputLexicon& o) {
+            return std::find(o.names.begin(), o.names.end(), phrase) != o.names.end();
+        });
+    };
+    for (const std::vector<std::string>& k : lex.keywords) {
+        if (names_an_output(k)) continue;
+        for (const WordRun& r : phrase_runs(k, in.words)) runs.push_back(r);
+    }
+    // A title that is also an output's name is the title only where a title stands, first.
+    for (const std::vector<std::string>& title : documented_titles(in.procedure))
+        for (const WordRun& r : phrase_runs(title, in.words))
+            if (r.start == 0 || !names_an_output(title)) runs.push_back(r);
+    return runs;
+}
+
+// Whether an input's binding read the token: its label, value, flag or role, or a choice the
+// reading bound (a choice's noun that no input took names no choice).
+bool read_by_input(const CapabilityReading& r, std::size_t t) {
+    const WordClaims& c = r.claims;
+    return c.has(t, Claim::InputLabel) || c.has(t, Claim::InputValue) || c.has(t, Claim::Assignment) ||
+           c.has(t, Claim::Flag) || c.has(t, Claim::Role) || c.owned(t, Claim::Choice);
+}
+
+// An input's meaning terms as run words, for matching a phrase against them.
+std::vector<RunWord> meaning_words(const std::vector<std::string>& terms) {
+    std::vector<RunWord> words;
+    for (std::size_t k = 0; k < terms.size(); ++k) words.push_back({terms[k], terms[k], k});
+    return words;
+}
+
+// The input whose label is the next one after the token, in the same clause.
+const InputLexicon* next_labelled_input(const ReadingCheckInput& in, const CapabilityReading& r, std::size_t after) {
+    for (std::size_t t = after + 1; t < in.tokens.size(); ++t) {
+        const QuestionToken& tok = in.tokens[t];
+        if (tok.kind == TokenKind::Symbol && (tok.text == "." || tok.text == "?" || tok.text == ";" || tok.text == ":"))
+            return nullptr;
+        if (tok.kind == TokenKind::Number || tok.kind == TokenKind::List) return nullptr;
+        for (const WordClaims::Entry& e : r.claims.at(t))
+            if (e.kind == Claim::InputLabel && !e.owner.empty())
+                for (const InputLexicon& i : in.lexicon.inputs)
+                    if (i.symbol == e.owner) return &i;
+    }
+    return nullptr;
+}
+
+// The runs that name an output: one of its names, or its meaning's whole phrase of more than one
+// word when the meaning is no formula. A run with a word an input claimed names nothing, nor
+// one inside the capability's name; of overlapping runs the longest wins.
+std::vector<NamingRun> output_runs(const ReadingCheckInput& in, const CapabilityReading& r) {
+    const CapabilityLexicon& lex = in.lexicon;
+    const std::vector<WordRun> named_capability = capability_runs(in);
+    std::vector<NamingRun> runs;
+    auto add = [&](const std::vector<std::string>& phrase, std::size_t o, bool by_meaning) {
+        for (const WordRun& run : phrase_runs(phrase, in.words)) {
+            // Whole words only: "min" and "max" of "min-max" are pieces of one word.
+            if ((run.start > 0 && in.words[run.start - 1].token == in.words[run.start].token) ||
+                (run.end < in.words.size() && in.words[run.end].token == in.words[run.end - 1].token))
+                continue;
+            bool claimed = false;
+            for (std::size_t w = run.start; w < run.end; ++w) claimed = claimed || read_by_input(r, in.words[w].token);
+            if (claimed) continue;
+            if (std::any_of(named_capability.begin(), named_capability.end(),
+                            [&](const WordRun& c) { return inside(run, c); }))
+                continue;
+            // Words of the meaning of the input labelled next ("category values, written as ...
+            // categories = [...]") describe that input's data: they name no output.
+            // A single word counts with the word after it ("category values").
+            std::vector<std::string> said(phrase.begin(), phrase.end());
+            if (said.size() == 1 && run.end < in.words.size()) said.push_back(in.words[run.end].term);
+            if (const InputLexicon* next = next_labelled_input(in, r, in.words[run.end - 1].token);
+                next != nullptr && said.size() >= 2 && phrase_occurs(said, meaning_words(next->meaning)))
+                continue;
+            runs.push_back({run, o, by_meaning});
+        }
+    };
+    for (std::size_t o = 0; o < lex.outputs.size(); ++o) {
+        const OutputLexicon& out = lex.outputs[o];
+        // A one-letter symbol names its output only as written, alone ("Ridge regression: b, X = ...").
+        if (utf8_length(out.symbol) == 1)
+            for (std::size_t w = 0; w < in.words.size(); ++w) {
+                const QuestionToken& t = in.tokens[in.words[w].token];
+                if (t.kind == TokenKind::Word && t.text == out.symbol && !r.claims.bound(in.words[w].token) &&
+                    !is_stop_word(t.lower))
+                    runs.push_back({{w, w + 1}, o, false});
+            }
+        for (const std::vector<std::string>& name : out.names) add(name, o, false);
+        if (out.meaning_phrase.size() > 1 && !out.formula_meaning) add(out.meaning_phrase, o, true);
+    }
+    // A name beats a meaning phrase of the same words ("cosine similarity" is that output's
+    // name, and only words of another's meaning).
+    std::vector<NamingRun> kept;
+    for (const NamingRun& a : runs) {
+        const bool beaten = std::any_of(runs.begin(), runs.end(), [&](const NamingRun& b) {
+            // Of two as long, the one ending later holds the head noun ("information gain ratio").
+            return overlap(a.run, b.run) &&
+                   (length(b.run) > length(a.run) ||
+                    (length(b.run) == length(a.run) && a.by_meaning && !b.by_meaning) ||
+                    (length(b.run) == length(a.run) && a.output != b.output && b.run.end > a.run.end));
+        });
+        if (!beaten) kept.push_back(a);
+    }
+    return kept;
+}
+
+// The last content word of the asked phrase that no input claimed ("encode" of "one-hot encode
+// categories = [...]").
+std::optional<std::string> unclaimed_asked_head(const ReadingCheckInput& in, const CapabilityReading& r) {
+    const PhraseWords& phrase = in.asked.phrase;
+    if (phrase.phrase_words.empty()) return std::nullopt;
+    for (std::size_t t = phrase.end_at; t-- > phrase.first_at;) {
+        if (in.tokens[t].kind != TokenKind::Word || r.claims.bound(t)) continue;
+        std::string term = word_terms(in.tokens[t].lower).term;
+        if (!is_stop_word(term) && !is_data_set_noun(term)) return term;
+    }
+    return std::nullopt;
+}
+
+// (a) The output the question names is the output answered: the one output named anywhere, or
+// of several the one the asked phrase names.
+void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r, ReadingCheck& check) {
+    const std::vector<NamingRun> runs = output_runs(in, r);
+    std::vector<std::size_t> named;
+    for (const NamingRun& n : runs)
+        if (std::find(named.begin(), named.end(), n.output) == named.end()) named.push_back(n.output);
+    if (named.empty()) {
+        // An asked word that is an input's and names no result ("How many biases?") asks for
+        // nothing this capability gives.
+        const std::optional<std::string> head = unclaimed_asked_head(in, r);
+        if (!head || contains_family(in.lexicon.name_terms, *head)) return;
+        const bool names_output = std::any_of(in.lexicon.outputs.begin(), in.lexicon.outputs.end(),
+                                              [&](const OutputLexicon& o) { return contains_family(o.terms, *head); });
+        // The input's symbol or its plural, as written ("biases" of bias).
+        const std::string written = unicode::lower(written_term(in.tokens, *head));
+        const bool names_input = std::any_of(in.procedure.inputs.begin(), in.procedure.inputs.end(), [&](const InputSpec& i) {
+            const std::string symbol = unicode::lower(i.symbol);
+            return utf8_length(symbol) > 1 && written.starts_with(symbol) && written.size() <= symbol.size() + 2;
+        });
+        if (!names_output && names_input)
+            check.refusals.push_back("the asked " + quoted(written_term(in.tokens, *head)) +
+                                     " names no result of this capability");
+        return;
+    }
+    std::optional<std::size_t> chosen;
+    if (named.size() == 1) {
+        chosen = named.front();
+    } else {
+        const PhraseWords& phrase = in.asked.phrase;
+        std::vector<std::size_t> asked;
+        for (const NamingRun& n : runs) {
+            const std::size_t at = in.words[n.run.start].token;
+            if (!phrase.phrase_words.empty() && at >= phrase.first_at && at < phrase.end_at &&
+                std::find(asked.begin(), asked.end(), n.output) == asked.end())
+                asked.push_back(n.output);
+        }
+        if (asked.size() == 1) chosen = asked.front();
+    }
+    if (!chosen) {
+        std::vector<std::string> said;
+        for (const NamingRun& n : runs) {
+            std::string w = quoted(written_run(in, n.run));
+            if (std::find(said.begin(), said.end(), w) == said.end()) said.push_back(std::move(w));
+        }
+        check.refusals.push_back("the question names " + join_texts(said, " and ") +
+                                 ", and which of these results it asks for is not clear");
+        return;
+    }
+    const OutputLexicon& out = in.lexicon.outputs[*chosen];
+    // A reading without a target stays refused: its words did not settle the result.
+    if (!r.target || *r.target == out.symbol) return;
+    // The asked head word names the reading's result and not the named one: the words disagree.
+    const OutputLexicon* current = nullptr;
+    for (const OutputLexicon& o : in.lexicon.outputs)
+        if (o.symbol == *r.target) current = &o;
+    const std::optional<std::string> head = unclaimed_asked_head(in, r);
+    // An asked phrase that is the capability's name names only its bare output ("Sigmoid:
+    // derivative at z = 0").
+    const PhraseWords& phrase = in.asked.phrase;
+    std::vector<bool> by_name(in.tokens.size(), false);
+    for (const WordRun& c : capability_runs(in))
+        for (std::size_t k = c.start; k < c.end; ++k) by_name[in.words[k].token] = true;
+    bool phrase_is_name = !phrase.phrase_words.empty();
+    for (std::size_t t = phrase.first_at; t < phrase.end_at && phrase_is_name; ++t)
+        phrase_is_name = in.tokens[t].kind != TokenKind::Word || by_name[t];
+    const bool named_outside_phrase = std::none_of(runs.begin(), runs.end(), [&](const NamingRun& n) {
+        const std::size_t at = in.words[n.run.start].token;
+        return n.output == *chosen && at >= phrase.first_at && at < phrase.end_at;
+    });
+    if (current != nullptr && head && contains_family(current->described, *head) &&
+        !contains_family(out.described, *head) && !(phrase_is_name && named_outside_phrase)) {
+        // The asked phrase beats its complement: "the largest of the network outputs".
+        const bool in_complement_only = std::all_of(runs.begin(), runs.end(), [&](const NamingRun& n) {
+            const std::size_t at = in.words[n.run.start].token;
+            return n.output != *chosen || std::find(phrase.complement_at.begin(), phrase.complement_at.end(), at) !=
+                                              phrase.complement_at.end();
+        });
+        if (in_complement_only && !phrase_is_name) return;
+        std::string said;
+        for (const NamingRun& n : runs)
+            if (n.output == *chosen) said = written_run(in, n.run);
+        check.refusals.push_back("the question names " + quoted(said) + ", while its asked words read another result");
+        return;
+    }
+    check.named_output = out.symbol;
+}
+
+// The value written after "symbol =" for each assignment the input's binding read.
+std::vector<std::string> assigned_values(const ReadingCheckInput& in, const CapabilityReading& r,
+                                         const std::string& symbol) {
+    std::vector<std::string> values;
+    for (std::size_t t = 0; t + 2 < in.tokens.size(); ++t)
+        if (r.claims.has(t, Claim::Assignment, symbol) && (in.tokens[t + 1].text == "=" || in.tokens[t + 1].text == ":"))
+            values.push_back(in.tokens[t + 2].text);
+    return values;
+}
+
+// (c) Every number is read by exactly one input; an input given two values keeps neither.
+void check_numbers(const ReadingCheckInput& in, const CapabilityReading& r, ReadingCheck& check) {
+    for (const InputSpec& input : in.procedure.inputs) {
+        std::vector<std::string> values = assigned_values(in, r, input.symbol);
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end()), values.end());
+        if (values.size() < 2) continue;
+        check.doubted.push_back(input.symbol);
+        check.refusals.push_back(input.symbol + " is given twice");
+    }
+    for (std::size_t t = 0; t < in.tokens.size(); ++t) {
+        const QuestionToken& tok = in.tokens[t];
+        if (tok.kind != TokenKind::Number && tok.kind != TokenKind::List) continue;
+        if (r.claims.has(t, Claim::InputValue) || r.claims.has(t, Claim::StatedValue) ||
+            r.claims.has(t, Claim::Assignment))
+            continue;
+        // A number inside a name ("2-D convolution") or an exponent ("R^2") is no value.
+        if (r.claims.has(t, Claim::CapabilityName) || r.claims.has(t, Claim::OutputName)) continue;
+        if (t > 0 && in.tokens[t - 1].text == "^") continue;
+        // A number written inside a word ("2-D", "F2", "3-fold") is that word's.
+        auto glued_word = [&](std::size_t at) {
+            return at < in.tokens.size() && !in.tokens[at].after_space && in.tokens[at].kind == TokenKind::Word;
+        };
+        if (glued_word(t + 1) || (t + 1 < in.tokens.size() && in.tokens[t + 1].text == "-" && glued_word(t + 2) &&
+                                  !in.tokens[t + 1].after_space))
+            continue;
+        if (t > 0 && in.tokens[t - 1].kind == TokenKind::Word && !tok.after_space) continue;
+        check.refusals.push_back("the value " + quoted(tok.text) + " is read by no input");
+        return;
+    }
+}
+
+// The capability's words: a content word among them is read by the reading.
+TermSet capability_words(const ReadingCheckInput& in) {
+    const CapabilityLexicon& lex = in.lexicon;
+    TermSet words = lex.name_terms;
+    words.insert(lex.name_words.begin(), lex.name_words.end());
+    term_set_extend(words, add_text_terms(in.procedure.topic));
+    for (const std::vector<std::string>& k : lex.keywords) words.insert(k.begin(), k.end());
+    for (const std::vector<std::string>& title : documented_titles(in.procedure)) words.insert(title.begin(), title.end());
+    for (const OutputLexicon& out : lex.outputs) {
+        words.insert(out.described.begin(), out.described.end());
+        words.insert(out.terms.begin(), out.terms.end());
+    }
+    for (std::size_t i = 0; i < in.procedure.inputs.size(); ++i) {
+        const InputSpec& input = in.procedure.inputs[i];
+        words.merge(input_terms(input));
+        for (const std::string& c : input.choices)
+            for (std::string& t : phrase_terms(c)) words.insert(std::move(t));
+        for (const std::string& noun : lex.inputs[i].choice_nouns) words.insert(noun);
+    }
+    return words;
+}
+
+// Words that ask, join or describe without content of their own.
+bool harmless(const RunWord& w) {
+    constexpr std::uint32_t kPassed = WordClass::Filler | WordClass::PhraseEnd | WordClass::ComplementSkip |
+                                      WordClass::AskingVerb | WordClass::Opening | WordClass::DataSetNoun |
+                                      WordClass::Stop | WordClass::Ordinary | WordClass::Negation |
+                                      WordClass::Condition | WordClass::Ranking | WordClass::HowAuxiliary |
+                                      WordClass::Quality | WordClass::Article | WordClass::FlagValue |
+                                      WordClass::QuestionWord | WordClass::Auxiliary | WordClass::Harmless;
+    return has_class(w.written, kPassed) || has_class(w.term, kPassed) || is_stop_word(w.term) ||
+           utf8_length(w.term) < 2;
+}
+
+// (d) Every content word is read: by a claim of the reading, as a word of the capability, or
+// as harmless prose.
+void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r, ReadingCheck& check) {
+    const TermSet known = capability_words(in);
+    const std::optional<std::size_t> entry = entry_position(in.index, in.procedure.key);
+    // The words the capability is searched by: its meanings, documented questions and method.
+    auto searched_by = [&](const std::string& term) {
+        if (!entry) return false;
+        if (entry_has_term(in.index.entries, *entry, term)) return true;
+        const auto family = word_family(term);
+        return std::any_of(family.begin(), family.end(),
+                           [&](std::string_view f) { return entry_has_term(in.index.entries, *entry, f); });
+    };
+    // Another capability's one-word name ("softmax") outside this one's names reads that capability.
+    std::vector<bool> named(in.tokens.size(), false);
+    for (const WordRun& run : capability_runs(in))
+        for (std::size_t k = run.start; k < run.end; ++k) named[in.words[k].token] = true;
+    for (const NamingRun& run : output_runs(in, r))
+        for (std::size_t k = run.run.start; k < run.run.end; ++k) named[in.words[k].token] = true;
+    // The words this capability's name writes whole ("softmax" of "Softmax with temperature",
+    // not of "Log-softmax").
+    std::vector<std::string> own_words;
+    for (const QuestionToken& t : tokenize_question(in.procedure.name))
+        if (t.kind == TokenKind::Word) own_words.push_back(t.lower);
+    auto names_another = [&](const RunWord& w) {
+        if (named[w.token] || r.claims.any(w.token) ||
+            std::find(own_words.begin(), own_words.end(), in.tokens[w.token].lower) != own_words.end())
+            return false;
+        return std::any_of(in.index.entries.begin(), in.index.entries.end(), [&](const IndexEntry& e) {
+            return e.key != in.procedure.key && e.lexicon.name.size() == 1 && e.lexicon.name[0] == w.term;
+        });
+    };
+    for (const RunWord& w : in.words) {
+        if (in.tokens[w.token].kind == TokenKind::Word && names_another(w)) {
+            check.refusals.push_back("the question says " + quoted(in.tokens[w.token].text) +
+                                     ", the name of another capability");
+            return;
+        }
+        if (in.tokens[w.token].kind != TokenKind::Word || r.claims.any(w.token) || harmless(w)) continue;
+        if (contains_family(known, w.term) || searched_by(w.term)) continue;
+        const bool whole = std::count_if(in.words.begin(), in.words.end(),
+                                         [&](const RunWord& o) { return o.token == w.token; }) == 1;
+        check.refusals.push_back("the question says " + quoted(whole ? in.tokens[w.token].text : w.written) +
+                                 ", which this reading does not read");
+        return;
+    }
+}
+
+using CheckStep = void (*)(const ReadingCheckInput&, const CapabilityReading&, ReadingCheck&);
+
+struct NamedCheck {
+    const char* name;
+    CheckStep run;
+};
+
+// The checks, in order. Each one notes what disagrees; further agreement checks (of the words
+// that name a choice's value, of the lists' roles) plug in here.
+constexpr NamedCheck kReadingChecks[] = {
+    {"named output", check_named_output},
+    {"numbers", check_numbers},
+    {"content words", check_content_words},
+};
+
+}  // namespace
+
+ReadingCheck check_reading(const ReadingCheckInput& in, const CapabilityReading& reading) {
+    ReadingCheck check;
+    for (const NamedCheck& c : kReadingChecks) {
+        const std::size_t before = check.refusals.size();
+        c.run(in, reading, check);
+        if (check.stopped_by.empty() && check.refusals.size() > before) check.stopped_by = c.name;
+    }
+    return check;
+}
+
+void apply_reading_check(CapabilityReading& reading, const ReadingCheck& check) {
+    if (check.named_output) {
+        reading.target = check.named_output;
+        // The question names its result after all.
+        std::erase(reading.doubts, std::string("the question does not name a result this capability gives"));
+    }
+    for (const std::string& refusal : check.refusals)
+        if (std::find(reading.doubts.begin(), reading.doubts.end(), refusal) == reading.doubts.end())
+            reading.doubts.push_back(refusal);
+    for (const std::string& symbol : check.doubted)
+        std::erase_if(reading.inputs, [&](const auto& entry) { return entry.first == symbol; });
+    reading.refused_by = check.stopped_by;
+}
+
+void check_and_apply(const SearchIndex& index, const Procedure& procedure, const CapabilityLexicon& lexicon, std::span<const QuestionToken> tokens,
+                     std::span<const RunWord> words, const AskedWords& asked, CapabilityReading& reading) {
+    const ReadingCheckInput in{index, procedure, lexicon, tokens, words, asked};
+    apply_reading_check(reading, check_reading(in, reading));
+}
+
+}  // namespace qn
