@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -499,8 +500,11 @@ const SaturationRow kRows[] = {
     {"ml_scaled_dot_product_attention", R"({"Q": "[[1.0]]", "K": "[[0.0], [1000.0]]", "V": "[[1.0], [2.0]]", "causal": "no"})", false, {{"weights", {0.0, 1.0}}, {"output", {2.0}}, {"output_sum", {2.0}}}},
 };
 
-TEST(Saturation, RightToEveryDigitNearOne) {
-    for (const SaturationRow& row : kRows) {
+#include "saturation_cancelling_rows.h"
+
+// Each row's reply: every result right to 12 digits, or the range refusal where the row allows it.
+void expect_rows(std::span<const SaturationRow> rows) {
+    for (const SaturationRow& row : rows) {
         SCOPED_TRACE(std::string(row.key) + " " + row.inputs);
         const auto inputs = qn::parse_json(row.inputs);
         ASSERT_TRUE(inputs.ok());
@@ -531,6 +535,12 @@ TEST(Saturation, RightToEveryDigitNearOne) {
         }
     }
 }
+
+TEST(Saturation, RightToEveryDigitNearOne) { expect_rows(kRows); }
+
+// A tanh, sigmoid or exp argument that differs from another by 1e-300 keeps that difference
+// through every refinement: no fixed precision holds it.
+TEST(Saturation, CancellingArgumentsRightOrRefused) { expect_rows(kCancellingRows); }
 
 }  // namespace
 }  // namespace dsml
