@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -571,8 +572,11 @@ const SaturationRow kRows[] = {
     {"ml_impurity_from_counts", R"({"counts": "[1000000000000000, 1]"})", true, {{"entropy_bits", {5.127161646419935e-14}}, {"gini", {1.999999999999996e-15}}, {"misclassification", {9.99999999999999e-16}}}},
 };
 
-TEST(Saturation, RightToEveryDigitNearOne) {
-    for (const SaturationRow& row : kRows) {
+#include "saturation_cancelling_rows.h"
+
+// Each row's reply: every result right to 12 digits, or the range refusal where the row allows it.
+void expect_rows(std::span<const SaturationRow> rows) {
+    for (const SaturationRow& row : rows) {
         SCOPED_TRACE(std::string(row.key) + " " + row.inputs);
         const auto inputs = qn::parse_json(row.inputs);
         ASSERT_TRUE(inputs.ok());
@@ -603,6 +607,12 @@ TEST(Saturation, RightToEveryDigitNearOne) {
         }
     }
 }
+
+TEST(Saturation, RightToEveryDigitNearOne) { expect_rows(kRows); }
+
+// A tanh, sigmoid or exp argument that differs from another by 1e-300 keeps that difference
+// through every refinement: no fixed precision holds it.
+TEST(Saturation, CancellingArgumentsRightOrRefused) { expect_rows(kCancellingRows); }
 
 }  // namespace
 }  // namespace dsml

@@ -5,7 +5,9 @@
 // example's, each output times 2^(degree k), to one unit of its 12th significant digit;
 // elsewhere that answer or the range refusal, never a wrong value or another text. Each
 // real-valued input scaled alone: answered, or refused by the range message naming that input
-// or by one of the row's domain messages. With normal inputs no answer shows a subnormal.
+// or by one of the row's domain messages. No answer shows a subnormal, whatever the inputs: not
+// with subnormal inputs, nor with each input alone at saturating values (+-700 to +-745, where
+// exp and the sigmoid leave the normal floats).
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -410,7 +412,7 @@ void check_together(const Scaling& s, const Json& example, const Reply& base, Fa
         }
         // A nonzero output with no normal float would show 0.0 or a subnormal's few digits.
         if (!outputs_normal) faults.add(scale_note(k) + "SOLVED though an output has no normal float");
-        if (normal) check_no_subnormal(got, scale_note(k), faults);
+        check_no_subnormal(got, scale_note(k), faults);
         for (const auto& [name, w] : want) {
             const std::vector<double>& g = got.values.at(name);
             if (g.size() != w.size()) {
@@ -439,11 +441,46 @@ void check_alone(const Scaling& s, const qn::Procedure& p, const Json& example, 
             Json inputs = example;
             inputs.set(in.symbol, *v);
             const Reply got = reply_to(s.key, inputs);
-            if (got.outcome == "SOLVED" && normal) check_no_subnormal(got, in.symbol + " alone, " + scale_note(k), faults);
+            if (got.outcome == "SOLVED") check_no_subnormal(got, in.symbol + " alone, " + scale_note(k), faults);
             if (got.outcome == "SOLVED" || names_range_input(got.message, {in.symbol})) continue;
             bool declared = false;
             for (const char* text : s.domain) declared = declared || got.message.find(text) != std::string::npos;
             if (!declared) faults.add(in.symbol + " alone, " + scale_note(k) + got.outcome + " " + got.message);
+        }
+    }
+}
+
+// A number, or every entry of a list's text, replaced by +-m alternately (the first +m).
+std::optional<Json> saturated_input(const Json& v, double m) {
+    if (v.is_number()) return Json(m);
+    const auto parsed = qn::parse_json(std::string(v.as_string().value_or("")));
+    if (!parsed.ok()) return std::nullopt;
+    int at = 0;
+    const auto fill = [&](const auto& self, const Json& x) -> std::string {
+        if (x.is_number()) {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.17g", at++ % 2 ? -m : m);
+            return buf;
+        }
+        std::string out = "[";
+        for (const Json& item : x.items()) out += (out.size() > 1 ? ", " : "") + self(self, item);
+        return out + "]";
+    };
+    return Json(fill(fill, parsed.value()));
+}
+
+// Each real-valued input alone at saturating values: whatever the reply, no subnormal in it.
+void check_saturated(const Scaling& s, const qn::Procedure& p, const Json& example, Faults& faults) {
+    for (const qn::InputSpec& in : p.inputs) {
+        const bool real = in.type == qn::InputType::Number || in.type == qn::InputType::Vector || in.type == qn::InputType::Matrix;
+        if (!real || in.whole) continue;
+        for (double m : {700.0, 720.0, 745.0, -745.0}) {
+            const auto v = saturated_input(example[in.symbol], m);
+            if (!v) continue;
+            Json inputs = example;
+            inputs.set(in.symbol, *v);
+            const Reply got = reply_to(s.key, inputs);
+            if (got.outcome == "SOLVED") check_no_subnormal(got, in.symbol + " at +-" + std::to_string(int(m)) + ": ", faults);
         }
     }
 }
@@ -464,6 +501,7 @@ TEST(ScaledExamples, RightOrRefusedAtEveryScale) {
             check_together(s, example, base, faults);
         }
         check_alone(s, *p, example, faults);
+        check_saturated(s, *p, example, faults);
     }
 }
 

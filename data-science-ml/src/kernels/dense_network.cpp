@@ -11,6 +11,7 @@
 #include "dyadic.h"
 #include "list_ops.h"
 #include "range_scaling.h"
+#include "refine.h"
 #include "step_budget.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -90,9 +91,10 @@ PyResult activate(const PyValue& activation, const PyValue& z) {
 }
 
 // z2 again from the hidden units' unrounded values: W2 h + b2 from rounded h keeps few digits
-// where its terms nearly cancel. ReLU units and their sums are exact; tanh and sigmoid units
-// and their sums are taken at 320 bits. Each output is rounded once; one whose float form is
-// not finite keeps it, for the range checks.
+// where its terms nearly cancel. ReLU units and their sums are exact; tanh and sigmoid sums are
+// refined until their digits are proved. Each output is rounded once; one whose float form is
+// not finite keeps it, for the range checks, and one no precision up to the cap proves is
+// refused.
 Status refine_outputs(const DenseNetwork& net, const PyValue& activation, DenseForward& pass) {
     const ValueVec& hidden = pass.h.list().items;
     for (const PyValue& h : hidden)
@@ -115,12 +117,13 @@ Status refine_outputs(const DenseNetwork& net, const PyValue& activation, DenseF
         if (z1.empty())
             for (std::size_t r = 0; r < hidden.size(); ++r)
                 z1.push_back(TRY(exact_row(net.W1.list().items[r], net.x, net.b1.list().items[r])));
+        const std::size_t units = std::min(z1.size(), weights.size());
         double out = 0.0;
         int sign = 2;
         if (relu) {
             kernels::Dyadic sum = kernels::dyadic_of(bias), w, product;
             mpz_class scratch;
-            for (std::size_t j = 0; j < z1.size() && j < weights.size(); ++j) {
+            for (std::size_t j = 0; j < units; ++j) {
                 if (sgn(z1[j].m) <= 0) continue;
                 kernels::set_dyadic(w, weights[j]);
                 kernels::product_of(product, w, z1[j]);
@@ -129,26 +132,39 @@ Status refine_outputs(const DenseNetwork& net, const PyValue& activation, DenseF
             out = kernels::to_double(sum);
             sign = sgn(sum.m);
         } else {
-            mpfr_t sum, h;
-            mpfr_inits2(320, sum, h, static_cast<mpfr_ptr>(nullptr));
-            mpfr_set_d(sum, bias, MPFR_RNDN);
-            for (std::size_t j = 0; j < z1.size() && j < weights.size(); ++j) {
-                mpfr_set_z(h, z1[j].m.get_mpz_t(), MPFR_RNDN);
-                mpfr_mul_2si(h, h, z1[j].e, MPFR_RNDN);
-                if (tanh) {
-                    mpfr_tanh(h, h, MPFR_RNDN);
-                } else {
-                    mpfr_neg(h, h, MPFR_RNDN);
-                    mpfr_exp(h, h, MPFR_RNDN);
-                    mpfr_add_ui(h, h, 1, MPFR_RNDN);
-                    mpfr_ui_div(h, 1, h, MPFR_RNDN);
-                }
-                mpfr_mul_d(h, h, weights[j], MPFR_RNDN);
-                mpfr_add(sum, sum, h, MPFR_RNDN);
+            std::vector<kernels::Weighted> terms;
+            for (std::size_t j = 0; j < units; ++j) terms.push_back({z1[j], kernels::dyadic_of(weights[j])});
+            const kernels::Symmetry symmetry = tanh ? kernels::Symmetry::Odd : kernels::Symmetry::Complement;
+            if (kernels::vanishes(std::move(terms), kernels::dyadic_of(bias), symmetry)) {
+                sign = 0;
+            } else {
+                const kernels::Refined r = kernels::refine([&](kernels::Working& w) {
+                    mpfr_t a, h;
+                    mpfr_init2(a, 64);
+                    mpfr_init2(h, w.precision());
+                    mpfr_set_d(w.value(), bias, MPFR_RNDN);
+                    w.add_size(w.value());
+                    for (std::size_t j = 0; j < units; ++j) {
+                        kernels::set_exact(a, z1[j]);
+                        if (tanh) {
+                            mpfr_tanh(h, a, MPFR_RNDN);
+                        } else {
+                            mpfr_neg(a, a, MPFR_RNDN);
+                            mpfr_exp(h, a, MPFR_RNDN);
+                            mpfr_add_ui(h, h, 1, MPFR_RNDN);
+                            mpfr_ui_div(h, 1, h, MPFR_RNDN);
+                        }
+                        mpfr_mul_d(h, h, weights[j], MPFR_RNDN);
+                        w.add_size(h);
+                        mpfr_add(w.value(), w.value(), h, MPFR_RNDN);
+                    }
+                    w.slack = double(units) + 8.0;
+                    mpfr_clears(a, h, static_cast<mpfr_ptr>(nullptr));
+                });
+                if (r.proof == kernels::Proof::Nothing) return dense_outside_range(net);
+                out = r.value;
+                sign = r.sign;
             }
-            out = mpfr_get_d(sum, MPFR_RNDN);
-            sign = mpfr_sgn(sum);
-            mpfr_clears(sum, h, static_cast<mpfr_ptr>(nullptr));
         }
         if (!std::isfinite(out)) continue;
         z2[k] = py_float(out);

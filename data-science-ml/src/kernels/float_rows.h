@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <vector>
@@ -35,7 +36,7 @@ inline FloatRows float_rows(const qn::PyValue& rows) {
 // exactly into its float and that float's error (fma), and the lot summed correctly rounded.
 // A product near or past either end of the floats has no exact split; such rows are summed as
 // exact binary values instead.
-inline double rounded_dot(std::span<const double> row, std::span<const double> w, double c = 0.0) {
+inline double rounded_dot_by_parts(std::span<const double> row, std::span<const double> w, double c) {
     thread_local std::vector<double> parts;
     parts.assign(1, c);
     for (std::size_t j = 0; j < row.size() && j < w.size(); ++j) {
@@ -46,6 +47,36 @@ inline double rounded_dot(std::span<const double> row, std::span<const double> w
         parts.push_back(std::fma(row[j], w[j], -p));
     }
     return qn::fsum_of(parts);
+}
+
+// The same value, first from a compensated dot product (the sum and its running error in two
+// doubles): where its error bound leaves no doubt which float the exact sum rounds to, that
+// float; otherwise, by parts. The common case then costs a few flops per product instead of a
+// correctly rounded sum over twice as many parts.
+inline double rounded_dot(std::span<const double> row, std::span<const double> w, double c = 0.0) {
+    constexpr double u = 0x1p-53;
+    const std::size_t n = std::min(row.size(), w.size());
+    double s = c, e = 0.0, size = std::fabs(c);
+    for (std::size_t j = 0; j < n; ++j) {
+        const double p = row[j] * w[j];
+        if (!(std::fabs(p) >= 0x1p-969 && std::fabs(p) <= DBL_MAX) && row[j] != 0.0 && w[j] != 0.0)
+            return rounded_dot_by_parts(row, w, c);
+        const double q = std::fma(row[j], w[j], -p);
+        const double t = s + p, z = t - s;
+        e += ((s - (t - z)) + (p - z)) + q;
+        s = t;
+        size += std::fabs(p);
+    }
+    const double r = s + e;
+    if (!(std::fabs(r) >= 0x1p-900 && std::fabs(r) <= 0x1p900 && size <= 0x1p900)) return rounded_dot_by_parts(row, w, c);
+    // s + e = r + f exactly; s + e is within bound of the exact sum (the second-order error of
+    // the compensated sum, generously); r is the exact sum's float when r + f + bound stays
+    // short of the midpoints around r (half the gap below r, the narrower one at a power of two).
+    const double z = r - s, f = (s - (r - z)) + (e - z);
+    const double m = double(n + 2);
+    const double bound = 4 * m * m * u * u * size;
+    if (std::fabs(f) + bound < std::ldexp(1.0, std::ilogb(r) - 54)) return r;
+    return rounded_dot_by_parts(row, w, c);
 }
 
 // A list of floats as a runtime list.

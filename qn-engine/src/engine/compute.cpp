@@ -1,6 +1,8 @@
 #include "qn/engine/compute.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -47,6 +49,63 @@ std::vector<ResultItem> results_from_native(std::vector<std::pair<std::string, J
         out.push_back({std::move(name), std::move(value), unit_of_kind(pack, kind)});
     }
     return out;
+}
+
+// No reply holds a number below the normal floats: it shows digits it does not hold. Whether v
+// (a number, or arrays and objects of them) holds one; with zero set, each becomes 0.0.
+bool below_normal(Json& v, bool zero) {
+    if (v.is_number()) {
+        const std::optional<double> x = v.as_double();
+        if (!x || *x == 0.0 || !(std::fabs(*x) < DBL_MIN)) return false;
+        if (zero) v = Json(0.0);
+        return true;
+    }
+    bool any = false;
+    for (Json& item : v.items()) any = below_normal(item, zero) || any;
+    if (v.is_object()) {
+        Json out = Json::object();
+        for (const auto& [key, value] : v.members()) {
+            Json member = value;
+            any = below_normal(member, zero) || any;
+            out.set(key, std::move(member));
+        }
+        if (zero) v = std::move(out);
+    }
+    return any;
+}
+
+// The input an unshowable result is laid to: the one holding a magnitude farthest from 1 in
+// powers of two, the earlier declared on a tie.
+std::string farthest_from_one(const Procedure& p, const TypedInputs& typed) {
+    std::string blamed = p.inputs.empty() ? std::string() : p.inputs.front().symbol;
+    int farthest = -1;
+    for (const InputSpec& spec : p.inputs) {
+        const auto it = typed.find(spec.symbol);
+        if (it == typed.end()) continue;
+        int smallest = INT_MAX, largest = INT_MIN;
+        const auto widen = [&](double x) {
+            if (x == 0.0 || !std::isfinite(x)) return;
+            int e = 0;
+            std::frexp(x, &e);
+            smallest = std::min(smallest, e);
+            largest = std::max(largest, e);
+        };
+        const auto& v = it->second.v;
+        if (const double* x = std::get_if<double>(&v)) widen(*x);
+        if (const std::int64_t* i = std::get_if<std::int64_t>(&v)) widen(double(*i));
+        if (const auto* xs = std::get_if<std::vector<double>>(&v))
+            for (double x : *xs) widen(x);
+        if (const auto* m = std::get_if<Matrix>(&v))
+            for (const auto& row : *m)
+                for (double x : row) widen(x);
+        if (largest == INT_MIN) continue;
+        const int distance = std::max(std::abs(largest - 1), std::abs(smallest - 1));
+        if (distance > farthest) {
+            farthest = distance;
+            blamed = spec.symbol;
+        }
+    }
+    return blamed;
 }
 
 EngineResult check_result(const Procedure& p, std::vector<ResultItem> results, const SiList& si,
@@ -269,8 +328,15 @@ EngineResult compute_procedure(const ModelPack& pack, std::string_view key, cons
     if (auto* err = std::get_if<NativeOutcome::Error>(&out.v)) return procedure_error_result(p, si, err->message);
     auto* res = std::get_if<NativeOutcome::Results>(&out.v);
     if (!res) return internal_error_result();
-    return check_result(p, results_from_native(std::move(res->items), p, pack), si, order, res->residual, numeric,
-                        texts, pack);
+    std::vector<ResultItem> results = results_from_native(std::move(res->items), p, pack);
+    // The last guard: a bounded output below the normal floats shows 0.0, any other is refused.
+    for (ResultItem& item : results) {
+        bool bounded = false;
+        for (const OutputSpec& o : p.outputs) bounded = bounded || (o.symbol == item.name && o.bounded);
+        if (below_normal(item.value, bounded) && !bounded)
+            return procedure_error_result(p, si, farthest_from_one(p, typed) + " is outside the range this computation handles");
+    }
+    return check_result(p, std::move(results), si, order, res->residual, numeric, texts, pack);
 }
 
 }  // namespace qn

@@ -79,6 +79,7 @@ Result<void, std::string> read_procedure(const Json& o, Procedure& p) {
         s.names = text_list(out, "names");
         s.labels = flag(out, "labels", false);
         s.ranks = text_field(out, "ranks");
+        s.bounded = flag(out, "bounded", false);
         const Json* e = out.find("expr");
         if (e && !e->is_null()) s.expr = TRY(read_tree(out, "expr"));
         p.outputs.push_back(std::move(s));

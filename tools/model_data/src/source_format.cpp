@@ -212,6 +212,7 @@ constexpr Field kOutputFields[] = {
     {"kind", &kName},
     {"labels", &kBool, false},
     {"ranks", &kName, false},
+    {"bounded", &kBool, false},
     {"meaning", &kName},
     {"expr", &kNoExpression},
     {"names", &kSomeNameTexts, false},

@@ -9,6 +9,7 @@
 #include "kernels/dyadic.h"
 #include "kernels/float_rows.h"
 #include "kernels/range_scaling.h"
+#include "kernels/refine.h"
 #include "kernels/step_budget.h"
 #include "procedures/gradients.h"
 #include "procedures/named_results.h"
@@ -20,57 +21,84 @@ using namespace qn;
 
 namespace {
 
-// The flagged residual sums again from exact scores and residuals at 320 bits, each gradient
-// rounded once: residuals of both signs cancel in a sum, and float residuals keep few digits
-// of a small gradient. flags holds one entry per weight and a last one for the bias. A
-// gradient that is no normal float here keeps the float value and its checks.
-void refine_gradients(const kernels::FloatRows& rows, const std::vector<double>& weights, const std::vector<double>& labels,
+// The flagged gradients again from exact scores and residuals, refined until their digits are
+// proved: residuals of both signs cancel in a sum, and float residuals keep few digits of a small
+// gradient. flags holds one entry per weight and a last one for the bias. False when one is
+// nonzero below the normal floats, or proved nothing by the cap: gradients scale with X.
+bool refine_gradients(const kernels::FloatRows& rows, const std::vector<double>& weights, const std::vector<double>& labels,
                       double bias, double strength, const std::vector<bool>& flags, std::vector<double>& grad_w,
                       double& grad_b) {
     const std::size_t n = labels.size(), d = weights.size();
-    mpfr_t r, term;
-    mpfr_inits2(320, r, term, static_cast<mpfr_ptr>(nullptr));
-    std::vector<__mpfr_struct> sums(d + 1);
-    for (__mpfr_struct& s : sums) {
-        mpfr_init2(&s, 320);
-        mpfr_set_ui(&s, 0, MPFR_RNDN);
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        const kernels::Dyadic z = kernels::exact_dot(rows[i], weights, bias);
-        mpfr_set_z(r, z.m.get_mpz_t(), MPFR_RNDN);
-        mpfr_mul_2si(r, r, z.e, MPFR_RNDN);
-        // sigma(z) - y: sigma(z) for y = 0, -sigma(-z) for y = 1
-        const bool one = labels[i] == 1.0;
-        if (!one) mpfr_neg(r, r, MPFR_RNDN);
-        mpfr_exp(r, r, MPFR_RNDN);
-        mpfr_add_ui(r, r, 1, MPFR_RNDN);
-        mpfr_ui_div(r, 1, r, MPFR_RNDN);
-        if (one) mpfr_neg(r, r, MPFR_RNDN);
-        for (std::size_t j = 0; j < d; ++j) {
-            if (!flags[j]) continue;
-            mpfr_mul_d(term, r, rows[i][j], MPFR_RNDN);
-            mpfr_add(&sums[j], &sums[j], term, MPFR_RNDN);
-        }
-        mpfr_add(&sums[d], &sums[d], r, MPFR_RNDN);
-    }
-    const auto keep = [](mpfr_srcptr s, double& out) {
-        const double v = mpfr_get_d(s, MPFR_RNDN);
-        if (std::isnormal(v) || mpfr_zero_p(s)) out = v;
-    };
-    for (std::size_t j = 0; j < d; ++j) {
+    std::vector<kernels::Dyadic> scores;
+    for (std::size_t i = 0; i < n; ++i) scores.push_back(kernels::exact_dot(rows[i], weights, bias));
+    // n times gradient j: sum x_ij (sigma(z_i) - y_i) + n lam w_j, its column 1 and no penalty for the bias.
+    const auto column = [&](std::size_t j, std::size_t i) { return j < d ? rows[i][j] : 1.0; };
+    std::vector<std::size_t> wanted;
+    std::vector<double*> targets;
+    for (std::size_t j = 0; j <= d; ++j) {
         if (!flags[j]) continue;
-        mpfr_div_ui(&sums[j], &sums[j], static_cast<unsigned long>(n), MPFR_RNDN);
-        mpfr_set_d(term, strength, MPFR_RNDN);
-        mpfr_mul_d(term, term, weights[j], MPFR_RNDN);
-        mpfr_add(&sums[j], &sums[j], term, MPFR_RNDN);
-        keep(&sums[j], grad_w[j]);
+        std::vector<kernels::Weighted> terms;
+        kernels::Dyadic constant, product;
+        mpz_class scratch;
+        for (std::size_t i = 0; i < n; ++i) {
+            terms.push_back({scores[i], kernels::dyadic_of(column(j, i))});
+            if (labels[i] == 1.0) kernels::add_to(constant, terms.back().weight, -1, scratch);
+        }
+        if (j < d) {
+            kernels::product_of(product, kernels::dyadic_of(strength), kernels::dyadic_of(weights[j]));
+            product.m *= static_cast<unsigned long>(n);
+            kernels::add_to(constant, product, 1, scratch);
+        }
+        double& target = j < d ? grad_w[j] : grad_b;
+        if (kernels::vanishes(std::move(terms), constant, kernels::Symmetry::Complement)) {
+            target = 0.0;
+            continue;
+        }
+        wanted.push_back(j);
+        targets.push_back(&target);
     }
-    if (flags[d]) {
-        mpfr_div_ui(&sums[d], &sums[d], static_cast<unsigned long>(n), MPFR_RNDN);
-        keep(&sums[d], grad_b);
+    const std::vector<kernels::Refined> refined = kernels::refine_each(
+        wanted.size(), [&](const std::vector<std::size_t>& pending, std::vector<std::unique_ptr<kernels::Working>>& works) {
+            const mpfr_prec_t bits = works[0]->precision();
+            mpfr_t z, r, term;
+            mpfr_init2(z, 64);
+            mpfr_inits2(bits, r, term, static_cast<mpfr_ptr>(nullptr));
+            for (std::size_t i = 0; i < n; ++i) {
+                // sigma(z) - y: sigma(z) for y = 0, -sigma(-z) for y = 1
+                kernels::set_exact(z, scores[i]);
+                const bool one = labels[i] == 1.0;
+                if (!one) mpfr_neg(z, z, MPFR_RNDN);
+                mpfr_exp(r, z, MPFR_RNDN);
+                mpfr_add_ui(r, r, 1, MPFR_RNDN);
+                mpfr_ui_div(r, 1, r, MPFR_RNDN);
+                if (one) mpfr_neg(r, r, MPFR_RNDN);
+                for (std::size_t k = 0; k < pending.size(); ++k) {
+                    mpfr_mul_d(term, r, column(wanted[pending[k]], i), MPFR_RNDN);
+                    works[k]->add_size(term);
+                    mpfr_add(works[k]->value(), works[k]->value(), term, MPFR_RNDN);
+                }
+            }
+            for (std::size_t k = 0; k < pending.size(); ++k) {
+                kernels::Working& w = *works[k];
+                if (const std::size_t j = wanted[pending[k]]; j < d) {
+                    mpfr_set_d(term, strength, MPFR_RNDN);
+                    mpfr_mul_d(term, term, weights[j], MPFR_RNDN);
+                    mpfr_mul_ui(term, term, static_cast<unsigned long>(n), MPFR_RNDN);
+                    w.add_size(term);
+                    mpfr_add(w.value(), w.value(), term, MPFR_RNDN);
+                }
+                mpfr_div_ui(w.value(), w.value(), static_cast<unsigned long>(n), MPFR_RNDN);
+                mpfr_div_ui(term, w.size(), static_cast<unsigned long>(n), MPFR_RNDU);
+                w.set_size(term);
+                w.slack = double(n) + 8.0;
+            }
+            mpfr_clears(z, r, term, static_cast<mpfr_ptr>(nullptr));
+        });
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        if (refined[k].proof != kernels::Proof::Digits) return false;
+        *targets[k] = refined[k].value;
     }
-    for (__mpfr_struct& s : sums) mpfr_clear(&s);
-    mpfr_clears(r, term, static_cast<mpfr_ptr>(nullptr));
+    return true;
 }
 
 }  // namespace
@@ -125,11 +153,13 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
     double grad_b = fsum_of(residuals) / double(n), size_b = 0.0;
     for (double r : residuals) size_b += std::fabs(r) / double(n);
     flags[d] = std::ldexp(std::fabs(grad_b), 10) < size_b;
-    if (cancels || flags[d]) refine_gradients(rows, weights, labels, bias, strength, flags, grad_w, grad_b);
-    // A loss or weight gradient past the floats is refused, naming the input off the others' scale.
+    // A loss or weight gradient past the floats, or one no precision proves, is refused, naming
+    // the input off the others' scale.
     const PyValue bias_value = py_float(bias), strength_value = py_float(strength);
     const std::string_view blamed = kernels::blamed_input(
         {{"X", in.X}, {"w", in.w}, {"b", bias_value}, {"lam", strength_value}});
+    if ((cancels || flags[d]) && !refine_gradients(rows, weights, labels, bias, strength, flags, grad_w, grad_b))
+        return outside_range(blamed);
     if (!std::isfinite(loss)) return outside_range(blamed);
     for (double g : grad_w)
         if (!std::isfinite(g)) return outside_range(blamed);

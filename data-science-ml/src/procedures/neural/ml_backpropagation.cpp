@@ -81,10 +81,16 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     if (value_eq(loss, new_str("mse"))) {
         bool any_difference = false;
         ValueVec squares;
+        std::size_t k = 0;
         for (const PyValue& yt : TRY(zip_pairs(pass.z2, tl))) {
             const PyValue diff = TRY(py_sub(first_of(yt), second_of(yt)));
             // A square past the floats is an infinity to refuse below, not an overflow error.
             const double d = TRY(to_f64(diff));
+            // An output nonzero below the normal floats, whose float may be 0.0, against a target of 0.
+            const int sign = k < pass.z2_signs.size() ? pass.z2_signs[k] : 2;
+            lost = lost || (sign != 0 && sign != 2 && std::fabs(TRY(to_f64(first_of(yt)))) < DBL_MIN &&
+                            TRY(to_f64(second_of(yt))) == 0.0);
+            ++k;
             any_difference = any_difference || d != 0.0;
             squares.push_back(py_float(d * d));
             delta2.push_back(TRY(py_truediv(TRY(py_mul(py_int(2), diff)), py_int(K))));

@@ -9,6 +9,7 @@
 #include "kernels/list_ops.h"
 #include "kernels/column_moments.h"
 #include "kernels/range_scaling.h"
+#include "kernels/refine.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "procedures/neural_layers.h"
@@ -60,36 +61,48 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
 
     // gamma times the rounded deviation, over the root, plus beta: (x - mean) / std is
     // never formed by itself. Where beta cancels the scaled deviation to below 2^-10 of its size
-    // the float sum keeps too few digits: the output is then taken again from the exact
-    // deviation and variance at 320 bits and rounded once.
+    // the float sum keeps too few digits: the output is then refined from the exact deviation
+    // and variance until its digits are proved. An output scales with gamma and beta: one
+    // nonzero below the normal floats, or proved nothing, is refused.
+    const std::string_view blamed =
+        kernels::blamed_input({{"X", batch}, {"gamma", g}, {"beta", b}, {"eps", TRY(py_float(eps))}});
     ValueVec output;
-    struct Wide {
-        mpfr_t exact, root;
-        Wide() { mpfr_inits2(320, exact, root, static_cast<mpfr_ptr>(nullptr)); }
-        ~Wide() { mpfr_clears(exact, root, static_cast<mpfr_ptr>(nullptr)); }
-    } wide;
-    mpfr_ptr exact = wide.exact, root = wide.root;
     for (std::size_t r = 0; r < n; ++r) {
         ValueVec row;
         for (std::size_t j = 0; j < d; ++j) {
             const PyValue scaled = TRY(py_mul(g.list().items[j], py_float(moments.deviation_float(r, j))));
             const PyValue y = TRY(py_add(TRY(py_truediv(scaled, stdev[j])), b.list().items[j]));
-            const double shift = b.list().items[j].float_value();
+            const double shift = b.list().items[j].float_value(), scale = g.list().items[j].float_value();
             if (!std::isfinite(y.float_value()) ||
                 std::ldexp(std::fabs(y.float_value()), 10) >= std::fabs(y.float_value() - shift) + std::fabs(shift)) {
+                TRY(kernels::normal_or_refused(y.float_value(), y.float_value() != 0.0, blamed));
                 row.push_back(y);
                 continue;
             }
             const mpq_class shifted = var[j] + exact_eps;
-            mpfr_set_q(root, shifted.get_mpq_t(), MPFR_RNDN);
-            mpfr_sqrt(root, root, MPFR_RNDN);
             const mpq_class deviation = moments.deviation(r, j);
-            mpfr_set_q(exact, deviation.get_mpq_t(), MPFR_RNDN);
-            mpfr_mul_d(exact, exact, g.list().items[j].float_value(), MPFR_RNDN);
-            mpfr_div(exact, exact, root, MPFR_RNDN);
-            mpfr_add_d(exact, exact, b.list().items[j].float_value(), MPFR_RNDN);
-            const double precise = mpfr_get_d(exact, MPFR_RNDN);
-            row.push_back(std::isfinite(precise) ? py_float(precise) : y);
+            // gamma dev / root = -beta exactly when both sides agree in sign and square.
+            const mpq_class lhs = mpq_class(scale) * deviation, rhs = -mpq_class(shift);
+            if (sgn(lhs) == sgn(rhs) && lhs * lhs == rhs * rhs * shifted) {
+                row.push_back(py_float(0.0));
+                continue;
+            }
+            const kernels::Refined refined = kernels::refine([&](kernels::Working& w) {
+                mpfr_t root;
+                mpfr_init2(root, w.precision());
+                mpfr_set_q(root, shifted.get_mpq_t(), MPFR_RNDN);
+                mpfr_sqrt(root, root, MPFR_RNDN);
+                mpfr_set_q(w.value(), deviation.get_mpq_t(), MPFR_RNDN);
+                mpfr_mul_d(w.value(), w.value(), scale, MPFR_RNDN);
+                mpfr_div(w.value(), w.value(), root, MPFR_RNDN);
+                w.add_size(w.value());
+                mpfr_set_d(root, shift, MPFR_RNDN);
+                w.add_size(root);
+                mpfr_add(w.value(), w.value(), root, MPFR_RNDN);
+                mpfr_clear(root);
+            });
+            if (refined.proof != kernels::Proof::Digits) return outside_range(blamed);
+            row.push_back(py_float(TRY(kernels::normal_or_refused(refined.value, true, blamed))));
         }
         output.push_back(new_list(std::move(row)));
     }
@@ -99,10 +112,11 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
         batch_var.push_back(new_fraction(var[j]));
     }
     // The moments scale with X: one no normal float holds is refused, not shown as 0.0.
-    const kernels::NamedInputs blamed = {{"X", batch}};
-    return tidy_result(named_results({{"output", new_list(std::move(output))},
-                                      {"batch_mean", TRY(kernels::normal_or_refused(new_list(std::move(batch_mean)), blamed))},
-                                      {"batch_var", TRY(kernels::normal_or_refused(new_list(std::move(batch_var)), blamed))}}));
+    const kernels::NamedInputs moments_blamed = {{"X", batch}};
+    return tidy_result(named_results(
+        {{"output", new_list(std::move(output))},
+         {"batch_mean", TRY(kernels::normal_or_refused(new_list(std::move(batch_mean)), moments_blamed))},
+         {"batch_var", TRY(kernels::normal_or_refused(new_list(std::move(batch_var)), moments_blamed))}}));
 }
 
 }  // namespace dsml

@@ -1,3 +1,4 @@
+#include "dsml/bounded.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/kernels/dense_network.h"
 #include "dsml/tidy.h"
@@ -31,7 +32,14 @@ PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activa
     if (const std::optional<bool> out = kernels::leaves_floats(y); out && *out) return dense_outside_range(net);
     // The first largest output.
     const PyValue max_output = TRY(py_min_max(std::span<const PyValue>(&y, 1), true));
-    return tidy_result(named_results({{"hidden", pass.h}, {"output", y}, {"max_output", max_output}}));
+    // tanh and sigmoid units, and sigmoid and softmax outputs, are bounded: one below the normal
+    // floats shows 0.0. ReLU units and z2 scale, and were judged above.
+    const bool bounded_units = !value_eq(activation, new_str("relu"));
+    const PyValue hidden = bounded_units ? below_normal_as_zero(pass.h) : pass.h;
+    const bool bounded_outputs = sigmoid || softmax;
+    return tidy_result(named_results({{"hidden", hidden},
+                                      {"output", bounded_outputs ? below_normal_as_zero(y) : y},
+                                      {"max_output", bounded_outputs ? below_normal_as_zero(max_output) : max_output}}));
 }
 
 }  // namespace dsml

@@ -68,6 +68,9 @@ struct OutputSpec {
     // A list in rank order: entry i belongs to the (i+1)-th "nearest" (the word given), not to
     // the entry i of a label list beside it.
     std::string ranks = {};
+    // Bounded by its nature (a probability, an activation, a loss of them): a value below the
+    // normal floats shows 0.0. Any other output is refused there.
+    bool bounded = false;
 };
 
 // Whether an output's meaning is written as a formula ("exp(log loss)", "w.x + b > 0 | ..."):

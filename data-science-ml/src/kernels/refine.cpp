@@ -1,0 +1,108 @@
+#include "kernels/refine.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace dsml::kernels {
+
+Working::Working(mpfr_prec_t precision) : precision_(precision) {
+    mpfr_init2(value_, precision);
+    mpfr_init2(size_, 64);
+    mpfr_set_zero(value_, 1);
+    mpfr_set_zero(size_, 1);
+}
+
+Working::~Working() {
+    mpfr_clear(value_);
+    mpfr_clear(size_);
+}
+
+void Working::add_size(mpfr_srcptr term) {
+    if (mpfr_signbit(term)) mpfr_sub(size_, size_, term, MPFR_RNDU);
+    else mpfr_add(size_, size_, term, MPFR_RNDU);
+}
+
+void Working::set_size(mpfr_srcptr size) { mpfr_abs(size_, size, MPFR_RNDU); }
+
+void set_exact(mpfr_ptr out, const Dyadic& x) {
+    const mpfr_prec_t bits = mpfr_prec_t(mpz_sizeinbase(x.m.get_mpz_t(), 2));
+    if (bits > mpfr_get_prec(out)) mpfr_set_prec(out, bits);
+    mpfr_set_z(out, x.m.get_mpz_t(), MPFR_RNDN);
+    mpfr_mul_2si(out, out, x.e, MPFR_RNDN);
+}
+
+std::optional<Refined> judged(const Working& w) {
+    mpfr_t bound, limit;
+    mpfr_inits2(64, bound, limit, static_cast<mpfr_ptr>(nullptr));
+    // bound = slack 2^-precision size, rounded up; a second-order term is inside the doubled slack.
+    mpfr_mul_d(bound, w.size(), 2.0 * w.slack, MPFR_RNDU);
+    mpfr_mul_2si(bound, bound, -long(w.precision()), MPFR_RNDU);
+    // A term far below the floats (an exponential past MPFR's own range) may have become 0:
+    // a floor under every bound, itself far below the normal floats, covers it.
+    mpfr_set_ui_2exp(limit, 1, -4096, MPFR_RNDU);
+    mpfr_add(bound, bound, limit, MPFR_RNDU);
+    std::optional<Refined> out;
+    const Refined approx{mpfr_get_d(w.value(), MPFR_RNDN), mpfr_sgn(w.value()), Proof::Nothing};
+    // 12 digits: the bound below 2^-56 of the value moves its float by an ulp at most.
+    mpfr_abs(limit, w.value(), MPFR_RNDD);
+    mpfr_mul_2si(limit, limit, -56, MPFR_RNDD);
+    if (!mpfr_zero_p(w.value()) && mpfr_lessequal_p(bound, limit)) {
+        out = approx;
+        out->proof = Proof::Digits;
+    } else {
+        // Below the normal floats: |value| + bound < DBL_MIN.
+        mpfr_abs(limit, w.value(), MPFR_RNDU);
+        mpfr_add(limit, limit, bound, MPFR_RNDU);
+        if (mpfr_cmp_d(limit, DBL_MIN) < 0) {
+            out = approx;
+            out->proof = Proof::BelowNormal;
+        }
+    }
+    mpfr_clears(bound, limit, static_cast<mpfr_ptr>(nullptr));
+    return out;
+}
+
+bool vanishes(std::vector<Weighted> terms, Dyadic constant, Symmetry f) {
+    mpz_class scratch;
+    // Fold the sign of each argument into its weight (and the constant) where f allows it.
+    std::vector<Weighted> kept;
+    kept.reserve(terms.size());
+    for (Weighted& t : terms) {
+        if (t.weight.m == 0) continue;
+        const int sign = sgn(t.argument.m);
+        if (sign == 0) {
+            // tanh 0 = 0, sigma(0) = 1/2, exp 0 = 1.
+            if (f == Symmetry::Complement) {
+                Dyadic half = t.weight;
+                half.e -= 1;
+                add_to(constant, half, 1, scratch);
+            } else if (f == Symmetry::None) {
+                add_to(constant, t.weight, 1, scratch);
+            }
+            continue;
+        }
+        if (sign < 0 && f != Symmetry::None) {
+            mpz_neg(t.argument.m.get_mpz_t(), t.argument.m.get_mpz_t());
+            // sigma(-a) = 1 - sigma(a)
+            if (f == Symmetry::Complement) add_to(constant, t.weight, 1, scratch);
+            mpz_neg(t.weight.m.get_mpz_t(), t.weight.m.get_mpz_t());
+        }
+        kept.push_back(std::move(t));
+    }
+    if (constant.m != 0) return false;
+    std::sort(kept.begin(), kept.end(), [&scratch](const Weighted& a, const Weighted& b) {
+        return compare(a.argument, b.argument, scratch) < 0;
+    });
+    for (std::size_t i = 0; i < kept.size();) {
+        Dyadic group;
+        std::size_t j = i;
+        for (; j < kept.size() && compare(kept[j].argument, kept[i].argument, scratch) == 0; ++j)
+            add_to(group, kept[j].weight, 1, scratch);
+        if (group.m != 0) return false;
+        i = j;
+    }
+    return true;
+}
+
+}  // namespace dsml::kernels

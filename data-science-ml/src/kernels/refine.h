@@ -1,0 +1,111 @@
+// Values that no fixed precision holds: a sum whose terms nearly cancel, each term a tanh,
+// sigmoid or exponential of an exact argument. The value is computed at rising precision
+// until its error bound proves 12 significant digits, or proves it below the normal floats;
+// past the cap nothing is proved and the caller refuses rather than show an unproven digit.
+#pragma once
+
+#include <mpfr.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "kernels/dyadic.h"
+
+namespace dsml::kernels {
+
+// One evaluation at a working precision. The evaluation puts its result in value (initialised
+// at precision bits) and counts each term it sums with add_size; its error is then at most
+// slack * 2^-precision * (sum of the terms' magnitudes). slack covers the roundings of one
+// term and of the sum (about the number of terms, plus a few per term).
+class Working {
+public:
+    explicit Working(mpfr_prec_t precision);
+    Working(const Working&) = delete;
+    Working& operator=(const Working&) = delete;
+    ~Working();
+    mpfr_prec_t precision() const { return precision_; }
+    mpfr_ptr value() { return value_; }
+    mpfr_srcptr value() const { return value_; }
+    mpfr_srcptr size() const { return size_; }
+    void add_size(mpfr_srcptr term);
+    void set_size(mpfr_srcptr size);
+    double slack = 8.0;
+
+private:
+    mpfr_prec_t precision_;
+    mpfr_t value_, size_;
+};
+
+// x exactly: the variable's precision raised to hold every bit of the mantissa.
+void set_exact(mpfr_ptr out, const Dyadic& x);
+
+enum class Proof {
+    Digits,       // value holds 12 significant digits
+    BelowNormal,  // every value the bound allows lies below the normal floats
+    Nothing,      // the cap was reached
+};
+
+struct Refined {
+    double value = 0.0;  // the last approximation rounded once (a subnormal or 0.0 when below normal)
+    int sign = 0;        // its sign
+    Proof proof = Proof::Nothing;
+};
+
+// The cap: an argument of the floats' whole exponent range beside 1 needs about 2,200 bits;
+// the doublings stop past twice that and a little more.
+inline constexpr mpfr_prec_t kRefineCap = 8192;
+
+// Whether the working value proves its digits or lies below the normal floats.
+std::optional<Refined> judged(const Working& w);
+
+// Several values refined together, where their evaluations share work (the terms of one
+// sum feed several): evaluate(pending, works) fills works[k] for the value pending[k], at
+// 128, 256, ... bits up to the cap, until each is judged. One not judged by the cap keeps
+// Proof::Nothing.
+template <class Evaluate>
+std::vector<Refined> refine_each(std::size_t count, Evaluate&& evaluate) {
+    std::vector<Refined> out(count);
+    std::vector<std::size_t> pending(count);
+    for (std::size_t k = 0; k < count; ++k) pending[k] = k;
+    for (mpfr_prec_t bits = 128; bits <= kRefineCap && !pending.empty(); bits *= 2) {
+        std::vector<std::unique_ptr<Working>> works;
+        for (std::size_t k = 0; k < pending.size(); ++k) works.push_back(std::make_unique<Working>(bits));
+        evaluate(std::as_const(pending), works);
+        std::vector<std::size_t> left;
+        for (std::size_t k = 0; k < pending.size(); ++k) {
+            if (std::optional<Refined> r = judged(*works[k])) out[pending[k]] = *r;
+            else left.push_back(pending[k]);
+        }
+        pending = std::move(left);
+    }
+    return out;
+}
+
+// One value: evaluate(Working&).
+template <class Evaluate>
+Refined refine(Evaluate&& evaluate) {
+    return refine_each(1, [&](const std::vector<std::size_t>&, std::vector<std::unique_ptr<Working>>& works) {
+        evaluate(*works[0]);
+    })[0];
+}
+
+// How f(-a) follows from f(a): tanh is odd, the sigmoid's complement is 1 - sigma(a), the
+// exponential has no such rule.
+enum class Symmetry { Odd, Complement, None };
+
+// A weighted value of the function at an exact argument.
+struct Weighted {
+    Dyadic argument, weight;
+};
+
+// Whether constant + sum weight_j f(argument_j) is exactly 0, f = tanh (Odd), the sigmoid
+// (Complement) or exp (None), and for exp also the argument times any common positive factor.
+// The terms are grouped by argument (by its magnitude where the symmetry folds the sign in);
+// the values of f at distinct nonzero arguments are independent over the rationals (the sigmoid's
+// poles, Lindemann-Weierstrass for exp), so the sum vanishes exactly when every group's weight
+// and the constant do.
+bool vanishes(std::vector<Weighted> terms, Dyadic constant, Symmetry f);
+
+}  // namespace dsml::kernels

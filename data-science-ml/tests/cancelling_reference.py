@@ -1,0 +1,241 @@
+# Reference rows of the cancelling-argument table in saturation_test.cpp, with Debian's
+# /usr/bin/python3 and mpmath at 1500 digits: every capability that refines a sum of tanh,
+# sigmoid or exp terms, on a network, attention or model whose outputs cancel exactly, with one
+# input entry at a time set to 1e-100, 1e-200 or 1e-300; each result from the exact values of
+# the float inputs. An output that scales and has no normal float wants a refusal (kInf); a
+# bounded one shows 0.0. It prints the C++ rows; neither the build nor CI runs it:
+#   /usr/bin/python3 cancelling_reference.py > rows.txt
+import copy
+import json
+
+from mpmath import mp, mpf, exp, tanh, sqrt
+
+mp.dps = 1500
+DBL_MIN, DBL_MAX = mpf(2) ** -1022, (2 - mpf(2) ** -52) * mpf(2) ** 1023
+TINY = [1e-100, 1e-200, 1e-300]
+rows = []
+
+
+def normal(x):
+    return x == 0 or DBL_MIN <= abs(x) <= DBL_MAX
+
+
+def shown(x, bounded):
+    # An exact 0 (sigma(2) - 1 + sigma(-2)) is left as noise at the working precision's end.
+    if abs(x) < mpf(10) ** (50 - mp.dps):
+        x = mpf(0)
+    if x == 0:
+        return "0.0"
+    if abs(x) < DBL_MIN:
+        return "0.0" if bounded else "kInf"
+    if abs(x) > DBL_MAX:
+        return "kInf"
+    return repr(float(x))
+
+
+def flat(v):
+    return [x for r in v for x in (r if isinstance(r, list) else [r])] if isinstance(v, list) else [v]
+
+
+def row(key, inputs, outputs, bounded=(), answered=False):
+    # answered: a refusal fails the row whatever its inputs.
+    every_normal = answered or all(normal(mpf(x)) for v in inputs.values() if not isinstance(v, str) for x in flat(v)) and all(
+        normal(x) for _, vs in outputs for x in vs)
+    text = {k: v if isinstance(v, str) else json.dumps(v) if isinstance(v, list) else repr(v) for k, v in inputs.items()}
+    want = ", ".join('{"%s", {%s}}' % (name, ", ".join(shown(x, name in bounded) for x in vs)) for name, vs in outputs)
+    rows.append('    {"%s", R"(%s)", %s, {%s}},' % (key, json.dumps(text), "true" if every_normal else "false", want))
+
+
+def variants(base, names):
+    # The base, then one entry of one input at a time set to each tiny value.
+    yield base
+    for name in names:
+        for i in range(len(flat(base[name]))):
+            for t in TINY:
+                v = copy.deepcopy(base)
+                if isinstance(v[name], list) and isinstance(v[name][0], list):
+                    cols = len(v[name][0])
+                    v[name][i // cols][i % cols] = t
+                elif isinstance(v[name], list):
+                    v[name][i] = t
+                else:
+                    v[name] = t
+                yield v
+
+
+def act(name, z):
+    if name == "tanh":
+        return tanh(z)
+    if name == "relu":
+        return z if z > 0 else mpf(0)
+    return 1 / (1 + exp(-z))
+
+
+def act_derivative(name, z):
+    if name == "tanh":
+        return 1 - tanh(z) ** 2
+    if name == "relu":
+        return mpf(1) if z > 0 else mpf(0)
+    s = 1 / (1 + exp(-z))
+    return s * (1 - s)
+
+
+def forward(v, a):
+    x = [mpf(e) for e in v["x"]]
+    z1 = [sum(mpf(w) * xi for w, xi in zip(r, x)) + mpf(b) for r, b in zip(v["W1"], v["b1"])]
+    h = [act(a, z) for z in z1]
+    z2 = [sum(mpf(w) * hj for w, hj in zip(r, h)) + mpf(b) for r, b in zip(v["W2"], v["b2"])]
+    return z1, h, z2
+
+
+# Two equal hidden units weighed +1 and -1: the output is 0 until one entry moves a unit by a
+# tiny amount.
+NET = {"x": [1.0, 0.5], "W1": [[1.0, 1.0], [1.0, 1.0]], "b1": [0.0, 0.0], "W2": [[1.0, -1.0]], "b2": [0.0]}
+for a in ("tanh", "sigmoid", "relu"):
+    for out in ("identity", "sigmoid"):
+        for v in variants(NET, ["x", "W1", "b1", "W2", "b2"]):
+            z1, h, z2 = forward(v, a)
+            y = z2 if out == "identity" else [1 / (1 + exp(-z)) for z in z2]
+            bounded = ("hidden",) if a != "relu" else ()
+            if out == "sigmoid":
+                bounded += ("output", "max_output")
+            row("ml_dense_forward_pass", dict(v, activation=a, output=out),
+                [("hidden", h), ("output", y), ("max_output", [max(y)])], bounded)
+    for v in variants(dict(NET, t=[0.0]), ["x", "t", "W1", "b1", "W2", "b2"]):
+        z1, h, z2 = forward(v, a)
+        K = len(z2)
+        diff = [z - mpf(t) for z, t in zip(z2, v["t"])]
+        delta2 = [2 * d / K for d in diff]
+        delta1 = [sum(delta2[k] * mpf(v["W2"][k][j]) for k in range(K)) * act_derivative(a, z1[j]) for j in range(len(h))]
+        row("ml_backpropagation", dict(v, activation=a, loss="mse"),
+            [("loss", [sum(d * d for d in diff) / K]), ("dW1", [d * mpf(xi) for d in delta1 for xi in v["x"]]),
+             ("db1", delta1), ("dW2", [d * hj for d in delta2 for hj in h]), ("db2", delta2)])
+
+
+def attention(Q, K, V):
+    d = len(Q[0])
+    out = []
+    weights = []
+    for q in Q:
+        s = [sum(mpf(a) * mpf(b) for a, b in zip(q, k)) / sqrt(d) for k in K]
+        top = max(s)
+        e = [exp(x - top) for x in s]
+        w = [x / sum(e) for x in e]
+        weights.append(w)
+        out.append([sum(w[t] * mpf(V[t][j]) for t in range(len(K))) for j in range(len(V[0]))])
+    return weights, out
+
+
+# Two keys of equal score and values of opposite sign: the output is 0 until one entry moves.
+ATT = {"Q": [[1.0, 0.0]], "K": [[1.0, 1.0], [1.0, 0.0]], "V": [[1.0, 2.0], [-1.0, -2.0]]}
+for v in variants(ATT, ["Q", "K", "V"]):
+    w, o = attention(v["Q"], v["K"], v["V"])
+    row("ml_scaled_dot_product_attention", dict(v, causal="no"),
+        [("weights", [x for r in w for x in r]), ("output", [x for r in o for x in r]),
+         ("output_sum", [sum(x for r in o for x in r)])], ("weights",))
+    for heads in (1, 2):
+        width = 2 // heads
+        blocks = []
+        for h in range(heads):
+            cols = slice(h * width, (h + 1) * width)
+            blocks.append(attention([r[cols] for r in v["Q"]], [r[cols] for r in v["K"]], [r[cols] for r in v["V"]])[1])
+        o = [[x for b in blocks for x in b[i]] for i in range(len(v["Q"]))]
+        # The sum is taken over the outputs as shown, to 12 digits.
+        shown_o = [mpf(float("%.12g" % x)) if normal(x) else mpf(0) for r in o for x in r]
+        row("ml_multihead_attention", dict(v, heads=heads), [("output", [x for r in o for x in r]), ("output_sum", [sum(shown_o)])])
+
+
+def sigmoid(z):
+    return 1 / (1 + exp(-z))
+
+
+# A model whose logits are 0 at every sample.
+PRED = {"w": [1.0, -1.0], "b": 0.0, "X": [[1.0, 1.0], [2.0, 2.0]]}
+for v in variants(PRED, ["w", "b", "X"]):
+    z = [sum(mpf(a) * mpf(b) for a, b in zip(r, v["w"])) + mpf(v["b"]) for r in v["X"]]
+    row("ml_logistic_regression_predict", v,
+        [("probabilities", [sigmoid(x) for x in z]), ("classes", [1 if x > 0 else 0 for x in z]), ("logits", z)],
+        ("probabilities",))
+
+# Residuals sigma(2) - 1 and sigma(-2) that cancel in the bias's gradient.
+GRAD = {"X": [[1.0, 0.5], [-1.0, 0.5]], "y": [1.0, 0.0], "w": [2.0, 0.0], "b": 0.0, "lam": 0.001}
+for v in variants(GRAD, ["X", "w", "b", "lam"]):
+    n = len(v["y"])
+    z = [sum(mpf(a) * mpf(b) for a, b in zip(r, v["w"])) + mpf(v["b"]) for r in v["X"]]
+    r = [sigmoid(zi) - mpf(yi) for zi, yi in zip(z, v["y"])]
+    loss = sum(-mpf(yi) * mp.log(sigmoid(zi)) - (1 - mpf(yi)) * mp.log(1 - sigmoid(zi)) for zi, yi in zip(z, v["y"])) / n
+    loss += mpf(v["lam"]) * sum(mpf(wj) ** 2 for wj in v["w"]) / 2
+    grad_w = [sum(r[i] * mpf(v["X"][i][j]) for i in range(n)) / n + mpf(v["lam"]) * mpf(v["w"][j]) for j in range(len(v["w"]))]
+    row("ml_logistic_loss_gradient", dict(v), [("loss", [loss]), ("grad_w", grad_w), ("grad_b", [sum(r) / n])])
+
+# Standardised entries -1 and 1 shifted by beta = 1: half the outputs are 0.
+NORM = {"X": [[1.0, 2.0], [3.0, 4.0]], "gamma": [1.0, 1.0], "beta": [1.0, 1.0], "eps": 0.0}
+for v in variants(NORM, ["X", "gamma", "beta", "eps"]):
+    X = [[mpf(e) for e in r] for r in v["X"]]
+    n, d = len(X), len(X[0])
+    mean = [sum(X[i][j] for i in range(n)) / n for j in range(d)]
+    var = [sum((X[i][j] - mean[j]) ** 2 for i in range(n)) / n for j in range(d)]
+    out = [mpf(v["gamma"][j]) * (X[i][j] - mean[j]) / sqrt(var[j] + mpf(v["eps"])) + mpf(v["beta"][j])
+           for i in range(n) for j in range(d)]
+    row("ml_batch_norm_forward", v, [("output", out), ("batch_mean", mean), ("batch_var", var)])
+
+
+
+def dense_rows(v, a, out):
+    z1, h, z2 = forward(v, a)
+    y = z2 if out == "identity" else [sigmoid(z) for z in z2]
+    bounded = ("hidden",) if a != "relu" else ()
+    if out == "sigmoid":
+        bounded += ("output", "max_output")
+    row("ml_dense_forward_pass", dict(v, activation=a, output=out), [("hidden", h), ("output", y), ("max_output", [max(y)])],
+        bounded)
+
+
+# The faults reported in use, each as it was met.
+REPRO = {"x": [1.0, 1e-100], "W1": [[1.0, 1.0], [1.0, 0.0]], "b1": [0.0, 0.0], "W2": [[1.0, -1.0]], "b2": [0.0]}
+dense_rows(REPRO, "tanh", "identity")
+z1, h, z2 = forward(REPRO, "tanh")
+delta1 = [2 * z2[0] * mpf(REPRO["W2"][0][j]) * act_derivative("tanh", z1[j]) for j in range(2)]
+row("ml_backpropagation", dict(REPRO, t=[0.0], activation="tanh", loss="mse"),
+    [("loss", [z2[0] ** 2]), ("dW1", [d * mpf(xi) for d in delta1 for xi in REPRO["x"]]), ("db1", delta1),
+     ("dW2", [2 * z2[0] * hj for hj in h]), ("db2", [2 * z2[0]])])
+dense_rows({"x": [1.0, 0.5], "W1": [[1.0, 1.0], [1.0, 1.0]], "b1": [-720.0, 720.0], "W2": [[1.0, -1.0]], "b2": [0.0]},
+           "sigmoid", "sigmoid")
+for Q, K, V in (([[1.0, 1e-100]], [[1.0, 1.0], [1.0, 0.0]], [[1.0, 2.0], [-1.0, -2.0]]),
+                ([[1.0, 0.0], [0.0, 1.0]], [[600.0, 0.0], [0.0, 600.0], [600.0, 600.0]],
+                 [[1.0, -2.0], [3.0, 4.0], [-1.0, 2.0000000000000004]])):
+    w, o = attention(Q, K, V)
+    row("ml_scaled_dot_product_attention", {"Q": Q, "K": K, "V": V, "causal": "no"},
+        [("weights", [x for r in w for x in r]), ("output", [x for r in o for x in r]),
+         ("output_sum", [sum(x for r in o for x in r)])], ("weights",))
+    shown_o = [mpf(float("%.12g" % x)) if normal(x) else mpf(0) for r in o for x in r]
+    row("ml_multihead_attention", {"Q": Q, "K": K, "V": V, "heads": 1},
+        [("output", [x for r in o for x in r]), ("output_sum", [sum(shown_o)])])
+X, y, w, lam = [[1.0, 0.5], [-1.0, 0.5]], [1.0, 0.0], [2.0, 1e-300], 0.001
+z = [sum(mpf(a) * mpf(b) for a, b in zip(r, w)) for r in X]
+r = [sigmoid(zi) - mpf(yi) for zi, yi in zip(z, y)]
+row("ml_logistic_loss_gradient", {"X": X, "y": y, "w": w, "b": 0.0, "lam": lam},
+    [("loss", [sum(-mpf(yi) * mp.log(sigmoid(zi)) - (1 - mpf(yi)) * mp.log(1 - sigmoid(zi)) for zi, yi in zip(z, y)) / 2
+               + mpf(lam) * sum(mpf(wj) ** 2 for wj in w) / 2]),
+     ("grad_w", [sum(r[i] * mpf(X[i][j]) for i in range(2)) / 2 + mpf(lam) * mpf(w[j]) for j in range(2)]),
+     ("grad_b", [sum(r) / 2])])
+for m in (709.0, 744.0, 745.0):
+    X = [[m, 0.0], [0.0, m]]
+    z = [mpf(a) - mpf(b) + mpf(0.5) for a, b in X]
+    row("ml_logistic_regression_predict", {"w": [1.0, -1.0], "b": 0.5, "X": X},
+        [("probabilities", [sigmoid(x) for x in z]), ("classes", [1 if x > 0 else 0 for x in z]), ("logits", z)],
+        ("probabilities",))
+X = [[0.0, 0.0], [1.0, 0.0], [0.0, 2.0]]
+K = [exp(-720 * sum((mpf(a) - mpf(b)) ** 2 for a, b in zip(p, q))) for p in X for q in X]
+row("ml_rbf_kernel_matrix", {"X": X, "gamma": 720.0},
+    [("K", K), ("mean_offdiagonal", [(sum(K) - 3) / 6])], ("K", "mean_offdiagonal"))
+# Inputs below the normal floats whose results are normal stay answered.
+row("ml_sigmoid", {"z": 1e-310}, [("sigmoid", [sigmoid(mpf(1e-310))]),
+                                   ("derivative", [sigmoid(mpf(1e-310)) * (1 - sigmoid(mpf(1e-310)))]),
+                                   ("log_sigmoid", [mp.log(sigmoid(mpf(1e-310)))])], ("sigmoid", "derivative", "log_sigmoid"), True)
+row("ml_log_loss_binary", {"y_true": [1.0, 0.0], "p": [1e-310, 0.5]},
+    [("log_loss", [(-mp.log(mpf(1e-310)) - mp.log(mpf(0.5))) / 2]),
+     ("log_loss_bits", [(-mp.log(mpf(1e-310)) - mp.log(mpf(0.5))) / 2 / mp.log(2)])], ("log_loss", "log_loss_bits"), True)
+
+print("// %d rows" % len(rows))
+print("\n".join(rows))
