@@ -12,8 +12,12 @@
 
 namespace dsml {
 
-// The entropy of the distribution the counts describe; counts that are not positive are skipped.
-qn::PyResult entropy_of_counts(const qn::PyValue& counts);
+// The entropy of the distribution the counts describe, in nats or in the given base; counts
+// that are not positive are skipped.
+// Whole counts >= 0 are charged the runtime's steps a count (the sum, 0 < c, c / total, 0 < p,
+// p ln p) without its operations.
+qn::PyResult entropy_of_counts(const qn::PyValue& counts, std::optional<unsigned long> base = std::nullopt);
+inline constexpr std::uint64_t kEntropyStepsPerCount = 5;
 // -sum of p ln p over the positive p, summed exactly; -0.0 when no term remains.
 qn::PyResult entropy_of_probabilities(const qn::PyValue& probabilities);
 // Sum of (a_i - b_i)^2 over paired coordinates; extra coordinates of the longer point are ignored.

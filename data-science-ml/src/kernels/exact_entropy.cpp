@@ -107,4 +107,34 @@ double entropy_of_shares(std::span<const mpq_class> shares, std::optional<unsign
     }
 }
 
+double entropy_of_shares_in_full(std::span<const mpq_class> shares, std::optional<unsigned long> base) {
+    if (const auto f = float_entropy(shares)) {
+        const double h = base ? f->first / qn::libm::log(double(*base)) : f->first;
+        if (std::isfinite(h) && (h == 0.0 || std::fabs(h) >= DBL_MIN)) return h;
+    }
+    release_mpfr_caches_at_thread_exit();
+    for (mpfr_prec_t prec = kFirstPrecision;; prec *= 2) {
+        Interval h = enclosed_entropy(shares, prec);
+        if (base) h = quotient(h, enclosed_log(*base, prec));
+        const double lo = mpfr_get_d(h.lo(), MPFR_RNDN), hi = mpfr_get_d(h.hi(), MPFR_RNDN);
+        if (lo == hi || prec >= kLastPrecision) return lo;
+    }
+}
+
+double entropy_of_count_shares(std::span<const mpz_class> counts, std::optional<unsigned long> base) {
+    mpz_class total = 0;
+    for (const mpz_class& c : counts)
+        if (sgn(c) > 0) total += c;
+    thread_local std::vector<mpq_class> shares;
+    shares.clear();
+    for (const mpz_class& c : counts) {
+        if (sgn(c) <= 0) continue;
+        mpq_class& share = shares.emplace_back(c, total);
+        share.canonicalize();
+    }
+    // The negated sum of its terms, -0.0 where every term is 0, as the runtime's sum gives.
+    const double h = entropy_of_shares_in_full(shares, base);
+    return h == 0.0 ? -0.0 : h;
+}
+
 }  // namespace dsml::kernels

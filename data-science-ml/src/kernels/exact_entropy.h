@@ -14,4 +14,12 @@ namespace dsml::kernels {
 // nearest the 12-digit decimal its exact value rounds to.
 double entropy_of_shares(std::span<const mpq_class> shares, std::optional<unsigned long> base);
 
+// The same to a few units of the last place of its exact value, not rounded to 12 digits: a
+// part of a larger result.
+double entropy_of_shares_in_full(std::span<const mpq_class> shares, std::optional<unsigned long> base);
+
+// entropy_of_shares_in_full over the shares count / total of the positive counts (exact, total > 0); -0.0
+// where it is 0, the negated sum of zero terms.
+double entropy_of_count_shares(std::span<const mpz_class> counts, std::optional<unsigned long> base);
+
 }  // namespace dsml::kernels

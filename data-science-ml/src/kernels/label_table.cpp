@@ -6,7 +6,9 @@
 
 #include "dsml/kernels/classification.h"
 #include "dsml/kernels/label_statistics.h"
+#include "dsml/statistics.h"
 #include "kernels/classification/exact_counts.h"
+#include "kernels/exact_entropy.h"
 #include "kernels/step_budget.h"
 #include "list_ops.h"
 #include "qn/libm/qn_libm.h"
@@ -75,23 +77,17 @@ std::optional<LabelTable::Counts> count_pairs(const PyValue& a, const PyValue& b
     return t;
 }
 
-// -sum p ln p over the counts' shares, each share count / total: entropy_of_counts without
-// its runtime operations, whose 5 steps a count are charged by the caller.
-double entropy_of(std::span<const std::int64_t> counts, std::int64_t total) {
-    thread_local std::vector<double> terms;
-    terms.clear();
-    for (std::int64_t c : counts) {
-        const double p = quotient(c, total);
-        terms.push_back(p * libm::log(p));
-    }
-    return -fsum_of(terms);
+// entropy_of_counts of counts already read, its steps charged by the caller.
+double entropy_of(std::span<const std::int64_t> counts) {
+    thread_local std::vector<mpz_class> whole;
+    whole.clear();
+    for (std::int64_t c : counts) whole.emplace_back(static_cast<long>(c));
+    return kernels::entropy_of_count_shares(whole, std::nullopt);
 }
 
-constexpr std::uint64_t kEntropyStepsPerCount = 5;  // the sum, 0 < c, c / total, 0 < p, p ln p
-
-PyResult counted_entropy(std::span<const std::int64_t> counts, std::int64_t total) {
+PyResult counted_entropy(std::span<const std::int64_t> counts) {
     TRY(kernels::take_steps(kEntropyStepsPerCount * counts.size()));
-    return py_float(entropy_of(counts, total));
+    return py_float(entropy_of(counts));
 }
 
 // The counts of a margin in order of first occurrence.
@@ -190,12 +186,12 @@ Result<PairCounts> LabelTable::pair_counts() const {
 
 PyResult LabelTable::first_entropy() const {
     if (!counts_) return label_entropy(a_);
-    return counted_entropy(in_seen_order(counts_->row_sums, counts_->rows_seen), counts_->n);
+    return counted_entropy(in_seen_order(counts_->row_sums, counts_->rows_seen));
 }
 
 PyResult LabelTable::second_entropy() const {
     if (!counts_) return label_entropy(b_);
-    return counted_entropy(in_seen_order(counts_->col_sums, counts_->cols_seen), counts_->n);
+    return counted_entropy(in_seen_order(counts_->col_sums, counts_->cols_seen));
 }
 
 Result<std::int64_t> LabelTable::first_classes() const {
@@ -221,7 +217,7 @@ PyResult LabelTable::branch_entropy() const {
     std::vector<double> terms;
     terms.reserve(t.rows);
     for (std::size_t i = 0; i < t.rows; ++i)
-        terms.push_back(quotient(t.row_sums[i], t.n) * entropy_of(branches[i], t.row_sums[i]));
+        terms.push_back(quotient(t.row_sums[i], t.n) * entropy_of(branches[i]));
     return py_float(fsum_of(terms));
 }
 

@@ -21,8 +21,9 @@ constexpr double kUnit = 0x1p-53;           // the float rounding unit
 constexpr double kExpError = 0x1p-51;       // the runtime's exp: within one unit in the last place
 constexpr double kLeast = 0x1p-1073;        // an absolute slack for values in or below the subnormals
 constexpr double kProvenShare = 0x1p-44;    // an error below this share of the value proves 12 digits
-// 128 bits settle nearly every entry at once; the cap is never met by float inputs in practice.
-constexpr mpfr_prec_t kFirstPrecision = 128, kLastPrecision = mpfr_prec_t(1) << 14;
+// 96 bits settle nearly every entry at once, at less than half the cost of an exponential at
+// 128; the cap is never met by float inputs in practice.
+constexpr mpfr_prec_t kFirstPrecision = 96, kLastPrecision = mpfr_prec_t(1) << 14;
 
 double to_float(const mpq_class& q) { return qn::rational_to_double(q.get_num(), q.get_den()); }
 
@@ -99,24 +100,70 @@ void enclose_sum(const std::vector<Interval>& e, std::size_t skip, Interval& out
     }
 }
 
+// exp(z - m) enclosed at prec bits. Where z - m is exact at prec bits one correctly rounded
+// exponential and the float above it enclose the value: half the work of two directed ones.
+void enclose_exponential(double z, double m, Interval& e) {
+    mpfr_set_d(e.lo(), z, MPFR_RNDN);  // exact: prec >= 53
+    if (mpfr_sub_d(e.lo(), e.lo(), m, MPFR_RNDD) == 0) {
+        mpfr_exp(e.lo(), e.lo(), MPFR_RNDD);
+        mpfr_set(e.hi(), e.lo(), MPFR_RNDN);
+        mpfr_nextabove(e.hi());
+        return;
+    }
+    mpfr_set_d(e.hi(), z, MPFR_RNDN);
+    mpfr_sub_d(e.hi(), e.hi(), m, MPFR_RNDU);
+    mpfr_exp(e.lo(), e.lo(), MPFR_RNDD);
+    mpfr_exp(e.hi(), e.hi(), MPFR_RNDU);
+}
+
+// The entry within bounds that prove 12 digits, as the float nearest their midpoint: the same
+// proof the float form gives.
+std::optional<double> proven_entry(const Interval& d) {
+    const double lo = mpfr_get_d(d.lo(), MPFR_RNDD), hi = mpfr_get_d(d.hi(), MPFR_RNDU);
+    if (!(lo > 0.0 || hi < 0.0)) return std::nullopt;
+    if (!(hi - lo <= kProvenShare * std::min(std::fabs(lo), std::fabs(hi)))) return std::nullopt;
+    return lo + (hi - lo) / 2;
+}
+
+// The entries not yet done whose target is below 1/2, from their own exponential at prec bits
+// over the float sum's bounds: most entries near their target settle here without the other
+// K - 1 exponentials.
+void refine_over_float_sum(std::span<const double> z, double m, std::span<const mpq_class> t, unsigned long n,
+                           const FloatParts& f, mpfr_prec_t prec, std::vector<bool>& done, std::vector<double>& out) {
+    Interval S(prec), e(prec), d(prec);
+    mpfr_set_d(S.lo(), f.S, MPFR_RNDN);  // exact: prec >= 53
+    mpfr_set(S.hi(), S.lo(), MPFR_RNDN);
+    mpfr_sub_d(S.lo(), S.lo(), f.S_error, MPFR_RNDD);
+    mpfr_add_d(S.hi(), S.hi(), f.S_error, MPFR_RNDU);
+    if (mpfr_sgn(S.lo()) <= 0) return;
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        if (done[k] || at_least_half(t[k])) continue;
+        enclose_exponential(z[k], m, e);
+        mpfr_div(d.lo(), e.lo(), S.hi(), MPFR_RNDD);
+        mpfr_div(d.hi(), e.hi(), S.lo(), MPFR_RNDU);
+        mpfr_sub_q(d.lo(), d.lo(), t[k].get_mpq_t(), MPFR_RNDD);
+        mpfr_sub_q(d.hi(), d.hi(), t[k].get_mpq_t(), MPFR_RNDU);
+        if (const std::optional<double> v = proven_entry(d)) {
+            out[k] = *v / double(n);
+            done[k] = true;
+        }
+    }
+}
+
 // The entries not yet done, from enclosures of the softmax at growing precision, each rounded
-// once when both ends of its enclosure round to one float.
+// once when both ends of its enclosure round to one float. The sum of the exponentials is
+// enclosed once a precision and serves every entry.
 void refine(std::span<const double> z, double m, std::span<const mpq_class> t, unsigned long n,
-            std::vector<bool>& done, std::vector<double>& out) {
+            const FloatParts& f, std::vector<bool>& done, std::vector<double>& out) {
     release_mpfr_caches_at_thread_exit();
     const std::size_t K = z.size();
+    refine_over_float_sum(z, m, t, n, f, kFirstPrecision, done, out);
+    if (std::all_of(done.begin(), done.end(), [](bool b) { return b; })) return;
     for (mpfr_prec_t prec = kFirstPrecision;; prec *= 2) {
         const bool last = prec >= kLastPrecision;
-        // e_j = exp(z_j - m), the difference and the exponential rounded outwards; the largest
-        // is exp(0) = 1 at both ends, so the sum S >= 1.
+        // e_j = exp(z_j - m); the largest is exp(0) = 1, so the sum S >= 1.
         std::vector<Interval> e(K, Interval(prec));
-        for (std::size_t j = 0; j < K; ++j) {
-            mpfr_set_d(e[j].lo(), z[j], MPFR_RNDN);  // exact: prec >= 53
-            mpfr_sub_d(e[j].hi(), e[j].lo(), m, MPFR_RNDU);
-            mpfr_sub_d(e[j].lo(), e[j].lo(), m, MPFR_RNDD);
-            mpfr_exp(e[j].lo(), e[j].lo(), MPFR_RNDD);
-            mpfr_exp(e[j].hi(), e[j].hi(), MPFR_RNDU);
-        }
+        for (std::size_t j = 0; j < K; ++j) enclose_exponential(z[j], m, e[j]);
         Interval S(prec), part(prec), d(prec);
         enclose_sum(e, K, S);
         bool settled = true;
@@ -171,7 +218,7 @@ std::vector<double> softmax_minus_targets(std::span<const double> z, std::span<c
             all = false;
         }
     }
-    if (!all) refine(z, m, t, n, done, out);
+    if (!all) refine(z, m, t, n, parts, done, out);
     return out;
 }
 

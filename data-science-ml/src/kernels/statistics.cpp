@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "kernels/exact_entropy.h"
 #include "kernels/list_ops.h"
 #include "kernels/step_budget.h"
 #include "list_ops.h"
@@ -20,14 +21,30 @@ namespace dsml {
 
 using namespace qn;
 
-PyResult entropy_of_counts(const PyValue& counts) {
-    // The total, exact for ints.
+PyResult entropy_of_counts(const PyValue& counts, std::optional<unsigned long> base) {
+    // Whole counts give exact shares, each logarithm taken from its exact argument: a share
+    // near 1 rounded to a float first keeps few digits of its small logarithm.
+    const ValueVec items = TRY(iterate(counts));
+    std::vector<mpz_class> whole;
+    whole.reserve(items.size());
+    for (const PyValue& c : items) {
+        std::optional<mpz_class> z = to_bigint(c);
+        if (!z) break;
+        whole.push_back(std::move(*z));
+    }
+    if (whole.size() == items.size() && std::all_of(whole.begin(), whole.end(), [](const mpz_class& c) { return sgn(c) >= 0; }) &&
+        std::any_of(whole.begin(), whole.end(), [](const mpz_class& c) { return sgn(c) > 0; })) {
+        TRY(kernels::take_steps(kEntropyStepsPerCount * whole.size()));
+        return py_float(kernels::entropy_of_count_shares(whole, base));
+    }
+    // Other numbers: the correctly rounded quotient of every positive count.
     const PyValue total = TRY(py_sum(counts));
-    // The probability of every positive count, as the correctly rounded quotient.
     ValueVec probabilities;
-    for (const PyValue& c : TRY(iterate(counts)))
+    for (const PyValue& c : items)
         if (TRY(py_lt(py_int(0), c))) probabilities.push_back(TRY(py_truediv(c, total)));
-    return entropy_of_probabilities(new_list(std::move(probabilities)));
+    const PyValue nats = TRY(entropy_of_probabilities(new_list(std::move(probabilities))));
+    if (!base) return nats;
+    return py_truediv(nats, TRY(math_function("log", py_float(double(*base)))));
 }
 
 PyResult entropy_of_probabilities(const PyValue& probabilities) {

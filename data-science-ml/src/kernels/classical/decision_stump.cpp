@@ -246,8 +246,7 @@ PyValue stump_impurity(const PyValue& labels, const PyValue& criterion) {
             }
             return py_sub(py_int(1), TRY(py_sum(new_list(std::move(terms)), py_int(0))));
         }
-        const PyValue nats = TRY(entropy_of_counts(new_list(std::move(counts))));
-        return py_truediv(nats, TRY(math_function("log", py_float(2.0))));
+        return entropy_of_counts(new_list(std::move(counts)), 2);
     });
 }
 
