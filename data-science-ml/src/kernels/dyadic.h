@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "kernels/scaled_rows.h"
 #include "qn/base/rational_double.h"
@@ -100,9 +101,45 @@ inline void product_of(Dyadic& out, const Dyadic& a, const Dyadic& b) {
 // sum a_i b_i + c exactly, over the pairs zip makes (all finite): a dot product rounded once by
 // to_double keeps every digit where the products nearly cancel.
 inline Dyadic exact_dot(std::span<const double> a, std::span<const double> b, double c) {
-    Dyadic sum = dyadic_of(c), x, y, product;
+    // Where every product splits exactly into its float and that float's error (fma) and no
+    // partial sum can overflow, the parts are summed exactly in floats: a short list of
+    // nonoverlapping partials (Shewchuk's), each added into the binary value after.
+    thread_local std::vector<double> partials;
+    partials.clear();
+    const auto add = [](double x) {
+        std::size_t kept = 0;
+        for (double y : partials) {
+            if (std::fabs(x) < std::fabs(y)) std::swap(x, y);
+            const double hi = x + y, lo = y - (hi - x);
+            if (lo != 0.0) partials[kept++] = lo;
+            x = hi;
+        }
+        partials.resize(kept);
+        partials.push_back(x);
+    };
+    const std::size_t n = std::min(a.size(), b.size());
+    bool split = std::fabs(c) <= 0x1p1000;
+    add(c);
+    for (std::size_t i = 0; i < n && split; ++i) {
+        const double p = a[i] * b[i];
+        if (a[i] == 0.0 || b[i] == 0.0) continue;
+        split = std::fabs(p) >= 0x1p-969 && std::fabs(p) <= 0x1p1000;
+        if (split) {
+            add(p);
+            add(std::fma(a[i], b[i], -p));
+        }
+    }
+    Dyadic sum, x, y, product;
     mpz_class scratch;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (split) {
+        for (double part : partials) {
+            set_dyadic(x, part);
+            add_to(sum, x, 1, scratch);
+        }
+        return sum;
+    }
+    set_dyadic(sum, c);
+    for (std::size_t i = 0; i < n; ++i) {
         set_dyadic(x, a[i]);
         set_dyadic(y, b[i]);
         product_of(product, x, y);

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -49,18 +50,20 @@ inline double rounded_dot_by_parts(std::span<const double> row, std::span<const 
     return qn::fsum_of(parts);
 }
 
-// The same value, first from a compensated dot product (the sum and its running error in two
-// doubles): where its error bound leaves no doubt which float the exact sum rounds to, that
-// float; otherwise, by parts. The common case then costs a few flops per product instead of a
-// correctly rounded sum over twice as many parts.
-inline double rounded_dot(std::span<const double> row, std::span<const double> w, double c = 0.0) {
+// sum row[j] w[j] + c as hi + lo (hi = fl(hi + lo)) within error of the exact sum: the
+// compensated dot product (the sum and its running error in two doubles). Nothing where a
+// product or the sum is near either end of the floats, where no such split is exact.
+struct DotPair {
+    double hi = 0.0, lo = 0.0, error = 0.0;
+};
+
+inline std::optional<DotPair> compensated_dot(std::span<const double> row, std::span<const double> w, double c = 0.0) {
     constexpr double u = 0x1p-53;
     const std::size_t n = std::min(row.size(), w.size());
     double s = c, e = 0.0, size = std::fabs(c);
     for (std::size_t j = 0; j < n; ++j) {
         const double p = row[j] * w[j];
-        if (!(std::fabs(p) >= 0x1p-969 && std::fabs(p) <= DBL_MAX) && row[j] != 0.0 && w[j] != 0.0)
-            return rounded_dot_by_parts(row, w, c);
+        if (!(std::fabs(p) >= 0x1p-969 && std::fabs(p) <= DBL_MAX) && row[j] != 0.0 && w[j] != 0.0) return std::nullopt;
         const double q = std::fma(row[j], w[j], -p);
         const double t = s + p, z = t - s;
         e += ((s - (t - z)) + (p - z)) + q;
@@ -68,14 +71,35 @@ inline double rounded_dot(std::span<const double> row, std::span<const double> w
         size += std::fabs(p);
     }
     const double r = s + e;
-    if (!(std::fabs(r) >= 0x1p-900 && std::fabs(r) <= 0x1p900 && size <= 0x1p900)) return rounded_dot_by_parts(row, w, c);
-    // s + e = r + f exactly; s + e is within bound of the exact sum (the second-order error of
-    // the compensated sum, generously); r is the exact sum's float when r + f + bound stays
-    // short of the midpoints around r (half the gap below r, the narrower one at a power of two).
+    if (!(std::fabs(r) >= 0x1p-900 && std::fabs(r) <= 0x1p900 && size <= 0x1p900)) return std::nullopt;
+    // s + e = r + f exactly; s + e is within the bound of the exact sum (the second-order error
+    // of the compensated sum, generously).
     const double z = r - s, f = (s - (r - z)) + (e - z);
     const double m = double(n + 2);
-    const double bound = 4 * m * m * u * u * size;
-    if (std::fabs(f) + bound < std::ldexp(1.0, std::ilogb(r) - 54)) return r;
+    return DotPair{r, f, 4 * m * m * u * u * size};
+}
+
+// The same value from the compensated dot product where it serves, else from the exact sum
+// (an infinite hi past the float range).
+inline DotPair dot_pair(std::span<const double> row, std::span<const double> w, double c = 0.0) {
+    if (std::optional<DotPair> pair = compensated_dot(row, w, c)) return *pair;
+    Dyadic exact = exact_dot(row, w, c);
+    const double hi = to_double(exact);
+    if (!std::isfinite(hi)) return DotPair{hi, 0.0, 0.0};
+    mpz_class scratch;
+    add_to(exact, dyadic_of(hi), -1, scratch);
+    const double lo = to_double(exact);
+    return DotPair{hi, lo, 0x1p-53 * std::fabs(lo) + 0x1p-1074};
+}
+
+// sum row[j] w[j] + c rounded once: the compensated dot product's float where its error bound
+// leaves no doubt which float the exact sum rounds to (r + f + bound short of the midpoints
+// around r: half the gap below r, the narrower one at a power of two); otherwise, by parts.
+// The common case then costs a few flops per product instead of a correctly rounded sum over
+// twice as many parts.
+inline double rounded_dot(std::span<const double> row, std::span<const double> w, double c = 0.0) {
+    const std::optional<DotPair> pair = compensated_dot(row, w, c);
+    if (pair && std::fabs(pair->lo) + pair->error < std::ldexp(1.0, std::ilogb(pair->hi) - 54)) return pair->hi;
     return rounded_dot_by_parts(row, w, c);
 }
 

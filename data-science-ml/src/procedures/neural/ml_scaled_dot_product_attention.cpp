@@ -18,6 +18,7 @@
 #include "procedures/neural.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
+#include "qn/libm/qn_libm.h"
 #include "qn/py/math_module.h"
 
 namespace dsml {
@@ -209,8 +210,19 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
     const bool masked = truthy(causal);
     if (masked) TRY(require(n_q == n_k, "a causal mask needs as many queries as keys"));
 
-    // Scores are multiplied by 1 / sqrt(d_k), never divided by the root itself (the last bit may differ).
-    const double scale = TRY(py_truediv(py_int(1), TRY(math_function("sqrt", py_int(std::int64_t(d_k)))))).float_value();
+    // 1 / sqrt(d_k) as rh + rl, to twice the float precision.
+    double rh = 0.0, rl = 0.0;
+    {
+        mpfr_t r;
+        mpfr_init2(r, 128);
+        mpfr_set_ui(r, static_cast<unsigned long>(d_k), MPFR_RNDN);
+        mpfr_rec_sqrt(r, r, MPFR_RNDN);
+        rh = mpfr_get_d(r, MPFR_RNDN);
+        mpfr_sub_d(r, r, rh, MPFR_RNDN);
+        rl = mpfr_get_d(r, MPFR_RNDN);
+        mpfr_clear(r);
+    }
+    constexpr double u = 0x1p-53;
 
     // The products, score scalings and output products in machine doubles: the runtime's float
     // operations, charged to the step budget as one would be one by one.
@@ -220,34 +232,68 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
     for (const PyValue& row : values) V_rows.push_back(doubles_of(row));
 
     // One weight row per query; masked keys are dropped before the softmax and stand as 0.0.
-    // Each q . k is rounded once from its exact value: rounded products that nearly cancel would
-    // keep few of its digits, and the softmax shows them.
-    std::vector<std::vector<double>> W, S;
-    std::vector<double> q_scaled(d_k), k_scaled(d_k);
+    // Each score is carried as a pair of floats (q . k from its compensated or exact sum, times
+    // the root's pair), so each exponent's argument is off by about 2^-106 of the scores, not
+    // 2^-53: scores of thousands would otherwise leave no weight near another 12 digits, and
+    // every output they mix would need the exact path. rel[i][t] bounds the relative error of
+    // the weight's exponential; each also carries 2^-1073 absolute (a subnormal's rounding).
+    std::vector<std::vector<double>> W, rel(n_q);
+    std::vector<double> q_scaled(d_k), k_scaled(d_k), sh, sl, err, dot_err, e;
     for (std::size_t i = 0; i < n_q; ++i) {
         const std::vector<double> query = doubles_of(queries[i]);
         const std::size_t seen = masked ? i + 1 : n_k;
-        ValueVec scores;
-        std::vector<double>& score_row = S.emplace_back();
+        sh.assign(seen, 0.0);
+        sl.assign(seen, 0.0);
+        err.assign(seen, 0.0);
+        dot_err.assign(seen, -1.0);
         for (std::size_t t = 0; t < seen; ++t) {
-            double score = kernels::rounded_dot(query, K_rows[t]) * scale;
-            if (!std::isfinite(score)) {
-                // The sum past the floats: the rows scaled near 1, the score scaled back.
-                const int eq = kernels::largest_exponent(query), ek = kernels::largest_exponent(K_rows[t]);
-                for (std::size_t c = 0; c < d_k; ++c) {
-                    q_scaled[c] = std::ldexp(query[c], -eq);
-                    k_scaled[c] = std::ldexp(K_rows[t][c], -ek);
-                }
-                score = std::ldexp(kernels::rounded_dot(q_scaled, k_scaled) * scale, eq + ek);
-                // Laid to whichever of Q and K holds the magnitude farthest from 1.
-                if (!std::isfinite(score)) return outside_range(kernels::blamed_input({{"Q", q}, {"K", k}}));
+            const kernels::DotPair p = kernels::dot_pair(query, K_rows[t]);
+            if (std::isfinite(p.hi)) {
+                sh[t] = p.hi * rh;
+                sl[t] = std::fma(p.hi, rh, -sh[t]) + (p.hi * rl + p.lo * rh);
+                dot_err[t] = p.error * rh * (1 + 0x1p-40) + 0x1p-1060;
+                err[t] = 8 * u * u * std::fabs(sh[t]) + dot_err[t];
+                continue;
             }
-            scores.push_back(py_float(score));
-            score_row.push_back(score);
+            // The sum past the floats: the rows scaled near 1, the score scaled back and
+            // rounded, its error a few ulps.
+            const int eq = kernels::largest_exponent(query), ek = kernels::largest_exponent(K_rows[t]);
+            for (std::size_t c = 0; c < d_k; ++c) {
+                q_scaled[c] = std::ldexp(query[c], -eq);
+                k_scaled[c] = std::ldexp(K_rows[t][c], -ek);
+            }
+            sh[t] = std::ldexp(kernels::rounded_dot(q_scaled, k_scaled) * rh, eq + ek);
+            // Laid to whichever of Q and K holds the magnitude farthest from 1.
+            if (!std::isfinite(sh[t])) return outside_range(kernels::blamed_input({{"Q", q}, {"K", k}}));
+            err[t] = 4 * u * std::fabs(sh[t]);
         }
-        const PyValue w = TRY(stable_softmax(new_list(std::move(scores))));
+        // exp(s - top) once per score, from the difference's pair: exp(dh) (1 + dl).
+        const std::size_t top = std::size_t(std::max_element(sh.begin(), sh.end()) - sh.begin());
+        e.assign(seen, 0.0);
+        rel[i].assign(seen, 0.0);
+        for (std::size_t t = 0; t < seen; ++t) {
+            if (t == top) {
+                e[t] = 1.0;
+                continue;
+            }
+            const double a = sh[t] - sh[top];
+            if (!std::isfinite(a)) continue;  // below every float, exactly as its error allows
+            const double z = a - sh[t], ea = (sh[t] - (a - z)) + (-sh[top] - z);
+            const double b = ea + (sl[t] - sl[top]);
+            const double dh = a + b, zz = dh - a, dl = (a - (dh - zz)) + (b - zz);
+            // Pairs formed alike from equal sums round alike: only the sums' own errors remain.
+            const bool alike = dot_err[t] >= 0.0 && dot_err[top] >= 0.0 && sh[t] == sh[top] && sl[t] == sl[top];
+            const double errd = alike ? dot_err[t] + dot_err[top]
+                                      : (err[t] + err[top]) * (1 + 0x1p-40) + 8 * u * u * std::fabs(sh[t]) + 8 * u * u * std::fabs(sh[top]);
+            const double x = qn_musl_exp(dh);
+            e[t] = std::fma(x, dl, x);
+            // Past the floats' bottom even with the argument's error: 0 within the absolute part.
+            if (dh + errd < -746.0) continue;
+            rel[i][t] = 5 * u + qn_musl_expm1(errd) * (1 + 0x1p-40);
+        }
+        const double total = fsum_of(e);
         std::vector<double>& row = W.emplace_back(n_k, 0.0);
-        for (std::size_t t = 0; t < seen; ++t) row[t] = w.list().items[t].float_value();
+        for (std::size_t t = 0; t < seen; ++t) row[t] = e[t] / total;
     }
 
     // output = W V in key order; the sum over the untidied entries.
@@ -265,40 +311,36 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
         output.push_back(new_list(std::move(output_row)));
     }
     double total = fsum_of(entries);
-    // The float form's error bound: each weight carries its score's error (the score's size
-    // times a few ulps; none for the top score, whose difference is 0 exactly) through exp, and
-    // the weights share their correctly rounded sum's; each product and each correctly rounded
-    // sum adds an ulp. An output whose bound does not prove 12 digits (2^-41 of it) is refined,
-    // and the total likewise.
-    constexpr double u = 0x1p-53;
+    // The float form's error bound: each weight carries its exponential's error, and the
+    // weights share their correctly rounded sum's; each product (a subnormal one an absolute
+    // 2^-1074) and each correctly rounded sum adds an ulp. An output whose bound does not prove
+    // 12 digits (2^-41 of it) is refined, and the total likewise.
     bool finite = std::isfinite(total);
     for (double x : entries) finite = finite && std::isfinite(x);
     std::vector<bool> wanted_entries(n_q * d_v, false);
     bool any = false, every = false;
     if (finite) {
         double total_bound = u * std::fabs(total);
-        std::vector<double> errors(n_k, 0.0);
         for (std::size_t i = 0; i < n_q; ++i) {
-            const std::size_t seen = S[i].size();
-            const double top = *std::max_element(S[i].begin(), S[i].end());
-            double shared = 3 * u;
-            for (std::size_t t = 0; t < seen; ++t) {
-                errors[t] = S[i][t] == top ? 4 * u : (4 * (std::fabs(S[i][t]) + std::fabs(top)) + 4) * u;
-                shared += W[i][t] * errors[t];
-            }
+            const std::size_t seen = rel[i].size();
+            // The sum's relative error: its terms' weighted, its rounding, the absolute parts
+            // over a sum of at least 1.
+            double shared = 3 * u + double(seen) * 0x1p-1072;
+            for (std::size_t t = 0; t < seen; ++t) shared += W[i][t] * rel[i][t];
             for (std::size_t j = 0; j < d_v; ++j) {
                 double size = 0.0, own = 0.0;
                 for (std::size_t t = 0; t < seen; ++t) {
-                    const double term = W[i][t] * std::fabs(V_rows[t][j]);
+                    const double v = std::fabs(V_rows[t][j]), term = W[i][t] * v;
                     size += term;
-                    own += term * (errors[t] + u);
+                    own += term * (rel[i][t] + u) + v * 0x1p-1072 + 0x1p-1074;
                 }
                 const double x = entries[i * d_v + j], bound = (own + shared * size + u * std::fabs(x)) * (1 + 0x1p-40);
                 total_bound += bound;
-                if (bound > std::ldexp(std::fabs(x), -41)) wanted_entries[i * d_v + j] = any = true;
+                // Not proved (a NaN bound from an unbounded error included): refined.
+                if (!(bound <= std::ldexp(std::fabs(x), -41))) wanted_entries[i * d_v + j] = any = true;
             }
         }
-        every = total_bound > std::ldexp(std::fabs(total), -41);
+        every = !(total_bound <= std::ldexp(std::fabs(total), -41));
     }
     if (any || every) {
         std::vector<std::vector<double>> query_rows;
