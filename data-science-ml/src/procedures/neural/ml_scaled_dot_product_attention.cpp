@@ -47,10 +47,17 @@ struct PreciseOutputs {
     double total = 0.0;
 };
 
+// The scores as pairs of floats, hi + lo within err of the exact score, row by row.
+struct ScorePairs {
+    std::vector<std::vector<double>> hi, lo, err;
+};
+
 std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<double>>& queries,
                                               const std::vector<std::vector<double>>& K_rows,
                                               const std::vector<std::vector<double>>& V_rows, bool masked,
-                                              const std::vector<bool>& wanted_entries, bool want_total) {
+                                              const std::vector<bool>& wanted_entries, bool want_total,
+                                              const std::vector<bool>& nonzero_entries, bool nonzero_total,
+                                              const ScorePairs& pairs) {
     const std::size_t n_q = queries.size(), n_k = K_rows.size(), d_v = V_rows[0].size();
     std::vector<std::vector<kernels::Dyadic>> dots(n_q);
     const auto seen = [&](std::size_t i) { return masked ? i + 1 : n_k; };
@@ -69,6 +76,11 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
     for (std::size_t i = 0; i < n_q; ++i)
         for (std::size_t j = 0; j < d_v; ++j) {
             if (!wanted_entries[i * d_v + j]) continue;
+            // One the float form proves nonzero needs no exact test.
+            if (nonzero_entries[i * d_v + j]) {
+                items.push_back({i, j});
+                continue;
+            }
             form_dots(i);
             std::vector<kernels::Weighted> terms;
             for (std::size_t t = 0; t < seen(i); ++t) terms.push_back({dots[i][t], kernels::dyadic_of(V_rows[t][j])});
@@ -81,7 +93,7 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
             for (double x : V_rows[t]) kernels::add_to(row_sums[t], kernels::dyadic_of(x), 1, scratch);
         // Rows that see the same scores share their softmax's denominator: the total is 0 when
         // each such group's numerator is.
-        for (std::size_t i = 0; i < n_q; ++i) form_dots(i);
+        for (std::size_t i = 0; i < n_q && !nonzero_total; ++i) form_dots(i);
         std::vector<std::size_t> order(n_q);
         std::vector<std::vector<kernels::Dyadic>> sorted(n_q);
         const auto less = [&scratch](const kernels::Dyadic& a, const kernels::Dyadic& b) {
@@ -101,7 +113,7 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
             return std::lexicographical_compare(sorted[a].begin(), sorted[a].end(), sorted[b].begin(), sorted[b].end(), less);
         });
-        bool zero = true;
+        bool zero = !nonzero_total;
         for (std::size_t g = 0; g < n_q && zero;) {
             std::size_t h = g;
             std::vector<kernels::Weighted> terms;
@@ -137,10 +149,21 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
                 if (!rows_needed[i] || !row_pending) continue;
                 // Scores rounded once each (the root's and the quotient's roundings), the weights
                 // exp(s - top) from them: an error of the score's size times 2^-bits each.
-                double largest = 0.0;
+                // At the first precision, a row whose score pairs are within 2^-60 starts from
+                // them, each argument then off by their errors (a weight by about twice the
+                // largest, the share by twice that of its size); otherwise from the exact q . k.
+                double largest = 0.0, pair_error = 0.0;
+                for (std::size_t t = 0; t < seen(i); ++t) pair_error = std::max(pair_error, pairs.err[i][t]);
+                const bool paired = bits == 128 && pair_error <= 0x1p-60;
+                if (!paired) form_dots(i);
                 for (std::size_t t = 0; t < seen(i); ++t) {
-                    kernels::set_exact(a, dots[i][t]);
-                    mpfr_div(&w[t], a, root, MPFR_RNDN);
+                    if (paired) {
+                        mpfr_set_d(&w[t], pairs.hi[i][t], MPFR_RNDN);
+                        mpfr_add_d(&w[t], &w[t], pairs.lo[i][t], MPFR_RNDN);
+                    } else {
+                        kernels::set_exact(a, dots[i][t]);
+                        mpfr_div(&w[t], a, root, MPFR_RNDN);
+                    }
                     largest = std::max(largest, std::fabs(mpfr_get_d(&w[t], MPFR_RNDA)));
                     if (t == 0 || mpfr_greater_p(&w[t], top)) mpfr_set(top, &w[t], MPFR_RNDN);
                 }
@@ -150,7 +173,7 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
                     mpfr_exp(&w[t], &w[t], MPFR_RNDN);
                     mpfr_add(sum, sum, &w[t], MPFR_RNDN);
                 }
-                slack = std::max(slack, 2.0 * (8.0 * largest + double(seen(i)) + 8.0));
+                slack = std::max(slack, 2.0 * (8.0 * largest + double(seen(i)) + 8.0) + (paired ? 0x1p128 * 8.0 * pair_error : 0.0));
                 for (std::size_t k = 0; k < pending.size(); ++k) {
                     const Item& item = items[pending[k]];
                     if (item.j < d_v && item.i != i) continue;
@@ -238,6 +261,7 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
     // every output they mix would need the exact path. rel[i][t] bounds the relative error of
     // the weight's exponential; each also carries 2^-1073 absolute (a subnormal's rounding).
     std::vector<std::vector<double>> W, rel(n_q);
+    ScorePairs pairs;
     std::vector<double> q_scaled(d_k), k_scaled(d_k), sh, sl, err, dot_err, e;
     for (std::size_t i = 0; i < n_q; ++i) {
         const std::vector<double> query = doubles_of(queries[i]);
@@ -291,6 +315,9 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
             if (dh + errd < -746.0) continue;
             rel[i][t] = 5 * u + qn_musl_expm1(errd) * (1 + 0x1p-40);
         }
+        pairs.hi.push_back(sh);
+        pairs.lo.push_back(sl);
+        pairs.err.push_back(err);
         const double total = fsum_of(e);
         std::vector<double>& row = W.emplace_back(n_k, 0.0);
         for (std::size_t t = 0; t < seen; ++t) row[t] = e[t] / total;
@@ -317,8 +344,8 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
     // 12 digits (2^-41 of it) is refined, and the total likewise.
     bool finite = std::isfinite(total);
     for (double x : entries) finite = finite && std::isfinite(x);
-    std::vector<bool> wanted_entries(n_q * d_v, false);
-    bool any = false, every = false;
+    std::vector<bool> wanted_entries(n_q * d_v, false), nonzero_entries(n_q * d_v, false);
+    bool any = false, every = false, nonzero_total = false;
     if (finite) {
         double total_bound = u * std::fabs(total);
         for (std::size_t i = 0; i < n_q; ++i) {
@@ -338,15 +365,17 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
                 total_bound += bound;
                 // Not proved (a NaN bound from an unbounded error included): refined.
                 if (!(bound <= std::ldexp(std::fabs(x), -41))) wanted_entries[i * d_v + j] = any = true;
+                nonzero_entries[i * d_v + j] = bound < std::fabs(x);
             }
         }
         every = !(total_bound <= std::ldexp(std::fabs(total), -41));
+        nonzero_total = total_bound < std::fabs(total);
     }
     if (any || every) {
         std::vector<std::vector<double>> query_rows;
         for (const PyValue& row : queries) query_rows.push_back(doubles_of(row));
         const std::optional<PreciseOutputs> precise =
-            precise_outputs(query_rows, K_rows, V_rows, masked, wanted_entries, every);
+            precise_outputs(query_rows, K_rows, V_rows, masked, wanted_entries, every, nonzero_entries, nonzero_total, pairs);
         if (!precise) return outside_range("V");
         output.clear();
         for (std::size_t i = 0; i < n_q; ++i) {
