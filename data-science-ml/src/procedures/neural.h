@@ -18,6 +18,9 @@ qn::PyResult ml_backpropagation(qn::PyValue x, qn::PyValue t, qn::PyValue W1, qn
 // {"weights", "output", "output_sum"}: softmax(Q K^T / sqrt(d_k)) row by row and the weights
 // times V; under the causal mask query i sees keys 0 to i only.
 qn::PyResult ml_scaled_dot_product_attention(qn::PyValue Q, qn::PyValue K, qn::PyValue V, qn::PyValue causal);
+// The same, and without "output_sum" when with_total is false: a head's outputs alone, its
+// sum neither refined nor range-checked.
+qn::PyResult attention_heads(qn::PyValue Q, qn::PyValue K, qn::PyValue V, qn::PyValue causal, bool with_total);
 // {"output", "output_sum"}: unmasked attention on each of `heads` blocks of adjacent columns,
 // the head outputs side by side.
 qn::PyResult ml_multihead_attention(qn::PyValue Q, qn::PyValue K, qn::PyValue V, qn::PyValue heads);

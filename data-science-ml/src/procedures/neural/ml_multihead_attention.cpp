@@ -46,8 +46,8 @@ PyResult ml_multihead_attention(PyValue Q, PyValue K, PyValue V, PyValue heads) 
     std::vector<ValueVec> output(n_q, ValueVec(std::size_t(d), py_float(0.0)));
     for (std::int64_t h = 0; h < h_count; ++h) {
         const std::int64_t lo = h * w, hi = (h + 1) * w;
-        const PyValue r = TRY(ml_scaled_dot_product_attention(TRY(column_block(q, lo, hi)), TRY(column_block(k, lo, hi)),
-                                                              TRY(column_block(v, lo, hi)), py_bool(false)));
+        const PyValue r = TRY(attention_heads(TRY(column_block(q, lo, hi)), TRY(column_block(k, lo, hi)),
+                                              TRY(column_block(v, lo, hi)), py_bool(false), false));
         const PyValue o = *dict_get(r, new_str("output"));
         for (std::size_t i = 0; i < n_q; ++i)
             for (std::int64_t c = 0; c < w; ++c) output[i][std::size_t(lo + c)] = o.list().items[i].list().items[std::size_t(c)];

@@ -218,7 +218,7 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
 
 }  // namespace
 
-PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValue causal) {
+PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool with_total) {
     // Three matrices, then their shapes; the mask pairs query i with key i.
     const PyValue q = TRY(check_matrix("Q", Q, 1, 1));
     const PyValue k = TRY(check_matrix("K", K, 1, 1));
@@ -368,7 +368,7 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
                 nonzero_entries[i * d_v + j] = bound < std::fabs(x);
             }
         }
-        every = !(total_bound <= std::ldexp(std::fabs(total), -41));
+        every = with_total && !(total_bound <= std::ldexp(std::fabs(total), -41));
         nonzero_total = total_bound < std::fabs(total);
     }
     if (any || every) {
@@ -389,11 +389,18 @@ PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValu
     }
     // The outputs scale with V: one past the floats, or nonzero below the normal ones, puts V out of range.
     for (double x : entries) TRY(kernels::normal_or_refused(x, x != 0.0, "V"));
-    TRY(kernels::normal_or_refused(total, total != 0.0, "V"));
     // The weights are probabilities: one below the normal floats shows 0.0.
+    if (!with_total)
+        return tidy_result(named_results({{"weights", below_normal_as_zero(new_list(std::move(weights)))},
+                                          {"output", new_list(std::move(output))}}));
+    TRY(kernels::normal_or_refused(total, total != 0.0, "V"));
     return tidy_result(named_results({{"weights", below_normal_as_zero(new_list(std::move(weights)))},
                                       {"output", new_list(std::move(output))},
                                       {"output_sum", py_float(total)}}));
+}
+
+PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValue causal) {
+    return attention_heads(std::move(Q), std::move(K), std::move(V), std::move(causal), true);
 }
 
 }  // namespace dsml
