@@ -234,7 +234,8 @@ void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis
     const std::vector<TextBox> boxes = boxes_at(at);
     for (std::size_t k = 0; k < m; ++k) {
         const double y = at.first + 16.0 * static_cast<double>(k);
-        out += "<rect class=\"" + palette_class("qnp-s", k) + "\" x=\"" + f1(at.left) + "\" y=\"" + f1(y - 9) +
+        // Solid: a shade's swatch drawn over another band would blend into a third colour.
+        out += "<rect class=\"" + palette_class("qnp-d", k) + "\" x=\"" + f1(at.left) + "\" y=\"" + f1(y - 9) +
                "\" width=\"12\" height=\"10\"/><text class=\"qnp-lt\" x=\"" + f1(at.left + 16) + "\" y=\"" + f1(y) + "\">" +
                xml_escape(texts[k]) + "</text>";
         taken.push_back(boxes[k]);

@@ -176,10 +176,13 @@ TEST(LineChart, BandsAndTheirLegend) {
     c.series = {line(along({1, 2, 3, 4, 5}))};
     c.bands = {{0, "A"}, {1, "A"}, {2, "B"}, {3, "B"}, {4, "A"}};
     const std::string body = line_chart(c);
-    EXPECT_EQ(count(body, "<rect class=\"qnp-s\" x="), 3u);  // two A bands and the legend swatch
-    EXPECT_EQ(count(body, "<rect class=\"qnp-s2\" x="), 2u);
+    EXPECT_EQ(count(body, "<rect class=\"qnp-s\" x="), 2u);  // the two A bands
+    EXPECT_EQ(count(body, "<rect class=\"qnp-s2\" x="), 1u);
+    // The swatches inside the frame are solid: a shade over another band would show a third colour.
+    EXPECT_EQ(count(body, "<rect class=\"qnp-d\" x="), 1u);
+    EXPECT_EQ(count(body, "<rect class=\"qnp-d2\" x="), 1u);
     // The rising line runs through the lower left corner: the legend stands in the upper left.
-    EXPECT_TRUE(has(body, "<rect class=\"qnp-s\" x=\"104.0\" y=\"51.0\" width=\"12\" height=\"10\"/><text "
+    EXPECT_TRUE(has(body, "<rect class=\"qnp-d\" x=\"104.0\" y=\"51.0\" width=\"12\" height=\"10\"/><text "
                           "class=\"qnp-lt\" x=\"120.0\" y=\"60.0\">A</text>")) << body;
     EXPECT_TRUE(has(body, "<text class=\"qnp-lt\" x=\"120.0\" y=\"76.0\">B</text>"));
     // A falling line leaves the lower left corner to it.

@@ -1,6 +1,6 @@
 // Entropies of counts [10^k, 1] wherever the shared entropy of counts serves: a share rounded
 // to a float before its logarithm keeps few digits of the small entropy. The values are
-// mpmath's, from count_share_reference.py.
+// mpmath's, from count_share_reference_values.py.
 #include <cstdio>
 #include <cstdlib>
 #include <functional>

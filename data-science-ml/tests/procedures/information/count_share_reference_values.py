@@ -1,7 +1,7 @@
 # Reference values of count_share_entropy_test.cpp, with Debian's /usr/bin/python3 and mpmath
 # at 60 digits: label sets whose counts are [10^k, 1], where a share rounded before its
 # logarithm loses the small entropy's digits. It prints the C++ rows:
-#   /usr/bin/python3 count_share_reference.py
+#   /usr/bin/python3 count_share_reference_values.py
 from mpmath import mp, mpf, log
 
 mp.dps = 60
