@@ -342,7 +342,9 @@ TEST(FigureSweepTruth, ChangedInputsTellTheTruth) {
     EXPECT_EQ(named, 2u) << matrix->svg;
     std::vector<std::string> sweep_faults;
     const qn::Json confusion_inputs = qn::parse_json(confusion.inputs).value();
-    const std::vector<LabelSweep> sweeps = label_sweeps({c}, {&confusion_inputs});
+    // The sweeps point into the forms: the list of forms outlives them.
+    const std::vector<FormFigures> forms = {c};
+    const std::vector<LabelSweep> sweeps = label_sweeps(forms, {&confusion_inputs});
     expect_classes_as_categories(sweeps, sweep_faults);
     EXPECT_FALSE(sweeps.empty());
     EXPECT_TRUE(sweep_faults.empty()) << listed(sweep_faults);
