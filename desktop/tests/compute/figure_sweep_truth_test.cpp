@@ -270,6 +270,15 @@ void expect_no_curve_on_the_frame(const std::string& where, const qn::Figure& fi
     }
 }
 
+// Every check of one figure that needs no other figure.
+void expect_every_truth(const std::string& where, const qn::Figure& fig, const std::set<double>& classes,
+                        std::vector<std::string>& faults) {
+    expect_cut_labels_apart(where, fig, faults);
+    expect_no_formula_cut(where, fig, faults);
+    expect_classes_ungrouped(where, fig, classes, faults);
+    expect_no_curve_on_the_frame(where, fig, faults);
+}
+
 TEST(FigureSweepTruth, AxesTellTheirLabelsApartAndShowEveryCurve) {
     std::vector<std::string> faults;
     const std::vector<const qn::Json*> inputs = form_inputs();
@@ -278,10 +287,7 @@ TEST(FigureSweepTruth, AxesTellTheirLabelsApartAndShowEveryCurve) {
         const FormFigures& f = every_solved_form()[i];
         const std::set<double> classes = classes_present(*procedure_of(key_of(f)), *inputs[i]);
         for (const qn::Figure& fig : f.figures) {
-            expect_cut_labels_apart(f.where, fig, faults);
-            expect_no_formula_cut(f.where, fig, faults);
-            expect_classes_ungrouped(f.where, fig, classes, faults);
-            expect_no_curve_on_the_frame(f.where, fig, faults);
+            expect_every_truth(f.where, fig, classes, faults);
         }
     }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
@@ -324,10 +330,7 @@ TEST(FigureSweepTruth, ChangedInputsTellTheTruth) {
         EXPECT_FALSE(f.figures.empty()) << c.key;
         const std::set<double> classes = classes_present(*procedure_of(c.key), qn::parse_json(c.inputs).value());
         for (const qn::Figure& fig : f.figures) {
-            expect_cut_labels_apart(f.where, fig, faults);
-            expect_no_formula_cut(f.where, fig, faults);
-            expect_classes_ungrouped(f.where, fig, classes, faults);
-            expect_no_curve_on_the_frame(f.where, fig, faults);
+            expect_every_truth(f.where, fig, classes, faults);
         }
     }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
