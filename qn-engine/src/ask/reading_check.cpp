@@ -177,6 +177,45 @@ std::optional<std::string> unclaimed_asked_head(const ReadingCheckInput& in, con
     return std::nullopt;
 }
 
+// Whether the run stands as a phrase of its own: after the question's start, a separator, an
+// asking word or the capability's name, and before the values, a separator, or a preposition
+// that leads to them ("derivative at z = 0"). Not before a complement of its own ("silhouette of
+// each sample"), nor as one of several things listed ("label and one-hot encoding"), nor inside
+// another phrase ("the gradient of the MSE loss").
+bool stands_alone(const ReadingCheckInput& in, const CapabilityReading& r, const WordRun& run) {
+    std::vector<bool> by_name(in.tokens.size(), false);
+    for (const WordRun& c : capability_runs(in))
+        for (std::size_t k = c.start; k < c.end; ++k) by_name[in.words[k].token] = true;
+    auto is = [&](std::size_t t, std::initializer_list<std::string_view> texts) {
+        return std::find(texts.begin(), texts.end(), in.tokens[t].text) != texts.end();
+    };
+    auto article = [&](std::size_t t) {
+        return in.tokens[t].kind == TokenKind::Word && has_class(in.tokens[t].lower, WordClass::Article);
+    };
+    std::size_t before = in.words[run.start].token;
+    while (before > 0 && article(before - 1)) --before;
+    if (before > 0) {
+        const std::size_t t = before - 1;
+        const bool opens = in.tokens[t].kind == TokenKind::Symbol
+                               ? is(t, {":", ",", "(", ";", ".", "?"})
+                               : by_name[t] || has_class(in.tokens[t].lower, WordClass::AskingVerb | WordClass::QuestionWord |
+                                                                                 WordClass::Auxiliary | WordClass::Filler);
+        if (!opens) return false;
+    }
+    const std::size_t after = in.words[run.end - 1].token + 1;
+    if (after >= in.tokens.size()) return true;
+    if (in.tokens[after].kind == TokenKind::Symbol) return is(after, {",", ":", "?", ".", ";", "(", ")"});
+    if (read_by_input(r, after) || by_name[after] || has_class(in.tokens[after].lower, WordClass::Auxiliary)) return true;
+    constexpr std::string_view kLeads[] = {"for", "with", "at", "of", "in", "given", "on", "using", "from", "when"};
+    if (std::find(std::begin(kLeads), std::end(kLeads), in.tokens[after].lower) == std::end(kLeads)) return false;
+    std::size_t next = after + 1;
+    while (next < in.tokens.size() && article(next)) ++next;
+    if (next >= in.tokens.size()) return false;
+    const QuestionToken& tok = in.tokens[next];
+    return read_by_input(r, next) || by_name[next] || tok.kind == TokenKind::Number || tok.kind == TokenKind::List ||
+           (tok.kind == TokenKind::Word && is_data_set_noun(tok.lower));
+}
+
 // (a) The output the question names is the output answered: the one output named anywhere, or
 // of several the one the asked phrase names.
 void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r, ReadingCheck& check) {
@@ -227,8 +266,16 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
         return;
     }
     const OutputLexicon& out = in.lexicon.outputs[*chosen];
-    // A reading without a target stays refused: its words did not settle the result.
-    if (!r.target || *r.target == out.symbol) return;
+    if (!r.target) {
+        // A reading without a target takes the output its words name, where that name stands
+        // as a phrase of its own.
+        const bool alone = std::any_of(runs.begin(), runs.end(), [&](const NamingRun& n) {
+            return n.output == *chosen && stands_alone(in, r, n.run);
+        });
+        if (alone) check.named_output = out.symbol;
+        return;
+    }
+    if (*r.target == out.symbol) return;
     // The asked head word names the reading's result and not the named one: the words disagree.
     const OutputLexicon* current = nullptr;
     for (const OutputLexicon& o : in.lexicon.outputs)
@@ -373,6 +420,20 @@ void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r
             return e.key != in.procedure.key && e.lexicon.name.size() == 1 && e.lexicon.name[0] == w.term;
         });
     };
+    auto describes_target = [&](const std::string& term) {
+        return std::any_of(in.lexicon.outputs.begin(), in.lexicon.outputs.end(), [&](const OutputLexicon& o) {
+            return r.target && o.symbol == *r.target && contains_family(o.described, term);
+        });
+    };
+    // A word between two words, one of them also the answered result's ("mean squared error").
+    auto inside_target_phrase = [&](const RunWord& w) {
+        const std::size_t t = w.token;
+        if (!describes_target(w.term) || t == 0 || t + 1 >= in.tokens.size()) return false;
+        const QuestionToken& before = in.tokens[t - 1];
+        const QuestionToken& after = in.tokens[t + 1];
+        return before.kind == TokenKind::Word && after.kind == TokenKind::Word &&
+               (describes_target(word_terms(before.lower).term) || describes_target(word_terms(after.lower).term));
+    };
     for (const RunWord& w : in.words) {
         if (in.tokens[w.token].kind == TokenKind::Word && names_another(w)) {
             check.refusals.push_back("the question says " + quoted(in.tokens[w.token].text) +
@@ -380,7 +441,11 @@ void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r
             return;
         }
         if (in.tokens[w.token].kind != TokenKind::Word || r.claims.any(w.token) || harmless(w)) continue;
-        if (contains_family(known, w.term) || searched_by(w.term)) continue;
+        // Arithmetic on a result ("MAE squared") is read only as a word of a name ("squared
+        // hinge") or of the answered result's meaning ("expected mean squared error").
+        const bool arithmetic = !named[w.token] && has_class(w.term, WordClass::Arithmetic) &&
+                                !inside_target_phrase(w);
+        if (!arithmetic && (contains_family(known, w.term) || searched_by(w.term))) continue;
         const bool whole = std::count_if(in.words.begin(), in.words.end(),
                                          [&](const RunWord& o) { return o.token == w.token; }) == 1;
         check.refusals.push_back("the question says " + quoted(whole ? in.tokens[w.token].text : w.written) +
