@@ -388,19 +388,11 @@ bool harmless(const RunWord& w) {
            utf8_length(w.term) < 2;
 }
 
-// (d) Every content word is read: by a claim of the reading, as a word of the capability, or
-// as harmless prose.
+// (d) Every content word is read: by a claim of the reading, as a word of the capability's
+// names, results, inputs and choices, or as harmless prose. Words only of its explanations
+// or method read nothing.
 void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r, ReadingCheck& check) {
     const TermSet known = capability_words(in);
-    const std::optional<std::size_t> entry = entry_position(in.index, in.procedure.key);
-    // The words the capability is searched by: its meanings, documented questions and method.
-    auto searched_by = [&](const std::string& term) {
-        if (!entry) return false;
-        if (entry_has_term(in.index.entries, *entry, term)) return true;
-        const auto family = word_family(term);
-        return std::any_of(family.begin(), family.end(),
-                           [&](std::string_view f) { return entry_has_term(in.index.entries, *entry, f); });
-    };
     // Another capability's one-word name ("softmax") outside this one's names reads that capability.
     std::vector<bool> named(in.tokens.size(), false);
     for (const WordRun& run : capability_runs(in))
@@ -445,7 +437,7 @@ void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r
         // hinge") or of the answered result's meaning ("expected mean squared error").
         const bool arithmetic = !named[w.token] && has_class(w.term, WordClass::Arithmetic) &&
                                 !inside_target_phrase(w);
-        if (!arithmetic && (contains_family(known, w.term) || searched_by(w.term))) continue;
+        if (!arithmetic && contains_family(known, w.term)) continue;
         const bool whole = std::count_if(in.words.begin(), in.words.end(),
                                          [&](const RunWord& o) { return o.token == w.token; }) == 1;
         check.refusals.push_back("the question says " + quoted(whole ? in.tokens[w.token].text : w.written) +
