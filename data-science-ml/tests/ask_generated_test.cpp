@@ -399,6 +399,47 @@ TEST(AskGenerated, ArithmeticOnANamedResultIsNotAnswered) {
     EXPECT_GE(asked, 627);
 }
 
+// Words where a result is asked, right after the capability's name, that name a result of
+// another capability only ("Adam optimizer: one update: H Y, w = ...", "convolution output
+// size K for ..."): never answered with this capability's bare result. Names that share a word
+// with this capability's own name, keywords, inputs or results are left out.
+TEST(AskGenerated, AnotherCapabilitysResultAfterTheNameIsNotAnswered) {
+    const qn::ModelPack& pack = model_accessor();
+    std::vector<std::pair<std::string, std::string>> names;  // (capability, output name)
+    for (const qn::Procedure& p : pack.procedures)
+        for (const qn::OutputSpec& out : p.outputs)
+            for (const std::string& n : names_of(out)) names.emplace_back(p.key, n);
+    int asked = 0;
+    std::size_t turn = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        std::string own = p.name;
+        for (const std::string& k : p.keywords) own += " " + k;
+        for (const qn::InputSpec& in : p.inputs) own += " " + in.symbol + " " + in.meaning;
+        const std::vector<std::string> own_words = qn::phrase_terms(own);
+        const std::string inputs = written_with_symbols(example_inputs(p));
+        int taken = 0;
+        for (std::size_t k = 0; k < names.size() && taken < 4; ++k) {
+            const auto& [key, name] = names[(turn + k * 37) % names.size()];
+            if (key == p.key) continue;
+            const std::vector<std::string> words = qn::phrase_terms(name);
+            const bool shared = std::any_of(words.begin(), words.end(), [&](const std::string& w) {
+                return std::find(own_words.begin(), own_words.end(), w) != own_words.end() ||
+                       std::any_of(p.outputs.begin(), p.outputs.end(), [&](const qn::OutputSpec& o) { return shares_a_name_word(w, o); });
+            });
+            const bool prose = std::all_of(words.begin(), words.end(), [](const std::string& w) { return qn::is_stop_word(w); });
+            if (shared || prose) continue;
+            ++taken;
+            const std::string q = taken % 2 == 0 ? p.name + ": " + name + ", " + inputs : in_sentence(p.name) + " " + name + " for " + inputs;
+            ++asked;
+            const Json reply = qn::ask(pack, q);
+            EXPECT_NE(text_of(reply["outcome"]), "SOLVED") << q << "\n  answered " << text_of(reply["target"]);
+        }
+        turn += 11;
+    }
+    std::cout << "another capability's result after the name: " << asked << " asked\n";
+    EXPECT_GE(asked, 400);
+}
+
 // Whether every list of the inputs keeps what the data declare of its input.
 bool keeps_declarations(const qn::Procedure& p, const std::vector<ExampleInput>& inputs) {
     return std::none_of(inputs.begin(), inputs.end(), [&](const ExampleInput& in) {

@@ -177,6 +177,12 @@ std::optional<std::string> unclaimed_asked_head(const ReadingCheckInput& in, con
     return std::nullopt;
 }
 
+// A preposition that leads from an asked result to what it is computed for ("at z = 0").
+bool leads_to_values(const QuestionToken& t) {
+    constexpr std::string_view kLeads[] = {"for", "with", "at", "of", "in", "given", "on", "using", "from", "when"};
+    return t.kind == TokenKind::Word && std::find(std::begin(kLeads), std::end(kLeads), t.lower) != std::end(kLeads);
+}
+
 // Whether the run stands as a phrase of its own: after the question's start, a separator, an
 // asking word or the capability's name, and before the values, a separator, or a preposition
 // that leads to them ("derivative at z = 0"). Not before a complement of its own ("silhouette of
@@ -206,8 +212,7 @@ bool stands_alone(const ReadingCheckInput& in, const CapabilityReading& r, const
     if (after >= in.tokens.size()) return true;
     if (in.tokens[after].kind == TokenKind::Symbol) return is(after, {",", ":", "?", ".", ";", "(", ")"});
     if (read_by_input(r, after) || by_name[after] || has_class(in.tokens[after].lower, WordClass::Auxiliary)) return true;
-    constexpr std::string_view kLeads[] = {"for", "with", "at", "of", "in", "given", "on", "using", "from", "when"};
-    if (std::find(std::begin(kLeads), std::end(kLeads), in.tokens[after].lower) == std::end(kLeads)) return false;
+    if (!leads_to_values(in.tokens[after])) return false;
     std::size_t next = after + 1;
     while (next < in.tokens.size() && article(next)) ++next;
     if (next >= in.tokens.size()) return false;
@@ -310,6 +315,44 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
         return;
     }
     check.named_output = out.symbol;
+}
+
+// (a) Words written where a result is asked, right after the capability's name ("Adam
+// optimizer: weights, w = ...", "sigmoid H Y for z = 0"), name a result of this reading: the
+// bare name's result never answers a word that names none.
+void check_words_after_name(const ReadingCheckInput& in, const CapabilityReading& r, ReadingCheck& check) {
+    std::vector<bool> in_name(in.tokens.size(), false);
+    const std::vector<WordRun> names = capability_runs(in);
+    for (const WordRun& c : names)
+        for (std::size_t k = c.start; k < c.end; ++k) in_name[in.words[k].token] = true;
+    // A result named anywhere is the named-output check's to read.
+    if (!output_runs(in, r).empty()) return;
+    constexpr std::uint32_t kPassed = WordClass::Article | WordClass::Filler | WordClass::DataSetNoun | WordClass::Ordinary |
+                                      WordClass::AskingVerb | WordClass::QuestionWord | WordClass::Auxiliary |
+                                      WordClass::Harmless;
+    for (const WordRun& c : names) {
+        std::size_t t = in.words[c.end - 1].token + 1;
+        if (t < in.tokens.size() && in.tokens[t].text == ")") ++t;
+        if (t < in.tokens.size() && in.tokens[t].kind == TokenKind::Symbol && (in.tokens[t].text == ":" || in.tokens[t].text == ","))
+            ++t;
+        std::vector<std::size_t> asked;
+        for (; t < in.tokens.size() && in.tokens[t].kind == TokenKind::Word; ++t) {
+            const QuestionToken& tok = in.tokens[t];
+            if (in_name[t] || read_by_input(r, t) || r.claims.bound(t) || leads_to_values(tok)) break;
+            const std::string term = word_terms(tok.lower).term;
+            // A word of the name's own ("network" after "parameter count of a dense").
+            // A lone letter is a symbol ("H Y", "w"), never a stop word here.
+            const bool letter = utf8_length(tok.lower) == 1 && !has_class(tok.lower, WordClass::Article);
+            if (!letter && (is_stop_word(term) || has_class(tok.lower, kPassed) || contains_family(in.lexicon.name_terms, term)))
+                continue;
+            asked.push_back(t);
+        }
+        if (asked.empty()) continue;
+        std::string said;
+        for (std::size_t k : asked) said += (said.empty() ? "" : " ") + in.tokens[k].text;
+        check.refusals.push_back("the question asks for " + quoted(said) + ", which names no result of this capability");
+        return;
+    }
 }
 
 // The value written after "symbol =" for each assignment the input's binding read.
@@ -457,6 +500,7 @@ struct NamedCheck {
 // that name a choice's value, of the lists' roles) plug in here.
 constexpr NamedCheck kReadingChecks[] = {
     {"named output", check_named_output},
+    {"words after the name", check_words_after_name},
     {"numbers", check_numbers},
     {"content words", check_content_words},
 };
