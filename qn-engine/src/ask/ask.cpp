@@ -92,10 +92,11 @@ std::vector<DocumentedMatch> documented_matches(const SearchIndex& index, std::s
 
 // The final check of a reading of the procedure, with the capability's words from the index.
 void check_reading_words(const SearchIndex& index, const Procedure& procedure, std::span<const QuestionToken> tokens,
-                         std::span<const RunWord> words, const AskedWords& asked, CapabilityReading& r) {
+                         std::span<const RunWord> words, const AskedWords& asked,
+                         std::span<const CapabilityRuns> named, CapabilityReading& r) {
     const CapabilityLexicon* indexed = procedure_lexicon(index, procedure.key);
     const CapabilityLexicon own = indexed != nullptr ? CapabilityLexicon{} : capability_lexicon(procedure);
-    check_and_apply(index, procedure, indexed != nullptr ? *indexed : own, tokens, words, asked, r);
+    check_and_apply({index, procedure, indexed != nullptr ? *indexed : own, tokens, words, asked, named}, r);
 }
 
 std::vector<CapabilityReading> bind_candidates(const SearchIndex& index, const ModelPack& pack,
@@ -104,12 +105,14 @@ std::vector<CapabilityReading> bind_candidates(const SearchIndex& index, const M
                                                std::span<const std::string> notes) {
     std::vector<CapabilityReading> readings;
     const std::vector<RunWord> words = run_words(tokens);
+    // The runs that name a capability are found once and read by every reading's check.
+    const std::vector<CapabilityRuns> named = named_capabilities(index, words);
     const std::size_t n = candidates_to_bind(candidates);
     for (std::size_t i = 0; i < n; ++i) {
         const Procedure* procedure = find_procedure(pack.procedures, index.entries[candidates[i].entry].key);
         if (procedure == nullptr) continue;
         CapabilityReading r = bind_question(index, pack, *procedure, tokens, asked);
-        check_reading_words(index, *procedure, tokens, words, asked, r);
+        check_reading_words(index, *procedure, tokens, words, asked, named, r);
         r.score = candidates[i].score + r.bonus;
         // Of the formula pass's notes, only the refused wordings concern a procedure too.
         for (const std::string& note : notes)
@@ -167,7 +170,8 @@ void check_form_reading(const SearchIndex& index, const Procedure& p, const Form
             r.claims.claim(start + i, Claim::InputValue);
     const AskedWords asked = read_asked_words(tokens);
     const std::vector<RunWord> words = run_words(tokens);
-    check_and_apply(index, p, lexicon, tokens, words, asked, r);
+    const std::vector<CapabilityRuns> named = named_capabilities(index, words);
+    check_and_apply({index, p, lexicon, tokens, words, asked, named}, r);
 }
 
 }  // namespace
