@@ -779,7 +779,7 @@ std::optional<std::string> every_symbol_beside_its_value(const qn::Procedure& p,
 // and is read as its first one, while the documented question answers the whole report: a
 // name that lists results is read so for "Averaged precision, recall and F1" too, whose
 // documented question is that name. The list only shrinks.
-const std::set<std::string> kNameAnswersTheFirstResultItLists = {"ml_classification_report"};
+const std::set<std::string> kNameAnswersTheFirstResultItLists = {};
 
 // A documented "<words>: <inputs>" with the capability's full name for its words, followed by
 // ":" and by "for".
@@ -877,7 +877,7 @@ TEST(AskGenerated, ValuesBesideTheirNamesKeepTheirInputs) {
     EXPECT_GE(asked, 100);
     EXPECT_GE(whole_answered, 159);
     EXPECT_GE(names_answered, 364);
-    EXPECT_GT(names_listed_still, 0) << "a capability of kNameAnswersTheFirstResultItLists is read as documented now: "
+    EXPECT_TRUE(kNameAnswersTheFirstResultItLists.empty() || names_listed_still > 0) << "a capability of kNameAnswersTheFirstResultItLists is read as documented now: "
                                         "take it out of the list";
 }
 

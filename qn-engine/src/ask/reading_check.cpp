@@ -20,6 +20,7 @@ struct NamingRun {
     WordRun run;
     std::size_t output = 0;
     bool by_meaning = false;  // the output's meaning phrase, not one of its names
+    bool by_capability = false;  // the capability's own name, naming its bare name's output
 };
 
 bool inside(const WordRun& a, const WordRun& b) { return b.start <= a.start && a.end <= b.end; }
@@ -131,6 +132,30 @@ std::vector<NamingRun> output_runs(const ReadingCheckInput& in, const Capability
         });
         if (!beaten) kept.push_back(a);
     }
+    if (kept.empty() && r.target) {
+        // A result whose names the question writes only inside the capability's own name is no
+        // result named: that name names the bare name's output ("Label encoding and one-hot
+        // encoding of categories" asks for the one-hot rows, not the label codes). A documented
+        // title keeps its documented result.
+        std::vector<WordRun> name_runs;
+        for (const std::vector<std::string>* name : {&lex.name, &lex.before_bracket})
+            if (!name->empty() && std::find(lex.titles.begin(), lex.titles.end(), *name) == lex.titles.end())
+                for (const WordRun& c : phrase_runs(*name, in.words)) name_runs.push_back(c);
+        const std::string& bare = in.procedure.name_outputs.empty() ? in.procedure.primary : in.procedure.name_outputs.front();
+        const auto at = [&](const std::string& symbol) {
+            return std::find_if(lex.outputs.begin(), lex.outputs.end(), [&](const OutputLexicon& o) { return o.symbol == symbol; });
+        };
+        const auto target = at(*r.target), headline = at(bare);
+        std::vector<WordRun> target_runs;
+        if (target != lex.outputs.end())
+            for (const std::vector<std::string>& name : target->names)
+                for (const WordRun& n : phrase_runs(name, in.words)) target_runs.push_back(n);
+        const bool only_in_name = !target_runs.empty() && std::all_of(target_runs.begin(), target_runs.end(), [&](const WordRun& n) {
+            return std::any_of(name_runs.begin(), name_runs.end(), [&](const WordRun& c) { return inside(n, c); });
+        });
+        if (only_in_name && headline != lex.outputs.end() && target != headline)
+            kept.push_back({name_runs.front(), static_cast<std::size_t>(headline - lex.outputs.begin()), false, true});
+    }
     return kept;
 }
 
@@ -217,7 +242,8 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
         const std::size_t at = in.words[n.run.start].token;
         return n.output == *chosen && at >= phrase.first_at && at < phrase.end_at;
     });
-    if (current != nullptr && head && contains_family(current->described, *head) &&
+    const bool by_capability_only = std::all_of(runs.begin(), runs.end(), [](const NamingRun& n) { return n.by_capability; });
+    if (current != nullptr && head && contains_family(current->described, *head) && !by_capability_only &&
         !contains_family(out.described, *head) && !(phrase_is_name && named_outside_phrase)) {
         // The asked phrase beats its complement: "the largest of the network outputs".
         const bool in_complement_only = std::all_of(runs.begin(), runs.end(), [&](const NamingRun& n) {
