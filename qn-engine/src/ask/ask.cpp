@@ -21,6 +21,7 @@
 #include "qn/ask/word_kinds.h"
 #include "qn/base/join.h"
 #include "qn/base/utf8.h"
+#include "qn/unicode/unicode.h"
 
 namespace qn {
 
@@ -336,10 +337,42 @@ bool reads_only_bare_words(const ModelPack& pack, const SearchIndex& index, cons
     const Procedure* p = find_procedure(pack.procedures, r.key);
     const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
     if (!asked || is_clean(r) || p == nullptr || lex == nullptr) return false;
-    for (std::size_t t = 0; t < tokens.size(); ++t)
+    // The values are all written under symbols the capability has no input of ("p = 0.8").
+    bool foreign_values_only = r.inputs.empty();
+    bool assigned = false;
+    for (std::size_t t = 0; t + 1 < tokens.size() && foreign_values_only; ++t) {
+        if (tokens[t].kind != TokenKind::Word || tokens[t + 1].text != "=") continue;
+        assigned = true;
+        foreign_values_only = std::none_of(p->inputs.begin(), p->inputs.end(),
+                                           [&](const InputSpec& in) { return unicode::lower(in.symbol) == tokens[t].lower; });
+    }
+    foreign_values_only = foreign_values_only && assigned;
+    // An output named by the asked word alone, no word of the capability's name, is no evidence
+    // beside such values: "logit of p = 0.8" asks for no log-odds of a logistic regression.
+    foreign_values_only = foreign_values_only && !contains_family(lex->name_terms, *asked);
+    auto asked_name_alone = [&](std::size_t t) {
+        const auto one_word = [&](std::size_t at) {
+            return at >= tokens.size() || !r.claims.has(at, Claim::OutputName);
+        };
+        if (!foreign_values_only || tokens[t].kind != TokenKind::Word || (t > 0 && !one_word(t - 1)) || !one_word(t + 1))
+            return false;
+        // The asked word is the word or, for "log-odds", one of its pieces.
+        const WordTerms word = word_terms(tokens[t].lower);
+        const std::vector<WordTerms::Piece> parts = word.parts();
+        return word.term == *asked ||
+               std::any_of(parts.begin(), parts.end(), [&](const WordTerms::Piece& piece) { return piece.term == *asked; });
+    };
+    bool named_alone = false;
+    for (std::size_t t = 0; t < tokens.size(); ++t) {
+        if (r.claims.has(t, Claim::OutputName) && asked_name_alone(t)) {
+            named_alone = true;
+            continue;
+        }
         if (r.claims.has(t, Claim::CapabilityName) || r.claims.has(t, Claim::OutputName) || r.claims.owned(t, Claim::Choice) ||
             r.claims.has(t, Claim::Flag) || r.claims.has(t, Claim::Role))
             return false;
+    }
+    if (named_alone) return true;
     TermSet own = lex->name_terms;
     term_set_extend(own, add_text_terms(p->topic));
     for (const OutputLexicon& out : lex->outputs) own.insert(out.described.begin(), out.described.end());
