@@ -1025,5 +1025,60 @@ TEST(AskGenerated, ListRolesComeOnlyFromQualifiersBesideTheLists) {
     EXPECT_GE(placed, 36);
 }
 
+// Whether the terms of the name occur side by side among the terms of the text.
+bool written_inside(const std::string& name, const std::string& text) {
+    const std::vector<std::string> n = qn::phrase_terms(name), t = qn::phrase_terms(text);
+    return !n.empty() && std::search(t.begin(), t.end(), n.begin(), n.end()) != t.end();
+}
+
+// An output whose name the capability's own name holds ("label encoding" of "Label encoding and
+// one-hot encoding of categories"): asked by that name alone it is the one answered, while the
+// capability's name whole still answers its headline, never the output it happens to list.
+TEST(AskGenerated, AnOutputNamedInsideTheCapabilitysNameIsNamedOnlyOutsideIt) {
+    const qn::ModelPack& pack = model_accessor();
+    Tally alone, whole;
+    for (const qn::Procedure& p : pack.procedures) {
+        if (p.outputs.size() < 2) continue;
+        const std::string inputs = written_with_symbols(example_inputs(p));
+        for (const qn::OutputSpec& out : p.outputs) {
+            std::string symbol_words = out.symbol;
+            std::replace(symbol_words.begin(), symbol_words.end(), '_', ' ');
+            std::vector<std::string> names{symbol_words};
+            names.insert(names.end(), out.names.begin(), out.names.end());
+            for (const std::string& name : names) {
+                if (!written_inside(name, p.name)) continue;
+                const std::string q = name + " of " + inputs;
+                judge(qn::ask(pack, q), p.key, out.symbol, q, alone);
+            }
+        }
+        // The headline, or the result the documented question answers.
+        std::vector<std::string> headline{headline_output(p)};
+        for (const std::string& documented : p.questions) {
+            const Json reply = qn::ask(pack, documented);
+            if (text_of(reply["outcome"]) != "SOLVED") continue;
+            headline.push_back(text_of(reply["target"]));
+            break;
+        }
+        const std::string q = p.name + ": " + inputs;
+        const Json reply = qn::ask(pack, q);
+        if (text_of(reply["outcome"]) != "SOLVED") {
+            ++whole.refused;
+        } else if (text_of(reply["capability"]) == p.key &&
+                   std::find(headline.begin(), headline.end(), text_of(reply["target"])) != headline.end()) {
+            ++whole.right;
+        } else {
+            ++whole.wrong;
+            ADD_FAILURE() << q << "\n  answered " << text_of(reply["capability"]) << " " << text_of(reply["target"]);
+        }
+    }
+    std::cout << "names inside the capability's name: " << alone.right << " answered alone, " << alone.refused
+              << " refused; the name whole: " << whole.right << " answered, " << whole.refused << " refused\n";
+    EXPECT_EQ(alone.wrong, 0);
+    EXPECT_EQ(whole.wrong, 0);
+    // The counts answered when this test was made: fewer is a loss to look into.
+    EXPECT_GE(alone.right, 100);
+    EXPECT_GE(whole.right, 76);
+}
+
 }  // namespace
 }  // namespace dsml
