@@ -106,6 +106,15 @@ Json computed(const qn::ModelPack& pack, const std::string& key, const std::vect
     return result.value()["values"];
 }
 
+// An output's symbol written as words ("grad b"), then each of its names.
+std::vector<std::string> names_of(const qn::OutputSpec& out) {
+    std::string symbol_words = out.symbol;
+    std::replace(symbol_words.begin(), symbol_words.end(), '_', ' ');
+    std::vector<std::string> names{symbol_words};
+    names.insert(names.end(), out.names.begin(), out.names.end());
+    return names;
+}
+
 struct Tally {
     int right = 0, refused = 0, wrong = 0;
 };
@@ -136,10 +145,7 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
     for (const qn::Procedure& p : pack.procedures) {
         const std::string inputs = written_with_symbols(example_inputs(p));
         for (const qn::OutputSpec& out : p.outputs) {
-            std::string symbol_words = out.symbol;
-            std::replace(symbol_words.begin(), symbol_words.end(), '_', ' ');
-            std::vector<std::string> names{symbol_words};
-            names.insert(names.end(), out.names.begin(), out.names.end());
+            const std::vector<std::string> names = names_of(out);
             // The phrasings take turns, so that each is asked of a quarter of the names.
             for (const std::string& name : names) {
                 const std::string phrasings[] = {p.name + " of " + inputs + ": what is the " + name + "?",
@@ -157,7 +163,7 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
     std::cout << "named outputs: " << tally.right << " answered, " << tally.refused << " refused\n";
     EXPECT_EQ(tally.wrong, 0);
     // The count answered when this table was made: fewer is a loss to look into.
-    EXPECT_GE(tally.right, 545);
+    EXPECT_GE(tally.right, 559);
 }
 
 // The names a question may give the capability: its full name, and each documented title (the
@@ -197,35 +203,35 @@ TEST(AskGenerated, EveryShapeAnswersTheOutputItNames) {
                              const std::string& verb);
     };
     const std::vector<Shape> shapes = {
-        {"What is the <o> of the <cap> for <inputs>?", 958,
+        {"What is the <o> of the <cap> for <inputs>?", 973,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return "What is the " + o + " of the " + in_sentence(c) + " for " + i + "?";
          }},
-        {"<o> of <cap> with <inputs>", 950,
+        {"<o> of <cap> with <inputs>", 963,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return o + " of " + in_sentence(c) + " with " + i;
          }},
-        {"Compute the <o> (<cap>) for <inputs>", 1030,
+        {"Compute the <o> (<cap>) for <inputs>", 1042,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return "Compute the " + o + " (" + in_sentence(c) + ") for " + i;
          }},
-        {"<inputs>: what is the <o> of the <cap>?", 902,
+        {"<inputs>: what is the <o> of the <cap>?", 927,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return i + ": what is the " + o + " of the " + in_sentence(c) + "?";
          }},
-        {"What <o> does <cap> <verb> for <inputs>?", 766,
+        {"What <o> does <cap> <verb> for <inputs>?", 980,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string& v) {
              return "What " + o + " does " + in_sentence(c) + " " + v + " for " + i + "?";
          }},
-        {"<Cap>: <o>, <inputs>", 854,
+        {"<Cap>: <o>, <inputs>", 1033,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return c + ": " + o + ", " + i;
          }},
-        {"<Cap>: <o> for <inputs>", 854,
+        {"<Cap>: <o> for <inputs>", 1033,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return c + ": " + o + " for " + i;
          }},
-        {"<cap> <o> for <inputs>", 904,
+        {"<cap> <o> for <inputs>", 996,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return in_sentence(c) + " " + o + " for " + i;
          }},
@@ -241,11 +247,7 @@ TEST(AskGenerated, EveryShapeAnswersTheOutputItNames) {
         const std::string inputs = written_with_symbols(example_inputs(p));
         const std::vector<std::string> titles = capability_titles(p);
         for (const qn::OutputSpec& out : p.outputs) {
-            std::string symbol_words = out.symbol;
-            std::replace(symbol_words.begin(), symbol_words.end(), '_', ' ');
-            std::vector<std::string> output_names{symbol_words};
-            output_names.insert(output_names.end(), out.names.begin(), out.names.end());
-            for (const std::string& o : output_names) {
+            for (const std::string& o : names_of(out)) {
                 ++names;
                 for (const std::string& title : titles)
                     for (std::size_t s = 0; s < shapes.size(); ++s) {
@@ -272,12 +274,8 @@ std::string headline_output(const qn::Procedure& p) { return p.name_outputs.empt
 
 // Whether the text shares a word with one of the output's names.
 bool shares_a_name_word(const std::string& text, const qn::OutputSpec& out) {
-    std::string symbol_words = out.symbol;
-    std::replace(symbol_words.begin(), symbol_words.end(), '_', ' ');
-    std::vector<std::string> names{symbol_words};
-    names.insert(names.end(), out.names.begin(), out.names.end());
     const std::vector<std::string> words = qn::phrase_terms(text);
-    for (const std::string& name : names)
+    for (const std::string& name : names_of(out))
         for (const std::string& w : qn::phrase_terms(name))
             if (!qn::is_stop_word(w) && std::find(words.begin(), words.end(), w) != words.end()) return true;
     return false;
@@ -372,6 +370,33 @@ TEST(AskGenerated, RepeatedValuesAndUnreadWordsAreNotAnswered) {
     std::cout << "repeated values: " << repeated << " asked; unread words: " << appended << " asked\n";
     EXPECT_GE(repeated, 236);
     EXPECT_GE(appended, 525);
+}
+
+// Arithmetic on a named result ("the MAE squared", "half the loss") is no result the
+// capability gives: every output by each of its names, in shapes that answer it plainly, with
+// an arithmetic word the name does not hold, is never answered.
+TEST(AskGenerated, ArithmeticOnANamedResultIsNotAnswered) {
+    const qn::ModelPack& pack = model_accessor();
+    int asked = 0;
+    std::size_t turn = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        const std::string inputs = written_with_symbols(example_inputs(p));
+        for (const qn::OutputSpec& out : p.outputs) {
+            const std::vector<std::string> names = names_of(out);
+            for (const std::string& o : names) {
+                const std::string questions[] = {p.name + ": " + o + " squared, " + inputs,
+                                                 "What is half the " + o + " of the " + in_sentence(p.name) + " for " + inputs + "?",
+                                                 in_sentence(p.name) + " " + o + " reciprocal for " + inputs,
+                                                 "What is the square root of the " + o + " (" + in_sentence(p.name) + ") for " + inputs + "?"};
+                const std::string& q = questions[turn++ % std::size(questions)];
+                ++asked;
+                const Json reply = qn::ask(pack, q);
+                EXPECT_NE(text_of(reply["outcome"]), "SOLVED") << q << "\n  answered " << text_of(reply["target"]);
+            }
+        }
+    }
+    std::cout << "arithmetic on a named result: " << asked << " asked\n";
+    EXPECT_GE(asked, 627);
 }
 
 // Whether every list of the inputs keeps what the data declare of its input.

@@ -172,6 +172,45 @@ std::optional<std::string> unclaimed_asked_head(const ReadingCheckInput& in, con
     return std::nullopt;
 }
 
+// Whether the run stands as a phrase of its own: after the question's start, a separator, an
+// asking word or the capability's name, and before the values, a separator, or a preposition
+// that leads to them ("derivative at z = 0"). Not before a complement of its own ("silhouette of
+// each sample"), nor as one of several things listed ("label and one-hot encoding"), nor inside
+// another phrase ("the gradient of the MSE loss").
+bool stands_alone(const ReadingCheckInput& in, const CapabilityReading& r, const WordRun& run) {
+    std::vector<bool> by_name(in.tokens.size(), false);
+    for (const WordRun& c : own_runs(in))
+        for (std::size_t k = c.start; k < c.end; ++k) by_name[in.words[k].token] = true;
+    auto is = [&](std::size_t t, std::initializer_list<std::string_view> texts) {
+        return std::find(texts.begin(), texts.end(), in.tokens[t].text) != texts.end();
+    };
+    auto article = [&](std::size_t t) {
+        return in.tokens[t].kind == TokenKind::Word && has_class(in.tokens[t].lower, WordClass::Article);
+    };
+    std::size_t before = in.words[run.start].token;
+    while (before > 0 && article(before - 1)) --before;
+    if (before > 0) {
+        const std::size_t t = before - 1;
+        const bool opens = in.tokens[t].kind == TokenKind::Symbol
+                               ? is(t, {":", ",", "(", ";", ".", "?"})
+                               : by_name[t] || has_class(in.tokens[t].lower, WordClass::AskingVerb | WordClass::QuestionWord |
+                                                                                 WordClass::Auxiliary | WordClass::Filler);
+        if (!opens) return false;
+    }
+    const std::size_t after = in.words[run.end - 1].token + 1;
+    if (after >= in.tokens.size()) return true;
+    if (in.tokens[after].kind == TokenKind::Symbol) return is(after, {",", ":", "?", ".", ";", "(", ")"});
+    if (read_by_input(r, after) || by_name[after] || has_class(in.tokens[after].lower, WordClass::Auxiliary)) return true;
+    constexpr std::string_view kLeads[] = {"for", "with", "at", "of", "in", "given", "on", "using", "from", "when"};
+    if (std::find(std::begin(kLeads), std::end(kLeads), in.tokens[after].lower) == std::end(kLeads)) return false;
+    std::size_t next = after + 1;
+    while (next < in.tokens.size() && article(next)) ++next;
+    if (next >= in.tokens.size()) return false;
+    const QuestionToken& tok = in.tokens[next];
+    return read_by_input(r, next) || by_name[next] || tok.kind == TokenKind::Number || tok.kind == TokenKind::List ||
+           (tok.kind == TokenKind::Word && is_data_set_noun(tok.lower));
+}
+
 // (a) The output the question names is the output answered: the one output named anywhere, or
 // of several the one the asked phrase names.
 void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r, ReadingCheck& check) {
@@ -222,8 +261,16 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
         return;
     }
     const OutputLexicon& out = in.lexicon.outputs[*chosen];
-    // A reading without a target stays refused: its words did not settle the result.
-    if (!r.target || *r.target == out.symbol) return;
+    if (!r.target) {
+        // A reading without a target takes the output its words name, where that name stands
+        // as a phrase of its own.
+        const bool alone = std::any_of(runs.begin(), runs.end(), [&](const NamingRun& n) {
+            return n.output == *chosen && stands_alone(in, r, n.run);
+        });
+        if (alone) check.named_output = out.symbol;
+        return;
+    }
+    if (*r.target == out.symbol) return;
     // The asked head word names the reading's result and not the named one: the words disagree.
     const OutputLexicon* current = nullptr;
     for (const OutputLexicon& o : in.lexicon.outputs)
@@ -337,19 +384,11 @@ bool harmless(const RunWord& w) {
            utf8_length(w.term) < 2;
 }
 
-// (d) Every content word is read: by a claim of the reading, as a word of the capability, or
-// as harmless prose.
+// (d) Every content word is read: by a claim of the reading, as a word of the capability's
+// names, results, inputs and choices, or as harmless prose. Words only of its explanations
+// or method read nothing.
 void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r, ReadingCheck& check) {
     const TermSet known = capability_words(in);
-    const std::optional<std::size_t> entry = entry_position(in.index, in.procedure.key);
-    // The words the capability is searched by: its meanings, documented questions and method.
-    auto searched_by = [&](const std::string& term) {
-        if (!entry) return false;
-        if (entry_has_term(in.index.entries, *entry, term)) return true;
-        const auto family = word_family(term);
-        return std::any_of(family.begin(), family.end(),
-                           [&](std::string_view f) { return entry_has_term(in.index.entries, *entry, f); });
-    };
     std::vector<bool> named(in.tokens.size(), false);
     for (const WordRun& run : own_runs(in))
         for (std::size_t k = run.start; k < run.end; ++k) named[in.words[k].token] = true;
@@ -361,7 +400,7 @@ void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r
     for (const QuestionToken& t : tokenize_question(in.procedure.name))
         if (t.kind == TokenKind::Word) own_words.push_back(t.lower);
     auto read_here = [&](const RunWord& w) {
-        return r.claims.any(w.token) || harmless(w) || contains_family(known, w.term) || searched_by(w.term);
+        return r.claims.any(w.token) || harmless(w) || contains_family(known, w.term);
     };
     // A run naming another capability outside this one's names: its one-word name ("softmax")
     // reads that capability, and so does a longer run with a word this capability does not read
@@ -383,6 +422,20 @@ void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r
         }
         return std::nullopt;
     };
+    auto describes_target = [&](const std::string& term) {
+        return std::any_of(in.lexicon.outputs.begin(), in.lexicon.outputs.end(), [&](const OutputLexicon& o) {
+            return r.target && o.symbol == *r.target && contains_family(o.described, term);
+        });
+    };
+    // A word between two words, one of them also the answered result's ("mean squared error").
+    auto inside_target_phrase = [&](const RunWord& w) {
+        const std::size_t t = w.token;
+        if (!describes_target(w.term) || t == 0 || t + 1 >= in.tokens.size()) return false;
+        const QuestionToken& before = in.tokens[t - 1];
+        const QuestionToken& after = in.tokens[t + 1];
+        return before.kind == TokenKind::Word && after.kind == TokenKind::Word &&
+               (describes_target(word_terms(before.lower).term) || describes_target(word_terms(after.lower).term));
+    };
     for (std::size_t at = 0; at < in.words.size(); ++at) {
         const RunWord& w = in.words[at];
         if (in.tokens[w.token].kind != TokenKind::Word) continue;
@@ -391,7 +444,12 @@ void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r
                                      ", the name of another capability");
             return;
         }
-        if (read_here(w)) continue;
+        if (r.claims.any(w.token) || harmless(w)) continue;
+        // Arithmetic on a result ("MAE squared") is read only as a word of a name ("squared
+        // hinge") or of the answered result's meaning ("expected mean squared error").
+        const bool arithmetic = !named[w.token] && has_class(w.term, WordClass::Arithmetic) &&
+                                !inside_target_phrase(w);
+        if (!arithmetic && contains_family(known, w.term)) continue;
         const bool whole = std::count_if(in.words.begin(), in.words.end(),
                                          [&](const RunWord& o) { return o.token == w.token; }) == 1;
         check.refusals.push_back("the question says " + quoted(whole ? in.tokens[w.token].text : w.written) +

@@ -190,6 +190,8 @@ private:
             char32_t ch = c_[j];
             if (is_letter(ch) || unicode::is_numeric(ch) || ch == U'_') ++j;
             else if ((ch == U'-' || ch == U'\'') && letter_at(j + 1)) j += 2;
+            // "F0.5": a fraction glued to a word's digits is the word's.
+            else if (ch == U'.' && is_ascii_digit(c_[j - 1]) && digit_at(j + 1)) j += 2;
             else break;
         }
         std::string text = encode(&c_[start], &c_[start] + (j - start));

@@ -95,16 +95,13 @@ std::vector<FormRead> form_reads(std::span<const QuestionToken> tk, std::span<co
     if (glued) {
         for (std::size_t i = 0; i < tk.size(); ++i) {
             if (tk[i].kind != TokenKind::Word || !tk[i].lower.starts_with(before)) continue;
-            std::string digits = tk[i].lower.substr(before.size());
-            if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return is_ascii_digit(c); }))
+            const std::string digits = tk[i].lower.substr(before.size());
+            // Digits with at most one fraction point ("F2", "F0.5").
+            if (digits.empty() || !is_ascii_digit(digits.front()) || !is_ascii_digit(digits.back()) ||
+                std::count(digits.begin(), digits.end(), '.') > 1 ||
+                !std::all_of(digits.begin(), digits.end(), [](char c) { return is_ascii_digit(c) || c == '.'; }))
                 continue;
-            std::size_t end = i + 1;
-            // "F0.5" is the word "F0" and the number ".5".
-            if (end < tk.size() && tk[end].kind == TokenKind::Number && !tk[end].after_space && tk[end].text.starts_with(".")) {
-                digits += tk[end].text;
-                ++end;
-            }
-            out.push_back({i, end, digits});
+            out.push_back({i, i + 1, digits});
         }
         return out;
     }

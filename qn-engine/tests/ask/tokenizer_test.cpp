@@ -30,6 +30,7 @@ TEST(TokenizeQuestion, CutsWordsNumbersListsAndSymbols) {
         {"", {}},
         {" \t\r\n\u3000 ", {}},
         {"k-means don't co2 m\u00B2", {"W:k-means", "W:don't", "W:co2", "W:m\u00B2"}},
+        {"F0.5 score, v2. x0.5.", {"W:F0.5", "W:score", "S:,", "W:v2", "S:.", "W:x0.5", "S:."}},
         {"x-2", {"W:x", "S:-", "N:2"}},
         {"don' well--known a-", {"W:don", "S:'", "W:well", "S:-", "S:-", "W:known", "W:a", "S:-"}},
         {"_ \u00B2 snake_case", {"W:_", "S:\u00B2", "W:snake_case"}},

@@ -300,6 +300,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"prediction", W::PredictedRole},
     {"predictions", W::PredictedRole},
     {"probabilities", W::PredictedRole},
+    {"produce", W::AskingVerb},
     {"product", W::Arithmetic},
     {"proportion", W::Arithmetic},
     {"prove", W::Opening},
@@ -318,6 +319,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"required", W::Filler},
     {"result", W::DataSetNoun | W::Stop},
     {"resulting", W::Filler},
+    {"return", W::AskingVerb},
     {"root", W::Arithmetic},
     {"roughly", W::Ordinary},
     {"rounded", W::Condition},
@@ -432,6 +434,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"worst", W::Ranking},
     {"would", W::Filler | W::PhraseEnd | W::Opening | W::Stop | W::HowAuxiliary},
     {"yes", W::FlagValue},
+    {"yield", W::AskingVerb},
     {"you", W::Opening | W::Stop},
     {"your", W::Stop},
 };
@@ -456,7 +459,7 @@ consteval std::size_t class_size(std::uint32_t cls) {
 // The sizes the readers' rules count on.
 static_assert(class_size(WordClass::Stop) == 110);
 static_assert(class_size(WordClass::PhraseEnd) == 55);
-static_assert(class_size(WordClass::AskingVerb) == 17);
+static_assert(class_size(WordClass::AskingVerb) == 20);
 static_assert(class_size(WordClass::Opening) == 50);
 static_assert(class_size(WordClass::DataSetNoun) == 26);
 static_assert(class_size(WordClass::Condition) == 33);
