@@ -163,7 +163,7 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
     std::cout << "named outputs: " << tally.right << " answered, " << tally.refused << " refused\n";
     EXPECT_EQ(tally.wrong, 0);
     // The count answered when this table was made: fewer is a loss to look into.
-    EXPECT_GE(tally.right, 559);
+    EXPECT_GE(tally.right, 589);
 }
 
 // The names a question may give the capability: its full name, and each documented title (the
@@ -203,35 +203,35 @@ TEST(AskGenerated, EveryShapeAnswersTheOutputItNames) {
                              const std::string& verb);
     };
     const std::vector<Shape> shapes = {
-        {"What is the <o> of the <cap> for <inputs>?", 973,
+        {"What is the <o> of the <cap> for <inputs>?", 1030,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return "What is the " + o + " of the " + in_sentence(c) + " for " + i + "?";
          }},
-        {"<o> of <cap> with <inputs>", 963,
+        {"<o> of <cap> with <inputs>", 1020,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return o + " of " + in_sentence(c) + " with " + i;
          }},
-        {"Compute the <o> (<cap>) for <inputs>", 1042,
+        {"Compute the <o> (<cap>) for <inputs>", 1097,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return "Compute the " + o + " (" + in_sentence(c) + ") for " + i;
          }},
-        {"<inputs>: what is the <o> of the <cap>?", 927,
+        {"<inputs>: what is the <o> of the <cap>?", 984,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return i + ": what is the " + o + " of the " + in_sentence(c) + "?";
          }},
-        {"What <o> does <cap> <verb> for <inputs>?", 980,
+        {"What <o> does <cap> <verb> for <inputs>?", 1031,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string& v) {
              return "What " + o + " does " + in_sentence(c) + " " + v + " for " + i + "?";
          }},
-        {"<Cap>: <o>, <inputs>", 1033,
+        {"<Cap>: <o>, <inputs>", 1094,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return c + ": " + o + ", " + i;
          }},
-        {"<Cap>: <o> for <inputs>", 1033,
+        {"<Cap>: <o> for <inputs>", 1094,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return c + ": " + o + " for " + i;
          }},
-        {"<cap> <o> for <inputs>", 996,
+        {"<cap> <o> for <inputs>", 1053,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return in_sentence(c) + " " + o + " for " + i;
          }},
@@ -983,7 +983,7 @@ TEST(AskGenerated, WordsNamingAValueAgreeWithTheValueWritten) {
               << " agreeing answered\n";
     EXPECT_GE(conflicts, 128);
     // The count answered when this test was made: fewer is a loss to look into.
-    EXPECT_GE(answered, 46);
+    EXPECT_GE(answered, 49);
 }
 
 // A list's role comes from a qualifier written right before it, or with one data-set or role noun

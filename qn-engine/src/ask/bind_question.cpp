@@ -114,6 +114,9 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
             s.doubt(input.symbol + " is written as an expression this reader does not read");
             return std::nullopt;
         case TokenKind::Number:
+            // A flag written 1 or 0, as the worked examples write it.
+            if (input.type == InputType::Boolean && (tok.text == "1" || tok.text == "0"))
+                return InputValue::text(tok.text == "1" ? "yes" : "no");
             if (!is_scalar_type(input.type)) return std::nullopt;
             if (kind_has_dimensions(s.pack, input)) {
                 if (!unit || unit->unit.dim != kind_of(s.pack, input)->dim) {

@@ -231,6 +231,8 @@ void add_written_values(const InputSpec& in, std::size_t k, std::span<const Ques
         std::string value;
         if (in.type == InputType::Boolean && v.kind == TokenKind::Word && is_flag_word(v.lower))
             value = v.lower == "yes" || v.lower == "true" ? "yes" : "no";
+        else if (in.type == InputType::Boolean && v.kind == TokenKind::Number && (v.text == "1" || v.text == "0"))
+            value = v.text == "1" ? "yes" : "no";
         else if (in.type == InputType::Choice && v.kind == TokenKind::Word)
             for (const std::string& c : in.choices)
                 if (unicode::lower(c) == v.lower) value = c;
