@@ -1050,15 +1050,6 @@ TEST(AskGenerated, ListRolesComeOnlyFromQualifiersBesideTheLists) {
     EXPECT_GE(placed, 36);
 }
 
-// The output's symbol written as words, then each of its names.
-std::vector<std::string> output_name_texts(const qn::OutputSpec& out) {
-    std::string symbol_words = out.symbol;
-    std::replace(symbol_words.begin(), symbol_words.end(), '_', ' ');
-    std::vector<std::string> names{symbol_words};
-    names.insert(names.end(), out.names.begin(), out.names.end());
-    return names;
-}
-
 // Whether the terms of the name occur side by side among the terms of the text.
 bool written_inside(const std::string& name, const std::string& text) {
     const std::vector<std::string> n = qn::phrase_terms(name), t = qn::phrase_terms(text);
@@ -1075,7 +1066,7 @@ TEST(AskGenerated, AnOutputNamedInsideTheCapabilitysNameIsNamedOnlyOutsideIt) {
         if (p.outputs.size() < 2) continue;
         const std::string inputs = written_with_symbols(example_inputs(p));
         for (const qn::OutputSpec& out : p.outputs)
-            for (const std::string& name : output_name_texts(out)) {
+            for (const std::string& name : names_of(out)) {
                 if (!written_inside(name, p.name)) continue;
                 const std::string q = name + " of " + inputs;
                 judge(qn::ask(pack, q), p.key, out.symbol, q, alone);
