@@ -1096,8 +1096,8 @@ TEST(AskGenerated, AnOutputNamedInsideTheCapabilitysNameIsNamedOnlyOutsideIt) {
     EXPECT_EQ(alone.wrong, 0);
     EXPECT_EQ(whole.wrong, 0);
     // The counts answered when this test was made: fewer is a loss to look into.
-    EXPECT_GE(alone.right, 100);
-    EXPECT_GE(whole.right, 76);
+    EXPECT_GE(alone.right, 103);
+    EXPECT_GE(whole.right, 81);
 }
 
 }  // namespace
