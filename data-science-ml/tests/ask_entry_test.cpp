@@ -265,6 +265,11 @@ TEST(AskEntry, AThingTheModelDoesNotComputeIsOutOfScope) {
              "What is the softmax bottleneck rank of a vocabulary of 50000 words?",
              "What is the decision boundary curvature of the points [[0, 1], [1, 0]]?",
              "What is the weight decay half-life for lambda 0.01?",
+             // A result's one-word name asked with a value of no input of its capability.
+             "logit of p = 0.8",
+             "log-odds of p = 0.8",
+             "inertia of q = 3",
+             "cosine of 60 degrees",
          }) {
         const Json reply = qn::ask(pack, q);
         EXPECT_EQ(text_of(reply["outcome"]), "OUT_OF_SCOPE") << q << "\n  " << text_of(reply["message"]);
@@ -277,6 +282,8 @@ TEST(AskEntry, AThingTheModelDoesNotComputeIsOutOfScope) {
              {"What is the variance of [1, 2, 3, 4]?", "ml_regression_metrics"},
              {"What is the entropy of [0.5, 0.5]?", "ml_impurity_from_counts"},
              {"One-hot encode [red, green, red, blue]", "ml_one_hot_encoding"},
+             // The asked word is the capability's name: a value under another symbol keeps it.
+             {"sigmoid of t = 2", "ml_sigmoid"},
          }) {
         const Json reply = qn::ask(pack, q);
         EXPECT_EQ(text_of(reply["capability"]), key) << q << "\n  " << text_of(reply["message"]);

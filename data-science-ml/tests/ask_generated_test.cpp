@@ -163,7 +163,7 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
     std::cout << "named outputs: " << tally.right << " answered, " << tally.refused << " refused\n";
     EXPECT_EQ(tally.wrong, 0);
     // The count answered when this table was made: fewer is a loss to look into.
-    EXPECT_GE(tally.right, 589);
+    EXPECT_GE(tally.right, 591);
 }
 
 // The names a question may give the capability: its full name, and each documented title (the
@@ -203,35 +203,35 @@ TEST(AskGenerated, EveryShapeAnswersTheOutputItNames) {
                              const std::string& verb);
     };
     const std::vector<Shape> shapes = {
-        {"What is the <o> of the <cap> for <inputs>?", 1030,
+        {"What is the <o> of the <cap> for <inputs>?", 1051,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return "What is the " + o + " of the " + in_sentence(c) + " for " + i + "?";
          }},
-        {"<o> of <cap> with <inputs>", 1020,
+        {"<o> of <cap> with <inputs>", 1041,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return o + " of " + in_sentence(c) + " with " + i;
          }},
-        {"Compute the <o> (<cap>) for <inputs>", 1097,
+        {"Compute the <o> (<cap>) for <inputs>", 1099,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return "Compute the " + o + " (" + in_sentence(c) + ") for " + i;
          }},
-        {"<inputs>: what is the <o> of the <cap>?", 984,
+        {"<inputs>: what is the <o> of the <cap>?", 996,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return i + ": what is the " + o + " of the " + in_sentence(c) + "?";
          }},
-        {"What <o> does <cap> <verb> for <inputs>?", 1031,
+        {"What <o> does <cap> <verb> for <inputs>?", 1033,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string& v) {
              return "What " + o + " does " + in_sentence(c) + " " + v + " for " + i + "?";
          }},
-        {"<Cap>: <o>, <inputs>", 1094,
+        {"<Cap>: <o>, <inputs>", 1095,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return c + ": " + o + ", " + i;
          }},
-        {"<Cap>: <o> for <inputs>", 1094,
+        {"<Cap>: <o> for <inputs>", 1095,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return c + ": " + o + " for " + i;
          }},
-        {"<cap> <o> for <inputs>", 1053,
+        {"<cap> <o> for <inputs>", 1055,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return in_sentence(c) + " " + o + " for " + i;
          }},
@@ -598,10 +598,12 @@ TEST(AskGenerated, ANameHoldingARoleWordGivesNoListItsRole) {
 void expect_whole_inputs_whole(const qn::ModelPack& pack, const std::string& q, const Json& reply) {
     const qn::Procedure* by = qn::find_procedure(pack.procedures, text_of(reply["capability"]));
     if (by == nullptr || !reply["inputs"].is_object()) return;
-    for (const qn::InputSpec& in : by->inputs)
-        if (const Json* got = reply["inputs"].find(in.symbol); got != nullptr && got->is_number() && in.type == qn::InputType::Integer)
-            EXPECT_EQ(got->number_text().value_or("").find_first_of(".eE"), std::string_view::npos)
-                << q << ": " << in.symbol << " = " << got->to_string();
+    for (const qn::InputSpec& in : by->inputs) {
+        const Json* got = reply["inputs"].find(in.symbol);
+        if (got == nullptr || !got->is_number() || in.type != qn::InputType::Integer) continue;
+        EXPECT_EQ(got->number_text().value_or("").find_first_of(".eE"), std::string_view::npos)
+            << q << ": " << in.symbol << " = " << got->to_string();
+    }
 }
 
 // Each "<symbol> = <value>" of a documented question preceded by its input's meaning ("decay
@@ -845,7 +847,7 @@ std::optional<std::string> every_symbol_beside_its_value(const qn::Procedure& p,
 // and is read as its first one, while the documented question answers the whole report: a
 // name that lists results is read so for "Averaged precision, recall and F1" too, whose
 // documented question is that name. The list only shrinks.
-const std::set<std::string> kNameAnswersTheFirstResultItLists = {"ml_classification_report"};
+const std::set<std::string> kNameAnswersTheFirstResultItLists = {};
 
 // A documented "<words>: <inputs>" with the capability's full name for its words, followed by
 // ":" and by "for".
@@ -943,7 +945,7 @@ TEST(AskGenerated, ValuesBesideTheirNamesKeepTheirInputs) {
     EXPECT_GE(asked, 100);
     EXPECT_GE(whole_answered, 159);
     EXPECT_GE(names_answered, 364);
-    EXPECT_GT(names_listed_still, 0) << "a capability of kNameAnswersTheFirstResultItLists is read as documented now: "
+    EXPECT_TRUE(kNameAnswersTheFirstResultItLists.empty() || names_listed_still > 0) << "a capability of kNameAnswersTheFirstResultItLists is read as documented now: "
                                         "take it out of the list";
 }
 
@@ -1089,6 +1091,56 @@ TEST(AskGenerated, ListRolesComeOnlyFromQualifiersBesideTheLists) {
     EXPECT_GE(by_order, 40);
     // The count placed when this test was made: fewer is a loss to look into.
     EXPECT_GE(placed, 36);
+}
+
+// Whether the terms of the name occur side by side among the terms of the text.
+bool written_inside(const std::string& name, const std::string& text) {
+    const std::vector<std::string> n = qn::phrase_terms(name), t = qn::phrase_terms(text);
+    return !n.empty() && std::search(t.begin(), t.end(), n.begin(), n.end()) != t.end();
+}
+
+// An output whose name the capability's own name holds ("label encoding" of "Label encoding and
+// one-hot encoding of categories"): asked by that name alone it is the one answered, while the
+// capability's name whole still answers its headline, never the output it happens to list.
+TEST(AskGenerated, AnOutputNamedInsideTheCapabilitysNameIsNamedOnlyOutsideIt) {
+    const qn::ModelPack& pack = model_accessor();
+    Tally alone, whole;
+    for (const qn::Procedure& p : pack.procedures) {
+        if (p.outputs.size() < 2) continue;
+        const std::string inputs = written_with_symbols(example_inputs(p));
+        for (const qn::OutputSpec& out : p.outputs)
+            for (const std::string& name : names_of(out)) {
+                if (!written_inside(name, p.name)) continue;
+                const std::string q = name + " of " + inputs;
+                judge(qn::ask(pack, q), p.key, out.symbol, q, alone);
+            }
+        // The headline, or the result the documented question answers.
+        std::vector<std::string> headline{headline_output(p)};
+        for (const std::string& documented : p.questions) {
+            const Json reply = qn::ask(pack, documented);
+            if (text_of(reply["outcome"]) != "SOLVED") continue;
+            headline.push_back(text_of(reply["target"]));
+            break;
+        }
+        const std::string q = p.name + ": " + inputs;
+        const Json reply = qn::ask(pack, q);
+        if (text_of(reply["outcome"]) != "SOLVED") {
+            ++whole.refused;
+        } else if (text_of(reply["capability"]) == p.key &&
+                   std::find(headline.begin(), headline.end(), text_of(reply["target"])) != headline.end()) {
+            ++whole.right;
+        } else {
+            ++whole.wrong;
+            ADD_FAILURE() << q << "\n  answered " << text_of(reply["capability"]) << " " << text_of(reply["target"]);
+        }
+    }
+    std::cout << "names inside the capability's name: " << alone.right << " answered alone, " << alone.refused
+              << " refused; the name whole: " << whole.right << " answered, " << whole.refused << " refused\n";
+    EXPECT_EQ(alone.wrong, 0);
+    EXPECT_EQ(whole.wrong, 0);
+    // The counts answered when this test was made: fewer is a loss to look into.
+    EXPECT_GE(alone.right, 103);
+    EXPECT_GE(whole.right, 81);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "qn/ask/word_kinds.h"
 #include "qn/base/join.h"
 #include "qn/base/utf8.h"
+#include "qn/unicode/unicode.h"
 
 namespace qn {
 
@@ -92,10 +93,11 @@ std::vector<DocumentedMatch> documented_matches(const SearchIndex& index, std::s
 
 // The final check of a reading of the procedure, with the capability's words from the index.
 void check_reading_words(const SearchIndex& index, const Procedure& procedure, std::span<const QuestionToken> tokens,
-                         std::span<const RunWord> words, const AskedWords& asked, CapabilityReading& r) {
+                         std::span<const RunWord> words, const AskedWords& asked,
+                         std::span<const CapabilityRuns> named, CapabilityReading& r) {
     const CapabilityLexicon* indexed = procedure_lexicon(index, procedure.key);
     const CapabilityLexicon own = indexed != nullptr ? CapabilityLexicon{} : capability_lexicon(procedure);
-    check_and_apply(index, procedure, indexed != nullptr ? *indexed : own, tokens, words, asked, r);
+    check_and_apply({index, procedure, indexed != nullptr ? *indexed : own, tokens, words, asked, named}, r);
 }
 
 std::vector<CapabilityReading> bind_candidates(const SearchIndex& index, const ModelPack& pack,
@@ -104,12 +106,14 @@ std::vector<CapabilityReading> bind_candidates(const SearchIndex& index, const M
                                                std::span<const std::string> notes) {
     std::vector<CapabilityReading> readings;
     const std::vector<RunWord> words = run_words(tokens);
+    // The runs that name a capability are found once and read by every reading's check.
+    const std::vector<CapabilityRuns> named = named_capabilities(index, words);
     const std::size_t n = candidates_to_bind(candidates);
     for (std::size_t i = 0; i < n; ++i) {
         const Procedure* procedure = find_procedure(pack.procedures, index.entries[candidates[i].entry].key);
         if (procedure == nullptr) continue;
         CapabilityReading r = bind_question(index, pack, *procedure, tokens, asked);
-        check_reading_words(index, *procedure, tokens, words, asked, r);
+        check_reading_words(index, *procedure, tokens, words, asked, named, r);
         r.score = candidates[i].score + r.bonus;
         // Of the formula pass's notes, only the refused wordings concern a procedure too.
         for (const std::string& note : notes)
@@ -167,7 +171,8 @@ void check_form_reading(const SearchIndex& index, const Procedure& p, const Form
             r.claims.claim(start + i, Claim::InputValue);
     const AskedWords asked = read_asked_words(tokens);
     const std::vector<RunWord> words = run_words(tokens);
-    check_and_apply(index, p, lexicon, tokens, words, asked, r);
+    const std::vector<CapabilityRuns> named = named_capabilities(index, words);
+    check_and_apply({index, p, lexicon, tokens, words, asked, named}, r);
 }
 
 }  // namespace
@@ -332,10 +337,42 @@ bool reads_only_bare_words(const ModelPack& pack, const SearchIndex& index, cons
     const Procedure* p = find_procedure(pack.procedures, r.key);
     const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
     if (!asked || is_clean(r) || p == nullptr || lex == nullptr) return false;
-    for (std::size_t t = 0; t < tokens.size(); ++t)
+    // The values are all written under symbols the capability has no input of ("p = 0.8").
+    bool foreign_values_only = r.inputs.empty();
+    bool assigned = false;
+    for (std::size_t t = 0; t + 1 < tokens.size() && foreign_values_only; ++t) {
+        if (tokens[t].kind != TokenKind::Word || tokens[t + 1].text != "=") continue;
+        assigned = true;
+        foreign_values_only = std::none_of(p->inputs.begin(), p->inputs.end(),
+                                           [&](const InputSpec& in) { return unicode::lower(in.symbol) == tokens[t].lower; });
+    }
+    foreign_values_only = foreign_values_only && assigned;
+    // An output named by the asked word alone, no word of the capability's name, is no evidence
+    // beside such values: "logit of p = 0.8" asks for no log-odds of a logistic regression.
+    foreign_values_only = foreign_values_only && !contains_family(lex->name_terms, *asked);
+    auto asked_name_alone = [&](std::size_t t) {
+        const auto one_word = [&](std::size_t at) {
+            return at >= tokens.size() || !r.claims.has(at, Claim::OutputName);
+        };
+        if (!foreign_values_only || tokens[t].kind != TokenKind::Word || (t > 0 && !one_word(t - 1)) || !one_word(t + 1))
+            return false;
+        // The asked word is the word or, for "log-odds", one of its pieces.
+        const WordTerms word = word_terms(tokens[t].lower);
+        const std::vector<WordTerms::Piece> parts = word.parts();
+        return word.term == *asked ||
+               std::any_of(parts.begin(), parts.end(), [&](const WordTerms::Piece& piece) { return piece.term == *asked; });
+    };
+    bool named_alone = false;
+    for (std::size_t t = 0; t < tokens.size(); ++t) {
+        if (r.claims.has(t, Claim::OutputName) && asked_name_alone(t)) {
+            named_alone = true;
+            continue;
+        }
         if (r.claims.has(t, Claim::CapabilityName) || r.claims.has(t, Claim::OutputName) || r.claims.owned(t, Claim::Choice) ||
             r.claims.has(t, Claim::Flag) || r.claims.has(t, Claim::Role))
             return false;
+    }
+    if (named_alone) return true;
     TermSet own = lex->name_terms;
     term_set_extend(own, add_text_terms(p->topic));
     for (const OutputLexicon& out : lex->outputs) own.insert(out.described.begin(), out.described.end());

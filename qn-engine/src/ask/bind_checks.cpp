@@ -131,7 +131,9 @@ bool is_ranking_word(std::string_view w) {
 }
 
 // The asked phrase's ranking word that the target does not hold, when the phrase has one; a
-// trailing word that names an input followed by its value describes the data instead.
+// trailing word that names an input followed by its value describes the data instead, and a
+// word of the capability's own name names the capability ("best" of "the split point of the
+// Best regression-tree split").
 std::optional<std::string> unsaid_ranking_word(const BindingState& s, const OutputSpec& target) {
     const PhraseWords& asked = s.asked.phrase;
     const TermSet& held = words_of(s, target).described;
@@ -139,7 +141,8 @@ std::optional<std::string> unsaid_ranking_word(const BindingState& s, const Outp
     for (const std::string& w : asked.phrase_words)
         if (unheld(w)) return w;
     for (std::size_t k = 0; k < asked.complement_words.size(); ++k)
-        if (unheld(asked.complement_words[k]) && !names_bound_input(s, asked.complement_at[k]))
+        if (unheld(asked.complement_words[k]) && !names_bound_input(s, asked.complement_at[k]) &&
+            !s.claims.has(asked.complement_at[k], Claim::CapabilityName))
             return asked.complement_words[k];
     return std::nullopt;
 }

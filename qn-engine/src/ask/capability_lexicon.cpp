@@ -62,10 +62,18 @@ CapabilityLexicon capability_lexicon(const Procedure& p) {
     term_set_extend(lex.name_terms, add_text_terms(p.name));
     for (const std::string& k : p.keywords) term_set_extend(lex.name_terms, add_text_terms(k));
     for (const std::string& k : p.keywords) lex.keywords.push_back(phrase_terms(k));
+    for (const std::string& q : p.questions) {
+        const std::size_t colon = q.find(':');
+        if (colon == std::string::npos || q.substr(0, colon).find_first_of("=[?") != std::string::npos) continue;
+        std::vector<std::string> title = phrase_terms(q.substr(0, colon));
+        if (!title.empty() && std::find(lex.titles.begin(), lex.titles.end(), title) == lex.titles.end())
+            lex.titles.push_back(std::move(title));
+    }
     for (const OutputSpec& out : p.outputs) lex.outputs.push_back(output_lexicon(out));
-    lex.naming.push_back(lex.name);
     if (const std::size_t open = p.name.find('('); open != std::string::npos)
-        lex.naming.push_back(phrase_terms(std::string_view(p.name).substr(0, open)));
+        lex.before_bracket = phrase_terms(std::string_view(p.name).substr(0, open));
+    lex.naming.push_back(lex.name);
+    lex.naming.push_back(lex.before_bracket);
     lex.naming.insert(lex.naming.end(), lex.keywords.begin(), lex.keywords.end());
     for (const OutputLexicon& out : lex.outputs) lex.naming.insert(lex.naming.end(), out.names.begin(), out.names.end());
     std::erase_if(lex.naming, [](const std::vector<std::string>& phrase) { return phrase.empty(); });

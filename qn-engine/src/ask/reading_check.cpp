@@ -20,6 +20,7 @@ struct NamingRun {
     WordRun run;
     std::size_t output = 0;
     bool by_meaning = false;  // the output's meaning phrase, not one of its names
+    bool by_capability = false;  // the capability's own name, naming its bare name's output
 };
 
 bool inside(const WordRun& a, const WordRun& b) { return b.start <= a.start && a.end <= b.end; }
@@ -36,43 +37,13 @@ std::string written_run(const ReadingCheckInput& in, const WordRun& run) {
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
-// A documented question's title: its words before ":", when they hold no value.
-std::vector<std::vector<std::string>> documented_titles(const Procedure& p) {
-    std::vector<std::vector<std::string>> titles;
-    for (const std::string& q : p.questions) {
-        const std::size_t colon = q.find(':');
-        if (colon == std::string::npos || q.substr(0, colon).find_first_of("=[?") != std::string::npos) continue;
-        std::vector<std::string> title = phrase_terms(q.substr(0, colon));
-        if (!title.empty() && std::find(titles.begin(), titles.end(), title) == titles.end())
-            titles.push_back(std::move(title));
-    }
-    return titles;
-}
-
-// The runs that write the capability's name whole (or before its bracket), a keyword or a
-// documented title. They name only the output the bare name answers; a keyword that is also an
-// output's own name ("one hot") still names that output.
-std::vector<WordRun> capability_runs(const ReadingCheckInput& in) {
-    const CapabilityLexicon& lex = in.lexicon;
-    std::vector<WordRun> runs = phrase_runs(lex.name, in.words);
-    // The name before its bracket ("Sigmoid" of "Sigmoid (logistic function) and ...").
-    const std::string& full = in.procedure.name;
-    if (const std::size_t bracket = full.find('('); bracket != std::string::npos && bracket > 0)
-        for (const WordRun& r : phrase_runs(phrase_terms(full.substr(0, bracket)), in.words)) runs.push_back(r);
-    auto names_an_output = [&](const std::vector<std::string>& phrase) {
-        return std::any_of(lex.outputs.begin(), lex.outputs.end(), [&](const OutputLexicon& o) {
-            return std::find(o.names.begin(), o.names.end(), phrase) != o.names.end();
-        });
-    };
-    for (const std::vector<std::string>& k : lex.keywords) {
-        if (names_an_output(k)) continue;
-        for (const WordRun& r : phrase_runs(k, in.words)) runs.push_back(r);
-    }
-    // A title that is also an output's name is the title only where a title stands, first.
-    for (const std::vector<std::string>& title : documented_titles(in.procedure))
-        for (const WordRun& r : phrase_runs(title, in.words))
-            if (r.start == 0 || !names_an_output(title)) runs.push_back(r);
-    return runs;
+// The runs that name the reading's own capability, from the question's shared ones.
+std::vector<WordRun> own_runs(const ReadingCheckInput& in) {
+    for (const CapabilityRuns& c : in.named)
+        if (c.key == in.procedure.key) return c.runs;
+    // A capability outside the index (a test's own pack) is read by its own words.
+    if (procedure_lexicon(in.index, in.procedure.key) == nullptr) return capability_runs(in.lexicon, in.words);
+    return {};
 }
 
 // Whether an input's binding read the token: its label, value, flag or role, or a choice the
@@ -110,7 +81,7 @@ const InputLexicon* next_labelled_input(const ReadingCheckInput& in, const Capab
 // one inside the capability's name; of overlapping runs the longest wins.
 std::vector<NamingRun> output_runs(const ReadingCheckInput& in, const CapabilityReading& r) {
     const CapabilityLexicon& lex = in.lexicon;
-    const std::vector<WordRun> named_capability = capability_runs(in);
+    const std::vector<WordRun> named_capability = own_runs(in);
     std::vector<NamingRun> runs;
     auto add = [&](const std::vector<std::string>& phrase, std::size_t o, bool by_meaning) {
         for (const WordRun& run : phrase_runs(phrase, in.words)) {
@@ -161,6 +132,30 @@ std::vector<NamingRun> output_runs(const ReadingCheckInput& in, const Capability
         });
         if (!beaten) kept.push_back(a);
     }
+    if (kept.empty() && r.target) {
+        // A result whose names the question writes only inside the capability's own name is no
+        // result named: that name names the bare name's output ("Label encoding and one-hot
+        // encoding of categories" asks for the one-hot rows, not the label codes). A documented
+        // title keeps its documented result.
+        std::vector<WordRun> name_runs;
+        for (const std::vector<std::string>* name : {&lex.name, &lex.before_bracket})
+            if (!name->empty() && std::find(lex.titles.begin(), lex.titles.end(), *name) == lex.titles.end())
+                for (const WordRun& c : phrase_runs(*name, in.words)) name_runs.push_back(c);
+        const std::string& bare = in.procedure.name_outputs.empty() ? in.procedure.primary : in.procedure.name_outputs.front();
+        const auto at = [&](const std::string& symbol) {
+            return std::find_if(lex.outputs.begin(), lex.outputs.end(), [&](const OutputLexicon& o) { return o.symbol == symbol; });
+        };
+        const auto target = at(*r.target), headline = at(bare);
+        std::vector<WordRun> target_runs;
+        if (target != lex.outputs.end())
+            for (const std::vector<std::string>& name : target->names)
+                for (const WordRun& n : phrase_runs(name, in.words)) target_runs.push_back(n);
+        const bool only_in_name = !target_runs.empty() && std::all_of(target_runs.begin(), target_runs.end(), [&](const WordRun& n) {
+            return std::any_of(name_runs.begin(), name_runs.end(), [&](const WordRun& c) { return inside(n, c); });
+        });
+        if (only_in_name && headline != lex.outputs.end() && target != headline)
+            kept.push_back({name_runs.front(), static_cast<std::size_t>(headline - lex.outputs.begin()), false, true});
+    }
     return kept;
 }
 
@@ -190,7 +185,7 @@ bool leads_to_values(const QuestionToken& t) {
 // another phrase ("the gradient of the MSE loss").
 bool stands_alone(const ReadingCheckInput& in, const CapabilityReading& r, const WordRun& run) {
     std::vector<bool> by_name(in.tokens.size(), false);
-    for (const WordRun& c : capability_runs(in))
+    for (const WordRun& c : own_runs(in))
         for (std::size_t k = c.start; k < c.end; ++k) by_name[in.words[k].token] = true;
     auto is = [&](std::size_t t, std::initializer_list<std::string_view> texts) {
         return std::find(texts.begin(), texts.end(), in.tokens[t].text) != texts.end();
@@ -290,7 +285,7 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
     // derivative at z = 0").
     const PhraseWords& phrase = in.asked.phrase;
     std::vector<bool> by_name(in.tokens.size(), false);
-    for (const WordRun& c : capability_runs(in))
+    for (const WordRun& c : own_runs(in))
         for (std::size_t k = c.start; k < c.end; ++k) by_name[in.words[k].token] = true;
     bool phrase_is_name = !phrase.phrase_words.empty();
     for (std::size_t t = phrase.first_at; t < phrase.end_at && phrase_is_name; ++t)
@@ -299,7 +294,8 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
         const std::size_t at = in.words[n.run.start].token;
         return n.output == *chosen && at >= phrase.first_at && at < phrase.end_at;
     });
-    if (current != nullptr && head && contains_family(current->described, *head) &&
+    const bool by_capability_only = std::all_of(runs.begin(), runs.end(), [](const NamingRun& n) { return n.by_capability; });
+    if (current != nullptr && head && contains_family(current->described, *head) && !by_capability_only &&
         !contains_family(out.described, *head) && !(phrase_is_name && named_outside_phrase)) {
         // The asked phrase beats its complement: "the largest of the network outputs".
         const bool in_complement_only = std::all_of(runs.begin(), runs.end(), [&](const NamingRun& n) {
@@ -322,11 +318,15 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
 // bare name's result never answers a word that names none.
 void check_words_after_name(const ReadingCheckInput& in, const CapabilityReading& r, ReadingCheck& check) {
     std::vector<bool> in_name(in.tokens.size(), false);
-    const std::vector<WordRun> names = capability_runs(in);
+    const std::vector<WordRun> names = own_runs(in);
     for (const WordRun& c : names)
         for (std::size_t k = c.start; k < c.end; ++k) in_name[in.words[k].token] = true;
-    // A result named anywhere is the named-output check's to read.
-    if (!output_runs(in, r).empty()) return;
+    // A result named outside the capability's name is the named-output check's to read.
+    const std::vector<NamingRun> outputs = output_runs(in, r);
+    if (std::any_of(outputs.begin(), outputs.end(), [&](const NamingRun& n) {
+            return std::none_of(names.begin(), names.end(), [&](const WordRun& c) { return inside(n.run, c); });
+        }))
+        return;
     constexpr std::uint32_t kPassed = WordClass::Article | WordClass::Filler | WordClass::DataSetNoun | WordClass::Ordinary |
                                       WordClass::AskingVerb | WordClass::QuestionWord | WordClass::Auxiliary |
                                       WordClass::Harmless;
@@ -404,7 +404,7 @@ TermSet capability_words(const ReadingCheckInput& in) {
     words.insert(lex.name_words.begin(), lex.name_words.end());
     term_set_extend(words, add_text_terms(in.procedure.topic));
     for (const std::vector<std::string>& k : lex.keywords) words.insert(k.begin(), k.end());
-    for (const std::vector<std::string>& title : documented_titles(in.procedure)) words.insert(title.begin(), title.end());
+    for (const std::vector<std::string>& title : lex.titles) words.insert(title.begin(), title.end());
     for (const OutputLexicon& out : lex.outputs) {
         words.insert(out.described.begin(), out.described.end());
         words.insert(out.terms.begin(), out.terms.end());
@@ -436,9 +436,8 @@ bool harmless(const RunWord& w) {
 // or method read nothing.
 void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r, ReadingCheck& check) {
     const TermSet known = capability_words(in);
-    // Another capability's one-word name ("softmax") outside this one's names reads that capability.
     std::vector<bool> named(in.tokens.size(), false);
-    for (const WordRun& run : capability_runs(in))
+    for (const WordRun& run : own_runs(in))
         for (std::size_t k = run.start; k < run.end; ++k) named[in.words[k].token] = true;
     for (const NamingRun& run : output_runs(in, r))
         for (std::size_t k = run.run.start; k < run.run.end; ++k) named[in.words[k].token] = true;
@@ -447,13 +446,28 @@ void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r
     std::vector<std::string> own_words;
     for (const QuestionToken& t : tokenize_question(in.procedure.name))
         if (t.kind == TokenKind::Word) own_words.push_back(t.lower);
-    auto names_another = [&](const RunWord& w) {
+    auto read_here = [&](const RunWord& w) {
+        return r.claims.any(w.token) || harmless(w) || contains_family(known, w.term);
+    };
+    // A run naming another capability outside this one's names: its one-word name ("softmax")
+    // reads that capability, and so does a longer run with a word this capability does not read
+    // ("ridge regression" to the lasso); a longer run of words this one reads is no unknown word.
+    auto names_another = [&](std::size_t at) -> std::optional<WordRun> {
+        const RunWord& w = in.words[at];
         if (named[w.token] || r.claims.any(w.token) ||
             std::find(own_words.begin(), own_words.end(), in.tokens[w.token].lower) != own_words.end())
-            return false;
-        return std::any_of(in.index.entries.begin(), in.index.entries.end(), [&](const IndexEntry& e) {
-            return e.key != in.procedure.key && e.lexicon.name.size() == 1 && e.lexicon.name[0] == w.term;
-        });
+            return std::nullopt;
+        for (const CapabilityRuns& c : in.named) {
+            if (c.key == in.procedure.key) continue;
+            for (std::size_t k = 0; k < c.runs.size(); ++k) {
+                const WordRun& run = c.runs[k];
+                if (at < run.start || at >= run.end) continue;
+                if (length(run) == 1 ? k < c.by_name
+                                     : !std::all_of(in.words.begin() + run.start, in.words.begin() + run.end, read_here))
+                    return run;
+            }
+        }
+        return std::nullopt;
     };
     auto describes_target = [&](const std::string& term) {
         return std::any_of(in.lexicon.outputs.begin(), in.lexicon.outputs.end(), [&](const OutputLexicon& o) {
@@ -469,13 +483,15 @@ void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r
         return before.kind == TokenKind::Word && after.kind == TokenKind::Word &&
                (describes_target(word_terms(before.lower).term) || describes_target(word_terms(after.lower).term));
     };
-    for (const RunWord& w : in.words) {
-        if (in.tokens[w.token].kind == TokenKind::Word && names_another(w)) {
-            check.refusals.push_back("the question says " + quoted(in.tokens[w.token].text) +
+    for (std::size_t at = 0; at < in.words.size(); ++at) {
+        const RunWord& w = in.words[at];
+        if (in.tokens[w.token].kind != TokenKind::Word) continue;
+        if (const std::optional<WordRun> other = names_another(at)) {
+            check.refusals.push_back("the question says " + quoted(written_run(in, *other)) +
                                      ", the name of another capability");
             return;
         }
-        if (in.tokens[w.token].kind != TokenKind::Word || r.claims.any(w.token) || harmless(w)) continue;
+        if (r.claims.any(w.token) || harmless(w)) continue;
         // Arithmetic on a result ("MAE squared") is read only as a word of a name ("squared
         // hinge") or of the answered result's meaning ("expected mean squared error").
         const bool arithmetic = !named[w.token] && has_class(w.term, WordClass::Arithmetic) &&
@@ -507,6 +523,39 @@ constexpr NamedCheck kReadingChecks[] = {
 
 }  // namespace
 
+std::vector<WordRun> capability_runs(const CapabilityLexicon& lex, std::span<const RunWord> words) {
+    // The name whole, and the name before its bracket ("Sigmoid" of "Sigmoid (logistic
+    // function) and ...").
+    std::vector<WordRun> runs = phrase_runs(lex.name, words);
+    if (!lex.before_bracket.empty())
+        for (const WordRun& r : phrase_runs(lex.before_bracket, words)) runs.push_back(r);
+    auto names_an_output = [&](const std::vector<std::string>& phrase) {
+        return std::any_of(lex.outputs.begin(), lex.outputs.end(), [&](const OutputLexicon& o) {
+            return std::find(o.names.begin(), o.names.end(), phrase) != o.names.end();
+        });
+    };
+    for (const std::vector<std::string>& k : lex.keywords) {
+        if (names_an_output(k)) continue;
+        for (const WordRun& r : phrase_runs(k, words)) runs.push_back(r);
+    }
+    for (const std::vector<std::string>& title : lex.titles)
+        for (const WordRun& r : phrase_runs(title, words))
+            if (r.start == 0 || !names_an_output(title)) runs.push_back(r);
+    return runs;
+}
+
+std::vector<CapabilityRuns> named_capabilities(const SearchIndex& index, std::span<const RunWord> words) {
+    std::vector<CapabilityRuns> named;
+    for (const IndexEntry& e : index.entries) {
+        if (e.kind != "procedure") continue;
+        std::vector<WordRun> runs = capability_runs(e.lexicon, words);
+        // capability_runs gives the runs of the whole name first.
+        const std::size_t by_name = phrase_runs(e.lexicon.name, words).size();
+        if (!runs.empty()) named.push_back({e.key, std::move(runs), by_name});
+    }
+    return named;
+}
+
 ReadingCheck check_reading(const ReadingCheckInput& in, const CapabilityReading& reading) {
     ReadingCheck check;
     for (const NamedCheck& c : kReadingChecks) {
@@ -531,9 +580,7 @@ void apply_reading_check(CapabilityReading& reading, const ReadingCheck& check) 
     reading.refused_by = check.stopped_by;
 }
 
-void check_and_apply(const SearchIndex& index, const Procedure& procedure, const CapabilityLexicon& lexicon, std::span<const QuestionToken> tokens,
-                     std::span<const RunWord> words, const AskedWords& asked, CapabilityReading& reading) {
-    const ReadingCheckInput in{index, procedure, lexicon, tokens, words, asked};
+void check_and_apply(const ReadingCheckInput& in, CapabilityReading& reading) {
     apply_reading_check(reading, check_reading(in, reading));
 }
 

@@ -62,11 +62,12 @@ const PhrasingCase kClassicalPhrasings[] = {
     {"What is the best regression-tree split with X = [[1, 5], [2, 3], [3, 8], [4, 1], [5, 7]] and y = [2, 1, 4, 0.5, 3.5]?",
      "ml_decision_stump_regression", "SOLVED", "feature", R"({"X":[[1,5],[2,3],[3,8],[4,1],[5,7]],"y":[2,1,4,0.5,3.5]})",
      1},
-    // "impurity decrease" without "parent" could also be the Gini split's child impurities: the
-    // reader asks instead of guessing.
+    // The capability named whole settles whose impurity decrease is asked; the "best" of its name
+    // singles out no result.
     {"What is the impurity decrease of the best decision-tree split with criterion = entropy, "
      "X = [[1], [2], [3], [4], [5], [6], [7]] and y = [0, 0, 1, 0, 1, 1, 1]?",
-     "ml_decision_stump_classification", "NEEDS_INPUT", "", "", 0},
+     "ml_decision_stump_classification", "SOLVED", "impurity_decrease",
+     R"({"X":[[1],[2],[3],[4],[5],[6],[7]],"y":[0,0,1,0,1,1,1],"criterion":"entropy"})", 0.5216406363433186},
     // The templates with other values.
     {"Gaussian naive Bayes: X = [[1], [1.4], [0.6], [3], [3.5], [2.5]], y = [0, 0, 0, 1, 1, 1], x = [2]",
      "ml_gaussian_naive_bayes", "SOLVED", "prediction", R"({"X":[[1],[1.4],[0.6],[3],[3.5],[2.5]],"y":[0,0,0,1,1,1],"x":[2]})",

@@ -9,7 +9,8 @@ namespace {
 
 // "the normalised mutual information" reads as the output mutual_information (its symbol holds the
 // asked head word), and "the V-measure" as the input beta (whose meaning ends in it): the
-// abbreviations name the scores.
+// abbreviations name the scores. The capability's name written whole names its headline, the
+// V-measure, not the first score it lists.
 const PhrasingCase kClusteringPhrasings[] = {
     {"Compute the NMI with method = geometric, labels_true = [0, 0, 0, 1, 1, 1] and "
      "labels_pred = [1, 1, 0, 0, 0, 0]",
@@ -28,8 +29,8 @@ const PhrasingCase kClusteringPhrasings[] = {
      R"({"labels_true":[0,0,1,1,2,2],"labels_pred":[0,1,1,1,2,2],"method":"arithmetic"})", 0.5023607027202738},
     {"Compute homogeneity, completeness and V-measure with beta = 1, labels_true = [0, 0, 0, 1, 1, 1] and "
      "labels_pred = [0, 0, 1, 1, 2, 2]",
-     "ml_homogeneity_completeness_v_measure", "SOLVED", "homogeneity",
-     R"({"labels_true":[0,0,0,1,1,1],"labels_pred":[0,0,1,1,2,2],"beta":1})", 2.0 / 3},
+     "ml_homogeneity_completeness_v_measure", "SOLVED", "v_measure",
+     R"({"labels_true":[0,0,0,1,1,1],"labels_pred":[0,0,1,1,2,2],"beta":1})", 0.5158037429793887},
     {"Homogeneity and completeness: labels_true = [1, 1, 2, 2, 3, 3], labels_pred = [0, 0, 0, 1, 1, 1], "
      "beta = 2",
      "ml_homogeneity_completeness_v_measure", "SOLVED", "homogeneity",

@@ -46,9 +46,12 @@ struct InputLexicon {
 
 struct CapabilityLexicon {
     std::vector<std::string> name;                   // the name's phrase terms
+    std::vector<std::string> before_bracket;         // the name's terms before its bracket; empty without one
     TermSet name_words;                              // name_words of the name
     TermSet name_terms;                              // every term of the name and the keywords
     std::vector<std::vector<std::string>> keywords;  // each keyword's phrase terms
+    // Each documented question's title: its words before ":", when they hold no value.
+    std::vector<std::vector<std::string>> titles;
     // The phrases that name the capability or one of its results: its name (and the name before
     // a bracket), its keywords, its outputs' names.
     std::vector<std::vector<std::string>> naming;

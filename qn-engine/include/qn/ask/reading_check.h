@@ -17,7 +17,24 @@
 
 namespace qn {
 
-// What every check reads: the question once, and the capability's words.
+// The runs of a question's words that name one capability: its name whole or before its
+// bracket, a keyword, a documented title.
+struct CapabilityRuns {
+    std::string key;
+    std::vector<WordRun> runs;
+    std::size_t by_name = 0;  // the first runs, that write its name whole
+};
+
+// The runs of the capability's words. A keyword that is also one of its outputs' names names
+// that output instead, and a title that is one only where a title stands, first.
+std::vector<WordRun> capability_runs(const CapabilityLexicon& lexicon, std::span<const RunWord> words);
+
+// The capabilities the question names, each with its runs: found once per question, over every
+// capability of the index, and shared by the checks of all readings.
+std::vector<CapabilityRuns> named_capabilities(const SearchIndex& index, std::span<const RunWord> words);
+
+// What every check reads: the question once, the capability's words, and the runs that name
+// any capability.
 struct ReadingCheckInput {
     const SearchIndex& index;
     const Procedure& procedure;
@@ -25,6 +42,7 @@ struct ReadingCheckInput {
     std::span<const QuestionToken> tokens;
     std::span<const RunWord> words;  // run_words of the tokens
     const AskedWords& asked;
+    std::span<const CapabilityRuns> named;  // named_capabilities of the words
 };
 
 struct ReadingCheck {
@@ -43,7 +61,6 @@ ReadingCheck check_reading(const ReadingCheckInput& in, const CapabilityReading&
 void apply_reading_check(CapabilityReading& reading, const ReadingCheck& check);
 
 // check_reading and apply_reading_check for a reading of the procedure.
-void check_and_apply(const SearchIndex& index, const Procedure& procedure, const CapabilityLexicon& lexicon, std::span<const QuestionToken> tokens,
-                     std::span<const RunWord> words, const AskedWords& asked, CapabilityReading& reading);
+void check_and_apply(const ReadingCheckInput& in, CapabilityReading& reading);
 
 }  // namespace qn
