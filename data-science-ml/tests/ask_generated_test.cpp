@@ -27,6 +27,7 @@
 #include "qn/ask/tokenizer.h"
 #include "qn/ask/word_classes.h"
 #include "qn/engine/compute_json.h"
+#include "qn/unicode/unicode.h"
 
 namespace dsml {
 namespace {
@@ -397,6 +398,35 @@ TEST(AskGenerated, ArithmeticOnANamedResultIsNotAnswered) {
     }
     std::cout << "arithmetic on a named result: " << asked << " asked\n";
     EXPECT_GE(asked, 627);
+}
+
+// A word of several pieces that shares one piece with a result's name ("r-squared" of
+// bias_squared, "z-scores" of a score) asks for something else: every output's head word so written is never
+// answered.
+TEST(AskGenerated, APieceOfAWordNamesNoResult) {
+    const qn::ModelPack& pack = model_accessor();
+    int asked = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        const std::string inputs = written_with_symbols(example_inputs(p));
+        for (const qn::OutputSpec& out : p.outputs) {
+            const std::vector<std::string> words = qn::phrase_terms(names_of(out).back());
+            if (words.empty()) continue;
+            // A letter that is no symbol of the capability ("r-squared", "z-scores").
+            std::string words_of_capability = p.name;
+            for (const qn::InputSpec& in : p.inputs) words_of_capability += " " + in.symbol + " " + in.meaning;
+            for (const qn::OutputSpec& o : p.outputs) words_of_capability += " " + o.symbol + " " + o.meaning;
+            const std::vector<std::string> own = qn::phrase_terms(qn::unicode::lower(words_of_capability));
+            std::string letter = "j";
+            for (const char* l : {"q", "u", "j"})
+                if (std::find(own.begin(), own.end(), l) == own.end()) letter = l;
+            const std::string q = "What is the " + letter + "-" + words.back() + " of the " + in_sentence(p.name) + " for " + inputs + "?";
+            ++asked;
+            const Json reply = qn::ask(pack, q);
+            EXPECT_NE(text_of(reply["outcome"]), "SOLVED") << q << "\n  answered " << text_of(reply["target"]);
+        }
+    }
+    std::cout << "a piece of a word: " << asked << " asked\n";
+    EXPECT_GE(asked, 300);
 }
 
 // Words where a result is asked, right after the capability's name, that name a result of

@@ -76,6 +76,16 @@ const InputLexicon* next_labelled_input(const ReadingCheckInput& in, const Capab
     return nullptr;
 }
 
+// Whether the run holds every piece of the word at token t: a piece too short to be a run word
+// ("q" of "q-fbeta") still belongs to the word.
+bool whole_pieces(const ReadingCheckInput& in, const WordRun& run, std::size_t t) {
+    const WordTerms terms = word_terms(in.tokens[t].lower);
+    if (terms.pieces.size() < 2) return true;
+    std::size_t held = 0;
+    for (std::size_t w = run.start; w < run.end; ++w) held += in.words[w].token == t ? 1 : 0;
+    return held >= terms.pieces.size();
+}
+
 // The runs that name an output: one of its names, or its meaning's whole phrase of more than one
 // word when the meaning is no formula. A run with a word an input claimed names nothing, nor
 // one inside the capability's name; of overlapping runs the longest wins.
@@ -87,7 +97,8 @@ std::vector<NamingRun> output_runs(const ReadingCheckInput& in, const Capability
         for (const WordRun& run : phrase_runs(phrase, in.words)) {
             // Whole words only: "min" and "max" of "min-max" are pieces of one word.
             if ((run.start > 0 && in.words[run.start - 1].token == in.words[run.start].token) ||
-                (run.end < in.words.size() && in.words[run.end].token == in.words[run.end - 1].token))
+                (run.end < in.words.size() && in.words[run.end].token == in.words[run.end - 1].token) ||
+                !whole_pieces(in, run, in.words[run.start].token) || !whole_pieces(in, run, in.words[run.end - 1].token))
                 continue;
             bool claimed = false;
             for (std::size_t w = run.start; w < run.end; ++w) claimed = claimed || read_by_input(r, in.words[w].token);
@@ -216,6 +227,39 @@ bool stands_alone(const ReadingCheckInput& in, const CapabilityReading& r, const
            (tok.kind == TokenKind::Word && is_data_set_noun(tok.lower));
 }
 
+TermSet capability_words(const ReadingCheckInput& in);
+
+// A word of several pieces in the asked words that the reading reads by one piece only
+// ("r-squared" read as bias_squared, "z-scores" as the Brier score): a piece that is no word
+// of the capability's says it asks for something else.
+std::optional<std::string> pieced_asked_word(const ReadingCheckInput& in, const CapabilityReading& r,
+                                             const std::vector<NamingRun>& runs) {
+    if (!r.target) return std::nullopt;
+    std::vector<bool> named(in.tokens.size(), false);
+    // A name read in a piece of a word ("fbeta" of "q-fbeta") does not name that word.
+    for (const WordRun& c : own_runs(in))
+        if (whole_pieces(in, c, in.words[c.start].token) && whole_pieces(in, c, in.words[c.end - 1].token))
+            for (std::size_t k = c.start; k < c.end; ++k) named[in.words[k].token] = true;
+    for (const NamingRun& n : runs)
+        for (std::size_t k = n.run.start; k < n.run.end; ++k) named[in.words[k].token] = true;
+    const TermSet known = capability_words(in);
+    const PhraseWords& phrase = in.asked.phrase;
+    const bool has_phrase = !phrase.phrase_words.empty();
+    for (std::size_t t = has_phrase ? phrase.first_at : 0; t < (has_phrase ? phrase.end_at : in.tokens.size()); ++t) {
+        const QuestionToken& tok = in.tokens[t];
+        if (tok.kind != TokenKind::Word || named[t] || read_by_input(r, t)) continue;
+        const WordTerms terms = word_terms(tok.lower);
+        if (terms.pieces.size() < 2) continue;
+        // Written whole by the capability ("offdiagonal" of mean_offdiagonal).
+        std::string joined;
+        for (const WordTerms::Piece& piece : terms.pieces) joined += piece.term;
+        if (contains_family(known, joined)) continue;
+        for (const WordTerms::Piece& piece : terms.pieces)
+            if (!contains_family(known, piece.term)) return tok.text;
+    }
+    return std::nullopt;
+}
+
 // (a) The output the question names is the output answered: the one output named anywhere, or
 // of several the one the asked phrase names.
 void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r, ReadingCheck& check) {
@@ -223,6 +267,16 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
     std::vector<std::size_t> named;
     for (const NamingRun& n : runs)
         if (std::find(named.begin(), named.end(), n.output) == named.end()) named.push_back(n.output);
+    // With no result named outside the capability's name, a pieced asked word names none.
+    const std::vector<WordRun> own = own_runs(in);
+    const bool named_outside = std::any_of(runs.begin(), runs.end(), [&](const NamingRun& n) {
+        return std::none_of(own.begin(), own.end(), [&](const WordRun& c) { return inside(n.run, c); });
+    });
+    if (!named_outside)
+        if (const std::optional<std::string> pieced = pieced_asked_word(in, r, runs)) {
+            check.refusals.push_back("the question asks for " + quoted(*pieced) + ", which names no result of this capability");
+            return;
+        }
     if (named.empty()) {
         // An asked word that is an input's and names no result ("How many biases?") asks for
         // nothing this capability gives.
