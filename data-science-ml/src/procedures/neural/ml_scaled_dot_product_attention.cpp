@@ -442,7 +442,9 @@ PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool w
                 size += weight * v;
                 own += weight * v * (rel_pair[t] + 0x1p-103) + v * 0x1p-1068 + 0x1p-1068;
             }
+            // A sum past the floats proves nothing here (its parts may still hold a float).
             const double x = fsum_of(parts) / row_sum;
+            if (!std::isfinite(x)) return {0.0, NAN};
             return {x, (own + shared * size + 4 * u * std::fabs(x)) * (1 + 0x1p-40)};
         };
         for (std::size_t i = 0; i < n_q; ++i)
