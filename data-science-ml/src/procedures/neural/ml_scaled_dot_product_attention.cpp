@@ -219,7 +219,7 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
 
 }  // namespace
 
-PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool with_total) {
+PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool with_total, std::vector<double>* unrounded) {
     // Three matrices, then their shapes; the mask pairs query i with key i.
     const PyValue q = TRY(check_matrix("Q", Q, 1, 1));
     const PyValue k = TRY(check_matrix("K", K, 1, 1));
@@ -506,6 +506,7 @@ PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool w
         // A total the float bound proved stays within it of the entries' sum, refined or not.
         if (!every && !total_from_pairs) total = fsum_of(entries);
     }
+    if (unrounded != nullptr) unrounded->insert(unrounded->end(), entries.begin(), entries.end());
     // The outputs scale with V: one past the floats, or nonzero below the normal ones, puts V out of range.
     for (double x : entries) TRY(kernels::normal_or_refused(x, x != 0.0, "V"));
     // The weights are probabilities: one below the normal floats shows 0.0.
