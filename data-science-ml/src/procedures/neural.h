@@ -2,6 +2,8 @@
 // neural/<capability id>.cpp, and its test in tests/procedures/neural/.
 #pragma once
 
+#include <vector>
+
 #include "qn/py/value.h"
 
 namespace dsml {
@@ -19,8 +21,10 @@ qn::PyResult ml_backpropagation(qn::PyValue x, qn::PyValue t, qn::PyValue W1, qn
 // times V; under the causal mask query i sees keys 0 to i only.
 qn::PyResult ml_scaled_dot_product_attention(qn::PyValue Q, qn::PyValue K, qn::PyValue V, qn::PyValue causal);
 // The same, and without "output_sum" when with_total is false: a head's outputs alone, its
-// sum neither refined nor range-checked.
-qn::PyResult attention_heads(qn::PyValue Q, qn::PyValue K, qn::PyValue V, qn::PyValue causal, bool with_total);
+// sum neither refined nor range-checked. Given unrounded, the outputs as computed, before their
+// rounding to 12 digits, are appended to it.
+qn::PyResult attention_heads(qn::PyValue Q, qn::PyValue K, qn::PyValue V, qn::PyValue causal, bool with_total,
+                             std::vector<double>* unrounded = nullptr);
 // {"output", "output_sum"}: unmasked attention on each of `heads` blocks of adjacent columns,
 // the head outputs side by side.
 qn::PyResult ml_multihead_attention(qn::PyValue Q, qn::PyValue K, qn::PyValue V, qn::PyValue heads);

@@ -44,23 +44,21 @@ PyResult ml_multihead_attention(PyValue Q, PyValue K, PyValue V, PyValue heads) 
     // that block of every row.
     const std::size_t n_q = q.list().items.size();
     std::vector<ValueVec> output(n_q, ValueVec(std::size_t(d), py_float(0.0)));
+    // The sum over the heads' outputs as computed, before their rounding to 12 digits.
+    std::vector<double> unrounded;
     for (std::int64_t h = 0; h < h_count; ++h) {
         const std::int64_t lo = h * w, hi = (h + 1) * w;
         const PyValue r = TRY(attention_heads(TRY(column_block(q, lo, hi)), TRY(column_block(k, lo, hi)),
-                                              TRY(column_block(v, lo, hi)), py_bool(false), false));
+                                              TRY(column_block(v, lo, hi)), py_bool(false), false, &unrounded));
         const PyValue o = *dict_get(r, new_str("output"));
         for (std::size_t i = 0; i < n_q; ++i)
             for (std::int64_t c = 0; c < w; ++c) output[i][std::size_t(lo + c)] = o.list().items[i].list().items[std::size_t(c)];
     }
-
-    // The sum over the heads' 12-digit outputs, as they came back.
-    ValueVec rows, entries;
-    for (ValueVec& row : output) {
-        entries.insert(entries.end(), row.begin(), row.end());
-        rows.push_back(new_list(std::move(row)));
-    }
+    const double total = fsum_of(unrounded);
+    ValueVec rows;
+    for (ValueVec& row : output) rows.push_back(new_list(std::move(row)));
     // The heads' outputs are in range; their sum, scaling with V, may not be.
-    const PyValue output_sum = TRY(kernels::normal_or_refused(TRY(py_fsum(new_list(std::move(entries)))), "V"));
+    const PyValue output_sum = TRY(kernels::normal_or_refused(py_float(total), "V"));
     return tidy_result(named_results({{"output", new_list(std::move(rows))}, {"output_sum", output_sum}}));
 }
 

@@ -10,6 +10,7 @@
 #include "dsml/bounded.h"
 #include "dsml/tidy.h"
 #include "kernels/dyadic.h"
+#include "kernels/float_pair.h"
 #include "kernels/float_rows.h"
 #include "kernels/range_scaling.h"
 #include "kernels/refine.h"
@@ -218,7 +219,7 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
 
 }  // namespace
 
-PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool with_total) {
+PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool with_total, std::vector<double>* unrounded) {
     // Three matrices, then their shapes; the mask pairs query i with key i.
     const PyValue q = TRY(check_matrix("Q", Q, 1, 1));
     const PyValue k = TRY(check_matrix("K", K, 1, 1));
@@ -262,6 +263,11 @@ PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool w
     // the weight's exponential; each also carries 2^-1073 absolute (a subnormal's rounding).
     std::vector<std::vector<double>> W, rel(n_q);
     ScorePairs pairs;
+    // Each exponential's argument as a pair and its error bound (negative: the weight is 0 within
+    // the absolute part), and each row's largest score, for the second pass below.
+    std::vector<std::vector<kernels::FloatPair>> arguments(n_q);
+    std::vector<std::vector<double>> argument_errors(n_q);
+    std::vector<std::size_t> tops(n_q);
     std::vector<double> q_scaled(d_k), k_scaled(d_k), sh, sl, err, dot_err, e;
     for (std::size_t i = 0; i < n_q; ++i) {
         const std::vector<double> query = doubles_of(queries[i]);
@@ -295,9 +301,13 @@ PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool w
         const std::size_t top = std::size_t(std::max_element(sh.begin(), sh.end()) - sh.begin());
         e.assign(seen, 0.0);
         rel[i].assign(seen, 0.0);
+        tops[i] = top;
+        arguments[i].assign(seen, {});
+        argument_errors[i].assign(seen, -1.0);
         for (std::size_t t = 0; t < seen; ++t) {
             if (t == top) {
                 e[t] = 1.0;
+                argument_errors[i][t] = 0.0;
                 continue;
             }
             const double a = sh[t] - sh[top];
@@ -314,6 +324,8 @@ PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool w
             // Past the floats' bottom even with the argument's error: 0 within the absolute part.
             if (dh + errd < -746.0) continue;
             rel[i][t] = 5 * u + qn_musl_expm1(errd) * (1 + 0x1p-40);
+            arguments[i][t] = {dh, dl};
+            argument_errors[i][t] = errd;
         }
         pairs.hi.push_back(sh);
         pairs.lo.push_back(sl);
@@ -371,22 +383,130 @@ PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool w
         every = with_total && !(total_bound <= std::ldexp(std::fabs(total), -41));
         nonzero_total = total_bound < std::fabs(total);
     }
+    // Second pass, where the floats proved too little: the row's weights as pairs of floats
+    // (each within kPairExpError and its argument's error), its sums of products correctly
+    // rounded from their exact parts. With w_t the exact weights, S their sum and x the exact
+    // output, sum E_t v_t / sum E_t - x = sum (E_t - w_t)(v_t - x) / sum E_t, so each weight's
+    // error counts against |v_t| + |x| (|x| within the row's size), and the three roundings
+    // against the result alone; a product's lost low part is 2^-103 of it at most.
+    const bool revised = any || every;
+    bool total_from_pairs = false;
+    if (revised) {
+        std::vector<kernels::FloatPair> weights_pair;
+        std::vector<double> rel_pair, parts;
+        std::size_t row = n_q;
+        double row_sum = 0.0, shared = 0.0;
+        bool usable = false;
+        const auto form_row = [&](std::size_t i) {
+            if (row == i) return;
+            row = i;
+            const std::size_t seen = arguments[i].size();
+            weights_pair.assign(seen, {});
+            rel_pair.assign(seen, 0.0);
+            parts.clear();
+            for (std::size_t t = 0; t < seen; ++t) {
+                if (t == tops[i]) weights_pair[t] = {1.0, 0.0};
+                else if (argument_errors[i][t] >= 0.0) {
+                    weights_pair[t] = kernels::exp_pair(arguments[i][t]);
+                    rel_pair[t] = (kernels::kPairExpError + qn_musl_expm1(argument_errors[i][t])) * (1 + 0x1p-40);
+                }
+                parts.push_back(weights_pair[t].hi);
+                parts.push_back(weights_pair[t].lo);
+            }
+            row_sum = fsum_of(parts);
+            // The weights' own errors, and the absolute parts over a sum of at least 1; the
+            // computed weights stand for the exact ones only while those errors are small.
+            shared = double(seen) * 0x1p-1068;
+            double worst = 0.0;
+            for (std::size_t t = 0; t < seen; ++t) {
+                shared += weights_pair[t].hi / row_sum * rel_pair[t];
+                worst = std::max(worst, rel_pair[t]);
+            }
+            usable = worst <= 0x1p-60 && shared <= 0x1p-60;
+        };
+        // Row i's share sum_t w_t c_t / S for values c_t = hi + lo (lo within an ulp of hi, or 0),
+        // and its error bound; a NaN bound where the pass proves nothing.
+        struct Share {
+            double value, bound;
+        };
+        const auto share = [&](std::size_t i, const auto& value_of) -> Share {
+            form_row(i);
+            if (!usable) return {0.0, NAN};
+            parts.clear();
+            double own = 0.0, size = 0.0;
+            for (std::size_t t = 0; t < weights_pair.size(); ++t) {
+                const kernels::FloatPair c = value_of(t), w = weights_pair[t];
+                const kernels::FloatPair p = kernels::two_product(w.hi, c.hi);
+                parts.insert(parts.end(), {p.hi, p.lo, w.hi * c.lo, w.lo * c.hi, w.lo * c.lo});
+                const double v = std::fabs(c.hi) + std::fabs(c.lo), weight = w.hi / row_sum;
+                size += weight * v;
+                own += weight * v * (rel_pair[t] + 0x1p-103) + v * 0x1p-1068 + 0x1p-1068;
+            }
+            // A sum past the floats proves nothing here (its parts may still hold a float).
+            const double x = fsum_of(parts) / row_sum;
+            if (!std::isfinite(x)) return {0.0, NAN};
+            return {x, (own + shared * size + 4 * u * std::fabs(x)) * (1 + 0x1p-40)};
+        };
+        for (std::size_t i = 0; i < n_q; ++i)
+            for (std::size_t j = 0; j < d_v && any; ++j) {
+                if (!wanted_entries[i * d_v + j]) continue;
+                const Share r = share(i, [&](std::size_t t) { return kernels::FloatPair{V_rows[t][j], 0.0}; });
+                if (!(r.bound <= std::ldexp(std::fabs(r.value), -41))) {
+                    nonzero_entries[i * d_v + j] = nonzero_entries[i * d_v + j] || r.bound < std::fabs(r.value);
+                    continue;
+                }
+                entries[i * d_v + j] = r.value;
+                wanted_entries[i * d_v + j] = false;
+                nonzero_entries[i * d_v + j] = true;
+            }
+        any = std::find(wanted_entries.begin(), wanted_entries.end(), true) != wanted_entries.end();
+        if (every) {
+            // The total from each key's row of V summed as a pair, row by row.
+            std::vector<kernels::FloatPair> row_sums(n_k);
+            for (std::size_t t = 0; t < n_k; ++t) {
+                std::vector<double> row = V_rows[t];
+                row_sums[t].hi = fsum_of(row);
+                row.push_back(-row_sums[t].hi);
+                row_sums[t].lo = std::isfinite(row_sums[t].hi) ? fsum_of(row) : 0.0;
+            }
+            std::vector<double> shares;
+            double bound = 0.0;
+            for (std::size_t i = 0; i < n_q; ++i) {
+                const Share r = share(i, [&](std::size_t t) { return row_sums[t]; });
+                shares.push_back(r.value);
+                bound += r.bound;
+            }
+            const double sum = fsum_of(shares);
+            bound = (bound + u * std::fabs(sum)) * (1 + 0x1p-40);
+            if (bound <= std::ldexp(std::fabs(sum), -41)) {
+                total = sum;
+                every = false;
+                total_from_pairs = true;
+            }
+            nonzero_total = nonzero_total || bound < std::fabs(sum);
+        }
+    }
     if (any || every) {
         std::vector<std::vector<double>> query_rows;
         for (const PyValue& row : queries) query_rows.push_back(doubles_of(row));
         const std::optional<PreciseOutputs> precise =
             precise_outputs(query_rows, K_rows, V_rows, masked, wanted_entries, every, nonzero_entries, nonzero_total, pairs);
         if (!precise) return outside_range("V");
+        for (std::size_t c = 0; c < entries.size(); ++c)
+            if (wanted_entries[c]) entries[c] = precise->entries[c];
+        if (every) total = precise->total;
+    }
+    if (revised) {
         output.clear();
         for (std::size_t i = 0; i < n_q; ++i) {
-            for (std::size_t j = 0; j < d_v; ++j)
-                if (wanted_entries[i * d_v + j]) entries[i * d_v + j] = precise->entries[i * d_v + j];
             ValueVec output_row;
             for (std::size_t j = 0; j < d_v; ++j) output_row.push_back(py_float(entries[i * d_v + j]));
             output.push_back(new_list(std::move(output_row)));
         }
-        total = every ? precise->total : fsum_of(entries);
+        // A total the float bound proved stays within it of the entries' sum, refined or not.
+        if (!every && !total_from_pairs) total = fsum_of(entries);
     }
+    if (unrounded != nullptr) unrounded->insert(unrounded->end(), entries.begin(), entries.end());
     // The outputs scale with V: one past the floats, or nonzero below the normal ones, puts V out of range.
     for (double x : entries) TRY(kernels::normal_or_refused(x, x != 0.0, "V"));
     // The weights are probabilities: one below the normal floats shows 0.0.

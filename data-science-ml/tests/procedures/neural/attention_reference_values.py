@@ -1,7 +1,7 @@
 # Reference rows of attention_reference_test.cpp, with Debian's /usr/bin/python3 (numpy, scipy):
 # softmax(Q K^T / sqrt(d_k)) V with scipy.special.softmax, the causal mask as a slice of each
 # query's scores, and multi-head attention as attention on column blocks, its sum taken over the
-# heads' outputs rounded to 12 digits. It prints the C++ rows; neither the build nor CI runs it.
+# heads' unrounded outputs. It prints the C++ rows; neither the build nor CI runs it.
 import math
 
 import numpy as np
@@ -59,8 +59,9 @@ for what, Q, K, V, heads in [
     blocks = [attention(Q[:, h * w:(h + 1) * w], K[:, h * w:(h + 1) * w], V[:, h * w:(h + 1) * w], False)[1]
               for h in range(heads)]
     O = np.hstack([np.vectorize(tidy12)(b) for b in blocks])
+    total = math.fsum(np.hstack(blocks).ravel())
     print('    {"%s", [] { return ml_multihead_attention(%s, %s, %s, I(%d)); }, {{"output", {%s}}, {"output_sum", {%r}}}},'
-          % (what, fm(Q), fm(K), fm(V), heads, nums(O), math.fsum(O.ravel())))
+          % (what, fm(Q), fm(K), fm(V), heads, nums(O), total))
 
 # An output near 0 from weights times values of both signs: mpmath at 300 bits, 12 digits.
 from mpmath import mp, mpf

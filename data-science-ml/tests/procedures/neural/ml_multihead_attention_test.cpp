@@ -15,8 +15,10 @@ TEST(MultiHeadAttention, TidiedResultsAndRefusals) {
     expect_cases({
         {"structured example", [=] { return ml_multihead_attention(q(), k(), v(), I(2)); },
          dict_of("'output': [[2.32095380269, 3.32095380269, 5.67904619731, 6.67904619731]], 'output_sum': 18.0")},
+        // The sum is of the heads' outputs before their rounding: 4.32069265592 from the rounded
+        // ones (mpmath: 4.32069265593201759).
         {"one column per head", [] { return ml_multihead_attention(Fm({{0.5, -1}, {1, 1}}), Fm({{1, 0}, {0, 1}, {1, 1}}), Fm({{1, 0}, {0, 1}, {2, 2}}), I(2)); },
-         dict_of("'output': [[1.15095519357, 0.635824672851], [1.26695639475, 1.26695639475]], 'output_sum': 4.32069265592")},
+         dict_of("'output': [[1.15095519357, 0.635824672851], [1.26695639475, 1.26695639475]], 'output_sum': 4.32069265593")},
         {"three heads do not divide four", [=] { return ml_multihead_attention(q(), k(), v(), I(3)); },
          value_error_text("the model dimension must be divisible by the number of heads")},
         {"four heads, width two", [] { return ml_multihead_attention(Fm({{1, 0}}), Fm({{1, 0}}), Fm({{1, 2}}), I(4)); },

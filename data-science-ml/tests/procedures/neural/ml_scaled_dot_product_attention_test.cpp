@@ -38,6 +38,12 @@ TEST(ScaledDotProductAttention, TidiedResultsAndRefusals) {
         {"an output near 0",
          [] { return ml_scaled_dot_product_attention(Fm({{1, 0}}), Fm({{1, 0}, {0, 0}}), Fm({{1}, {-2.0281149816474726}}), B(false)); },
          dict_of("'weights': [[0.669761549327, 0.330238450673]], 'output': [[-5.39292872267e-17]], 'output_sum': -5.39292872267e-17")},
+        // Outputs a millionth and a billionth of their terms: beyond what the float weights prove,
+        // within what weights in float pairs do (mpmath at 400 bits).
+        {"outputs that cancel to 1e-6 and 1e-9",
+         [] { return ml_scaled_dot_product_attention(Fm({{1, 0}}), Fm({{1, 0}, {0, 0}}), Fm({{1, 1}, {-2.0281129535, -2.0281149796}}), B(false)); },
+         dict_of("'weights': [[0.669761549327, 0.330238450673]], 'output': [[6.69772279045e-07, 6.76154063812e-10]], "
+                 "'output_sum': 6.70448433109e-07")},
         // Dot products past the floats are taken on rows scaled near 1.
         {"queries near 1e308", [] { return ml_scaled_dot_product_attention(Fm({{1e308, 1e308}, {-1e308, -1e308}}), Fm({{1, 0}, {0, 1}, {1, 1}}), Fm({{1, 2}, {3, 4}, {5, 6}}), B(false)); },
          dict_of("'weights': [[0.0, 0.0, 1.0], [0.5, 0.5, 0.0]], 'output': [[5.0, 6.0], [2.0, 3.0]], 'output_sum': 16.0")},
