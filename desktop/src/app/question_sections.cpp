@@ -1,5 +1,7 @@
 #include "app/question_sections.h"
 
+#include <algorithm>
+
 #include "app/frame.h"
 #include "app/widgets.h"
 #include "data/catalog.h"
@@ -42,9 +44,13 @@ std::optional<CapabilityRef> link_row(const char* lead, const std::vector<const 
 std::string read_values_line(const std::vector<ReadValue>& values) {
     if (values.empty()) return "";
     std::string line = "Read from the question: ";
+    // Lists are written without brackets, so a comma between values would run them together.
+    const bool lists = std::any_of(values.begin(), values.end(), [](const ReadValue& v) {
+        return v.value.find(',') != std::string::npos;
+    });
     for (std::size_t i = 0; i < values.size(); ++i) {
         const ReadValue& v = values[i];
-        if (i) line += ", ";
+        if (i) line += lists ? "; " : ", ";
         line += v.name + " = " + v.value;
         if (!v.unit.empty()) line += " " + v.unit;
     }

@@ -244,6 +244,9 @@ TEST(QuestionSections, ReadingTextsAndOtherReadings) {
     } cases[] = {
         {"no values, no line", {}, ""},
         {"a unit after its value, none trailing without", {{"m", "3", "kg"}, {"v", "4", ""}}, "Read from the question: m = 3 kg, v = 4."},
+        {"lists parted so that they do not run together",
+         {{"y_true", "3, -0.5, 2", ""}, {"y_pred", "2.5, 0, 2", ""}, {"k", "2", ""}},
+         "Read from the question: y_true = 3, -0.5, 2; y_pred = 2.5, 0, 2; k = 2."},
     };
     for (const Case& c : cases) EXPECT_EQ(read_values_line(c.values), c.line) << c.name;
 
