@@ -400,6 +400,39 @@ TEST(AskGenerated, ArithmeticOnANamedResultIsNotAnswered) {
     EXPECT_GE(asked, 627);
 }
 
+// Two results listed together ("the MAE and the RMSE") are both asked: never answered with one
+// of them. Each pair of neighbouring outputs of a capability with several, by their first names;
+// a name inside the capability's own name or keywords names the capability, and is left out.
+TEST(AskGenerated, TwoResultsListedTogetherAreNotAnsweredWithOne) {
+    const qn::ModelPack& pack = model_accessor();
+    int asked = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        if (p.outputs.size() < 2) continue;
+        std::string own = p.name;
+        for (const std::string& k : p.keywords) own += " " + k;
+        const std::vector<std::string> own_words = qn::phrase_terms(own);
+        auto inside_name = [&](const std::string& name) {
+            const std::vector<std::string> words = qn::phrase_terms(name);
+            return std::all_of(words.begin(), words.end(), [&](const std::string& w) {
+                return std::find(own_words.begin(), own_words.end(), w) != own_words.end();
+            });
+        };
+        const std::string inputs = written_with_symbols(example_inputs(p));
+        for (std::size_t o = 0; o + 1 < p.outputs.size(); ++o) {
+            const std::string a = names_of(p.outputs[o]).back(), b = names_of(p.outputs[o + 1]).back();
+            if (inside_name(a) || inside_name(b)) continue;
+            for (const std::string& q : {"What are the " + a + " and the " + b + " of the " + in_sentence(p.name) + " for " + inputs + "?",
+                                         p.name + ": " + a + " and " + b + ", " + inputs}) {
+                ++asked;
+                const Json reply = qn::ask(pack, q);
+                EXPECT_NE(text_of(reply["outcome"]), "SOLVED") << q << "\n  answered " << text_of(reply["target"]);
+            }
+        }
+    }
+    std::cout << "two results listed together: " << asked << " asked\n";
+    EXPECT_GE(asked, 258);
+}
+
 // A word of several pieces that shares one piece with a result's name ("r-squared" of
 // bias_squared, "z-scores" of a score) asks for something else: every output's head word so written is never
 // answered.

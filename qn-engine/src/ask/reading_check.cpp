@@ -260,6 +260,20 @@ std::optional<std::string> pieced_asked_word(const ReadingCheckInput& in, const 
     return std::nullopt;
 }
 
+// Whether run b follows run a in one list: only "and", "or", commas and articles between.
+bool listed_together(const ReadingCheckInput& in, const WordRun& a, const WordRun& b) {
+    const std::size_t from = in.words[a.end - 1].token + 1, to = in.words[b.start].token;
+    if (from > to) return false;
+    bool joined = false;
+    for (std::size_t t = from; t < to; ++t) {
+        const QuestionToken& tok = in.tokens[t];
+        const bool joins = tok.text == "," || tok.lower == "and" || tok.lower == "or" || tok.text == "&";
+        if (!joins && !(tok.kind == TokenKind::Word && has_class(tok.lower, WordClass::Article))) return false;
+        joined = joined || joins;
+    }
+    return joined;
+}
+
 // (a) The output the question names is the output answered: the one output named anywhere, or
 // of several the one the asked phrase names.
 void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r, ReadingCheck& check) {
@@ -308,6 +322,13 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
                 asked.push_back(n.output);
         }
         if (asked.size() == 1) chosen = asked.front();
+        // "the MAE and the RMSE": a result listed with the chosen one is asked as well.
+        if (chosen && std::any_of(runs.begin(), runs.end(), [&](const NamingRun& a) {
+                return a.output == *chosen && std::any_of(runs.begin(), runs.end(), [&](const NamingRun& b) {
+                           return b.output != *chosen && (listed_together(in, a.run, b.run) || listed_together(in, b.run, a.run));
+                       });
+            }))
+            chosen.reset();
     }
     if (!chosen) {
         std::vector<std::string> said;

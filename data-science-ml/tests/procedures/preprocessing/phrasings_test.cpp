@@ -6,8 +6,11 @@ namespace dsml {
 namespace {
 
 const PhrasingCase kPreprocessingPhrasings[] = {
+    // Two results asked at once: the form opens rather than one of them answered for both.
     {"What are the column means and standard deviations when X = [[0, 5], [0, 5], [1, 5], [1, 5]] is standardised?",
-     "ml_standard_scaler", "SOLVED", "means", R"({"X":[[0,5],[0,5],[1,5],[1,5]]})", kList},
+     "ml_standard_scaler", "NEEDS_INPUT", "", "", 0},
+    {"What are the column means when X = [[0, 5], [0, 5], [1, 5], [1, 5]] is standardised?", "ml_standard_scaler",
+     "SOLVED", "means", R"({"X":[[0,5],[0,5],[1,5],[1,5]]})", kList},
     {"What are the population standard deviations of X = [[0, 5], [0, 5], [1, 5], [1, 5]]?", "ml_standard_scaler",
      "SOLVED", "stds", R"({"X":[[0,5],[0,5],[1,5],[1,5]]})", kList},
     {"Standard scaler: X = [[2, 1], [4, 3], [9, 5]]", "ml_standard_scaler", "SOLVED", "scaled",
@@ -22,7 +25,9 @@ const PhrasingCase kPreprocessingPhrasings[] = {
     {"Min-max scaler: X = [[2, 1], [4, 3], [9, 5]]", "ml_minmax_scaler", "SOLVED", "scaled",
      R"({"X":"[[2, 1], [4, 3], [9, 5]]"})", kList},
     {"What are the column medians and interquartile ranges for robust scaling with X = [[1], [2], [3], [4], [100]]?",
-     "ml_robust_scaler", "SOLVED", "medians", R"({"X":[[1],[2],[3],[4],[100]]})", kList},
+     "ml_robust_scaler", "NEEDS_INPUT", "", "", 0},
+    {"What are the column medians for robust scaling with X = [[1], [2], [3], [4], [100]]?", "ml_robust_scaler",
+     "SOLVED", "medians", R"({"X":[[1],[2],[3],[4],[100]]})", kList},
     {"What are the column interquartile ranges for robust scaling with X = [[1], [2], [3], [4], [100]]?",
      "ml_robust_scaler", "SOLVED", "iqr", R"({"X":[[1],[2],[3],[4],[100]]})", kList},
     {"Robust scaler: X = [[2, 1], [4, 3], [9, 5]]", "ml_robust_scaler", "SOLVED", "scaled",
