@@ -290,6 +290,12 @@ for shift in (0, 1e-12, -1e-12):
     L = fl(log(mpf(0.9) / mpf(0.1)) + mpf(shift))
     backprop_row([1.0], [0.9, 0.1], [[1.0]], [0.0], "relu", [[L], [0.0]], [0.0, 0.0])
     backprop_row([1.0], [0.5, 0.5], [[1.0]], [0.0], "relu", [[fl(mpf(shift) * 1e-3)], [0.0]], [0.0, 0.0])
+# The same through irrational hidden units: z2 = act(1) + b2 lands next to the target's logit,
+# so z2 rounded once keeps none of softmax - t's digits.
+for act, f in (("tanh", mpmath.tanh), ("sigmoid", lambda v: 1 / (1 + exp(-v)))):
+    for t0 in (0.9, 0.5, 0.99):
+        b = fl(log(mpf(t0) / (1 - mpf(t0))) - f(mpf(1)))
+        backprop_row([1.0], [t0, fl(1 - mpf(t0))], [[1.0]], [0.0], act, [[1.0], [0.0]], [b, 0.0])
 
 
 # Marginals near 1: each entropy's logarithms from the exact row and column sums.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -16,6 +17,7 @@
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
+#include "qn/libm/qn_libm.h"
 #include "qn/py/math_module.h"
 
 namespace dsml {
@@ -90,6 +92,22 @@ PyResult activate(const PyValue& activation, const PyValue& z) {
     return stable_sigmoid(z);
 }
 
+// A hidden unit's activation of the exact pre-activation a, at h's precision: a ReLU exactly,
+// tanh and the sigmoid rounded once or a few times.
+void hidden_unit(mpfr_ptr h, mpfr_srcptr a, bool relu, bool tanh) {
+    if (relu) {
+        if (mpfr_sgn(a) > 0) mpfr_set(h, a, MPFR_RNDN);
+        else mpfr_set_zero(h, 1);
+    } else if (tanh) {
+        mpfr_tanh(h, a, MPFR_RNDN);
+    } else {
+        mpfr_neg(h, a, MPFR_RNDN);
+        mpfr_exp(h, h, MPFR_RNDN);
+        mpfr_add_ui(h, h, 1, MPFR_RNDN);
+        mpfr_ui_div(h, 1, h, MPFR_RNDN);
+    }
+}
+
 // z2 again from the hidden units' unrounded values: W2 h + b2 from rounded h keeps few digits
 // where its terms nearly cancel. ReLU units and their sums are exact; tanh and sigmoid sums are
 // refined until their digits are proved. Each output is rounded once; one whose float form is
@@ -146,14 +164,7 @@ Status refine_outputs(const DenseNetwork& net, const PyValue& activation, DenseF
                     w.add_size(w.value());
                     for (std::size_t j = 0; j < units; ++j) {
                         kernels::set_exact(a, z1[j]);
-                        if (tanh) {
-                            mpfr_tanh(h, a, MPFR_RNDN);
-                        } else {
-                            mpfr_neg(a, a, MPFR_RNDN);
-                            mpfr_exp(h, a, MPFR_RNDN);
-                            mpfr_add_ui(h, h, 1, MPFR_RNDN);
-                            mpfr_ui_div(h, 1, h, MPFR_RNDN);
-                        }
+                        hidden_unit(h, a, false, tanh);
                         mpfr_mul_d(h, h, weights[j], MPFR_RNDN);
                         w.add_size(h);
                         mpfr_add(w.value(), w.value(), h, MPFR_RNDN);
@@ -222,6 +233,97 @@ Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, const P
     if (!out && scaled_outputs) out = TRY(affine_leaves_floats(net.W2, net.b2, pass.h, pass.z2, false, pass.z2_signs));
     if (out) return dense_outside_range(net);
     return {};
+}
+
+Result<bool> refine_soft_deltas(const DenseNetwork& net, const PyValue& activation, const DenseForward& pass,
+                                const std::vector<mpq_class>& targets, std::vector<double>& diffs) {
+    const ValueVec& rows1 = net.W1.list().items;
+    const ValueVec& rows2 = net.W2.list().items;
+    const ValueVec& hidden = pass.h.list().items;
+    const ValueVec& z2 = pass.z2.list().items;
+    // The largest error of a z2 entry: its terms' sizes times a few units of the last place
+    // (each hidden unit and the sum rounded once).
+    double z_error = 0.0, z_max = -HUGE_VAL;
+    std::vector<std::vector<double>> w2;
+    std::vector<double> b2;
+    for (std::size_t k = 0; k < rows2.size(); ++k) {
+        w2.emplace_back();
+        for (const PyValue& v : rows2[k].list().items) w2.back().push_back(TRY(to_f64(v)));
+        b2.push_back(TRY(to_f64(net.b2.list().items[k])));
+        double size = std::fabs(b2.back());
+        for (std::size_t j = 0; j < w2.back().size() && j < hidden.size(); ++j)
+            size += std::fabs(w2.back()[j] * TRY(to_f64(hidden[j])));
+        z_error = std::max(z_error, std::ldexp(size, -50));
+        z_max = std::max(z_max, TRY(to_f64(z2[k])));
+    }
+    if (!std::isfinite(z_error) || !std::isfinite(z_max)) return true;
+    // p_k's error is at most 2 z_error p_k: a difference within 2^42 of that may lose digits.
+    std::vector<double> p;
+    double total = 0.0;
+    for (const PyValue& z : z2) total += p.emplace_back(qn::libm::exp(TRY(to_f64(z)) - z_max));
+    std::vector<std::size_t> doubtful;
+    for (std::size_t k = 0; k < diffs.size() && k < p.size(); ++k)
+        if (std::fabs(diffs[k]) < std::ldexp(4.0 * z_error * (p[k] / total), 42)) doubtful.push_back(k);
+    if (doubtful.empty()) return true;
+    const bool relu = value_eq(activation, new_str("relu")), tanh = value_eq(activation, new_str("tanh"));
+    std::vector<kernels::Dyadic> z1;
+    for (std::size_t r = 0; r < rows1.size(); ++r) z1.push_back(TRY(exact_row(rows1[r], net.x, net.b1.list().items[r])));
+    TRY(kernels::take_steps(std::uint64_t(doubtful.size()) * (z1.size() + 1) * (w2.size() + 1)));
+    const double slack = 4.0 * double(z1.size() + w2.size() + 8);
+    const std::vector<kernels::Refined> refined = kernels::refine_each(
+        doubtful.size(), [&](const std::vector<std::size_t>& pending, std::vector<std::unique_ptr<kernels::Working>>& works) {
+            const mpfr_prec_t bits = works.front()->precision();
+            mpfr_t a, h, t, e, sum, top;
+            mpfr_init2(a, 64);
+            mpfr_inits2(bits, h, t, e, sum, top, static_cast<mpfr_ptr>(nullptr));
+            const std::unique_ptr<mpfr_t[]> z(new mpfr_t[w2.size()]);
+            for (std::size_t k = 0; k < w2.size(); ++k) {
+                mpfr_init2(z[k], bits);
+                mpfr_set_d(z[k], b2[k], MPFR_RNDN);
+            }
+            // z2 from the exact hidden pre-activations, each unit and product rounded at this precision.
+            for (std::size_t j = 0; j < z1.size(); ++j) {
+                kernels::set_exact(a, z1[j]);
+                hidden_unit(h, a, relu, tanh);
+                for (std::size_t k = 0; k < w2.size(); ++k)
+                    if (j < w2[k].size()) {
+                        mpfr_mul_d(t, h, w2[k][j], MPFR_RNDN);
+                        mpfr_add(z[k], z[k], t, MPFR_RNDN);
+                    }
+            }
+            // The softmax from the largest entry: each exponential at most 1.
+            mpfr_set(top, z[0], MPFR_RNDN);
+            for (std::size_t k = 1; k < w2.size(); ++k) mpfr_max(top, top, z[k], MPFR_RNDN);
+            mpfr_set_zero(sum, 1);
+            for (std::size_t k = 0; k < w2.size(); ++k) {
+                mpfr_sub(e, z[k], top, MPFR_RNDN);
+                mpfr_exp(e, e, MPFR_RNDN);
+                mpfr_add(sum, sum, e, MPFR_RNDN);
+            }
+            for (std::size_t n = 0; n < pending.size(); ++n) {
+                const std::size_t k = doubtful[pending[n]];
+                kernels::Working& w = *works[n];
+                mpfr_sub(e, z[k], top, MPFR_RNDN);
+                mpfr_exp(e, e, MPFR_RNDN);
+                mpfr_div(w.value(), e, sum, MPFR_RNDN);
+                // Its error: the probability times its z entries' errors (the float bound's sizes,
+                // 2^50 z_error at most, in units of this precision) and its own roundings.
+                mpfr_mul_d(t, w.value(), 2.0 + std::ldexp(4.0 * z_error, 50), MPFR_RNDU);
+                mpfr_abs(t, t, MPFR_RNDU);
+                w.set_size(t);
+                mpfr_set_q(t, targets[k].get_mpq_t(), MPFR_RNDN);
+                mpfr_sub(w.value(), w.value(), t, MPFR_RNDN);
+                w.slack = slack;
+            }
+            for (std::size_t k = 0; k < w2.size(); ++k) mpfr_clear(z[k]);
+            mpfr_clear(a);
+            mpfr_clears(h, t, e, sum, top, static_cast<mpfr_ptr>(nullptr));
+        });
+    for (std::size_t n = 0; n < doubtful.size(); ++n) {
+        if (refined[n].proof == kernels::Proof::Nothing) return false;
+        diffs[doubtful[n]] = refined[n].value;
+    }
+    return true;
 }
 
 }  // namespace dsml

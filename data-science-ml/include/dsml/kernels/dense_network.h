@@ -2,6 +2,8 @@
 // forward-pass and the backpropagation capabilities.
 #pragma once
 
+#include <gmpxx.h>
+
 #include <vector>
 
 #include "qn/py/value.h"
@@ -38,5 +40,12 @@ qn::Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, con
 
 // The range message for a pass beyond the floats, naming the network's input it is laid to.
 qn::PyError dense_outside_range(const DenseNetwork& net);
+
+// softmax(z2) - targets where z2 was formed from rounded hidden units: an output's difference
+// far below its probability keeps few digits of it, as z2 = W2 phi(z1) + b2 is irrational. The
+// entries of diffs (the differences from the float z2) that their error bound does not prove
+// are taken again from the exact z1 at rising precision; false when one is not proved by the cap.
+qn::Result<bool> refine_soft_deltas(const DenseNetwork& net, const qn::PyValue& activation, const DenseForward& pass,
+                                    const std::vector<mpq_class>& targets, std::vector<double>& diffs);
 
 }  // namespace dsml

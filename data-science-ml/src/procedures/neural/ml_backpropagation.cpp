@@ -1,6 +1,9 @@
 #include <cfloat>
 #include <cmath>
+#include <string>
 #include <vector>
+
+#include <gmpxx.h>
 
 #include "dsml/bounded.h"
 #include "dsml/checks.h"
@@ -58,6 +61,12 @@ Result<bool> is_distribution(const PyValue& t) {
     return py_le(gap, py_float(1e-9));
 }
 
+// The input a range refusal names.
+std::string blamed(const DenseNetwork& net, const PyValue& t) {
+    const kernels::NamedInputs inputs = {{"x", net.x}, {"t", t}, {"W1", net.W1}, {"b1", net.b1}, {"W2", net.W2}, {"b2", net.b2}};
+    return std::string(kernels::blamed_input(inputs));
+}
+
 }  // namespace
 
 PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValue activation, PyValue W2,
@@ -112,8 +121,10 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         for (const PyValue& z : pass.z2.list().items) logits.push_back(TRY(to_f64(z)));
         for (const PyValue& tk : tl.list().items) targets.emplace_back(TRY(to_f64(tk)));
         TRY(kernels::take_steps(2 * std::uint64_t(K)));  // a comparison and a difference per entry
+        std::vector<double> diffs = kernels::softmax_minus_targets(logits, targets);
+        if (!TRY(refine_soft_deltas(net, activation, pass, targets, diffs))) return outside_range(blamed(net, tl));
         ValueVec differences;
-        for (double d : kernels::softmax_minus_targets(logits, targets)) differences.push_back(py_float(d));
+        for (double d : diffs) differences.push_back(py_float(d));
         delta2 = TRY(iterate(below_normal_as_zero(new_list(std::move(differences)))));
     }
     // dW2[k][j] = delta2_k h_j.
@@ -150,11 +161,10 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     // refused too. The cross-entropy and its output gradient (softmax - t) are bounded and show
     // 0.0 there.
     const bool scales = value_eq(loss, new_str("mse"));
-    const kernels::NamedInputs inputs = {{"x", net.x}, {"t", tl}, {"W1", net.W1}, {"b1", net.b1}, {"W2", net.W2}, {"b2", net.b2}};
     for (const auto& [v, scaling] : {std::pair{L, scales}, {dW1, true}, {db1, true}, {dW2, true}, {db2, scales}})
         if (const std::optional<bool> out = kernels::leaves_floats(v); out && (*out || scaling))
-            return outside_range(kernels::blamed_input(inputs));
-    if (lost) return outside_range(kernels::blamed_input(inputs));
+            return outside_range(blamed(net, tl));
+    if (lost) return outside_range(blamed(net, tl));
     if (!scales) L = below_normal_as_zero(L);
     return tidy_result(named_results({{"loss", L}, {"dW1", dW1}, {"db1", db1}, {"dW2", dW2}, {"db2", db2}}));
 }
