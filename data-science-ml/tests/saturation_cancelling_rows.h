@@ -1,5 +1,5 @@
 // The cancelling-argument rows of saturation_test.cpp, printed by cancelling_reference.py beside
-// this file (497 rows): a network, attention, a logistic model and a batch norm whose outputs
+// this file (503 rows): a network, attention, a logistic model and a batch norm whose outputs
 // cancel exactly, with one input entry at a time set to 1e-100, 1e-200 or 1e-300, then the
 // faults met in use. An output that scales and has no normal float wants the range refusal
 // (kInf); a bounded one shows 0.0. Included inside saturation_test.cpp's namespace.
@@ -496,6 +496,12 @@ const SaturationRow kCancellingRows[] = {
     {"ml_multihead_attention", R"({"Q": "[[1.0, 1e-100]]", "K": "[[1.0, 1.0], [1.0, 0.0]]", "V": "[[1.0, 2.0], [-1.0, -2.0]]", "heads": "1"})", true, {{"output", {3.5355339059327375e-101, 7.071067811865475e-101}}, {"output_sum", {1.0606601717799999e-100}}}},
     {"ml_scaled_dot_product_attention", R"({"Q": "[[1.0, 0.0], [0.0, 1.0]]", "K": "[[600.0, 0.0], [0.0, 600.0], [600.0, 600.0]]", "V": "[[1.0, -2.0], [3.0, 4.0], [-1.0, 2.0000000000000004]]", "causal": "no"})", true, {{"weights", {0.5, 2.776042386416437e-185, 0.5, 2.776042386416437e-185, 0.5, 0.5}}, {"output", {8.328127159249311e-185, 2.220446049250313e-16, 1.0, 3.0}}, {"output_sum", {4.000000000000001}}}},
     {"ml_multihead_attention", R"({"Q": "[[1.0, 0.0], [0.0, 1.0]]", "K": "[[600.0, 0.0], [0.0, 600.0], [600.0, 600.0]]", "V": "[[1.0, -2.0], [3.0, 4.0], [-1.0, 2.0000000000000004]]", "heads": "1"})", true, {{"output", {8.328127159249311e-185, 2.220446049250313e-16, 1.0, 3.0}}, {"output_sum", {4.0}}}},
+    {"ml_multihead_attention", R"({"Q": "[[1.0, 1.0]]", "K": "[[1.0, 1.0], [0.0, 0.0]]", "V": "[[1.0, -1.0], [0.0, 1e-09]]", "heads": "2"})", true, {{"output", {0.7310585786300049, -0.7310585783610635}}, {"output_sum", {2.689414213699951e-10}}}},
+    {"ml_multihead_attention", R"({"Q": "[[1.0, 1.0]]", "K": "[[1.0, 1.0], [0.0, 0.0]]", "V": "[[1.0, -1.0], [0.0, 1e-06]]", "heads": "2"})", true, {{"output", {0.7310585786300049, -0.7310583096885835}}, {"output_sum", {2.689414213699951e-07}}}},
+    {"ml_multihead_attention", R"({"Q": "[[1.0, 1.0], [1.0, 1.0]]", "K": "[[1.0, 1.0], [0.0, 0.0]]", "V": "[[1.0, -1.0], [0.0, 4e-12]]", "heads": "2"})", true, {{"output", {0.7310585786300049, -0.7310585786289291, 0.7310585786300049, -0.7310585786289291}}, {"output_sum", {2.151531370959961e-12}}}},
+    {"ml_multihead_attention", R"({"Q": "[[2.0, 1.0]]", "K": "[[1.0, 1.0], [0.0, 0.0]]", "V": "[[0.7310585786300049, -0.8807970779778823], [0.0, 0.0]]", "heads": "2"})", true, {{"output", {0.6439142598879724, -0.6439142598879722}}, {"output_sum", {1.0951635622879364e-16}}}},
+    {"ml_multihead_attention", R"({"Q": "[[1.0, 1.0]]", "K": "[[1.0, 1.0], [0.0, 0.0]]", "V": "[[1.0, -1.0], [0.0, 0.0]]", "heads": "2"})", true, {{"output", {0.7310585786300049, -0.7310585786300049}}, {"output_sum", {0.0}}}},
+    {"ml_multihead_attention", R"({"Q": "[[1.0, 1.0, 1.0], [0.5, 0.5, 0.5]]", "K": "[[1.0, 1.0, 1.0], [0.0, 0.0, 0.0]]", "V": "[[1.0, 1.0, -2.0], [3.0, -1.0, -2.0]]", "heads": "3"})", true, {{"output", {1.5378828427399902, 0.46211715726000974, -2.0, 1.7550813375962908, 0.24491866240370913, -2.0}}, {"output_sum", {0.0}}}},
     {"ml_logistic_loss_gradient", R"({"X": "[[1.0, 0.5], [-1.0, 0.5]]", "y": "[1.0, 0.0]", "w": "[2.0, 1e-300]", "b": "0.0", "lam": "0.001"})", true, {{"loss", {0.1289280110429725}}, {"grad_w", {-0.11720292202211756, 2.724839635087663e-302}}, {"grad_b", {5.249679270175326e-302}}}},
     {"ml_logistic_regression_predict", R"({"w": "[1.0, -1.0]", "b": "0.5", "X": "[[709.0, 0.0], [0.0, 709.0]]"})", false, {{"probabilities", {1.0, 0.0}}, {"classes", {1.0, 0.0}}, {"logits", {709.5, -708.5}}}},
     {"ml_logistic_regression_predict", R"({"w": "[1.0, -1.0]", "b": "0.5", "X": "[[744.0, 0.0], [0.0, 744.0]]"})", false, {{"probabilities", {1.0, 0.0}}, {"classes", {1.0, 0.0}}, {"logits", {744.5, -743.5}}}},
