@@ -1,5 +1,5 @@
 // The cancelling-argument rows of saturation_test.cpp, printed by cancelling_reference.py beside
-// this file (503 rows): a network, attention, a logistic model and a batch norm whose outputs
+// this file (506 rows): a network, attention, a logistic model and a batch norm whose outputs
 // cancel exactly, with one input entry at a time set to 1e-100, 1e-200 or 1e-300, then the
 // faults met in use. An output that scales and has no normal float wants the range refusal
 // (kInf); a bounded one shows 0.0. Included inside saturation_test.cpp's namespace.
@@ -502,6 +502,9 @@ const SaturationRow kCancellingRows[] = {
     {"ml_multihead_attention", R"({"Q": "[[2.0, 1.0]]", "K": "[[1.0, 1.0], [0.0, 0.0]]", "V": "[[0.7310585786300049, -0.8807970779778823], [0.0, 0.0]]", "heads": "2"})", true, {{"output", {0.6439142598879724, -0.6439142598879722}}, {"output_sum", {1.0951635622879364e-16}}}},
     {"ml_multihead_attention", R"({"Q": "[[1.0, 1.0]]", "K": "[[1.0, 1.0], [0.0, 0.0]]", "V": "[[1.0, -1.0], [0.0, 0.0]]", "heads": "2"})", true, {{"output", {0.7310585786300049, -0.7310585786300049}}, {"output_sum", {0.0}}}},
     {"ml_multihead_attention", R"({"Q": "[[1.0, 1.0, 1.0], [0.5, 0.5, 0.5]]", "K": "[[1.0, 1.0, 1.0], [0.0, 0.0, 0.0]]", "V": "[[1.0, 1.0, -2.0], [3.0, -1.0, -2.0]]", "heads": "3"})", true, {{"output", {1.5378828427399902, 0.46211715726000974, -2.0, 1.7550813375962908, 0.24491866240370913, -2.0}}, {"output_sum", {0.0}}}},
+    {"ml_multihead_attention", R"({"Q": "[[600.0, 600.0]]", "K": "[[1.0, 1.0], [0.0, 0.0]]", "V": "[[1.0, -1.0], [0.0, 1.0]]", "heads": "2"})", true, {{"output", {1.0, -1.0}}, {"output_sum", {2.6503965530043108e-261}}}},
+    {"ml_multihead_attention", R"({"Q": "[[1000.0, 1000.0]]", "K": "[[1.0, 1.0], [0.0, 0.0]]", "V": "[[1.0, -1.0], [0.0, 1.0]]", "heads": "2"})", false, {{"output", {1.0, -1.0}}, {"output_sum", {kInf}}}},
+    {"ml_scaled_dot_product_attention", R"({"Q": "[[1500.0, 0.0]]", "K": "[[1.0, 0.0], [0.0, 0.0]]", "V": "[[1.0, -1.0], [0.0, 1.0]]", "causal": "no"})", false, {{"weights", {1.0, 0.0}}, {"output", {1.0, -1.0}}, {"output_sum", {kInf}}}},
     {"ml_logistic_loss_gradient", R"({"X": "[[1.0, 0.5], [-1.0, 0.5]]", "y": "[1.0, 0.0]", "w": "[2.0, 1e-300]", "b": "0.0", "lam": "0.001"})", true, {{"loss", {0.1289280110429725}}, {"grad_w", {-0.11720292202211756, 2.724839635087663e-302}}, {"grad_b", {5.249679270175326e-302}}}},
     {"ml_logistic_regression_predict", R"({"w": "[1.0, -1.0]", "b": "0.5", "X": "[[709.0, 0.0], [0.0, 709.0]]"})", false, {{"probabilities", {1.0, 0.0}}, {"classes", {1.0, 0.0}}, {"logits", {709.5, -708.5}}}},
     {"ml_logistic_regression_predict", R"({"w": "[1.0, -1.0]", "b": "0.5", "X": "[[744.0, 0.0], [0.0, 744.0]]"})", false, {{"probabilities", {1.0, 0.0}}, {"classes", {1.0, 0.0}}, {"logits", {744.5, -743.5}}}},
