@@ -211,6 +211,28 @@ for Q, K, V in (([[1.0, 1e-100]], [[1.0, 1.0], [1.0, 0.0]], [[1.0, 2.0], [-1.0, 
     shown_o = [mpf(float("%.12g" % x)) if normal(x) else mpf(0) for r in o for x in r]
     row("ml_multihead_attention", {"Q": Q, "K": K, "V": V, "heads": 1},
         [("output", [x for r in o for x in r]), ("output_sum", [sum(shown_o)])])
+# Heads whose outputs cancel one another: the sum over the exact outputs of every head.
+for Q, K, V, heads in (([[1.0, 1.0]], [[1.0, 1.0], [0.0, 0.0]], [[1.0, -1.0], [0.0, 1e-9]], 2),
+                       ([[1.0, 1.0]], [[1.0, 1.0], [0.0, 0.0]], [[1.0, -1.0], [0.0, 1e-6]], 2),
+                       ([[1.0, 1.0], [1.0, 1.0]], [[1.0, 1.0], [0.0, 0.0]], [[1.0, -1.0], [0.0, 4e-12]], 2),
+                       ([[2.0, 1.0]], [[1.0, 1.0], [0.0, 0.0]], [[0.7310585786300049, -0.8807970779778823], [0.0, 0.0]], 2),
+                       ([[1.0, 1.0]], [[1.0, 1.0], [0.0, 0.0]], [[1.0, -1.0], [0.0, 0.0]], 2),
+                       ([[1.0, 1.0, 1.0], [0.5, 0.5, 0.5]], [[1.0, 1.0, 1.0], [0.0, 0.0, 0.0]], [[1.0, 1.0, -2.0], [3.0, -1.0, -2.0]], 3),
+                       ([[600.0, 600.0]], [[1.0, 1.0], [0.0, 0.0]], [[1.0, -1.0], [0.0, 1.0]], 2),
+                       ([[1000.0, 1000.0]], [[1.0, 1.0], [0.0, 0.0]], [[1.0, -1.0], [0.0, 1.0]], 2)):
+    width = len(Q[0]) // heads
+    blocks = []
+    for h in range(heads):
+        cols = slice(h * width, (h + 1) * width)
+        blocks.append(attention([r[cols] for r in Q], [r[cols] for r in K], [r[cols] for r in V])[1])
+    o = [x for i in range(len(Q)) for b in blocks for x in b[i]]
+    row("ml_multihead_attention", {"Q": Q, "K": K, "V": V, "heads": heads}, [("output", o), ("output_sum", [sum(o)])])
+# One head's outputs cancelling to a sum far below every float.
+Q, K, V = [[1500.0, 0.0]], [[1.0, 0.0], [0.0, 0.0]], [[1.0, -1.0], [0.0, 1.0]]
+w, o = attention(Q, K, V)
+row("ml_scaled_dot_product_attention", {"Q": Q, "K": K, "V": V, "causal": "no"},
+    [("weights", [x for r in w for x in r]), ("output", [x for r in o for x in r]),
+     ("output_sum", [sum(x for r in o for x in r)])], ("weights",))
 X, y, w, lam = [[1.0, 0.5], [-1.0, 0.5]], [1.0, 0.0], [2.0, 1e-300], 0.001
 z = [sum(mpf(a) * mpf(b) for a, b in zip(r, w)) for r in X]
 r = [sigmoid(zi) - mpf(yi) for zi, yi in zip(z, y)]

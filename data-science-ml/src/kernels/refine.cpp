@@ -44,19 +44,20 @@ std::optional<Refined> judged(const Working& w) {
     mpfr_add(bound, bound, limit, MPFR_RNDU);
     std::optional<Refined> out;
     const Refined approx{mpfr_get_d(w.value(), MPFR_RNDN), mpfr_sgn(w.value()), Proof::Nothing};
-    // 12 digits: the bound below 2^-56 of the value moves its float by an ulp at most.
-    mpfr_abs(limit, w.value(), MPFR_RNDD);
-    mpfr_mul_2si(limit, limit, -56, MPFR_RNDD);
-    if (!mpfr_zero_p(w.value()) && mpfr_lessequal_p(bound, limit)) {
+    // Below the normal floats first (|value| + bound < DBL_MIN): digits proved there may
+    // round to no float at all, or to 0.
+    mpfr_abs(limit, w.value(), MPFR_RNDU);
+    mpfr_add(limit, limit, bound, MPFR_RNDU);
+    if (mpfr_cmp_d(limit, DBL_MIN) < 0) {
         out = approx;
-        out->proof = Proof::Digits;
+        out->proof = Proof::BelowNormal;
     } else {
-        // Below the normal floats: |value| + bound < DBL_MIN.
-        mpfr_abs(limit, w.value(), MPFR_RNDU);
-        mpfr_add(limit, limit, bound, MPFR_RNDU);
-        if (mpfr_cmp_d(limit, DBL_MIN) < 0) {
+        // 12 digits: the bound below 2^-56 of the value moves its float by an ulp at most.
+        mpfr_abs(limit, w.value(), MPFR_RNDD);
+        mpfr_mul_2si(limit, limit, -56, MPFR_RNDD);
+        if (!mpfr_zero_p(w.value()) && mpfr_lessequal_p(bound, limit)) {
             out = approx;
-            out->proof = Proof::BelowNormal;
+            out->proof = Proof::Digits;
         }
     }
     mpfr_clears(bound, limit, static_cast<mpfr_ptr>(nullptr));

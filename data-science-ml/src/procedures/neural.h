@@ -2,6 +2,7 @@
 // neural/<capability id>.cpp, and its test in tests/procedures/neural/.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "qn/py/value.h"
@@ -22,9 +23,18 @@ qn::PyResult ml_backpropagation(qn::PyValue x, qn::PyValue t, qn::PyValue W1, qn
 qn::PyResult ml_scaled_dot_product_attention(qn::PyValue Q, qn::PyValue K, qn::PyValue V, qn::PyValue causal);
 // The same, and without "output_sum" when with_total is false: a head's outputs alone, its
 // sum neither refined nor range-checked. Given unrounded, the outputs as computed, before their
-// rounding to 12 digits, are appended to it.
+// rounding to 12 digits, are appended to it, and given bounds, each one's proven error bound
+// (NaN where none is).
 qn::PyResult attention_heads(qn::PyValue Q, qn::PyValue K, qn::PyValue V, qn::PyValue causal, bool with_total,
-                             std::vector<double>* unrounded = nullptr);
+                             std::vector<double>* unrounded = nullptr, std::vector<double>* bounds = nullptr);
+// One head's block of columns of Q, K and V, as machine doubles.
+struct AttentionHead {
+    std::vector<std::vector<double>> queries, keys, values;
+};
+// The sum of every output of unmasked attention over all the heads (one width), refined until
+// 12 digits are proved; 0.0 where it is exactly 0 (nonzero: already known not to be), nullopt
+// where nothing is proved by the cap or the sum lies below the normal floats.
+std::optional<double> refined_heads_total(const std::vector<AttentionHead>& heads, bool nonzero);
 // {"output", "output_sum"}: unmasked attention on each of `heads` blocks of adjacent columns,
 // the head outputs side by side.
 qn::PyResult ml_multihead_attention(qn::PyValue Q, qn::PyValue K, qn::PyValue V, qn::PyValue heads);

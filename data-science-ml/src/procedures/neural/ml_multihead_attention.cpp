@@ -1,3 +1,5 @@
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -23,6 +25,16 @@ PyResult column_block(const PyValue& rows, std::int64_t lo, std::int64_t hi) {
     return new_list(std::move(block));
 }
 
+// The columns lo .. hi - 1 of every row, as machine doubles.
+std::vector<std::vector<double>> doubles_block(const PyValue& rows, std::int64_t lo, std::int64_t hi) {
+    std::vector<std::vector<double>> block;
+    for (const PyValue& row : rows.list().items) {
+        std::vector<double>& out = block.emplace_back();
+        for (std::int64_t c = lo; c < hi; ++c) out.push_back(row.list().items[std::size_t(c)].float_value());
+    }
+    return block;
+}
+
 }  // namespace
 
 PyResult ml_multihead_attention(PyValue Q, PyValue K, PyValue V, PyValue heads) {
@@ -44,17 +56,35 @@ PyResult ml_multihead_attention(PyValue Q, PyValue K, PyValue V, PyValue heads) 
     // that block of every row.
     const std::size_t n_q = q.list().items.size();
     std::vector<ValueVec> output(n_q, ValueVec(std::size_t(d), py_float(0.0)));
-    // The sum over the heads' outputs as computed, before their rounding to 12 digits.
-    std::vector<double> unrounded;
+    // The heads' outputs as computed, before their rounding to 12 digits, and their error bounds.
+    std::vector<double> unrounded, bounds;
     for (std::int64_t h = 0; h < h_count; ++h) {
         const std::int64_t lo = h * w, hi = (h + 1) * w;
         const PyValue r = TRY(attention_heads(TRY(column_block(q, lo, hi)), TRY(column_block(k, lo, hi)),
-                                              TRY(column_block(v, lo, hi)), py_bool(false), false, &unrounded));
+                                              TRY(column_block(v, lo, hi)), py_bool(false), false, &unrounded, &bounds));
         const PyValue o = *dict_get(r, new_str("output"));
         for (std::size_t i = 0; i < n_q; ++i)
             for (std::int64_t c = 0; c < w; ++c) output[i][std::size_t(lo + c)] = o.list().items[i].list().items[std::size_t(c)];
     }
-    const double total = fsum_of(unrounded);
+    // Their sum, correctly rounded, within the entries' bounds and its own rounding; where that
+    // proves no 12 digits (heads whose outputs cancel), refined from the exact inputs.
+    double total = fsum_of(unrounded);
+    if (std::isfinite(total)) {
+        double bound = 0x1p-53 * std::fabs(total);
+        for (double b : bounds) bound += b;
+        bound *= 1 + 0x1p-40;
+        if (!(bound <= std::ldexp(std::fabs(total), -41))) {
+            std::vector<AttentionHead> blocks(static_cast<std::size_t>(h_count));
+            for (std::int64_t h = 0; h < h_count; ++h) {
+                blocks[std::size_t(h)].queries = doubles_block(q, h * w, (h + 1) * w);
+                blocks[std::size_t(h)].keys = doubles_block(k, h * w, (h + 1) * w);
+                blocks[std::size_t(h)].values = doubles_block(v, h * w, (h + 1) * w);
+            }
+            const std::optional<double> refined = refined_heads_total(blocks, bound < std::fabs(total));
+            if (!refined) return outside_range("V");
+            total = *refined;
+        }
+    }
     ValueVec rows;
     for (ValueVec& row : output) rows.push_back(new_list(std::move(row)));
     // The heads' outputs are in range; their sum, scaling with V, may not be.

@@ -39,6 +39,60 @@ std::vector<double> doubles_of(const PyValue& row) {
 
 namespace {
 
+// One term w_t c_t of a row's share sum_t w_t c_t, its magnitude into the share's size.
+void add_term(mpfr_ptr share, mpfr_ptr size, mpfr_srcptr term) {
+    mpfr_add(share, share, term, MPFR_RNDN);
+    if (mpfr_signbit(term)) mpfr_sub(size, size, term, MPFR_RNDU);
+    else mpfr_add(size, size, term, MPFR_RNDU);
+}
+
+// The row's share and size over its weights' sum, added to the working value and its size.
+void add_share(kernels::Working& work, mpfr_ptr share, mpfr_ptr size, mpfr_srcptr sum) {
+    mpfr_div(share, share, sum, MPFR_RNDN);
+    mpfr_div(size, size, sum, MPFR_RNDU);
+    mpfr_add(work.value(), work.value(), share, MPFR_RNDN);
+    mpfr_add(size, size, work.size(), MPFR_RNDU);
+    work.set_size(size);
+}
+
+// Each row of V summed exactly.
+std::vector<kernels::Dyadic> exact_row_sums(const std::vector<std::vector<double>>& V_rows) {
+    mpz_class scratch;
+    std::vector<kernels::Dyadic> sums(V_rows.size());
+    for (std::size_t t = 0; t < V_rows.size(); ++t)
+        for (double x : V_rows[t]) kernels::add_to(sums[t], kernels::dyadic_of(x), 1, scratch);
+    return sums;
+}
+
+// Whether the sum over rows of sum_t c_t exp(a_t) / sum_t exp(a_t) is exactly 0, each row given
+// by its terms {a_t, c_t}. Rows that see the same arguments share their softmax's denominator:
+// the sum is 0 when each such group's numerator is. Groups of different denominators that
+// cancel are not recognised; their refinement then proves nothing and is refused.
+bool shares_vanish(std::vector<std::vector<kernels::Weighted>> rows) {
+    mpz_class scratch;
+    const auto less = [&scratch](const kernels::Weighted& a, const kernels::Weighted& b) {
+        return kernels::compare(a.argument, b.argument, scratch) < 0;
+    };
+    const auto same = [&scratch](const std::vector<kernels::Weighted>& a, const std::vector<kernels::Weighted>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t t = 0; t < a.size(); ++t)
+            if (kernels::compare(a[t].argument, b[t].argument, scratch) != 0) return false;
+        return true;
+    };
+    for (std::vector<kernels::Weighted>& row : rows) std::sort(row.begin(), row.end(), less);
+    std::sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less);
+    });
+    for (std::size_t g = 0; g < rows.size();) {
+        std::size_t h = g;
+        std::vector<kernels::Weighted> terms;
+        for (; h < rows.size() && same(rows[g], rows[h]); ++h) terms.insert(terms.end(), rows[h].begin(), rows[h].end());
+        if (!kernels::vanishes(std::move(terms), {}, kernels::Symmetry::None)) return false;
+        g = h;
+    }
+    return true;
+}
+
 // The wanted entries of W V, and the total when asked, refined from the exact q . k over the
 // root of d_k until their digits are proved: rounded weights times values of both signs keep
 // few digits of an output near 0. nullopt when one is nonzero below the normal floats or
@@ -89,39 +143,15 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
         }
     std::vector<kernels::Dyadic> row_sums(n_k);
     if (want_total) {
-        mpz_class scratch;
-        for (std::size_t t = 0; t < n_k; ++t)
-            for (double x : V_rows[t]) kernels::add_to(row_sums[t], kernels::dyadic_of(x), 1, scratch);
-        // Rows that see the same scores share their softmax's denominator: the total is 0 when
-        // each such group's numerator is.
-        for (std::size_t i = 0; i < n_q && !nonzero_total; ++i) form_dots(i);
-        std::vector<std::size_t> order(n_q);
-        std::vector<std::vector<kernels::Dyadic>> sorted(n_q);
-        const auto less = [&scratch](const kernels::Dyadic& a, const kernels::Dyadic& b) {
-            return kernels::compare(a, b, scratch) < 0;
-        };
-        for (std::size_t i = 0; i < n_q; ++i) {
-            order[i] = i;
-            sorted[i] = dots[i];
-            std::sort(sorted[i].begin(), sorted[i].end(), less);
-        }
-        const auto same = [&](std::size_t a, std::size_t b) {
-            if (sorted[a].size() != sorted[b].size()) return false;
-            for (std::size_t t = 0; t < sorted[a].size(); ++t)
-                if (kernels::compare(sorted[a][t], sorted[b][t], scratch) != 0) return false;
-            return true;
-        };
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return std::lexicographical_compare(sorted[a].begin(), sorted[a].end(), sorted[b].begin(), sorted[b].end(), less);
-        });
+        row_sums = exact_row_sums(V_rows);
         bool zero = !nonzero_total;
-        for (std::size_t g = 0; g < n_q && zero;) {
-            std::size_t h = g;
-            std::vector<kernels::Weighted> terms;
-            for (; h < n_q && same(order[g], order[h]); ++h)
-                for (std::size_t t = 0; t < seen(order[h]); ++t) terms.push_back({dots[order[h]][t], row_sums[t]});
-            zero = kernels::vanishes(std::move(terms), {}, kernels::Symmetry::None);
-            g = h;
+        if (zero) {
+            std::vector<std::vector<kernels::Weighted>> rows(n_q);
+            for (std::size_t i = 0; i < n_q; ++i) {
+                form_dots(i);
+                for (std::size_t t = 0; t < seen(i); ++t) rows[i].push_back({dots[i][t], row_sums[t]});
+            }
+            zero = shares_vanish(std::move(rows));
         }
         if (!zero) items.push_back({0, d_v});
     }
@@ -191,16 +221,9 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
                             kernels::set_exact(a, row_sums[t]);
                             mpfr_mul(term, &w[t], a, MPFR_RNDN);
                         }
-                        mpfr_add(share, share, term, MPFR_RNDN);
-                        if (mpfr_signbit(term)) mpfr_sub(size, size, term, MPFR_RNDU);
-                        else mpfr_add(size, size, term, MPFR_RNDU);
+                        add_term(share, size, term);
                     }
-                    mpfr_div(share, share, sum, MPFR_RNDN);
-                    mpfr_div(size, size, sum, MPFR_RNDU);
-                    kernels::Working& work = *works[k];
-                    mpfr_add(work.value(), work.value(), share, MPFR_RNDN);
-                    mpfr_add(size, size, work.size(), MPFR_RNDU);
-                    work.set_size(size);
+                    add_share(*works[k], share, size, sum);
                     mpfr_clears(share, size, static_cast<mpfr_ptr>(nullptr));
                 }
             }
@@ -219,7 +242,63 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
 
 }  // namespace
 
-PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool with_total, std::vector<double>* unrounded) {
+std::optional<double> refined_heads_total(const std::vector<AttentionHead>& heads, bool nonzero) {
+    // Every head's rows as their terms {q . k, sum of the key's row of V}, the scores all over
+    // the root of one head width.
+    std::vector<std::vector<kernels::Weighted>> rows;
+    for (const AttentionHead& head : heads) {
+        const std::vector<kernels::Dyadic> row_sums = exact_row_sums(head.values);
+        for (const std::vector<double>& query : head.queries) {
+            std::vector<kernels::Weighted>& row = rows.emplace_back();
+            for (std::size_t t = 0; t < head.keys.size(); ++t)
+                row.push_back({kernels::exact_dot(query, head.keys[t], 0.0), row_sums[t]});
+        }
+    }
+    if (!nonzero && shares_vanish(rows)) return 0.0;
+    const unsigned long width = static_cast<unsigned long>(heads[0].keys[0].size());
+    const kernels::Refined r = kernels::refine([&](kernels::Working& work) {
+        const mpfr_prec_t bits = work.precision();
+        mpfr_t root, top, sum, share, term, size, a;
+        mpfr_inits2(bits, root, top, sum, share, term, static_cast<mpfr_ptr>(nullptr));
+        mpfr_inits2(64, size, a, static_cast<mpfr_ptr>(nullptr));
+        mpfr_sqrt_ui(root, width, MPFR_RNDN);
+        double slack = 0.0;
+        for (const std::vector<kernels::Weighted>& row : rows) {
+            // The row's weights exp(s - top) from scores rounded once each, then its share
+            // sum_t w_t c_t / sum and size sum_t |w_t c_t| / sum, as for one head's total.
+            std::vector<__mpfr_struct> w(row.size());
+            double largest = 0.0;
+            for (std::size_t t = 0; t < row.size(); ++t) {
+                mpfr_init2(&w[t], bits);
+                kernels::set_exact(a, row[t].argument);
+                mpfr_div(&w[t], a, root, MPFR_RNDN);
+                largest = std::max(largest, std::fabs(mpfr_get_d(&w[t], MPFR_RNDA)));
+                if (t == 0 || mpfr_greater_p(&w[t], top)) mpfr_set(top, &w[t], MPFR_RNDN);
+            }
+            mpfr_set_ui(sum, 0, MPFR_RNDN);
+            mpfr_set_ui(share, 0, MPFR_RNDN);
+            mpfr_set_ui(size, 0, MPFR_RNDN);
+            for (std::size_t t = 0; t < row.size(); ++t) {
+                mpfr_sub(&w[t], &w[t], top, MPFR_RNDN);
+                mpfr_exp(&w[t], &w[t], MPFR_RNDN);
+                mpfr_add(sum, sum, &w[t], MPFR_RNDN);
+                kernels::set_exact(a, row[t].weight);
+                mpfr_mul(term, &w[t], a, MPFR_RNDN);
+                add_term(share, size, term);
+            }
+            add_share(work, share, size, sum);
+            slack = std::max(slack, 2.0 * (8.0 * largest + double(row.size()) + 8.0));
+            for (__mpfr_struct& x : w) mpfr_clear(&x);
+        }
+        work.slack = slack + double(rows.size());
+        mpfr_clears(root, top, sum, share, term, size, a, static_cast<mpfr_ptr>(nullptr));
+    });
+    if (r.proof != kernels::Proof::Digits) return std::nullopt;
+    return r.value;
+}
+
+PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool with_total, std::vector<double>* unrounded,
+                         std::vector<double>* bounds) {
     // Three matrices, then their shapes; the mask pairs query i with key i.
     const PyValue q = TRY(check_matrix("Q", Q, 1, 1));
     const PyValue k = TRY(check_matrix("K", K, 1, 1));
@@ -357,6 +436,8 @@ PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool w
     bool finite = std::isfinite(total);
     for (double x : entries) finite = finite && std::isfinite(x);
     std::vector<bool> wanted_entries(n_q * d_v, false), nonzero_entries(n_q * d_v, false);
+    // Each entry's proven error bound, NaN while none is.
+    std::vector<double> entry_bounds(n_q * d_v, NAN);
     bool any = false, every = false, nonzero_total = false;
     if (finite) {
         double total_bound = u * std::fabs(total);
@@ -375,6 +456,7 @@ PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool w
                 }
                 const double x = entries[i * d_v + j], bound = (own + shared * size + u * std::fabs(x)) * (1 + 0x1p-40);
                 total_bound += bound;
+                entry_bounds[i * d_v + j] = bound;
                 // Not proved (a NaN bound from an unbounded error included): refined.
                 if (!(bound <= std::ldexp(std::fabs(x), -41))) wanted_entries[i * d_v + j] = any = true;
                 nonzero_entries[i * d_v + j] = bound < std::fabs(x);
@@ -457,6 +539,7 @@ PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool w
                 }
                 entries[i * d_v + j] = r.value;
                 wanted_entries[i * d_v + j] = false;
+                entry_bounds[i * d_v + j] = r.bound;
                 nonzero_entries[i * d_v + j] = true;
             }
         any = std::find(wanted_entries.begin(), wanted_entries.end(), true) != wanted_entries.end();
@@ -493,7 +576,11 @@ PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool w
             precise_outputs(query_rows, K_rows, V_rows, masked, wanted_entries, every, nonzero_entries, nonzero_total, pairs);
         if (!precise) return outside_range("V");
         for (std::size_t c = 0; c < entries.size(); ++c)
-            if (wanted_entries[c]) entries[c] = precise->entries[c];
+            if (wanted_entries[c]) {
+                // Within 2^-56 of the value before its rounding to a float, so within 2^-52 after.
+                entries[c] = precise->entries[c];
+                entry_bounds[c] = std::ldexp(std::fabs(entries[c]), -52);
+            }
         if (every) total = precise->total;
     }
     if (revised) {
@@ -507,6 +594,7 @@ PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool w
         if (!every && !total_from_pairs) total = fsum_of(entries);
     }
     if (unrounded != nullptr) unrounded->insert(unrounded->end(), entries.begin(), entries.end());
+    if (bounds != nullptr) bounds->insert(bounds->end(), entry_bounds.begin(), entry_bounds.end());
     // The outputs scale with V: one past the floats, or nonzero below the normal ones, puts V out of range.
     for (double x : entries) TRY(kernels::normal_or_refused(x, x != 0.0, "V"));
     // The weights are probabilities: one below the normal floats shows 0.0.
