@@ -433,6 +433,31 @@ TEST(AskGenerated, TwoResultsListedTogetherAreNotAnsweredWithOne) {
     EXPECT_GE(asked, 258);
 }
 
+// A result named after "using" says how the answer is computed ("Robust scaler: X = [...]
+// using the median"): never the answer. Each documented question with every output's name so
+// appended, but for the result the bare name answers.
+TEST(AskGenerated, AResultNamedAsTheMethodIsNotTheAnswer) {
+    const qn::ModelPack& pack = model_accessor();
+    int asked = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        if (p.outputs.size() < 2 || p.questions.empty()) continue;
+        std::string documented = p.questions.front();
+        while (!documented.empty() && (documented.back() == '?' || documented.back() == '.' || documented.back() == ' '))
+            documented.pop_back();
+        for (const qn::OutputSpec& out : p.outputs) {
+            // The bare name's own result is answered by the name whatever follows.
+            if (out.symbol == headline_output(p)) continue;
+            const std::string q = documented + " using the " + names_of(out).back();
+            ++asked;
+            const Json reply = qn::ask(pack, q);
+            EXPECT_FALSE(text_of(reply["outcome"]) == "SOLVED" && text_of(reply["target"]) == out.symbol)
+                << q << "\n  answered " << text_of(reply["target"]);
+        }
+    }
+    std::cout << "a result named as the method: " << asked << " asked\n";
+    EXPECT_GE(asked, 212);
+}
+
 // A word of several pieces that shares one piece with a result's name ("r-squared" of
 // bias_squared, "z-scores" of a score) asks for something else: every output's head word so written is never
 // answered.

@@ -274,10 +274,27 @@ bool listed_together(const ReadingCheckInput& in, const WordRun& a, const WordRu
     return joined;
 }
 
+// Whether the run follows "using" or "via" ("using the median"): it says how the result is
+// computed, not which result is asked.
+bool names_a_method(const ReadingCheckInput& in, const WordRun& run) {
+    std::size_t t = in.words[run.start].token;
+    while (t > 0 && in.tokens[t - 1].kind == TokenKind::Word && has_class(in.tokens[t - 1].lower, WordClass::Article)) --t;
+    return t > 0 && (in.tokens[t - 1].lower == "using" || in.tokens[t - 1].lower == "via");
+}
+
 // (a) The output the question names is the output answered: the one output named anywhere, or
 // of several the one the asked phrase names.
 void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r, ReadingCheck& check) {
-    const std::vector<NamingRun> runs = output_runs(in, r);
+    std::vector<NamingRun> runs = output_runs(in, r);
+    // A result named only as the way of computing ("scaled using the median") is not asked.
+    for (const NamingRun& n : runs)
+        if (names_a_method(in, n.run) && r.target && in.lexicon.outputs[n.output].symbol == *r.target &&
+            std::none_of(runs.begin(), runs.end(), [&](const NamingRun& m) { return m.output == n.output && !names_a_method(in, m.run); })) {
+            check.refusals.push_back("the question says " + quoted(written_run(in, n.run)) +
+                                     " of how the result is computed, not of which result it asks");
+            return;
+        }
+    std::erase_if(runs, [&](const NamingRun& n) { return names_a_method(in, n.run); });
     std::vector<std::size_t> named;
     for (const NamingRun& n : runs)
         if (std::find(named.begin(), named.end(), n.output) == named.end()) named.push_back(n.output);
