@@ -189,15 +189,28 @@ bool leads_to_values(const QuestionToken& t) {
     return t.kind == TokenKind::Word && std::find(std::begin(kLeads), std::end(kLeads), t.lower) != std::end(kLeads);
 }
 
+// What a reading's checks share, found once per reading: the runs that name its capability
+// (and the tokens they cover) and the runs that name one of its outputs.
+struct ReadingRuns {
+    std::vector<WordRun> own;
+    std::vector<bool> by_name;
+    std::vector<NamingRun> outputs;
+};
+
+ReadingRuns reading_runs(const ReadingCheckInput& in, const CapabilityReading& r) {
+    ReadingRuns runs{own_runs(in), std::vector<bool>(in.tokens.size(), false), output_runs(in, r)};
+    for (const WordRun& c : runs.own)
+        for (std::size_t k = c.start; k < c.end; ++k) runs.by_name[in.words[k].token] = true;
+    return runs;
+}
+
 // Whether the run stands as a phrase of its own: after the question's start, a separator, an
 // asking word or the capability's name, and before the values, a separator, or a preposition
 // that leads to them ("derivative at z = 0"). Not before a complement of its own ("silhouette of
 // each sample"), nor as one of several things listed ("label and one-hot encoding"), nor inside
 // another phrase ("the gradient of the MSE loss").
-bool stands_alone(const ReadingCheckInput& in, const CapabilityReading& r, const WordRun& run) {
-    std::vector<bool> by_name(in.tokens.size(), false);
-    for (const WordRun& c : own_runs(in))
-        for (std::size_t k = c.start; k < c.end; ++k) by_name[in.words[k].token] = true;
+bool stands_alone(const ReadingCheckInput& in, const CapabilityReading& r, const std::vector<bool>& by_name,
+                  const WordRun& run) {
     auto is = [&](std::size_t t, std::initializer_list<std::string_view> texts) {
         return std::find(texts.begin(), texts.end(), in.tokens[t].text) != texts.end();
     };
@@ -233,11 +246,11 @@ TermSet capability_words(const ReadingCheckInput& in);
 // ("r-squared" read as bias_squared, "z-scores" as the Brier score): a piece that is no word
 // of the capability's says it asks for something else.
 std::optional<std::string> pieced_asked_word(const ReadingCheckInput& in, const CapabilityReading& r,
-                                             const std::vector<NamingRun>& runs) {
+                                             const std::vector<WordRun>& own, const std::vector<NamingRun>& runs) {
     if (!r.target) return std::nullopt;
     std::vector<bool> named(in.tokens.size(), false);
     // A name read in a piece of a word ("fbeta" of "q-fbeta") does not name that word.
-    for (const WordRun& c : own_runs(in))
+    for (const WordRun& c : own)
         if (whole_pieces(in, c, in.words[c.start].token) && whole_pieces(in, c, in.words[c.end - 1].token))
             for (std::size_t k = c.start; k < c.end; ++k) named[in.words[k].token] = true;
     for (const NamingRun& n : runs)
@@ -284,8 +297,9 @@ bool names_a_method(const ReadingCheckInput& in, const WordRun& run) {
 
 // (a) The output the question names is the output answered: the one output named anywhere, or
 // of several the one the asked phrase names.
-void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r, ReadingCheck& check) {
-    std::vector<NamingRun> runs = output_runs(in, r);
+void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared,
+                        ReadingCheck& check) {
+    std::vector<NamingRun> runs = shared.outputs;
     // A result named only as the way of computing ("scaled using the median") is not asked.
     for (const NamingRun& n : runs)
         if (names_a_method(in, n.run) && r.target && in.lexicon.outputs[n.output].symbol == *r.target &&
@@ -299,12 +313,12 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
     for (const NamingRun& n : runs)
         if (std::find(named.begin(), named.end(), n.output) == named.end()) named.push_back(n.output);
     // With no result named outside the capability's name, a pieced asked word names none.
-    const std::vector<WordRun> own = own_runs(in);
+    const std::vector<WordRun>& own = shared.own;
     const bool named_outside = std::any_of(runs.begin(), runs.end(), [&](const NamingRun& n) {
         return std::none_of(own.begin(), own.end(), [&](const WordRun& c) { return inside(n.run, c); });
     });
     if (!named_outside)
-        if (const std::optional<std::string> pieced = pieced_asked_word(in, r, runs)) {
+        if (const std::optional<std::string> pieced = pieced_asked_word(in, r, own, runs)) {
             check.refusals.push_back("the question asks for " + quoted(*pieced) + ", which names no result of this capability");
             return;
         }
@@ -362,7 +376,7 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
         // A reading without a target takes the output its words name, where that name stands
         // as a phrase of its own.
         const bool alone = std::any_of(runs.begin(), runs.end(), [&](const NamingRun& n) {
-            return n.output == *chosen && stands_alone(in, r, n.run);
+            return n.output == *chosen && stands_alone(in, r, shared.by_name, n.run);
         });
         if (alone) check.named_output = out.symbol;
         return;
@@ -376,9 +390,7 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
     // An asked phrase that is the capability's name names only its bare output ("Sigmoid:
     // derivative at z = 0").
     const PhraseWords& phrase = in.asked.phrase;
-    std::vector<bool> by_name(in.tokens.size(), false);
-    for (const WordRun& c : own_runs(in))
-        for (std::size_t k = c.start; k < c.end; ++k) by_name[in.words[k].token] = true;
+    const std::vector<bool>& by_name = shared.by_name;
     bool phrase_is_name = !phrase.phrase_words.empty();
     for (std::size_t t = phrase.first_at; t < phrase.end_at && phrase_is_name; ++t)
         phrase_is_name = in.tokens[t].kind != TokenKind::Word || by_name[t];
@@ -408,13 +420,12 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
 // (a) Words written where a result is asked, right after the capability's name ("Adam
 // optimizer: weights, w = ...", "sigmoid H Y for z = 0"), name a result of this reading: the
 // bare name's result never answers a word that names none.
-void check_words_after_name(const ReadingCheckInput& in, const CapabilityReading& r, ReadingCheck& check) {
-    std::vector<bool> in_name(in.tokens.size(), false);
-    const std::vector<WordRun> names = own_runs(in);
-    for (const WordRun& c : names)
-        for (std::size_t k = c.start; k < c.end; ++k) in_name[in.words[k].token] = true;
+void check_words_after_name(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared,
+                            ReadingCheck& check) {
+    const std::vector<bool>& in_name = shared.by_name;
+    const std::vector<WordRun>& names = shared.own;
     // A result named outside the capability's name is the named-output check's to read.
-    const std::vector<NamingRun> outputs = output_runs(in, r);
+    const std::vector<NamingRun>& outputs = shared.outputs;
     if (std::any_of(outputs.begin(), outputs.end(), [&](const NamingRun& n) {
             return std::none_of(names.begin(), names.end(), [&](const WordRun& c) { return inside(n.run, c); });
         }))
@@ -458,7 +469,7 @@ std::vector<std::string> assigned_values(const ReadingCheckInput& in, const Capa
 }
 
 // (c) Every number is read by exactly one input; an input given two values keeps neither.
-void check_numbers(const ReadingCheckInput& in, const CapabilityReading& r, ReadingCheck& check) {
+void check_numbers(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns&, ReadingCheck& check) {
     for (const InputSpec& input : in.procedure.inputs) {
         std::vector<std::string> values = assigned_values(in, r, input.symbol);
         std::sort(values.begin(), values.end());
@@ -526,12 +537,11 @@ bool harmless(const RunWord& w) {
 // (d) Every content word is read: by a claim of the reading, as a word of the capability's
 // names, results, inputs and choices, or as harmless prose. Words only of its explanations
 // or method read nothing.
-void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r, ReadingCheck& check) {
+void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared,
+                         ReadingCheck& check) {
     const TermSet known = capability_words(in);
-    std::vector<bool> named(in.tokens.size(), false);
-    for (const WordRun& run : own_runs(in))
-        for (std::size_t k = run.start; k < run.end; ++k) named[in.words[k].token] = true;
-    for (const NamingRun& run : output_runs(in, r))
+    std::vector<bool> named = shared.by_name;
+    for (const NamingRun& run : shared.outputs)
         for (std::size_t k = run.run.start; k < run.run.end; ++k) named[in.words[k].token] = true;
     // The words this capability's name writes whole ("softmax" of "Softmax with temperature",
     // not of "Log-softmax").
@@ -597,7 +607,7 @@ void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r
     }
 }
 
-using CheckStep = void (*)(const ReadingCheckInput&, const CapabilityReading&, ReadingCheck&);
+using CheckStep = void (*)(const ReadingCheckInput&, const CapabilityReading&, const ReadingRuns&, ReadingCheck&);
 
 struct NamedCheck {
     const char* name;
@@ -650,9 +660,10 @@ std::vector<CapabilityRuns> named_capabilities(const SearchIndex& index, std::sp
 
 ReadingCheck check_reading(const ReadingCheckInput& in, const CapabilityReading& reading) {
     ReadingCheck check;
+    const ReadingRuns shared = reading_runs(in, reading);
     for (const NamedCheck& c : kReadingChecks) {
         const std::size_t before = check.refusals.size();
-        c.run(in, reading, check);
+        c.run(in, reading, shared, check);
         if (check.stopped_by.empty() && check.refusals.size() > before) check.stopped_by = c.name;
     }
     return check;
