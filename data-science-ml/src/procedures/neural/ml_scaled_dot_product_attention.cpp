@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -28,16 +29,33 @@ using namespace qn;
 
 namespace {
 
-// The row of a checked matrix as machine doubles.
-std::vector<double> doubles_of(const PyValue& row) {
-    std::vector<double> out;
-    for (const PyValue& x : row.list().items) out.push_back(x.float_value());
-    return out;
-}
+// The constants of the float passes' error bounds, each with the reason for its value.
+// The unit roundoff: a correctly rounded operation's relative error.
+constexpr double kUnit = 0x1p-53;
+// A bound computed in floats is raised by 2^-40 of itself: far more than its own few dozen
+// roundings, 2^-53 each, can take from it.
+constexpr double kBoundMargin = 0x1p-40;
+// A score pair's absolute error beside its relative one: forming the pair rounds a few products
+// below the normal floats, 2^-1074 each; 2^14 of that covers them with room to spare.
+constexpr double kScoreAbsError = 0x1p-1060;
+// A weight's absolute error below the normal floats: its exponential's, its fma's and its
+// division's roundings there, 2^-1075 or 2^-1074 each, stay below 2^-1072 together.
+constexpr double kWeightAbsError = 0x1p-1072;
+// A product of a weight and a value below the normal floats: one rounding, 2^-1074 at most.
+constexpr double kProductAbsError = 0x1p-1074;
+// The float-pair pass's absolute parts: an exponential pair's 2^-1070 (kernels/float_pair.h) and
+// the products' subnormal roundings together stay below 2^-1068.
+constexpr double kPairAbsError = 0x1p-1068;
+// A product of two pairs keeps hi hi exactly and rounds the three cross terms once each; every
+// lo within an ulp of its hi, those roundings lose at most 2^-103 of the product.
+constexpr double kPairProductError = 0x1p-103;
+// Pairs are trusted while their relative errors stay below 2^-60: 2^19 under the 2^-41 that
+// proves 12 digits, so the outputs' own roundings decide the bound, and a refinement started
+// from them at 128 bits keeps more than 60 good bits.
+constexpr double kPairTrusted = 0x1p-60;
 
-}  // namespace
-
-namespace {
+// A bound that proves x's 12 significant digits: at most 2^-41 of |x| (false for a NaN bound).
+bool proves_digits(double bound, double x) { return bound <= std::ldexp(std::fabs(x), -41); }
 
 // One term w_t c_t of a row's share sum_t w_t c_t, its magnitude into the share's size.
 void add_term(mpfr_ptr share, mpfr_ptr size, mpfr_srcptr term) {
@@ -180,12 +198,12 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
                 if (!rows_needed[i] || !row_pending) continue;
                 // Scores rounded once each (the root's and the quotient's roundings), the weights
                 // exp(s - top) from them: an error of the score's size times 2^-bits each.
-                // At the first precision, a row whose score pairs are within 2^-60 starts from
+                // At the first precision, a row whose score pairs are within kPairTrusted starts from
                 // them, each argument then off by their errors (a weight by about twice the
                 // largest, the share by twice that of its size); otherwise from the exact q . k.
                 double largest = 0.0, pair_error = 0.0;
                 for (std::size_t t = 0; t < seen(i); ++t) pair_error = std::max(pair_error, pairs.err[i][t]);
-                const bool paired = bits == 128 && pair_error <= 0x1p-60;
+                const bool paired = bits == 128 && pair_error <= kPairTrusted;
                 if (!paired) form_dots(i);
                 for (std::size_t t = 0; t < seen(i); ++t) {
                     if (paired) {
@@ -297,6 +315,329 @@ std::optional<double> refined_heads_total(const std::vector<AttentionHead>& head
     return r.value;
 }
 
+namespace {
+
+// The float pass's weights and what the later passes take from them.
+struct FloatWeights {
+    std::vector<std::vector<double>> W;    // one row per query, n_k weights, masked keys 0.0
+    std::vector<std::vector<double>> rel;  // each weight's exponential's relative error bound
+    ScorePairs pairs;                      // the scores as pairs, where the refinement may start
+    // Each exponential's argument as a pair and its error bound (negative: the weight is 0 within
+    // the absolute part), and each row's largest score, for the float-pair pass.
+    std::vector<std::vector<kernels::FloatPair>> arguments;
+    std::vector<std::vector<double>> argument_errors;
+    std::vector<std::size_t> tops;
+};
+
+// 1 / sqrt(d_k) as hi + lo, to twice the float precision.
+kernels::FloatPair root_reciprocal(std::size_t d_k) {
+    mpfr_t r;
+    mpfr_init2(r, 128);
+    mpfr_set_ui(r, static_cast<unsigned long>(d_k), MPFR_RNDN);
+    mpfr_rec_sqrt(r, r, MPFR_RNDN);
+    kernels::FloatPair out;
+    out.hi = mpfr_get_d(r, MPFR_RNDN);
+    mpfr_sub_d(r, r, out.hi, MPFR_RNDN);
+    out.lo = mpfr_get_d(r, MPFR_RNDN);
+    mpfr_clear(r);
+    return out;
+}
+
+// The float pass's weights: one row per query; masked keys are dropped before the softmax and
+// stand as 0.0. Each score is carried as a pair of floats (q . k from its compensated or exact
+// sum, times the root's pair), so each exponent's argument is off by about 2^-106 of the scores,
+// not 2^-53: scores of thousands would otherwise leave no weight near another 12 digits, and
+// every output they mix would need the exact path. rel[i][t] bounds the relative error of the
+// weight's exponential; each also carries kWeightAbsError absolute (a subnormal's rounding).
+// nullopt where a score lies past the floats.
+std::optional<FloatWeights> float_weights(const kernels::FloatRows& queries, const kernels::FloatRows& K_rows, bool masked) {
+    const std::size_t n_q = queries.size(), n_k = K_rows.size(), d_k = K_rows[0].size();
+    const kernels::FloatPair root = root_reciprocal(d_k);
+    const double rh = root.hi, rl = root.lo;
+    FloatWeights f;
+    f.rel.resize(n_q);
+    f.arguments.resize(n_q);
+    f.argument_errors.resize(n_q);
+    f.tops.resize(n_q);
+    std::vector<double> q_scaled(d_k), k_scaled(d_k), sh, sl, err, dot_err, e;
+    for (std::size_t i = 0; i < n_q; ++i) {
+        const std::vector<double>& query = queries[i];
+        const std::size_t seen = masked ? i + 1 : n_k;
+        sh.assign(seen, 0.0);
+        sl.assign(seen, 0.0);
+        err.assign(seen, 0.0);
+        dot_err.assign(seen, -1.0);
+        for (std::size_t t = 0; t < seen; ++t) {
+            const kernels::DotPair p = kernels::dot_pair(query, K_rows[t]);
+            if (std::isfinite(p.hi)) {
+                sh[t] = p.hi * rh;
+                sl[t] = std::fma(p.hi, rh, -sh[t]) + (p.hi * rl + p.lo * rh);
+                dot_err[t] = p.error * rh * (1 + kBoundMargin) + kScoreAbsError;
+                err[t] = 8 * kUnit * kUnit * std::fabs(sh[t]) + dot_err[t];
+                continue;
+            }
+            // The sum past the floats: the rows scaled near 1, the score scaled back and
+            // rounded, its error a few ulps.
+            const int eq = kernels::largest_exponent(query), ek = kernels::largest_exponent(K_rows[t]);
+            for (std::size_t c = 0; c < d_k; ++c) {
+                q_scaled[c] = std::ldexp(query[c], -eq);
+                k_scaled[c] = std::ldexp(K_rows[t][c], -ek);
+            }
+            sh[t] = std::ldexp(kernels::rounded_dot(q_scaled, k_scaled) * rh, eq + ek);
+            if (!std::isfinite(sh[t])) return std::nullopt;
+            err[t] = 4 * kUnit * std::fabs(sh[t]);
+        }
+        // exp(s - top) once per score, from the difference's pair: exp(dh) (1 + dl).
+        const std::size_t top = std::size_t(std::max_element(sh.begin(), sh.end()) - sh.begin());
+        e.assign(seen, 0.0);
+        f.rel[i].assign(seen, 0.0);
+        f.tops[i] = top;
+        f.arguments[i].assign(seen, {});
+        f.argument_errors[i].assign(seen, -1.0);
+        for (std::size_t t = 0; t < seen; ++t) {
+            if (t == top) {
+                e[t] = 1.0;
+                f.argument_errors[i][t] = 0.0;
+                continue;
+            }
+            const double a = sh[t] - sh[top];
+            if (!std::isfinite(a)) continue;  // below every float, exactly as its error allows
+            const double z = a - sh[t], ea = (sh[t] - (a - z)) + (-sh[top] - z);
+            const double b = ea + (sl[t] - sl[top]);
+            const double dh = a + b, zz = dh - a, dl = (a - (dh - zz)) + (b - zz);
+            // Pairs formed alike from equal sums round alike: only the sums' own errors remain.
+            const bool alike = dot_err[t] >= 0.0 && dot_err[top] >= 0.0 && sh[t] == sh[top] && sl[t] == sl[top];
+            const double errd = alike ? dot_err[t] + dot_err[top]
+                                      : (err[t] + err[top]) * (1 + kBoundMargin) + 8 * kUnit * kUnit * std::fabs(sh[t]) +
+                                            8 * kUnit * kUnit * std::fabs(sh[top]);
+            const double x = qn::libm::exp(dh);
+            e[t] = std::fma(x, dl, x);
+            // Past the floats' bottom even with the argument's error: 0 within the absolute part.
+            if (dh + errd < -746.0) continue;
+            f.rel[i][t] = 5 * kUnit + qn::libm::expm1(errd) * (1 + kBoundMargin);
+            f.arguments[i][t] = {dh, dl};
+            f.argument_errors[i][t] = errd;
+        }
+        f.pairs.hi.push_back(sh);
+        f.pairs.lo.push_back(sl);
+        f.pairs.err.push_back(err);
+        const double total = fsum_of(e);
+        std::vector<double>& row = f.W.emplace_back(n_k, 0.0);
+        for (std::size_t t = 0; t < seen; ++t) row[t] = e[t] / total;
+    }
+    return f;
+}
+
+// The outputs W V (row-major) and their sum, with what each pass has proved of them.
+struct Outputs {
+    std::vector<double> entries;
+    std::vector<double> bounds;  // each entry's proven error bound, NaN while none is
+    std::vector<bool> wanted;    // entries whose 12 digits are not proved yet
+    std::vector<bool> nonzero;   // entries proved nonzero
+    double total = 0.0;
+    bool total_wanted = false;   // the sum is shown and its 12 digits are not proved yet
+    bool nonzero_total = false;
+    bool total_settled = false;  // the sum came from a later pass, not from the entries
+    bool any_wanted() const { return std::find(wanted.begin(), wanted.end(), true) != wanted.end(); }
+};
+
+// The float pass's outputs: W V in key order, each a correctly rounded sum, the total over the
+// entries likewise, and their error bounds. Each weight carries its exponential's error, and the
+// weights share their correctly rounded sum's; each product (a subnormal one kProductAbsError
+// absolute) and each correctly rounded sum adds an ulp. An output whose bound does not prove 12
+// digits is wanted by the later passes, and the total likewise.
+Outputs float_outputs(const FloatWeights& f, const kernels::FloatRows& V_rows, bool with_total) {
+    const std::size_t n_q = f.W.size(), n_k = V_rows.size(), d_v = V_rows[0].size();
+    Outputs out;
+    std::vector<double> terms(n_k);
+    for (std::size_t i = 0; i < n_q; ++i)
+        for (std::size_t j = 0; j < d_v; ++j) {
+            for (std::size_t t = 0; t < n_k; ++t) terms[t] = f.W[i][t] * V_rows[t][j];
+            out.entries.push_back(fsum_of(terms));
+        }
+    out.total = fsum_of(out.entries);
+    out.wanted.assign(n_q * d_v, false);
+    out.nonzero.assign(n_q * d_v, false);
+    out.bounds.assign(n_q * d_v, NAN);
+    bool finite = std::isfinite(out.total);
+    for (double x : out.entries) finite = finite && std::isfinite(x);
+    if (!finite) return out;
+    double total_bound = kUnit * std::fabs(out.total);
+    for (std::size_t i = 0; i < n_q; ++i) {
+        const std::size_t seen = f.rel[i].size();
+        // The sum's relative error: its terms' weighted, its rounding, the absolute parts
+        // over a sum of at least 1.
+        double shared = 3 * kUnit + double(seen) * kWeightAbsError;
+        for (std::size_t t = 0; t < seen; ++t) shared += f.W[i][t] * f.rel[i][t];
+        for (std::size_t j = 0; j < d_v; ++j) {
+            double size = 0.0, own = 0.0;
+            for (std::size_t t = 0; t < seen; ++t) {
+                const double v = std::fabs(V_rows[t][j]), term = f.W[i][t] * v;
+                size += term;
+                own += term * (f.rel[i][t] + kUnit) + v * kWeightAbsError + kProductAbsError;
+            }
+            const std::size_t c = i * d_v + j;
+            const double x = out.entries[c], bound = (own + shared * size + kUnit * std::fabs(x)) * (1 + kBoundMargin);
+            total_bound += bound;
+            out.bounds[c] = bound;
+            // Not proved (a NaN bound from an unbounded error included): wanted.
+            out.wanted[c] = !proves_digits(bound, x);
+            out.nonzero[c] = bound < std::fabs(x);
+        }
+    }
+    out.total_wanted = with_total && !proves_digits(total_bound, out.total);
+    out.nonzero_total = total_bound < std::fabs(out.total);
+    return out;
+}
+
+// The float-pair pass's rows: row i's weights as pairs of floats (each within kPairExpError and
+// its argument's error), its sums of products correctly rounded from their exact parts. With
+// w_t the exact weights, S their sum and x the exact output, sum E_t v_t / sum E_t - x =
+// sum (E_t - w_t)(v_t - x) / sum E_t, so each weight's error counts against |v_t| + |x| (|x|
+// within the row's size), and the three roundings against the result alone.
+class PairRows {
+public:
+    explicit PairRows(const FloatWeights& f) : f_(f) {}
+
+    struct Share {
+        double value, bound;
+    };
+
+    // Row i's share sum_t w_t c_t / S for values c_t = value_of(t) = hi + lo (lo within an ulp
+    // of hi, or 0), and its error bound; a NaN bound where the pass proves nothing.
+    template <class ValueOf>
+    Share share(std::size_t i, const ValueOf& value_of) {
+        form_row(i);
+        if (!usable_) return {0.0, NAN};
+        parts_.clear();
+        double own = 0.0, size = 0.0;
+        for (std::size_t t = 0; t < weights_.size(); ++t) {
+            const kernels::FloatPair c = value_of(t), w = weights_[t];
+            const kernels::FloatPair p = kernels::two_product(w.hi, c.hi);
+            parts_.insert(parts_.end(), {p.hi, p.lo, w.hi * c.lo, w.lo * c.hi, w.lo * c.lo});
+            const double v = std::fabs(c.hi) + std::fabs(c.lo), weight = w.hi / row_sum_;
+            size += weight * v;
+            own += weight * v * (rel_[t] + kPairProductError) + v * kPairAbsError + kPairAbsError;
+        }
+        // A sum past the floats proves nothing here (its parts may still hold a float).
+        const double x = fsum_of(parts_) / row_sum_;
+        if (!std::isfinite(x)) return {0.0, NAN};
+        return {x, (own + shared_ * size + 4 * kUnit * std::fabs(x)) * (1 + kBoundMargin)};
+    }
+
+private:
+    // Row i's weight pairs, their sum and shared error, kept while the shares of one row are
+    // taken.
+    void form_row(std::size_t i) {
+        if (row_ == i) return;
+        row_ = i;
+        const std::size_t seen = f_.arguments[i].size();
+        weights_.assign(seen, {});
+        rel_.assign(seen, 0.0);
+        parts_.clear();
+        for (std::size_t t = 0; t < seen; ++t) {
+            if (t == f_.tops[i]) weights_[t] = {1.0, 0.0};
+            else if (f_.argument_errors[i][t] >= 0.0) {
+                weights_[t] = kernels::exp_pair(f_.arguments[i][t]);
+                rel_[t] = (kernels::kPairExpError + qn::libm::expm1(f_.argument_errors[i][t])) * (1 + kBoundMargin);
+            }
+            parts_.push_back(weights_[t].hi);
+            parts_.push_back(weights_[t].lo);
+        }
+        row_sum_ = fsum_of(parts_);
+        // The weights' own errors, and the absolute parts over a sum of at least 1; the
+        // computed weights stand for the exact ones only while those errors are small.
+        shared_ = double(seen) * kPairAbsError;
+        double worst = 0.0;
+        for (std::size_t t = 0; t < seen; ++t) {
+            shared_ += weights_[t].hi / row_sum_ * rel_[t];
+            worst = std::max(worst, rel_[t]);
+        }
+        usable_ = worst <= kPairTrusted && shared_ <= kPairTrusted;
+    }
+
+    const FloatWeights& f_;
+    std::vector<kernels::FloatPair> weights_;
+    std::vector<double> rel_, parts_;
+    std::size_t row_ = SIZE_MAX;
+    double row_sum_ = 0.0, shared_ = 0.0;
+    bool usable_ = false;
+};
+
+// Each key's row of V summed as a pair: the values the total's shares weigh.
+std::vector<kernels::FloatPair> pair_row_sums(const kernels::FloatRows& V_rows) {
+    std::vector<kernels::FloatPair> sums(V_rows.size());
+    for (std::size_t t = 0; t < V_rows.size(); ++t) {
+        std::vector<double> row = V_rows[t];
+        sums[t].hi = fsum_of(row);
+        row.push_back(-sums[t].hi);
+        sums[t].lo = std::isfinite(sums[t].hi) ? fsum_of(row) : 0.0;
+    }
+    return sums;
+}
+
+// The float-pair pass, where the floats proved too little: each wanted entry and the wanted
+// total from weights in pairs, taken where their bounds prove 12 digits.
+void float_pair_pass(const FloatWeights& f, const kernels::FloatRows& V_rows, Outputs& out) {
+    const std::size_t n_q = f.W.size(), d_v = V_rows[0].size();
+    PairRows rows(f);
+    if (out.any_wanted())
+        for (std::size_t i = 0; i < n_q; ++i)
+            for (std::size_t j = 0; j < d_v; ++j) {
+                const std::size_t c = i * d_v + j;
+                if (!out.wanted[c]) continue;
+                const PairRows::Share r = rows.share(i, [&](std::size_t t) { return kernels::FloatPair{V_rows[t][j], 0.0}; });
+                if (!proves_digits(r.bound, r.value)) {
+                    out.nonzero[c] = out.nonzero[c] || r.bound < std::fabs(r.value);
+                    continue;
+                }
+                out.entries[c] = r.value;
+                out.wanted[c] = false;
+                out.bounds[c] = r.bound;
+                out.nonzero[c] = true;
+            }
+    if (!out.total_wanted) return;
+    // The total, row by row, from each key's row of V summed as a pair.
+    const std::vector<kernels::FloatPair> row_sums = pair_row_sums(V_rows);
+    std::vector<double> shares;
+    double bound = 0.0;
+    for (std::size_t i = 0; i < n_q; ++i) {
+        const PairRows::Share r = rows.share(i, [&](std::size_t t) { return row_sums[t]; });
+        shares.push_back(r.value);
+        bound += r.bound;
+    }
+    const double sum = fsum_of(shares);
+    bound = (bound + kUnit * std::fabs(sum)) * (1 + kBoundMargin);
+    if (proves_digits(bound, sum)) {
+        out.total = sum;
+        out.total_wanted = false;
+        out.total_settled = true;
+    }
+    out.nonzero_total = out.nonzero_total || bound < std::fabs(sum);
+}
+
+// The refinement of what the float passes left unproved, from the exact q . k; false where it
+// proved nothing by the cap, or an output is nonzero below the normal floats.
+bool refine_outputs(const kernels::FloatRows& queries, const kernels::FloatRows& K_rows, const kernels::FloatRows& V_rows,
+                    bool masked, const ScorePairs& pairs, Outputs& out) {
+    const std::optional<PreciseOutputs> precise = precise_outputs(queries, K_rows, V_rows, masked, out.wanted, out.total_wanted,
+                                                                  out.nonzero, out.nonzero_total, pairs);
+    if (!precise) return false;
+    for (std::size_t c = 0; c < out.entries.size(); ++c)
+        if (out.wanted[c]) {
+            // Within 2^-56 of the value before its rounding to a float, so within 2^-52 after.
+            out.entries[c] = precise->entries[c];
+            out.bounds[c] = std::ldexp(std::fabs(out.entries[c]), -52);
+        }
+    if (out.total_wanted) {
+        out.total = precise->total;
+        out.total_settled = true;
+    }
+    return true;
+}
+
+}  // namespace
+
 PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool with_total, std::vector<double>* unrounded,
                          std::vector<double>* bounds) {
     // Three matrices, then their shapes; the mask pairs query i with key i.
@@ -313,298 +654,40 @@ PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool w
     const bool masked = truthy(causal);
     if (masked) TRY(require(n_q == n_k, "a causal mask needs as many queries as keys"));
 
-    // 1 / sqrt(d_k) as rh + rl, to twice the float precision.
-    double rh = 0.0, rl = 0.0;
-    {
-        mpfr_t r;
-        mpfr_init2(r, 128);
-        mpfr_set_ui(r, static_cast<unsigned long>(d_k), MPFR_RNDN);
-        mpfr_rec_sqrt(r, r, MPFR_RNDN);
-        rh = mpfr_get_d(r, MPFR_RNDN);
-        mpfr_sub_d(r, r, rh, MPFR_RNDN);
-        rl = mpfr_get_d(r, MPFR_RNDN);
-        mpfr_clear(r);
-    }
-    constexpr double u = 0x1p-53;
-
     // The products, score scalings and output products in machine doubles: the runtime's float
     // operations, charged to the step budget as one would be one by one.
     TRY(kernels::take_steps(n_q * n_k * (d_k + 1) + n_q * d_v * n_k));
-    std::vector<std::vector<double>> K_rows, V_rows;
-    for (const PyValue& row : keys) K_rows.push_back(doubles_of(row));
-    for (const PyValue& row : values) V_rows.push_back(doubles_of(row));
+    const kernels::FloatRows Q_rows = kernels::float_rows(q), K_rows = kernels::float_rows(k), V_rows = kernels::float_rows(v);
 
-    // One weight row per query; masked keys are dropped before the softmax and stand as 0.0.
-    // Each score is carried as a pair of floats (q . k from its compensated or exact sum, times
-    // the root's pair), so each exponent's argument is off by about 2^-106 of the scores, not
-    // 2^-53: scores of thousands would otherwise leave no weight near another 12 digits, and
-    // every output they mix would need the exact path. rel[i][t] bounds the relative error of
-    // the weight's exponential; each also carries 2^-1073 absolute (a subnormal's rounding).
-    std::vector<std::vector<double>> W, rel(n_q);
-    ScorePairs pairs;
-    // Each exponential's argument as a pair and its error bound (negative: the weight is 0 within
-    // the absolute part), and each row's largest score, for the second pass below.
-    std::vector<std::vector<kernels::FloatPair>> arguments(n_q);
-    std::vector<std::vector<double>> argument_errors(n_q);
-    std::vector<std::size_t> tops(n_q);
-    std::vector<double> q_scaled(d_k), k_scaled(d_k), sh, sl, err, dot_err, e;
-    for (std::size_t i = 0; i < n_q; ++i) {
-        const std::vector<double> query = doubles_of(queries[i]);
-        const std::size_t seen = masked ? i + 1 : n_k;
-        sh.assign(seen, 0.0);
-        sl.assign(seen, 0.0);
-        err.assign(seen, 0.0);
-        dot_err.assign(seen, -1.0);
-        for (std::size_t t = 0; t < seen; ++t) {
-            const kernels::DotPair p = kernels::dot_pair(query, K_rows[t]);
-            if (std::isfinite(p.hi)) {
-                sh[t] = p.hi * rh;
-                sl[t] = std::fma(p.hi, rh, -sh[t]) + (p.hi * rl + p.lo * rh);
-                dot_err[t] = p.error * rh * (1 + 0x1p-40) + 0x1p-1060;
-                err[t] = 8 * u * u * std::fabs(sh[t]) + dot_err[t];
-                continue;
-            }
-            // The sum past the floats: the rows scaled near 1, the score scaled back and
-            // rounded, its error a few ulps.
-            const int eq = kernels::largest_exponent(query), ek = kernels::largest_exponent(K_rows[t]);
-            for (std::size_t c = 0; c < d_k; ++c) {
-                q_scaled[c] = std::ldexp(query[c], -eq);
-                k_scaled[c] = std::ldexp(K_rows[t][c], -ek);
-            }
-            sh[t] = std::ldexp(kernels::rounded_dot(q_scaled, k_scaled) * rh, eq + ek);
-            // Laid to whichever of Q and K holds the magnitude farthest from 1.
-            if (!std::isfinite(sh[t])) return outside_range(kernels::blamed_input({{"Q", q}, {"K", k}}));
-            err[t] = 4 * u * std::fabs(sh[t]);
-        }
-        // exp(s - top) once per score, from the difference's pair: exp(dh) (1 + dl).
-        const std::size_t top = std::size_t(std::max_element(sh.begin(), sh.end()) - sh.begin());
-        e.assign(seen, 0.0);
-        rel[i].assign(seen, 0.0);
-        tops[i] = top;
-        arguments[i].assign(seen, {});
-        argument_errors[i].assign(seen, -1.0);
-        for (std::size_t t = 0; t < seen; ++t) {
-            if (t == top) {
-                e[t] = 1.0;
-                argument_errors[i][t] = 0.0;
-                continue;
-            }
-            const double a = sh[t] - sh[top];
-            if (!std::isfinite(a)) continue;  // below every float, exactly as its error allows
-            const double z = a - sh[t], ea = (sh[t] - (a - z)) + (-sh[top] - z);
-            const double b = ea + (sl[t] - sl[top]);
-            const double dh = a + b, zz = dh - a, dl = (a - (dh - zz)) + (b - zz);
-            // Pairs formed alike from equal sums round alike: only the sums' own errors remain.
-            const bool alike = dot_err[t] >= 0.0 && dot_err[top] >= 0.0 && sh[t] == sh[top] && sl[t] == sl[top];
-            const double errd = alike ? dot_err[t] + dot_err[top]
-                                      : (err[t] + err[top]) * (1 + 0x1p-40) + 8 * u * u * std::fabs(sh[t]) + 8 * u * u * std::fabs(sh[top]);
-            const double x = qn_musl_exp(dh);
-            e[t] = std::fma(x, dl, x);
-            // Past the floats' bottom even with the argument's error: 0 within the absolute part.
-            if (dh + errd < -746.0) continue;
-            rel[i][t] = 5 * u + qn_musl_expm1(errd) * (1 + 0x1p-40);
-            arguments[i][t] = {dh, dl};
-            argument_errors[i][t] = errd;
-        }
-        pairs.hi.push_back(sh);
-        pairs.lo.push_back(sl);
-        pairs.err.push_back(err);
-        const double total = fsum_of(e);
-        std::vector<double>& row = W.emplace_back(n_k, 0.0);
-        for (std::size_t t = 0; t < seen; ++t) row[t] = e[t] / total;
+    // A score past the floats is laid to whichever of Q and K holds the magnitude farthest from 1.
+    const std::optional<FloatWeights> f = float_weights(Q_rows, K_rows, masked);
+    if (!f) return outside_range(kernels::blamed_input({{"Q", q}, {"K", k}}));
+    Outputs out = float_outputs(*f, V_rows, with_total);
+    if (out.any_wanted() || out.total_wanted) {
+        float_pair_pass(*f, V_rows, out);
+        if ((out.any_wanted() || out.total_wanted) && !refine_outputs(Q_rows, K_rows, V_rows, masked, f->pairs, out))
+            return outside_range("V");
     }
+    // A total the float bound proved stays within it of the entries' sum, refined or not.
+    if (!out.total_settled) out.total = fsum_of(out.entries);
 
-    // output = W V in key order; the sum over the untidied entries.
     ValueVec weights, output;
-    std::vector<double> terms(n_k), entries;
     for (std::size_t i = 0; i < n_q; ++i) {
-        ValueVec weight_row, output_row;
-        for (double x : W[i]) weight_row.push_back(py_float(x));
-        for (std::size_t j = 0; j < d_v; ++j) {
-            for (std::size_t t = 0; t < n_k; ++t) terms[t] = W[i][t] * V_rows[t][j];
-            entries.push_back(fsum_of(terms));
-            output_row.push_back(py_float(entries.back()));
-        }
-        weights.push_back(new_list(std::move(weight_row)));
-        output.push_back(new_list(std::move(output_row)));
+        weights.push_back(kernels::float_list(f->W[i]));
+        output.push_back(kernels::float_list(std::span<const double>(out.entries).subspan(i * d_v, d_v)));
     }
-    double total = fsum_of(entries);
-    // The float form's error bound: each weight carries its exponential's error, and the
-    // weights share their correctly rounded sum's; each product (a subnormal one an absolute
-    // 2^-1074) and each correctly rounded sum adds an ulp. An output whose bound does not prove
-    // 12 digits (2^-41 of it) is refined, and the total likewise.
-    bool finite = std::isfinite(total);
-    for (double x : entries) finite = finite && std::isfinite(x);
-    std::vector<bool> wanted_entries(n_q * d_v, false), nonzero_entries(n_q * d_v, false);
-    // Each entry's proven error bound, NaN while none is.
-    std::vector<double> entry_bounds(n_q * d_v, NAN);
-    bool any = false, every = false, nonzero_total = false;
-    if (finite) {
-        double total_bound = u * std::fabs(total);
-        for (std::size_t i = 0; i < n_q; ++i) {
-            const std::size_t seen = rel[i].size();
-            // The sum's relative error: its terms' weighted, its rounding, the absolute parts
-            // over a sum of at least 1.
-            double shared = 3 * u + double(seen) * 0x1p-1072;
-            for (std::size_t t = 0; t < seen; ++t) shared += W[i][t] * rel[i][t];
-            for (std::size_t j = 0; j < d_v; ++j) {
-                double size = 0.0, own = 0.0;
-                for (std::size_t t = 0; t < seen; ++t) {
-                    const double v = std::fabs(V_rows[t][j]), term = W[i][t] * v;
-                    size += term;
-                    own += term * (rel[i][t] + u) + v * 0x1p-1072 + 0x1p-1074;
-                }
-                const double x = entries[i * d_v + j], bound = (own + shared * size + u * std::fabs(x)) * (1 + 0x1p-40);
-                total_bound += bound;
-                entry_bounds[i * d_v + j] = bound;
-                // Not proved (a NaN bound from an unbounded error included): refined.
-                if (!(bound <= std::ldexp(std::fabs(x), -41))) wanted_entries[i * d_v + j] = any = true;
-                nonzero_entries[i * d_v + j] = bound < std::fabs(x);
-            }
-        }
-        every = with_total && !(total_bound <= std::ldexp(std::fabs(total), -41));
-        nonzero_total = total_bound < std::fabs(total);
-    }
-    // Second pass, where the floats proved too little: the row's weights as pairs of floats
-    // (each within kPairExpError and its argument's error), its sums of products correctly
-    // rounded from their exact parts. With w_t the exact weights, S their sum and x the exact
-    // output, sum E_t v_t / sum E_t - x = sum (E_t - w_t)(v_t - x) / sum E_t, so each weight's
-    // error counts against |v_t| + |x| (|x| within the row's size), and the three roundings
-    // against the result alone; a product's lost low part is 2^-103 of it at most.
-    const bool revised = any || every;
-    bool total_from_pairs = false;
-    if (revised) {
-        std::vector<kernels::FloatPair> weights_pair;
-        std::vector<double> rel_pair, parts;
-        std::size_t row = n_q;
-        double row_sum = 0.0, shared = 0.0;
-        bool usable = false;
-        const auto form_row = [&](std::size_t i) {
-            if (row == i) return;
-            row = i;
-            const std::size_t seen = arguments[i].size();
-            weights_pair.assign(seen, {});
-            rel_pair.assign(seen, 0.0);
-            parts.clear();
-            for (std::size_t t = 0; t < seen; ++t) {
-                if (t == tops[i]) weights_pair[t] = {1.0, 0.0};
-                else if (argument_errors[i][t] >= 0.0) {
-                    weights_pair[t] = kernels::exp_pair(arguments[i][t]);
-                    rel_pair[t] = (kernels::kPairExpError + qn_musl_expm1(argument_errors[i][t])) * (1 + 0x1p-40);
-                }
-                parts.push_back(weights_pair[t].hi);
-                parts.push_back(weights_pair[t].lo);
-            }
-            row_sum = fsum_of(parts);
-            // The weights' own errors, and the absolute parts over a sum of at least 1; the
-            // computed weights stand for the exact ones only while those errors are small.
-            shared = double(seen) * 0x1p-1068;
-            double worst = 0.0;
-            for (std::size_t t = 0; t < seen; ++t) {
-                shared += weights_pair[t].hi / row_sum * rel_pair[t];
-                worst = std::max(worst, rel_pair[t]);
-            }
-            usable = worst <= 0x1p-60 && shared <= 0x1p-60;
-        };
-        // Row i's share sum_t w_t c_t / S for values c_t = hi + lo (lo within an ulp of hi, or 0),
-        // and its error bound; a NaN bound where the pass proves nothing.
-        struct Share {
-            double value, bound;
-        };
-        const auto share = [&](std::size_t i, const auto& value_of) -> Share {
-            form_row(i);
-            if (!usable) return {0.0, NAN};
-            parts.clear();
-            double own = 0.0, size = 0.0;
-            for (std::size_t t = 0; t < weights_pair.size(); ++t) {
-                const kernels::FloatPair c = value_of(t), w = weights_pair[t];
-                const kernels::FloatPair p = kernels::two_product(w.hi, c.hi);
-                parts.insert(parts.end(), {p.hi, p.lo, w.hi * c.lo, w.lo * c.hi, w.lo * c.lo});
-                const double v = std::fabs(c.hi) + std::fabs(c.lo), weight = w.hi / row_sum;
-                size += weight * v;
-                own += weight * v * (rel_pair[t] + 0x1p-103) + v * 0x1p-1068 + 0x1p-1068;
-            }
-            // A sum past the floats proves nothing here (its parts may still hold a float).
-            const double x = fsum_of(parts) / row_sum;
-            if (!std::isfinite(x)) return {0.0, NAN};
-            return {x, (own + shared * size + 4 * u * std::fabs(x)) * (1 + 0x1p-40)};
-        };
-        for (std::size_t i = 0; i < n_q; ++i)
-            for (std::size_t j = 0; j < d_v && any; ++j) {
-                if (!wanted_entries[i * d_v + j]) continue;
-                const Share r = share(i, [&](std::size_t t) { return kernels::FloatPair{V_rows[t][j], 0.0}; });
-                if (!(r.bound <= std::ldexp(std::fabs(r.value), -41))) {
-                    nonzero_entries[i * d_v + j] = nonzero_entries[i * d_v + j] || r.bound < std::fabs(r.value);
-                    continue;
-                }
-                entries[i * d_v + j] = r.value;
-                wanted_entries[i * d_v + j] = false;
-                entry_bounds[i * d_v + j] = r.bound;
-                nonzero_entries[i * d_v + j] = true;
-            }
-        any = std::find(wanted_entries.begin(), wanted_entries.end(), true) != wanted_entries.end();
-        if (every) {
-            // The total from each key's row of V summed as a pair, row by row.
-            std::vector<kernels::FloatPair> row_sums(n_k);
-            for (std::size_t t = 0; t < n_k; ++t) {
-                std::vector<double> row = V_rows[t];
-                row_sums[t].hi = fsum_of(row);
-                row.push_back(-row_sums[t].hi);
-                row_sums[t].lo = std::isfinite(row_sums[t].hi) ? fsum_of(row) : 0.0;
-            }
-            std::vector<double> shares;
-            double bound = 0.0;
-            for (std::size_t i = 0; i < n_q; ++i) {
-                const Share r = share(i, [&](std::size_t t) { return row_sums[t]; });
-                shares.push_back(r.value);
-                bound += r.bound;
-            }
-            const double sum = fsum_of(shares);
-            bound = (bound + u * std::fabs(sum)) * (1 + 0x1p-40);
-            if (bound <= std::ldexp(std::fabs(sum), -41)) {
-                total = sum;
-                every = false;
-                total_from_pairs = true;
-            }
-            nonzero_total = nonzero_total || bound < std::fabs(sum);
-        }
-    }
-    if (any || every) {
-        std::vector<std::vector<double>> query_rows;
-        for (const PyValue& row : queries) query_rows.push_back(doubles_of(row));
-        const std::optional<PreciseOutputs> precise =
-            precise_outputs(query_rows, K_rows, V_rows, masked, wanted_entries, every, nonzero_entries, nonzero_total, pairs);
-        if (!precise) return outside_range("V");
-        for (std::size_t c = 0; c < entries.size(); ++c)
-            if (wanted_entries[c]) {
-                // Within 2^-56 of the value before its rounding to a float, so within 2^-52 after.
-                entries[c] = precise->entries[c];
-                entry_bounds[c] = std::ldexp(std::fabs(entries[c]), -52);
-            }
-        if (every) total = precise->total;
-    }
-    if (revised) {
-        output.clear();
-        for (std::size_t i = 0; i < n_q; ++i) {
-            ValueVec output_row;
-            for (std::size_t j = 0; j < d_v; ++j) output_row.push_back(py_float(entries[i * d_v + j]));
-            output.push_back(new_list(std::move(output_row)));
-        }
-        // A total the float bound proved stays within it of the entries' sum, refined or not.
-        if (!every && !total_from_pairs) total = fsum_of(entries);
-    }
-    if (unrounded != nullptr) unrounded->insert(unrounded->end(), entries.begin(), entries.end());
-    if (bounds != nullptr) bounds->insert(bounds->end(), entry_bounds.begin(), entry_bounds.end());
+    if (unrounded != nullptr) unrounded->insert(unrounded->end(), out.entries.begin(), out.entries.end());
+    if (bounds != nullptr) bounds->insert(bounds->end(), out.bounds.begin(), out.bounds.end());
     // The outputs scale with V: one past the floats, or nonzero below the normal ones, puts V out of range.
-    for (double x : entries) TRY(kernels::normal_or_refused(x, x != 0.0, "V"));
+    for (double x : out.entries) TRY(kernels::normal_or_refused(x, x != 0.0, "V"));
     // The weights are probabilities: one below the normal floats shows 0.0.
     if (!with_total)
         return tidy_result(named_results({{"weights", below_normal_as_zero(new_list(std::move(weights)))},
                                           {"output", new_list(std::move(output))}}));
-    TRY(kernels::normal_or_refused(total, total != 0.0, "V"));
+    TRY(kernels::normal_or_refused(out.total, out.total != 0.0, "V"));
     return tidy_result(named_results({{"weights", below_normal_as_zero(new_list(std::move(weights)))},
                                       {"output", new_list(std::move(output))},
-                                      {"output_sum", py_float(total)}}));
+                                      {"output_sum", py_float(out.total)}}));
 }
 
 PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValue causal) {
