@@ -21,6 +21,7 @@
 #include "dsml/model.h"
 #include "qn/engine/compute_json.h"
 #include "qn/json/json.h"
+#include "qn/libm/qn_libm.h"
 
 namespace {
 
@@ -257,6 +258,33 @@ std::string grid(Rng& r, int rows, int cols) {
     return join(out);
 }
 
+// rows x cols draws of a standard normal distribution (Marsaglia's polar method), each written
+// with 17 digits so that it reads back as the very double drawn.
+std::string normal_grid(Rng& r, int rows, int cols) {
+    const auto uniform = [&r] { return double(r.next() >> 11) * 0x1p-52 - 1.0; };  // in [-1, 1)
+    std::vector<std::string> out;
+    for (int i = 0; i < rows; ++i) {
+        std::vector<std::string> row;
+        while (int(row.size()) < cols) {
+            double a = 0.0, b = 0.0, s = 0.0;
+            do {
+                a = uniform();
+                b = uniform();
+                s = a * a + b * b;
+            } while (s >= 1.0 || s == 0.0);
+            const double f = std::sqrt(-2.0 * qn::libm::log(s) / s);
+            for (double x : {a * f, b * f}) {
+                if (int(row.size()) == cols) break;
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%.17g", x);
+                row.push_back(buf);
+            }
+        }
+        out.push_back(join(row));
+    }
+    return join(out);
+}
+
 // n copies of one entry.
 std::string repeated(int n, const std::string& entry) { return join(std::vector<std::string>(std::size_t(n), entry)); }
 
@@ -454,11 +482,16 @@ const std::vector<Case> kCases = {
                               {"V", text(grid(r, kAttentionRows, kAttentionWidth))}, {"heads", 4}});
      }},
     // The most heads the width allows, one column each: a softmax per head and row, 25 times the
-    // four heads' count.
+    // four heads' count. Standard-normal entries from a seed of their own, one whose draw makes
+    // the sum over the heads' 10,000 outputs of both signs cancel to -4.0, below what their float
+    // bounds prove (about one draw in six does): the sum then takes the heads' float-pair pass,
+    // the slowest path such data takes.
     {"ml_multihead_attention",
-     [](Rng& r) {
-         return Json::object({{"Q", text(grid(r, kAttentionRows, kAttentionWidth))}, {"K", text(grid(r, kAttentionRows, kAttentionWidth))},
-                              {"V", text(grid(r, kAttentionRows, kAttentionWidth))}, {"heads", kAttentionWidth}});
+     [](Rng&) {
+         Rng r(66360894026);
+         return Json::object({{"Q", text(normal_grid(r, kAttentionRows, kAttentionWidth))},
+                              {"K", text(normal_grid(r, kAttentionRows, kAttentionWidth))},
+                              {"V", text(normal_grid(r, kAttentionRows, kAttentionWidth))}, {"heads", kAttentionWidth}});
      },
      "largest_100_heads"},
     // An ordinary 3 x 3 kernel at stride 1 on the largest image its work limit admits: 333 x 333

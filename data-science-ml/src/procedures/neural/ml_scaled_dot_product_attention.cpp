@@ -258,65 +258,6 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
     return out;
 }
 
-}  // namespace
-
-std::optional<double> refined_heads_total(const std::vector<AttentionHead>& heads, bool nonzero) {
-    // Every head's rows as their terms {q . k, sum of the key's row of V}, the scores all over
-    // the root of one head width.
-    std::vector<std::vector<kernels::Weighted>> rows;
-    for (const AttentionHead& head : heads) {
-        const std::vector<kernels::Dyadic> row_sums = exact_row_sums(head.values);
-        for (const std::vector<double>& query : head.queries) {
-            std::vector<kernels::Weighted>& row = rows.emplace_back();
-            for (std::size_t t = 0; t < head.keys.size(); ++t)
-                row.push_back({kernels::exact_dot(query, head.keys[t], 0.0), row_sums[t]});
-        }
-    }
-    if (!nonzero && shares_vanish(rows)) return 0.0;
-    const unsigned long width = static_cast<unsigned long>(heads[0].keys[0].size());
-    const kernels::Refined r = kernels::refine([&](kernels::Working& work) {
-        const mpfr_prec_t bits = work.precision();
-        mpfr_t root, top, sum, share, term, size, a;
-        mpfr_inits2(bits, root, top, sum, share, term, static_cast<mpfr_ptr>(nullptr));
-        mpfr_inits2(64, size, a, static_cast<mpfr_ptr>(nullptr));
-        mpfr_sqrt_ui(root, width, MPFR_RNDN);
-        double slack = 0.0;
-        for (const std::vector<kernels::Weighted>& row : rows) {
-            // The row's weights exp(s - top) from scores rounded once each, then its share
-            // sum_t w_t c_t / sum and size sum_t |w_t c_t| / sum, as for one head's total.
-            std::vector<__mpfr_struct> w(row.size());
-            double largest = 0.0;
-            for (std::size_t t = 0; t < row.size(); ++t) {
-                mpfr_init2(&w[t], bits);
-                kernels::set_exact(a, row[t].argument);
-                mpfr_div(&w[t], a, root, MPFR_RNDN);
-                largest = std::max(largest, std::fabs(mpfr_get_d(&w[t], MPFR_RNDA)));
-                if (t == 0 || mpfr_greater_p(&w[t], top)) mpfr_set(top, &w[t], MPFR_RNDN);
-            }
-            mpfr_set_ui(sum, 0, MPFR_RNDN);
-            mpfr_set_ui(share, 0, MPFR_RNDN);
-            mpfr_set_ui(size, 0, MPFR_RNDN);
-            for (std::size_t t = 0; t < row.size(); ++t) {
-                mpfr_sub(&w[t], &w[t], top, MPFR_RNDN);
-                mpfr_exp(&w[t], &w[t], MPFR_RNDN);
-                mpfr_add(sum, sum, &w[t], MPFR_RNDN);
-                kernels::set_exact(a, row[t].weight);
-                mpfr_mul(term, &w[t], a, MPFR_RNDN);
-                add_term(share, size, term);
-            }
-            add_share(work, share, size, sum);
-            slack = std::max(slack, 2.0 * (8.0 * largest + double(row.size()) + 8.0));
-            for (__mpfr_struct& x : w) mpfr_clear(&x);
-        }
-        work.slack = slack + double(rows.size());
-        mpfr_clears(root, top, sum, share, term, size, a, static_cast<mpfr_ptr>(nullptr));
-    });
-    if (r.proof != kernels::Proof::Digits) return std::nullopt;
-    return r.value;
-}
-
-namespace {
-
 // The float pass's weights and what the later passes take from them.
 struct FloatWeights {
     std::vector<std::vector<double>> W;    // one row per query, n_k weights, masked keys 0.0
@@ -636,7 +577,87 @@ bool refine_outputs(const kernels::FloatRows& queries, const kernels::FloatRows&
     return true;
 }
 
+// The sum over every head's rows with weights in float pairs, as one head's total in the
+// float-pair pass; nullopt where its bound proves no 12 digits (or a score leaves the floats).
+// Heads whose outputs cancel in their sum are common (a sum of 10,000 outputs of both signs
+// near 0), and this costs a hundredth of the multiple-precision pass.
+std::optional<double> paired_heads_total(const std::vector<AttentionHead>& heads) {
+    std::vector<double> shares;
+    double bound = 0.0;
+    for (const AttentionHead& head : heads) {
+        const std::optional<FloatWeights> f = float_weights(head.queries, head.keys, false);
+        if (!f) return std::nullopt;
+        PairRows rows(*f);
+        const std::vector<kernels::FloatPair> row_sums = pair_row_sums(head.values);
+        for (std::size_t i = 0; i < head.queries.size(); ++i) {
+            const PairRows::Share r = rows.share(i, [&](std::size_t t) { return row_sums[t]; });
+            shares.push_back(r.value);
+            bound += r.bound;
+        }
+    }
+    const double sum = fsum_of(shares);
+    bound = (bound + kUnit * std::fabs(sum)) * (1 + kBoundMargin);
+    if (!std::isfinite(sum) || !proves_digits(bound, sum) || !(bound < std::fabs(sum))) return std::nullopt;
+    return sum;
+}
+
 }  // namespace
+
+std::optional<double> refined_heads_total(const std::vector<AttentionHead>& heads, bool nonzero) {
+    if (const std::optional<double> paired = paired_heads_total(heads)) return paired;
+    // Every head's rows as their terms {q . k, sum of the key's row of V}, the scores all over
+    // the root of one head width.
+    std::vector<std::vector<kernels::Weighted>> rows;
+    for (const AttentionHead& head : heads) {
+        const std::vector<kernels::Dyadic> row_sums = exact_row_sums(head.values);
+        for (const std::vector<double>& query : head.queries) {
+            std::vector<kernels::Weighted>& row = rows.emplace_back();
+            for (std::size_t t = 0; t < head.keys.size(); ++t)
+                row.push_back({kernels::exact_dot(query, head.keys[t], 0.0), row_sums[t]});
+        }
+    }
+    if (!nonzero && shares_vanish(rows)) return 0.0;
+    const unsigned long width = static_cast<unsigned long>(heads[0].keys[0].size());
+    const kernels::Refined r = kernels::refine([&](kernels::Working& work) {
+        const mpfr_prec_t bits = work.precision();
+        mpfr_t root, top, sum, share, term, size, a;
+        mpfr_inits2(bits, root, top, sum, share, term, static_cast<mpfr_ptr>(nullptr));
+        mpfr_inits2(64, size, a, static_cast<mpfr_ptr>(nullptr));
+        mpfr_sqrt_ui(root, width, MPFR_RNDN);
+        double slack = 0.0;
+        for (const std::vector<kernels::Weighted>& row : rows) {
+            // The row's weights exp(s - top) from scores rounded once each, then its share
+            // sum_t w_t c_t / sum and size sum_t |w_t c_t| / sum, as for one head's total.
+            std::vector<__mpfr_struct> w(row.size());
+            double largest = 0.0;
+            for (std::size_t t = 0; t < row.size(); ++t) {
+                mpfr_init2(&w[t], bits);
+                kernels::set_exact(a, row[t].argument);
+                mpfr_div(&w[t], a, root, MPFR_RNDN);
+                largest = std::max(largest, std::fabs(mpfr_get_d(&w[t], MPFR_RNDA)));
+                if (t == 0 || mpfr_greater_p(&w[t], top)) mpfr_set(top, &w[t], MPFR_RNDN);
+            }
+            mpfr_set_ui(sum, 0, MPFR_RNDN);
+            mpfr_set_ui(share, 0, MPFR_RNDN);
+            mpfr_set_ui(size, 0, MPFR_RNDN);
+            for (std::size_t t = 0; t < row.size(); ++t) {
+                mpfr_sub(&w[t], &w[t], top, MPFR_RNDN);
+                mpfr_exp(&w[t], &w[t], MPFR_RNDN);
+                mpfr_add(sum, sum, &w[t], MPFR_RNDN);
+                kernels::set_exact(a, row[t].weight);
+                mpfr_mul(term, &w[t], a, MPFR_RNDN);
+                add_term(share, size, term);
+            }
+            add_share(work, share, size, sum);
+            slack = std::max(slack, 2.0 * (8.0 * largest + double(row.size()) + 8.0));
+            for (__mpfr_struct& x : w) mpfr_clear(&x);
+        }
+        work.slack = slack + double(rows.size());
+        mpfr_clears(root, top, sum, share, term, size, a, static_cast<mpfr_ptr>(nullptr));
+    });
+    if (r.proof != kernels::Proof::Digits) return std::nullopt;
+    return r.value;
+}
 
 PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool with_total, std::vector<double>* unrounded,
                          std::vector<double>* bounds) {
