@@ -3,6 +3,7 @@
 #include "capability_list.h"
 #include "capability_table.h"
 #include "dsml/model.h"
+#include "procedures/debug_line.h"
 
 namespace dsml {
 
@@ -29,7 +30,12 @@ const CapabilityRow* find_capability(std::span<const CapabilityRow> sorted_table
 NativeOutcome dispatch_in(std::span<const CapabilityRow> sorted_table, std::string_view id,
                           const TypedInputs& inputs) {
     const CapabilityRow* row = find_capability(sorted_table, id);
-    if (!row) return {NativeOutcome::NoAnswer{}};
+    if (!row) {
+        // The engine asks only for the capabilities its data declares: one missing here was left
+        // out of the table, and its reply says no more than "Internal error".
+        debug_line(std::string(id) + " has data but no procedure (add its row to capability_list.h)");
+        return {NativeOutcome::NoAnswer{}};
+    }
     return row->compute(inputs);
 }
 

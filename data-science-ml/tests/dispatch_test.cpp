@@ -53,6 +53,22 @@ TEST(Dispatch, MissingInputGivesNoAnswerQuietly) {
     EXPECT_EQ(calls, 0);
 }
 
+// The engine asks only for capabilities its data declares: one the table lacks is named under
+// QN_DEBUG with what to do, and nothing is said without it.
+TEST(Dispatch, ACapabilityWithoutARowIsNamedUnderDebug) {
+    for (const bool debug : {true, false}) {
+        if (debug) setenv("QN_DEBUG", "1", 1);
+        calls = 0;
+        testing::internal::CaptureStderr();
+        const NativeOutcome o = dispatch_in(kFakeTable, "ml_zz_probe", {{"a", TypedInput::number(1)}});
+        const std::string said = testing::internal::GetCapturedStderr();
+        unsetenv("QN_DEBUG");
+        EXPECT_TRUE(no_answer(o));
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(said, debug ? "ml_zz_probe has data but no procedure (add its row to capability_list.h)\n" : "") << debug;
+    }
+}
+
 TEST(Dispatch, IgnoresUndeclaredNames) {
     const TypedInputs in{{"a", TypedInput::integer(1)}, {"b", TypedInput::integer(2)}, {"c", TypedInput::text("x")}};
     const NativeOutcome o = dispatch_in(kFakeTable, "test::fake_pair", in);

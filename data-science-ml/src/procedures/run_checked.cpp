@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "dsml/checks.h"
+#include "procedures/debug_line.h"
 #include "procedures/value_residual.h"
 #include "qn/engine/compute_types.h"
 #include "qn/py/compare.h"
@@ -21,15 +22,6 @@ using namespace qn;
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-// Read afresh for every line: the switch may be turned on while the program runs.
-bool debug_enabled() { return std::getenv("QN_DEBUG") != nullptr; }
-
-// One fputs per line: stdio locks the stream, so concurrent lines never interleave.
-void debug_line(const std::string& text) {
-    if (!debug_enabled()) return;
-    std::fputs((text + "\n").c_str(), stderr);
-}
 
 // Overflow, division by zero and a math function's domain error on inputs the engine accepted
 // are properties of those inputs, not faults of the model: the user is told so instead of being
@@ -96,6 +88,13 @@ Result<double> check_run(const PyValue& first, const TypedInputs& inputs, const 
 }
 
 }  // namespace
+
+// Read afresh for every line: the switch may be turned on while the program runs. One fputs per
+// line: stdio locks the stream, so concurrent lines never interleave.
+void debug_line(const std::string& text) {
+    if (std::getenv("QN_DEBUG") == nullptr) return;
+    std::fputs((text + "\n").c_str(), stderr);
+}
 
 std::string residual_text(double residual) {
     if (std::isnan(residual)) return "NaN";
