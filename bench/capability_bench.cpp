@@ -802,6 +802,18 @@ std::string trimmed(const std::string& s) {
     return a == std::string::npos ? "" : s.substr(a, b - a + 1);
 }
 
+// The table's row for a case, the cells a run measures named, the numbers read filled in: what
+// a missing row is told to look like.
+std::string template_row(const Case& c) {
+    Rng r(seed_of(c.id));
+    const std::string read = with_commas(numbers_read(c.largest(r)));
+    const bool further = std::strcmp(c.name, "largest") != 0;
+    const std::string label = further ? std::string(c.id) + ", <what the case is> (`" + c.name + "`)" : std::string(c.id);
+    return "| " + label + " | " + (further ? "-" : "<worked example's time, as 22 us>") +
+           " | <largest case's time, as 684 us> | " + read + " | <target, as 1 ms> | " + (further ? "-" : "<met: yes or no>") +
+           " |";
+}
+
 // Every capability has its row in kCases and in the table of the README beside this file (path
 // given), and every row of that table is a case of kCases, whose times read and whose numbers
 // read are the case's: a capability added without them would be measured nowhere, and a row
@@ -847,7 +859,9 @@ int missing_cases(const ModelPack& pack, const char* readme_path) {
     }
     for (const Case& c : kCases)
         if (!cases_in_readme.contains(std::string(c.id) + "/" + c.name))
-            fault(std::string(readme_path) + ": no row for the case " + c.id + "/" + c.name);
+            fault(std::string(readme_path) + ": no row for the case " + c.id + "/" + c.name +
+                  "; add one to the table \"Every capability\", its times from build/bin/capability_bench "
+                  "--benchmark_filter='^" + c.id + "/':\n  " + template_row(c));
     for (const Procedure& p : pack.procedures) {
         const bool in_cases = std::any_of(kCases.begin(), kCases.end(), [&](const Case& c) { return p.key == c.id; });
         if (!in_cases) fault(p.key + ": no row in kCases of bench/capability_bench.cpp");

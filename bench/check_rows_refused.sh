@@ -1,6 +1,6 @@
 #!/bin/sh
 # The benchmark rows' check refuses a row that says nothing true: each broken copy of the README
-# must fail, naming the row and what is wrong.
+# must fail, naming the row and what is wrong (for a missing row, the row to write).
 # usage: check_rows_refused.sh <capability_bench> <README.md>
 set -u
 bench=$1
@@ -16,7 +16,9 @@ numbers read "2,500", but the case reads 2,000
 s/^| ml_adam_step |/| ml_adam_stepp |/
 ml_adam_stepp/largest: no such case in kCases
 s/^| ml_loocv_linear_regression, 50 x 8.*$//
-no row for the case ml_loocv_linear_regression/mixed_scale_50_rows'
+no row for the case ml_loocv_linear_regression/mixed_scale_50_rows
+s/^| ml_adam_step |.*$//
+| ml_adam_step | <worked example.s time, as 22 us> | <largest case.s time, as 684 us> | 2,000 | <target, as 1 ms> |'
 "$bench" --check-cases "$readme" >"$tmp/out" || { echo "the README as it stands fails:"; cat "$tmp/out"; exit 1; }
 printf '%s\n' "$cases" | while read -r edit && read -r expected; do
     sed "$edit" "$readme" >"$tmp/README.md"

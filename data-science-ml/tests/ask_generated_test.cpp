@@ -814,6 +814,7 @@ TEST(AskGenerated, DocumentedQuestionsKeepTheirTargets) {
     const bool record = std::getenv("QN_RECORD_DOCUMENTED_TARGETS") != nullptr;
     std::ofstream out;
     if (record) out.open(path, std::ios::app | std::ios::binary);
+    std::vector<std::string> appended;
     for (const qn::Procedure& p : pack.procedures)
         for (const std::string& q : p.questions) {
             if (listed.contains(q)) continue;
@@ -826,12 +827,18 @@ TEST(AskGenerated, DocumentedQuestionsKeepTheirTargets) {
             }
             const Json reply = qn::ask(pack, q);
             const bool solved = text_of(reply["outcome"]) == "SOLVED";
-            out << "{\"q\": " << Json(q).to_string() << ", \"capability\": "
-                << (solved ? reply["capability"] : Json()).to_string() << ", \"target\": "
-                << (solved ? reply["target"] : Json()).to_string() << "}\n";
+            appended.push_back("{\"q\": " + Json(q).to_string() + ", \"capability\": " +
+                               (solved ? reply["capability"] : Json()).to_string() + ", \"target\": " +
+                               (solved ? reply["target"] : Json()).to_string() + "}");
+            out << appended.back() << "\n";
             listed.insert(q);
         }
     std::cout << "documented questions: " << kept << " answered as recorded, " << refused << " answered before, now refused\n";
+    // What the recording wrote, for the review the checklist asks of it.
+    if (record) {
+        std::cout << appended.size() << " rows appended to " << path << (appended.empty() ? "\n" : ":\n");
+        for (const std::string& row : appended) std::cout << "  " << row << "\n";
+    }
 }
 
 // A choice's value whose word is also in another input's words ("distance" of the k-NN weights
