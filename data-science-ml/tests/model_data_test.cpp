@@ -52,8 +52,8 @@ TEST(ModelData, TheReadmeCountsTheModel) {
     text << file.rdbuf();
     std::smatch m;
     const std::string readme = text.str();
-    ASSERT_TRUE(std::regex_search(readme, m, std::regex(R"((\d+)\s+capabilities\s+in\s+(\d+)\s+topics)")))
-        << "the README no longer says \"N capabilities in M topics\"";
+    ASSERT_TRUE(std::regex_search(readme, m, std::regex(R"((\d+) capabilities in (\d+) topics)")))
+        << "the README no longer says \"N capabilities in M topics\" on one line (so that a search finds it)";
     const qn::Json catalog = qn::parse_json(qn::embedded_catalog()).value();
     std::size_t capabilities = 0, topics = 0;
     for (const qn::Json& model : catalog.items()) {
