@@ -1,3 +1,6 @@
+// The question reader's entry, ask(), and the passes it runs itself: the documented matches
+// (pass 2), the query terms and the candidates (3), binding each (4) with its check (5), and
+// the competition of the readings (6). The map of every pass is README.md here.
 #include "qn/ask/ask.h"
 
 #include <algorithm>

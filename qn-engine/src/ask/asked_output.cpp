@@ -1,3 +1,5 @@
+// Pass 4, bind (map: README.md here): which output of the procedure the question asks for, read from the
+// words of its asked phrase.
 #include "qn/ask/asked_output.h"
 
 #include <algorithm>

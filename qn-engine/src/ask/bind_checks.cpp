@@ -1,3 +1,4 @@
+// Pass 4, bind (map: README.md here).
 // Phases 7 to 10 of bind_question: the asked output, and the checks that tell whether the
 // question's words fit this capability rather than another one. They bind nothing.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Pass 4, bind (map: README.md here).
 // Values written in words: yes/no inputs ("with a bias", "no bias", "a bidirectional LSTM") and
 // the value words of number inputs ("F2", "3-fold").
 #include "binding_state.h"

@@ -1,3 +1,4 @@
+// Pass 4, bind (map: README.md here).
 // bind_question and its first three phases: values written after a symbol, lists written
 // without one, and the placing of those lists on the list inputs.
 #include "qn/ask/bind_question.h"

@@ -1,3 +1,4 @@
+// Pass 4, bind (map: README.md here).
 // Phases 4 to 6 of bind_question: numbers written without a symbol go to the scalar inputs
 // whose words stand next to them, choices are recognised by their words, and the reading
 // lists what was found and what is missing.

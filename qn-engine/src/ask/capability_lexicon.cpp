@@ -1,3 +1,5 @@
+// Pass 0, the index (map: README.md here): the words each capability is named and read by,
+// built into the index once and read by the binding and the check.
 #include "qn/ask/capability_lexicon.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Passes 4 and 6 (map: README.md here): the reading a binding fills, whether it is clean, and the
+// ranking of a question's readings before they compete.
 #include "qn/ask/capability_reading.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Pass 3, search (map: README.md here): the capabilities whose terms a query scores best, for the
+// question reader and the search box alike.
 #include "qn/ask/capability_search.h"
 
 #include <algorithm>

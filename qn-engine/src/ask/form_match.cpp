@@ -1,3 +1,5 @@
+// Pass 2, documented forms (map: README.md here): a question read with a documented question's
+// reader, token by token, each slot giving its value.
 #include "qn/ask/form_match.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Pass 0, the index (map: README.md here): documented questions made into readers (fixed wording and
+// value slots), and the trimming of a question's ends that pass 2 reads with.
 #include "qn/ask/form_reader.h"
 
 #include <algorithm>

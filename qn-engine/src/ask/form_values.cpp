@@ -1,3 +1,5 @@
+// Passes 2 and 7 (map: README.md here): input values as forms and checks write them, and whether two
+// written values mean the same input.
 #include "qn/ask/form_values.h"
 
 #include <cmath>

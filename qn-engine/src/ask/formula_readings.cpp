@@ -1,3 +1,5 @@
+// Pass 3, the formula capabilities' own path (map: README.md here): the quantity asked for and the
+// stated values placed on a formula's quantities (this model has no formulas).
 #include "qn/ask/formula_readings.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Passes 0 and 3 (map: README.md here): small readers the passes share, the formula capability of
+// a key and the text members of documented forms.
 #include "qn/ask/formula_records.h"
 
 namespace qn {

@@ -1,3 +1,5 @@
+// Pass 0, the index (map: README.md here): each model's index built on first use and shared,
+// read-only, by every question and search.
 #include "qn/ask/index_cache.h"
 
 #include <deque>

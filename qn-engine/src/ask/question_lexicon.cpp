@@ -1,3 +1,5 @@
+// Pass 1, tokenise (map: README.md here): the fixed word tables of content words and the readers
+// of the phrase a question asks with, read by the binding and the check.
 #include "qn/ask/question_lexicon.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Pass 3, the formula capabilities' own path (map: README.md here): what the vocabulary pass reads
+// from a question once for every formula candidate (this model has no formulas).
 #include "qn/ask/question_pass.h"
 
 #include <algorithm>

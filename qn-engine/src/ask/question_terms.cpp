@@ -1,3 +1,5 @@
+// Passes 3 to 5 (map: README.md here): the term sets the search, the binding and the check compare
+// with a question (an input's, a name's, the asked phrase's), and the asked words.
 #include "qn/ask/question_terms.h"
 
 #include <algorithm>

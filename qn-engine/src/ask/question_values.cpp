@@ -1,3 +1,5 @@
+// Pass 1, tokenise (map: README.md here): values as a question writes them, a number with its unit
+// and lists in brackets, read by the forms and the binding.
 #include "qn/ask/question_values.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Pass 5, check (map: README.md here).
 // The final check of a reading: every word of the question agrees with it. The checks run in
 // the order of kReadingChecks; each reads only the reading, its claims, the asked words and the
 // capability's words, and notes what disagrees.

@@ -1,3 +1,5 @@
+// Pass 6, compete (map: README.md here): the negation note, the clean readings that compete with
+// the best one, the names shown for keys and the QN_ASK_DEBUG trace.
 #include "qn/ask/reading_competition.h"
 
 #include <algorithm>

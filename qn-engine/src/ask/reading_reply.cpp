@@ -1,3 +1,5 @@
+// Pass 7, reply (map: README.md here): a plain outcome with its message, or one reading's reply,
+// computed with its answer or saying what it still lacks.
 #include "qn/ask/reading_reply.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Pass 0, the index (map: README.md here): the one index of the capabilities built from the pack:
+// term fields and weights, the vocabulary, the form readers, the input signatures.
 #include "qn/ask/search_index.h"
 
 #include <algorithm>

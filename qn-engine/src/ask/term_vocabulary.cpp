@@ -1,3 +1,5 @@
+// Pass 3, the formula capabilities' own path (map: README.md here): the wordings and situations
+// of the model's "terms", read leniently (this model has no formulas).
 #include "qn/ask/term_vocabulary.h"
 
 #include <limits>

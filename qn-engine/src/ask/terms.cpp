@@ -1,3 +1,5 @@
+// Pass 1, tokenise (map: README.md here): words folded into search terms ("means" and "mean",
+// "μ" and "mu" meet), the stop words left out.
 #include "qn/ask/terms.h"
 
 #include "qn/ask/word_classes.h"

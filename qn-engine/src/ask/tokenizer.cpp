@@ -1,3 +1,5 @@
+// Pass 1, tokenise (map: README.md here): the one cut of a question or query into tokens that
+// every later pass reads.
 #include "qn/ask/tokenizer.h"
 
 #include <algorithm>

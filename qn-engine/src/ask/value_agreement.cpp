@@ -1,3 +1,5 @@
+// Pass 4, bind (map: README.md here): the words that name an input's value ("F2", "causal"),
+// and the check that each agrees with the value the reading bound.
 #include "qn/ask/value_agreement.h"
 
 #include <algorithm>

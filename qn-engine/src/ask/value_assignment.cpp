@@ -1,3 +1,5 @@
+// Pass 4, bind (map: README.md here): which stated value goes to which input, by the words
+// around it scored against each input's words.
 #include "qn/ask/value_assignment.h"
 
 #include "qn/ask/terms.h"

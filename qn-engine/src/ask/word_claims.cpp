@@ -1,3 +1,5 @@
+// Pass 4, bind (map: README.md here): which binding claimed each token, so that a word one binding
+// used is read again neither by another binding nor by the check.
 #include "qn/ask/word_claims.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Pass 1, tokenise (map: README.md here): the reader's closed word classes, one table.
 #include "qn/ask/word_classes.h"
 
 namespace qn {

@@ -1,3 +1,5 @@
+// Pass 1, tokenise (map: README.md here): the ordinary words of prose and the families of words that
+// name one thing, read by the binding's and the check's word tests.
 #include "qn/ask/word_kinds.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The question entry: a question in words becomes one reply. Documented questions are tried
-// first; otherwise the capabilities that the question's words find each read it, and the
-// readings decide between computing one, asking the user to choose, or giving up.
+// first; otherwise the capabilities the question's words find each read it, and the readings
+// decide: compute one, ask to choose, or give up. Its passes: qn-engine/src/ask/README.md.
 #pragma once
 
 #include <cstddef>
