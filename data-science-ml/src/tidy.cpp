@@ -28,6 +28,8 @@ PyResult tidy_items(const ValueVec& items) {
     return new_list(std::move(out));
 }
 
+thread_local FractionWitness* fraction_witness = nullptr;
+
 const mpz_class& ten_to(unsigned long k) {
     thread_local std::vector<mpz_class> powers;
     while (powers.size() <= k) {
@@ -68,6 +70,8 @@ long first_guess(const mpz_class& num, const mpz_class& den, int root) {
 }
 
 }  // namespace
+
+void watch_fractions(FractionWitness* witness) { fraction_witness = witness; }
 
 std::optional<double> twelve_digit_of(const mpq_class& q) {
     if (sgn(q) == 0) return std::nullopt;
@@ -171,8 +175,10 @@ PyResult tidy_value(const PyValue& v) {
         case Kind::Fraction:
             // Rounded once from the exact value: through a float first, a value within a float's
             // step of a 12-digit midpoint could take the wrong last digit.
-            if (const std::optional<double> x = twelve_digit_of(v.frac()))
+            if (const std::optional<double> x = twelve_digit_of(v.frac())) {
+                if (fraction_witness) fraction_witness->emplace_back(v.frac(), *x);
                 return py_add(qn::py_float(*x), qn::py_float(0.0));
+            }
             return tidy_value(TRY(py_float(v)));
         case Kind::Float: {
             const double x = v.float_value();

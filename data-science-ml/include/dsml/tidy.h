@@ -7,6 +7,8 @@
 #include <gmpxx.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "qn/py/value.h"
 
@@ -16,6 +18,11 @@ namespace dsml {
 qn::PyResult tidy_result(const qn::PyValue& d);
 // One value: itself, a float, or a new list; a value that is no real number is a Type error.
 qn::PyResult tidy_value(const qn::PyValue& v);
+
+// Every exact value tidy_value rounds on this thread, with the float it gave, while a witness
+// is set (nullptr stops): the tests check the rounding over the model's capabilities.
+using FractionWitness = std::vector<std::pair<mpq_class, double>>;
+void watch_fractions(FractionWitness* witness);
 
 // The float nearest to the 12-significant-digit decimal nearest to q (an exact tie to the even
 // digit), rounded once from q itself; nothing when that decimal lies outside the normal floats.
