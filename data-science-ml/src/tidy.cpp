@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <system_error>
 
 #include "qn/base/number_text.h"
@@ -24,6 +26,104 @@ PyResult tidy_items(const ValueVec& items) {
     out.reserve(items.size());
     for (const PyValue& item : items) out.push_back(TRY(tidy_value(item)));
     return new_list(std::move(out));
+}
+
+thread_local FractionWitness* fraction_witness = nullptr;
+
+const mpz_class& ten_to(unsigned long k) {
+    thread_local std::vector<mpz_class> powers;
+    while (powers.size() <= k) {
+        mpz_class p;
+        mpz_ui_pow_ui(p.get_mpz_t(), 10, powers.size());
+        powers.push_back(std::move(p));
+    }
+    return powers[k];
+}
+
+// q 10^k exactly, k of either sign.
+mpq_class scaled_by_ten(const mpq_class& q, long k) {
+    mpq_class out = q;
+    if (k >= 0) out.get_num() *= ten_to(static_cast<unsigned long>(k));
+    else out.get_den() *= ten_to(static_cast<unsigned long>(-k));
+    out.canonicalize();
+    return out;
+}
+
+// The float nearest to sign N 10^-k, N of 12 digits, when it is a normal float. MPFR rounds
+// once and does not follow the thread's rounding mode.
+std::optional<double> decimal_as_float(const mpz_class& N, long k, bool negative) {
+    mpq_class d = scaled_by_ten(mpq_class(N), -k);
+    if (negative) d = -d;
+    mpfr_t x;
+    mpfr_init2(x, 53);
+    mpfr_set_q(x, d.get_mpq_t(), MPFR_RNDN);
+    const double out = mpfr_get_d(x, MPFR_RNDN);
+    mpfr_clear(x);
+    if (!(std::fabs(out) >= DBL_MIN && std::fabs(out) <= DBL_MAX)) return std::nullopt;
+    return out;
+}
+
+// An exponent k with 10^11 <= sqrt-or-value 10^k near its decimal size: exact correction follows.
+long first_guess(const mpz_class& num, const mpz_class& den, int root) {
+    const long digits = long(mpz_sizeinbase(num.get_mpz_t(), 10)) - long(mpz_sizeinbase(den.get_mpz_t(), 10));
+    return 11 - digits / root;
+}
+
+}  // namespace
+
+void watch_fractions(FractionWitness* witness) { fraction_witness = witness; }
+
+std::optional<double> twelve_digit_of(const mpq_class& q) {
+    if (sgn(q) == 0) return std::nullopt;
+    const mpq_class a = abs(q);
+    static const mpz_class kLow("100000000000"), kHigh("1000000000000");
+    long k = first_guess(a.get_num(), a.get_den(), 1);
+    mpq_class s = scaled_by_ten(a, k);
+    while (s < kLow) s = scaled_by_ten(a, ++k);
+    while (s >= kHigh) s = scaled_by_ten(a, --k);
+    // N = s rounded to a whole number, an exact half to the even one.
+    mpz_class N;
+    mpz_fdiv_q(N.get_mpz_t(), s.get_num_mpz_t(), s.get_den_mpz_t());
+    const mpq_class twice_rest = 2 * (s - N);
+    if (twice_rest > 1 || (twice_rest == 1 && mpz_odd_p(N.get_mpz_t()))) ++N;
+    if (N == kHigh) N = kLow, --k;
+    return decimal_as_float(N, k, sgn(q) < 0);
+}
+
+std::optional<double> twelve_digit_root(const mpq_class& given, bool negative) {
+    mpq_class r = given;
+    r.canonicalize();
+    if (sgn(r) <= 0) return std::nullopt;
+    // sqrt(r) 10^k in [10^11, 10^12) exactly when r 10^2k lies in [10^22, 10^24).
+    static const mpz_class kLow("10000000000000000000000"), kHigh("1000000000000000000000000");
+    long k = first_guess(r.get_num(), r.get_den(), 2);
+    mpq_class s = scaled_by_ten(r, 2 * k);
+    while (s < kLow) s = scaled_by_ten(r, 2 * ++k);
+    while (s >= kHigh) s = scaled_by_ten(r, 2 * --k);
+    // N = floor(sqrt(s)) = floor(sqrt(floor(s))); then up when s > (N + 1/2)^2, i.e. 4 s > (2N + 1)^2.
+    mpz_class whole, N;
+    mpz_fdiv_q(whole.get_mpz_t(), s.get_num_mpz_t(), s.get_den_mpz_t());
+    mpz_sqrt(N.get_mpz_t(), whole.get_mpz_t());
+    const mpz_class odd = 2 * N + 1;
+    const mpq_class four_s = 4 * s, square(odd * odd);
+    if (four_s > square || (four_s == square && mpz_odd_p(N.get_mpz_t()))) ++N;
+    static const mpz_class kTwelveDigits("1000000000000");
+    if (N == kTwelveDigits) N = mpz_class("100000000000"), --k;
+    return decimal_as_float(N, k, negative);
+}
+
+std::optional<double> twelve_digit_between(mpfr_srcptr lo, mpfr_srcptr hi) {
+    if (!mpfr_regular_p(lo) || !mpfr_regular_p(hi) || mpfr_sgn(lo) != mpfr_sgn(hi)) return std::nullopt;
+    char lo_digits[16], hi_digits[16];
+    mpfr_exp_t lo_exp = 0, hi_exp = 0;
+    // Each end rounded to 12 digits once; rounding is monotone, so equal ends hold every value between.
+    mpfr_get_str(lo_digits, &lo_exp, 10, 12, lo, MPFR_RNDN);
+    mpfr_get_str(hi_digits, &hi_exp, 10, 12, hi, MPFR_RNDN);
+    if (lo_exp != hi_exp || std::strcmp(lo_digits, hi_digits) != 0) return std::nullopt;
+    const bool negative = lo_digits[0] == '-';
+    const mpz_class N(lo_digits + (negative ? 1 : 0), 10);
+    // 0.DDDDDDDDDDDD 10^e = N 10^(e - 12).
+    return decimal_as_float(N, 12 - long(lo_exp), negative);
 }
 
 // The nearest float to x's 12-significant-digit decimal (fewer below the normal floats, where
@@ -59,7 +159,11 @@ double twelve_digit_float(double x) {
     return back;
 }
 
-}  // namespace
+bool near_twelve_digit_tie(double x) {
+    if (!std::isfinite(x) || x == 0.0) return false;
+    const double reach = std::ldexp(std::fabs(x), -40);
+    return twelve_digit_float(x - reach) != twelve_digit_float(x + reach);
+}
 
 PyResult tidy_value(const PyValue& v) {
     switch (v.kind()) {
@@ -68,7 +172,14 @@ PyResult tidy_value(const PyValue& v) {
         case Kind::Str:
         case Kind::Int:
         case Kind::BigInt: return v;
-        case Kind::Fraction: return tidy_value(TRY(py_float(v)));
+        case Kind::Fraction:
+            // Rounded once from the exact value: through a float first, a value within a float's
+            // step of a 12-digit midpoint could take the wrong last digit.
+            if (const std::optional<double> x = twelve_digit_of(v.frac())) {
+                if (fraction_witness) fraction_witness->emplace_back(v.frac(), *x);
+                return py_add(qn::py_float(*x), qn::py_float(0.0));
+            }
+            return tidy_value(TRY(py_float(v)));
         case Kind::Float: {
             const double x = v.float_value();
             if (x == 0.0) return qn::py_float(0.0);

@@ -7,7 +7,10 @@
 #include <utility>
 
 #include "dsml/model.h"
+#include "qn/engine/compute.h"
 #include "qn/engine/compute_json.h"
+#include "qn/json/json.h"
+#include "worked_examples.h"
 
 namespace dsml {
 namespace {
@@ -95,6 +98,71 @@ TEST(InputLimits, EveryMatrixInputIsBounded) {
     const std::string reply = qn::compute_request_text(
         model_accessor(), R"({"key":"ml_top_k_accuracy","inputs":{"y_true":)" + y_true + R"(,"S":)" + S + R"(,"k":5}})");
     EXPECT_EQ(reply.rfind(R"({"outcome":"SOLVED",)", 0), 0u) << reply.substr(0, 200);
+}
+
+
+std::string outside_floats(const std::string& symbol, const std::string& written) {
+    return symbol + ": " + written + " is outside the range of double-precision numbers.";
+}
+
+// A number written nonzero that reads as 0, or past the largest float, is refused where it is
+// read, naming the input and what was written, never read as 0.0 or an infinity.
+TEST(InputLimits, NumbersOutsideTheFloatsAreRefusedAsWritten) {
+    const std::string adam =
+        R"({"key":"ml_adam_step","inputs":{"w":[1],"grad":[0.5],"m":[0],"v":[0],"t":1,"lr":0.001,"beta2":0.999,"eps":1e-8,"beta1":)";
+    const std::string dense = R"({"key":"ml_dense_forward_pass","inputs":{"x":[1],"b1":[0],"activation":"relu","W2":[[1]],"b2":[0],"W1":)";
+    const std::string step = R"({"key":"ml_step_lr_schedule","inputs":{"gamma":0.5,"step_size":10,"epoch":3,"lr0":)";
+    struct Case {
+        const char* name;
+        std::string request;
+        std::string message;  // empty: answered
+    } cases[] = {
+        {"a JSON number below the floats", adam + "1e-400}}", outside_floats("beta1", "1e-400")},
+        {"a text below the floats", adam + R"("1e-400"}})", outside_floats("beta1", "1e-400")},
+        {"a positive number that would read as 0", step + "1e-400}}", outside_floats("lr0", "1e-400")},
+        {"past the largest float for a matrix", dense + "1e400}}", outside_floats("W1", "1e400")},
+        {"inside a matrix", dense + "[[1e400]]}}", outside_floats("W1", "1e400")},
+        {"negative, inside a matrix's text", dense + R"("[[-2.5e999]]"}})", outside_floats("W1", "-2.5e999")},
+        // Written zeros and subnormals are floats.
+        {"zero with a large exponent", adam + "0e-400}}", ""},
+        {"a subnormal", adam + "5e-324}}", ""},
+        {"the largest float", step + "1.7976931348623157e308}}", ""},
+    };
+    for (const Case& c : cases) {
+        const qn::Json reply = qn::parse_json(qn::compute_request_text(model_accessor(), c.request)).value();
+        if (c.message.empty()) EXPECT_EQ(*reply["outcome"].as_string(), "SOLVED") << c.name << ": " << reply.to_string();
+        else EXPECT_EQ(*reply["message"].as_string(), c.message) << c.name;
+    }
+}
+
+// The same over every numeric input of every capability, in its worked example: the input
+// given past the floats as a JSON number, below them as a text, and below them inside a list.
+TEST(InputLimits, EveryNumericInputRefusesNumbersOutsideTheFloats) {
+    const qn::ModelPack& record = model_accessor();
+    int checked = 0;
+    for (const qn::Procedure& p : record.procedures) {
+        const qn::Json example = test::worked_example(record, p);
+        if (!example.is_object()) continue;
+        for (const qn::InputSpec& in : p.inputs) {
+            const bool list = in.type == qn::InputType::Vector || in.type == qn::InputType::Matrix;
+            if (!list && in.type != qn::InputType::Number && in.type != qn::InputType::Integer) continue;
+            const std::pair<std::string, std::string> variants[] = {
+                {"1e400", "1e400"},
+                {R"("-1e-400")", "-1e-400"},
+                {in.type == qn::InputType::Matrix ? "[[1e-400]]" : "[1e-400]", "1e-400"},
+            };
+            for (const auto& [given, written] : variants) {
+                qn::InputPairs pairs;
+                for (const auto& [name, value] : example.members())
+                    if (name != in.symbol) pairs.emplace_back(name, qn::json_to_input(value));
+                pairs.emplace_back(in.symbol, qn::json_to_input(qn::parse_json(given).value()));
+                const qn::EngineResult r = qn::compute(record, p.key, pairs);
+                EXPECT_EQ(r.message, outside_floats(in.symbol, written)) << p.key << " " << in.symbol << " = " << given;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 600);
 }
 
 }  // namespace

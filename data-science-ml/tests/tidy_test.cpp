@@ -11,10 +11,13 @@
 #include <limits>
 #include <string>
 
+#include "dsml/model.h"
+#include "qn/engine/compute.h"
 #include "qn/py/budget.h"
 #include "qn/py/builtins.h"
 #include "qn/py/format.h"
 #include "values.h"
+#include "worked_examples.h"
 
 namespace dsml {
 namespace {
@@ -158,6 +161,152 @@ TEST(TidyResult, FailsWhole) {
     EXPECT_EQ(result_text(tidy_result(D({{"a", F(0.5)}, {"b", qn::py_complex(1, 2)}}))),
               "Type(\"a number is required\")");
     EXPECT_EQ(result_text(tidy_result(L({F(1.0)}))), "Unsupported(\"method .items\")");
+}
+
+
+// The float of a decimal reference such as "500000000000e-12" (12 digits and an exponent).
+double reference(const char* decimal) { return std::strtod(decimal, nullptr); }
+
+PyValue fraction_of(const char* num, const char* den) {
+    mpq_class q{mpz_class(num), mpz_class(den)};
+    q.canonicalize();
+    return qn::new_fraction(q);
+}
+
+// An exact value is rounded to 12 digits once, from itself: through its float first, a value
+// within a float's step of a 12-digit midpoint takes the wrong last digit. References rounded
+// by exact decimal arithmetic.
+TEST(TidyValue, FractionsAreRoundedOnceFromTheirExactValue) {
+    struct Case {
+        const char* name;
+        const char* num;
+        const char* den;
+        const char* want;
+    } cases[] = {
+        // Gini of counts [10^12, 10^12, 1]: 0.5000000000004999..., whose float is 0.5000000000005.
+        {"gini near a tie", "2000000000001999999999999", "4000000000004000000000001", "500000000000e-12"},
+        {"an exact tie goes to the even digit", "1000000000005", "1000", "100000000000e-2"},
+        {"an exact tie goes up to the even digit", "1000000000015", "1000", "100000000002e-2"},
+        {"just above a tie", "1000000000005000000000000000000000000001", "1000000000000000000000000000000", "100000000001e-2"},
+        {"just below a tie", "1000000000004999999999999999999999999999", "1000000000000000000000000000000", "100000000000e-2"},
+        {"a negative tie", "-40000000001", "40000000000000000000000", "-100000000002e-23"},
+        {"a tie carried to the next power of ten", "1999999999999", "2000000000000", "100000000000e-11"},
+        {"a third", "1", "3", "333333333333e-12"},
+        {"two sevenths", "2", "7", "285714285714e-12"},
+    };
+    for (const Case& c : cases) {
+        const qn::PyResult got = tidy_value(fraction_of(c.num, c.den));
+        ASSERT_TRUE(got.ok()) << c.name;
+        EXPECT_EQ(got.value().float_value(), reference(c.want)) << c.name;
+    }
+}
+
+// sqrt of a rational: the digit is decided by comparing integer squares, an exact tie (a
+// perfect square of a midpoint) to the even digit.
+TEST(TwelveDigits, RootsOfRationals) {
+    struct Case {
+        const char* name;
+        const char* num;
+        const char* den;
+        bool negative;
+        const char* want;
+    } cases[] = {
+        // MCC of TP = FP = FN = 10^10, TN = 10^10 + 1: 2.499999999875000000006e-11, its float 2.499999999875e-11.
+        {"a near tie", "100000000000000000000", "160000000016000000000400000000000000000000", false, "249999999988e-22"},
+        {"a perfect square of a tie", "1000000000010000000000025", "1000000000000000000000000", false, "100000000000e-11"},
+        {"just above it", "1000000000010000000000025000000000000001", "1000000000000000000000000000000000000000", false,
+         "100000000001e-11"},
+        {"the next tie up", "1000000000030000000000225", "1000000000000000000000000", false, "100000000002e-11"},
+        {"the root of two", "2", "1", false, "141421356237e-11"},
+        {"negative", "2", "1", true, "-141421356237e-11"},
+        {"tiny", "1000000000000000000000000000001", "1000000000000000000000000000000000000000000000000000000000000", false,
+         "100000000000e-26"},
+    };
+    for (const Case& c : cases) {
+        mpq_class r{mpz_class(c.num), mpz_class(c.den)};
+        r.canonicalize();
+        const std::optional<double> got = twelve_digit_root(r, c.negative);
+        ASSERT_TRUE(got.has_value()) << c.name;
+        EXPECT_EQ(*got, reference(c.want)) << c.name;
+    }
+    EXPECT_FALSE(twelve_digit_root(mpq_class(0), false).has_value());
+}
+
+// An interval decides the digits only when no midpoint between two 12-digit decimals lies in it.
+TEST(TwelveDigits, AnIntervalDecidesOnlyWithoutAMidpoint) {
+    struct Case {
+        const char* name;
+        const char* lo;
+        const char* hi;
+        const char* want;  // nullptr: undecided
+    } cases[] = {
+        {"tight, below a midpoint", "0.50000000000249999999", "0.500000000002499999999999", "500000000002e-12"},
+        {"tight, above it", "0.500000000002500000000001", "0.50000000000250000001", "500000000003e-12"},
+        {"holding the midpoint", "0.5000000000024999", "0.5000000000025001", nullptr},
+        {"negative", "-4.0265130975150001e210", "-4.02651309751500009e210", "-402651309752e199"},
+        {"past the floats", "1e400", "1.000000000000001e400", nullptr},
+    };
+    for (const Case& c : cases) {
+        mpfr_t lo, hi;
+        mpfr_inits2(256, lo, hi, static_cast<mpfr_ptr>(nullptr));
+        mpfr_set_str(lo, c.lo, 10, MPFR_RNDD);
+        mpfr_set_str(hi, c.hi, 10, MPFR_RNDU);
+        if (mpfr_cmp(lo, hi) > 0) mpfr_swap(lo, hi);
+        const std::optional<double> got = twelve_digit_between(lo, hi);
+        mpfr_clears(lo, hi, static_cast<mpfr_ptr>(nullptr));
+        if (c.want) {
+            ASSERT_TRUE(got.has_value()) << c.name;
+            EXPECT_EQ(*got, reference(c.want)) << c.name;
+        } else {
+            EXPECT_FALSE(got.has_value()) << c.name;
+        }
+    }
+}
+
+// q rounded to 12 significant digits on its decimal digit string, ties to even: a reference
+// apart from the writer's own arithmetic.
+double decimal_reference(const mpq_class& q) {
+    const mpq_class a = abs(q);
+    // 10^k |q| written with at least 14 digits before the point, and whether more follow.
+    long k = 0;
+    mpq_class scaled = a;
+    while (scaled < mpq_class(mpz_class("10000000000000"))) scaled *= 10, ++k;
+    mpz_class whole;
+    mpz_fdiv_q(whole.get_mpz_t(), scaled.get_num_mpz_t(), scaled.get_den_mpz_t());
+    const bool more = mpq_class(whole) != scaled;
+    std::string digits = whole.get_str();
+    const long exponent = long(digits.size()) - 12 - k;  // of the twelfth digit's unit
+    std::string head = digits.substr(0, 12);
+    const std::string tail = digits.substr(12);
+    const bool above_half = tail[0] > '5' || (tail[0] == '5' && (more || tail.find_first_not_of('0', 1) != std::string::npos));
+    const bool tie = tail[0] == '5' && !more && tail.find_first_not_of('0', 1) == std::string::npos;
+    if (above_half || (tie && (head.back() - '0') % 2 == 1)) head = mpz_class(mpz_class(head) + 1).get_str();
+    const std::string text = (sgn(q) < 0 ? "-" : "") + head + "e" + std::to_string(exponent);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// Over the model: every exact value any capability's worked example rounds is shown as the
+// 12-digit decimal of that value. The rational capabilities are most of the model.
+TEST(TidyValue, EveryCapabilityRoundsItsExactValuesOnce) {
+    const qn::ModelPack& record = model_accessor();
+    int rational = 0;
+    for (const qn::Procedure& p : record.procedures) {
+        const qn::Json example = test::worked_example(record, p);
+        if (!example.is_object()) continue;
+        qn::InputPairs pairs;
+        for (const auto& [name, value] : example.members()) pairs.emplace_back(name, qn::json_to_input(value));
+        FractionWitness seen;
+        watch_fractions(&seen);
+        qn::compute(record, p.key, pairs);
+        watch_fractions(nullptr);
+        rational += !seen.empty();
+        for (const auto& [q, shown] : seen) {
+            if (std::fabs(shown) >= DBL_MIN && std::fabs(shown) <= DBL_MAX) {
+                EXPECT_EQ(shown, decimal_reference(q)) << p.key << " " << q.get_str();
+            }
+        }
+    }
+    EXPECT_GE(rational, 40);
 }
 
 }  // namespace

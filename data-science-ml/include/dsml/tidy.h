@@ -2,6 +2,14 @@
 // nonzero float cut to 12 significant digits, every zero 0.0, sequences as lists.
 #pragma once
 
+#include <mpfr.h>
+
+#include <gmpxx.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "qn/py/value.h"
 
 namespace dsml {
@@ -10,5 +18,24 @@ namespace dsml {
 qn::PyResult tidy_result(const qn::PyValue& d);
 // One value: itself, a float, or a new list; a value that is no real number is a Type error.
 qn::PyResult tidy_value(const qn::PyValue& v);
+
+// Every exact value tidy_value rounds on this thread, with the float it gave, while a witness
+// is set (nullptr stops): the tests check the rounding over the model's capabilities.
+using FractionWitness = std::vector<std::pair<mpq_class, double>>;
+void watch_fractions(FractionWitness* witness);
+
+// The float nearest to the 12-significant-digit decimal nearest to q (an exact tie to the even
+// digit), rounded once from q itself; nothing when that decimal lies outside the normal floats.
+std::optional<double> twelve_digit_of(const mpq_class& q);
+// The same for +-sqrt(r), r >= 0 rational: the digit decided by comparing integer squares.
+std::optional<double> twelve_digit_root(const mpq_class& r, bool negative);
+// The 12-digit decimal every value of [lo, hi] rounds to, as its nearest float; nothing when
+// the interval holds a midpoint between two such decimals, or lies outside the normal floats.
+std::optional<double> twelve_digit_between(mpfr_srcptr lo, mpfr_srcptr hi);
+// What tidy_value makes of a finite float: the nearest float to its 12-digit decimal.
+double twelve_digit_float(double x);
+// Whether x may lie too close to a midpoint between two 12-digit decimals for a float path
+// whose relative error is at most 2^-40 to decide its last digit.
+bool near_twelve_digit_tie(double x);
 
 }  // namespace dsml

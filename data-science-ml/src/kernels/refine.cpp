@@ -1,5 +1,7 @@
 #include "kernels/refine.h"
 
+#include "dsml/tidy.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -32,6 +34,30 @@ void set_exact(mpfr_ptr out, const Dyadic& x) {
     mpfr_mul_2si(out, out, x.e, MPFR_RNDN);
 }
 
+namespace {
+
+// The float to give for a value known within bound of v, whose nearest float is nearest: that
+// float when it rounds to the same 12 digits as every value the bound allows, else the float
+// one step toward v (on v's side of the midpoint between), so the result writer rounds it as
+// the value itself. Nothing while the bound still holds a midpoint: a finer precision decides.
+std::optional<double> shown_side(mpfr_srcptr v, mpfr_srcptr bound, double nearest) {
+    mpfr_t lo, hi;
+    mpfr_inits2(mpfr_get_prec(v) + 64, lo, hi, static_cast<mpfr_ptr>(nullptr));
+    mpfr_sub(lo, v, bound, MPFR_RNDD);
+    mpfr_add(hi, v, bound, MPFR_RNDU);
+    const std::optional<double> digits = twelve_digit_between(lo, hi);
+    mpfr_clears(lo, hi, static_cast<mpfr_ptr>(nullptr));
+    // Outside the normal floats the caller's own rules apply, as before.
+    if (!digits) return std::isfinite(nearest) && std::fabs(nearest) >= DBL_MIN && std::fabs(nearest) <= DBL_MAX
+                            ? std::nullopt
+                            : std::optional<double>(nearest);
+    if (twelve_digit_float(nearest) == *digits) return nearest;
+    const double toward = std::nextafter(nearest, mpfr_cmp_d(v, nearest) > 0 ? HUGE_VAL : -HUGE_VAL);
+    return twelve_digit_float(toward) == *digits ? toward : *digits;
+}
+
+}  // namespace
+
 std::optional<Refined> judged(const Working& w) {
     mpfr_t bound, limit;
     mpfr_inits2(64, bound, limit, static_cast<mpfr_ptr>(nullptr));
@@ -56,8 +82,11 @@ std::optional<Refined> judged(const Working& w) {
         mpfr_abs(limit, w.value(), MPFR_RNDD);
         mpfr_mul_2si(limit, limit, -56, MPFR_RNDD);
         if (!mpfr_zero_p(w.value()) && mpfr_lessequal_p(bound, limit)) {
-            out = approx;
-            out->proof = Proof::Digits;
+            if (const std::optional<double> shown = shown_side(w.value(), bound, approx.value)) {
+                out = approx;
+                out->value = *shown;
+                out->proof = Proof::Digits;
+            }
         }
     }
     mpfr_clears(bound, limit, static_cast<mpfr_ptr>(nullptr));

@@ -479,6 +479,54 @@ std::optional<std::vector<InputValue>> input_value_items(const InputValue& v) {
     return std::nullopt;
 }
 
+namespace {
+
+// The first number text of a JSON value (at any depth) that lies outside the floats.
+std::optional<std::string_view> json_number_outside_floats(const Json& v) {
+    if (v.is_number()) {
+        const std::string_view text = v.number_text().value_or("");
+        const std::optional<double> x = v.as_double();
+        if (written_outside_floats(text, x.value_or(std::numeric_limits<double>::quiet_NaN()))) return text;
+        return std::nullopt;
+    }
+    for (const Json& item : v.items())
+        if (auto found = json_number_outside_floats(item)) return found;
+    if (v.is_object())
+        for (const auto& [key, value] : v.members())
+            if (auto found = json_number_outside_floats(value)) return found;
+    return std::nullopt;
+}
+
+// The first run of a text that reads as a number outside the floats: runs of the bytes a
+// number is written with, each read in the Written spelling.
+std::optional<std::string_view> text_number_outside_floats(std::string_view t) {
+    constexpr std::string_view kNumberBytes = "0123456789._eE+-";
+    for (std::size_t i = t.find_first_of(kNumberBytes); i != std::string_view::npos;) {
+        const std::size_t end = std::min(t.find_first_not_of(kNumberBytes, i), t.size());
+        const std::string_view run = t.substr(i, end - i);
+        if (const std::optional<double> x = read_number_text(run, NumberSpelling::Written))
+            if (written_outside_floats(run, *x)) return run;
+        i = end < t.size() ? t.find_first_of(kNumberBytes, end) : std::string_view::npos;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> number_outside_floats(std::string_view symbol, const InputValue& v) {
+    std::optional<std::string_view> written;
+    if (const std::string* text = v.written_text()) {
+        if (written_outside_floats(*text, *v.as_float())) written = *text;
+    } else if (const std::string* t = v.as_text()) {
+        written = text_number_outside_floats(*t);
+    } else if (const Json* j = v.as_json()) {
+        if (j->is_string()) written = text_number_outside_floats(*j->as_string());
+        else written = json_number_outside_floats(*j);
+    }
+    if (!written) return std::nullopt;
+    return std::string(symbol) + ": " + excerpt(std::string(*written)) + " is outside the range of double-precision numbers";
+}
+
 Result<double, std::string> parse_number_input(const InputValue& v, std::string_view symbol) {
     const std::string sym(symbol);
     double x;

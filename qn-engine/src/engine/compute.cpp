@@ -261,6 +261,11 @@ EngineResult compute_procedure(const ModelPack& pack, std::string_view key, cons
             for (const InputSpec& s : p.inputs) declared.push_back(s.symbol + " (" + s.meaning + ")");
             return failure_result(kInvalidInput, unknown_input_message(symbol, key, join_texts(declared, ", ")));
         }
+        // A number written outside the floats is refused as written, before it reads as 0 or
+        // an infinity. A text or a choice is read as words.
+        if (spec->type != InputType::Text && spec->type != InputType::Choice)
+            if (std::optional<std::string> outside = number_outside_floats(symbol, value))
+                return failure_result(kInvalidInput, *outside + ".");
         if (spec->type == InputType::Number) {
             double x;
             auto kind_it = pack.kinds.find(spec->kind);

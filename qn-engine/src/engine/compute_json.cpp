@@ -24,10 +24,12 @@ namespace {
 // The result's JSON text. The values move into the JSON for the writing and back after it, so
 // a long list is written without being copied.
 std::string result_text(EngineResult& result) {
+    Json value = primary_value_json(result);
     std::vector<Json> values;
     values.reserve(result.values.size());
     for (ResultItem& item : result.values) values.push_back(std::move(item.value));
     Json out = result_to_json(result);
+    out.set("value", std::move(value));
     Json* written = out.find("values");
     for (std::size_t i = 0; written && i < values.size(); ++i) written->items()[i].items()[1] = std::move(values[i]);
     std::string text = out.to_string();

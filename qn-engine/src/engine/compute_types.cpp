@@ -47,11 +47,20 @@ void write_assumptions(Json& object, const std::vector<std::string>& assumptions
     object.set("assumptions", std::move(list));
 }
 
+Json primary_value_json(const EngineResult& r) {
+    if (!r.value) return Json(nullptr);
+    if (r.solved_for)
+        for (const ResultItem& item : r.values)
+            if (item.name == *r.solved_for && item.value.is_number() && item.value.as_double() == *r.value)
+                return item.value;
+    return finite_or_null(*r.value);
+}
+
 Json result_to_json(const EngineResult& r) {
     Json o = Json::object();
     o.set("outcome", r.outcome);
     o.set("message", r.message);
-    o.set("value", r.value ? finite_or_null(*r.value) : Json(nullptr));
+    o.set("value", primary_value_json(r));
     o.set("unit", r.unit ? Json(*r.unit) : Json(nullptr));
     if (r.solved_for) o.set("solved_for", *r.solved_for);
     if (!r.si.empty()) {

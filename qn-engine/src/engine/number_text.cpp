@@ -57,6 +57,14 @@ std::optional<double> read_number_text(std::string_view text, NumberSpelling spe
     return parse_float_text(decimal_spelling(text));
 }
 
+bool written_outside_floats(std::string_view text, double x) {
+    if (std::isfinite(x) && x != 0.0) return false;
+    const std::size_t exponent = text.find_first_of("eE");
+    const std::string_view mantissa = text.substr(0, exponent);
+    if (x == 0.0) return mantissa.find_first_of("123456789") != std::string_view::npos;
+    return mantissa.find_first_of("0123456789") != std::string_view::npos;
+}
+
 std::optional<double> percent_fraction(std::string_view number_text) {
     if (digit_separator_fault(number_text)) return std::nullopt;
     std::string d = decimal_spelling(number_text);

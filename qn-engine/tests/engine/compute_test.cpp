@@ -107,7 +107,7 @@ TEST(Compute, NumberReading) {
         Json value;
         double want;
     } cases[] = {
-        {"1/4", 0.25}, {" 2 e3 ", 2000.0}, {"1e999", INFINITY}, {true, 1.0}, {"1 000", 1000.0}, {Json(2.5), 2.5},
+        {"1/4", 0.25}, {" 2 e3 ", 2000.0}, {true, 1.0}, {"1 000", 1000.0}, {Json(2.5), 2.5},
         // A percentage is its fraction, rounded once from the decimal: 33.3 / 100 would be 0.33299999999999996.
         {"20%", 0.2}, {"33.3 %", 0.333}, {"7%", 0.07}, {"1e1%", 0.1}, {"-5e-1%", -0.005},
     };
@@ -116,6 +116,29 @@ TEST(Compute, NumberReading) {
         EngineResult r = compute(fixture_pack(), "fx_sum", in);
         ASSERT_EQ(r.si.size(), 1u) << c.value.to_string() << " " << r.message;
         EXPECT_EQ(r.si[0].second, c.want) << c.value.to_string();
+    }
+}
+
+// A number written outside the floats is refused as written, in any shape; a written zero and
+// a subnormal are floats.
+TEST(Compute, NumbersOutsideTheFloatsAreRefusedAsWritten) {
+    struct Case {
+        const char* inputs;
+        const char* message;  // empty: answered
+    } cases[] = {
+        {R"({"xs": "1", "k": 1, "r": 1e999})", "r: 1e999 is outside the range of double-precision numbers."},
+        {R"({"xs": "1", "k": 1, "r": "1e-999"})", "r: 1e-999 is outside the range of double-precision numbers."},
+        {R"({"xs": "1 1e-400", "k": 1})", "xs: 1e-400 is outside the range of double-precision numbers."},
+        {R"({"xs": [2, -1E+400], "k": 1})", "xs: -1E+400 is outside the range of double-precision numbers."},
+        {R"({"xs": "1", "k": 1e400})", "k: 1e400 is outside the range of double-precision numbers."},
+        {R"({"xs": "1", "k": 1, "r": 0e-999})", ""},
+        {R"({"xs": "1", "k": 1, "r": 0.000e400})", ""},
+        {R"({"xs": [1, 4.9e-324], "k": 1})", ""},
+    };
+    for (const auto& c : cases) {
+        const EngineResult r = run("fx_sum", c.inputs);
+        if (*c.message) EXPECT_EQ(r.message, c.message) << c.inputs;
+        else EXPECT_EQ(r.outcome, "SOLVED") << c.inputs << " -> " << r.message;
     }
 }
 

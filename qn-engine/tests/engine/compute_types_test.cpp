@@ -64,6 +64,32 @@ TEST(ComputeTypes, ResultJsonMembersAndOrder) {
               R"({"outcome":"SOLVED","message":"","value":null,"unit":"","solved_for":"acc","si":[["k",2.0],["inf",null]],"values":[["acc",0.5,""],["hits",[1,0],""]],"target":"acc","phrase":"accuracy","assumptions":["a1"],"name":"Top-k","equation":"method"})");
 }
 
+// "value" is the primary result as "values" writes it: a whole number past 2^53 keeps its digits.
+TEST(ComputeTypes, ValueIsThePrimaryAsWritten) {
+    struct Case {
+        Json primary;
+        const char* value;
+    } cases[] = {
+        {parse_json("9007199254740993").value(), "9007199254740993"},
+        {parse_json("5974698925506782502").value(), "5974698925506782502"},
+        {Json(0.5), "0.5"},
+        {Json(std::int64_t(20)), "20"},
+    };
+    for (const Case& c : cases) {
+        EngineResult r;
+        r.outcome = "SOLVED";
+        r.value = *c.primary.as_double();
+        r.solved_for = "n";
+        r.values = {{"other", Json(1.5), ""}, {"n", c.primary, ""}};
+        EXPECT_EQ(result_to_json(r)["value"].to_string(), c.value);
+    }
+    // Without an item of that name the double is written.
+    EngineResult r;
+    r.value = 2.5;
+    r.solved_for = "n";
+    EXPECT_EQ(result_to_json(r)["value"].to_string(), "2.5");
+}
+
 TEST(ComputeTypes, RequestIdentity) {
     auto req = [](const char* t) { return parse_json(t).value(); };
     EXPECT_EQ(request_identity_text(req(R"({"key":"k","inputs":{"a":1}})")), R"(["k",{"a":1},null])");

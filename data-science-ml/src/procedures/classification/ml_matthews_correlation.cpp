@@ -31,7 +31,13 @@ PyResult ml_matthews_correlation(PyValue TP, PyValue FP, PyValue FN, PyValue TN)
     // Exact integers up to the one square root; a zero numerator needs none.
     const PyValue num = TRY(py_sub(TRY(py_mul(TP, TN)), TRY(py_mul(FP, FN))));
     const PyValue den = TRY(margin_product(TP, FP, FN, TN));
-    const PyValue mcc = truthy(num) ? TRY(py_truediv(num, TRY(math_function("sqrt", den)))) : py_float(0.0);
+    PyValue mcc = truthy(num) ? TRY(py_truediv(num, TRY(math_function("sqrt", den)))) : py_float(0.0);
+    // Its 12 digits from the exact num^2 / den, so a value near a midpoint is not rounded twice.
+    if (truthy(num)) {
+        const mpz_class n = to_bigint(num).value_or(0);
+        if (const std::optional<double> shown = twelve_digit_root(mpq_class(n * n, to_bigint(den).value_or(1)), n < 0))
+            mcc = py_float(*shown);
+    }
     return tidy_result(named_results({{"mcc", mcc}}));
 }
 

@@ -47,7 +47,14 @@ PyResult ml_rand_index(PyValue labels_true, PyValue labels_pred) {
                 "the Fowlkes-Mallows index needs at least one pair inside a cluster in each labelling"));
     // Both Rand indices exact; the Fowlkes-Mallows index takes one float root.
     const PyValue adjusted = TRY(py_truediv(TRY(py_sub(s, expected)), TRY(py_sub(largest, expected))));
-    const PyValue fowlkes_mallows = TRY(py_truediv(s, TRY(math_function("sqrt", TRY(py_mul(a, b))))));
+    PyValue fowlkes_mallows = TRY(py_truediv(s, TRY(math_function("sqrt", TRY(py_mul(a, b))))));
+    // Its 12 digits from the exact s^2 / (a b), so a value near a midpoint is not rounded twice.
+    if (truthy(s)) {
+        const mpz_class both = to_bigint(s).value_or(0);
+        const mpz_class product = to_bigint(a).value_or(1) * to_bigint(b).value_or(1);
+        if (const std::optional<double> shown = twelve_digit_root(mpq_class(both * both, product), false))
+            fowlkes_mallows = py_float(*shown);
+    }
     return tidy_result(
         named_results({{"rand_index", rand}, {"adjusted_rand_index", adjusted}, {"fowlkes_mallows", fowlkes_mallows}}));
 }

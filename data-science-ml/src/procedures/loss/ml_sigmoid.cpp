@@ -1,7 +1,12 @@
+#include <mpfr.h>
+
+#include <cmath>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/bounded.h"
 #include "dsml/tidy.h"
+#include "kernels/refine.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -13,6 +18,53 @@ namespace dsml {
 
 using namespace qn;
 
+namespace {
+
+enum class SigmoidOutput { Sigmoid, Derivative, LogSigmoid };
+
+// One output from the exact z at rising precision, for a float within its error of a midpoint
+// between two 12-digit decimals: the float cannot tell which side the value lies on.
+double refined_output(double z, SigmoidOutput which, double fallback) {
+    const kernels::Refined r = kernels::refine([&](kernels::Working& w) {
+        const mpfr_prec_t bits = w.precision();
+        mpfr_t e, t;
+        mpfr_inits2(bits, e, t, static_cast<mpfr_ptr>(nullptr));
+        // e = exp(-|z|) for the symmetric forms, exp(-z) or exp(z) by the sign for the others.
+        mpfr_set_d(t, -std::fabs(z), MPFR_RNDN);
+        mpfr_exp(e, t, MPFR_RNDN);
+        mpfr_add_ui(t, e, 1, MPFR_RNDN);
+        switch (which) {
+            case SigmoidOutput::Sigmoid:
+                // 1 / (1 + e) for z >= 0, e / (1 + e) below.
+                if (z >= 0) mpfr_ui_div(w.value(), 1, t, MPFR_RNDN);
+                else mpfr_div(w.value(), e, t, MPFR_RNDN);
+                w.add_size(w.value());
+                break;
+            case SigmoidOutput::Derivative:
+                mpfr_sqr(t, t, MPFR_RNDN);
+                mpfr_div(w.value(), e, t, MPFR_RNDN);
+                w.add_size(w.value());
+                break;
+            case SigmoidOutput::LogSigmoid:
+                // -log1p(e) for z >= 0, z - log1p(e) below: two terms of one sign.
+                mpfr_log1p(t, e, MPFR_RNDN);
+                mpfr_neg(t, t, MPFR_RNDN);
+                w.add_size(t);
+                if (z < 0) {
+                    mpfr_set_d(e, z, MPFR_RNDN);
+                    w.add_size(e);
+                    mpfr_add(t, t, e, MPFR_RNDN);
+                }
+                mpfr_set(w.value(), t, MPFR_RNDN);
+                break;
+        }
+        mpfr_clears(e, t, static_cast<mpfr_ptr>(nullptr));
+    });
+    return r.proof == kernels::Proof::Digits ? r.value : fallback;
+}
+
+}  // namespace
+
 PyResult ml_sigmoid(PyValue z) {
     TRY(check_finite("z", new_tuple({z})));
     // e^-|z| / (1 + e^-|z|)^2: the same for z and -z, and no 1 - sigma that rounds to 0.
@@ -20,8 +72,14 @@ PyResult ml_sigmoid(PyValue z) {
     const PyValue sigmoid = TRY(stable_sigmoid(z));
     const PyValue derivative = TRY(py_truediv(e, TRY(py_pow(TRY(py_add(py_int(1), e)), py_int(2)))));
     const PyValue log_sigmoid = TRY(stable_log_sigmoid(z));
+    PyValue outputs[] = {sigmoid, derivative, log_sigmoid};
+    for (SigmoidOutput which : {SigmoidOutput::Sigmoid, SigmoidOutput::Derivative, SigmoidOutput::LogSigmoid}) {
+        PyValue& out = outputs[int(which)];
+        if (near_twelve_digit_tie(out.float_value()))
+            out = py_float(refined_output(TRY(to_f64(z)), which, out.float_value()));
+    }
     return tidy_bounded(
-        named_results({{"sigmoid", sigmoid}, {"derivative", derivative}, {"log_sigmoid", log_sigmoid}}));
+        named_results({{"sigmoid", outputs[0]}, {"derivative", outputs[1]}, {"log_sigmoid", outputs[2]}}));
 }
 
 }  // namespace dsml

@@ -61,8 +61,8 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
 
     // gamma times the rounded deviation, over the root, plus beta: (x - mean) / std is
     // never formed by itself. Where beta cancels the scaled deviation to below 2^-10 of its size
-    // the float sum keeps too few digits: the output is then refined from the exact deviation
-    // and variance until its digits are proved. An output scales with gamma and beta: one
+    // the float sum keeps too few digits, and where the float form overflows it has none: the
+    // output is then refined from the exact deviation and variance until its digits are proved. An output scales with gamma and beta: one
     // nonzero below the normal floats, or proved nothing, is refused.
     const std::string_view blamed =
         kernels::blamed_input({{"X", batch}, {"gamma", g}, {"beta", b}, {"eps", TRY(py_float(eps))}});
@@ -73,7 +73,9 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
             const PyValue scaled = TRY(py_mul(g.list().items[j], py_float(moments.deviation_float(r, j))));
             const PyValue y = TRY(py_add(TRY(py_truediv(scaled, stdev[j])), b.list().items[j]));
             const double shift = b.list().items[j].float_value(), scale = g.list().items[j].float_value();
-            if (!std::isfinite(y.float_value()) ||
+            // A product gamma dev past the largest float (gamma near 1e308) may still give a
+            // normal output once divided by the root: that one is refined too, from exact values.
+            if (std::isfinite(y.float_value()) &&
                 std::ldexp(std::fabs(y.float_value()), 10) >= std::fabs(y.float_value() - shift) + std::fabs(shift)) {
                 TRY(kernels::normal_or_refused(y.float_value(), y.float_value() != 0.0, blamed));
                 row.push_back(y);

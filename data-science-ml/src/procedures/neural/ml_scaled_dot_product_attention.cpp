@@ -134,9 +134,16 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
     const std::size_t n_q = queries.size(), n_k = K_rows.size(), d_v = V_rows[0].size();
     std::vector<std::vector<kernels::Dyadic>> dots(n_q);
     const auto seen = [&](std::size_t i) { return masked ? i + 1 : n_k; };
+    mpz_class scratch;
     const auto form_dots = [&](std::size_t i) {
-        if (dots[i].empty())
-            for (std::size_t t = 0; t < seen(i); ++t) dots[i].push_back(kernels::exact_dot(queries[i], K_rows[t], 0.0));
+        if (!dots[i].empty()) return;
+        for (std::size_t t = 0; t < seen(i); ++t) dots[i].push_back(kernels::exact_dot(queries[i], K_rows[t], 0.0));
+        // Each less the row's largest, which the softmax does not see: scores past the floats
+        // keep a size the refinement's bound can hold.
+        kernels::Dyadic largest = dots[i][0];
+        for (const kernels::Dyadic& x : dots[i])
+            if (kernels::compare(x, largest, scratch) > 0) largest = x;
+        for (kernels::Dyadic& x : dots[i]) kernels::add_to(x, largest, -1, scratch);
     };
     // The values refined: (row, column) of each wanted entry, column d_v for the total, whose
     // terms weigh each key by its row of V summed exactly.
@@ -284,14 +291,45 @@ kernels::FloatPair root_reciprocal(std::size_t d_k) {
     return out;
 }
 
+// Each score of one row less the row's largest, hi + lo within err of the exact difference
+// (dot_err its part from q . k, -1 where the difference is past the floats and the score -inf).
+void shift_row_scores(const std::vector<double>& query, const std::vector<std::vector<double>>& K_rows,
+                      std::size_t seen, double rh, double rl, std::vector<double>& sh, std::vector<double>& sl,
+                      std::vector<double>& err, std::vector<double>& dot_err) {
+    mpz_class scratch;
+    std::vector<kernels::Dyadic> dots;
+    std::size_t top = 0;
+    for (std::size_t t = 0; t < seen; ++t) {
+        dots.push_back(kernels::exact_dot(query, K_rows[t], 0.0));
+        if (kernels::compare(dots[t], dots[top], scratch) > 0) top = t;
+    }
+    const kernels::Dyadic largest = dots[top];
+    for (std::size_t t = 0; t < seen; ++t) {
+        kernels::add_to(dots[t], largest, -1, scratch);
+        const double hi = kernels::to_double(dots[t]);
+        if (!std::isfinite(hi)) {
+            sh[t] = -HUGE_VAL;
+            sl[t] = err[t] = 0.0;
+            dot_err[t] = -1.0;
+            continue;
+        }
+        kernels::add_to(dots[t], kernels::dyadic_of(hi), -1, scratch);
+        const double lo = kernels::to_double(dots[t]);
+        sh[t] = hi * rh;
+        sl[t] = std::fma(hi, rh, -sh[t]) + (hi * rl + lo * rh);
+        // lo rounded once from the exact rest.
+        dot_err[t] = kUnit * std::fabs(lo) * rh * (1 + kBoundMargin) + kScoreAbsError;
+        err[t] = 8 * kUnit * kUnit * std::fabs(sh[t]) + dot_err[t];
+    }
+}
+
 // The float pass's weights: one row per query; masked keys are dropped before the softmax and
 // stand as 0.0. Each score is carried as a pair of floats (q . k from its compensated or exact
 // sum, times the root's pair), so each exponent's argument is off by about 2^-106 of the scores,
 // not 2^-53: scores of thousands would otherwise leave no weight near another 12 digits, and
 // every output they mix would need the exact path. rel[i][t] bounds the relative error of the
 // weight's exponential; each also carries kWeightAbsError absolute (a subnormal's rounding).
-// nullopt where a score lies past the floats.
-std::optional<FloatWeights> float_weights(const kernels::FloatRows& queries, const kernels::FloatRows& K_rows, bool masked) {
+FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::FloatRows& K_rows, bool masked) {
     const std::size_t n_q = queries.size(), n_k = K_rows.size(), d_k = K_rows[0].size();
     const kernels::FloatPair root = root_reciprocal(d_k);
     const double rh = root.hi, rl = root.lo;
@@ -300,7 +338,7 @@ std::optional<FloatWeights> float_weights(const kernels::FloatRows& queries, con
     f.arguments.resize(n_q);
     f.argument_errors.resize(n_q);
     f.tops.resize(n_q);
-    std::vector<double> q_scaled(d_k), k_scaled(d_k), sh, sl, err, dot_err, e;
+    std::vector<double> sh, sl, err, dot_err, e;
     for (std::size_t i = 0; i < n_q; ++i) {
         const std::vector<double>& query = queries[i];
         const std::size_t seen = masked ? i + 1 : n_k;
@@ -308,7 +346,8 @@ std::optional<FloatWeights> float_weights(const kernels::FloatRows& queries, con
         sl.assign(seen, 0.0);
         err.assign(seen, 0.0);
         dot_err.assign(seen, -1.0);
-        for (std::size_t t = 0; t < seen; ++t) {
+        bool past_floats = false;
+        for (std::size_t t = 0; t < seen && !past_floats; ++t) {
             const kernels::DotPair p = kernels::dot_pair(query, K_rows[t]);
             if (std::isfinite(p.hi)) {
                 sh[t] = p.hi * rh;
@@ -317,17 +356,12 @@ std::optional<FloatWeights> float_weights(const kernels::FloatRows& queries, con
                 err[t] = 8 * kUnit * kUnit * std::fabs(sh[t]) + dot_err[t];
                 continue;
             }
-            // The sum past the floats: the rows scaled near 1, the score scaled back and
-            // rounded, its error a few ulps.
-            const int eq = kernels::largest_exponent(query), ek = kernels::largest_exponent(K_rows[t]);
-            for (std::size_t c = 0; c < d_k; ++c) {
-                q_scaled[c] = std::ldexp(query[c], -eq);
-                k_scaled[c] = std::ldexp(K_rows[t][c], -ek);
-            }
-            sh[t] = std::ldexp(kernels::rounded_dot(q_scaled, k_scaled) * rh, eq + ek);
-            if (!std::isfinite(sh[t])) return std::nullopt;
-            err[t] = 4 * kUnit * std::fabs(sh[t]);
+            past_floats = true;
         }
+        // A q . k past the floats: the softmax sees only differences of scores, so the row's
+        // scores are taken less its largest, from the exact q . k (a difference past the floats
+        // leaves its weight below every float).
+        if (past_floats) shift_row_scores(query, K_rows, seen, rh, rl, sh, sl, err, dot_err);
         // exp(s - top) once per score, from the difference's pair: exp(dh) (1 + dl).
         const std::size_t top = std::size_t(std::max_element(sh.begin(), sh.end()) - sh.begin());
         e.assign(seen, 0.0);
@@ -585,9 +619,8 @@ std::optional<double> paired_heads_total(const std::vector<AttentionHead>& heads
     std::vector<double> shares;
     double bound = 0.0;
     for (const AttentionHead& head : heads) {
-        const std::optional<FloatWeights> f = float_weights(head.queries, head.keys, false);
-        if (!f) return std::nullopt;
-        PairRows rows(*f);
+        const FloatWeights f = float_weights(head.queries, head.keys, false);
+        PairRows rows(f);
         const std::vector<kernels::FloatPair> row_sums = pair_row_sums(head.values);
         for (std::size_t i = 0; i < head.queries.size(); ++i) {
             const PairRows::Share r = rows.share(i, [&](std::size_t t) { return row_sums[t]; });
@@ -659,6 +692,7 @@ std::optional<double> refined_heads_total(const std::vector<AttentionHead>& head
     return r.value;
 }
 
+
 PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool with_total, std::vector<double>* unrounded,
                          std::vector<double>* bounds) {
     // Three matrices, then their shapes; the mask pairs query i with key i.
@@ -680,13 +714,11 @@ PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool w
     TRY(kernels::take_steps(n_q * n_k * (d_k + 1) + n_q * d_v * n_k));
     const kernels::FloatRows Q_rows = kernels::float_rows(q), K_rows = kernels::float_rows(k), V_rows = kernels::float_rows(v);
 
-    // A score past the floats is laid to whichever of Q and K holds the magnitude farthest from 1.
-    const std::optional<FloatWeights> f = float_weights(Q_rows, K_rows, masked);
-    if (!f) return outside_range(kernels::blamed_input({{"Q", q}, {"K", k}}));
-    Outputs out = float_outputs(*f, V_rows, with_total);
+    const FloatWeights f = float_weights(Q_rows, K_rows, masked);
+    Outputs out = float_outputs(f, V_rows, with_total);
     if (out.any_wanted() || out.total_wanted) {
-        float_pair_pass(*f, V_rows, out);
-        if ((out.any_wanted() || out.total_wanted) && !refine_outputs(Q_rows, K_rows, V_rows, masked, f->pairs, out))
+        float_pair_pass(f, V_rows, out);
+        if ((out.any_wanted() || out.total_wanted) && !refine_outputs(Q_rows, K_rows, V_rows, masked, f.pairs, out))
             return outside_range("V");
     }
     // A total the float bound proved stays within it of the entries' sum, refined or not.
@@ -694,7 +726,7 @@ PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool w
 
     ValueVec weights, output;
     for (std::size_t i = 0; i < n_q; ++i) {
-        weights.push_back(kernels::float_list(f->W[i]));
+        weights.push_back(kernels::float_list(f.W[i]));
         output.push_back(kernels::float_list(std::span<const double>(out.entries).subspan(i * d_v, d_v)));
     }
     if (unrounded != nullptr) unrounded->insert(unrounded->end(), out.entries.begin(), out.entries.end());

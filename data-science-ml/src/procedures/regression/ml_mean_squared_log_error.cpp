@@ -53,7 +53,9 @@ PyResult ml_mean_squared_log_error(PyValue y_true, PyValue y_pred) {
     // The squares of the gaps scaled by 2^-e: tiny gaps keep their squares' digits.
     const kernels::ScaledSquares q = kernels::scaled_sum_of_squares(gaps);
     const double scaled_mean = q.s / double(ts.size());
-    const double msle = TRY(kernels::normal_or_refused(std::ldexp(scaled_mean, 2 * q.e), q.s != 0.0, "y_true"));
+    // Only values far below 1 give gaps this small: the input holding such a value is named.
+    const std::string_view blamed = kernels::blamed_input({{"y_true", t_floats}, {"y_pred", q_floats}});
+    const double msle = TRY(kernels::normal_or_refused(std::ldexp(scaled_mean, 2 * q.e), q.s != 0.0, blamed));
     // The root of the unrounded mean.
     const double rmsle = std::ldexp(std::sqrt(scaled_mean), q.e);
     return tidy_result(named_results({{"msle", py_float(msle)}, {"rmsle", py_float(rmsle)}}));

@@ -27,6 +27,7 @@ PyResult ml_kfold_cv_linear_regression(PyValue X, PyValue y, PyValue k) {
     // Every check of X before any of y.
     X = TRY(check_matrix("X", X, 1, 1));
     y = TRY(check_vector("y", y, 1));
+    const std::string_view blamed = kernels::blamed_input({{"X", X}, {"y", y}});
     const std::int64_t n = TRY(kernels::length(X));
     const std::int64_t d = TRY(kernels::length(TRY(kernels::item(X, 0))));
     TRY(require(TRY(kernels::length(y)) == n, "y needs one value per row of X"));
@@ -83,16 +84,17 @@ PyResult ml_kfold_cv_linear_regression(PyValue X, PyValue y, PyValue k) {
         mse.get_den() *= static_cast<unsigned long>(s);
         if (design.y_shift >= 0) mpz_mul_2exp(mse.get_num_mpz_t(), mse.get_num_mpz_t(), mp_bitcnt_t(2 * design.y_shift));
         else mpz_mul_2exp(mse.get_den_mpz_t(), mse.get_den_mpz_t(), mp_bitcnt_t(-2 * design.y_shift));
-        // Squared errors scale with y (scaling X as well leaves each fold's fit's errors).
+        // Squared errors scale with y, and grow with an x far off the others' scale: the input
+        // off scale is named.
         const double rounded = qn::rational_to_double(mse.get_num(), mse.get_den());
-        fold_mse.push_back(py_float(TRY(kernels::normal_or_refused(rounded, squares != 0, "y"))));
+        fold_mse.push_back(py_float(TRY(kernels::normal_or_refused(rounded, squares != 0, blamed))));
         start += s;
     }
 
     // The plain mean over the folds, whatever their sizes, rounded once.
     const kernels::RoundedSum mean_mse = TRY(kernels::rounded_sum(errors, static_cast<unsigned long>(TRY(to_i64(k)))));
     return tidy_result(named_results({{"fold_mse", new_list(std::move(fold_mse))},
-                                      {"mean_mse", py_float(TRY(kernels::normal_or_refused(mean_mse.value, mean_mse.nonzero, "y")))}}));
+                                      {"mean_mse", py_float(TRY(kernels::normal_or_refused(mean_mse.value, mean_mse.nonzero, blamed)))}}));
 }
 
 }  // namespace dsml

@@ -77,9 +77,11 @@ PyResult ml_loocv_linear_regression(PyValue X, PyValue y) {
     // PRESS and PRESS / n, each the exact value rounded once.
     const kernels::RoundedSum press = TRY(kernels::rounded_sum(terms, 1));
     const kernels::RoundedSum loocv_mse = TRY(kernels::rounded_sum(terms, (unsigned long)rows));
-    // Squared errors scale with y (scaling X as well leaves the leverages).
-    const auto checked = [](const kernels::RoundedSum& s) -> PyResult {
-        return py_float(TRY(kernels::normal_or_refused(s.value, s.nonzero, "y")));
+    // Squared errors scale with y, and grow with an x far off the others' scale (the fit without
+    // it predicts there from the rest): the input off scale is named.
+    const std::string_view blamed = kernels::blamed_input({{"X", X}, {"y", y}});
+    const auto checked = [blamed](const kernels::RoundedSum& s) -> PyResult {
+        return py_float(TRY(kernels::normal_or_refused(s.value, s.nonzero, blamed)));
     };
     return tidy_result(named_results({{"press", TRY(checked(press))}, {"loocv_mse", TRY(checked(loocv_mse))}}));
 }

@@ -12,6 +12,11 @@ TEST(LogLossMulticlass, MeanNegativeLogOfTheTrueClass) {
         {"three classes",
          [] { return ml_log_loss_multiclass(Fl({0, 2, 1}), Fm({{0.7, 0.2, 0.1}, {0.1, 0.3, 0.6}, {0.25, 0.5, 0.25}})); },
          "dict {'log_loss': 0.520215916088, 'perplexity': 1.68239086574}"},
+        // The perplexity 4.0265130975150001...e210 lies 2.7e-17 of itself above a midpoint: the
+        // float loss's exponential rounded it down.
+        {"a perplexity near a 12-digit midpoint",
+         [] { return ml_log_loss_multiclass(Fl({0, 0, 0}), Fm({{8.502453803033555e-100, 1.0}, {1.9544175313862635e-265, 1.0}, {9.218303892663982e-269, 1.0}})); },
+         "dict {'log_loss': 484.935770294, 'perplexity': 4.02651309752e+210}"},
         {"two classes", [] { return ml_log_loss_multiclass(Fl({1, 1}), Fm({{0.2, 0.8}, {0.6, 0.4}})); },
          "dict {'log_loss': 0.569717141594, 'perplexity': 1.76776695297}"},
         {"a row sum off by 5e-10 passes",

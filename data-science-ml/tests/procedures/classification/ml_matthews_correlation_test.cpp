@@ -17,6 +17,9 @@ TEST(MatthewsCorrelation, FromTheFourCounts) {
         {"zero numerator", [] { return ml_matthews_correlation(I(1), I(1), I(1), I(1)); }, "dict {'mcc': 0.0}"},
         // The margins' product exceeds 64 bits and stays exact under the root.
         {"large counts", [] { return ml_matthews_correlation(pow2(40), I(3), I(5), pow2(41)); }, "dict {'mcc': 0.999999999995}"},
+        // 2.499999999875000000006e-11: its float, 2.499999999875e-11, would round to ...987.
+        {"a root near a 12-digit midpoint", [] { return ml_matthews_correlation(I(10000000000), I(10000000000), I(10000000000), I(10000000001)); },
+         "dict {'mcc': 2.49999999988e-11}"},
         {"no predicted positive", [] { return ml_matthews_correlation(I(0), I(0), I(5), I(45)); }, empty},
         {"no actual negative", [] { return ml_matthews_correlation(I(3), I(0), I(2), I(0)); }, empty},
         {"a negative count", [] { return ml_matthews_correlation(I(3), I(0), I(2), I(-1)); },

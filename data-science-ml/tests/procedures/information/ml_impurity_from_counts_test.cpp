@@ -37,6 +37,9 @@ TEST(ImpurityFromCounts, WorkedCases) {
         // 2.4696189307e-06 (mpmath, saturation_reference.py).
         {"a share near 1", [] { return ml_impurity_from_counts(Fl({10000000, 1})); },
          dict_of("'entropy_bits': 2.46961893076e-06, 'gini': 1.9999996e-07, 'misclassification': 9.999999e-08")},
+        // Gini 0.5000000000004999...: its float, 0.5000000000005, would round to ...001.
+        {"a gini near a 12-digit midpoint", [] { return ml_impurity_from_counts(Fl({1000000000000, 1000000000000, 1})); },
+         dict_of("'entropy_bits': 1.00000000002, 'gini': 0.5, 'misclassification': 0.5")},
         // whole counts given as ints are taken as they are
         {"int counts", [] { return ml_impurity_from_counts(L({I(1), I(1), I(1), I(1)})); },
          dict_of("'entropy_bits': 2.0, 'gini': 0.75, 'misclassification': 0.75")},

@@ -19,6 +19,11 @@ TEST(Sigmoid, TidiedResultsAndRefusals) {
          dict_of("'sigmoid': 1.0, 'derivative': 0.0, 'log_sigmoid': 0.0")},
         {"z -1000", [] { return ml_sigmoid(F(-1000)); },
          dict_of("'sigmoid': 0.0, 'derivative': 0.0, 'log_sigmoid': -1000.0")},
+        // 0.50000000000249999...: its float lies above the midpoint.
+        {"z 1e-11", [] { return ml_sigmoid(F(1e-11)); },
+         dict_of("'sigmoid': 0.500000000002, 'derivative': 0.25, 'log_sigmoid': -0.693147180555")},
+        {"z -1e-11", [] { return ml_sigmoid(F(-1e-11)); },
+         dict_of("'sigmoid': 0.499999999998, 'derivative': 0.25, 'log_sigmoid': -0.693147180565")},
         {"z inf", [] { return ml_sigmoid(F(INFINITY)); }, value_error_text("z must be a finite number")},
         {"z a bool", [] { return ml_sigmoid(B(true)); }, value_error_text("z must be a finite number")},
     });

@@ -29,6 +29,12 @@ TEST(BatchNormForward, NormalisesEachFeature) {
          [] { return ml_batch_norm_forward(Fm({{0}, {1}, {2}}), Fl({1}), Fl({1.2247448714}), F(0)); },
          "dict {'output': [[8.41094120373e-12], [1.2247448714], [2.44948974279]], 'batch_mean': [1.0], "
          "'batch_var': [0.666666666667]}"},
+        // gamma times the deviation passes the largest float; each output, over the root, does not.
+        {"gamma 1e308", [&] { return ml_batch_norm_forward(X, Fl({1e308, 1e308}), Fl({0, 0}), F(0)); },
+         "dict {'output': [[-1.22474487139e+308, -1.22474487139e+308], [0.0, 0.0], [1.22474487139e+308, 1.22474487139e+308]], "
+         "'batch_mean': [3.0, 6.0], 'batch_var': [2.66666666667, 10.6666666667]}"},
+        {"gamma 1e308 past the largest output", [&] { return ml_batch_norm_forward(X, Fl({1e308, 1.7e308}), Fl({0, 0}), F(0)); },
+         value_error_text("gamma is outside the range this computation handles")},
         {"two rows", [] { return ml_batch_norm_forward(Fm({{0, 0}, {2, 4}}), Fl({1, 1}), Fl({0, 0}), F(0)); },
          "dict {'output': [[-1.0, -1.0], [1.0, 1.0]], 'batch_mean': [1.0, 2.0], 'batch_var': [1.0, 4.0]}"},
         // the variance, 2.5e-341, scales with X and has no float to show

@@ -1,6 +1,8 @@
 #include "procedures/neural_layers.h"
 
 #include "procedures/procedure_cases.h"
+#include "qn/engine/compute_json.h"
+#include "qn/json/json.h"
 
 namespace dsml {
 namespace {
@@ -43,6 +45,25 @@ TEST(ConvOutputSize, RefusesTheFirstBadInput) {
         {"a whole float dilation", [] { return ml_conv_output_size(I(32), I(3), I(1), I(1), F(1.0)); },
          value_error_text("dilation must be a whole number >= 1")},
     });
+}
+
+// The reply's value is the primary output as the values write it: past 2^53 a whole number's
+// double would lose its last digits.
+TEST(ConvOutputSize, TheReplysValueKeepsEveryDigit) {
+    struct Case {
+        const char* request;
+        const char* value;
+    } cases[] = {
+        {R"({"key":"ml_conv_output_size","inputs":{"n":9007199254740993,"kernel":3,"stride":1,"padding":1,"dilation":1}})",
+         "9007199254740993"},
+        {R"({"key":"ml_conv_parameter_count","inputs":{"in_channels":123456789,"out_channels":987654321,"kernel_h":7,"kernel_w":7,"groups":1,"bias":true}})",
+         "5974698925506782502"},
+        {R"({"key":"ml_conv_output_size","inputs":{"n":32,"kernel":3,"stride":1,"padding":1,"dilation":1}})", "32"},
+    };
+    for (const Case& c : cases) {
+        const qn::Json reply = qn::parse_json(qn::compute_request_text(model_accessor(), c.request)).value();
+        EXPECT_EQ(reply["value"].to_string(), c.value) << c.request;
+    }
 }
 
 }  // namespace

@@ -47,8 +47,21 @@ TEST(ScaledDotProductAttention, TidiedResultsAndRefusals) {
         // Dot products past the floats are taken on rows scaled near 1.
         {"queries near 1e308", [] { return ml_scaled_dot_product_attention(Fm({{1e308, 1e308}, {-1e308, -1e308}}), Fm({{1, 0}, {0, 1}, {1, 1}}), Fm({{1, 2}, {3, 4}, {5, 6}}), B(false)); },
          dict_of("'weights': [[0.0, 0.0, 1.0], [0.5, 0.5, 0.0]], 'output': [[5.0, 6.0], [2.0, 3.0]], 'output_sum': 16.0")},
+        // Scores past the floats: the softmax sees only their differences, taken exactly.
         {"a score past the floats", [] { return ml_scaled_dot_product_attention(Fm({{1e308, 1e308}}), Fm({{1e308, 1e308}}), Fm({{1}}), B(false)); },
-         value_error_text("Q is outside the range this computation handles")},
+         dict_of("'weights': [[1.0]], 'output': [[1.0]], 'output_sum': 1.0")},
+        {"keys of 1e308",
+         [] {
+             return ml_scaled_dot_product_attention(Fm({{1, 0}, {0, 1}, {1, 2}}), Fm({{1e308, 0}, {0, 1e308}, {1e308, 1e308}}),
+                                                    Fm({{1, 2}, {3, 4}, {5, 6}}), B(false));
+         },
+         dict_of("'weights': [[0.5, 0.0, 0.5], [0.0, 0.5, 0.5], [0.0, 0.0, 1.0]], 'output': [[3.0, 4.0], [4.0, 5.0], [5.0, 6.0]], 'output_sum': 27.0")},
+        {"scores past the floats a little apart",
+         [] {
+             return ml_scaled_dot_product_attention(Fm({{2, std::ldexp(1.0, -1)}}), Fm({{1e308, 0}, {1e308, 2}}),
+                                                    Fm({{1}, {3}}), B(false));
+         },
+         dict_of("'weights': [[0.330238450673, 0.669761549327]], 'output': [[2.33952309865]], 'output_sum': 2.33952309865")},
         // K near 2^1023 against a Q near 1: the score leaves the floats through K.
         {"keys past the floats' square root",
          [] {
@@ -56,7 +69,7 @@ TEST(ScaledDotProductAttention, TidiedResultsAndRefusals) {
              return ml_scaled_dot_product_attention(Fm({{1, 0}, {0, 1}, {1, 2}}), Fm({{big, 0}, {0, big}, {big, big}}),
                                                     Fm({{1, 2}, {3, 4}, {5, 6}}), B(false));
          },
-         value_error_text("K is outside the range this computation handles")},
+         dict_of("'weights': [[0.5, 0.0, 0.5], [0.0, 0.5, 0.5], [0.0, 0.0, 1.0]], 'output': [[3.0, 4.0], [4.0, 5.0], [5.0, 6.0]], 'output_sum': 27.0")},
         {"causal needs a square", [] { return ml_scaled_dot_product_attention(Fm({{1, 0}, {0, 1}}), Fm({{1, 0}, {0, 1}, {1, 1}}), Fm({{1}, {2}, {3}}), B(true)); },
          value_error_text("a causal mask needs as many queries as keys")},
         {"key dimension", [] { return ml_scaled_dot_product_attention(Fm({{1, 0}}), Fm({{1, 0, 0}}), Fm({{1}}), B(false)); },

@@ -64,13 +64,14 @@ TEST(AdamWStep, DecayZeroIsAdam) {
 namespace dsml {
 namespace {
 
-// An infinite decay passes the procedure's own test; the engine refuses the infinite result.
-TEST(AdamWStep, AnInfiniteResultIsRefusedThroughTheEngine) {
+// A decay written past the floats is refused as written, before it could read as an infinity.
+TEST(AdamWStep, AnInfiniteDecayIsRefusedAsWritten) {
     const std::string reply = qn::compute_request_text(
         model_accessor(),
         R"({"key":"ml_adamw_step","inputs":{"w":"[1, -2]","grad":"[0.5, -1]","m":"[0, 0]","v":"[0, 0]","t":"1","lr":0.001,"beta1":0.9,"beta2":0.999,"eps":1e-08,"weight_decay":"1e400"}})");
-    EXPECT_EQ(reply.substr(0, 145),
-              R"({"outcome":"INVALID_INPUT","message":"AdamW optimizer (decoupled weight decay): one update: the result is not a finite number for these inputs.",)");
+    const std::string refused =
+        R"({"outcome":"INVALID_INPUT","message":"weight_decay: 1e400 is outside the range of double-precision numbers.",)";
+    EXPECT_EQ(reply.substr(0, refused.size()), refused);
 }
 
 }  // namespace

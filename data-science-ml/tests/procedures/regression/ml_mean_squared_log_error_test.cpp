@@ -72,6 +72,9 @@ TEST(MeanSquaredLogError, TinyGaps) {
          value_error_text("y_true is outside the range this computation handles")},
         {"a subnormal mean near 2e-310", [] { return ml_mean_squared_log_error(Fl({1e-155, 3e-155}), Fl({3e-155, 3e-155})); },
          value_error_text("y_true is outside the range this computation handles")},
+        // Only the predictions are off scale: they are named, not the true values.
+        {"a prediction near 1e-160 beside a true 0", [] { return ml_mean_squared_log_error(Fl({0}), Fl({1e-160})); },
+         value_error_text("y_pred is outside the range this computation handles")},
         {"gaps near 1e-150", [] { return ml_mean_squared_log_error(Fl({1e-150, 3e-150}), Fl({3e-150, 3e-150})); },
          msle("2e-300", "1.41421356237e-150")},
     });

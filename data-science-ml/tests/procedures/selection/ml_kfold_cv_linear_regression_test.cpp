@@ -43,6 +43,9 @@ TEST(KFoldCvLinearRegression, FitsWithoutEachFold) {
          value_error_text("y is outside the range this computation handles")},
         {"targets times 1e-200", [] { return ml_kfold_cv_linear_regression(kLine, targets_times(1e-200), I(3)); },
          value_error_text("y is outside the range this computation handles")},
+        {"an x of 1e300",
+         [] { return ml_kfold_cv_linear_regression(Fm({{1e300}, {2}, {3}, {4}, {5}, {6}}), Fl({1.1, 1.9, 3.2, 3.9, 5.1, 5.8}), I(3)); },
+         value_error_text("X is outside the range this computation handles")},
     });
 }
 

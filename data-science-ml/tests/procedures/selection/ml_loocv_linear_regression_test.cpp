@@ -40,6 +40,9 @@ TEST(LoocvLinearRegression, LeavesEachSampleOutThroughItsLeverage) {
          value_error_text("y is outside the range this computation handles")},
         {"targets times 1e-200", [] { return ml_loocv_linear_regression(kLine, targets_times(1e-200)); },
          value_error_text("y is outside the range this computation handles")},
+        // One x far off the others' scale: the fit without it predicts there from the rest.
+        {"an x of 1e300", [] { return ml_loocv_linear_regression(Fm({{1e300}, {2}, {3}, {4}, {5}, {6}}), Fl({1.1, 1.9, 3.2, 3.9, 5.1, 5.8})); },
+         value_error_text("X is outside the range this computation handles")},
     });
 }
 

@@ -39,6 +39,11 @@ std::string input_list_display(const std::vector<InputValue>& items);
 std::string input_text(const InputValue& v);
 std::optional<std::vector<InputValue>> input_value_items(const InputValue& v);
 
+// The message refusing an input that writes a number outside the floats (1e-400, 1e400), as a
+// JSON number at any depth or inside a text, naming the input and what was written; nothing
+// when every number it writes is a float.
+std::optional<std::string> number_outside_floats(std::string_view symbol, const InputValue& v);
+
 // A finite double (a text in the Written spelling), or the message saying why not.
 Result<double, std::string> parse_number_input(const InputValue& v, std::string_view symbol);
 // The pieces of a vector's text between commas, semicolons and blanks (views into text), and

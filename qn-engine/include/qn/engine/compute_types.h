@@ -111,6 +111,9 @@ EngineResult internal_error_result();
 
 // The result JSON in its fixed member order (compact).
 Json result_to_json(const EngineResult& r);
+// The result JSON's "value": the primary result as "values" writes it (a whole number past 2^53
+// keeps every digit its double loses), else the double; null when absent or not finite.
+Json primary_value_json(const EngineResult& r);
 // Appends "assumptions" to an object being built (called only for a non-empty list).
 void write_assumptions(Json& object, const std::vector<std::string>& assumptions);
 

@@ -22,6 +22,11 @@ enum class NumberSpelling {
 // for a text that is not a number of that spelling.
 std::optional<double> read_number_text(std::string_view text, NumberSpelling spelling);
 
+// Whether a number text that read as x lies outside the floats: nonzero digits that read as 0,
+// or digits that read as an infinity (or as the NaN that stands for one). inf and nan spelled
+// out are no such number.
+bool written_outside_floats(std::string_view text, double x);
+
 // A number of percent written in the Written spelling ("20", "33.3", "1e1"), as the fraction
 // it stands for, rounded once from the decimal (33.3 gives the double of 0.333, not 33.3 / 100);
 // nothing for a text that is not such a finite number.
