@@ -8,6 +8,7 @@
 import copy
 import json
 import math
+import sys
 
 from mpmath import mp, mpf, exp, tanh, sqrt
 
@@ -343,5 +344,57 @@ backprop_row({"x": [1.0], "t": [0.5, 0.5], "W1": [[-700.0], [-700.0]], "b1": [-1
 backprop_row({"x": [1.0], "t": [0.0], "W1": [[400.0], [1.0]], "b1": [0.0, 0.0], "W2": [[1.0, 1.0]], "b2": [0.0]}, "tanh", "mse",
              True)
 
-print("// %d rows" % len(rows))
-print("\n".join(rows))
+if sys.argv[1:] != ["digits"]:
+    print("// %d rows" % len(rows))
+    print("\n".join(rows))
+
+
+# The faults met in use, each output to 12 significant digits as the reply must show it (every
+# digit, not within a unit of the last), for FaultsMetInUseShowEveryDigit:
+#   /usr/bin/python3 cancelling_reference.py digits
+def digits(key, inputs, outputs):
+    text = {k: v if isinstance(v, str) else json.dumps(v) if isinstance(v, list) else repr(v) for k, v in inputs.items()}
+    want = ", ".join('{"%s", {%s}}' % (name, ", ".join('"%s"' % (mp.nstr(x, 12, min_fixed=-1, max_fixed=1)
+                                                                   if x != 0 and abs(x) >= DBL_MIN else "0")
+                                                         for x in vs)) for name, vs in outputs)
+    print('    {"%s", R"(%s)", {%s}},' % (key, json.dumps(text), want))
+
+
+def backprop_outputs(v, a, loss):
+    z1, h, z2 = forward(v, a)
+    K = len(z2)
+    t = [mpf(e) for e in v["t"]]
+    if loss == "mse":
+        delta2 = [2 * (z - tk) / K for z, tk in zip(z2, t)]
+        L = sum((z - tk) ** 2 for z, tk in zip(z2, t)) / K
+    else:
+        e = [exp(z - max(z2)) for z in z2]
+        p = [x / sum(e) for x in e]
+        L = -sum(tk * mp.log(pk) for tk, pk in zip(t, p))
+        delta2 = [pk - tk for pk, tk in zip(p, t)]
+    delta1 = [sum(delta2[k] * mpf(v["W2"][k][j]) for k in range(K)) * act_derivative(a, z1[j]) for j in range(len(h))]
+    return [("loss", [L]), ("dW1", [d * mpf(xi) for d in delta1 for xi in v["x"]]), ("db1", delta1),
+            ("dW2", [d * hj for d in delta2 for hj in h]), ("db2", delta2)]
+
+
+if sys.argv[1:] == ["digits"]:
+    for v, a, loss in (({"x": [1.0], "t": [0.3], "W1": [[0.1]], "b1": [0.0], "W2": [[3.0]], "b2": [0.0]}, "relu", "mse"),
+                       ({"x": [1.0], "t": [0.5, 0.5], "W1": [[1.0]], "b1": [0.0], "W2": [[0.3], [0.3]], "b2": [0.1, 0.7]},
+                        "tanh", "cross_entropy"),
+                       ({"x": [1.0], "t": [0.5, 0.5], "W1": [[1.0]], "b1": [0.0], "W2": [[0.3], [0.3000000001]],
+                         "b2": [0.1, 0.7]}, "tanh", "cross_entropy"),
+                       ({"x": [1.0], "t": [0.0], "W1": [[400.0], [1.0]], "b1": [0.0, 0.0], "W2": [[1.0, 1.0]], "b2": [0.0]},
+                        "tanh", "mse")):
+        digits("ml_backpropagation", dict(v, activation=a, loss=loss), backprop_outputs(v, a, loss))
+    v = {"x": [1.0], "W1": [[-300.0], [-300.0]], "b1": [-0.001, 0.001], "W2": [[1.0, -1.0]], "b2": [0.0]}
+    z1, h, z2 = forward(v, "sigmoid")
+    digits("ml_dense_forward_pass", dict(v, activation="sigmoid", output="identity"),
+           [("hidden", h), ("output", z2), ("max_output", [max(z2)])])
+    v = {"X": [[40.0], [-40.0]], "y": [1.0, 0.0], "w": [1.0], "b": 0.001, "lam": 0.0}
+    z = [mpf(40) + mpf(0.001), mpf(-40) + mpf(0.001)]
+    r = [sigmoid(z[0]) - 1, sigmoid(z[1])]
+    digits("ml_logistic_loss_gradient", v, [("loss", [(-mp.log(sigmoid(z[0])) - mp.log(1 - sigmoid(z[1]))) / 2]),
+                                            ("grad_w", [(r[0] * 40 - r[1] * 40) / 2]), ("grad_b", [sum(r) / 2])])
+    z = [mpf(300) + mpf(1e-9), mpf(-300) + mpf(1e-9)]
+    digits("ml_logistic_regression_predict", {"w": [1.0], "b": 1e-9, "X": [[300.0], [-300.0]]},
+           [("probabilities", [sigmoid(x) for x in z]), ("logits", z)])
