@@ -682,7 +682,16 @@ TEST(Saturation, ListEntriesBelowTheNormalFloatsAreNamed) {
     for (const Json& a : several["assumptions"].items())
         counted = counted || a.as_string().value_or("") == "3 entries of dW1 are below 2.2e-308 in magnitude and shown as 0";
     EXPECT_TRUE(counted) << several.to_string();
+    const Json output = reply_to("ml_dense_forward_pass", R"({"x": "[1e-200]", "W1": "[[1]]", "b1": "[0]", "activation": "relu",
+        "W2": "[[1e-200], [1e200]]", "b2": "[0, 0]", "output": "identity"})");
+    bool named = false;
+    for (const Json& a : output["assumptions"].items())
+        named = named || a.as_string().value_or("") == "1 entry of output is below 2.2e-308 in magnitude and shown as 0";
+    EXPECT_TRUE(named) << output.to_string();
     for (const auto& [key, inputs] : std::vector<std::pair<const char*, const char*>>{
+             // the output's only entry, and so max_output, near -1e-333
+             {"ml_dense_forward_pass", R"({"x": "[1]", "W1": "[[-300], [-300]]", "b1": "[-0.001, 0.001]", "activation": "sigmoid",
+                 "W2": "[[1e-200, -1e-200]]", "b2": "[0]", "output": "identity"})"},
              // every nonzero entry of dW1 below the normal floats
              {"ml_backpropagation", R"({"x": "[1]", "t": "[0.5, 0.5]", "W1": "[[-700], [-700]]", "b1": "[-1e-6, 1e-6]",
                  "activation": "sigmoid", "W2": "[[1, -1], [0, 0]]", "b2": "[0, 0]", "loss": "cross_entropy"})"},

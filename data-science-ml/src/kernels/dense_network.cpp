@@ -100,8 +100,8 @@ PyResult affine(const PyValue& W, const PyValue& b, const PyValue& v, std::vecto
 
 
 // z2_k - offsets_k again from the hidden units' exact pre-activations where values[k], its float
-// form, lies below 2^-10 of its terms' sizes: W2 h + b2 - t from rounded h keeps few digits where
-// its terms nearly cancel. ReLU units and their sums are exact; tanh and sigmoid sums are
+// form, lies below 2^-10 of its terms' sizes or below the normal floats: W2 h + b2 - t from
+// rounded h keeps few digits where its terms nearly cancel. ReLU units and their sums are exact; tanh and sigmoid sums are
 // refined until their digits are proved. Each such value is rounded once and its sign set in
 // signs (2 where the float form is kept); one whose float form is not finite keeps it, for the
 // range checks, and one no precision up to the cap proves is refused.
@@ -128,7 +128,9 @@ Status refine_minus(const DenseNetwork& net, const PyValue& activation, const De
             size += std::fabs(weights[j] * hidden[j].float_value());
             coarse = coarse || (weights[j] != 0.0 && std::fabs(hidden[j].float_value()) < 0x1p-960 && !relu);
         }
-        if (!coarse && std::ldexp(std::fabs(values[k]), 10) >= size) continue;
+        // A value below the normal floats goes the exact way too: its float (0.0 where it
+        // underflows) does not tell whether it is 0.
+        if (!coarse && std::ldexp(std::fabs(values[k]), 10) >= size && std::fabs(values[k]) >= DBL_MIN) continue;
         if (z1.empty())
             for (std::size_t r = 0; r < hidden.size(); ++r)
                 z1.push_back(TRY(exact_row(net.W1.list().items[r], net.x, net.b1.list().items[r])));
@@ -204,20 +206,15 @@ Result<DenseForward> dense_forward(const DenseNetwork& net, const PyValue& activ
 
 namespace {
 
-// Values z = W v + b in floats, judged: past the floats (or NaN) is too large, and 0.0 or a
-// subnormal whose exact value is nonzero too small; under a ReLU (positive_only) only values
-// above 0 count, as the others become an exact 0.0.
-Result<std::optional<bool>> affine_leaves_floats(const PyValue& W, const PyValue& b, const PyValue& v, const PyValue& z,
-                                                 bool positive_only, const std::vector<int>& known_signs = {}) {
+// ReLU pre-activations z = W v + b in floats, judged: past the floats (or NaN) is too large, and
+// 0.0 or a subnormal whose exact value is above 0 too small; the others become an exact 0.0.
+Result<std::optional<bool>> relu_leaves_floats(const PyValue& W, const PyValue& b, const PyValue& v, const PyValue& z) {
     const ValueVec& zs = z.list().items;
     for (std::size_t r = 0; r < zs.size(); ++r) {
         const double x = zs[r].float_value();
-        if (!((positive_only ? x : std::fabs(x)) <= DBL_MAX)) return std::optional<bool>(true);
+        if (!(x <= DBL_MAX)) return std::optional<bool>(true);
         if (std::fabs(x) >= DBL_MIN) continue;
-        const int sign = r < known_signs.size() && known_signs[r] != 2
-                             ? known_signs[r]
-                             : sgn(TRY(exact_row(W.list().items[r], v, b.list().items[r])).m);
-        if (positive_only ? sign > 0 : sign != 0) return std::optional<bool>(false);
+        if (sgn(TRY(exact_row(W.list().items[r], v, b.list().items[r])).m) > 0) return std::optional<bool>(false);
     }
     return std::optional<bool>();
 }
@@ -229,12 +226,11 @@ PyError dense_outside_range(const DenseNetwork& net) {
         kernels::blamed_input({{"x", net.x}, {"W1", net.W1}, {"b1", net.b1}, {"W2", net.W2}, {"b2", net.b2}}));
 }
 
-Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, const PyValue& activation, bool scaled_outputs) {
+Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, const PyValue& activation) {
     // tanh and the sigmoid bound any pre-activation; a NaN among them shows in h.
     std::optional<bool> out;
-    if (value_eq(activation, new_str("relu"))) out = TRY(affine_leaves_floats(net.W1, net.b1, net.x, pass.z1, true));
+    if (value_eq(activation, new_str("relu"))) out = TRY(relu_leaves_floats(net.W1, net.b1, net.x, pass.z1));
     if (const std::optional<bool> h = kernels::leaves_floats(pass.h); !out && h && *h) out = h;
-    if (!out && scaled_outputs) out = TRY(affine_leaves_floats(net.W2, net.b2, pass.h, pass.z2, false, pass.z2_signs));
     if (out) return dense_outside_range(net);
     return {};
 }

@@ -73,7 +73,7 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     // The forward pass; a ReLU unit at exactly 0 (also -0.0) has no derivative.
     const DenseForward pass = TRY(dense_forward(net, activation));
     // A ReLU unit below the floats would pass 0.0 on (or look like a unit at 0).
-    TRY(dense_in_range(net, pass, activation, false));
+    TRY(dense_in_range(net, pass, activation));
     if (value_eq(activation, new_str("relu")))
         for (const PyValue& z : TRY(iterate(pass.z1)))
             TRY(require(!value_eq(z, py_int(0)), "a ReLU pre-activation is exactly 0 (its derivative is undefined there)"));
