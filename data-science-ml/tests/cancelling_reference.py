@@ -7,6 +7,8 @@
 #   /usr/bin/python3 cancelling_reference.py > rows.txt
 import copy
 import json
+import math
+import sys
 
 from mpmath import mp, mpf, exp, tanh, sqrt
 
@@ -37,12 +39,18 @@ def flat(v):
     return [x for r in v for x in (r if isinstance(r, list) else [r])] if isinstance(v, list) else [v]
 
 
+def listed(vs):
+    # A list with a normal nonzero entry shows its entries below the normal floats as 0 (and says so).
+    return len(vs) > 1 and any(abs(x) >= mpf(10) ** (50 - mp.dps) and DBL_MIN <= abs(x) <= DBL_MAX for x in vs)
+
+
 def row(key, inputs, outputs, bounded=(), answered=False):
     # answered: a refusal fails the row whatever its inputs.
     every_normal = answered or all(normal(mpf(x)) for v in inputs.values() if not isinstance(v, str) for x in flat(v)) and all(
         normal(x) for _, vs in outputs for x in vs)
     text = {k: v if isinstance(v, str) else json.dumps(v) if isinstance(v, list) else repr(v) for k, v in inputs.items()}
-    want = ", ".join('{"%s", {%s}}' % (name, ", ".join(shown(x, name in bounded) for x in vs)) for name, vs in outputs)
+    want = ", ".join('{"%s", {%s}}' % (name, ", ".join(shown(x, name in bounded or listed(vs)) for x in vs))
+                     for name, vs in outputs)
     rows.append('    {"%s", R"(%s)", %s, {%s}},' % (key, json.dumps(text), "true" if every_normal else "false", want))
 
 
@@ -157,9 +165,7 @@ for v in variants(PRED, ["w", "b", "X"]):
         [("probabilities", [sigmoid(x) for x in z]), ("classes", [1 if x > 0 else 0 for x in z]), ("logits", z)],
         ("probabilities",))
 
-# Residuals sigma(2) - 1 and sigma(-2) that cancel in the bias's gradient.
-GRAD = {"X": [[1.0, 0.5], [-1.0, 0.5]], "y": [1.0, 0.0], "w": [2.0, 0.0], "b": 0.0, "lam": 0.001}
-for v in variants(GRAD, ["X", "w", "b", "lam"]):
+def logistic_gradient_row(v):
     n = len(v["y"])
     z = [sum(mpf(a) * mpf(b) for a, b in zip(r, v["w"])) + mpf(v["b"]) for r in v["X"]]
     r = [sigmoid(zi) - mpf(yi) for zi, yi in zip(z, v["y"])]
@@ -167,6 +173,12 @@ for v in variants(GRAD, ["X", "w", "b", "lam"]):
     loss += mpf(v["lam"]) * sum(mpf(wj) ** 2 for wj in v["w"]) / 2
     grad_w = [sum(r[i] * mpf(v["X"][i][j]) for i in range(n)) / n + mpf(v["lam"]) * mpf(v["w"][j]) for j in range(len(v["w"]))]
     row("ml_logistic_loss_gradient", dict(v), [("loss", [loss]), ("grad_w", grad_w), ("grad_b", [sum(r) / n])])
+
+
+# Residuals sigma(2) - 1 and sigma(-2) that cancel in the bias's gradient.
+GRAD = {"X": [[1.0, 0.5], [-1.0, 0.5]], "y": [1.0, 0.0], "w": [2.0, 0.0], "b": 0.0, "lam": 0.001}
+for v in variants(GRAD, ["X", "w", "b", "lam"]):
+    logistic_gradient_row(v)
 
 # Standardised entries -1 and 1 shifted by beta = 1: half the outputs are 0.
 NORM = {"X": [[1.0, 2.0], [3.0, 4.0]], "gamma": [1.0, 1.0], "beta": [1.0, 1.0], "eps": 0.0}
@@ -259,5 +271,130 @@ row("ml_log_loss_binary", {"y_true": [1.0, 0.0], "p": [1e-310, 0.5]},
     [("log_loss", [(-mp.log(mpf(1e-310)) - mp.log(mpf(0.5))) / 2]),
      ("log_loss_bits", [(-mp.log(mpf(1e-310)) - mp.log(mpf(0.5))) / 2 / mp.log(2)])], ("log_loss", "log_loss_bits"), True)
 
-print("// %d rows" % len(rows))
-print("\n".join(rows))
+
+
+# Backpropagation with every gradient from the exact values of the float inputs.
+def backprop_row(v, a, loss, answered=False):
+    z1, h, z2 = forward(v, a)
+    K = len(z2)
+    t = [mpf(e) for e in v["t"]]
+    if loss == "mse":
+        diff = [z - tk for z, tk in zip(z2, t)]
+        L = sum(d * d for d in diff) / K
+        delta2 = [2 * d / K for d in diff]
+    else:
+        top = max(z2)
+        e = [exp(z - top) for z in z2]
+        p = [x / sum(e) for x in e]
+        L = -sum(tk * mp.log(pk) for tk, pk in zip(t, p))
+        delta2 = [pk - tk for pk, tk in zip(p, t)]
+    delta1 = [sum(delta2[k] * mpf(v["W2"][k][j]) for k in range(K)) * act_derivative(a, z1[j]) for j in range(len(h))]
+    bounded = ("loss", "db2") if loss == "cross_entropy" else ()
+    row("ml_backpropagation", dict(v, activation=a, loss=loss),
+        [("loss", [L]), ("dW1", [d * mpf(xi) for d in delta1 for xi in v["x"]]), ("db1", delta1),
+         ("dW2", [d * hj for d in delta2 for hj in h]), ("db2", delta2)], bounded, answered)
+
+
+# The output minus its target from the rounded output (3 x 0.1 against 0.3), and targets a few
+# units of the last place from the output's float.
+backprop_row({"x": [1.0], "t": [0.3], "W1": [[0.1]], "b1": [0.0], "W2": [[3.0]], "b2": [0.0]}, "relu", "mse", True)
+for a in ("relu", "tanh", "sigmoid"):
+    base = {"x": [1.0], "W1": [[0.1], [0.2]], "b1": [0.0, 0.0], "W2": [[3.0, 1.0]], "b2": [0.0]}
+    z = float(forward(dict(base, t=[0.0]), a)[2][0])
+    for ulps in (-2, 0, 1):
+        t = z
+        for _ in range(abs(ulps)):
+            t = math.nextafter(t, math.inf if ulps > 0 else -math.inf)
+        backprop_row(dict(base, t=[t]), a, "mse", True)
+# Hidden units that feed every output with equal or near-equal weights: the deltas sum to 0, so
+# their sums cancel (exactly 0 for equal weights).
+for a in ("tanh", "sigmoid", "relu"):
+    for gap in (0.0, 1e-13, 1e-10, 1e-6):
+        for t in ([0.5, 0.5], [0.25, 0.75]):
+            backprop_row({"x": [1.0], "t": t, "W1": [[1.0]], "b1": [0.0], "W2": [[0.3], [0.3 + gap]], "b2": [0.1, 0.7]},
+                         a, "cross_entropy", True)
+        backprop_row({"x": [1.0, -0.25], "t": [0.2, 0.3, 0.5], "W1": [[1.0, 2.0], [0.5, -1.0]], "b1": [0.0, 0.1],
+                      "W2": [[0.3, -0.7], [0.3 + gap, -0.7], [0.3, -0.7 - gap]], "b2": [0.1, 0.7, -0.2]},
+                     a, "cross_entropy", True)
+# Pre-activations far from 0 whose rounding moves the units by hundreds of units of their last
+# place, in outputs that cancel: the dense pass, backpropagation and the logistic model's gradient
+# and probabilities.
+for a in ("sigmoid", "tanh"):
+    for s in (30.0, 300.0, 700.0):
+        for gap in (1e-3, 1e-9):
+            if a == "tanh" and s > 30.0:
+                continue
+            net = {"x": [1.0], "W1": [[-s], [-s]], "b1": [-gap, gap], "W2": [[1.0, -1.0]], "b2": [0.0]}
+            dense_rows(net, a, "identity")
+            backprop_row(dict(net, t=[0.0]), a, "mse")
+for s in (40.0, 300.0, 700.0):
+    for gap in (1e-3, 1e-9):
+        logistic_gradient_row({"X": [[s], [-s]], "y": [1.0, 0.0], "w": [1.0], "b": gap, "lam": 0.0})
+        z = [mpf(s) + mpf(gap), -mpf(s) + mpf(gap)]
+        row("ml_logistic_regression_predict", {"w": [1.0], "b": gap, "X": [[s], [-s]]},
+            [("probabilities", [sigmoid(x) for x in z]), ("classes", [1 if x > 0 else 0 for x in z]), ("logits", z)],
+            ("probabilities",))
+# Gradients with no normal float: a weight gradient list of subnormal products (refused), a
+# cross-entropy network whose deltas are near 5e-311 (refused), and one saturated tanh unit
+# beside a normal one (answered, its entry shown as 0).
+logistic_gradient_row({"X": [[5e-324, 1e-323], [1e-323, 5e-324], [1.5e-323, 1.5e-323]], "y": [0.0, 1.0, 1.0],
+                       "w": [0.5, -0.25], "b": 0.1, "lam": 0.0})
+backprop_row({"x": [1.0], "t": [0.5, 0.5], "W1": [[-700.0], [-700.0]], "b1": [-1e-6, 1e-6], "W2": [[1.0, -1.0], [0.0, 0.0]],
+              "b2": [0.0, 0.0]}, "sigmoid", "cross_entropy")
+backprop_row({"x": [1.0], "t": [0.0], "W1": [[400.0], [1.0]], "b1": [0.0, 0.0], "W2": [[1.0, 1.0]], "b2": [0.0]}, "tanh", "mse",
+             True)
+
+if sys.argv[1:] != ["digits"]:
+    print("// %d rows" % len(rows))
+    print("\n".join(rows))
+
+
+# The faults met in use, each output to 12 significant digits as the reply must show it (every
+# digit, not within a unit of the last), for FaultsMetInUseShowEveryDigit:
+#   /usr/bin/python3 cancelling_reference.py digits
+def digits(key, inputs, outputs):
+    text = {k: v if isinstance(v, str) else json.dumps(v) if isinstance(v, list) else repr(v) for k, v in inputs.items()}
+    want = ", ".join('{"%s", {%s}}' % (name, ", ".join('"%s"' % (mp.nstr(x, 12, min_fixed=-1, max_fixed=1)
+                                                                   if x != 0 and abs(x) >= DBL_MIN else "0")
+                                                         for x in vs)) for name, vs in outputs)
+    print('    {"%s", R"(%s)", {%s}},' % (key, json.dumps(text), want))
+
+
+def backprop_outputs(v, a, loss):
+    z1, h, z2 = forward(v, a)
+    K = len(z2)
+    t = [mpf(e) for e in v["t"]]
+    if loss == "mse":
+        delta2 = [2 * (z - tk) / K for z, tk in zip(z2, t)]
+        L = sum((z - tk) ** 2 for z, tk in zip(z2, t)) / K
+    else:
+        e = [exp(z - max(z2)) for z in z2]
+        p = [x / sum(e) for x in e]
+        L = -sum(tk * mp.log(pk) for tk, pk in zip(t, p))
+        delta2 = [pk - tk for pk, tk in zip(p, t)]
+    delta1 = [sum(delta2[k] * mpf(v["W2"][k][j]) for k in range(K)) * act_derivative(a, z1[j]) for j in range(len(h))]
+    return [("loss", [L]), ("dW1", [d * mpf(xi) for d in delta1 for xi in v["x"]]), ("db1", delta1),
+            ("dW2", [d * hj for d in delta2 for hj in h]), ("db2", delta2)]
+
+
+if sys.argv[1:] == ["digits"]:
+    for v, a, loss in (({"x": [1.0], "t": [0.3], "W1": [[0.1]], "b1": [0.0], "W2": [[3.0]], "b2": [0.0]}, "relu", "mse"),
+                       ({"x": [1.0], "t": [0.5, 0.5], "W1": [[1.0]], "b1": [0.0], "W2": [[0.3], [0.3]], "b2": [0.1, 0.7]},
+                        "tanh", "cross_entropy"),
+                       ({"x": [1.0], "t": [0.5, 0.5], "W1": [[1.0]], "b1": [0.0], "W2": [[0.3], [0.3000000001]],
+                         "b2": [0.1, 0.7]}, "tanh", "cross_entropy"),
+                       ({"x": [1.0], "t": [0.0], "W1": [[400.0], [1.0]], "b1": [0.0, 0.0], "W2": [[1.0, 1.0]], "b2": [0.0]},
+                        "tanh", "mse")):
+        digits("ml_backpropagation", dict(v, activation=a, loss=loss), backprop_outputs(v, a, loss))
+    v = {"x": [1.0], "W1": [[-300.0], [-300.0]], "b1": [-0.001, 0.001], "W2": [[1.0, -1.0]], "b2": [0.0]}
+    z1, h, z2 = forward(v, "sigmoid")
+    digits("ml_dense_forward_pass", dict(v, activation="sigmoid", output="identity"),
+           [("hidden", h), ("output", z2), ("max_output", [max(z2)])])
+    v = {"X": [[40.0], [-40.0]], "y": [1.0, 0.0], "w": [1.0], "b": 0.001, "lam": 0.0}
+    z = [mpf(40) + mpf(0.001), mpf(-40) + mpf(0.001)]
+    r = [sigmoid(z[0]) - 1, sigmoid(z[1])]
+    digits("ml_logistic_loss_gradient", v, [("loss", [(-mp.log(sigmoid(z[0])) - mp.log(1 - sigmoid(z[1]))) / 2]),
+                                            ("grad_w", [(r[0] * 40 - r[1] * 40) / 2]), ("grad_b", [sum(r) / 2])])
+    z = [mpf(300) + mpf(1e-9), mpf(-300) + mpf(1e-9)]
+    digits("ml_logistic_regression_predict", {"w": [1.0], "b": 1e-9, "X": [[300.0], [-300.0]]},
+           [("probabilities", [sigmoid(x) for x in z]), ("logits", z)])

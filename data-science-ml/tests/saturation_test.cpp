@@ -8,7 +8,9 @@
 // takes its log, loses the digits of a small but normal result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <span>
 #include <string>
@@ -619,6 +621,91 @@ TEST(Saturation, RightToEveryDigitNearOne) { expect_rows(kRows); }
 // A tanh, sigmoid or exp argument that differs from another by 1e-300 keeps that difference
 // through every refinement: no fixed precision holds it.
 TEST(Saturation, CancellingArgumentsRightOrRefused) { expect_rows(kCancellingRows); }
+
+// The faults met in use, each shown to every one of its 12 digits (a wrong last digit fails, not
+// only one beyond it); cancelling_reference.py prints these rows with "digits". "0" is an exact
+// 0 or an entry below the normal floats, which the reply must say it shows as 0.
+struct DigitRow {
+    const char* key;
+    const char* inputs;
+    std::vector<std::pair<const char*, std::vector<const char*>>> want;
+};
+
+const DigitRow kDigitRows[] = {
+    {"ml_backpropagation", R"({"x": "[1.0]", "t": "[0.3]", "W1": "[[0.1]]", "b1": "[0.0]", "W2": "[[3.0]]", "b2": "[0.0]", "activation": "relu", "loss": "mse"})", {{"loss", {"7.70371977755e-34"}}, {"dW1", {"1.66533453694e-16"}}, {"db1", {"1.66533453694e-16"}}, {"dW2", {"5.55111512313e-18"}}, {"db2", {"5.55111512313e-17"}}}},
+    {"ml_backpropagation", R"({"x": "[1.0]", "t": "[0.5, 0.5]", "W1": "[[1.0]]", "b1": "[0.0]", "W2": "[[0.3], [0.3]]", "b2": "[0.1, 0.7]", "activation": "tanh", "loss": "cross_entropy"})", {{"loss", {"7.37487950486e-1"}}, {"dW1", {"0"}}, {"db1", {"0"}}, {"dW2", {"-1.109309916e-1", "1.109309916e-1"}}, {"db2", {"-1.45656306226e-1", "1.45656306226e-1"}}}},
+    {"ml_backpropagation", R"({"x": "[1.0]", "t": "[0.5, 0.5]", "W1": "[[1.0]]", "b1": "[0.0]", "W2": "[[0.3], [0.3000000001]]", "b2": "[0.1, 0.7]", "activation": "tanh", "loss": "cross_entropy"})", {{"loss", {"7.37487950497e-1"}}, {"dW1", {"6.11719163778e-12"}}, {"db1", {"6.11719163778e-12"}}, {"dW2", {"-1.10930991613e-1", "1.10930991613e-1"}}, {"db2", {"-1.45656306243e-1", "1.45656306243e-1"}}}},
+    {"ml_backpropagation", R"({"x": "[1.0]", "t": "[0.0]", "W1": "[[400.0], [1.0]]", "b1": "[0.0, 0.0]", "W2": "[[1.0, 1.0]]", "b2": "[0.0]", "activation": "tanh", "loss": "mse"})", {{"loss", {"3.1032139703"}}, {"dW1", {"0", "1.47964869168"}}, {"db1", {"0", "1.47964869168"}}, {"dW2", {"3.52318831191", "2.68323962868"}}, {"db2", {"3.52318831191"}}}},
+    {"ml_dense_forward_pass", R"({"x": "[1.0]", "W1": "[[-300.0], [-300.0]]", "b1": "[-0.001, 0.001]", "W2": "[[1.0, -1.0]]", "b2": "[0.0]", "activation": "sigmoid", "output": "identity"})", {{"hidden", {"5.14305459543e-131", "5.15335099759e-131"}}, {"output", {"-1.02964021609e-133"}}, {"max_output", {"-1.02964021609e-133"}}}},
+    {"ml_logistic_loss_gradient", R"({"X": "[[40.0], [-40.0]]", "y": "[1.0, 0.0]", "w": "[1.0]", "b": "0.001", "lam": "0.0"})", {{"loss", {"4.24835637947e-18"}}, {"grad_w", {"-1.69934255179e-16"}}, {"grad_b", {"4.24835496335e-21"}}}},
+    {"ml_logistic_regression_predict", R"({"w": "[1.0]", "b": "1e-09", "X": "[[300.0], [-300.0]]"})", {{"probabilities", {"1.0", "5.14820022756e-131"}}, {"logits", {"3.00000000001e+2", "-2.99999999999e+2"}}}},
+};
+
+TEST(Saturation, FaultsMetInUseShowEveryDigit) {
+    for (const DigitRow& row : kDigitRows) {
+        SCOPED_TRACE(std::string(row.key) + " " + row.inputs);
+        const auto inputs = qn::parse_json(row.inputs);
+        ASSERT_TRUE(inputs.ok());
+        const std::string request = Json::object({{"key", row.key}, {"inputs", inputs.value()}}).to_string();
+        const auto reply = qn::parse_json(qn::compute_request_text(model_accessor(), request));
+        ASSERT_TRUE(reply.ok());
+        ASSERT_EQ(reply.value()["outcome"].as_string().value_or(""), "SOLVED") << reply.value()["message"].to_string();
+        std::map<std::string, std::vector<double>> got;
+        for (const Json& item : reply.value()["values"].items())
+            flatten(item.items()[1], got[std::string(item.items()[0].as_string().value_or(""))]);
+        for (const auto& [name, want] : row.want) {
+            ASSERT_EQ(got[name].size(), want.size()) << name;
+            for (std::size_t i = 0; i < want.size(); ++i)
+                EXPECT_EQ(got[name][i], std::strtod(want[i], nullptr)) << name << "[" << i << "] against " << want[i];
+        }
+    }
+}
+
+// A list with a normal entry shows its entries below the normal floats as 0 and says how many; a
+// list with none, or a number, below them is refused.
+TEST(Saturation, ListEntriesBelowTheNormalFloatsAreNamed) {
+    const auto reply_to = [](const char* key, const char* inputs) {
+        const std::string request = Json::object({{"key", key}, {"inputs", qn::parse_json(inputs).value()}}).to_string();
+        return qn::parse_json(qn::compute_request_text(model_accessor(), request)).value();
+    };
+    const Json shown = reply_to("ml_backpropagation", R"({"x": "[1]", "t": "[0]", "W1": "[[400], [1]]", "b1": "[0, 0]",
+        "activation": "tanh", "W2": "[[1, 1]]", "b2": "[0]", "loss": "mse"})");
+    ASSERT_EQ(shown["outcome"].as_string().value_or(""), "SOLVED");
+    std::vector<std::string> assumptions;
+    for (const Json& a : shown["assumptions"].items()) assumptions.emplace_back(a.as_string().value_or(""));
+    for (const char* said : {"1 entry of dW1 is below 2.2e-308 in magnitude and shown as 0",
+                             "1 entry of db1 is below 2.2e-308 in magnitude and shown as 0"})
+        EXPECT_NE(std::find(assumptions.begin(), assumptions.end(), said), assumptions.end()) << said;
+    const Json several = reply_to("ml_backpropagation", R"({"x": "[1, 0.5, 2]", "t": "[0]", "W1": "[[400, 0, 0], [1, 0, 0]]",
+        "b1": "[0, 0]", "activation": "tanh", "W2": "[[1, 1]]", "b2": "[0]", "loss": "mse"})");
+    bool counted = false;
+    for (const Json& a : several["assumptions"].items())
+        counted = counted || a.as_string().value_or("") == "3 entries of dW1 are below 2.2e-308 in magnitude and shown as 0";
+    EXPECT_TRUE(counted) << several.to_string();
+    const Json output = reply_to("ml_dense_forward_pass", R"({"x": "[1e-200]", "W1": "[[1]]", "b1": "[0]", "activation": "relu",
+        "W2": "[[1e-200], [1e200]]", "b2": "[0, 0]", "output": "identity"})");
+    bool named = false;
+    for (const Json& a : output["assumptions"].items())
+        named = named || a.as_string().value_or("") == "1 entry of output is below 2.2e-308 in magnitude and shown as 0";
+    EXPECT_TRUE(named) << output.to_string();
+    for (const auto& [key, inputs] : std::vector<std::pair<const char*, const char*>>{
+             // the output's only entry, and so max_output, near -1e-333
+             {"ml_dense_forward_pass", R"({"x": "[1]", "W1": "[[-300], [-300]]", "b1": "[-0.001, 0.001]", "activation": "sigmoid",
+                 "W2": "[[1e-200, -1e-200]]", "b2": "[0]", "output": "identity"})"},
+             // every nonzero entry of dW1 below the normal floats
+             {"ml_backpropagation", R"({"x": "[1]", "t": "[0.5, 0.5]", "W1": "[[-700], [-700]]", "b1": "[-1e-6, 1e-6]",
+                 "activation": "sigmoid", "W2": "[[1, -1], [0, 0]]", "b2": "[0, 0]", "loss": "cross_entropy"})"},
+             {"ml_logistic_loss_gradient", R"({"X": "[[5e-324, 1e-323], [1e-323, 5e-324], [1.5e-323, 1.5e-323]]",
+                 "y": "[0, 1, 1]", "w": "[0.5, -0.25]", "b": "0.1", "lam": "0"})"},
+             // a number: grad_b = -e^-1000 / 1
+             {"ml_logistic_loss_gradient", R"({"X": "[[1]]", "y": "[1]", "w": "[1000]", "b": "0", "lam": "0"})"}}) {
+        const Json refused = reply_to(key, inputs);
+        EXPECT_EQ(refused["outcome"].as_string().value_or(""), "INVALID_INPUT") << inputs;
+        EXPECT_NE(std::string(refused["message"].as_string().value_or("")).find("is outside the range this computation handles"),
+                  std::string::npos)
+            << inputs;
+    }
+}
 
 }  // namespace
 }  // namespace dsml

@@ -261,6 +261,7 @@ void numbers_of(const Json& v, std::vector<double>& out) {
 struct Reply {
     std::string outcome, message;
     std::map<std::string, std::vector<double>> values;
+    std::set<std::string> zeroed;  // lists whose entries below the normal floats the assumptions say are shown as 0
 };
 
 Reply reply_to(const std::string& key, const Json& inputs) {
@@ -272,6 +273,13 @@ Reply reply_to(const std::string& key, const Json& inputs) {
     r.message = parsed.value()["message"].as_string().value_or("");
     for (const Json& item : parsed.value()["values"].items())
         numbers_of(item.items()[1], r.values[std::string(item.items()[0].as_string().value_or(""))]);
+    for (const Json& a : parsed.value()["assumptions"].items()) {
+        const std::string text(a.as_string().value_or(""));
+        const std::size_t of = text.find(" of "), is = text.find(" are below 2.2e-308"), one = text.find(" is below 2.2e-308");
+        const std::size_t end = is != std::string::npos ? is : one;
+        if (of != std::string::npos && end != std::string::npos && text.ends_with("shown as 0"))
+            r.zeroed.insert(text.substr(of + 4, end - of - 4));
+    }
     return r;
 }
 
@@ -392,6 +400,8 @@ void check_together(const Scaling& s, const Json& example, const Reply& base, Fa
         }
         if (!exact || (!on_grid && !normal)) continue;
         std::map<std::string, std::vector<double>> want;
+        // Per output, how many entries scale below the normal floats and how many stay normal.
+        std::map<std::string, std::pair<int, int>> below_and_normal;
         bool lawless = false;
         for (const auto& [name, numbers] : base.values) {
             const int degree = s.outputs.at(name);
@@ -399,7 +409,9 @@ void check_together(const Scaling& s, const Json& example, const Reply& base, Fa
             if (degree == kNoLaw) continue;
             for (double x : numbers) {
                 const double y = std::ldexp(x, degree * k);
-                outputs_normal = outputs_normal && (x == 0.0 || (y != 0.0 && normal_or_zero(y)));
+                const bool fits = x == 0.0 || (y != 0.0 && normal_or_zero(y));
+                outputs_normal = outputs_normal && fits;
+                if (x != 0.0) ++(fits ? below_and_normal[name].second : below_and_normal[name].first);
                 want[name].push_back(y);
             }
         }
@@ -410,8 +422,11 @@ void check_together(const Scaling& s, const Json& example, const Reply& base, Fa
             else if (!names_range_input(got.message, scaled)) faults.add(scale_note(k) + got.outcome + " " + got.message);
             continue;
         }
-        // A nonzero output with no normal float would show 0.0 or a subnormal's few digits.
-        if (!outputs_normal) faults.add(scale_note(k) + "SOLVED though an output has no normal float");
+        // A nonzero output with no normal float would show 0.0 or a subnormal's few digits, unless
+        // it is a list entry beside normal ones and the reply says it is shown as 0.
+        for (const auto& [name, counts] : below_and_normal)
+            if (counts.first > 0 && !(counts.second > 0 && base.values.at(name).size() > 1 && got.zeroed.count(name)))
+                faults.add(scale_note(k) + "SOLVED though " + name + " has no normal float");
         check_no_subnormal(got, scale_note(k), faults);
         for (const auto& [name, w] : want) {
             const std::vector<double>& g = got.values.at(name);

@@ -83,6 +83,17 @@ PyResult activation_derivative(const PyValue& activation, const PyValue& z, cons
     return tanh ? py_mul(py_int(4), share) : share;
 }
 
+PyResult activation_at(const PyValue& activation, const PyValue& z, double low) {
+    const bool relu = value_eq(activation, new_str("relu"));
+    PyValue h;
+    if (relu) h = TRY(py_lt(py_int(0), z)) ? z : py_float(0.0);
+    else if (value_eq(activation, new_str("tanh"))) h = TRY(math_function("tanh", z));
+    else h = TRY(stable_sigmoid(z));
+    if (low == 0.0 || relu) return h;
+    const double d = TRY(activation_derivative(activation, z, h)).float_value();
+    return py_float(h.float_value() + d * low);
+}
+
 PyResult logistic_loss_term(const PyValue& z, const PyValue& y) {
     // max(z, 0) - z y as z (1 - y) or -z y, a product of two non-negative factors: z - z y of a
     // rounded z y keeps few digits where y is near 1.

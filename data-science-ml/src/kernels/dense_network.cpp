@@ -3,12 +3,14 @@
 #include <mpfr.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
+#include "dense_units.h"
 #include "dyadic.h"
 #include "list_ops.h"
 #include "range_scaling.h"
@@ -23,6 +25,8 @@
 namespace dsml {
 
 using namespace qn;
+using dense::exact_row;
+using dense::hidden_unit;
 using kernels::length;
 
 Result<DenseNetwork> check_dense_shapes(const PyValue& x, const PyValue& W1, const PyValue& b1, const PyValue& W2,
@@ -49,18 +53,12 @@ Result<DenseNetwork> check_dense_shapes(const PyValue& x, const PyValue& W1, con
 
 namespace {
 
-// W_r . v + b_r exactly, over the pairs zip makes.
-Result<kernels::Dyadic> exact_row(const PyValue& row, const PyValue& v, const PyValue& bias) {
-    std::vector<double> weights, inputs;
-    for (const PyValue& w : row.list().items) weights.push_back(TRY(to_f64(w)));
-    for (const PyValue& x : v.list().items) inputs.push_back(TRY(to_f64(x)));
-    return kernels::exact_dot(weights, inputs, TRY(to_f64(bias)));
-}
 
 // W v + b, row by row: the exact sum of w * v_i and the row's bias, rounded once, so products
 // past the floats that cancel leave their true sum, and only a sum past them is an infinity. The
-// lists are paired as zip pairs them (as far as the shorter goes), read in place.
-PyResult affine(const PyValue& W, const PyValue& b, const PyValue& v) {
+// lists are paired as zip pairs them (as far as the shorter goes), read in place. lows, when
+// given, takes each row's exact value minus its float (0.0 where no exact value is formed).
+PyResult affine(const PyValue& W, const PyValue& b, const PyValue& v, std::vector<double>* lows = nullptr) {
     const ValueVec& rows = W.list().items;
     const ValueVec& bias = b.list().items;
     const ValueVec& inputs = v.list().items;
@@ -70,11 +68,24 @@ PyResult affine(const PyValue& W, const PyValue& b, const PyValue& v) {
     // are then formed in floats, and their infinity or NaN is refused by the caller.
     bool finite = true;
     for (const PyValue& x : inputs) finite = finite && std::isfinite(TRY(to_f64(x)));
+    kernels::Dyadic rest, rounded;
+    mpz_class scratch;
     for (std::size_t r = 0; r < rows.size() && r < bias.size(); ++r) {
         // A product per pair and the bias's addition, as the runtime would count them.
         TRY(kernels::take_steps(std::min(rows[r].list().items.size(), inputs.size()) + 1));
         if (finite) {
-            out.push_back(py_float(kernels::to_double(TRY(exact_row(rows[r], v, bias[r])))));
+            const kernels::Dyadic exact = TRY(exact_row(rows[r], v, bias[r]));
+            const double z = kernels::to_double(exact);
+            out.push_back(py_float(z));
+            if (lows) {
+                double low = 0.0;
+                if (std::isfinite(z)) {
+                    kernels::set_dyadic(rounded, z);
+                    kernels::sum_of(rest, exact, rounded, -1, scratch);
+                    low = kernels::to_double(rest);
+                }
+                lows->push_back(low);
+            }
             continue;
         }
         double z = TRY(to_f64(bias[r]));
@@ -82,65 +93,54 @@ PyResult affine(const PyValue& W, const PyValue& b, const PyValue& v) {
         for (std::size_t i = 0; i < weights.size() && i < inputs.size(); ++i)
             z += TRY(to_f64(weights[i])) * TRY(to_f64(inputs[i]));
         out.push_back(py_float(z));
+        if (lows) lows->push_back(0.0);
     }
     return new_list(std::move(out));
 }
 
-PyResult activate(const PyValue& activation, const PyValue& z) {
-    if (value_eq(activation, new_str("relu"))) return TRY(py_lt(py_int(0), z)) ? z : py_float(0.0);
-    if (value_eq(activation, new_str("tanh"))) return math_function("tanh", z);
-    return stable_sigmoid(z);
-}
 
-// A hidden unit's activation of the exact pre-activation a, at h's precision: a ReLU exactly,
-// tanh and the sigmoid rounded once or a few times.
-void hidden_unit(mpfr_ptr h, mpfr_srcptr a, bool relu, bool tanh) {
-    if (relu) {
-        if (mpfr_sgn(a) > 0) mpfr_set(h, a, MPFR_RNDN);
-        else mpfr_set_zero(h, 1);
-    } else if (tanh) {
-        mpfr_tanh(h, a, MPFR_RNDN);
-    } else {
-        mpfr_neg(h, a, MPFR_RNDN);
-        mpfr_exp(h, h, MPFR_RNDN);
-        mpfr_add_ui(h, h, 1, MPFR_RNDN);
-        mpfr_ui_div(h, 1, h, MPFR_RNDN);
-    }
-}
-
-// z2 again from the hidden units' unrounded values: W2 h + b2 from rounded h keeps few digits
-// where its terms nearly cancel. ReLU units and their sums are exact; tanh and sigmoid sums are
-// refined until their digits are proved. Each output is rounded once; one whose float form is
-// not finite keeps it, for the range checks, and one no precision up to the cap proves is
-// refused.
-Status refine_outputs(const DenseNetwork& net, const PyValue& activation, DenseForward& pass) {
+// z2_k - offsets_k again from the hidden units' exact pre-activations where values[k], its float
+// form, lies below 2^-10 of its terms' sizes or below the normal floats: W2 h + b2 - t from
+// rounded h keeps few digits where its terms nearly cancel. ReLU units and their sums are exact; tanh and sigmoid sums are
+// refined until their digits are proved. Each such value is rounded once and its sign set in
+// signs (2 where the float form is kept); one whose float form is not finite keeps it, for the
+// range checks, and one no precision up to the cap proves is refused.
+Status refine_minus(const DenseNetwork& net, const PyValue& activation, const DenseForward& pass,
+                    const std::vector<double>& offsets, std::vector<double>& values, std::vector<int>& signs) {
     const ValueVec& hidden = pass.h.list().items;
+    signs.assign(values.size(), 2);
     for (const PyValue& h : hidden)
         if (!std::isfinite(TRY(to_f64(h)))) return {};
     std::vector<kernels::Dyadic> z1;  // formed for the first output that needs it
     const bool relu = value_eq(activation, new_str("relu")), tanh = value_eq(activation, new_str("tanh"));
-    ValueVec& z2 = pass.z2.list().items;
-    pass.z2_signs.assign(z2.size(), 2);
     std::vector<double> weights;
-    for (std::size_t k = 0; k < z2.size(); ++k) {
-        if (!std::isfinite(z2[k].float_value())) continue;
+    mpz_class scratch;
+    for (std::size_t k = 0; k < values.size() && k < net.W2.list().items.size(); ++k) {
+        if (!std::isfinite(values[k])) continue;
         weights.clear();
         for (const PyValue& w : net.W2.list().items[k].list().items) weights.push_back(TRY(to_f64(w)));
-        const double bias = TRY(to_f64(net.b2.list().items[k]));
-        // Only an output below 2^-10 of its terms' sizes has lost digits past the twelfth.
-        double size = std::fabs(bias);
-        for (std::size_t j = 0; j < hidden.size() && j < weights.size(); ++j)
+        const double bias = TRY(to_f64(net.b2.list().items[k])), offset = k < offsets.size() ? offsets[k] : 0.0;
+        // Only a value below 2^-10 of its terms' sizes has lost digits past the twelfth, or one
+        // with a unit below the normal floats, which holds few digits.
+        double size = std::fabs(bias) + std::fabs(offset);
+        bool coarse = false;
+        for (std::size_t j = 0; j < hidden.size() && j < weights.size(); ++j) {
             size += std::fabs(weights[j] * hidden[j].float_value());
-        if (std::ldexp(std::fabs(z2[k].float_value()), 10) >= size) continue;
+            coarse = coarse || (weights[j] != 0.0 && std::fabs(hidden[j].float_value()) < 0x1p-960 && !relu);
+        }
+        // A value below the normal floats goes the exact way too: its float (0.0 where it
+        // underflows) does not tell whether it is 0.
+        if (!coarse && std::ldexp(std::fabs(values[k]), 10) >= size && std::fabs(values[k]) >= DBL_MIN) continue;
         if (z1.empty())
             for (std::size_t r = 0; r < hidden.size(); ++r)
                 z1.push_back(TRY(exact_row(net.W1.list().items[r], net.x, net.b1.list().items[r])));
         const std::size_t units = std::min(z1.size(), weights.size());
+        kernels::Dyadic constant;
+        kernels::sum_of(constant, kernels::dyadic_of(bias), kernels::dyadic_of(offset), -1, scratch);
         double out = 0.0;
         int sign = 2;
         if (relu) {
-            kernels::Dyadic sum = kernels::dyadic_of(bias), w, product;
-            mpz_class scratch;
+            kernels::Dyadic sum = constant, w, product;
             for (std::size_t j = 0; j < units; ++j) {
                 if (sgn(z1[j].m) <= 0) continue;
                 kernels::set_dyadic(w, weights[j]);
@@ -153,15 +153,16 @@ Status refine_outputs(const DenseNetwork& net, const PyValue& activation, DenseF
             std::vector<kernels::Weighted> terms;
             for (std::size_t j = 0; j < units; ++j) terms.push_back({z1[j], kernels::dyadic_of(weights[j])});
             const kernels::Symmetry symmetry = tanh ? kernels::Symmetry::Odd : kernels::Symmetry::Complement;
-            if (kernels::vanishes(std::move(terms), kernels::dyadic_of(bias), symmetry)) {
+            if (kernels::vanishes(std::move(terms), constant, symmetry)) {
                 sign = 0;
             } else {
                 const kernels::Refined r = kernels::refine([&](kernels::Working& w) {
                     mpfr_t a, h;
                     mpfr_init2(a, 64);
                     mpfr_init2(h, w.precision());
-                    mpfr_set_d(w.value(), bias, MPFR_RNDN);
-                    w.add_size(w.value());
+                    kernels::set_exact(a, constant);
+                    w.add_size(a);
+                    mpfr_set(w.value(), a, MPFR_RNDN);
                     for (std::size_t j = 0; j < units; ++j) {
                         kernels::set_exact(a, z1[j]);
                         hidden_unit(h, a, false, tanh);
@@ -178,8 +179,8 @@ Status refine_outputs(const DenseNetwork& net, const PyValue& activation, DenseF
             }
         }
         if (!std::isfinite(out)) continue;
-        z2[k] = py_float(out);
-        pass.z2_signs[k] = sign;
+        values[k] = out;
+        signs[k] = sign;
     }
     return {};
 }
@@ -189,31 +190,31 @@ Status refine_outputs(const DenseNetwork& net, const PyValue& activation, DenseF
 
 Result<DenseForward> dense_forward(const DenseNetwork& net, const PyValue& activation) {
     DenseForward pass;
-    pass.z1 = TRY(affine(net.W1, net.b1, net.x));
+    pass.z1 = TRY(affine(net.W1, net.b1, net.x, &pass.z1_low));
     ValueVec h;
-    for (const PyValue& z : TRY(iterate(pass.z1))) h.push_back(TRY(activate(activation, z)));
+    const ValueVec& z1 = pass.z1.list().items;
+    for (std::size_t j = 0; j < z1.size(); ++j)
+        h.push_back(TRY(activation_at(activation, z1[j], j < pass.z1_low.size() ? pass.z1_low[j] : 0.0)));
     pass.h = new_list(std::move(h));
     pass.z2 = TRY(affine(net.W2, net.b2, pass.h));
-    TRY(refine_outputs(net, activation, pass));
+    std::vector<double> z2;
+    for (const PyValue& z : pass.z2.list().items) z2.push_back(z.float_value());
+    TRY(refine_minus(net, activation, pass, {}, z2, pass.z2_signs));
+    for (std::size_t k = 0; k < z2.size(); ++k) pass.z2.list().items[k] = py_float(z2[k]);
     return pass;
 }
 
 namespace {
 
-// Values z = W v + b in floats, judged: past the floats (or NaN) is too large, and 0.0 or a
-// subnormal whose exact value is nonzero too small; under a ReLU (positive_only) only values
-// above 0 count, as the others become an exact 0.0.
-Result<std::optional<bool>> affine_leaves_floats(const PyValue& W, const PyValue& b, const PyValue& v, const PyValue& z,
-                                                 bool positive_only, const std::vector<int>& known_signs = {}) {
+// ReLU pre-activations z = W v + b in floats, judged: past the floats (or NaN) is too large, and
+// 0.0 or a subnormal whose exact value is above 0 too small; the others become an exact 0.0.
+Result<std::optional<bool>> relu_leaves_floats(const PyValue& W, const PyValue& b, const PyValue& v, const PyValue& z) {
     const ValueVec& zs = z.list().items;
     for (std::size_t r = 0; r < zs.size(); ++r) {
         const double x = zs[r].float_value();
-        if (!((positive_only ? x : std::fabs(x)) <= DBL_MAX)) return std::optional<bool>(true);
+        if (!(x <= DBL_MAX)) return std::optional<bool>(true);
         if (std::fabs(x) >= DBL_MIN) continue;
-        const int sign = r < known_signs.size() && known_signs[r] != 2
-                             ? known_signs[r]
-                             : sgn(TRY(exact_row(W.list().items[r], v, b.list().items[r])).m);
-        if (positive_only ? sign > 0 : sign != 0) return std::optional<bool>(false);
+        if (sgn(TRY(exact_row(W.list().items[r], v, b.list().items[r])).m) > 0) return std::optional<bool>(false);
     }
     return std::optional<bool>();
 }
@@ -225,45 +226,35 @@ PyError dense_outside_range(const DenseNetwork& net) {
         kernels::blamed_input({{"x", net.x}, {"W1", net.W1}, {"b1", net.b1}, {"W2", net.W2}, {"b2", net.b2}}));
 }
 
-Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, const PyValue& activation, bool scaled_outputs) {
+Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, const PyValue& activation) {
     // tanh and the sigmoid bound any pre-activation; a NaN among them shows in h.
     std::optional<bool> out;
-    if (value_eq(activation, new_str("relu"))) out = TRY(affine_leaves_floats(net.W1, net.b1, net.x, pass.z1, true));
+    if (value_eq(activation, new_str("relu"))) out = TRY(relu_leaves_floats(net.W1, net.b1, net.x, pass.z1));
     if (const std::optional<bool> h = kernels::leaves_floats(pass.h); !out && h && *h) out = h;
-    if (!out && scaled_outputs) out = TRY(affine_leaves_floats(net.W2, net.b2, pass.h, pass.z2, false, pass.z2_signs));
     if (out) return dense_outside_range(net);
     return {};
 }
 
 Result<bool> refine_soft_deltas(const DenseNetwork& net, const PyValue& activation, const DenseForward& pass,
-                                const std::vector<mpq_class>& targets, std::vector<double>& diffs) {
+                                const std::vector<mpq_class>& targets, std::vector<double>& diffs, std::vector<int>& signs) {
     const ValueVec& rows1 = net.W1.list().items;
     const ValueVec& rows2 = net.W2.list().items;
-    const ValueVec& hidden = pass.h.list().items;
-    const ValueVec& z2 = pass.z2.list().items;
-    // The largest error of a z2 entry: its terms' sizes times a few units of the last place
-    // (each hidden unit and the sum rounded once).
-    double z_error = 0.0, z_max = -HUGE_VAL;
     std::vector<std::vector<double>> w2;
     std::vector<double> b2;
     for (std::size_t k = 0; k < rows2.size(); ++k) {
         w2.emplace_back();
         for (const PyValue& v : rows2[k].list().items) w2.back().push_back(TRY(to_f64(v)));
         b2.push_back(TRY(to_f64(net.b2.list().items[k])));
-        double size = std::fabs(b2.back());
-        for (std::size_t j = 0; j < w2.back().size() && j < hidden.size(); ++j)
-            size += std::fabs(w2.back()[j] * TRY(to_f64(hidden[j])));
-        z_error = std::max(z_error, std::ldexp(size, -50));
-        z_max = std::max(z_max, TRY(to_f64(z2[k])));
     }
-    if (!std::isfinite(z_error) || !std::isfinite(z_max)) return true;
+    const dense::SoftScale scale = TRY(dense::soft_scale(net, pass));
+    const double z_error = scale.z_error;
+    signs.assign(diffs.size(), 2);
+    if (!std::isfinite(z_error) || scale.p.empty() || !std::isfinite(scale.p.front())) return true;
     // p_k's error is at most 2 z_error p_k: a difference within 2^42 of that may lose digits.
-    std::vector<double> p;
-    double total = 0.0;
-    for (const PyValue& z : z2) total += p.emplace_back(qn::libm::exp(TRY(to_f64(z)) - z_max));
+    const std::vector<double>& p = scale.p;
     std::vector<std::size_t> doubtful;
     for (std::size_t k = 0; k < diffs.size() && k < p.size(); ++k)
-        if (std::fabs(diffs[k]) < std::ldexp(4.0 * z_error * (p[k] / total), 42)) doubtful.push_back(k);
+        if (std::fabs(diffs[k]) < std::ldexp(4.0 * z_error * p[k], 42)) doubtful.push_back(k);
     if (doubtful.empty()) return true;
     const bool relu = value_eq(activation, new_str("relu")), tanh = value_eq(activation, new_str("tanh"));
     std::vector<kernels::Dyadic> z1;
@@ -273,39 +264,16 @@ Result<bool> refine_soft_deltas(const DenseNetwork& net, const PyValue& activati
     const std::vector<kernels::Refined> refined = kernels::refine_each(
         doubtful.size(), [&](const std::vector<std::size_t>& pending, std::vector<std::unique_ptr<kernels::Working>>& works) {
             const mpfr_prec_t bits = works.front()->precision();
-            mpfr_t a, h, t, e, sum, top;
-            mpfr_init2(a, 64);
-            mpfr_inits2(bits, h, t, e, sum, top, static_cast<mpfr_ptr>(nullptr));
+            mpfr_t t;
+            mpfr_init2(t, bits);
             const std::unique_ptr<mpfr_t[]> z(new mpfr_t[w2.size()]);
-            for (std::size_t k = 0; k < w2.size(); ++k) {
-                mpfr_init2(z[k], bits);
-                mpfr_set_d(z[k], b2[k], MPFR_RNDN);
-            }
-            // z2 from the exact hidden pre-activations, each unit and product rounded at this precision.
-            for (std::size_t j = 0; j < z1.size(); ++j) {
-                kernels::set_exact(a, z1[j]);
-                hidden_unit(h, a, relu, tanh);
-                for (std::size_t k = 0; k < w2.size(); ++k)
-                    if (j < w2[k].size()) {
-                        mpfr_mul_d(t, h, w2[k][j], MPFR_RNDN);
-                        mpfr_add(z[k], z[k], t, MPFR_RNDN);
-                    }
-            }
-            // The softmax from the largest entry: each exponential at most 1.
-            mpfr_set(top, z[0], MPFR_RNDN);
-            for (std::size_t k = 1; k < w2.size(); ++k) mpfr_max(top, top, z[k], MPFR_RNDN);
-            mpfr_set_zero(sum, 1);
-            for (std::size_t k = 0; k < w2.size(); ++k) {
-                mpfr_sub(e, z[k], top, MPFR_RNDN);
-                mpfr_exp(e, e, MPFR_RNDN);
-                mpfr_add(sum, sum, e, MPFR_RNDN);
-            }
+            for (std::size_t k = 0; k < w2.size(); ++k) mpfr_init2(z[k], bits);
+            dense::logits_at(z.get(), z1, w2, b2, relu, tanh);
+            dense::softmax_at(z.get(), w2.size());
             for (std::size_t n = 0; n < pending.size(); ++n) {
                 const std::size_t k = doubtful[pending[n]];
                 kernels::Working& w = *works[n];
-                mpfr_sub(e, z[k], top, MPFR_RNDN);
-                mpfr_exp(e, e, MPFR_RNDN);
-                mpfr_div(w.value(), e, sum, MPFR_RNDN);
+                mpfr_set(w.value(), z[k], MPFR_RNDN);
                 // Its error: the probability times its z entries' errors (the float bound's sizes,
                 // 2^50 z_error at most, in units of this precision) and its own roundings.
                 mpfr_mul_d(t, w.value(), 2.0 + std::ldexp(4.0 * z_error, 50), MPFR_RNDU);
@@ -316,14 +284,27 @@ Result<bool> refine_soft_deltas(const DenseNetwork& net, const PyValue& activati
                 w.slack = slack;
             }
             for (std::size_t k = 0; k < w2.size(); ++k) mpfr_clear(z[k]);
-            mpfr_clear(a);
-            mpfr_clears(h, t, e, sum, top, static_cast<mpfr_ptr>(nullptr));
+            mpfr_clear(t);
         });
     for (std::size_t n = 0; n < doubtful.size(); ++n) {
         if (refined[n].proof == kernels::Proof::Nothing) return false;
         diffs[doubtful[n]] = refined[n].value;
+        signs[doubtful[n]] = refined[n].sign;
     }
     return true;
+}
+
+Result<OutputDifferences> output_differences(const DenseNetwork& net, const PyValue& activation, const DenseForward& pass,
+                                             const std::vector<double>& targets) {
+    OutputDifferences out;
+    const ValueVec& z2 = pass.z2.list().items;
+    for (std::size_t k = 0; k < z2.size() && k < targets.size(); ++k) out.value.push_back(z2[k].float_value() - targets[k]);
+    TRY(refine_minus(net, activation, pass, targets, out.value, out.sign));
+    // An output whose z2 was proved exactly 0 against a target of 0 keeps that sign.
+    for (std::size_t k = 0; k < out.value.size(); ++k)
+        if (out.sign[k] == 2 && targets[k] == 0.0 && k < pass.z2_signs.size() && pass.z2_signs[k] != 2)
+            out.sign[k] = pass.z2_signs[k];
+    return out;
 }
 
 }  // namespace dsml

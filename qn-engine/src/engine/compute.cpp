@@ -51,27 +51,41 @@ std::vector<ResultItem> results_from_native(std::vector<std::pair<std::string, J
     return out;
 }
 
-// No reply holds a number below the normal floats: it shows digits it does not hold. Whether v
-// (a number, or arrays and objects of them) holds one; with zero set, each becomes 0.0.
-bool below_normal(Json& v, bool zero) {
+// No reply holds a number below the normal floats: it shows digits it does not hold. How many
+// numbers of v (a number, or arrays and objects of them) lie below them and how many are normal
+// and nonzero; with zero set, each of the first becomes 0.0.
+struct BelowNormalCount {
+    std::size_t below = 0, normal = 0;
+};
+
+void count_below_normal(Json& v, bool zero, BelowNormalCount& count) {
     if (v.is_number()) {
         const std::optional<double> x = v.as_double();
-        if (!x || *x == 0.0 || !(std::fabs(*x) < DBL_MIN)) return false;
+        if (!x || *x == 0.0) return;
+        if (!(std::fabs(*x) < DBL_MIN)) {
+            ++count.normal;
+            return;
+        }
+        ++count.below;
         if (zero) v = Json(0.0);
-        return true;
+        return;
     }
-    bool any = false;
-    for (Json& item : v.items()) any = below_normal(item, zero) || any;
+    for (Json& item : v.items()) count_below_normal(item, zero, count);
     if (v.is_object()) {
         Json out = Json::object();
         for (const auto& [key, value] : v.members()) {
             Json member = value;
-            any = below_normal(member, zero) || any;
+            count_below_normal(member, zero, count);
             out.set(key, std::move(member));
         }
         if (zero) v = std::move(out);
     }
-    return any;
+}
+
+// The assumption that says how many entries of a list were shown as 0.
+std::string shown_as_zero(std::size_t below, const std::string& symbol) {
+    return std::to_string(below) + (below == 1 ? " entry of " : " entries of ") + symbol +
+           (below == 1 ? " is" : " are") + " below 2.2e-308 in magnitude and shown as 0";
 }
 
 // The input an unshowable result is laid to: the one holding a magnitude farthest from 1 in
@@ -334,14 +348,25 @@ EngineResult compute_procedure(const ModelPack& pack, std::string_view key, cons
     auto* res = std::get_if<NativeOutcome::Results>(&out.v);
     if (!res) return internal_error_result();
     std::vector<ResultItem> results = results_from_native(std::move(res->items), p, pack);
-    // The last guard: a bounded output below the normal floats shows 0.0, any other is refused.
+    // The last guard: a bounded output below the normal floats shows 0.0. A list of another
+    // output shows such entries as 0 and says so when some other entry is a normal float; a
+    // number, or a list with no normal entry beside them, is refused.
+    std::vector<std::string> zeroed;
     for (ResultItem& item : results) {
         bool bounded = false;
         for (const OutputSpec& o : p.outputs) bounded = bounded || (o.symbol == item.name && o.bounded);
-        if (below_normal(item.value, bounded) && !bounded)
+        BelowNormalCount count;
+        count_below_normal(item.value, false, count);
+        if (count.below == 0) continue;
+        if (!bounded && (!item.value.is_array() || count.normal == 0))
             return procedure_error_result(p, si, farthest_from_one(p, typed) + " is outside the range this computation handles");
+        BelowNormalCount zeroing;
+        count_below_normal(item.value, true, zeroing);
+        if (!bounded) zeroed.push_back(shown_as_zero(count.below, item.name));
     }
-    return check_result(p, std::move(results), si, order, res->residual, numeric, texts, pack);
+    EngineResult checked = check_result(p, std::move(results), si, order, res->residual, numeric, texts, pack);
+    for (std::string& a : zeroed) checked.assumptions.push_back(std::move(a));
+    return checked;
 }
 
 }  // namespace qn

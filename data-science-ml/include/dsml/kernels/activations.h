@@ -26,6 +26,10 @@ qn::PyResult sigmoid_residual(const qn::PyValue& z, const qn::PyValue& y);
 // phi'(z) of "relu" (0.0 at z = 0), "tanh" and, for any other name, the sigmoid, where a = phi(z);
 // the smooth ones are taken from z, so they keep their digits where a saturates.
 qn::PyResult activation_derivative(const qn::PyValue& activation, const qn::PyValue& z, const qn::PyValue& a);
+// phi at the exact argument z + low, z its float and low the rest ("relu", "tanh", any other name
+// the sigmoid): phi(z) moves by about |z| units of its last place when z moves by one, and the
+// first-order term phi'(z) low restores them (the next, of order low^2, is far below the last place).
+qn::PyResult activation_at(const qn::PyValue& activation, const qn::PyValue& z, double low);
 // max(z, 0) - z y + log1p(exp(-|z|)): the binary cross-entropy of the logit z against y.
 qn::PyResult logistic_loss_term(const qn::PyValue& z, const qn::PyValue& y);
 

@@ -22,21 +22,22 @@ qn::Result<DenseNetwork> check_dense_shapes(const qn::PyValue& x, const qn::PyVa
 // Pre-activations and activations of both layers.
 struct DenseForward {
     qn::PyValue z1, h, z2;
+    // Each z1 entry's exact value W1 x + b1 minus its float (0.0 where none is formed): h and the
+    // derivatives are taken at the exact value, not at its float.
+    std::vector<double> z1_low;
     // The sign of each output from the hidden units' unrounded values; 2 where z2 keeps its
     // float form.
     std::vector<int> z2_signs;
 };
 
-// z1 = W1 x + b1, h = phi(z1) ("relu", "tanh", any other name the sigmoid), z2 = W2 h + b2;
+// z1 = W1 x + b1 (exact, rounded once), h = phi(z1) at the exact z1 ("relu", "tanh", any other name the sigmoid), z2 = W2 h + b2;
 // every dot product an exact sum with the bias added afterwards.
 qn::Result<DenseForward> dense_forward(const DenseNetwork& net, const qn::PyValue& activation);
 
-// The pass's values that scale with the inputs judged against the floats: a ReLU hidden value,
-// and z2 when it is shown as it is (scaled_outputs), whose exact value is nonzero but below the
-// normal floats, and any value past them, is refused with the range message naming the input
-// it is laid to. Bounded activations keep their 0.0 and 1.0.
-qn::Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, const qn::PyValue& activation,
-                          bool scaled_outputs);
+// The hidden values judged against the floats: a ReLU unit whose exact value is nonzero but below
+// the normal floats, and any unit past them, is refused with the range message naming the input
+// it is laid to. Bounded activations keep their 0.0 and 1.0; z2 is judged by its caller.
+qn::Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, const qn::PyValue& activation);
 
 // The range message for a pass beyond the floats, naming the network's input it is laid to.
 qn::PyError dense_outside_range(const DenseNetwork& net);
@@ -44,8 +45,56 @@ qn::PyError dense_outside_range(const DenseNetwork& net);
 // softmax(z2) - targets where z2 was formed from rounded hidden units: an output's difference
 // far below its probability keeps few digits of it, as z2 = W2 phi(z1) + b2 is irrational. The
 // entries of diffs (the differences from the float z2) that their error bound does not prove
-// are taken again from the exact z1 at rising precision; false when one is not proved by the cap.
+// are taken again from the exact z1 at rising precision, their exact signs set in signs (2 for
+// the others); false when one is not proved by the cap.
 qn::Result<bool> refine_soft_deltas(const DenseNetwork& net, const qn::PyValue& activation, const DenseForward& pass,
-                                    const std::vector<mpq_class>& targets, std::vector<double>& diffs);
+                                    const std::vector<mpq_class>& targets, std::vector<double>& diffs,
+                                    std::vector<int>& signs);
+
+// A value with a float's digits and any exponent, m 2^e: products of hidden units' derivatives,
+// inputs and gradients that pass below the normal floats keep their digits and sign. below_only:
+// only its sign and |value| < DBL_MIN are known (a sum proved below the normal floats).
+struct WideFloat {
+    double m = 0.0;  // 0 or 0.5 <= |m| < 1
+    long e = 0;
+    bool below_only = false;
+};
+WideFloat wide_of(double x);
+WideFloat wide_product(const WideFloat& a, const WideFloat& b);
+
+// How a wide value leaves as a float.
+enum class FloatFit { Exact, BelowNormal, Beyond, Unknown };
+struct FittedFloat {
+    double value = 0.0;  // the float; for BelowNormal a nonzero subnormal of its sign
+    FloatFit fit = FloatFit::Exact;
+};
+FittedFloat fitted(const WideFloat& w);
+
+// phi'(z1_j) at each exact pre-activation ("relu" 1 above 0, else 0; tanh; the sigmoid).
+qn::Result<std::vector<WideFloat>> hidden_derivatives(const DenseNetwork& net, const qn::PyValue& activation,
+                                                      const DenseForward& pass);
+// Each hidden value phi(z1_j) as a wide value: a tanh or sigmoid unit below the normal floats
+// again from its exact pre-activation.
+qn::Result<std::vector<WideFloat>> wide_hidden(const DenseNetwork& net, const qn::PyValue& activation,
+                                               const DenseForward& pass);
+
+// z2_k - t_k for each output, from the exact pre-activations where the float difference cancels.
+struct OutputDifferences {
+    std::vector<double> value;
+    std::vector<int> sign;  // the exact sign, 2 where the float form is kept
+};
+qn::Result<OutputDifferences> output_differences(const DenseNetwork& net, const qn::PyValue& activation,
+                                                 const DenseForward& pass, const std::vector<double>& targets);
+
+// The hidden units' backward sums g_j = sum_k delta_k W2[k][j], delta the output deltas: for
+// the squared error (soft false) 2 (z2 - t) / K, for cross-entropy softmax(z2) - t. A sum whose
+// float form from the rounded deltas is not proved to 12 digits is taken again from the exact
+// pre-activations: the squared error's as a sum of units, the cross-entropy's as
+// sum_k softmax_k (W2[k][j] - sum_i t_i W2[i][j]) (softmax sums to 1 exactly), which is 0 exactly
+// when every group of equal logits has weights summing to its share. A sum proved below the
+// normal floats is below_only; one that no precision proves fails with the range message.
+qn::Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const qn::PyValue& activation,
+                                               const DenseForward& pass, const std::vector<double>& targets,
+                                               bool soft, const std::vector<double>& deltas);
 
 }  // namespace dsml

@@ -1,5 +1,6 @@
 #include <mpfr.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "dsml/checks.h"
@@ -23,8 +24,8 @@ namespace {
 
 // The flagged gradients again from exact scores and residuals, refined until their digits are
 // proved: residuals of both signs cancel in a sum, and float residuals keep few digits of a small
-// gradient. flags holds one entry per weight and a last one for the bias. False when one is
-// nonzero below the normal floats, or proved nothing by the cap: gradients scale with X.
+// gradient. flags holds one entry per weight and a last one for the bias. False when the bias's
+// is nonzero below the normal floats, or one is proved nothing by the cap: gradients scale with X.
 bool refine_gradients(const kernels::FloatRows& rows, const std::vector<double>& weights, const std::vector<double>& labels,
                       double bias, double strength, const std::vector<bool>& flags, std::vector<double>& grad_w,
                       double& grad_b) {
@@ -95,7 +96,14 @@ bool refine_gradients(const kernels::FloatRows& rows, const std::vector<double>&
             mpfr_clears(z, r, term, static_cast<mpfr_ptr>(nullptr));
         });
     for (std::size_t k = 0; k < wanted.size(); ++k) {
-        if (refined[k].proof != kernels::Proof::Digits) return false;
+        if (refined[k].proof == kernels::Proof::Nothing) return false;
+        // A weight's gradient below the normal floats leaves as the smallest subnormal of its
+        // sign, for the reply's rule on list entries; the bias's is a number, refused.
+        if (refined[k].proof == kernels::Proof::BelowNormal) {
+            if (wanted[k] == d) return false;
+            *targets[k] = std::copysign(DBL_TRUE_MIN, double(refined[k].sign));
+            continue;
+        }
         *targets[k] = refined[k].value;
     }
     return true;
@@ -118,10 +126,13 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
     TRY(kernels::take_steps(n * (d + 1) + 4 * n + 2 * d + 4 + n * (d + 1) + d * (n + 2) + 1));
 
     // Scores, the overflow-free loss terms, the mean and the penalty.
-    std::vector<double> scores, terms, residuals;
+    std::vector<double> scores, lows, terms, residuals;
     for (std::size_t i = 0; i < n; ++i) {
-        // Rounded once from the exact sum, so scores near cancellation keep their digits.
+        // Rounded once from the exact sum, so scores near cancellation keep their digits; lows
+        // holds what the rounding left out.
         scores.push_back(kernels::rounded_dot(rows[i], weights, bias));
+        const kernels::DotPair pair = kernels::dot_pair(rows[i], weights, bias);
+        lows.push_back(std::isfinite(scores[i]) ? (pair.hi - scores[i]) + pair.lo : 0.0);
         terms.push_back(TRY(logistic_loss_term(py_float(scores[i]), py_float(labels[i]))).float_value());
     }
     // The penalty from the weights' squares scaled by 2^-2e and lam's own power of two, so that
@@ -130,29 +141,46 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
     int strength_exponent = 0;
     const double strength_fraction = std::frexp(strength, &strength_exponent);
     const double penalty = std::ldexp(strength_fraction * q.s / 2.0, strength_exponent + 2 * q.e);
-    const double loss = fsum_of(terms) / double(n) + penalty;
 
-    // Residuals sigma(z) - y, then the gradients; the bias is not penalised.
-    for (std::size_t i = 0; i < n; ++i)
-        residuals.push_back(TRY(sigmoid_residual(py_float(scores[i]), py_float(labels[i]))).float_value());
-    // A gradient below 2^-10 of its terms' sizes keeps too few digits: it is refined.
+    // Residuals sigma(z) - y at the exact scores, then the gradients; the bias is not
+    // penalised. A loss term and a residual move by about |z| units of their last place when z
+    // moves by one: the first-order terms (sigma(z) - y) low and sigma'(z) low restore them.
+    for (std::size_t i = 0; i < n; ++i) {
+        const PyValue z = py_float(scores[i]);
+        double r = TRY(sigmoid_residual(z, py_float(labels[i]))).float_value();
+        if (lows[i] != 0.0) {
+            terms[i] += r * lows[i];
+            r += TRY(activation_derivative(new_str("sigmoid"), z, z)).float_value() * lows[i];
+        }
+        residuals.push_back(r);
+    }
+    const double loss = fsum_of(terms) / double(n) + penalty;
+    // A gradient below 2^-10 of its terms' sizes keeps too few digits, and so does one with a
+    // product x_ij r_i or a residual r_i rounded below the normal floats: it is refined.
     std::vector<double> grad_w, column;
     std::vector<bool> flags(d + 1, false);
     bool cancels = false;
     for (std::size_t j = 0; j < d; ++j) {
         column.clear();
         double size = std::fabs(strength * weights[j]);
+        bool underflow = false;
         for (std::size_t i = 0; i < n; ++i) {
             column.push_back(residuals[i] * rows[i][j]);
             size += std::fabs(column.back()) / double(n);
+            // sigma(z) - y is never 0: one near or below the subnormals holds few digits.
+            underflow = underflow || (rows[i][j] != 0.0 && (std::fabs(column.back()) < DBL_MIN ||
+                                                            std::fabs(residuals[i]) < 0x1p-960));
         }
         grad_w.push_back(fsum_of(column) / double(n) + strength * weights[j]);
-        flags[j] = std::ldexp(std::fabs(grad_w.back()), 10) < size;
+        flags[j] = underflow || std::ldexp(std::fabs(grad_w.back()), 10) < size ||
+                   (grad_w.back() != 0.0 && std::fabs(grad_w.back()) < DBL_MIN);
         cancels = cancels || flags[j];
     }
     double grad_b = fsum_of(residuals) / double(n), size_b = 0.0;
     for (double r : residuals) size_b += std::fabs(r) / double(n);
-    flags[d] = std::ldexp(std::fabs(grad_b), 10) < size_b;
+    bool coarse = false;
+    for (double r : residuals) coarse = coarse || std::fabs(r) < 0x1p-960;
+    flags[d] = std::ldexp(std::fabs(grad_b), 10) < size_b || (std::fabs(grad_b) < DBL_MIN && (grad_b != 0.0 || coarse));
     // A loss or weight gradient past the floats, or one no precision proves, is refused, naming
     // the input off the others' scale.
     const PyValue bias_value = py_float(bias), strength_value = py_float(strength);
@@ -163,7 +191,6 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
     if (!std::isfinite(loss)) return outside_range(blamed);
     for (double g : grad_w)
         if (!std::isfinite(g)) return outside_range(blamed);
-    TRY(kernels::normal_or_refused(kernels::float_list(grad_w), blamed));
     return tidy_result(named_results(
         {{"loss", py_float(loss)}, {"grad_w", kernels::float_list(grad_w)}, {"grad_b", py_float(grad_b)}}));
 }

@@ -37,7 +37,11 @@ PyResult ml_logistic_regression_predict(PyValue w, PyValue b, PyValue X) {
         const double logit = kernels::to_double(exact);
         if (!std::isfinite(logit)) return outside_range(blamed);
         const PyValue z = py_float(TRY(kernels::normal_or_refused(logit, exact.m != 0, blamed)));
-        probabilities.push_back(TRY(stable_sigmoid(z)));
+        // The sigmoid at the exact logit: its float moves the probability by |z| units of its last place.
+        kernels::Dyadic rest;
+        mpz_class scratch;
+        kernels::sum_of(rest, exact, kernels::dyadic_of(logit), -1, scratch);
+        probabilities.push_back(TRY(activation_at(new_str("sigmoid"), z, kernels::to_double(rest))));
         classes.push_back(py_int(TRY(py_lt(py_int(0), z)) ? 1 : 0));
         logits.push_back(z);
     }

@@ -32,27 +32,6 @@ using kernels::zip_pairs;
 
 namespace {
 
-// Whether a product of two nonzero floats has no normal float: its true value is nonzero.
-bool lost_product(const PyValue& p, const PyValue& a, const PyValue& b) {
-    return p.is(Kind::Float) && std::fabs(p.float_value()) < DBL_MIN && !value_eq(a, py_int(0)) &&
-           !value_eq(b, py_int(0));
-}
-
-// The rows d * v_i for each d of deltas: the gradient of a weight matrix. lost is set when an
-// entry's true value is nonzero but below the normal floats.
-PyResult outer(const ValueVec& deltas, const ValueVec& v, bool& lost) {
-    ValueVec rows;
-    for (const PyValue& d : deltas) {
-        ValueVec row;
-        for (const PyValue& vi : v) {
-            row.push_back(TRY(py_mul(d, vi)));
-            lost = lost || lost_product(row.back(), d, vi);
-        }
-        rows.push_back(new_list(std::move(row)));
-    }
-    return new_list(std::move(rows));
-}
-
 // 0 <= t_k for every entry, then |sum t - 1| <= 1e-9.
 Result<bool> is_distribution(const PyValue& t) {
     for (const PyValue& tk : TRY(iterate(t)))
@@ -67,6 +46,22 @@ std::string blamed(const DenseNetwork& net, const PyValue& t) {
     return std::string(kernels::blamed_input(inputs));
 }
 
+// A delta as a wide value: one nonzero below the normal floats is known only by its sign.
+WideFloat wide_delta(double d, bool tiny) {
+    if (!tiny) return wide_of(d);
+    return WideFloat{std::signbit(d) ? -0.5 : 0.5, -1100, true};
+}
+
+// The float each gradient entry shows; an entry nonzero below the normal floats leaves as a
+// subnormal of its sign, for the reply's rule on such entries. False past the floats, or where
+// a value known only below them is scaled up.
+bool shown_entry(const WideFloat& w, ValueVec& row) {
+    const FittedFloat f = fitted(w);
+    if (f.fit == FloatFit::Beyond || f.fit == FloatFit::Unknown || !std::isfinite(f.value)) return false;
+    row.push_back(py_float(f.value));
+    return true;
+}
+
 }  // namespace
 
 PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValue activation, PyValue W2,
@@ -78,94 +73,96 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     // The forward pass; a ReLU unit at exactly 0 (also -0.0) has no derivative.
     const DenseForward pass = TRY(dense_forward(net, activation));
     // A ReLU unit below the floats would pass 0.0 on (or look like a unit at 0).
-    TRY(dense_in_range(net, pass, activation, false));
+    TRY(dense_in_range(net, pass, activation));
     if (value_eq(activation, new_str("relu")))
         for (const PyValue& z : TRY(iterate(pass.z1)))
             TRY(require(!value_eq(z, py_int(0)), "a ReLU pre-activation is exactly 0 (its derivative is undefined there)"));
     const std::int64_t K = TRY(length(pass.z2));
-    // The loss and the output deltas.
+    std::vector<double> targets;
+    for (const PyValue& tk : tl.list().items) targets.push_back(TRY(to_f64(tk)));
+    // The loss and the output deltas, each delta with whether it is nonzero below the normal floats.
+    const bool mse = value_eq(loss, new_str("mse"));
     PyValue L;
-    ValueVec delta2;
-    bool lost = false;  // a scaling output or a weight gradient below the normal floats, nonzero in truth
-    if (value_eq(loss, new_str("mse"))) {
+    std::vector<double> delta2;
+    std::vector<bool> tiny2;
+    if (mse) {
+        // z2 - t from the exact pre-activations where the float difference cancels.
+        const OutputDifferences d = TRY(output_differences(net, activation, pass, targets));
+        std::vector<double> squares;
         bool any_difference = false;
-        ValueVec squares;
-        std::size_t k = 0;
-        for (const PyValue& yt : TRY(zip_pairs(pass.z2, tl))) {
-            const PyValue diff = TRY(py_sub(first_of(yt), second_of(yt)));
+        for (std::size_t k = 0; k < d.value.size(); ++k) {
+            const double diff = d.value[k];
+            const bool nonzero = d.sign[k] == 2 ? diff != 0.0 : d.sign[k] != 0;
+            any_difference = any_difference || nonzero;
             // A square past the floats is an infinity to refuse below, not an overflow error.
-            const double d = TRY(to_f64(diff));
-            // An output nonzero below the normal floats, whose float may be 0.0, against a target of 0.
-            const int sign = k < pass.z2_signs.size() ? pass.z2_signs[k] : 2;
-            lost = lost || (sign != 0 && sign != 2 && std::fabs(TRY(to_f64(first_of(yt)))) < DBL_MIN &&
-                            TRY(to_f64(second_of(yt))) == 0.0);
-            ++k;
-            any_difference = any_difference || d != 0.0;
-            squares.push_back(py_float(d * d));
-            delta2.push_back(TRY(py_truediv(TRY(py_mul(py_int(2), diff)), py_int(K))));
+            squares.push_back(diff * diff);
+            delta2.push_back(2.0 * diff / double(K));
+            tiny2.push_back(nonzero && !(std::fabs(delta2.back()) >= DBL_MIN));
         }
-        L = TRY(py_truediv(TRY(py_fsum(new_list(std::move(squares)))), py_int(K)));
-        lost = any_difference && std::fabs(TRY(to_f64(L))) < DBL_MIN;
+        TRY(kernels::take_steps(4 * std::uint64_t(K) + 1));
+        L = py_float(fsum_of(squares) / double(K));
+        // The squared error scales: nonzero below the normal floats it is refused.
+        if (any_difference && std::fabs(L.float_value()) < DBL_MIN) return outside_range(blamed(net, tl));
     } else {
         TRY(require(2 <= K, "cross-entropy needs at least two outputs"));
         TRY(require(TRY(is_distribution(tl)), "the target t must be a probability distribution for cross-entropy"));
         ValueVec terms;
         for (const PyValue& tl_logp : TRY(zip_pairs(tl, TRY(stable_log_softmax(pass.z2)))))
             terms.push_back(TRY(py_mul(first_of(tl_logp), second_of(tl_logp))));
-        L = TRY(py_neg(TRY(py_fsum(new_list(std::move(terms))))));
+        L = below_normal_as_zero(TRY(py_neg(TRY(py_fsum(new_list(std::move(terms)))))));
         // softmax - t from the unrounded softmax and the exact targets: a soft target near its
-        // probability leaves a difference below the probability's last digit. It is bounded:
-        // 0.0 below the normal floats, and the weights' gradients are formed from what is shown.
+        // probability leaves a difference below the probability's last digit.
         std::vector<double> logits;
-        std::vector<mpq_class> targets;
+        std::vector<mpq_class> exact_targets;
         for (const PyValue& z : pass.z2.list().items) logits.push_back(TRY(to_f64(z)));
-        for (const PyValue& tk : tl.list().items) targets.emplace_back(TRY(to_f64(tk)));
+        for (double tk : targets) exact_targets.emplace_back(tk);
         TRY(kernels::take_steps(2 * std::uint64_t(K)));  // a comparison and a difference per entry
-        std::vector<double> diffs = kernels::softmax_minus_targets(logits, targets);
-        if (!TRY(refine_soft_deltas(net, activation, pass, targets, diffs))) return outside_range(blamed(net, tl));
-        ValueVec differences;
-        for (double d : diffs) differences.push_back(py_float(d));
-        delta2 = TRY(iterate(below_normal_as_zero(new_list(std::move(differences)))));
-    }
-    // dW2[k][j] = delta2_k h_j.
-    const ValueVec h = TRY(iterate(pass.h));
-    const PyValue dW2 = TRY(outer(delta2, h, lost));
-    // Back through W2 (read by index) and the activation.
-    const ValueVec z1 = TRY(iterate(pass.z1));
-    ValueVec delta1;
-    for (std::size_t j = 0; j < h.size(); ++j) {
-        ValueVec products;
-        std::vector<double> deltas, weights;
-        for (std::int64_t k = 0; k < K; ++k) {
-            const PyValue w = TRY(item(net.W2, k, static_cast<std::int64_t>(j)));
-            products.push_back(TRY(py_mul(delta2[k], w)));
-            lost = lost || lost_product(products.back(), delta2[k], w);
-            deltas.push_back(TRY(to_f64(delta2[k])));
-            weights.push_back(TRY(to_f64(w)));
-        }
-        PyValue g = TRY(py_fsum(new_list(std::move(products))));
-        // Below 2^-10 of the products' sizes, rounded once from the exact sum: products that
-        // nearly cancel keep few digits of a sum of their rounded floats.
-        double size = 0.0;
-        for (std::size_t k = 0; k < deltas.size(); ++k) size += std::fabs(deltas[k] * weights[k]);
-        if (std::isfinite(g.float_value()) && std::ldexp(std::fabs(g.float_value()), 10) < size)
-            g = py_float(kernels::to_double(kernels::exact_dot(deltas, weights, 0.0)));
-        delta1.push_back(TRY(py_mul(g, TRY(activation_derivative(activation, z1[j], h[j])))));
-    }
-    // dW1[j][i] = delta1_j x_i.
-    const PyValue dW1 = TRY(outer(delta1, TRY(iterate(net.x)), lost));
-    const PyValue db1 = new_list(std::move(delta1)), db2 = new_list(std::move(delta2));
-    // Finite inputs whose loss or gradients pass the floats (infinities, or NaN where they meet)
-    // are refused. The weights' and hidden biases' gradients scale with the inputs under either
-    // loss, and so do the squared error and its output gradient: one below the normal floats is
-    // refused too. The cross-entropy and its output gradient (softmax - t) are bounded and show
-    // 0.0 there.
-    const bool scales = value_eq(loss, new_str("mse"));
-    for (const auto& [v, scaling] : {std::pair{L, scales}, {dW1, true}, {db1, true}, {dW2, true}, {db2, scales}})
-        if (const std::optional<bool> out = kernels::leaves_floats(v); out && (*out || scaling))
+        delta2 = kernels::softmax_minus_targets(logits, exact_targets);
+        std::vector<int> signs;
+        if (!TRY(refine_soft_deltas(net, activation, pass, exact_targets, delta2, signs)))
             return outside_range(blamed(net, tl));
-    if (lost) return outside_range(blamed(net, tl));
-    if (!scales) L = below_normal_as_zero(L);
+        for (std::size_t k = 0; k < delta2.size(); ++k) {
+            const bool nonzero = signs[k] == 2 ? delta2[k] != 0.0 : signs[k] != 0;
+            tiny2.push_back(nonzero && !(std::fabs(delta2[k]) >= DBL_MIN));
+            // A refined delta known only below the normal floats carries its sign.
+            if (tiny2.back() && delta2[k] == 0.0) delta2[k] = std::copysign(DBL_TRUE_MIN, double(signs[k]));
+        }
+    }
+    // Back through W2: each hidden unit's sum of deltas times its weights, proved or refined.
+    const std::vector<WideFloat> sums = TRY(hidden_sums(net, activation, pass, targets, !mse, delta2));
+    const std::vector<WideFloat> slopes = TRY(hidden_derivatives(net, activation, pass));
+    const std::vector<WideFloat> hidden = TRY(wide_hidden(net, activation, pass));
+    const ValueVec& inputs = net.x.list().items;
+    TRY(kernels::take_steps(std::uint64_t(sums.size()) * (inputs.size() + 2) + std::uint64_t(K) * (hidden.size() + 1)));
+    // dW1[j][i] = delta1_j x_i with delta1_j = g_j phi'(z1_j); dW2[k][j] = delta2_k h_j.
+    ValueVec dW1_rows, db1_items, dW2_rows, db2_items;
+    const std::string refusal = blamed(net, tl);
+    for (std::size_t j = 0; j < sums.size() && j < slopes.size(); ++j) {
+        const WideFloat delta1 = wide_product(sums[j], slopes[j]);
+        if (!shown_entry(delta1, db1_items)) return outside_range(refusal);
+        ValueVec row;
+        for (const PyValue& xi : inputs)
+            if (!shown_entry(wide_product(delta1, wide_of(TRY(to_f64(xi)))), row)) return outside_range(refusal);
+        dW1_rows.push_back(new_list(std::move(row)));
+    }
+    for (std::size_t k = 0; k < delta2.size(); ++k) {
+        const WideFloat d = wide_delta(delta2[k], tiny2[k]);
+        ValueVec row;
+        for (const WideFloat& h : hidden)
+            if (!shown_entry(wide_product(d, h), row)) return outside_range(refusal);
+        dW2_rows.push_back(new_list(std::move(row)));
+        // The squared error's output gradient scales; the cross-entropy's is bounded and shows 0.0.
+        if (mse) {
+            if (!shown_entry(d, db2_items)) return outside_range(refusal);
+        } else {
+            if (!std::isfinite(delta2[k])) return outside_range(refusal);
+            db2_items.push_back(py_float(tiny2[k] ? 0.0 : delta2[k]));
+        }
+    }
+    const PyValue dW1 = new_list(std::move(dW1_rows)), db1 = new_list(std::move(db1_items));
+    const PyValue dW2 = new_list(std::move(dW2_rows)), db2 = new_list(std::move(db2_items));
+    // Finite inputs whose loss passes the floats (an infinity, or NaN where they meet) are refused.
+    if (const std::optional<bool> out = kernels::leaves_floats(L); out && *out) return outside_range(refusal);
     return tidy_result(named_results({{"loss", L}, {"dW1", dW1}, {"db1", db1}, {"dW2", dW2}, {"db2", db2}}));
 }
 

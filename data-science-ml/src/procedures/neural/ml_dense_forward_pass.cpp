@@ -1,3 +1,6 @@
+#include <cfloat>
+#include <cmath>
+
 #include "dsml/bounded.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/kernels/dense_network.h"
@@ -19,9 +22,22 @@ PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activa
     const DenseForward pass = TRY(dense_forward(net, activation));
     // The output activation; any name but "sigmoid" and "softmax" leaves z2 as it is.
     const bool sigmoid = value_eq(output, new_str("sigmoid")), softmax = value_eq(output, new_str("softmax"));
-    TRY(dense_in_range(net, pass, activation, !sigmoid && !softmax));
+    TRY(dense_in_range(net, pass, activation));
     PyValue y = pass.z2;
-    if (sigmoid) {
+    if (!sigmoid && !softmax) {
+        // z2 scales: an entry past the floats is refused; one nonzero below them leaves as a
+        // subnormal of its sign (the smallest where its float is 0), for the reply's rule on list
+        // entries.
+        ValueVec outputs;
+        const ValueVec& z2 = pass.z2.list().items;
+        for (std::size_t k = 0; k < z2.size(); ++k) {
+            const double z = z2[k].float_value();
+            if (!(std::fabs(z) <= DBL_MAX)) return dense_outside_range(net);
+            const int sign = k < pass.z2_signs.size() && pass.z2_signs[k] != 2 ? pass.z2_signs[k] : (z > 0.0) - (z < 0.0);
+            outputs.push_back(py_float(z == 0.0 && sign != 0 ? std::copysign(DBL_TRUE_MIN, double(sign)) : z));
+        }
+        y = new_list(std::move(outputs));
+    } else if (sigmoid) {
         ValueVec s;
         for (const PyValue& z : TRY(iterate(pass.z2))) s.push_back(TRY(stable_sigmoid(z)));
         y = new_list(std::move(s));
@@ -33,7 +49,7 @@ PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activa
     // The first largest output.
     const PyValue max_output = TRY(py_min_max(std::span<const PyValue>(&y, 1), true));
     // tanh and sigmoid units, and sigmoid and softmax outputs, are bounded: one below the normal
-    // floats shows 0.0. ReLU units and z2 scale, and were judged above.
+    // floats shows 0.0. ReLU units and z2 scale: judged above, and by the reply's rule.
     const bool bounded_units = !value_eq(activation, new_str("relu"));
     const PyValue hidden = bounded_units ? below_normal_as_zero(pass.h) : pass.h;
     const bool bounded_outputs = sigmoid || softmax;

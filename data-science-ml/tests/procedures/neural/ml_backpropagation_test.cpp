@@ -121,17 +121,18 @@ TEST(Backpropagation, ValuesPastTheFloats) {
                                         S("relu"), Fm({{1, -1}}), Fl({0.05}), S("mse")); },
          value_error_text("t is outside the range this computation handles")},
         // The weights' gradients scale with the inputs under either loss: dW1 = delta1 x near
-        // -1e-400 is refused, as under the squared error.
+        // -1e-400 leaves as the smallest subnormal of its sign, which the reply refuses (the
+        // list has no normal entry), as under the squared error.
         {"a cross-entropy weight gradient near -1e-400",
          [] { return ml_backpropagation(Fl({1e-300}), Fl({1, 0}), Fm({{1}}), Fl({1}), S("relu"), Fm({{1e-100}, {-1e-100}}),
                                         Fl({0, 0}), S("cross_entropy")); },
-         value_error_text("x is outside the range this computation handles")},
-        // The cross-entropy and softmax - t near e^-720 are bounded: 0.0, and so are the weights'
-        // gradients formed from them.
+         dict_of("'loss': 0.69314718056, 'dW1': [[-5e-324]], 'db1': [-1e-100], 'dW2': [[-0.5], [0.5]], 'db2': [-0.5, 0.5]")},
+        // The cross-entropy and softmax - t near e^-720 are bounded and show 0.0; the weights'
+        // gradients formed from them (720 e^-720 and e^-720) are not, and are nonzero.
         {"a saturated cross-entropy",
          [] { return ml_backpropagation(Fl({1}), Fl({1, 0}), Fm({{1}}), Fl({0}), S("relu"), Fm({{720}, {0}}), Fl({0, 0}),
                                         S("cross_entropy")); },
-         dict_of("'loss': 0.0, 'dW1': [[0.0]], 'db1': [0.0], 'dW2': [[0.0], [0.0]], 'db2': [0.0, 0.0]")},
+         dict_of("'loss': 0.0, 'dW1': [[-5e-324]], 'db1': [-5e-324], 'dW2': [[-5e-324], [5e-324]], 'db2': [0.0, 0.0]")},
         {"a ReLU unit near 1e-400",
          [] { return ml_backpropagation(Fl({1e-200}), Fl({1}), Fm({{1e-200}}), Fl({0}), S("relu"), Fm({{1}}), Fl({0}), S("mse")); },
          value_error_text("x is outside the range this computation handles")},

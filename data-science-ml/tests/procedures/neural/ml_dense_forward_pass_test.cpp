@@ -105,9 +105,11 @@ TEST(DenseForwardPass, ValuesBeyondTheFloats) {
         {"tanh bounds them",
          [&] { return ml_dense_forward_pass(Fl({1e-200, 2e-200}), tiny_W1, Fl({0, 0}), S("tanh"), Fm({{1, -1}}), Fl({0.05}), S("identity")); },
          dict_of("'hidden': [0.0, 0.0], 'output': [0.05], 'max_output': 0.05")},
+        // It leaves as the smallest subnormal of its sign, which the reply refuses: no entry of
+        // the output is a normal float, and max_output is a number.
         {"an identity output near 1e-400",
          [] { return ml_dense_forward_pass(Fl({1e-200}), Fm({{1}}), Fl({0}), S("relu"), Fm({{1e-200}}), Fl({0}), S("identity")); },
-         value_error_text("x is outside the range this computation handles")},
+         dict_of("'hidden': [1e-200], 'output': [5e-324], 'max_output': 5e-324")},
         {"a sigmoid output bounds it",
          [] { return ml_dense_forward_pass(Fl({1e-200}), Fm({{1}}), Fl({0}), S("relu"), Fm({{1e-200}}), Fl({0}), S("sigmoid")); },
          dict_of("'hidden': [1e-200], 'output': [0.5], 'max_output': 0.5")},
