@@ -135,6 +135,8 @@ std::optional<std::string> value_label(const Json& value) {
 
 std::optional<std::string> input_label(const ResultOutput& o) {
     const std::string unit_part = has_unit(o.unit) ? " " + o.unit : "";
+    // A class is a name: written as the result writes it, never with digit groups.
+    if (o.labels && finite_number(o.value)) return o.name + " = " + class_text(o.value) + unit_part;
     if (std::optional<double> x = finite_number(o.value)) return o.name + " = " + sig4(*x) + unit_part;
     if (o.value.is_object())
         if (auto c = complex_parts(o.value)) return o.name + " = " + complex_text(c->first, c->second);
