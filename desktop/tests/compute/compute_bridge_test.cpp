@@ -1,10 +1,12 @@
 #include "compute/compute_bridge.h"
 
 #include <algorithm>
+#include <regex>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "dsml/model.h"
 #include "qn/engine/last_solved.h"
 
 namespace desk {
@@ -342,6 +344,84 @@ TEST(ComputeBridge, ExplanationsClaimOnlyWhatIsComputed) {
     const ComputeRun run = run_compute(shipped(), *form);
     ASSERT_TRUE(run.result.explanation) << run.result.message;
     EXPECT_NE(run.result.explanation->find("a larger one can raise it"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace desk
+
+namespace desk {
+namespace {
+
+// The explanation as the page shows it, with one yes/no input set as the window sends it;
+// nothing when these inputs admit no answer.
+std::optional<std::string> explained_with(const CapabilityForm& form, std::size_t row, const char* value) {
+    CapabilityForm f = form;
+    f.rows[row].value_text = value;
+    ComputeRun run = run_compute(shipped(), f);
+    if (!run.result.solved) return std::nullopt;
+    EXPECT_TRUE(run.result.explanation) << f.key << " " << f.rows[row].name << " = " << value;
+    return run.result.explanation;
+}
+
+// The capability's form with the inputs of each SOLVED form of the model's data.
+std::vector<CapabilityForm> data_forms(const CapabilityForm& form) {
+    std::vector<CapabilityForm> out;
+    for (const qn::Json& f : dsml::model_accessor().forms) {
+        const qn::Json* key = f.find("key");
+        const qn::Json* in = f.find("inputs");
+        if (!key || !in || *key->as_string() != form.key) continue;
+        CapabilityForm filled = form;
+        for (InputRow& r : filled.rows)
+            if (const qn::Json* v = in->find(r.name)) r.value_text = v->is_string() ? std::string(*v->as_string()) : v->to_string();
+        out.push_back(std::move(filled));
+    }
+    return out;
+}
+
+// Where two texts differ, after their common start and end.
+std::pair<std::string, std::string> differing_parts(const std::string& a, const std::string& b) {
+    std::size_t start = 0;
+    while (start < a.size() && start < b.size() && a[start] == b[start]) ++start;
+    std::size_t end = 0;
+    while (end < a.size() - start && end < b.size() - start && a[a.size() - 1 - end] == b[b.size() - 1 - end]) ++end;
+    return {a.substr(start, a.size() - start - end), b.substr(start, b.size() - start - end)};
+}
+
+// Every explanation template that names a yes/no input, from the model: filled with yes and with
+// no, each reads as a sentence about that value, never the bare word, and the two differ.
+TEST(ComputeBridge, AYesNoInputIsExplainedByItsPhraseForEachValue) {
+    const ModelManifest* manifest = model_manifest("data_science_ml");
+    ASSERT_TRUE(manifest);
+    static const std::regex bare(R"(\b(yes|true|false)\b|\bno\b[^ a-z])", std::regex::icase);
+    std::size_t checked = 0;
+    for (const auto& [key, templates] : manifest->explain) {
+        std::optional<CapabilityForm> form = build_capability_form(key);
+        ASSERT_TRUE(form) << key;
+        for (std::size_t r = 0; r < form->rows.size(); ++r) {
+            if (form->rows[r].widget_type != "boolean") continue;
+            const std::string name = form->rows[r].name;
+            bool named = false;
+            for (const std::optional<std::string>* t : {&templates.standard, &templates.short_text})
+                for (const char* kind : {"{in:", "{val:"})
+                    named = named || (*t && (*t)->find(kind + name + "}") != std::string::npos) ||
+                            (*t && (*t)->find(kind + name + "?") != std::string::npos);
+            if (!named) continue;
+            std::size_t both = 0;
+            for (const CapabilityForm& f : data_forms(*form)) {
+                const std::optional<std::string> yes = explained_with(f, r, "true"), no = explained_with(f, r, "false");
+                if (!yes || !no) continue;
+                ++both;
+                for (const std::string* text : {&*yes, &*no}) EXPECT_FALSE(std::regex_search(*text, bare)) << key << ": " << *text;
+                const auto [when_yes, when_no] = differing_parts(*yes, *no);
+                EXPECT_NE(*yes, *no) << key;
+                EXPECT_FALSE(when_yes == "yes" || when_no == "no") << key << ": " << when_yes << " / " << when_no;
+            }
+            EXPECT_GE(both, 1u) << key << ": no form solves with both values of " << name;
+            checked += both > 0;
+        }
+    }
+    // Attention's causal mask, the biases of dense and convolution layers and an RNN's directions.
+    EXPECT_GE(checked, 4u);
 }
 
 }  // namespace

@@ -37,10 +37,21 @@ std::optional<Placeholder> parse_placeholder(std::string_view s) {
     std::size_t close = s.find('}', colon + 1);
     if (close == std::string_view::npos) return std::nullopt;
     std::string_view name = s.substr(colon + 1, close - colon - 1);
+    std::optional<std::string_view> when_yes, when_no;
+    if (std::size_t ask = name.find('?'); ask != std::string_view::npos) {
+        const std::string_view phrases = name.substr(ask + 1);
+        const std::size_t bar = phrases.find('|');
+        if (k == PlaceholderKind::Unit || bar == std::string_view::npos || phrases.find('|', bar + 1) != std::string_view::npos ||
+            phrases.find('{') != std::string_view::npos)
+            return std::nullopt;
+        when_yes = phrases.substr(0, bar);
+        when_no = phrases.substr(bar + 1);
+        name = name.substr(0, ask);
+    }
     if (name.empty() || !(is_ascii_letter(name[0]) || name[0] == '_')) return std::nullopt;
     for (char c : name)
         if (!(is_ascii_letter(c) || is_ascii_digit(c) || c == '_')) return std::nullopt;
-    return Placeholder{k, name, kind.size() + 1 + name.size() + 1};
+    return Placeholder{k, name, kind.size() + 1 + (close - colon - 1) + 1, when_yes, when_no};
 }
 
 std::optional<std::string> explain_value_text(const Json& v) {
@@ -141,6 +152,13 @@ std::optional<std::string> render_explanation(std::string_view tmpl, const Json&
             continue;
         }
         const Json* value = entry->find("value");
+        if (ph->when_yes) {
+            // Only a yes/no value picks a phrase; anything else leaves the sentence unsaid.
+            const std::optional<bool> yes = value ? value->as_bool() : std::nullopt;
+            if (!yes) complete = false;
+            else out += *yes ? *ph->when_yes : *ph->when_no;
+            continue;
+        }
         auto text = value ? explain_value_text(*value) : std::nullopt;
         if (!text) {
             complete = false;

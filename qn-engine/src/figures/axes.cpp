@@ -57,14 +57,18 @@ double power_of_ten(std::int64_t e) {
     return e < 0 ? 1 / p : p;
 }
 
-std::vector<double> log_ticks(double low, double high) {
+std::vector<double> log_ticks(double low, double high, std::optional<double> top) {
     const std::int64_t e0 = saturating_cast<std::int32_t>(std::ceil(std::log10(low)));
     const std::int64_t e1 = saturating_cast<std::int32_t>(std::floor(std::log10(high)));
     if (e1 < e0) return {low * std::sqrt(high / low)};
     const std::int64_t n = e1 - e0 + 1;
     const std::int64_t k = std::max<std::int64_t>((n + 5) / 6, 1);
+    // Every k-th decade counted from the one at or below the largest value drawn.
+    std::int64_t anchor = e0;
+    if (top && *top > 0 && std::isfinite(*top))
+        anchor = std::clamp<std::int64_t>(saturating_cast<std::int32_t>(std::floor(std::log10(*top))), e0, e1);
     std::vector<double> ticks;
-    for (std::int64_t e = e0; e <= e1; e += k) {
+    for (std::int64_t e = anchor - (anchor - e0) / k * k; e <= e1; e += k) {
         const double p = power_of_ten(e);
         // Beyond the float range a power is 0 or infinite: such a tick cannot be placed.
         if (std::isfinite(p) && p > 0) ticks.push_back(p);
@@ -119,7 +123,7 @@ std::vector<double> axis_ticks(const Axis& a) {
         for (std::size_t i = 0; i < a.names.size(); ++i) at.push_back(static_cast<double>(i));
         return at;
     }
-    return a.logarithmic ? log_ticks(a.low, a.high) : linear_ticks(a.low, a.high, a.whole);
+    return a.logarithmic ? log_ticks(a.low, a.high, a.top_value) : linear_ticks(a.low, a.high, a.whole);
 }
 
 namespace {

@@ -92,7 +92,9 @@ Axis bar_axis(double ymin, double ymax, Headroom room) {
     // Bars span more decades than lines before the scale turns logarithmic.
     if (ymin > 0 && ymax / ymin > 10000) {
         const double l0 = std::log10(ymin / 1.3), l1 = std::log10(ymax), span = (l1 - l0) / (1 - room.top);
-        return Axis::vertical(ymin / 1.3, std::max(ymax * 1.3, std::pow(10.0, l0 + span)), true);
+        Axis a = Axis::vertical(ymin / 1.3, std::max(ymax * 1.3, std::pow(10.0, l0 + span)), true);
+        a.top_value = ymax;
+        return a;
     }
     double lo = std::min(ymin, 0.0), hi = std::max(ymax, 0.0);
     if (hi <= lo || !std::isfinite(hi - lo)) {

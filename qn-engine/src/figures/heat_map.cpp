@@ -150,27 +150,45 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
     std::size_t n = static_cast<std::size_t>(std::floor(s * static_cast<double>(c) / 7.5));
     if (n < 3) n = 2;
     n = std::min<std::size_t>(n, 8);
-    const std::string label_y = f1(52 + static_cast<double>(R) * s + 15);
+    const double label_y = 52 + static_cast<double>(R) * s + 15;
     shown.clear();
+    for (std::size_t k = 0; k < column_labels.size(); k += c) shown.push_back(column_labels[k]);
+    // Whole, or cut after a word boundary ("…_alpha"): on one row, else alternating between two
+    // rows, where each label has two columns of room; a name with no such cut that fits is cut
+    // further while it would reach into its neighbour's room.
+    auto column_cut = [&](const std::string& name, double room) -> std::optional<std::string> {
+        if (char_count(name) <= n && text_width(name, kLegendStyle) <= room) return name;
+        for (const std::string& w : word_cuts_left(name))
+            if (text_width(w, kLegendStyle) <= room) return w;
+        return std::nullopt;
+    };
+    const double one = s * static_cast<double>(c) - 4;
+    bool staggered = false;
+    for (const std::string& name : shown) staggered = staggered || !column_cut(name, one);
+    staggered = staggered && shown.size() > 1 && std::all_of(shown.begin(), shown.end(), [&](const std::string& name) {
+        return column_cut(name, 2 * one + 4).has_value();
+    });
     cut.clear();
-    for (std::size_t k = 0; k < column_labels.size(); k += c) {
-        // Cut further while it would reach into its neighbour's room.
-        std::size_t chars = n;
-        std::string label = truncate_chars_left(column_labels[k], chars);
-        while (chars > 2 && text_width(label, kLegendStyle) > s * static_cast<double>(c) - 4)
-            label = truncate_chars_left(column_labels[k], --chars);
-        shown.push_back(column_labels[k]);
-        cut.push_back(std::move(label));
+    for (const std::string& name : shown) {
+        std::optional<std::string> label = column_cut(name, staggered ? 2 * one + 4 : one);
+        if (!label) {
+            std::size_t chars = n;
+            label = truncate_chars_left(name, chars);
+            while (chars > 2 && text_width(*label, kLegendStyle) > one) label = truncate_chars_left(name, --chars);
+        }
+        cut.push_back(std::move(*label));
     }
     cut = distinct_cuts(shown, std::move(cut));
+    const double row_step = staggered ? ls + 2 : 0;
     for (std::size_t k = 0, i = 0; k < column_labels.size(); k += c, ++i) {
         const std::string& label = cut[i];
-        out += "<text class=\"qnp-lt\" x=\"" + f1(x0 + (static_cast<double>(k) + 0.5) * s) + "\" y=\"" + label_y +
-               "\" text-anchor=\"middle\" font-size=\"" + lsz + "\">" + xml_escape(label) + "</text>";
+        out += "<text class=\"qnp-lt\" x=\"" + f1(x0 + (static_cast<double>(k) + 0.5) * s) + "\" y=\"" +
+               f1(label_y + (i % 2 == 1 ? row_step : 0)) + "\" text-anchor=\"middle\" font-size=\"" + lsz + "\">" +
+               xml_escape(label) + "</text>";
     }
     if (!axes.columns.empty())
         out += "<text class=\"qnp-l\" x=\"" + f1(x0 + static_cast<double>(C) * s / 2) + "\" y=\"" +
-               f1(std::min(52 + static_cast<double>(R) * s + 15 + kHeatTitleBelow, kHeatTitleLowest)) +
+               f1(std::min(label_y + row_step + kHeatTitleBelow, kHeatTitleLowest)) +
                "\" text-anchor=\"middle\">" + xml_escape(fit_width(axes.columns, kAxisTitleStyle, 400)) + "</text>";
     return out;
 }

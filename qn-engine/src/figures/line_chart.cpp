@@ -37,6 +37,7 @@ Axis x_axis_of(const LineChart& c) {
         }
     }
     Axis a = Axis::horizontal(lo, hi, log);
+    if (log) a.top_value = c.x_high;
     a.names = c.x_names;
     a.whole = c.whole_x;
     if (!a.whole && c.discrete) {
@@ -70,7 +71,9 @@ std::optional<Axis> y_axis_of(const LineChart& c) {
         const double d = std::max(0.06 * (l1 - l0), std::log10(1.3));
         const double low = std::max(std::pow(10.0, l0 - d), std::numeric_limits<double>::min());
         const double high = std::min(std::pow(10.0, l1 + d), std::numeric_limits<double>::max());
-        return Axis::vertical(std::min(low, ymin / 1.3), std::max(high, ymax * 1.3), true);
+        Axis a = Axis::vertical(std::min(low, ymin / 1.3), std::max(high, ymax * 1.3), true);
+        a.top_value = ymax;
+        return a;
     }
     if (ys.size() >= 10) {
         // A few outliers should not flatten the rest of the curve.
@@ -243,7 +246,8 @@ void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis
 }
 
 // Room kept between the marker's text and the lines, the marker and the frame.
-constexpr double kMarkerClear = 4, kMarkerRadius = 6, kMarkerOffset = 10, kMarkerBelow = 22, kMarkerScan = 12,
+// The marker's text keeps twice as far from the frame: nearer, it reads as touching the frame line.
+constexpr double kMarkerClear = 4, kMarkerFrameGap = 8, kMarkerRadius = 6, kMarkerOffset = 10, kMarkerBelow = 22, kMarkerScan = 12,
                  kMarkerLineStep = 19;
 constexpr int kMarkerScans = 20;
 
@@ -254,19 +258,21 @@ struct MarkerPlace {
 
 // Beside the marker first, then ever further above and below it: the first place inside the
 // frame where no series runs through the text's lines, clear of the marker and the band legend.
-std::optional<MarkerPlace> clear_place(const std::vector<std::string>& texts, double px, double py,
-                                       const std::vector<Stretch>& lines, const std::vector<TextBox>& taken) {
+std::optional<MarkerPlace> clear_place_within(const std::vector<std::string>& texts, double px, double py,
+                                              const std::vector<Stretch>& lines, const std::vector<TextBox>& taken, double gap) {
     double w = 0;
     for (const std::string& t : texts) w = std::max(w, text_width(t, kMarkerStyle));
     const double below = kMarkerLineStep * static_cast<double>(texts.size() - 1);
     const TextBox dot{px - kMarkerRadius, py - kMarkerRadius, px + kMarkerRadius, py + kMarkerRadius};
-    const double middle = std::clamp(px, kFrameLeft + kMarkerClear + w / 2, kFrameRight - kMarkerClear - w / 2);
+    const double middle = std::clamp(px, kFrameLeft + gap + w / 2, kFrameRight - gap - w / 2);
     auto clear = [&](const MarkerPlace& p) {
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const double baseline = p.baseline + kMarkerLineStep * static_cast<double>(i);
             const TextBox b = text_box(texts[i], kMarkerStyle, p.x, baseline, p.anchor);
             const TextBox wide{b.x0 - kMarkerClear, b.y0 - kMarkerClear, b.x1 + kMarkerClear, b.y1 + kMarkerClear};
-            if (wide.x0 < kFrameLeft || wide.x1 > kFrameRight || wide.y0 < kFrameTop || wide.y1 > kFrameBottom) return false;
+            if (b.x0 < kFrameLeft + gap || b.x1 > kFrameRight - gap || wide.y0 < kFrameTop ||
+                wide.y1 > kFrameBottom)
+                return false;
             if (wide.overlaps(dot)) return false;
             for (const TextBox& t : taken)
                 if (wide.overlaps(t)) return false;
@@ -279,22 +285,29 @@ std::optional<MarkerPlace> clear_place(const std::vector<std::string>& texts, do
         for (double baseline : {py - kMarkerOffset - below - dy, py + kMarkerBelow + dy})
             for (const MarkerPlace& p :
                  {MarkerPlace{px + kMarkerOffset, baseline, Anchor::Start}, MarkerPlace{px - kMarkerOffset, baseline, Anchor::End},
-                  MarkerPlace{middle, baseline, Anchor::Middle}, MarkerPlace{kFrameLeft + kMarkerClear, baseline, Anchor::Start},
-                  MarkerPlace{kFrameRight - kMarkerClear, baseline, Anchor::End}})
+                  MarkerPlace{middle, baseline, Anchor::Middle}, MarkerPlace{kFrameLeft + gap, baseline, Anchor::Start},
+                  MarkerPlace{kFrameRight - gap, baseline, Anchor::End}})
                 if (clear(p)) return p;
     }
     // Then anywhere along each line of the frame.
     for (double baseline = kFrameTop + kMarkerClear + kMarkerScan; baseline < kFrameBottom; baseline += kMarkerScan / 2)
-        for (double left = kFrameLeft + kMarkerClear; left + w <= kFrameRight - kMarkerClear; left += kMarkerScan)
+        for (double left = kFrameLeft + gap; left + w <= kFrameRight - gap; left += kMarkerScan)
             if (clear(MarkerPlace{left, baseline, Anchor::Start})) return MarkerPlace{left, baseline, Anchor::Start};
     return std::nullopt;
+}
+
+// Well inside the frame first; then nearer its lines rather than over a series.
+std::optional<MarkerPlace> clear_place(const std::vector<std::string>& texts, double px, double py,
+                                       const std::vector<Stretch>& lines, const std::vector<TextBox>& taken) {
+    if (std::optional<MarkerPlace> p = clear_place_within(texts, px, py, lines, taken, kMarkerFrameGap)) return p;
+    return clear_place_within(texts, px, py, lines, taken, kMarkerClear);
 }
 
 void draw_marker(std::string& out, const LineChart& c, const Axis& x, const Axis& y,
                  const std::vector<TextBox>& taken) {
     const Point m = *c.marker;
     const double px = axis_position(x, m.x), py = axis_position(y, m.y);
-    const double room = kFrameRight - kFrameLeft - 2 * kMarkerClear;
+    const double room = kFrameRight - kFrameLeft - 2 * kMarkerFrameGap;
     auto fits = [&](std::string_view t) { return text_width(t, kMarkerStyle) <= room; };
     const std::string& label = c.marker_label;
     // A long text takes two lines, the value, then where it is read; it is never cut while they fit.
@@ -327,7 +340,8 @@ void draw_marker(std::string& out, const LineChart& c, const Axis& x, const Axis
         const double baseline = std::clamp(py < 74 ? py + kMarkerBelow : py - kMarkerOffset - below,
                                            kFrameTop + text_ascent(kMarkerStyle) + kMarkerClear,
                                            kFrameBottom - text_descent(kMarkerStyle) - below);
-        place = MarkerPlace{std::clamp(px + kMarkerOffset, kFrameLeft, kFrameRight - w), baseline, Anchor::Start};
+        place = MarkerPlace{std::clamp(px + kMarkerOffset, kFrameLeft + kMarkerFrameGap, std::max(kFrameLeft + kMarkerFrameGap, kFrameRight - kMarkerFrameGap - w)),
+                            baseline, Anchor::Start};
     }
     out += "<circle class=\"qnp-m\" cx=\"" + f1(px) + "\" cy=\"" + f1(py) + "\" r=\"6\"/>";
     for (std::size_t i = 0; i < texts.size(); ++i)

@@ -24,6 +24,7 @@ constexpr std::size_t kSquaresDrawn = 40;
 constexpr std::size_t kMaxVectorsDrawn = 5;
 constexpr std::size_t kLegendMax = 4;
 constexpr double kTinyW = 1e-300;
+constexpr double kNearTips = 12;  // tips nearer than this (in figure units) share one label
 
 struct NamedPoints {
     std::string name;
@@ -336,8 +337,14 @@ OptDraft vector_mode(const FigureContext& ctx, std::vector<PlaneVector> vectors)
     draw_axes(body, f.x, f.y, "First entry", "Second entry", ctx.marker_line);
     const std::string ox = f1(f.px(0)), oy = f1(f.py(0));
     std::vector<std::string> named;
-    // Vectors whose tips read the same share one label; "a, b (1, 2)".
-    std::vector<std::pair<std::string, const PlaneVector*>> tips;
+    // Vectors whose tips read the same share one label, "a, b (1, 2)"; so do tips a few pixels
+    // apart, each with its value, "w (1, -2), w_new (0.999, -1.999)": two labels would run together.
+    struct Tip {
+        std::string names;
+        const PlaneVector* v;
+        std::string others;  // nearby tips of other values, with their values
+    };
+    std::vector<Tip> tips;
     for (std::size_t i = 0; i < vectors.size(); ++i) {
         const PlaneVector& v = vectors[i];
         const std::string line = v.answer ? palette_class("qnp-c", i % 3) : "qnp-c4";
@@ -346,16 +353,21 @@ OptDraft vector_mode(const FigureContext& ctx, std::vector<PlaneVector> vectors)
         body += "<line class=\"" + line + "\" x1=\"" + ox + "\" y1=\"" + oy + "\" x2=\"" + f1(tx) + "\" y2=\"" + f1(ty) +
                 "\"/><circle class=\"" + dot + "\" cx=\"" + f1(tx) + "\" cy=\"" + f1(ty) + "\" r=\"4.5\"/>";
         const std::string at = list_sig4(v.x) + ", " + list_sig4(v.y);
-        auto same = std::find_if(tips.begin(), tips.end(), [&](const auto& t) {
-            return list_sig4(t.second->x) + ", " + list_sig4(t.second->y) == at;
+        auto same = std::find_if(tips.begin(), tips.end(), [&](const Tip& t) {
+            return list_sig4(t.v->x) + ", " + list_sig4(t.v->y) == at;
         });
-        if (same == tips.end()) tips.push_back({v.name, &v});
-        else same->first += ", " + v.name;
+        auto near = std::find_if(tips.begin(), tips.end(), [&](const Tip& t) {
+            return std::hypot(f.px(t.v->x) - tx, f.py(t.v->y) - ty) <= kNearTips;
+        });
+        if (same != tips.end()) same->names += ", " + v.name;
+        else if (near != tips.end()) near->others += ", " + v.name + " (" + at + ")";
+        else tips.push_back({v.name, &v, ""});
         named.push_back(v.name + " = (" + at + ")");
     }
     std::vector<TextBox> placed;
-    for (const auto& [names, v] : tips) place_tip_label(body, placed, names + " (" + list_sig4(v->x) + ", " + list_sig4(v->y) + ")",
-                                                         f.px(v->x), f.py(v->y));
+    for (const Tip& t : tips)
+        place_tip_label(body, placed, t.names + " (" + list_sig4(t.v->x) + ", " + list_sig4(t.v->y) + ")" + t.others,
+                        f.px(t.v->x), f.py(t.v->y));
     FigureDraft d;
     d.title = "The vectors in the plane";
     d.body = std::move(body);

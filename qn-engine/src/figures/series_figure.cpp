@@ -179,7 +179,8 @@ EntryNames entry_names(const FigureContext& ctx, const NumericList& list, std::s
                 continue;
             }
             for (std::string& t : entry_texts(o)) out.categories.push_back(std::move(t));
-            if (by_labels) out.x_label = capitalize_first(o.meaning.empty() ? o.name : o.meaning);
+            // Texts of the result name categories; "Entry" would read as a position.
+            out.x_label = by_labels ? capitalize_first(o.meaning.empty() ? o.name : o.meaning) : "Category";
             return out;
         }
     }

@@ -146,7 +146,8 @@ bool every_value_sampled(const SweepInput& in, const std::vector<double>& sample
 
 // The answered values of a short discrete sweep as bars, one per value.
 // A labels entry takes one bar per class present, each named as the result writes it.
-std::string value_bars(const LineChart& chart, const SweepInput& in, const std::vector<const SweepPoint*>& answered) {
+std::string value_bars(const LineChart& chart, const SweepInput& in, const std::vector<const SweepPoint*>& answered,
+                       const std::vector<ResultOutput>& outputs) {
     std::vector<double> xs;
     if (in.labels && in.values) xs = *in.values;
     else
@@ -163,7 +164,7 @@ std::string value_bars(const LineChart& chart, const SweepInput& in, const std::
     };
     std::vector<BarSeries> series;
     for (std::size_t j = 0; j < in.series.size(); ++j) {
-        BarSeries s{display_label(in.series[j]), {}};
+        BarSeries s{named_label(outputs, in.series[j]), {}};
         for (double x : xs) {
             const SweepPoint* p = at(x);
             s.values.push_back(p ? p->values[j] : std::nullopt);
@@ -231,7 +232,7 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     LineChart chart;
     if (!flat)
         for (std::size_t j = 0; j < in.series.size(); ++j) {
-            LineSeries s{display_label(in.series[j]), {}, !discrete && whole_valued(ctx.outputs, in.series[j])};
+            LineSeries s{named_label(ctx.outputs, in.series[j]), {}, !discrete && whole_valued(ctx.outputs, in.series[j])};
             std::size_t present = 0;
             std::optional<double> last_x;
             for (const SweepPoint* p : kept) {
@@ -275,7 +276,7 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     if (marked) chart.marker = Point{v, uy};
     if (marked) {
         // Names, entries and values only: nothing in it may be cut (a long one takes two lines).
-        chart.marker_label = display_label(in.series.front()) + " = " + sig4(uy) + " at " + swept_name(in) + " = " + x_text(v);
+        chart.marker_label = named_label(base, in.series.front()) + " = " + sig4(uy) + " at " + swept_name(in) + " = " + x_text(v);
     } else {
         chart.marker_label = "your " + swept_name(in) + " = " + x_text(v);
     }
@@ -314,8 +315,12 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
 
     std::string title_text;
     const std::vector<std::string> symbols = title_symbols(ctx);
+    // Lines named by class are the whole list: the title names it, not its first entry.
+    const bool by_class = chart.series.size() >= 2 && std::all_of(in.series.begin(), in.series.end(), [&](const SeriesRef& r) {
+        return r.name == in.series.front().name && class_entry_label(base, r);
+    });
     if (!in.series.empty() && !flat) {
-        title_text = title_start(base, in.series.front(), symbols);
+        title_text = title_start(base, by_class ? SeriesRef::whole(in.series.front().name) : in.series.front(), symbols);
     } else if (in.shade_output) {
         title_text = title_start(base, SeriesRef::whole(*in.shade_output), symbols);
     }
@@ -324,7 +329,7 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     FigureDraft d;
     d.title = truncate_keeping_entry(title_text, 60) + " as " +
               lower_first(truncate_keeping_entry(in.label, 50)) + " varies";
-    d.body = bars ? value_bars(chart, in, answered) : line_chart(chart);
+    d.body = bars ? value_bars(chart, in, answered, ctx.outputs) : line_chart(chart);
     // The caption names the output as the title does, whole: a formula's symbol, not a cut formula.
     d.caption = title_text + " as " + swept_name(in) + " runs from " + x_text(xmin) + " to " + x_text(xmax) +
                 unit_suffix + ", every other input as you entered it (" + std::to_string(answered.size()) + " solutions).";
@@ -340,7 +345,7 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
                      " that would take too long to compute here " + (slow == 1 ? "is" : "are") + " left out.";
     if (marked)
         d.caption += std::string(bars ? " Highlighted" : " Marked") + ": your " + swept_name(in) + " = " + x_text(v) + unit_suffix + " gives " +
-                     display_label(in.series.front()) + " = " + sig4(uy) + ".";
+                     named_label(base, in.series.front()) + " = " + sig4(uy) + ".";
     if (shading && !bars)
         d.caption += " Shaded by " + lower_first(output_label(base, *in.shade_output)) + ": " + join_texts(labels, ", ") + ".";
     return d;

@@ -59,9 +59,13 @@ std::size_t common_prefix_chars(std::string_view a, std::string_view b) {
 // at either end; nothing when n leaves no character of the text.
 std::optional<std::string> window_from(std::string_view text, std::size_t from, std::size_t n) {
     const std::size_t len = utf8_length(text);
-    // One character before the part, when there is room and it is no blank ("…_alpha").
-    const bool lead_in = from > 0 && n >= 6 && text[utf8_offset(text, from - 1)] != ' ';
-    const std::size_t start = lead_in ? from - 1 : from;
+    // From the start of the word the texts part in, with the boundary before it ("…_alpha"),
+    // when the parting character still shows; else one character before the part.
+    std::size_t word = from;
+    while (word > 0 && !word_boundary(text[utf8_offset(text, word - 1)])) --word;
+    if (from - word + 3 > n) word = from;
+    const bool lead_in = word > 0 && n >= 6 && from - word + 4 <= n && text[utf8_offset(text, word - 1)] != ' ';
+    const std::size_t start = lead_in ? word - 1 : word;
     const std::size_t lead = start > 0 ? 1 : 0;
     if (n <= lead + 1) return std::nullopt;
     std::size_t room = n - lead;
@@ -103,6 +107,16 @@ std::string truncate_chars_left(std::string_view text, std::size_t n) {
     return std::string(kEllipsis) + std::string(trimmed_for_ellipsis(text.substr(utf8_offset(text, len - keep)), false));
 }
 
+bool word_boundary(char c) { return c == '_' || c == '-' || c == ' '; }
+
+std::vector<std::string> word_cuts_left(std::string_view text) {
+    std::vector<std::string> out;
+    for (std::size_t b = 1; b + 1 < text.size(); ++b)
+        if (word_boundary(text[b]))
+            out.push_back(std::string(kEllipsis) + std::string(trimmed_for_ellipsis(text.substr(b), false)));
+    return out;
+}
+
 std::optional<double> finite_number(const Json& value) {
     std::optional<double> x = value.as_double();
     if (!x || !std::isfinite(*x)) return std::nullopt;
@@ -135,6 +149,8 @@ std::optional<std::string> value_label(const Json& value) {
 
 std::optional<std::string> input_label(const ResultOutput& o) {
     const std::string unit_part = has_unit(o.unit) ? " " + o.unit : "";
+    // A class is a name: written as the result writes it, never with digit groups.
+    if (o.labels && finite_number(o.value)) return o.name + " = " + class_text(o.value) + unit_part;
     if (std::optional<double> x = finite_number(o.value)) return o.name + " = " + sig4(*x) + unit_part;
     if (o.value.is_object())
         if (auto c = complex_parts(o.value)) return o.name + " = " + complex_text(c->first, c->second);
@@ -190,6 +206,30 @@ std::optional<std::vector<double>> json_numbers(std::span<const Json> items) {
 std::string display_label(const SeriesRef& ref) {
     // In words and from 1, as the page counts: brackets would read as the result's own 0-based index.
     return ref.index ? "entry " + std::to_string(*ref.index + 1) + " of " + ref.name : ref.name;
+}
+
+std::optional<std::string> class_entry_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref) {
+    if (!ref.index) return std::nullopt;
+    const ResultOutput* list = nullptr;
+    const ResultOutput* classes = nullptr;
+    for (const ResultOutput& o : outputs) {
+        if (o.name == ref.name && !list) list = &o;
+        if (o.name == "classes" && o.labels && !classes) classes = &o;
+    }
+    // Entry i belongs to class i only when the list says it holds one value per class.
+    if (!list || !classes || list->meaning.find("of each class") == std::string::npos || !list->value.is_array() ||
+        !classes->value.is_array() || list->value.size() != classes->value.size() || *ref.index >= list->value.size())
+        return std::nullopt;
+    const std::string name = class_text(classes->value.items()[*ref.index]);
+    if (name.empty()) return std::nullopt;
+    // One value of the list: "posteriors" names them all, "posterior" one.
+    std::string one = ref.name;
+    if (one.size() > 2 && one.ends_with('s') && !one.ends_with("ss")) one.pop_back();
+    return one + " of class " + name;
+}
+
+std::string named_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref) {
+    return class_entry_label(outputs, ref).value_or(display_label(ref));
 }
 
 namespace {

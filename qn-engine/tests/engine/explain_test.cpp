@@ -12,7 +12,7 @@ Json data_of(Json inputs, Json outputs) {
 }
 
 TEST(Explain, RendersOrRefusesWholeTemplates) {
-    const Json data = data_of(Json::object({{"t", entry(3, "1")}, {"x", entry(2, "m")}}),
+    const Json data = data_of(Json::object({{"t", entry(3, "1")}, {"x", entry(2, "m")}, {"on", entry(true, "")}, {"off", entry(false, "")}}),
                               Json::object({{"loss", entry(Json(0.25), "1")},
                                             {"e", entry(Json(0.25), "J")},
                                             {"t", entry(7, nullptr)},
@@ -39,6 +39,13 @@ TEST(Explain, RendersOrRefusesWholeTemplates) {
         {"{x} is {out:loss}", "{x} is 0.25"},
         {"no colon {", "no colon {"},
         {"plain", "plain"},
+        // A yes/no value speaks through its phrases, and only a yes/no value does.
+        {"Biases{in:on?, one per unit| are left out}.", "Biases, one per unit."},
+        {"Biases{in:off?, one per unit| are left out}.", "Biases are left out."},
+        {"{val:off?|none} at {out:loss}", "none at 0.25"},
+        {"{in:t?yes|no}", std::nullopt},
+        {"{in:missing?yes|no}", std::nullopt},
+        {"{in:on?a|b|c} and {unit:on?a|b}", "{in:on?a|b|c} and {unit:on?a|b}"},
     };
     for (const auto& c : cases) EXPECT_EQ(render_explanation(c.tmpl, data), c.want) << c.tmpl;
 }

@@ -1,5 +1,6 @@
 // Explanation templates: prose with {in:NAME}, {out:NAME}, {val:NAME} and {unit:NAME}
-// placeholders, filled from a computation or not at all.
+// placeholders, filled from a computation or not at all. A yes/no value is written through its
+// phrases, {in:NAME?phrase when yes|phrase when no}: "yes" or "no" alone says nothing in prose.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,9 @@ enum class PlaceholderKind { In, Out, Val, Unit };
 struct Placeholder {
     PlaceholderKind kind;
     std::string_view name;
-    std::size_t length;  // kind, colon, name and closing brace
+    std::size_t length;  // kind, colon, name, phrases and closing brace
+    // The phrases of a yes/no value; present together or not at all.
+    std::optional<std::string_view> when_yes, when_no;
 };
 
 // data = {"inputs": {name: {"value", "unit"}}, "outputs": {...}}. Nothing when any

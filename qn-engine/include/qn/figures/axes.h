@@ -23,6 +23,9 @@ struct Axis {
     bool whole = false;
     // Categories at 0, 1, …: a tick at each, labelled with its name.
     std::vector<std::string> names = {};
+    // On a logarithmic axis, the largest value drawn: the power of ten at or below it is a tick,
+    // so that nothing runs a decade or more above the top label.
+    std::optional<double> top_value = {};
 
     static Axis horizontal(double low, double high, bool log) { return {low, high, kFrameLeft, kFrameRight, log}; }
     static Axis vertical(double low, double high, bool log) { return {low, high, kFrameBottom, kFrameTop, log}; }

@@ -36,6 +36,10 @@ std::vector<std::string> distinct_cuts(const std::vector<std::string>& originals
 std::string truncate_chars(std::string_view text, std::size_t n);
 // "…" and its last n - 1 characters when longer than n; no blank or "." stands after the "…".
 std::string truncate_chars_left(std::string_view text, std::size_t n);
+// The cuts from the left that start at a word boundary ("_", "-" or a blank), longest first:
+// "…_device_alpha", "…_alpha" of "measurement_device_alpha".
+std::vector<std::string> word_cuts_left(std::string_view text);
+bool word_boundary(char c);
 
 // The value read as a finite number: a JSON number whose text reads finitely.
 std::optional<double> finite_number(const Json& value);
@@ -57,6 +61,10 @@ std::string complex_text(double re, double im);
 std::optional<std::pair<double, double>> complex_parts(const Json& value);
 std::optional<std::vector<double>> json_numbers(std::span<const Json> items);
 std::string display_label(const SeriesRef& ref);
+// An entry of a list "of each class" beside the result's `classes`: "posterior of class 0".
+std::optional<std::string> class_entry_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref);
+// The class's name for such an entry, else the display label.
+std::string named_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref);
 std::string series_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref);
 std::string strip_paren_suffix(std::string_view text);
 // "1st", "2nd", "3rd", "4th", …, "11th", "21st".
