@@ -46,6 +46,8 @@ TEST(AskPrefill, ARefusedQuestionFillsOnlyWhatItWrote) {
         {"recall for TP 40 FP 10 FN 5 TN 45", R"({"TP": 40, "FP": 10, "FN": 5, "TN": 45})", "recall"},
         // Both directions pair three: the counts are placed by no reading that has all four.
         {"recall for TP 40 FP 10 FN 5 TN", R"({"TP": 40, "FP": 10, "FN": 5})", ""},
+        // "true positives" names no threshold, though the threshold's meaning speaks of a positive.
+        {"recall with 30 true positives, 10 false negatives", R"({"TP": 30, "FN": 10})", ""},
         // "preds" and "targets" say their roles.
         {"rmse of preds [2, 2, 5] vs targets [1, 2, 3]", R"({"y_pred": [2, 2, 5], "y_true": [1, 2, 3]})", "rmse"},
         // "100 samples" names n; the 20 is labelled by nothing.

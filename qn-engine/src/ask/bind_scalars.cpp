@@ -66,6 +66,20 @@ bool named_after(std::span<const QuestionToken> tk, std::size_t at, std::size_t 
     return any;
 }
 
+// The terms around a number that may speak for an input: the words written after the number
+// only when the input's words hold every word of the noun right after it. "30 true positives"
+// names no threshold, though its meaning speaks of a positive.
+std::vector<TermWeight> noun_after_fits(const std::vector<TermWeight>& nearby, const TermSet& input) {
+    const bool fits = std::all_of(nearby.begin(), nearby.end(), [&](const TermWeight& tw) {
+        return tw.weight != kNounAfterWeight || input.contains(tw.term);
+    });
+    if (fits) return nearby;
+    std::vector<TermWeight> before;
+    for (const TermWeight& tw : nearby)
+        if (tw.weight >= kEarlierWordWeight && tw.weight <= kWordBeforeWeight) before.push_back(tw);
+    return before;
+}
+
 // "top-2", "top 2": the count of an input about the top ones.
 bool top_count(std::span<const QuestionToken> tk, std::size_t at, const InputSpec& input) {
     std::size_t j = at;
@@ -256,7 +270,7 @@ void bind_free_numbers(BindingState& s) {
                 table[r][c] = named[r] == &in ? kNamedScore : 0.0f;
                 continue;
             }
-            table[r][c] = term_overlap_score(num.nearby, input_terms(in), s.index.idf);
+            table[r][c] = term_overlap_score(noun_after_fits(num.nearby, input_terms(in)), input_terms(in), s.index.idf);
             if (named_after(tk, num.at, num.skip, in) || top_count(tk, num.at, in)) table[r][c] += kNamedScore;
         }
     MarginAssignment a = scalars.empty() ? MarginAssignment{{}, {}, {}} : assign_by_score(table, kNumberRatio);
