@@ -148,5 +148,50 @@ TEST(AskPrefill, NumbersBesideTheirSymbolsFillTheirOwnInputsOrNone) {
     EXPECT_GE(asked, 40);
 }
 
+// Each capability with one list of actual and one of predicted values, asked with a phrase whose
+// words point at both roles ("the actual predictions"): never answered, and neither list is
+// placed in any form.
+TEST(AskPrefill, APhraseNamingBothRolesPlacesNoList) {
+    const qn::ModelPack& pack = model_accessor();
+    int asked = 0, solved = 0, placed = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        const Json example = test::worked_example(pack, p);
+        if (!example.is_object()) continue;
+        const qn::CapabilityLexicon lexicon = qn::capability_lexicon(p);
+        const Json* actual = nullptr;
+        const Json* predicted = nullptr;
+        std::string rest;
+        for (std::size_t k = 0; k < p.inputs.size(); ++k) {
+            const Json* value = example.find(p.inputs[k].symbol);
+            if (value == nullptr) continue;
+            const bool vector = p.inputs[k].type == qn::InputType::Vector;
+            if (vector && lexicon.inputs[k].role == qn::ListRole::Actual && actual == nullptr) actual = value;
+            else if (vector && lexicon.inputs[k].role == qn::ListRole::Predicted && predicted == nullptr) predicted = value;
+            else rest += ", " + p.inputs[k].symbol + " = " + (value->is_string() ? text_of(*value) : value->to_string());
+        }
+        if (actual == nullptr || predicted == nullptr) continue;
+        const std::string a = actual->is_string() ? text_of(*actual) : actual->to_string();
+        const std::string b = predicted->is_string() ? text_of(*predicted) : predicted->to_string();
+        for (const std::string& q : {"What is the " + p.name + " of the actual predictions " + b + " for the sales " + a + rest + "?",
+                                     p.name + " for the predicted targets " + b + " and the values " + a + rest}) {
+            ++asked;
+            const Json reply = qn::ask(pack, q);
+            if (text_of(reply["outcome"]) == "SOLVED") {
+                ++solved;
+                ADD_FAILURE() << q << "\n  answered " << reply.to_string();
+            }
+            for (const auto& [symbol, got] : reply["inputs"].members())
+                if (same_input(got, *actual) || same_input(got, *predicted)) {
+                    ++placed;
+                    ADD_FAILURE() << q << "\n  placed " << symbol << " = " << got.to_string() << " ("
+                                  << text_of(reply["capability"]) << ")";
+                }
+        }
+    }
+    std::cout << "phrases naming both roles: " << asked << " asked, " << solved << " answered, " << placed
+              << " lists placed\n";
+    EXPECT_GE(asked, 20);
+}
+
 }  // namespace
 }  // namespace dsml
