@@ -56,6 +56,9 @@ TEST(AskPrefill, ARefusedQuestionFillsOnlyWhatItWrote) {
         {"F1 score from precision = 0.8 and recall = 0.6", R"({"beta": 1})", ""},
         // A list written after the symbol of a class index is no list of logits.
         {"the entropy for y = [0, 0, 1, 1, 1]", R"({"y": [0, 0, 1, 1, 1]})", ""},
+        // Labels are no logits, written in the capability's name or not.
+        {"the entropy for labels [0, 0, 1, 1, 1]", R"({"y_true": [0, 0, 1, 1, 1], "y": [0, 0, 1, 1, 1]})", ""},
+        {"cross-entropy with label smoothing for labels [0, 0, 1, 1, 1]", R"({"y": [0, 0, 1, 1, 1]})", ""},
         // A phrase whose words point at both roles places no list.
         {"What is the MAPE of the actual predictions [110, 190, 330] for the sales [100, 200, 300]?", "{}", ""},
         {"MAPE of the actual predictions [110, 190, 330] and actual values [100, 200, 300]", "{}", ""},

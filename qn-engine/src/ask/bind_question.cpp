@@ -226,8 +226,10 @@ bool says_its_role(std::string_view word) {
 // labels [1, 0]"), or a noun that says its role ("preds [...]"). A phrase whose words point at
 // both roles ("the actual predictions") gives Both. A role noun such as "scores" alone, a word
 // further back and a word of a name ("Brier score [...]") give none: such lists go by their order.
-ListRole written_role(const BindingState& s, std::size_t start, std::span<const std::string> name) {
-    bool actual = false, predicted = false;
+// With any_noun, the kind of data a list holds: "labels [...]" are actual values, written in a name
+// or not.
+ListRole written_role(const BindingState& s, std::size_t start, std::span<const std::string> name, bool any_noun = false) {
+    bool actual = false, predicted = false, loosely_actual = false, loosely_predicted = false;
     std::size_t j = start;
     for (int words = 0; j > 0 && words < 2;) {
         const QuestionToken& t = s.tokens[--j];
@@ -235,8 +237,8 @@ ListRole written_role(const BindingState& s, std::size_t start, std::span<const 
         if (t.kind != TokenKind::Word) break;
         // A word of a name gives no role, but the qualifier before it still does: "the actual
         // predictions" are actual values to a capability named for predictions.
-        if (s.claims.has(j, Claim::CapabilityName) || s.claims.has(j, Claim::OutputName) ||
-            std::find(name.begin(), name.end(), normalize_term(t.lower)) != name.end()) {
+        if (!any_noun && (s.claims.has(j, Claim::CapabilityName) || s.claims.has(j, Claim::OutputName) ||
+                          std::find(name.begin(), name.end(), normalize_term(t.lower)) != name.end())) {
             ++words;
             continue;
         }
@@ -251,11 +253,13 @@ ListRole written_role(const BindingState& s, std::size_t start, std::span<const 
                           is_data_set_noun(normalize_term(t.lower));
         if (!noun) break;
         ++words;
-        if (says_its_role(t.lower)) {
-            actual = actual || has_class(t.lower, WordClass::ActualRole);
-            predicted = predicted || has_class(t.lower, WordClass::PredictedRole);
-        }
+        bool& a = says_its_role(t.lower) ? actual : loosely_actual;
+        bool& p = says_its_role(t.lower) ? predicted : loosely_predicted;
+        a = a || has_class(t.lower, WordClass::ActualRole);
+        p = p || has_class(t.lower, WordClass::PredictedRole);
     }
+    // "scores" and "probabilities" may be logits or a distribution as well; "labels" are no such data.
+    if (any_noun && !actual && !predicted) actual = loosely_actual && !loosely_predicted;
     return actual && predicted ? ListRole::Both : actual ? ListRole::Actual : predicted ? ListRole::Predicted : ListRole::None;
 }
 
@@ -452,8 +456,8 @@ void place_loose_lists(BindingState& s) {
         const std::size_t depth = list_depth(value);
         while (cursor < open.size() && depth_taken(*open[cursor]) != depth && !open[cursor]->required) ++cursor;
         // A list whose words say it holds actual or predicted values is no other kind of data:
-        // "the actual predictions [...]" are no weights.
-        const ListRole role = written_role(s, start, s.lexicon->name);
+        // "the actual predictions [...]" are no weights, "labels [...]" no logits.
+        const ListRole role = written_role(s, start, s.lexicon->name, true);
         if (cursor < open.size() && role != ListRole::None && input_role(s, *open[cursor]) != role) {
             s.doubt("the words before " + s.tokens[start].text + " name no input of this capability");
             each_after_its_symbol = false;
