@@ -1124,13 +1124,13 @@ TEST(AskGenerated, WordsNamingAValueAgreeWithTheValueWritten) {
     EXPECT_GE(answered, 49);
 }
 
-// A list's role comes from a qualifier written right before it, or with one data-set or role noun
-// between ("predicted values [..]"); a role noun alone ("target", "prediction") or a qualifier
-// further back gives none, and such lists are placed by their order: never answered with the
-// lists exchanged against the stated order.
-TEST(AskGenerated, ListRolesComeOnlyFromQualifiersBesideTheLists) {
+// A list's role comes from the noun phrase right before it: a qualifier, with at most one
+// data-set or role noun between ("predicted values [..]"), or a noun that says its role
+// ("target", "prediction"). A qualifier further back gives none, and such lists are placed by
+// their order: never answered with the lists exchanged against what the words say.
+TEST(AskGenerated, ListRolesComeOnlyFromTheWordsBesideTheLists) {
     const qn::ModelPack& pack = model_accessor();
-    int placed = 0, by_role = 0, by_order = 0, wrong = 0;
+    int placed = 0, by_role = 0, by_order = 0, wrong = 0, by_noun = 0, placed_by_noun = 0;
     for (const qn::Procedure& p : pack.procedures) {
         const std::vector<ExampleInput> inputs = example_inputs(p);
         const auto [lists, named] =
@@ -1165,10 +1165,22 @@ TEST(AskGenerated, ListRolesComeOnlyFromQualifiersBesideTheLists) {
             EXPECT_TRUE(right) << q << "\n  answered " << reply.to_string();
             placed += right ? 1 : 0;
         }
-        // Role nouns alone, and qualifiers further back, saying the opposite of the stated order:
-        // the lists go by their order, so an answer holds only when the order cannot change it.
-        for (const std::string& q : {p.name + " with " + n2 + " " + a + " and " + n1 + " " + b + rest,
-                                     p.name + " of " + q2 + " and " + q1 + " class labels " + a + ", " + b + rest}) {
+        // Nouns that say their role ("prediction", "target") place the lists as qualifiers do:
+        // written against the stated order, the answer is that of the lists exchanged.
+        {
+            const std::string q = p.name + " with " + n2 + " " + a + " and " + n1 + " " + b + rest;
+            ++by_noun;
+            const Json reply = qn::ask(pack, q);
+            if (text_of(reply["outcome"]) == "SOLVED") {
+                const bool right = text_of(reply["capability"]) == p.key && !exchanged.is_null() &&
+                                   reply["answer"]["values"] == exchanged;
+                EXPECT_TRUE(right) << q << "\n  answered " << reply.to_string();
+                placed_by_noun += right ? 1 : 0;
+            }
+        }
+        // Qualifiers further back, saying the opposite of the stated order: the lists go by their
+        // order, so an answer holds only when the order cannot change it.
+        for (const std::string& q : {p.name + " of " + q2 + " and " + q1 + " class labels " + a + ", " + b + rest}) {
             ++by_order;
             const Json reply = qn::ask(pack, q);
             if (text_of(reply["outcome"]) != "SOLVED") continue;
@@ -1180,10 +1192,11 @@ TEST(AskGenerated, ListRolesComeOnlyFromQualifiersBesideTheLists) {
             ADD_FAILURE() << q << "\n  answered " << reply.to_string();
         }
     }
-    std::cout << "list roles: " << placed << " of " << by_role << " placed by qualifiers; " << by_order
-              << " by order, " << wrong << " wrong\n";
+    std::cout << "list roles: " << placed << " of " << by_role << " placed by qualifiers; " << placed_by_noun << " of "
+              << by_noun << " by role nouns; " << by_order << " by order, " << wrong << " wrong\n";
     EXPECT_EQ(wrong, 0);
-    EXPECT_GE(by_order, 40);
+    EXPECT_GE(by_order, 20);
+    EXPECT_GE(by_noun, 20);
     // The count placed when this test was made: fewer is a loss to look into.
     EXPECT_GE(placed, 36);
 }

@@ -322,10 +322,10 @@ std::optional<std::string> asked_outside_model(const ModelPack& pack, const Sear
 }
 
 // A choice's value is a word ("sigmoid") that may only name another capability: it reads no
-// data unless counted.
+// data unless counted. Values read but left in doubt are the question's data all the same.
 bool took_a_required_input(const ModelPack& pack, const CapabilityReading& r, bool choices_count = true) {
     const Procedure* p = find_procedure(pack.procedures, r.key);
-    if (p == nullptr) return true;
+    if (p == nullptr || !r.in_doubt.empty()) return true;
     for (const auto& [symbol, value] : r.inputs)
         for (const InputSpec& in : p->inputs)
             if (in.required && in.symbol == symbol && (choices_count || in.type != InputType::Choice)) return true;

@@ -214,25 +214,54 @@ std::vector<std::size_t> role_word_tokens(const BindingState& s, std::size_t sta
     return at;
 }
 
-// The role a qualifier gives the list: written right before it ("actual [3, 5]", "predicted:
-// [2, 4]"), or with one data-set or role noun between ("true labels [1, 0]"). A role noun alone
-// ("scores", "target"), a word further back and a word of a name give none: such lists go by
-// their order.
-ListRole written_role(const BindingState& s, std::size_t start, std::span<const std::string> name) {
+// Nouns that say a list's role by themselves ("preds [...] vs targets [...]"); "labels" and
+// "scores" name the data of either role and say none alone.
+bool says_its_role(std::string_view word) {
+    static constexpr std::string_view kNouns[] = {"estimates", "forecasts", "pred", "prediction", "predictions",
+                                                  "preds", "target", "targets", "truth"};
+    return std::find(std::begin(kNouns), std::end(kNouns), word) != std::end(kNouns);
+}
+
+// The role the nearest noun phrase before the list gives it: a qualifier written right before
+// it ("actual [3, 5]", "predicted: [2, 4]") or with one data-set or role noun between ("true
+// labels [1, 0]"), or a noun that says its role ("preds [...]"). A phrase whose words point at
+// both roles ("the actual predictions") gives Both. A role noun such as "scores" alone, a word
+// further back and a word of a name ("Brier score [...]") give none: such lists go by their order.
+// With any_noun, the kind of data a list holds: "labels [...]" are actual values, written in a name
+// or not.
+ListRole written_role(const BindingState& s, std::size_t start, std::span<const std::string> name, bool any_noun = false) {
+    bool actual = false, predicted = false, loosely_actual = false, loosely_predicted = false;
     std::size_t j = start;
-    for (int nouns = 0; j > 0;) {
+    for (int words = 0; j > 0 && words < 2;) {
         const QuestionToken& t = s.tokens[--j];
         if (t.kind == TokenKind::Symbol && (t.text == "=" || t.text == ":")) continue;
-        if (t.kind != TokenKind::Word || s.claims.has(j, Claim::CapabilityName) || s.claims.has(j, Claim::OutputName) ||
-            std::find(name.begin(), name.end(), normalize_term(t.lower)) != name.end())
-            return ListRole::None;
-        if (has_class(t.lower, WordClass::ActualQualifier)) return ListRole::Actual;
-        if (has_class(t.lower, WordClass::PredictedQualifier)) return ListRole::Predicted;
+        if (t.kind != TokenKind::Word) break;
+        // A word of a name gives no role, but the qualifier before it still does: "the actual
+        // predictions" are actual values to a capability named for predictions.
+        if (!any_noun && (s.claims.has(j, Claim::CapabilityName) || s.claims.has(j, Claim::OutputName) ||
+                          std::find(name.begin(), name.end(), normalize_term(t.lower)) != name.end())) {
+            ++words;
+            continue;
+        }
+        const bool actual_q = has_class(t.lower, WordClass::ActualQualifier);
+        const bool predicted_q = has_class(t.lower, WordClass::PredictedQualifier);
+        if (actual_q || predicted_q) {
+            actual = actual || actual_q;
+            predicted = predicted || predicted_q;
+            break;
+        }
         const bool noun = has_class(t.lower, WordClass::ActualRole | WordClass::PredictedRole | WordClass::DataSetNoun) ||
                           is_data_set_noun(normalize_term(t.lower));
-        if (!noun || ++nouns > 1) return ListRole::None;
+        if (!noun) break;
+        ++words;
+        bool& a = says_its_role(t.lower) ? actual : loosely_actual;
+        bool& p = says_its_role(t.lower) ? predicted : loosely_predicted;
+        a = a || has_class(t.lower, WordClass::ActualRole);
+        p = p || has_class(t.lower, WordClass::PredictedRole);
     }
-    return ListRole::None;
+    // "scores" and "probabilities" may be logits or a distribution as well; "labels" are no such data.
+    if (any_noun && !actual && !predicted) actual = loosely_actual && !loosely_predicted;
+    return actual && predicted ? ListRole::Both : actual ? ListRole::Actual : predicted ? ListRole::Predicted : ListRole::None;
 }
 
 // The words right before a placed list, up to a function word, are that input's: they describe
@@ -248,13 +277,17 @@ void claim_role_words(BindingState& s, std::size_t start, const std::string& inp
     }
 }
 
+ListRole input_role(const BindingState& s, const InputSpec& in) {
+    return s.lexicon->inputs[static_cast<std::size_t>(&in - s.proc.inputs.data())].role;
+}
+
 // Two inputs of this capability, one for the actual values and one for the predicted ones.
 std::optional<std::pair<const InputSpec*, const InputSpec*>> role_inputs(const BindingState& s,
                                                                         std::span<const InputSpec* const> open) {
     const InputSpec* actual = nullptr;
     const InputSpec* predicted = nullptr;
     for (const InputSpec* in : open) {
-        const ListRole role = s.lexicon->inputs[static_cast<std::size_t>(in - s.proc.inputs.data())].role;
+        const ListRole role = input_role(s, *in);
         if (role == ListRole::Actual) {
             if (actual != nullptr) return std::nullopt;
             actual = in;
@@ -265,6 +298,21 @@ std::optional<std::pair<const InputSpec*, const InputSpec*>> role_inputs(const B
     }
     if (actual == nullptr || predicted == nullptr) return std::nullopt;
     return std::pair{actual, predicted};
+}
+
+// A list whose words point at both roles ("the actual predictions [...]") goes to no input of a
+// capability that has one of each, nor does any other list: which is which is in doubt.
+bool lists_in_doubt(BindingState& s, std::span<const InputSpec* const> open) {
+    const auto inputs = role_inputs(s, open);
+    if (!inputs) return false;
+    for (const auto& [start, value] : s.loose)
+        if (written_role(s, start, s.lexicon->name) == ListRole::Both) {
+            s.doubt("the words before " + s.tokens[start].text + " point at both the actual and the predicted values");
+            s.reading.in_doubt = {inputs->first->symbol, inputs->second->symbol};
+            s.loose.clear();  // read, but placed nowhere: the doubt keeps the reading from an answer
+            return true;
+        }
+    return false;
 }
 
 // Two lists whose words say which is actual and which predicted go to the inputs of those roles;
@@ -329,6 +377,13 @@ void bind_assignments(BindingState& s) {
             continue;
         }
         std::optional<InputValue> value = assigned_value(s, *input, i + 2);
+        // A list written after the symbol of an input that takes one number is that input's,
+        // wrongly written: it goes to no other input ("y = [0, 1]" is no list of logits).
+        if (!value && tk[i + 2].kind == TokenKind::List && is_scalar_type(input->type)) {
+            s.doubt(input->symbol + " takes one number, but a list is written after it");
+            s.claims.claim(i + 2, Claim::StatedValue);
+            ++s.reading.unread;
+        }
         if (!value) continue;
         if (s.bind(input->symbol, std::move(*value), i + 2)) s.doubt(input->symbol + " is given twice");
         // The symbol and its sign are the value's as well: no later phase reads them again.
@@ -368,7 +423,7 @@ void collect_loose_lists(BindingState& s) {
 
 void place_loose_lists(BindingState& s) {
     const std::vector<const InputSpec*> open = unbound_list_inputs(s.proc.inputs, s.bound);
-    if (place_lists_by_role(s, open)) return;
+    if (lists_in_doubt(s, open) || place_lists_by_role(s, open)) return;
     bool unclear = false;
     if (s.loose.size() >= 2 && open.size() >= 2) {
         ScoreTable table(s.loose.size(), std::vector<float>(open.size(), 0.0f));
@@ -401,6 +456,15 @@ void place_loose_lists(BindingState& s) {
     for (auto& [start, value] : s.loose) {
         const std::size_t depth = list_depth(value);
         while (cursor < open.size() && depth_taken(*open[cursor]) != depth && !open[cursor]->required) ++cursor;
+        // A list whose words say it holds actual or predicted values is no other kind of data:
+        // "the actual predictions [...]" are no weights, "labels [...]" no logits.
+        const ListRole role = written_role(s, start, s.lexicon->name, true);
+        if (cursor < open.size() && role != ListRole::None && input_role(s, *open[cursor]) != role) {
+            s.doubt("the words before " + s.tokens[start].text + " name no input of this capability");
+            each_after_its_symbol = false;
+            ++s.reading.unread;
+            continue;
+        }
         if (cursor < open.size() && depth_taken(*open[cursor]) == depth) {
             each_after_its_symbol = each_after_its_symbol && start > 0 && s.tokens[start - 1].kind == TokenKind::Word &&
                                     s.tokens[start - 1].text == open[cursor]->symbol;

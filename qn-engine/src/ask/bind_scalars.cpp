@@ -40,33 +40,6 @@ std::int64_t truncated_int(double x) {
     return static_cast<std::int64_t>(std::trunc(x));
 }
 
-TermSet meaning_terms(const std::string& meaning) {
-    TermSet set;
-    term_set_extend(set, add_text_terms(meaning));
-    return set;
-}
-
-// A meaning of generic words only ("value", "number of samples") names nothing a number
-// could be matched against, so a lone number may go there.
-bool names_nothing(const std::string& meaning) {
-    for (const std::string& t : add_text_terms(meaning))
-        if (!is_data_set_noun(t) && utf8_length(t) >= 2) return false;
-    return true;
-}
-
-// A lone number with no word evidence for any input goes to the one required input left,
-// when nothing speaks against it.
-bool lone_number_fits(const BindingState& s, const FreeNumber& num, std::span<const float> row, const InputSpec& input) {
-    for (float cell : row)
-        if (!(cell == 0.0f)) return false;
-    if (kind_has_dimensions(s.pack, input) || (num.unit && !is_dimensionless(num.unit->unit))) return false;
-    if (input.type == InputType::Integer && !is_whole(num.value)) return false;
-    if (!names_nothing(input.meaning)) return false;
-    for (const OutputSpec& out : s.proc.outputs)
-        if (term_overlap_score(num.nearby, meaning_terms(out.meaning), s.index.idf) > 0.0f) return false;
-    return true;
-}
-
 InputValue free_number_value(const BindingState& s, const FreeNumber& num, const InputSpec& input) {
     const QuestionToken& tok = s.tokens[num.at];
     if (kind_has_dimensions(s.pack, input)) return InputValue::text(tok.text + " " + num.unit->unit_text);
@@ -94,6 +67,20 @@ bool named_after(std::span<const QuestionToken> tk, std::size_t at, std::size_t 
     return any;
 }
 
+// The terms around a number that may speak for an input: the words written after the number
+// only when the input's words hold every word of the noun right after it. "30 true positives"
+// names no threshold, though its meaning speaks of a positive.
+std::vector<TermWeight> noun_after_fits(const std::vector<TermWeight>& nearby, const TermSet& input) {
+    const bool fits = std::all_of(nearby.begin(), nearby.end(), [&](const TermWeight& tw) {
+        return tw.weight != kNounAfterWeight || input.contains(tw.term);
+    });
+    if (fits) return nearby;
+    std::vector<TermWeight> before;
+    for (const TermWeight& tw : nearby)
+        if (tw.weight >= kEarlierWordWeight && tw.weight <= kWordBeforeWeight) before.push_back(tw);
+    return before;
+}
+
 // "top-2", "top 2": the count of an input about the top ones.
 bool top_count(std::span<const QuestionToken> tk, std::size_t at, const InputSpec& input) {
     std::size_t j = at;
@@ -111,22 +98,23 @@ bool dimension_word(std::span<const QuestionToken> tk, std::size_t at) {
 constexpr float kNamedScore = 1000.0f;
 
 // The head noun of a meaning: its last word before any bracket, colon, semicolon or comma
-// ("attention heads (divide d_model)" is "head"); nothing when that word says nothing.
-std::optional<std::string> meaning_head(const std::string& meaning) {
+// ("attention heads (divide d_model)" is "head"); nothing when that word says nothing. A noun
+// of the data ("samples") names an input only written right after its number ("100 samples").
+std::optional<std::string> meaning_head(const std::string& meaning, bool data_noun) {
     std::optional<std::string> head;
     for (const QuestionToken& t : tokenize_question(meaning)) {
         if (t.kind == TokenKind::Symbol && (t.text == "(" || t.text == ":" || t.text == ";" || t.text == ",")) break;
         if (t.kind == TokenKind::List) break;
         if (t.kind == TokenKind::Word) head = normalize_term(without_apostrophes(t.lower));
     }
-    if (head && (is_stop_word(*head) || is_data_set_noun(*head))) return std::nullopt;
+    if (head && (is_stop_word(*head) || (!data_noun && is_data_set_noun(*head)))) return std::nullopt;
     return head;
 }
 
 // The one input that the word at token i names: its symbol written whole ("d_model", "TP"),
 // with the word before it when the symbol's pieces are written apart ("step size"), or the
 // head noun of its meaning ("heads"). A word that names two inputs names none.
-const InputSpec* input_named_at(const BindingState& s, std::size_t i) {
+const InputSpec* input_named_at(const BindingState& s, std::size_t i, bool data_noun = false) {
     const QuestionToken& t = s.tokens[i];
     if (t.kind != TokenKind::Word || s.taken(i) || is_stop_word(t.lower)) return nullptr;
     const std::string term = normalize_term(without_apostrophes(t.lower));
@@ -138,7 +126,7 @@ const InputSpec* input_named_at(const BindingState& s, std::size_t i) {
         for (const InputSpec& in : s.proc.inputs) {
             const std::string symbol = unicode::lower(in.symbol);
             const bool names = by_symbol ? symbol == t.lower || normalize_term(symbol) == term || symbol == pair
-                                         : meaning_head(in.meaning) == term;
+                                         : meaning_head(in.meaning, data_noun) == term;
             if (!names) continue;
             if (found != nullptr) return nullptr;
             found = &in;
@@ -159,25 +147,75 @@ bool ends_run(const BindingState& s, std::size_t i) {
            t.text == "!";
 }
 
-// What the words right beside a number say of its input: the input named by the word before it
-// ("TP 40", "d_model 768"), and the one named by the word after it ("12 heads").
-struct RunNaming {
-    const InputSpec* before = nullptr;
-    const InputSpec* after = nullptr;
-    bool named_earlier = false;  // a word of the run before the number names an input
-};
-
-RunNaming run_naming(const BindingState& s, std::size_t at, std::size_t skip) {
-    RunNaming n;
-    const auto& tk = s.tokens;
-    if (at > 0) n.before = input_named_at(s, at - 1);
+// Whether a word of the run before the number names an input: a symbol written after the
+// number then names the next value, not this one.
+bool named_earlier(const BindingState& s, std::size_t at) {
     for (std::size_t j = at; j-- > 0 && !ends_run(s, j);)
-        n.named_earlier = n.named_earlier || input_named_at(s, j) != nullptr;
-    const std::size_t next = at + skip + 1;
-    // The word after names the next number's input when a number follows it ("TP 40 FP 10").
-    if (next < tk.size() && (next + 1 >= tk.size() || tk[next + 1].kind != TokenKind::Number))
-        n.after = input_named_at(s, next);
-    return n;
+        if (input_named_at(s, j) != nullptr) return true;
+    return false;
+}
+
+// The words that label a number written "<words> = 0.8": a number so written is read by its
+// label alone, not by the words of the sentence around it.
+std::optional<std::vector<TermWeight>> label_terms(const BindingState& s, std::size_t at) {
+    const auto& tk = s.tokens;
+    if (at < 2 || (tk[at - 1].text != "=" && tk[at - 1].text != ":") || tk[at - 2].kind != TokenKind::Word) return std::nullopt;
+    // "Train/test split: 100 samples": a colon after a name opens the values, labels none.
+    if (tk[at - 1].text == ":" && (s.claims.has(at - 2, Claim::CapabilityName) || s.claims.has(at - 2, Claim::OutputName)))
+        return std::nullopt;
+    std::vector<TermWeight> label;
+    for (std::size_t j = at - 1; j-- > 0 && label.size() < 3;) {
+        if (tk[j].kind != TokenKind::Word || is_stop_word(tk[j].lower)) break;
+        for (const std::string& part : split_terms(tk[j].lower, '-'))
+            if (!is_stop_word(part)) label.push_back({normalize_term(part), 1.0f});
+    }
+    return label;
+}
+
+// The input each number goes to by the names written beside it. Numbers and names that
+// alternate ("40 TP 10 FP 5 FN 45 TN") form a chain read in the one direction that pairs more
+// numbers with names; a chain that pairs as many both ways is read neither way, and a number
+// of a chain with no name on its side is left out. Gives false for a number left out.
+std::vector<std::optional<const InputSpec*>> names_beside(BindingState& s, const std::vector<FreeNumber>& numbers) {
+    const auto& tk = s.tokens;
+    const std::size_t n = numbers.size();
+    std::vector<const InputSpec*> before(n, nullptr), after(n, nullptr);
+    for (std::size_t r = 0; r < n; ++r) {
+        if (numbers[r].at > 0) before[r] = input_named_at(s, numbers[r].at - 1);
+        const std::size_t next = numbers[r].at + numbers[r].skip + 1;
+        if (next < tk.size()) after[r] = input_named_at(s, next, true);
+    }
+    std::vector<std::optional<const InputSpec*>> named(n, nullptr);
+    for (std::size_t first = 0; first < n;) {
+        std::size_t last = first;
+        while (last + 1 < n && after[last] != nullptr && after[last] == before[last + 1] &&
+               numbers[last + 1].at == numbers[last].at + numbers[last].skip + 2)
+            ++last;
+        std::size_t by_before = 0, by_after = 0;
+        for (std::size_t r = first; r <= last; ++r) {
+            by_before += before[r] != nullptr;
+            by_after += after[r] != nullptr;
+        }
+        const bool alone = first == last;
+        if (by_before != by_after || (alone && before[first] == after[first])) {
+            for (std::size_t r = first; r <= last; ++r) {
+                named[r] = by_before >= by_after ? before[r] : after[r];
+                // A chain's number with no name on its side stands among the others' names.
+                if (!alone && *named[r] == nullptr) named[r] = std::nullopt;
+            }
+            if (alone && by_after > by_before && named_earlier(s, numbers[first].at)) named[first] = nullptr;
+        } else if (by_before > 0) {
+            std::string written, names = before[first] != nullptr ? before[first]->symbol : "";
+            for (std::size_t r = first; r <= last; ++r) {
+                written += (r == first ? "" : r == last ? " and " : ", ") + tk[numbers[r].at].text;
+                if (after[r] != nullptr) names += (names.empty() ? "" : r == last ? " and " : ", ") + after[r]->symbol;
+                named[r] = std::nullopt;
+            }
+            s.doubt(written + (alone ? " is" : " are") + " written between the names of " + names);
+        }
+        first = last + 1;
+    }
+    return named;
 }
 
 }  // namespace
@@ -200,25 +238,25 @@ void bind_free_numbers(BindingState& s) {
             num.text = scale->text;
             skip = scale->token_count;
         }
-        num.nearby = nearby_terms(tk, i, skip, &s.claims);
+        const std::optional<std::vector<TermWeight>> label = label_terms(s, i);
+        num.nearby = label ? *label : nearby_terms(tk, i, skip, &s.claims);
         num.skip = skip;
         numbers.push_back(std::move(num));
     }
-    // A number between the names of two inputs is neither's: it is not placed.
-    std::erase_if(numbers, [&](const FreeNumber& num) {
-        const RunNaming n = run_naming(s, num.at, num.skip);
-        if (n.before != nullptr && n.after != nullptr && n.before != n.after) {
-            s.doubt(tk[num.at].text + " is written between the names of " + n.before->symbol + " and " +
-                    n.after->symbol);
-            ++s.reading.unread;
-            return true;
+    // A number that the names beside it leave in doubt is not placed.
+    std::vector<const InputSpec*> named;
+    {
+        const std::vector<std::optional<const InputSpec*>> beside = names_beside(s, numbers);
+        std::vector<FreeNumber> kept;
+        for (std::size_t r = 0; r < numbers.size(); ++r) {
+            if (!beside[r]) {
+                ++s.reading.unread;
+                continue;
+            }
+            named.push_back(*beside[r]);
+            kept.push_back(std::move(numbers[r]));
         }
-        return false;
-    });
-    std::vector<const InputSpec*> named(numbers.size(), nullptr);
-    for (std::size_t r = 0; r < numbers.size(); ++r) {
-        const RunNaming n = run_naming(s, numbers[r].at, numbers[r].skip);
-        named[r] = n.before != nullptr ? n.before : n.named_earlier ? nullptr : n.after;
+        numbers = std::move(kept);
     }
     const std::vector<const InputSpec*> scalars = unbound_scalar_inputs(s.proc.inputs, s.bound);
     ScoreTable table(numbers.size(), std::vector<float>(scalars.size(), 0.0f));
@@ -233,23 +271,12 @@ void bind_free_numbers(BindingState& s) {
                 table[r][c] = named[r] == &in ? kNamedScore : 0.0f;
                 continue;
             }
-            table[r][c] = term_overlap_score(num.nearby, input_terms(in), s.index.idf);
+            table[r][c] = term_overlap_score(noun_after_fits(num.nearby, input_terms(in)), input_terms(in), s.index.idf);
             if (named_after(tk, num.at, num.skip, in) || top_count(tk, num.at, in)) table[r][c] += kNamedScore;
         }
     MarginAssignment a = scalars.empty() ? MarginAssignment{{}, {}, {}} : assign_by_score(table, kNumberRatio);
     if (scalars.empty())
         for (std::size_t r = 0; r < numbers.size(); ++r) a.rows.push_back(r);
-
-    std::vector<std::size_t> required_left;
-    for (std::size_t c : a.columns)
-        if (scalars[c]->required) required_left.push_back(c);
-    if (a.rows.size() == 1 && required_left.size() == 1) {
-        const std::size_t r = a.rows[0], c = required_left[0];
-        if (named[r] == nullptr && lone_number_fits(s, numbers[r], table[r], *scalars[c])) {
-            a.pairs.emplace_back(r, c);
-            a.rows.clear();
-        }
-    }
 
     for (const auto& [r, c] : a.pairs) {
         const FreeNumber& num = numbers[r];

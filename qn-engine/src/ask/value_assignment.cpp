@@ -55,7 +55,7 @@ std::vector<TermWeight> nearby_terms(std::span<const QuestionToken> tokens, std:
         const QuestionToken& t = tokens[i];
         if (is_clause_bound(t)) break;
         if (t.kind != TokenKind::Word || read_already(i)) continue;
-        add_word_terms(out, t.lower, taken < 2 ? 1.0f : 0.8f);
+        add_word_terms(out, t.lower, taken < 2 ? kWordBeforeWeight : kEarlierWordWeight);
         ++taken;
     }
     // The noun after a number names it, up to two words ("40 false positives"); a stop word
@@ -67,7 +67,7 @@ std::vector<TermWeight> nearby_terms(std::span<const QuestionToken> tokens, std:
         if (is_clause_bound(t)) break;
         if (t.kind != TokenKind::Word || read_already(i)) continue;
         const std::size_t before = out.size();
-        add_word_terms(out, t.lower, noun_phrase && taken < 2 ? 1.5f : 0.5f);
+        add_word_terms(out, t.lower, noun_phrase && taken < 2 ? kNounAfterWeight : 0.5f);
         if (out.size() == before) noun_phrase = false;
         ++taken;
     }

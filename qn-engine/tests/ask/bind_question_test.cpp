@@ -200,8 +200,9 @@ TEST(BindQuestion, WrittenAssignmentsByInputType) {
         {"w = [1], lr = 0.1, d = 3 km", R"({"w":[1],"lr":0.1,"d":"3 km"})", {}, 0},
         {"w = [1], lr = 0.1, d = 3", R"({"w":[1],"lr":0.1})", {"d needs a unit of its kind"}, 1},
         {"w = [1], lr = 3 m", R"({"w":[1]})", {"lr is a pure number, but a unit is written after it"}, 1},
-        // A list is no value for a number, a number none for a list.
-        {"w = 2, lr = [1, 2]", R"({"w":[1,2]})", {}, 1},
+        // A list is no value for a number, a number none for a list; a list written after the
+        // number's symbol is that input's, wrongly written, and no other input takes it.
+        {"w = 2, lr = [1, 2]", "{}", {"lr takes one number, but a list is written after it"}, 2},
     };
     for (const Case& c : cases) {
         // The asked phrase is read cleanly, so every doubt comes from the assignments.
@@ -236,7 +237,7 @@ TEST(BindQuestion, FreeNumbersGoWhereTheirWordsPoint) {
          {}, 1},
         {"Find the updated weights, given w = [1, 2], with a travel distance of 4 km and learning rate 0.1.",
          R"({"w":[1,2],"lr":0.1,"d":"4 km"})", {}, 0},
-        // The lone number rule does not reach an input whose meaning names something.
+        // A number no word labels goes to no input.
         {"Find the updated weights, given w = [1, 2] and 0.3.", R"({"w":[1,2]})", {"lr"}, 1},
         {"Find the updated weights, plain rule.", R"({"method":"plain"})", {"w", "lr"}, 0},
     };
@@ -250,11 +251,14 @@ TEST(BindQuestion, FreeNumbersGoWhereTheirWordsPoint) {
     }
 }
 
-TEST(BindQuestion, TheLoneNumberGoesToAGenericInput) {
+// A number that no word of an input labels goes to no input, even to the one input left.
+TEST(BindQuestion, ALoneNumberGoesToNoInput) {
     ModelPack pack = testing::search_fixture_pack();
     pack.procedures.push_back(procedure("count_sq", "Square count", "", {}, {input("n", "integer", "number")}, "n^2"));
     pack.procedures.back().outputs = {OutputSpec{"sq", "number", "square count", nullptr}};
-    EXPECT_EQ(inputs_text(read_for(pack, "count_sq", "What is the square count? Use 7.")), R"({"n":7})");
+    const CapabilityReading lone = read_for(pack, "count_sq", "What is the square count? Use 7.");
+    EXPECT_EQ(inputs_text(lone), "{}");
+    EXPECT_EQ(lone.unread, 1u);
     EXPECT_EQ(read_for(pack, "count_sq", "What is the square count? Use 7.5.").unread, 1u);
     // Words around the number that describe the result keep it unplaced.
     EXPECT_EQ(read_for(pack, "count_sq", "What is the square count? The count is 7.").unread, 1u);
@@ -286,8 +290,12 @@ TEST(BindQuestion, LooseListsAndTheirDoubts) {
         // Words before both lists point each one to its input.
         {"ml_log_loss_binary", "Binary log loss with probabilities [0.9, 0.2] and true labels [1, 0]",
          R"({"y_true":[1,0],"p":[0.9,0.2]})", {}, 0},
+        // The second list of true labels is no list of probabilities: it goes nowhere.
         {"ml_log_loss_binary", "Binary log loss with true labels [0.9, 0.2] and true labels [1, 0]",
-         R"({"y_true":[0.9,0.2],"p":[1,0]})", {"which list is which is not clear from the words before them"}, 0},
+         R"({"y_true":[0.9,0.2]})",
+         {"which list is which is not clear from the words before them",
+          "the words before [1, 0] name no input of this capability"},
+         1},
     };
     for (const Case& c : cases) {
         const CapabilityReading r = read_for(pack, c.key, c.question);

@@ -27,6 +27,9 @@ struct CapabilityReading {
     // The inputs that lists went to by their order alone: each exchange of two of one type is
     // computed too, and the reading is answered only when every output stays the same.
     std::vector<std::string> placed_by_order;
+    // Required inputs whose values the question writes but leaves in doubt ("the actual
+    // predictions [...]"): left empty, yet the question is about them.
+    std::vector<std::string> in_doubt;
     std::string refused_by;  // the final check that refused the reading, for the trace
 };
 

@@ -15,6 +15,12 @@
 
 namespace qn {
 
+// The weights of the words before a value (the two nearest, then the earlier ones) and of the
+// noun right after it ("40 false positives"); the words after that noun weigh less.
+inline constexpr float kWordBeforeWeight = 1.0f;
+inline constexpr float kEarlierWordWeight = 0.8f;
+inline constexpr float kNounAfterWeight = 1.5f;
+
 struct TermWeight {
     std::string term;
     float weight = 0;

@@ -299,6 +299,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"predicted", W::PredictedQualifier | W::PredictedRole},
     {"prediction", W::PredictedRole},
     {"predictions", W::PredictedRole},
+    {"preds", W::PredictedRole},
     {"probabilities", W::PredictedRole},
     {"produce", W::AskingVerb},
     {"product", W::Arithmetic},
