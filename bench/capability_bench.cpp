@@ -864,7 +864,14 @@ int missing_cases(const ModelPack& pack, const char* readme_path) {
                   "--benchmark_filter='^" + c.id + "/':\n  " + template_row(c));
     for (const Procedure& p : pack.procedures) {
         const bool in_cases = std::any_of(kCases.begin(), kCases.end(), [&](const Case& c) { return p.key == c.id; });
-        if (!in_cases) fault(p.key + ": no row in kCases of bench/capability_bench.cpp");
+        if (!in_cases) {
+            // The row to write, each input to be filled at its largest declared size.
+            std::string inputs;
+            for (const InputSpec& in : p.inputs)
+                inputs += std::string(inputs.empty() ? "" : ", ") + "{\"" + in.symbol + "\", <" + in.symbol + " at its largest>}";
+            fault(p.key + ": no row in kCases of bench/capability_bench.cpp; one reads\n  {\"" + p.key +
+                  "\", [](Rng& r) { return Json::object({" + inputs + "}); }},");
+        }
         if (!in_readme.contains(p.key)) fault(p.key + ": no row in the table of " + readme_path);
     }
     return faults == 0 ? 0 : 1;
