@@ -46,6 +46,11 @@ TEST(AskPrefill, ARefusedQuestionFillsOnlyWhatItWrote) {
         {"recall for TP 40 FP 10 FN 5 TN 45", R"({"TP": 40, "FP": 10, "FN": 5, "TN": 45})", "recall"},
         // Both directions pair three: the counts are placed by no reading that has all four.
         {"recall for TP 40 FP 10 FN 5 TN", R"({"TP": 40, "FP": 10, "FN": 5})", ""},
+        // One number between two names is neither's; commas and "and" end a chain, so each
+        // part is read in its own direction.
+        {"recall for TP 40 FP", "{}", ""},
+        {"precision with 40 TP, FP 10", R"({"TP": 40, "FP": 10})", ""},
+        {"precision with 40 TP 10 FP and FN 5", R"({"TP": 40, "FP": 10, "FN": 5})", ""},
         // "true positives" names no threshold, though the threshold's meaning speaks of a positive.
         {"recall with 30 true positives, 10 false negatives", R"({"TP": 30, "FN": 10})", ""},
         // "preds" and "targets" say their roles.
