@@ -46,6 +46,11 @@ TEST(AskPrefill, ARefusedQuestionFillsOnlyWhatItWrote) {
         {"recall for TP 40 FP 10 FN 5 TN 45", R"({"TP": 40, "FP": 10, "FN": 5, "TN": 45})", "recall"},
         // Both directions pair three: the counts are placed by no reading that has all four.
         {"recall for TP 40 FP 10 FN 5 TN", R"({"TP": 40, "FP": 10, "FN": 5})", ""},
+        // One number between two names is neither's; commas and "and" end a chain, so each
+        // part is read in its own direction.
+        {"recall for TP 40 FP", "{}", ""},
+        {"precision with 40 TP, FP 10", R"({"TP": 40, "FP": 10})", ""},
+        {"precision with 40 TP 10 FP and FN 5", R"({"TP": 40, "FP": 10, "FN": 5})", ""},
         // "true positives" names no threshold, though the threshold's meaning speaks of a positive.
         {"recall with 30 true positives, 10 false negatives", R"({"TP": 30, "FN": 10})", ""},
         // "preds" and "targets" say their roles.
@@ -124,6 +129,8 @@ std::optional<Layouts> layouts(const qn::Procedure& p, const Json& example) {
 
 // The count symbols and every capability with three or more number inputs, their worked
 // example's numbers written beside their symbols in every order: what the form holds is right.
+// When this test was made: 25 of 112 filled an input wrongly before the numbers were read by the
+// names beside them in one direction, 0 after; 58 read whole before, 79 after.
 TEST(AskPrefill, NumbersBesideTheirSymbolsFillTheirOwnInputsOrNone) {
     const qn::ModelPack& pack = model_accessor();
     int asked = 0, wrong = 0, filled = 0, complete = 0;
@@ -148,12 +155,15 @@ TEST(AskPrefill, NumbersBesideTheirSymbolsFillTheirOwnInputsOrNone) {
     std::cout << "numbers beside their symbols: " << asked << " asked, " << complete << " read whole, " << filled
               << " inputs filled, " << wrong << " filled wrongly\n";
     EXPECT_EQ(wrong, 0);
-    EXPECT_GE(asked, 40);
+    EXPECT_GE(asked, 100);
+    // Leaving the form empty is no way to pass: fewer read whole is a loss to look into.
+    EXPECT_GE(complete, 79);
 }
 
 // Each capability with one list of actual and one of predicted values, asked with a phrase whose
 // words point at both roles ("the actual predictions"): never answered, and neither list is
-// placed in any form.
+// placed in any form. When this test was made: 28 of 40 answered and 80 lists placed before
+// such a phrase gave no role, 0 and 0 after.
 TEST(AskPrefill, APhraseNamingBothRolesPlacesNoList) {
     const qn::ModelPack& pack = model_accessor();
     int asked = 0, solved = 0, placed = 0;
@@ -193,7 +203,7 @@ TEST(AskPrefill, APhraseNamingBothRolesPlacesNoList) {
     }
     std::cout << "phrases naming both roles: " << asked << " asked, " << solved << " answered, " << placed
               << " lists placed\n";
-    EXPECT_GE(asked, 20);
+    EXPECT_GE(asked, 40);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "qn/ask/value_agreement.h"
 #include "qn/ask/value_assignment.h"
 #include "qn/engine/number_text.h"
-#include "qn/base/utf8.h"
 #include "qn/unicode/unicode.h"
 
 namespace qn::binding {
@@ -175,7 +174,8 @@ std::optional<std::vector<TermWeight>> label_terms(const BindingState& s, std::s
 // The input each number goes to by the names written beside it. Numbers and names that
 // alternate ("40 TP 10 FP 5 FN 45 TN") form a chain read in the one direction that pairs more
 // numbers with names; a chain that pairs as many both ways is read neither way, and a number
-// of a chain with no name on its side is left out. Gives false for a number left out.
+// of a chain with no name on its side is left out. Gives nothing for a number left out, a null
+// input for one no name places.
 std::vector<std::optional<const InputSpec*>> names_beside(BindingState& s, const std::vector<FreeNumber>& numbers) {
     const auto& tk = s.tokens;
     const std::size_t n = numbers.size();
@@ -271,7 +271,8 @@ void bind_free_numbers(BindingState& s) {
                 table[r][c] = named[r] == &in ? kNamedScore : 0.0f;
                 continue;
             }
-            table[r][c] = term_overlap_score(noun_after_fits(num.nearby, input_terms(in)), input_terms(in), s.index.idf);
+            const TermSet terms = input_terms(in);
+            table[r][c] = term_overlap_score(noun_after_fits(num.nearby, terms), terms, s.index.idf);
             if (named_after(tk, num.at, num.skip, in) || top_count(tk, num.at, in)) table[r][c] += kNamedScore;
         }
     MarginAssignment a = scalars.empty() ? MarginAssignment{{}, {}, {}} : assign_by_score(table, kNumberRatio);
