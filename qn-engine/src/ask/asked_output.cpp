@@ -328,6 +328,18 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     const std::vector<std::string> asked = asked_terms(question);
     const std::span<const OutputLexicon> outs = lex.outputs;
 
+    // The name asked whole, its joiner cutting the asked phrase short ("Hinge and squared hinge
+    // loss: ..."), asks for its bare output, though it holds other outputs' words.
+    const PhraseWords& phrase = question.phrase;
+    if (!p.name_outputs.empty() && !phrase.phrase_words.empty()) {
+        const std::vector<RunWord> words = run_words(tokens);
+        for (const WordRun& run : phrase_runs(lex.name, words))
+            if (words[run.start].token == phrase.first_at && phrase.end_at <= words[run.end - 1].token &&
+                (tokens[phrase.end_at].lower == "and" || tokens[phrase.end_at].text == ",")) {
+                headline = true;
+                return bare_name_output(p);
+            }
+    }
     const std::optional<std::string>& head = question.head;
     if (!head || head_is_a_label(tokens, question, claims, *head)) return by_range_terms(p, outs, tokens, question, claims);
 
