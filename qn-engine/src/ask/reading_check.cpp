@@ -661,15 +661,18 @@ void check_whole_names(const ReadingCheckInput& in, const CapabilityReading& r, 
                     return;
         }
     // A word inside a whole name of another capability is no piece ("softmax" of "softmax at
-    // temperature T"), nor one written with the number an input reads ("top-2", "top 2").
+    // temperature T"), nor one written around the number an input reads ("top-2 accuracy").
     std::vector<bool> named(in.tokens.size(), false);
     for (const CapabilityRuns& c : in.named)
         for (const WordRun& run : c.runs)
             for (std::size_t k = run.start; k < run.end; ++k) named[in.words[k].token] = true;
+    auto a_value = [&](std::size_t at) { return in.tokens[at].kind == TokenKind::Number && read_by_input(r, at); };
     auto with_a_value = [&](std::size_t t) {
         std::size_t next = t + 1;
         if (next + 1 < in.tokens.size() && in.tokens[next].text == "-" && !in.tokens[next].after_space) ++next;
-        return next < in.tokens.size() && in.tokens[next].kind == TokenKind::Number && read_by_input(r, next);
+        std::size_t before = t;
+        if (before >= 2 && in.tokens[before - 1].text == "-" && !in.tokens[before].after_space) --before;
+        return (next < in.tokens.size() && a_value(next)) || (before >= 1 && a_value(before - 1));
     };
     TermSet pieces;
     for (const std::vector<std::string>& phrase : in.lexicon.naming) pieces.insert(phrase.begin(), phrase.end());
