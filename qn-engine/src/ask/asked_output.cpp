@@ -230,6 +230,17 @@ std::optional<std::string> by_range_terms(const Procedure& p, std::span<const Ou
     return std::nullopt;
 }
 
+// The asked head is the last word of the phrase and the label of the input written after it
+// ("one hot categories = [...]"): it names that input, not the result.
+bool head_is_a_label(std::span<const QuestionToken> tokens, const AskedWords& asked, const WordClaims& claims,
+                     const std::string& head) {
+    const PhraseWords& phrase = asked.phrase;
+    if (phrase.phrase_words.empty() || phrase.end_at >= tokens.size() || tokens[phrase.end_at].text != "=") return false;
+    const std::size_t last = phrase.end_at - 1;
+    return tokens[last].kind == TokenKind::Word && claims.has(last, Claim::InputLabel) &&
+           word_terms(tokens[last].lower).term == head;
+}
+
 // The tokens of the asked span's words before its first value ("the parameters per layer", "the
 // silhouette of each sample for the points), less the words right before the value that an
 // input's binding claimed ("layer sizes [784, 128, 10]" describes the data).
@@ -319,8 +330,20 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     const std::vector<std::string> asked = asked_terms(question);
     const std::span<const OutputLexicon> outs = lex.outputs;
 
+    // The name asked whole, its joiner cutting the asked phrase short ("Hinge and squared hinge
+    // loss: ..."), asks for its bare output, though it holds other outputs' words.
+    const PhraseWords& phrase = question.phrase;
+    if (!p.name_outputs.empty() && !phrase.phrase_words.empty()) {
+        const std::vector<RunWord> words = run_words(tokens);
+        for (const WordRun& run : phrase_runs(lex.name, words))
+            if (words[run.start].token == phrase.first_at && phrase.end_at <= words[run.end - 1].token &&
+                (tokens[phrase.end_at].lower == "and" || tokens[phrase.end_at].text == ",")) {
+                headline = true;
+                return bare_name_output(p);
+            }
+    }
     const std::optional<std::string>& head = question.head;
-    if (!head) return by_range_terms(p, outs, tokens, question, claims);
+    if (!head || head_is_a_label(tokens, question, claims, *head)) return by_range_terms(p, outs, tokens, question, claims);
 
     std::vector<std::size_t> candidates = head_outputs(outs, *head);
     if (candidates.empty())

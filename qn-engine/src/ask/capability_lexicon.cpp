@@ -7,6 +7,7 @@
 
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
+#include "qn/ask/terms.h"
 #include "qn/ask/word_classes.h"
 #include "qn/unicode/unicode.h"
 
@@ -72,12 +73,22 @@ CapabilityLexicon capability_lexicon(const Procedure& p) {
             lex.titles.push_back(std::move(title));
     }
     for (const OutputSpec& out : p.outputs) lex.outputs.push_back(output_lexicon(out));
-    if (const std::size_t open = p.name.find('('); open != std::string::npos)
+    // "Min-max scaling to [0, 1]" is named "min-max scaling" too.
+    if (const std::size_t open = p.name.find_first_of("(["); open != std::string::npos) {
         lex.before_bracket = phrase_terms(std::string_view(p.name).substr(0, open));
+        while (!lex.before_bracket.empty() && is_stop_word(lex.before_bracket.back())) lex.before_bracket.pop_back();
+    }
     lex.naming.push_back(lex.name);
     lex.naming.push_back(lex.before_bracket);
     lex.naming.insert(lex.naming.end(), lex.keywords.begin(), lex.keywords.end());
     for (const OutputLexicon& out : lex.outputs) lex.naming.insert(lex.naming.end(), out.names.begin(), out.names.end());
+    for (std::size_t o = 0; o < p.outputs.size(); ++o) {
+        if (std::find(p.listed_outputs.begin(), p.listed_outputs.end(), p.outputs[o].symbol) == p.listed_outputs.end())
+            continue;
+        for (const std::vector<std::string>& name : lex.outputs[o].names)
+            if (!name.empty() && std::search(lex.name.begin(), lex.name.end(), name.begin(), name.end()) != lex.name.end())
+                lex.listed.emplace_back(name, o);
+    }
     std::erase_if(lex.naming, [](const std::vector<std::string>& phrase) { return phrase.empty(); });
     for (const InputSpec& in : p.inputs) {
         InputLexicon entry{in.symbol, unicode::lower(in.symbol), phrase_terms(in.meaning), ListRole::None, {}, {}, {}};

@@ -22,6 +22,7 @@ struct NamingRun {
     std::size_t output = 0;
     bool by_meaning = false;  // the output's meaning phrase, not one of its names
     bool by_capability = false;  // the capability's own name, naming its bare name's output
+    bool listed = false;         // a name of a result the capability's name lists
 };
 
 bool inside(const WordRun& a, const WordRun& b) { return b.start <= a.start && a.end <= b.end; }
@@ -112,10 +113,13 @@ std::vector<NamingRun> output_runs(const ReadingCheckInput& in, const Capability
             // A single word counts with the word after it ("category values").
             std::vector<std::string> said(phrase.begin(), phrase.end());
             if (said.size() == 1 && run.end < in.words.size()) said.push_back(in.words[run.end].term);
+            // A result the capability's name lists is named by its name there all the same.
+            const bool listed = std::any_of(lex.listed.begin(), lex.listed.end(),
+                                            [&](const auto& l) { return l.second == o && l.first == phrase; });
             if (const InputLexicon* next = next_labelled_input(in, r, in.words[run.end - 1].token);
-                next != nullptr && said.size() >= 2 && phrase_occurs(said, meaning_words(next->meaning)))
+                !listed && next != nullptr && said.size() >= 2 && phrase_occurs(said, meaning_words(next->meaning)))
                 continue;
-            runs.push_back({run, o, by_meaning});
+            runs.push_back({run, o, by_meaning, false, listed});
         }
     };
     for (std::size_t o = 0; o < lex.outputs.size(); ++o) {
@@ -143,6 +147,16 @@ std::vector<NamingRun> output_runs(const ReadingCheckInput& in, const Capability
                     (length(b.run) == length(a.run) && a.output != b.output && b.run.end > a.run.end));
         });
         if (!beaten) kept.push_back(a);
+    }
+    // A result the capability's name lists, written first and before a colon, stands as the
+    // capability's title when another result is named after it ("Entropy: perplexity of ...").
+    const auto first = std::find_if(kept.begin(), kept.end(), [](const NamingRun& n) { return n.run.start == 0; });
+    if (first != kept.end() && first->listed) {
+        const NamingRun title = *first;
+        const std::size_t after = in.words[title.run.end - 1].token + 1;
+        const bool titled = after < in.tokens.size() && in.tokens[after].text == ":";
+        if (titled && std::any_of(kept.begin(), kept.end(), [&](const NamingRun& n) { return n.output != title.output; }))
+            std::erase_if(kept, [&](const NamingRun& n) { return n.run.start == 0 && n.run.end == title.run.end; });
     }
     if (kept.empty() && r.target) {
         // A result whose names the question writes only inside the capability's own name is no
@@ -583,8 +597,18 @@ void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r
         if (!describes_target(w.term) || t == 0 || t + 1 >= in.tokens.size()) return false;
         const QuestionToken& before = in.tokens[t - 1];
         const QuestionToken& after = in.tokens[t + 1];
+        // The word and a neighbour as the meaning writes them side by side: the result's symbol or
+        // name beside it ("mrr reciprocal", "reciprocal ranks reciprocal") is arithmetic on it.
+        auto in_meaning = [&](const std::string& a, const std::string& b) {
+            const std::vector<std::string> pair{a, b};
+            return std::any_of(in.lexicon.outputs.begin(), in.lexicon.outputs.end(), [&](const OutputLexicon& o) {
+                return r.target && o.symbol == *r.target &&
+                       std::search(o.meaning_phrase.begin(), o.meaning_phrase.end(), pair.begin(), pair.end()) !=
+                           o.meaning_phrase.end();
+            });
+        };
         return before.kind == TokenKind::Word && after.kind == TokenKind::Word &&
-               (describes_target(word_terms(before.lower).term) || describes_target(word_terms(after.lower).term));
+               (in_meaning(word_terms(before.lower).term, w.term) || in_meaning(w.term, word_terms(after.lower).term));
     };
     for (std::size_t at = 0; at < in.words.size(); ++at) {
         const RunWord& w = in.words[at];
@@ -608,6 +632,62 @@ void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r
     }
 }
 
+// (e) A capability or a result is named by a whole run of one of its names: a question that
+// writes only pieces of longer names ("absolute error" of "mean absolute error", "divergence")
+// names neither, whatever its values fit.
+void check_whole_names(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared,
+                       ReadingCheck& check) {
+    if (!shared.outputs.empty()) return;
+    // A run of whole words, not all of them read by inputs: "warmup" of "warmup = 10" is a label,
+    // "cosine lr" of "cosine lr_max" holds a piece of a word, "recall at k = 3" names its result.
+    auto whole = [&](const WordRun& c) {
+        const std::size_t first = in.words[c.start].token, last = in.words[c.end - 1].token;
+        bool read = true;
+        for (std::size_t w = c.start; w < c.end; ++w) read = read && read_by_input(r, in.words[w].token);
+        return !read && whole_pieces(in, c, first) && whole_pieces(in, c, last) &&
+               (c.start == 0 || in.words[c.start - 1].token != first) &&
+               (c.end == in.words.size() || in.words[c.end].token != last);
+    };
+    if (std::any_of(shared.own.begin(), shared.own.end(), whole)) return;
+    for (const OutputLexicon& out : in.lexicon.outputs)
+        for (const std::vector<std::string>& name : out.names) {
+            const std::vector<WordRun> runs = phrase_runs(name, in.words);
+            if (std::any_of(runs.begin(), runs.end(), whole)) return;
+            // "how many parameters" asks for the number of parameters.
+            if (name.size() < 3 || name[0] != "number" || name[1] != "of") continue;
+            for (std::size_t w = 0; w + name.size() <= in.words.size(); ++w)
+                if (in.words[w].term == "how" && in.words[w + 1].term == "many" &&
+                    std::equal(name.begin() + 2, name.end(), in.words.begin() + static_cast<std::ptrdiff_t>(w) + 2,
+                               [](const std::string& n, const RunWord& q) { return n == q.term; }))
+                    return;
+        }
+    // A word inside a whole name of another capability is no piece ("softmax" of "softmax at
+    // temperature T"), nor one written around the number an input reads ("top-2 accuracy").
+    std::vector<bool> named(in.tokens.size(), false);
+    for (const CapabilityRuns& c : in.named)
+        for (const WordRun& run : c.runs)
+            for (std::size_t k = run.start; k < run.end; ++k) named[in.words[k].token] = true;
+    auto a_value = [&](std::size_t at) { return in.tokens[at].kind == TokenKind::Number && read_by_input(r, at); };
+    auto with_a_value = [&](std::size_t t) {
+        std::size_t next = t + 1;
+        if (next + 1 < in.tokens.size() && in.tokens[next].text == "-" && !in.tokens[next].after_space) ++next;
+        std::size_t before = t;
+        if (before >= 2 && in.tokens[before - 1].text == "-" && !in.tokens[before].after_space) --before;
+        return (next < in.tokens.size() && a_value(next)) || (before >= 1 && a_value(before - 1));
+    };
+    TermSet pieces;
+    for (const std::vector<std::string>& phrase : in.lexicon.naming) pieces.insert(phrase.begin(), phrase.end());
+    for (const std::vector<std::string>& title : in.lexicon.titles) pieces.insert(title.begin(), title.end());
+    for (const RunWord& w : in.words) {
+        if (read_by_input(r, w.token) || named[w.token] || with_a_value(w.token) || is_stop_word(w.term) ||
+            !pieces.contains(w.term))
+            continue;
+        check.refusals.push_back("the question says " + quoted(in.tokens[w.token].text) +
+                                 ", a piece of a longer name, and names no capability or result whole");
+        return;
+    }
+}
+
 using CheckStep = void (*)(const ReadingCheckInput&, const CapabilityReading&, const ReadingRuns&, ReadingCheck&);
 
 struct NamedCheck {
@@ -622,6 +702,7 @@ constexpr NamedCheck kReadingChecks[] = {
     {"words after the name", check_words_after_name},
     {"numbers", check_numbers},
     {"content words", check_content_words},
+    {"whole names", check_whole_names},
 };
 
 }  // namespace

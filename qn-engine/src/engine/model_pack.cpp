@@ -98,6 +98,7 @@ Result<void, std::string> read_procedure(const Json& o, Procedure& p) {
     p.method = text_field(o, "method");
     p.primary = text_field(o, "primary");
     p.name_outputs = text_list(o, "name_outputs");
+    p.listed_outputs = text_list(o, "listed_outputs");
     p.assumptions = text_list(o, "assumptions");
     p.structured_example = text_field(o, "structured_example");
     p.native = flag(o, "native", false);

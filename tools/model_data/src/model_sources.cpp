@@ -193,6 +193,7 @@ private:
             for (std::size_t i = 0; i < symbols.size(); ++i)
                 if (!contains(outputs_, symbols[i])) add(element_path("procedure.name_outputs", i), "names no output");
         }
+        if (const Json* listed = procedure_.find("listed_outputs")) listed_outputs(*listed);
         std::map<std::string, std::string> named_at;
         for (std::size_t i = 0; i < outputs_.size(); ++i) {
             const Json* names = procedure_["outputs"][i].find("names");
@@ -204,6 +205,33 @@ private:
                 auto [it, first] = named_at.emplace(name, at);
                 if (!first) add(at, in_quotes(name) + " is already a name at " + it->second);
             }
+        }
+    }
+
+    // Each output the capability's name lists is listed by one of its names, written whole in the
+    // name: the reader takes that run of the name as naming the output.
+    void listed_outputs(const Json& listed) {
+        const std::vector<std::string> symbols = values_of_texts(listed);
+        unique(symbols, "procedure.listed_outputs", "output");
+        const std::vector<std::string> name = phrase_terms(text_of(procedure_["name"]));
+        for (std::size_t i = 0; i < symbols.size(); ++i) {
+            const auto at = std::find(outputs_.begin(), outputs_.end(), symbols[i]);
+            if (at == outputs_.end()) {
+                add(element_path("procedure.listed_outputs", i), "names no output");
+                continue;
+            }
+            const Json& out = procedure_["outputs"][static_cast<std::size_t>(at - outputs_.begin())];
+            std::string symbol_words = symbols[i];
+            std::replace(symbol_words.begin(), symbol_words.end(), '_', ' ');
+            std::vector<std::string> texts{symbol_words};
+            if (const Json* names = out.find("names"))
+                for (const std::string& n : values_of_texts(*names)) texts.push_back(n);
+            const bool written = std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+                const std::vector<std::string> terms = phrase_terms(t);
+                return !terms.empty() && std::search(name.begin(), name.end(), terms.begin(), terms.end()) != name.end();
+            });
+            if (!written)
+                add(element_path("procedure.listed_outputs", i), "no name of " + symbols[i] + " is written in the capability's name");
         }
     }
 

@@ -228,6 +228,7 @@ constexpr Field kProcedureFields[] = {
     {"method", &kName},
     {"primary", &kName},
     {"name_outputs", &kSomeNames, false},
+    {"listed_outputs", &kSomeNames, false},
     {"assumptions", &kStrings},
     {"structured_example", &kName},
     {"native", &kBool},

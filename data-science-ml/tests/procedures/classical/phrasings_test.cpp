@@ -20,10 +20,10 @@ const PhrasingCase kClassicalPhrasings[] = {
      "and alpha = 0.5?",
      "ml_bernoulli_naive_bayes", "SOLVED", "prediction", R"({"X":[[1,0],[0,1],[1,1],[0,0]],"y":[1,2,1,2],"x":[0,1],"alpha":0.5})",
      2},
+    // A piece of the name ("... of a query point") names no capability: the form opens.
     {"What is the k-nearest-neighbour classification with k = 5, metric = manhattan, X = [[0], [1], [2], [6], [7], [8]], "
      "y = [1, 1, 1, 2, 2, 2] and x = [5.5]?",
-     "ml_knn_classify", "SOLVED", "prediction",
-     R"({"X":[[0],[1],[2],[6],[7],[8]],"y":[1,1,1,2,2,2],"x":[5.5],"k":5,"metric":"manhattan"})", 2},
+     "ml_knn_classify", "NEEDS_INPUT", "", "", 0},
     // Naming the output gives the class itself rather than the primary vote count.
     {"What is the k-nearest-neighbour classification prediction with k = 5, metric = manhattan, "
      "X = [[0], [1], [2], [6], [7], [8]], y = [1, 1, 1, 2, 2, 2] and x = [5.5]?",

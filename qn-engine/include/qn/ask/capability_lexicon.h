@@ -57,6 +57,9 @@ struct CapabilityLexicon {
     std::vector<std::vector<std::string>> naming;
     std::vector<OutputLexicon> outputs;              // in output order
     std::vector<InputLexicon> inputs;                // in input order
+    // The names of the outputs the name lists ("KL divergence" of "KL divergence, Jensen-Shannon
+    // divergence and ..."), as written in the name, each with its output's position.
+    std::vector<std::pair<std::vector<std::string>, std::size_t>> listed = {};
 };
 
 CapabilityLexicon capability_lexicon(const Procedure& procedure);

@@ -93,6 +93,9 @@ struct Procedure {
     std::string key, name, method, primary;
     // The outputs the capability's bare name asks for; empty when it asks for no single one.
     std::vector<std::string> name_outputs = {};
+    // The outputs the name lists by their own names ("KL divergence, Jensen-Shannon divergence and
+    // cross-entropy ..."); empty when the name lists no results.
+    std::vector<std::string> listed_outputs = {};
     std::vector<InputSpec> inputs;
     std::vector<OutputSpec> outputs;
     std::vector<Condition> conditions;
