@@ -293,11 +293,9 @@ TEST(TidyValue, EveryCapabilityRoundsItsExactValuesOnce) {
     for (const qn::Procedure& p : record.procedures) {
         const qn::Json example = test::worked_example(record, p);
         if (!example.is_object()) continue;
-        qn::InputPairs pairs;
-        for (const auto& [name, value] : example.members()) pairs.emplace_back(name, qn::json_to_input(value));
         FractionWitness seen;
         watch_fractions(&seen);
-        qn::compute(record, p.key, pairs);
+        qn::compute(record, p.key, test::input_pairs(example));
         watch_fractions(nullptr);
         rational += !seen.empty();
         for (const auto& [q, shown] : seen) {
