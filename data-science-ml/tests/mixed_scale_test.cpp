@@ -58,6 +58,51 @@ TEST(MixedScale, EveryMatrixInputAnswersOrRefuses) {
     EXPECT_GT(matrices, 30);
 }
 
+// The value with its first nonzero number times factor (written as text, as a request may);
+// false when it holds none.
+bool scale_first_entry(Json& v, double factor) {
+    if (v.is_number()) {
+        const double x = v.as_double().value_or(0.0);
+        if (x == 0.0) return false;
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17g", x * factor);
+        v = qn::parse_json(buf).value();
+        return true;
+    }
+    for (Json& item : v.items())
+        if (scale_first_entry(item, factor)) return true;
+    return false;
+}
+
+// One entry of one input far off the others' scale: a range refusal names that input, the
+// only one changed. Generated over every real-valued input of every worked example.
+TEST(MixedScale, ARangeRefusalNamesTheInputOffScale) {
+    const qn::ModelPack& pack = model_accessor();
+    const std::string range = " is outside the range this computation handles.";
+    int refusals = 0;
+    for (const qn::Procedure& p : pack.procedures)
+        for (const qn::InputSpec& in : p.inputs) {
+            const bool real = in.type == qn::InputType::Number || in.type == qn::InputType::Vector ||
+                              in.type == qn::InputType::Matrix;
+            if (!real) continue;
+            for (const double factor : {1e300, 1e160, 1e-160, 1e-300}) {
+                Json inputs = test::worked_example(pack, p);
+                if (!inputs.is_object() || !inputs.contains(in.symbol)) continue;
+                const Json& given = inputs[in.symbol];
+                auto parsed = given.is_string() ? qn::parse_json(std::string(*given.as_string())) : qn::parse_json(given.to_string());
+                if (!parsed.ok() || !scale_first_entry(parsed.value(), factor)) continue;
+                inputs.set(in.symbol, parsed.value());
+                std::string message;
+                outcome_of(p.key, inputs, message);
+                if (!message.ends_with(range)) continue;
+                ++refusals;
+                const std::string head = message.substr(0, message.size() - range.size());
+                EXPECT_TRUE(head.ends_with(": " + in.symbol)) << p.key << " " << in.symbol << " x " << factor << ": " << message;
+            }
+        }
+    EXPECT_GT(refusals, 20);
+}
+
 // Rows drawn from uniform(-5, 5) 10^e, e uniform in -200 ... 200, ordinary targets: the
 // cross-validations answer (they once ran out of their exact arithmetic's time and failed).
 Json mixed_rows(int n, int d, unsigned seed) {

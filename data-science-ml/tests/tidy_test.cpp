@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 
 #include "dsml/model.h"
@@ -285,28 +286,35 @@ double decimal_reference(const mpq_class& q) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-// Over the model: every exact value any capability's worked example rounds is shown as the
-// 12-digit decimal of that value. The rational capabilities are most of the model.
+// Over the model: every exact value that any capability rounds, on its worked example and on
+// the documented questions' checks, is shown as the 12-digit decimal of that value. The rational
+// capabilities are most of the model.
 TEST(TidyValue, EveryCapabilityRoundsItsExactValuesOnce) {
     const qn::ModelPack& record = model_accessor();
-    int rational = 0;
-    for (const qn::Procedure& p : record.procedures) {
-        const qn::Json example = test::worked_example(record, p);
-        if (!example.is_object()) continue;
-        qn::InputPairs pairs;
-        for (const auto& [name, value] : example.members()) pairs.emplace_back(name, qn::json_to_input(value));
-        FractionWitness seen;
-        watch_fractions(&seen);
-        qn::compute(record, p.key, pairs);
-        watch_fractions(nullptr);
-        rational += !seen.empty();
-        for (const auto& [q, shown] : seen) {
-            if (std::fabs(shown) >= DBL_MIN && std::fabs(shown) <= DBL_MAX) {
-                EXPECT_EQ(shown, decimal_reference(q)) << p.key << " " << q.get_str();
+    std::set<std::string> rational;
+    std::size_t values = 0;
+    for (const qn::Json& form : record.forms) {
+        const qn::Json* key = form.find("key");
+        if (!key || !key->is_string() || !form.contains("inputs")) continue;
+        std::vector<qn::Json> requests{form["inputs"]};
+        for (const qn::Json& check : form["checks"].items()) requests.push_back(check["inputs"]);
+        for (const qn::Json& inputs : requests) {
+            FractionWitness seen;
+            watch_fractions(&seen);
+            qn::compute(record, *key->as_string(), test::input_pairs(inputs));
+            watch_fractions(nullptr);
+            if (!seen.empty()) rational.insert(std::string(*key->as_string()));
+            values += seen.size();
+            for (const auto& [q, shown] : seen) {
+                if (std::fabs(shown) >= DBL_MIN && std::fabs(shown) <= DBL_MAX) {
+                    EXPECT_EQ(shown, decimal_reference(q)) << *key->as_string() << " " << q.get_str();
+                }
             }
         }
     }
-    EXPECT_GE(rational, 40);
+    EXPECT_GT(values, 1000u);
+    // 49 capabilities today; one whose exact value became a float before tidying drops out.
+    EXPECT_GE(rational.size(), 49u);
 }
 
 }  // namespace

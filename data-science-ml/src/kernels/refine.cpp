@@ -47,8 +47,10 @@ std::optional<double> shown_side(mpfr_srcptr v, mpfr_srcptr bound, double neares
     mpfr_add(hi, v, bound, MPFR_RNDU);
     const std::optional<double> digits = twelve_digit_between(lo, hi);
     mpfr_clears(lo, hi, static_cast<mpfr_ptr>(nullptr));
-    // Outside the normal floats the caller's own rules apply, as before.
-    if (!digits) return std::isfinite(nearest) && std::fabs(nearest) >= DBL_MIN && std::fabs(nearest) <= DBL_MAX
+    // Outside the normal floats the caller's own rules apply, as before; so just above the
+    // smallest normal float, whose 12-digit decimal (2.2250738585e-308) lies below it.
+    constexpr double kDecimalBelowNormal = 2.225073858505e-308;
+    if (!digits) return std::isfinite(nearest) && std::fabs(nearest) >= kDecimalBelowNormal && std::fabs(nearest) <= DBL_MAX
                             ? std::nullopt
                             : std::optional<double>(nearest);
     if (twelve_digit_float(nearest) == *digits) return nearest;

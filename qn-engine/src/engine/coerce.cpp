@@ -485,6 +485,9 @@ namespace {
 std::optional<std::string_view> json_number_outside_floats(const Json& v) {
     if (v.is_number()) {
         const std::string_view text = v.number_text().value_or("");
+        // Without an exponent only a number of hundreds of digits can leave the floats: the
+        // common short one is not read twice.
+        if (text.size() < 300 && text.find_first_of("eE") == std::string_view::npos) return std::nullopt;
         const std::optional<double> x = v.as_double();
         if (written_outside_floats(text, x.value_or(std::numeric_limits<double>::quiet_NaN()))) return text;
         return std::nullopt;

@@ -140,6 +140,11 @@ TEST(Compute, NumbersOutsideTheFloatsAreRefusedAsWritten) {
         if (*c.message) EXPECT_EQ(r.message, c.message) << c.inputs;
         else EXPECT_EQ(r.outcome, "SOLVED") << c.inputs << " -> " << r.message;
     }
+    // Without an exponent, 400 zeros after the point: shown cut short.
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    const EngineResult r = compute(fixture_pack(), "fx_sum", inputs_of((R"({"xs": "1", "k": 1, "r": )" + tiny + "}").c_str()));
+    EXPECT_TRUE(r.message.starts_with("r: 0.000")) << r.message;
+    EXPECT_TRUE(r.message.ends_with("\u2026 is outside the range of double-precision numbers.")) << r.message;
 }
 
 TEST(Compute, SolvedResultCarriesEverything) {

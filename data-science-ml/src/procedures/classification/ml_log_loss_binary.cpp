@@ -1,9 +1,12 @@
 #include "procedures/classification.h"
 
+#include <vector>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/classification.h"
 #include "dsml/bounded.h"
 #include "dsml/tidy.h"
+#include "kernels/mean_log_digits.h"
 #include "kernels/classification/exact_counts.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -25,15 +28,23 @@ PyResult ml_log_loss_binary(PyValue y_true, PyValue p) {
     }
     // log p for a positive, log1p(-p) for a negative: exact near p = 0.
     ValueVec logs;
+    std::vector<double> shares;
+    std::vector<bool> negatives;
     for (const PyValue& sample : TRY(iterate(TRY(zip_list(labels, probabilities))))) {
         const PyValue& y = kernels::first_of(sample);
         const PyValue& q = kernels::second_of(sample);
-        logs.push_back(value_eq(y, py_int(1)) ? TRY(math_function("log", q))
-                                              : TRY(math_function("log1p", TRY(py_neg(q)))));
+        const bool positive = value_eq(y, py_int(1));
+        logs.push_back(positive ? TRY(math_function("log", q)) : TRY(math_function("log1p", TRY(py_neg(q)))));
+        shares.push_back(TRY(to_f64(q)));
+        negatives.push_back(!positive);
     }
     // The mean in nats, then the same mean in bits.
-    const PyValue loss = TRY(mean_negative_log(std::move(logs), TRY(py_len(labels))));
-    const PyValue bits = TRY(py_truediv(loss, TRY(math_function("log", py_float(2.0)))));
+    PyValue loss = TRY(mean_negative_log(std::move(logs), TRY(py_len(labels))));
+    PyValue bits = TRY(py_truediv(loss, TRY(math_function("log", py_float(2.0)))));
+    // The digits shown from the exact probabilities, not from the rounded logs.
+    const kernels::MeanLogDigits digits = kernels::mean_negative_log_digits(shares, negatives);
+    if (digits.loss) loss = py_float(*digits.loss);
+    if (digits.bits) bits = py_float(*digits.bits);
     return tidy_bounded(named_results({{"log_loss", loss}, {"log_loss_bits", bits}}));
 }
 

@@ -1,16 +1,13 @@
 #include "procedures/classification.h"
 
-#include <mpfr.h>
-
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 #include "dsml/checks.h"
 #include "dsml/kernels/classification.h"
 #include "dsml/bounded.h"
 #include "dsml/tidy.h"
-#include "kernels/refine.h"
+#include "kernels/mean_log_digits.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -37,48 +34,6 @@ std::uint64_t comparisons_of_unit_interval_test(const PyValue& row) {
     const ValueVec& entries = row.list().items;
     return entries.size() + std::uint64_t(std::count_if(entries.begin(), entries.end(),
                                                         [](const PyValue& q) { return 0.0 <= q.float_value(); }));
-}
-
-// The loss -mean(ln q) and the perplexity exp(loss) to 12 digits, each decided from an interval
-// that holds it, at rising precision: the float perplexity carries the loss's rounding times the
-// loss, and a value near a midpoint between two 12-digit decimals needs more than a float to
-// take its side. Nothing where no precision up to the cap decides (or a value is no normal float).
-struct LossDigits {
-    std::optional<double> loss, perplexity;
-};
-
-LossDigits decided_digits(const std::vector<double>& q) {
-    LossDigits out;
-    const long n = long(q.size());
-    for (mpfr_prec_t bits = 128; bits <= kernels::kRefineCap && !(out.loss && out.perplexity); bits *= 2) {
-        mpfr_t lo, hi, term;
-        mpfr_inits2(bits, lo, hi, term, static_cast<mpfr_ptr>(nullptr));
-        mpfr_set_zero(lo, 1);
-        mpfr_set_zero(hi, 1);
-        // [lo, hi] holds -sum ln q, every rounding directed outward.
-        for (double x : q) {
-            mpfr_set_d(term, x, MPFR_RNDN);
-            mpfr_log(term, term, MPFR_RNDU);
-            mpfr_sub(lo, lo, term, MPFR_RNDD);
-            mpfr_set_d(term, x, MPFR_RNDN);
-            mpfr_log(term, term, MPFR_RNDD);
-            mpfr_sub(hi, hi, term, MPFR_RNDU);
-        }
-        mpfr_div_si(lo, lo, n, MPFR_RNDD);
-        mpfr_div_si(hi, hi, n, MPFR_RNDU);
-        if (mpfr_zero_p(lo) && mpfr_zero_p(hi)) {
-            // Every q is 1: the loss is 0 and the perplexity 1, exactly.
-            out.loss = 0.0;
-            out.perplexity = 1.0;
-        } else {
-            if (!out.loss) out.loss = twelve_digit_between(lo, hi);
-            mpfr_exp(lo, lo, MPFR_RNDD);
-            mpfr_exp(hi, hi, MPFR_RNDU);
-            if (!out.perplexity) out.perplexity = twelve_digit_between(lo, hi);
-        }
-        mpfr_clears(lo, hi, term, static_cast<mpfr_ptr>(nullptr));
-    }
-    return out;
 }
 
 }  // namespace
@@ -113,7 +68,7 @@ PyResult ml_log_loss_multiclass(PyValue y_true, PyValue P) {
     PyValue loss = TRY(mean_negative_log(std::move(logs), TRY(py_len(labels))));
     PyValue perplexity = TRY(math_function("exp", loss));
     // The digits shown from the exact probabilities, not from the rounded loss.
-    const LossDigits digits = decided_digits(true_class);
+    const kernels::MeanLogDigits digits = kernels::mean_negative_log_digits(true_class, {});
     if (digits.loss) loss = py_float(*digits.loss);
     if (digits.perplexity) perplexity = py_float(*digits.perplexity);
     return tidy_bounded(named_results({{"log_loss", loss}, {"perplexity", perplexity}}));

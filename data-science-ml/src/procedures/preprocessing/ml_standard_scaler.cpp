@@ -44,7 +44,9 @@ PyResult ml_standard_scaler(PyValue X) {
             v = rational_to_double(quarter.get_num(), quarter.get_den());
         }
         roots[j] = std::sqrt(v);
-        stds.push_back(py_float(TRY(kernels::scaled_back(roots[j], int(halves[j]), "X"))));
+        const double shown = TRY(kernels::scaled_back(roots[j], int(halves[j]), "X"));
+        // The shown digits decided from the exact variance, not from the root of its float.
+        stds.push_back(py_float(twelve_digit_root(var, false).value_or(shown)));
     }
 
     // The exact deviation rounded once (times the column's 2^-m), over the float root; the test

@@ -82,7 +82,8 @@ PyResult ml_regression_metrics(PyValue y_true, PyValue y_pred) {
     return tidy_result(named_results({
         {"mae", new_fraction(mae)},
         {"mse", new_fraction(mse)},
-        {"rmse", py_float(rmse)},
+        // Its 12 digits decided from the exact mse, not from the root of its float.
+        {"rmse", py_float(twelve_digit_root(mse, false).value_or(rmse))},
         {"r2", new_fraction(r2)},
         {"explained_variance", new_fraction(explained)},
         {"median_ae", new_fraction(median)},

@@ -17,6 +17,9 @@ TEST(StandardScaler, StandardisesEachColumn) {
          "-1.3416407865], [-0.4472135955, -0.4472135955], [0.4472135955, 0.4472135955], [1.3416407865, 1.3416407865]]}"},
         {"a constant column scales to 0", [] { return ml_standard_scaler(Fm({{0, 5}, {0, 5}, {1, 5}, {1, 5}})); },
          "dict {'means': [0.5, 5.0], 'stds': [0.5, 0.0], 'scaled': [[-1.0, 0.0], [-1.0, 0.0], [1.0, 0.0], [1.0, 0.0]]}"},
+        // std 0.954812372493499994...: the root of the float variance rounds to ...494.
+        {"a root near a 12-digit midpoint", [] { return ml_standard_scaler(Fm({{4.77}, {2.77}, {2.72}})); },
+         "dict {'means': [3.42], 'stds': [0.954812372493], 'scaled': [[1.41389035049], [-0.680762020608], [-0.733128329885]]}"},
         {"one row", [] { return ml_standard_scaler(Fm({{7}})); }, "dict {'means': [7.0], 'stds': [0.0], 'scaled': [[0.0]]}"},
         // The exact mean of the three binary values is not the float 0.2, so the middle value
         // is not centred to 0.

@@ -24,6 +24,9 @@ TEST(RegressionMetrics, ScoresPredictionsExactly) {
         {"odd count: the middle absolute error",
          [] { return ml_regression_metrics(Fl({10, 20, 30, 40, 50}), Fl({12, 18, 33, 37, 52})); },
          metrics("2.4", "6.0", "2.44948974278", "0.97", "0.9708", "2.0", "3.0")},
+        // rmse 2.314120351234999990...: the root of the float mse rounds to ...124.
+        {"a root near a 12-digit midpoint", [] { return ml_regression_metrics(Fl({2.241, 2.385}), Fl({0, 0})); },
+         metrics("2.313", "5.355153", "2.31412035123", "-1032.015625", "0.0", "2.313", "2.385")},
         {"perfect predictions", [] { return ml_regression_metrics(Fl({1, 2, 4}), Fl({1, 2, 4})); },
          metrics("0.0", "0.0", "0.0", "1.0", "1.0", "0.0", "0.0")},
         {"a constant offset lowers r2 but not the explained variance",

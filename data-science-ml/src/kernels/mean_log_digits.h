@@ -1,0 +1,23 @@
+// The digits of a mean negative log, and of what follows from it, decided from the exact
+// probabilities: the float mean carries each log's rounding, and its exponential that rounding
+// times the mean, so a value near a midpoint between two 12-digit decimals takes its side here.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace dsml::kernels {
+
+struct MeanLogDigits {
+    // Each the float of its 12-digit decimal, or nothing where no precision up to the cap
+    // decides it (or it has no normal float): the caller keeps its float then.
+    std::optional<double> loss;        // -mean of ln q_i (ln(1 - q_i) where complement[i])
+    std::optional<double> bits;        // the same in bits
+    std::optional<double> perplexity;  // exp(loss)
+};
+
+// q_i in (0, 1]; complement empty or one flag per q.
+MeanLogDigits mean_negative_log_digits(std::span<const double> q, const std::vector<bool>& complement);
+
+}  // namespace dsml::kernels
