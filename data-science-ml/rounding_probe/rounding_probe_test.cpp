@@ -181,15 +181,18 @@ std::vector<std::string> flagged_outputs(const Outcome& nearest, const Outcome& 
         const auto& [name, want] = nearest.outputs[k];
         const std::vector<Entry>* got = k < other.outputs.size() && other.outputs[k].first == name ? &other.outputs[k].second : nullptr;
         bool differs = !got || got->size() != want.size();
+        // The flagged entry's place among the numbers, the brackets not counted.
+        std::size_t at = 0;
         for (std::size_t i = 0; !differs && i < want.size(); ++i) {
             const Entry& a = want[i];
             const Entry& b = (*got)[i];
             differs = a.is_float != b.is_float || (a.is_float ? strays(a.x, b.x) : a.text != b.text);
             if (differs && detail.empty()) {
                 char buf[120];
-                std::snprintf(buf, sizeof buf, "[%zu] %.17g against %.17g", i, b.x, a.x);
-                detail = name + (a.is_float && b.is_float ? std::string(buf) : "[" + std::to_string(i) + "] " + b.text + " against " + a.text);
+                std::snprintf(buf, sizeof buf, "[%zu] %.17g against %.17g", at, b.x, a.x);
+                detail = name + (a.is_float && b.is_float ? std::string(buf) : "[" + std::to_string(at) + "] " + b.text + " against " + a.text);
             }
+            if (a.is_float || (a.text != "[" && a.text != "(")) ++at;
         }
         if (differs) flagged.push_back(name);
     }
