@@ -184,6 +184,10 @@ PyResult tidy_value(const PyValue& v) {
             const double x = v.float_value();
             if (x == 0.0) return qn::py_float(0.0);
             if (!std::isfinite(x)) return v;
+#ifdef QN_ROUNDING_PROBE
+            // The rounding-mode probe compares the floats as computed, before any cut.
+            return v;
+#endif
             // The same float as the text round trip below, and the same counted step.
             return py_add(qn::py_float(twelve_digit_float(x)), qn::py_float(0.0));
         }

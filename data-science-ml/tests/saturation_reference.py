@@ -329,5 +329,19 @@ for k in range(3, 16):
         [("entropy_bits", [-sum(q * log(q) for q in shares) / log(2)]), ("gini", [1 - sum(q * q for q in shares)]),
          ("misclassification", [1 - max(shares)])])
 
+# Logits that are log-probabilities: log-sum-exp cancels to a few units of the last place.
+for weights in ([1, 1], [1, 1, 1], [1, 1, 1, 1], [2, 3, 5], [1] * 7):
+    z = [float(log(mpf(w) / sum(weights))) for w in weights]
+    zs = [mpf(v) for v in z]
+    lse = log(sum(exp(v) for v in zs))
+    row("ml_softmax", {"z": z}, [("probabilities", [exp(v - lse) for v in zs]), ("log_sum_exp", [lse])])
+    row("ml_log_softmax", {"z": z}, [("log_probabilities", [v - lse for v in zs]), ("log_sum_exp", [lse])])
+# Nearly parallel vectors: the cosine distance, bounded in [0, 2].
+for x, z in [([1.0, 1e-35], [1.0, 0.0]), ([1.0, 1e-40], [1.0, 0.0]), ([1.0, 1e-80], [1.0, 0.0]),
+             ([1.0, 1e-150], [1.0, 0.0]), ([1.0, 1e-170], [1.0, 0.0]), ([1.0, 1e-35], [-1.0, 0.0])]:
+    xs, zs = [mpf(v) for v in x], [mpf(v) for v in z]
+    cos = sum(a * b for a, b in zip(xs, zs)) / sqrt(sum(a * a for a in xs) * sum(b * b for b in zs))
+    row("ml_distance_metrics", {"x": x, "z": z}, [("cosine_similarity", [cos]), ("cosine_distance", [1 - cos])])
+
 print("// %d rows" % len(rows))
 print("\n".join(rows))

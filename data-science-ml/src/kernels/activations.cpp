@@ -1,7 +1,14 @@
 #include "dsml/kernels/activations.h"
 
-#include <algorithm>
+#include <mpfr.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "dsml/checks.h"
+#include "kernels/log_form.h"
+#include "kernels/refine.h"
+#include "kernels/step_budget.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -42,6 +49,45 @@ Result<std::pair<PyValue, PyValue>> shifted_log_sum(const PyValue& values) {
     if (first_max != e.end()) e.erase(first_max);
     const PyValue s = TRY(py_fsum(new_list(std::move(e))));
     return std::pair{std::move(m), TRY(math_function("log1p", s))};
+}
+
+PyResult log_sum_exp(const PyValue& values, std::string_view name) {
+    const auto [m, L] = TRY(shifted_log_sum(values));
+    const PyValue r = TRY(py_add(m, L));
+    // m is exact and L = log1p(s) >= 0 within a few units of its last place and of 2^-53, so
+    // the sum keeps a float's digits unless a negative m cancels most of L, as for logits that
+    // are log-probabilities: past three bits lost, it is refined from the exact logits.
+    const double rv = r.float_value(), Lv = L.float_value(), mv = m.float_value();
+    if (!std::isfinite(rv) || mv >= 0.0 || 8.0 * std::fabs(rv) >= Lv - mv) return r;
+    std::vector<double> z;
+    for (const PyValue& v : TRY(iterate(values))) z.push_back(v.float_value());
+    // A difference, an exponential and an addition per logit, then a logarithm and an addition.
+    TRY(kernels::take_steps(3 * z.size() + 2));
+    kernels::release_mpfr_caches_at_thread_exit();
+    const kernels::Refined refined = kernels::refine([&](kernels::Working& w) {
+        // Each z - m and exp of it within 2^-p relatively, so each term e within (|z - m| + 1)
+        // e 2^-p <= (1 + e) 2^-p; the sum s >= 1 within (2n + 1) s 2^-p, its log within
+        // (2n + 1 + |L|) 2^-p, and m + L within another (|m| + |L|) 2^-p.
+        mpfr_t t, s;
+        mpfr_inits2(w.precision(), t, s, static_cast<mpfr_ptr>(nullptr));
+        mpfr_set_zero(s, 1);
+        for (double v : z) {
+            mpfr_set_d(t, v, MPFR_RNDN);
+            mpfr_sub_d(t, t, mv, MPFR_RNDN);
+            mpfr_exp(t, t, MPFR_RNDN);
+            mpfr_add(s, s, t, MPFR_RNDN);
+        }
+        mpfr_log(s, s, MPFR_RNDN);
+        mpfr_set_d(t, mv, MPFR_RNDN);
+        mpfr_add(w.value(), t, s, MPFR_RNDN);
+        mpfr_abs(s, s, MPFR_RNDU);
+        mpfr_mul_2ui(s, s, 1, MPFR_RNDU);
+        mpfr_add_d(s, s, std::fabs(mv) + 2.0 * double(z.size()) + 2.0, MPFR_RNDU);
+        w.set_size(s);
+        mpfr_clears(t, s, static_cast<mpfr_ptr>(nullptr));
+    });
+    if (refined.proof == kernels::Proof::Nothing) return outside_range(name);
+    return py_float(refined.value);
 }
 
 PyResult stable_log_softmax(const PyValue& values) {

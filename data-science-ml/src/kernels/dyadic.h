@@ -14,6 +14,7 @@
 
 #include "kernels/scaled_rows.h"
 #include "qn/base/rational_double.h"
+#include "qn/libm/nearest_rounding.h"
 #include "qn/py/value.h"
 
 namespace dsml::kernels {
@@ -101,6 +102,7 @@ inline void product_of(Dyadic& out, const Dyadic& a, const Dyadic& b) {
 // sum a_i b_i + c exactly, over the pairs zip makes (all finite): a dot product rounded once by
 // to_double keeps every digit where the products nearly cancel.
 inline Dyadic exact_dot(std::span<const double> a, std::span<const double> b, double c) {
+    const qn::libm::NearestRounding nearest;  // the float parts below are exact under it only
     // Where every product splits exactly into its float and that float's error (fma) and no
     // partial sum can overflow, the parts are summed exactly in floats: a short list of
     // nonoverlapping partials (Shewchuk's), each added into the binary value after.

@@ -81,6 +81,8 @@ std::optional<std::pair<double, double>> float_entropy(std::span<const mpq_class
 
 // Whether every point of [x - e, x + e] rounds to one 12-digit decimal: that decimal's float.
 std::optional<double> float_twelve_digits(double x, double e) {
+    // The decimal text is written and read back under the mode whose rounding the digits mean.
+    const qn::libm::NearestRounding nearest;
     char lo[40], hi[40];
     std::snprintf(lo, sizeof lo, "%.11e", x - e);
     std::snprintf(hi, sizeof hi, "%.11e", x + e);

@@ -1,9 +1,12 @@
 // Values carried as an unevaluated sum of two floats, hi + lo with |lo| at most half an ulp of
 // hi: about 106 bits, at a few flops an operation, where a float's 53 leave too few digits and
-// a multiple-precision pass costs too much.
+// a multiple-precision pass costs too much. Each operation is exact or bounded only under
+// round-to-nearest, so each sets that mode for its duration whatever its caller runs under.
 #pragma once
 
 #include <cmath>
+
+#include "qn/libm/nearest_rounding.h"
 
 namespace dsml::kernels {
 
@@ -13,24 +16,28 @@ struct FloatPair {
 
 // a + b exactly.
 inline FloatPair two_sum(double a, double b) {
+    const qn::libm::NearestRounding nearest;
     const double s = a + b, z = s - a;
     return {s, (a - (s - z)) + (b - z)};
 }
 
 // a + b exactly, for |a| >= |b| (or a = 0).
 inline FloatPair fast_two_sum(double a, double b) {
+    const qn::libm::NearestRounding nearest;
     const double s = a + b;
     return {s, b - (s - a)};
 }
 
 // a b exactly, while the product's low part stays above the subnormals.
 inline FloatPair two_product(double a, double b) {
+    const qn::libm::NearestRounding nearest;
     const double p = a * b;
     return {p, std::fma(a, b, -p)};
 }
 
 // The sum, relative error a few 2^-106 (the accurate addition: both parts' sums compensated).
 inline FloatPair add(FloatPair a, FloatPair b) {
+    const qn::libm::NearestRounding nearest;
     FloatPair s = two_sum(a.hi, b.hi);
     const FloatPair t = two_sum(a.lo, b.lo);
     s = fast_two_sum(s.hi, s.lo + t.hi);
@@ -39,6 +46,7 @@ inline FloatPair add(FloatPair a, FloatPair b) {
 
 // The product, relative error a few 2^-106.
 inline FloatPair multiply(FloatPair a, FloatPair b) {
+    const qn::libm::NearestRounding nearest;
     const FloatPair p = two_product(a.hi, b.hi);
     return fast_two_sum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
@@ -55,6 +63,7 @@ inline FloatPair multiply(FloatPair a, FloatPair b) {
 inline constexpr double kPairExpError = 0x1p-80;
 
 inline FloatPair exp_pair(FloatPair x) {
+    const qn::libm::NearestRounding nearest;
     if (x.hi < -746.0) return {};
     constexpr double ln2_1 = 0x1.62e42fefa38p-1;  // 42 significant bits
     constexpr double ln2_2 = 0x1.ef35793c7673p-45;

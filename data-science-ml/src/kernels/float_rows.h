@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kernels/dyadic.h"
+#include "qn/libm/nearest_rounding.h"
 #include "qn/py/builtins.h"
 #include "qn/py/value.h"
 
@@ -38,6 +39,7 @@ inline FloatRows float_rows(const qn::PyValue& rows) {
 // A product near or past either end of the floats has no exact split; such rows are summed as
 // exact binary values instead.
 inline double rounded_dot_by_parts(std::span<const double> row, std::span<const double> w, double c) {
+    const qn::libm::NearestRounding nearest;  // the split and the sum are exact under it only
     thread_local std::vector<double> parts;
     parts.assign(1, c);
     for (std::size_t j = 0; j < row.size() && j < w.size(); ++j) {
@@ -58,6 +60,7 @@ struct DotPair {
 };
 
 inline std::optional<DotPair> compensated_dot(std::span<const double> row, std::span<const double> w, double c = 0.0) {
+    const qn::libm::NearestRounding nearest;  // the error-free steps and the bound hold under it only
     constexpr double u = 0x1p-53;
     const std::size_t n = std::min(row.size(), w.size());
     double s = c, e = 0.0, size = std::fabs(c);

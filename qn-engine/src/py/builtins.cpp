@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "qn/libm/nearest_rounding.h"
 #include "qn/py/arith.h"
 
 namespace qn {
@@ -133,6 +134,8 @@ static bool fsum_fast(std::span<const double> xs, double& out) {
 }
 
 double fsum_of(std::span<const double> xs) {
+    // Both the fast path's bound and Shewchuk's partials hold under round-to-nearest only.
+    const libm::NearestRounding nearest;
     if (double fast; xs.size() > 2 && fsum_fast(xs, fast)) return fast;
     // Non-overlapping partial sums, ascending in magnitude (Shewchuk).
     std::vector<double> p;

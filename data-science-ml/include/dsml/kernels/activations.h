@@ -4,6 +4,7 @@
 // not refused here; the procedures check their inputs first.
 #pragma once
 
+#include <string_view>
 #include <utility>
 
 #include "qn/py/value.h"
@@ -16,6 +17,9 @@ qn::PyResult stable_softmax(const qn::PyValue& values);
 qn::PyResult stable_log_softmax(const qn::PyValue& values);
 // The maximum m and log(sum_j exp(v_j - m)), the two parts of log-sum-exp.
 qn::Result<std::pair<qn::PyValue, qn::PyValue>> shifted_log_sum(const qn::PyValue& values);
+// m + log(sum_j exp(v_j - m)), refined from the exact logits where the two parts cancel (logits
+// that are log-probabilities); the range refusal naming `name` where no precision settles it.
+qn::PyResult log_sum_exp(const qn::PyValue& values, std::string_view name);
 // 1 / (1 + exp(-z)).
 qn::PyResult stable_sigmoid(const qn::PyValue& z);
 // log(1 / (1 + exp(-z))).

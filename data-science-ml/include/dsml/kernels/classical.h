@@ -4,9 +4,12 @@
 // function values, called through the keyed sort and the keyed maximum.
 #pragma once
 
+#include <gmpxx.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,6 +40,18 @@ qn::Result<bool> every_feature(const NaiveBayesData& data, bool (*test)(double),
 // first largest score, and the tidied {"prediction", "classes", "posteriors"}. A second
 // posterior within a relative 1e-9 of the best is a tie, refused.
 qn::PyResult naive_bayes_decide(const qn::PyValue& classes, const qn::PyValue& scores);
+
+// One factor of a class's unnormalised posterior: ratio ** power, the ratio exact and > 0.
+struct NaiveBayesFactor {
+    mpq_class ratio;
+    double power = 1.0;
+};
+// The same decision from each class's prior and likelihood as exact factors: every posterior
+// refined from them until 12 digits are proved (0.0 below the normal floats), the class of the
+// first largest, and the tie test on those. The range refusal names `blamed` where no precision
+// settles a posterior.
+qn::PyResult naive_bayes_decide_exact(const qn::PyValue& classes, const std::vector<std::vector<NaiveBayesFactor>>& factors,
+                                      std::string_view blamed);
 
 // i -> scores[i], over the captured score list.
 qn::PyValue class_score_key(const qn::PyValue& scores);

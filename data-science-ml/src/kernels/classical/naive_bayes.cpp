@@ -1,9 +1,17 @@
+#include <mpfr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
 #include "dsml/kernels/classification.h"
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
+#include "kernels/log_form.h"
+#include "kernels/refine.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -73,6 +81,34 @@ Result<bool> every_feature(const NaiveBayesData& data, bool (*test)(double), std
     return query_pass;
 }
 
+namespace {
+
+// The tie test on the posteriors and the tidied result dict.
+PyResult decided(const PyValue& classes, ValueVec posteriors, std::size_t best) {
+    const PyValue best_posterior = posteriors[best];
+    // The best class counts itself; any other class this close makes the choice a tie.
+    const PyValue threshold = TRY(py_mul(best_posterior, TRY(py_sub(py_int(1), py_float(1e-9)))));
+    ValueVec close;
+    for (const PyValue& p : posteriors)
+        if (TRY(py_le(threshold, p))) close.push_back(py_int(1));
+    const PyValue n_close = TRY(py_sum(new_list(std::move(close)), py_int(0)));
+    TRY(require(value_eq(n_close, py_int(1)), "two classes are tied (equal posteriors to within one part in 10^9)"));
+    return tidy_result(named_results({{"prediction", TRY(py_getitem(classes, py_int(std::int64_t(best))))},
+                                      {"classes", classes},
+                                      {"posteriors", new_list(std::move(posteriors))}}));
+}
+
+// An MPFR variable for a scope.
+struct Big {
+    explicit Big(mpfr_prec_t precision) { mpfr_init2(v, precision); }
+    ~Big() { mpfr_clear(v); }
+    Big(const Big&) = delete;
+    Big& operator=(const Big&) = delete;
+    mpfr_t v;
+};
+
+}  // namespace
+
 PyResult naive_bayes_decide(const PyValue& classes, const PyValue& scores) {
     const ValueVec& s = scores.list().items;
     // Shifted by the largest score, so that exp(0) = 1 keeps the normaliser >= 1.
@@ -86,17 +122,67 @@ PyResult naive_bayes_decide(const PyValue& classes, const PyValue& scores) {
     for (const PyValue& si : s) posteriors.push_back(TRY(math_function("exp", TRY(py_sub(TRY(py_sub(si, m)), L)))));
     // The first largest score wins.
     const PyValue best = TRY(py_max_key(range_list(0, std::int64_t(s.size()), 1), class_score_key(scores)));
-    const PyValue best_posterior = posteriors[std::size_t(best.int_value())];
-    // The best class counts itself; any other class this close makes the choice a tie.
-    const PyValue threshold = TRY(py_mul(best_posterior, TRY(py_sub(py_int(1), py_float(1e-9)))));
-    ValueVec close;
-    for (const PyValue& p : posteriors)
-        if (TRY(py_le(threshold, p))) close.push_back(py_int(1));
-    const PyValue n_close = TRY(py_sum(new_list(std::move(close)), py_int(0)));
-    TRY(require(value_eq(n_close, py_int(1)), "two classes are tied (equal posteriors to within one part in 10^9)"));
-    return tidy_result(named_results({{"prediction", TRY(py_getitem(classes, best))},
-                                      {"classes", classes},
-                                      {"posteriors", new_list(std::move(posteriors))}}));
+    return decided(classes, std::move(posteriors), std::size_t(best.int_value()));
+}
+
+PyResult naive_bayes_decide_exact(const PyValue& classes, const std::vector<std::vector<NaiveBayesFactor>>& factors,
+                                  std::string_view blamed) {
+    const std::size_t K = factors.size();
+    std::size_t terms = 0;
+    for (const auto& f : factors) terms += f.size();
+    // Per factor a quotient, a logarithm, a product and a sum; per class an exponential, a
+    // difference and a sum for each class, and a quotient.
+    TRY(kernels::take_steps(4 * terms + K * (3 * K + 1)));
+    kernels::release_mpfr_caches_at_thread_exit();
+    // The scores s_k = sum power ln(ratio) at the working precision p, each within e_k 2^-p:
+    // a factor's ratio and logarithm are rounded once each (|power| (|ln| + 1) 2^-p), its product
+    // and the running sum once more (|power ln| 2^-p each). A difference of two scores is then
+    // within 4 E 2^-p (E the largest e_k, which bounds every |s_k|), its exponential within
+    // (4 E + 1) 2^-p relatively, the sum of K positive terms within (4 E + K + 1) 2^-p and the
+    // posterior 1 / sum within (4 E + K + 3) 2^-p.
+    const auto evaluate = [&](const std::vector<std::size_t>& pending, std::vector<std::unique_ptr<kernels::Working>>& works) {
+        const mpfr_prec_t precision = works[0]->precision();
+        std::vector<std::unique_ptr<Big>> s;
+        Big t(precision), sum(precision), size(64);
+        double E = 0.0;
+        for (const std::vector<NaiveBayesFactor>& class_factors : factors) {
+            auto& score = s.emplace_back(std::make_unique<Big>(precision));
+            mpfr_set_zero(score->v, 1);
+            double e = 1.0;
+            for (const NaiveBayesFactor& f : class_factors) {
+                mpfr_set_q(t.v, f.ratio.get_mpq_t(), MPFR_RNDN);
+                mpfr_log(t.v, t.v, MPFR_RNDN);
+                e += std::fabs(f.power) * (3.0 * std::fabs(mpfr_get_d(t.v, MPFR_RNDU)) + 2.0) + 1.0;
+                if (f.power != 1.0) mpfr_mul_d(t.v, t.v, f.power, MPFR_RNDN);
+                mpfr_add(score->v, score->v, t.v, MPFR_RNDN);
+            }
+            E = std::max(E, e);
+        }
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            const std::size_t c = pending[i];
+            mpfr_set_zero(sum.v, 1);
+            for (std::size_t k = 0; k < K; ++k) {
+                mpfr_sub(t.v, s[k]->v, s[c]->v, MPFR_RNDN);
+                mpfr_exp(t.v, t.v, MPFR_RNDN);
+                mpfr_add(sum.v, sum.v, t.v, MPFR_RNDN);
+            }
+            kernels::Working& w = *works[i];
+            mpfr_ui_div(w.value(), 1, sum.v, MPFR_RNDN);
+            mpfr_mul_d(size.v, w.value(), 4.0 * E + 2.0 * double(K) + 8.0, MPFR_RNDU);
+            w.set_size(size.v);
+        }
+    };
+    const std::vector<kernels::Refined> refined = kernels::refine_each(K, evaluate);
+    ValueVec posteriors;
+    std::vector<double> values;
+    for (std::size_t k = 0; k < K; ++k) {
+        if (refined[k].proof == kernels::Proof::Nothing) return outside_range(blamed);
+        values.push_back(refined[k].proof == kernels::Proof::BelowNormal ? 0.0 : refined[k].value);
+        posteriors.push_back(py_float(values.back()));
+    }
+    // The first largest posterior wins.
+    const auto best = std::max_element(values.begin(), values.end()) - values.begin();
+    return decided(classes, std::move(posteriors), std::size_t(best));
 }
 
 }  // namespace dsml

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cfloat>
 #include <utility>
 
 #include "dsml/checks.h"
@@ -51,22 +52,34 @@ std::optional<double> parallel_cosine(const ExactSums& s) {
 // Rounding can push a cosine a hair past either bound.
 double clamped(double cos) { return std::clamp(cos, -1.0, 1.0); }
 
-// The cosine and 1 - cosine from the exact sums at 256 bits, each rounded once: 1 minus a
-// cosine already rounded near 1 keeps none of the digits of a small angle's distance. The
-// scale cancels.
+// The cosine and 1 - cosine from the exact sums at 256 bits, each rounded once. The distance
+// is never formed as 1 minus a cosine: with P = |a|^2 |b|^2 and D = P - (a.b)^2, the sum over
+// i < j of (a_i b_j - a_j b_i)^2, exact in whole numbers and never cancelling, it is
+// D / (sqrt(P) (sqrt(P) + a.b)) for a.b >= 0 and 1 + |a.b| / sqrt(P) otherwise: every step
+// adds positive values, so the relative error stays a few units of 2^-256 at any angle. The
+// scale cancels. The distance lies in [0, 2]: one below the normal floats shows 0.0.
 std::pair<double, double> cosine_and_distance(const ExactSums& s) {
     if (const std::optional<double> exact = parallel_cosine(s)) return {*exact, 1.0 - *exact};
-    mpfr_t num, den;
+    mpfr_t num, den, root;
     const mpz_class product = s.aa * s.bb;
-    mpfr_inits2(256, num, den, static_cast<mpfr_ptr>(nullptr));
+    const mpz_class cross = product - s.ab * s.ab;
+    mpfr_inits2(256, num, den, root, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_z(root, product.get_mpz_t(), MPFR_RNDN);
+    mpfr_sqrt(root, root, MPFR_RNDN);
     mpfr_set_z(num, s.ab.get_mpz_t(), MPFR_RNDN);
-    mpfr_set_z(den, product.get_mpz_t(), MPFR_RNDN);
-    mpfr_sqrt(den, den, MPFR_RNDN);
-    mpfr_div(num, num, den, MPFR_RNDN);
-    const double cos = clamped(mpfr_get_d(num, MPFR_RNDN));
-    mpfr_ui_sub(num, 1, num, MPFR_RNDN);
-    const double distance = std::clamp(mpfr_get_d(num, MPFR_RNDN), 0.0, 2.0);
-    mpfr_clears(num, den, static_cast<mpfr_ptr>(nullptr));
+    mpfr_div(den, num, root, MPFR_RNDN);
+    const double cos = clamped(mpfr_get_d(den, MPFR_RNDN));
+    if (sgn(s.ab) >= 0) {
+        mpfr_add(den, root, num, MPFR_RNDN);
+        mpfr_mul(den, den, root, MPFR_RNDN);
+        mpfr_set_z(num, cross.get_mpz_t(), MPFR_RNDN);
+        mpfr_div(num, num, den, MPFR_RNDN);
+    } else {
+        mpfr_ui_sub(num, 1, den, MPFR_RNDN);
+    }
+    double distance = std::clamp(mpfr_get_d(num, MPFR_RNDN), 0.0, 2.0);
+    if (distance < DBL_MIN) distance = 0.0;
+    mpfr_clears(num, den, root, static_cast<mpfr_ptr>(nullptr));
     return {cos, distance};
 }
 

@@ -1,5 +1,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
+#include "kernels/range_scaling.h"
+#include "kernels/step_budget.h"
 #include "procedures/classical.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -24,32 +26,33 @@ PyResult ml_multinomial_naive_bayes(PyValue X, PyValue y, PyValue x, PyValue alp
     TRY(check_smoothing(alpha));
     // Counts: every training entry first, then the query.
     TRY(require(TRY(every_feature(data, non_negative, 1)), "counts must be >= 0"));
-    // Per class: smoothed term probabilities, then log prior + sum of x_j log theta_cj.
-    const PyValue n = TRY(py_len(data.y));
+    // Per class: the prior and the smoothed term probabilities, exact, each to the power of
+    // its query count: a probability rounded first would move its logarithm by a relative
+    // 2^-53 times the count, and the posteriors by far more than their 12th digit.
+    const mpq_class a = TRY(to_fraction(alpha)).frac();
+    const std::size_t n = data.y.list().items.size();
     const ValueVec& query = data.x.list().items;
-    const PyValue d = py_int(std::int64_t(query.size()));
-    ValueVec scores;
+    const std::size_t d = query.size();
+    std::vector<std::vector<NaiveBayesFactor>> factors;
     for (const PyValue& c : data.classes.list().items) {
         const std::vector<std::size_t> rows = rows_of_class(data, c);
-        // Correctly rounded sums (fsum), so their order does not matter.
-        std::vector<double> counts;
-        for (std::size_t j = 0; j < query.size(); ++j) counts.push_back(fsum_of(feature_column(data, rows, j)));
-        const PyValue total = py_float(fsum_of(counts));
-        const PyValue denominator = TRY(py_add(total, TRY(py_mul(alpha, d))));
-        const PyValue prior = TRY(log_prior(rows.size(), n));
-        ValueVec terms;
-        for (std::size_t j = 0; j < query.size(); ++j) {
-            const PyValue theta = TRY(py_truediv(TRY(py_add(py_float(counts[j]), alpha)), denominator));
-            // An extreme alpha can round theta to 0, where its log has no value.
-            const PyValue log_theta = TRY(domain_as(math_function("log", theta),
-                                                    "alpha is outside the range this computation handles "
-                                                    "(a smoothed term probability rounds to 0)"));
-            terms.push_back(TRY(py_mul(query[j], log_theta)));
+        std::vector<mpq_class> counts(d);
+        mpq_class total = 0;
+        for (std::size_t j = 0; j < d; ++j) {
+            for (double v : feature_column(data, rows, j)) counts[j] += mpq_class(v);
+            total += counts[j];
         }
-        scores.push_back(TRY(py_add(prior, TRY(py_fsum(new_list(std::move(terms)))))));
+        TRY(kernels::take_steps(rows.size() * d + d));  // the exact sums
+        const mpq_class denominator = total + a * static_cast<unsigned long>(d);
+        std::vector<NaiveBayesFactor>& f = factors.emplace_back();
+        f.push_back({mpq_class(mpq_class(static_cast<unsigned long>(rows.size())) / static_cast<unsigned long>(n))});
+        for (std::size_t j = 0; j < d; ++j)
+            if (const double power = query[j].float_value(); power != 0.0)
+                f.push_back({mpq_class((counts[j] + a) / denominator), power});
     }
     // Posteriors, prediction and the tie test.
-    return naive_bayes_decide(data.classes, new_list(std::move(scores)));
+    return naive_bayes_decide_exact(data.classes, factors,
+                                    kernels::blamed_input({{"X", data.X}, {"x", data.x}, {"alpha", alpha}}));
 }
 
 }  // namespace dsml

@@ -22,12 +22,16 @@ PyResult ml_mutual_information_labels(PyValue x, PyValue y, PyValue unit) {
     const PyValue h_x = TRY(table.first_entropy());
     const PyValue h_y = TRY(table.second_entropy());
     const PyValue mi = TRY(table.mutual_information());
-    // The conditional entropy is a difference in nats, divided once.
+    // H(x|y) as the entropies of x among the samples of each label of y, weighted by their
+    // shares: terms >= 0, where H(x) - I in floats cancels to a noise of either sign.
+    LabelTable by_y(labels.second, labels.first);
+    TRY(by_y.tabulate());
+    const PyValue h_x_given_y = TRY(by_y.branch_entropy());
     return tidy_result(named_results({
         {"mutual_information", TRY(py_truediv(mi, u))},
         {"H_x", TRY(py_truediv(h_x, u))},
         {"H_y", TRY(py_truediv(h_y, u))},
-        {"H_x_given_y", TRY(py_truediv(TRY(py_sub(h_x, mi)), u))},
+        {"H_x_given_y", TRY(py_truediv(h_x_given_y, u))},
     }));
 }
 

@@ -62,6 +62,13 @@ PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
     // works on the given values.
     const std::vector<double> ys = kernels::float_values(yv);
     kernels::FloatRows rows = kernels::float_rows(Xv);
+    const std::size_t n = rows.size(), d = rows[0].size();
+    // A constant column is told by its entries, not by a float mean that may miss one of them.
+    for (std::size_t j = 0; j < d; ++j) {
+        bool constant = true;
+        for (std::size_t i = 1; i < n; ++i) constant = constant && rows[i][j] == rows[0][j];
+        if (constant) return value_error("a feature is constant");
+    }
     std::vector<double> entries;
     for (const std::vector<double>& row : rows) entries.insert(entries.end(), row.begin(), row.end());
     const int x_exponent = kernels::largest_exponent(entries), y_exponent = kernels::largest_exponent(ys);
@@ -69,7 +76,6 @@ PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
         for (double& v : row) v = std::ldexp(v, -x_exponent);
     std::vector<double> scaled_ys = ys;
     for (double& v : scaled_ys) v = std::ldexp(v, -y_exponent);
-    const std::size_t n = rows.size(), d = rows[0].size();
     TRY(kernels::take_steps(d + 1 + n * (d + 1) + 2));
     kernels::FloatRows Xc = rows;
     std::vector<double> column(n), sq(d);
@@ -86,13 +92,9 @@ PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
     std::vector<double> yc;
     for (double v : scaled_ys) yc.push_back(v - y_mean);
     // A column whose squares leave the floats (near 1e300 or 1e-300) can look constant or
-    // degenerate though it is neither: refused as out of range unless truly constant.
-    for (std::size_t j = 0; j < d; ++j) {
-        if (sq[j] > 0.0 && std::isfinite(sq[j])) continue;
-        bool constant = true;
-        for (std::size_t i = 1; i < n; ++i) constant = constant && rows[i][j] == rows[0][j];
-        return constant ? value_error("a feature is constant") : outside_range("X");
-    }
+    // degenerate though it is not: refused as out of range.
+    for (std::size_t j = 0; j < d; ++j)
+        if (!(sq[j] > 0.0 && std::isfinite(sq[j]))) return outside_range("X");
     for (const std::vector<double>& row : rows)
         for (double v : row)
             if (v != 0.0 && !(0x1p-400 <= std::fabs(v) && std::fabs(v) <= 0x1p400)) return outside_range("X");

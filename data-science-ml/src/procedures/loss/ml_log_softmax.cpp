@@ -25,7 +25,7 @@ PyResult ml_log_softmax(PyValue z) {
         log_probabilities.push_back(lp);
     }
     return tidy_bounded(named_results(
-        {{"log_probabilities", new_list(std::move(log_probabilities))}, {"log_sum_exp", TRY(py_add(m, L))}}));
+        {{"log_probabilities", new_list(std::move(log_probabilities))}, {"log_sum_exp", TRY(log_sum_exp(zs, "z"))}}));
 }
 
 }  // namespace dsml

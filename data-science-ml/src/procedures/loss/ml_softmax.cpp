@@ -14,8 +14,7 @@ PyResult ml_softmax(PyValue z) {
     const PyValue zs = TRY(check_vector("z", z, 2));
     const PyValue probabilities = TRY(stable_softmax(zs));
     // log sum exp(z) = m + log sum exp(z - m): never exponentiates a positive value.
-    const auto [m, ls] = TRY(shifted_log_sum(zs));
-    return tidy_bounded(named_results({{"probabilities", probabilities}, {"log_sum_exp", TRY(py_add(m, ls))}}));
+    return tidy_bounded(named_results({{"probabilities", probabilities}, {"log_sum_exp", TRY(log_sum_exp(zs, "z"))}}));
 }
 
 }  // namespace dsml

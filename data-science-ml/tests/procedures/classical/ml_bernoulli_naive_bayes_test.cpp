@@ -38,24 +38,29 @@ TEST(BernoulliNaiveBayes, EdgeCases) {
          value_error_text("two classes are tied (equal posteriors to within one part in 10^9)")},
         {"alpha 0", [&] { return ml_bernoulli_naive_bayes(X, y, Fl({1, 0, 0}), F(0)); },
          value_error_text("alpha (additive smoothing) must be positive")},
-        // class 1 always has its third feature: p rounds to 1.0 and log1p(-1.0) has no value
-        {"alpha 1e-20", [&] { return ml_bernoulli_naive_bayes(X, y, Fl({1, 0, 0}), F(1e-20)); },
-         value_error_text("alpha is outside the range this computation handles (a smoothed feature probability rounds to 0 or 1)")},
     });
 }
 
-// An alpha that rounds a smoothed probability to 0 or 1 is named, never "math domain error".
-TEST(BernoulliNaiveBayes, ExtremeAlphaThroughTheEngine) {
-    const std::string refused = "INVALID_INPUT Bernoulli naive Bayes prediction (binary features): alpha is outside the range "
-                                "this computation handles (a smoothed feature probability rounds to 0 or 1).";
-    auto request = [](const char* alpha) {
-        std::string r = R"({"key":"ml_bernoulli_naive_bayes","inputs":{"X":[[1, 0, 1], [1, 1, 0], [0, 1, 1], [0, 0, 1], [1, 1, 1]],"y":[0, 0, 1, 1, 0],"x":[1, 0, 0],"alpha":ALPHA}})";
-        return r.replace(r.find("ALPHA"), 5, alpha);
-    };
-    expect_replies({
-        {"alpha 1e-300", request("1e-300"), refused},
-        {"alpha 5e-324", request("5e-324"), refused},
-        {"alpha 1e308", request("1e308"), refused},
+// The smoothed probabilities are exact and the posteriors refined from them (mpmath at 400
+// digits): p near 1 in floats gave log(1 - p) few digits, and an extreme alpha had been refused.
+TEST(BernoulliNaiveBayes, ExactSmoothedProbabilities) {
+    const PyValue X = Fm({{1, 0, 1}, {1, 1, 0}, {0, 1, 1}, {0, 0, 1}, {1, 1, 1}});
+    const PyValue y = Fl({0, 0, 1, 1, 0});
+    expect_cases({
+        // 1 - p of class 0 is 1e-6 / (2 + 2e-6); floats showed 9.9999799961e-07
+        {"p near 1", [] { return ml_bernoulli_naive_bayes(Fm({{1}, {1}, {0}, {1}}), Fl({0, 0, 1, 1}), Fl({0}), F(1e-6)); },
+         dict_of("'prediction': 1, 'classes': [0, 1], 'posteriors': [9.99998000004e-07, 0.999999000002]")},
+        {"alpha 1e-8", [&] { return ml_bernoulli_naive_bayes(X, y, Fl({1, 0, 0}), F(1e-8)); },
+         dict_of("'prediction': 0, 'classes': [0, 1], 'posteriors': [1.0, 7.499999825e-17]")},
+        // class 1 always has its third feature: its 1 - p is alpha / (2 + 2 alpha)
+        {"alpha 1e-20", [&] { return ml_bernoulli_naive_bayes(X, y, Fl({1, 0, 0}), F(1e-20)); },
+         dict_of("'prediction': 0, 'classes': [0, 1], 'posteriors': [1.0, 7.5e-41]")},
+        {"alpha 1e-300, a posterior below the floats", [&] { return ml_bernoulli_naive_bayes(X, y, Fl({1, 0, 0}), F(1e-300)); },
+         dict_of("'prediction': 0, 'classes': [0, 1], 'posteriors': [1.0, 0.0]")},
+        {"alpha 5e-324", [&] { return ml_bernoulli_naive_bayes(X, y, Fl({1, 0, 0}), F(5e-324)); },
+         dict_of("'prediction': 0, 'classes': [0, 1], 'posteriors': [1.0, 0.0]")},
+        {"alpha 1e308, every p near 1/2", [&] { return ml_bernoulli_naive_bayes(X, y, Fl({1, 0, 0}), F(1e308)); },
+         dict_of("'prediction': 0, 'classes': [0, 1], 'posteriors': [0.6, 0.4]")},
     });
 }
 

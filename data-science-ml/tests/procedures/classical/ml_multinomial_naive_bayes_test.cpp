@@ -60,24 +60,28 @@ TEST(MultinomialNaiveBayes, StepsAsCounted) {
         const char* what;
         std::string got, want;
     } cases[] = {
-        {"counts", steps_of(Fm({{1, 0}, {2, 3}, {0, 4}}), Fl({1, 2})), "49 solved"},
+        {"counts", steps_of(Fm({{1, 0}, {2, 3}, {0, 4}}), Fl({1, 2})), "69 solved"},
         {"a negative training count", steps_of(Fm({{1, 0}, {-2, 3}, {0, 4}}), Fl({1, 2})), "12 " + negative},
         {"a negative query count", steps_of(Fm({{1, 0}, {2, 3}, {0, 4}}), Fl({-1, 2})), "14 " + negative},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
-// An alpha that rounds a smoothed probability to 0 is named, never "math domain error".
-TEST(MultinomialNaiveBayes, ExtremeAlphaThroughTheEngine) {
-    const std::string refused = "INVALID_INPUT Multinomial naive Bayes prediction (word counts): alpha is outside the range "
-                                "this computation handles (a smoothed term probability rounds to 0).";
-    auto request = [](const char* alpha) {
-        std::string r = R"({"key":"ml_multinomial_naive_bayes","inputs":{"X":[[2, 1, 0, 0], [1, 1, 0, 1], [0, 0, 3, 1], [0, 1, 2, 2]],"y":[0, 0, 1, 1],"x":[1, 0, 1, 0],"alpha":ALPHA}})";
-        return r.replace(r.find("ALPHA"), 5, alpha);
-    };
-    expect_replies({
-        {"alpha 5e-324", request("5e-324"), refused},
-        {"alpha 1e308", request("1e308"), refused},
+// The smoothed probabilities are exact and the posteriors refined from them (mpmath at 400
+// digits): a count of 10^6 times the log of a rounded probability moved the posterior's 11th
+// digit, and an extreme alpha had been refused.
+TEST(MultinomialNaiveBayes, ExactSmoothedProbabilities) {
+    const PyValue X = Fm({{2, 1, 0, 0}, {1, 1, 0, 1}, {0, 0, 3, 1}, {0, 1, 2, 2}});
+    const PyValue y = Fl({0, 0, 1, 1});
+    expect_cases({
+        // floats showed 1.02389760509e-47
+        {"large counts", [] { return ml_multinomial_naive_bayes(Fm({{100000, 1}, {1, 100000}}), Fl({0, 1}), Fl({1000000, 999990}), F(1)); },
+         dict_of("'prediction': 0, 'classes': [0, 1], 'posteriors': [1.0, 1.02389760563e-47]")},
+        {"alpha 5e-324", [&] { return ml_multinomial_naive_bayes(X, y, Fl({1, 0, 1, 0}), F(5e-324)); },
+         dict_of("'prediction': 0, 'classes': [0, 1], 'posteriors': [0.574468085106, 0.425531914894]")},
+        // every probability 1/4 to within 1e-307: the posteriors tie
+        {"alpha 1e308", [&] { return ml_multinomial_naive_bayes(X, y, Fl({1, 0, 1, 0}), F(1e308)); },
+         value_error_text("two classes are tied (equal posteriors to within one part in 10^9)")},
     });
 }
 

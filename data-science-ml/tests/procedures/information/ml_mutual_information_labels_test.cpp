@@ -41,6 +41,13 @@ TEST(MutualInformationLabels, WorkedCases) {
          },
          dict_of("'mutual_information': 3.09398594947e-06, 'H_x': 0.693144071123, 'H_y': 0.693144071123, "
                  "'H_x_given_y': 0.693140977137")},
+        // x determined by y: H(x|y) is 0 exactly, where H(x) - I in floats left -1.1e-16.
+        {"x = y", [] { return ml_mutual_information_labels(Fl({0, 1, 2, 2, 2, 2}), Fl({0, 1, 2, 2, 2, 2}), S("nats")); },
+         dict_of("'mutual_information': 0.867563228481, 'H_x': 0.867563228481, 'H_y': 0.867563228481, "
+                 "'H_x_given_y': 0.0")},
+        {"x a relabelling of y", [] { return ml_mutual_information_labels(Fl({0, 0, 1, 1, 1, 1}), Fl({5, 5, 6, 6, 6, 6}), S("bits")); },
+         dict_of("'mutual_information': 0.918295834054, 'H_x': 0.918295834054, 'H_y': 0.918295834054, "
+                 "'H_x_given_y': 0.0")},
     });
 }
 

@@ -30,9 +30,10 @@ TEST(LassoRegression, ExactOnTheActiveSet) {
         {"a large alpha zeroes every coefficient",
          [] { return ml_lasso_regression(Fm({{1, 0.5}, {2, 1.5}, {3, 1}, {4, 3}, {5, 2}, {6, 3.5}}), Fl({1.1, 2.3, 2.9, 4.2, 5.1, 5.8}), F(10)); },
          "dict {'w': [0.0, 0.0], 'b': 3.56666666667, 'n_nonzero': 0}"},
-        // The float mean of 0.1, 0.1, 0.1 is 0.10000000000000002: not constant.
-        {"a column of 0.1 passes the float test", [] { return ml_lasso_regression(Fm({{1, 0.1}, {2, 0.1}, {3, 0.1}}), Fl({1, 2, 4}), F(0.1)); },
-         "dict {'w': [1.35, 0.0], 'b': -0.366666666667, 'n_nonzero': 1}"},
+        // Constant by its entries, though the float mean of 0.1, 0.1, 0.1 is 0.10000000000000002
+        // and so leaves the centred column nonzero (under upward rounding, also for 1e-8).
+        {"a column of 0.1", [] { return ml_lasso_regression(Fm({{1, 0.1}, {2, 0.1}, {3, 0.1}}), Fl({1, 2, 4}), F(0.1)); },
+         value_error_text("a feature is constant")},
         {"a constant column", [] { return ml_lasso_regression(Fm({{1, 5}, {2, 5}, {3, 5}}), Fl({1, 2, 4}), F(0.1)); },
          value_error_text("a feature is constant")},
         {"a constant column and alpha 0", [] { return ml_lasso_regression(Fm({{1, 5}, {2, 5}, {3, 5}}), Fl({1, 2, 4}), F(0)); },
