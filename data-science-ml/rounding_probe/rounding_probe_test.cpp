@@ -51,17 +51,6 @@ std::optional<PyResult> first_run(const qn::TypedInputs& inputs) {
 const Body kBodies[] = {DSML_CAPABILITY_LIST(DSML_PROBE_BODY)};
 #undef DSML_PROBE_BODY
 
-// Capabilities fixed on another branch (the dense pass, backpropagation and the logistic loss
-// gradient, whose refinement starts from rounded pre-activations and rounded output deltas):
-// probed and their flags printed, but not failed, until that branch is merged. Drop this set then.
-const std::set<std::string_view> kFixedElsewhere = {
-    "ml_dense_forward_pass", "ml_backpropagation", "ml_logistic_loss_gradient",
-};
-
-// The attention procedure is being reworked on another branch: a weight comes out -8.4e-301
-// (below 0) under upward rounding where it is 0. Drop this set when that branch is merged.
-const std::set<std::string_view> kReworkedElsewhere = {"ml_scaled_dot_product_attention"};
-
 // Still flagged, not mended yet: the logistic regression fit is Newton's method in floats with
 // no bound on its error, so an intercept that is exactly 0 by symmetry (X = [[5], [-5], ...])
 // comes out 0.0 under round-to-nearest and +-1e-17 under the others. It needs a solver whose
@@ -70,7 +59,7 @@ const std::set<std::string_view> kNotYetMended = {"ml_logistic_regression_fit"};
 
 // Outputs flagged per capability before the float paths were mended, over the generated
 // requests (the table's rows came later; every other capability flagged none). After, none
-// but those of the sets above.
+// but those of the set above.
 const std::map<std::string_view, int> kFlaggedBefore = {
     {"ml_lasso_regression", 3},           {"ml_logistic_regression_fit", 25},
     {"ml_logistic_regression_predict", 33}, {"ml_dense_forward_pass", 13},
@@ -467,7 +456,7 @@ TEST_P(RoundingProbe, NoOutputDependsOnTheRoundingMode) {
     std::cout << key << ": " << probe.requests << " requests, " << probe.flagged << " outputs flagged"
               << " (before the mends: " << (before == kFlaggedBefore.end() ? 0 : before->second) << ")\n";
     for (const std::string& e : probe.examples) std::cout << "  " << e << "\n";
-    if (kFixedElsewhere.count(body.id) || kReworkedElsewhere.count(body.id) || kNotYetMended.count(body.id)) return;
+    if (kNotYetMended.count(body.id)) return;
     EXPECT_EQ(probe.flagged, 0) << "the first: " << (probe.examples.empty() ? "" : probe.examples[0]);
 }
 
@@ -477,9 +466,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCapability, RoundingProbe, ::testing::ValuesIn(kBo
 
 // The skip sets name capabilities that exist.
 TEST(RoundingProbeSet, NamesCapabilities) {
-    std::set<std::string_view> named = kFixedElsewhere;
-    named.insert(kReworkedElsewhere.begin(), kReworkedElsewhere.end());
-    named.insert(kNotYetMended.begin(), kNotYetMended.end());
+    std::set<std::string_view> named = kNotYetMended;
     for (const auto& [id, _] : kFlaggedBefore) named.insert(id);
     for (std::string_view id : named) {
         bool found = false;

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "qn/base/number_text.h"
+#include "qn/libm/nearest_rounding.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -128,8 +129,10 @@ std::optional<double> twelve_digit_between(mpfr_srcptr lo, mpfr_srcptr hi) {
 
 // The nearest float to x's 12-significant-digit decimal (fewer below the normal floats, where
 // x holds fewer): the text ".12g" writes (to_chars rounds the exact binary value, ties to even)
-// read back, without boxing either. x finite.
+// read back, without boxing either. x finite. The exact product and the one rounding of the
+// division hold under round-to-nearest only.
 double twelve_digit_float(double x) {
+    const qn::libm::NearestRounding nearest;
     static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const double a = std::fabs(x);
@@ -173,6 +176,18 @@ PyResult tidy_value(const PyValue& v) {
         case Kind::Int:
         case Kind::BigInt: return v;
         case Kind::Fraction:
+#ifdef QN_ROUNDING_PROBE
+        {
+            // The probe compares values before any cut: the float nearest the exact value, which
+            // MPFR rounds whatever the thread's rounding mode.
+            mpfr_t x;
+            mpfr_init2(x, 53);
+            mpfr_set_q(x, v.frac().get_mpq_t(), MPFR_RNDN);
+            const double d = mpfr_get_d(x, MPFR_RNDN);
+            mpfr_clear(x);
+            return qn::py_float(d);
+        }
+#endif
             // Rounded once from the exact value: through a float first, a value within a float's
             // step of a 12-digit midpoint could take the wrong last digit.
             if (const std::optional<double> x = twelve_digit_of(v.frac())) {
