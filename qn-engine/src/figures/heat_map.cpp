@@ -167,7 +167,8 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
             if (text_width(w, TextStyle{Face::Sans, at}) <= room) return w;
         return std::nullopt;
     };
-    const double one = s * static_cast<double>(c) - 4, two = 2 * one + 4;
+    // On two rows a label may take two columns, less a gap to the next label on its row.
+    const double one = s * static_cast<double>(c) - 4, two = 2 * one - 2;
     auto all_fit = [&](double room, double at) {
         return std::all_of(shown.begin(), shown.end(), [&](const std::string& name) { return column_cut(name, room, at).has_value(); });
     };

@@ -55,7 +55,7 @@ struct Sweep {
         double left, right, at;
         bool found;
     };
-    std::vector<Jump> jumps;
+    std::vector<Jump> jumps = {};
 
 
     SweepPoint read(const std::vector<ResultOutput>& outs, double x) const {
