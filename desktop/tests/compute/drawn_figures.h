@@ -2,7 +2,9 @@
 // figures of every SOLVED form of the model's data (drawn once for the whole test program).
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -45,6 +47,15 @@ inline std::string unescaped(std::string s) {
 }
 
 inline double number(const std::string& s) { return s.empty() ? 0 : std::stod(s); }
+
+// A tick's or caption's number, its digit groups read over; nothing when the text is no number.
+inline std::optional<double> number_of(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+    char* end = nullptr;
+    const double x = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end) return std::nullopt;
+    return x;
+}
 
 // Every text element of a figure with its box.
 inline std::vector<DrawnText> drawn_texts(std::string_view svg) {

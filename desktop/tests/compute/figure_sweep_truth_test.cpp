@@ -24,6 +24,7 @@ namespace {
 using test::every_solved_form;
 using test::FormFigures;
 using test::listed;
+using test::number_of;
 using test::Segment;
 using test::series_segments;
 
@@ -49,14 +50,6 @@ std::vector<Tick> x_ticks(const std::string& svg) {
     for (const Tick& t : ticks_of(svg))
         if (t.css_class == "qnp-t" && (t.y == 298 || t.y == 315)) out.push_back(t);
     return out;
-}
-
-std::optional<double> number_of(std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
-    char* end = nullptr;
-    const double x = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end) return std::nullopt;
-    return x;
 }
 
 const qn::Procedure* procedure_of(std::string_view key) {

@@ -18,6 +18,7 @@ constexpr std::size_t kMaxValueTexts = 144;  // larger tables are shaded only
 constexpr std::size_t kMaxLabels = 16;
 constexpr double kReadableContrast = 4.5;
 constexpr double kMinValueSize = 6;
+constexpr double kMinLabelSize = 8;  // the smallest size a label is written in
 // The axis titles of a table: left of the row labels, and under the column labels.
 constexpr double kHeatTitleGap = 8, kHeatTitleBelow = 19, kHeatTitleLowest = 336;
 
@@ -156,21 +157,31 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
     // Whole, or cut after a word boundary ("…_alpha"): on one row, else alternating between two
     // rows, where each label has two columns of room; a name with no such cut that fits is cut
     // further while it would reach into its neighbour's room.
-    auto column_cut = [&](const std::string& name, double room) -> std::optional<std::string> {
+    // The largest size down to the smallest label size at which every name fits whole or cut
+    // after a word boundary, on one row, else on two.
+    double size = ls;
+    bool staggered = false, by_words = false;
+    auto column_cut = [&](const std::string& name, double room, double at) -> std::optional<std::string> {
         if (char_count(name) <= n && text_width(name, kLegendStyle) <= room) return name;
         for (const std::string& w : word_cuts_left(name))
-            if (text_width(w, kLegendStyle) <= room) return w;
+            if (text_width(w, TextStyle{Face::Sans, at}) <= room) return w;
         return std::nullopt;
     };
-    const double one = s * static_cast<double>(c) - 4;
-    bool staggered = false;
-    for (const std::string& name : shown) staggered = staggered || !column_cut(name, one);
-    staggered = staggered && shown.size() > 1 && std::all_of(shown.begin(), shown.end(), [&](const std::string& name) {
-        return column_cut(name, 2 * one + 4).has_value();
-    });
+    // On two rows a label may take two columns, less a gap to the next label on its row.
+    const double one = s * static_cast<double>(c) - 4, two = 2 * one - 2;
+    auto all_fit = [&](double room, double at) {
+        return std::all_of(shown.begin(), shown.end(), [&](const std::string& name) { return column_cut(name, room, at).has_value(); });
+    };
+    for (double at = ls; at >= kMinLabelSize && !by_words; --at)
+        for (const bool rows : {false, true})
+            if (!by_words && (!rows || shown.size() > 1) && all_fit(rows ? two : one, at)) {
+                size = at;
+                staggered = rows;
+                by_words = true;
+            }
     cut.clear();
     for (const std::string& name : shown) {
-        std::optional<std::string> label = column_cut(name, staggered ? 2 * one + 4 : one);
+        std::optional<std::string> label = by_words ? column_cut(name, staggered ? two : one, size) : std::nullopt;
         if (!label) {
             std::size_t chars = n;
             label = truncate_chars_left(name, chars);
@@ -179,11 +190,12 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
         cut.push_back(std::move(*label));
     }
     cut = distinct_cuts(shown, std::move(cut));
-    const double row_step = staggered ? ls + 2 : 0;
+    const double row_step = staggered ? size + 2 : 0;
+    const std::string column_size = fixed(size, 0);
     for (std::size_t k = 0, i = 0; k < column_labels.size(); k += c, ++i) {
         const std::string& label = cut[i];
         out += "<text class=\"qnp-lt\" x=\"" + f1(x0 + (static_cast<double>(k) + 0.5) * s) + "\" y=\"" +
-               f1(label_y + (i % 2 == 1 ? row_step : 0)) + "\" text-anchor=\"middle\" font-size=\"" + lsz + "\">" +
+               f1(label_y + (i % 2 == 1 ? row_step : 0)) + "\" text-anchor=\"middle\" font-size=\"" + column_size + "\">" +
                xml_escape(label) + "</text>";
     }
     if (!axes.columns.empty())

@@ -296,13 +296,6 @@ std::optional<MarkerPlace> clear_place_within(const std::vector<std::string>& te
     return std::nullopt;
 }
 
-// Well inside the frame first; then nearer its lines rather than over a series.
-std::optional<MarkerPlace> clear_place(const std::vector<std::string>& texts, double px, double py,
-                                       const std::vector<Stretch>& lines, const std::vector<TextBox>& taken) {
-    if (std::optional<MarkerPlace> p = clear_place_within(texts, px, py, lines, taken, kMarkerFrameGap)) return p;
-    return clear_place_within(texts, px, py, lines, taken, kMarkerClear);
-}
-
 void draw_marker(std::string& out, const LineChart& c, const Axis& x, const Axis& y,
                  const std::vector<TextBox>& taken) {
     const Point m = *c.marker;
@@ -318,19 +311,20 @@ void draw_marker(std::string& out, const LineChart& c, const Axis& x, const Axis
     const std::vector<Stretch> lines = series_stretches(c, x, y);
     std::vector<std::string> texts{fit_width(label, kMarkerStyle, room)};
     std::optional<MarkerPlace> place;
-    if (fits(label) || two.empty()) place = clear_place(texts, px, py, lines, taken);
-    if (!place && !two.empty()) {
+    // Well inside the frame first, in every form of the text; then nearer its lines rather than
+    // over a series.
+    for (const double gap : {kMarkerFrameGap, kMarkerClear}) {
+        auto try_texts = [&](std::vector<std::string> t) {
+            if ((place = clear_place_within(t, px, py, lines, taken, gap))) texts = std::move(t);
+            return place.has_value();
+        };
+        if ((fits(label) || two.empty()) && try_texts({fit_width(label, kMarkerStyle, room)})) break;
         // Where the value is read is left out before the text is drawn over a line.
-        std::vector<std::string> value{two.front()};
-        if ((place = clear_place(two, px, py, lines, taken))) texts = std::move(two);
-        else if ((place = clear_place(value, px, py, lines, taken))) texts = std::move(value);
-        else if (!fits(label)) texts = std::move(two);
+        if (!two.empty() && (try_texts(two) || try_texts({two.front()}))) break;
+        // Still no room: the value alone, as the caption says where it is read.
+        if (at != std::string::npos && try_texts({label.substr(0, at)})) break;
     }
-    // Still no room: the value alone, as the caption says where it is read.
-    if (!place && at != std::string::npos) {
-        std::vector<std::string> value{label.substr(0, at)};
-        if ((place = clear_place(value, px, py, lines, taken))) texts = std::move(value);
-    }
+    if (!place && !two.empty() && !fits(label)) texts = two;
     if (!place) {
         // Nowhere clear: beside the marker, as far inside the frame as it goes.
         double w = 0;

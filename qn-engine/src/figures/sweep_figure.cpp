@@ -25,6 +25,12 @@ constexpr std::size_t kMinContinuousAnswers = 8;
 constexpr std::size_t kMinDiscreteAnswers = 3;
 constexpr std::size_t kMinDiscreteComplete = 2;  // enough when they are every value the range admits
 constexpr std::size_t kMaxBarValues = 3;
+// A jump is located to within half a pixel of the frame's 408 (a rise drawn there is vertical).
+constexpr double kJumpWidth = 1.0 / 816;
+// A rise nearer than this (a share of the frame's width) to either side would run along it.
+constexpr double kEdgeWidth = 1.5 / 408;
+// Two answers this close (relative) are the same value: a flat run, not a slope.
+constexpr double kSameValue = 1e-9;
 
 struct SweepPoint {
     std::vector<std::optional<double>> values;
@@ -43,6 +49,13 @@ struct Sweep {
     std::vector<SweepPoint> points;
     std::vector<double> slow;
     bool cut = false;  // some value was refused by the budget or took too long
+    // Where the answer jumps: between two neighbouring points of these x, drawn as a vertical
+    // rise at `at`; or, with the budget spent before the jump was found, a gap left open.
+    struct Jump {
+        double left, right, at;
+        bool found;
+    };
+    std::vector<Jump> jumps = {};
 
 
     SweepPoint read(const std::vector<ResultOutput>& outs, double x) const {
@@ -104,6 +117,121 @@ struct Sweep {
         sort();
     }
 
+    const SweepPoint* at(double x) const {
+        auto it = std::find_if(points.begin(), points.end(), [&](const SweepPoint& p) { return p.x == x; });
+        return it == points.end() ? nullptr : &*it;
+    }
+
+    // Each present value of a equals b's (every series present in both).
+    static bool same_values(const SweepPoint& a, const SweepPoint& b) {
+        for (std::size_t j = 0; j < a.values.size(); ++j) {
+            const std::optional<double>& u = a.values[j];
+            const std::optional<double>& w = b.values[j];
+            if (u.has_value() != w.has_value()) return false;
+            if (u && std::fabs(*u - *w) > kSameValue * std::max(std::fabs(*u), std::fabs(*w))) return false;
+        }
+        return true;
+    }
+
+    // Every value of m is that of a or that of b, series by series (some of each when `mixed`).
+    static bool takes_end_values(const SweepPoint& m, const SweepPoint& a, const SweepPoint& b) {
+        for (std::size_t j = 0; j < m.values.size(); ++j) {
+            if (!m.values[j] || !a.values[j] || !b.values[j]) return false;
+            const double y = *m.values[j];
+            auto same = [&](double e) { return std::fabs(y - e) <= kSameValue * std::max(std::fabs(y), std::fabs(e)); };
+            if (!same(*a.values[j]) && !same(*b.values[j])) return false;
+        }
+        return true;
+    }
+
+    // Between two neighbouring answers that differ, the sweep samples inside the gap: where every
+    // inner sample takes one of the two end values the answer jumps there, and bisection finds
+    // where, within `limit` evaluations; an inner sample between them leaves a curve, joined.
+    // Gaps beside a flat run (where steps are likely) are looked at first.
+    void refine(double lo, double hi, bool log, std::size_t limit) {
+        auto mid = [&](double a, double b) { return log ? std::sqrt(a * b) : (a + b) / 2; };
+        auto neighbour = [&](const SweepPoint& p, int side) -> const SweepPoint* {
+            const auto i = static_cast<std::ptrdiff_t>(&p - points.data()) + side;
+            return i >= 0 && i < static_cast<std::ptrdiff_t>(points.size()) && points[static_cast<std::size_t>(i)].answered()
+                       ? &points[static_cast<std::size_t>(i)]
+                       : nullptr;
+        };
+        auto flat_before = [&](const SweepPoint& p) {
+            const SweepPoint* q = neighbour(p, -1);
+            return q && same_values(*q, p);
+        };
+        auto flat_after = [&](const SweepPoint& p) {
+            const SweepPoint* q = neighbour(p, 1);
+            return q && same_values(*q, p);
+        };
+        auto narrow = [&](double a, double b, double width = kJumpWidth) {
+            return log ? std::log(b / a) <= std::log(hi / lo) * width : b - a <= (hi - lo) * width;
+        };
+        std::vector<std::pair<double, double>> gaps, later;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const SweepPoint& a = points[i];
+            const SweepPoint& b = points[i + 1];
+            if (!a.answered() || !b.answered() || same_values(a, b)) continue;
+            if (std::all_of(a.values.begin(), a.values.end(), [](const auto& v) { return !v; })) continue;
+            const bool flat_beside = (i > 0 && points[i - 1].answered() && same_values(points[i - 1], a)) ||
+                                     (i + 2 < points.size() && points[i + 2].answered() && same_values(b, points[i + 2]));
+            (flat_beside ? gaps : later).push_back({a.x, b.x});
+        }
+        // The other gaps only while the budget keeps as much again for the figures after this one.
+        const std::size_t first_later = gaps.size();
+        gaps.insert(gaps.end(), later.begin(), later.end());
+        std::size_t made = 0;
+        for (std::size_t g = 0; g < gaps.size(); ++g) {
+            if (g >= first_later && g < first_later + later.size() && evaluations_left(budget) < 2 * limit) continue;
+            auto [a, b] = gaps[g];
+            bool jump = false;  // some inner sample took an end value
+            while (true) {
+                if (narrow(a, b)) {
+                    // A rise within a pixel or so of the frame's side would run along it, unseen:
+                    // the line stops short of the end point instead.
+                    const double m = mid(a, b);
+                    if (jump) jumps.push_back({a, b, m, !narrow(lo, m, kEdgeWidth) && !narrow(m, hi, kEdgeWidth)});
+                    break;
+                }
+                if (made >= limit || !budget_accepts(budget)) {
+                    if (jump) jumps.push_back({a, b, mid(a, b), false});
+                    cut = cut || !budget_accepts(budget);
+                    break;
+                }
+                const double x = mid(a, b);
+                if (x <= a || x >= b) break;
+                ++made;
+                evaluate(x);
+                sort();
+                const SweepPoint* pa = at(a);
+                const SweepPoint* pb = at(b);
+                const SweepPoint* pm = at(x);
+                if (!pa || !pb || !pm || !pm->answered()) break;
+                if (!takes_end_values(*pm, *pa, *pb)) {
+                    // A value between the ends: a curve, joined; but between two flat runs the
+                    // answer may have stepped twice (a tie between two jumps): both halves are looked at.
+                    if (flat_before(*pa) && flat_after(*pb)) {
+                        gaps.push_back({a, x});
+                        gaps.push_back({x, b});
+                    } else {
+                        // A curve (or a kink) is joined as its samples have it: the probe is not drawn.
+                        std::erase_if(points, [&](const SweepPoint& p) { return p.x == x; });
+                    }
+                    break;
+                }
+                jump = true;
+                const bool left = same_values(*pm, *pa), right = same_values(*pm, *pb);
+                if (left) a = x;
+                else if (right) b = x;
+                else {
+                    // Some series jump on each side of x: both halves are looked at.
+                    gaps.push_back({x, b});
+                    b = x;
+                }
+            }
+        }
+    }
+
     void zoom() {
         const std::size_t n = points.size();
         std::vector<std::size_t> idx;
@@ -131,6 +259,13 @@ bool whole_valued(const std::vector<ResultOutput>& outputs, const SeriesRef& ref
         return o.value.is_array() && *ref.index < o.value.size() && o.value.items()[*ref.index].as_int64().has_value();
     }
     return false;
+}
+
+// Some plotted series is an output that names classes.
+bool plots_classes(const std::vector<ResultOutput>& outputs, const SweepInput& in) {
+    return std::any_of(in.series.begin(), in.series.end(), [&](const SeriesRef& r) {
+        return std::any_of(outputs.begin(), outputs.end(), [&](const ResultOutput& o) { return o.name == r.name && o.labels; });
+    });
 }
 
 // Every whole number (or grid value) of the sweep's range is among the samples.
@@ -191,7 +326,19 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
         // Too few samples for a curve, and no zoom could add them: spare the budget.
         if (!discrete && samples.size() < kMinContinuousAnswers) return std::nullopt;
         sw.pass(samples);
-        if (!discrete && !in.values) sw.zoom();
+        if (!discrete && !in.values) {
+            sw.zoom();
+            // Classes and label entries are drawn as dots: no line to mend.
+            if (!in.labels && !plots_classes(ctx.outputs, in)) {
+                double lo = v, hi = v;
+                for (const SweepPoint& p : sw.points)
+                    if (p.answered()) {
+                        lo = std::min(lo, p.x);
+                        hi = std::max(hi, p.x);
+                    }
+                if (hi > lo) sw.refine(lo, hi, in.positive_only && lo > 0, std::max<std::size_t>(count, 3));
+            }
+        }
         complete = discrete && !sw.cut && (in.labels || every_value_sampled(in, samples));
     }
 
@@ -238,6 +385,18 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
             for (const SweepPoint* p : kept) {
                 // A line between two whole numbers would pass over those between them, unshown.
                 if (in.integer && last_x && p->x - *last_x > 1 + 1e-9) s.points.push_back(std::nullopt);
+                // Where the answer jumps, a flat run meets a vertical rise; where the jump was not
+                // found in time, the line stops.
+                if (last_x && !s.points.empty() && s.points.back() && p->values[j])
+                    for (const Sweep::Jump& jump : sw.jumps)
+                        if (jump.left == *last_x && jump.right == p->x) {
+                            if (jump.found) {
+                                s.points.push_back(Point{jump.at, s.points.back()->y});
+                                s.points.push_back(Point{jump.at, *p->values[j]});
+                            } else {
+                                s.points.push_back(std::nullopt);
+                            }
+                        }
                 last_x = p->x;
                 if (p->values[j]) {
                     s.points.push_back(Point{p->x, *p->values[j]});
@@ -287,15 +446,13 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     chart.discrete = discrete;
     chart.whole_x = in.integer;
     chart.log_x_allowed = in.positive_only;
-    const bool plots_classes = std::any_of(in.series.begin(), in.series.end(), [&](const SeriesRef& r) {
-        return std::any_of(base.begin(), base.end(), [&](const ResultOutput& o) { return o.name == r.name && o.labels; });
-    });
+    const bool classes_plotted = plots_classes(base, in);
     // Classes have nothing between them: dots, never a line through values that do not exist.
-    chart.joined = !in.labels && !plots_classes;
+    chart.joined = !in.labels && !classes_plotted;
     // Two or three values are compared, not followed: one bar each, the entered one highlighted;
     // so are the classes of a labels entry, whose values are names, not points of a scale.
     const bool bars = discrete && !chart.series.empty() &&
-                      (answered.size() <= kMaxBarValues || (in.labels && in.values && !plots_classes));
+                      (answered.size() <= kMaxBarValues || (in.labels && in.values && !classes_plotted));
     if (in.labels && in.values && !bars) {
         // The classes as categories along x, one tick each, in ascending order.
         const std::vector<double>& classes = *in.values;

@@ -64,6 +64,25 @@ TEST(FigureAxes, LogarithmicTicks) {
         for (std::size_t i = 0; i < t.size(); ++i) EXPECT_NEAR(t[i] / c.ticks[i], 1, 1e-12) << c.name;
     }
     for (double v : axis_ticks(Axis::vertical(0, 10, true))) EXPECT_TRUE(std::isfinite(v) && v > 0);
+    // Every k-th decade counts from the one at or below the largest value drawn, so that nothing
+    // runs a decade or more above the top label.
+    struct Anchored {
+        const char* name;
+        double low, high, top;
+        std::vector<double> ticks;
+    } anchored[] = {
+        {"posteriors near 1 over 138 decades", 1e-130, 1e8, 1, {1e-120, 1e-96, 1e-72, 1e-48, 1e-24, 1}},
+        {"a top inside a step", 1e-6, 1e6, 10, {1e-5, 1e-2, 10, 1e4}},
+        {"a top just below a power", 1e-7, 5.9, 0.9999998, {1e-7, 1e-5, 1e-3, 1e-1}},
+        {"every decade", 1, 1000, 50, {1, 10, 100, 1000}},
+    };
+    for (const Anchored& c : anchored) {
+        Axis a = Axis::vertical(c.low, c.high, true);
+        a.top_value = c.top;
+        const std::vector<double> t = axis_ticks(a);
+        ASSERT_EQ(t.size(), c.ticks.size()) << c.name;
+        for (std::size_t i = 0; i < t.size(); ++i) EXPECT_NEAR(t[i] / c.ticks[i], 1, 1e-12) << c.name;
+    }
 }
 
 TEST(FigureAxes, PathLiftsThePen) {

@@ -300,8 +300,53 @@ TEST(FigureTextTruth, CutLabelsThatWouldReadTheSameKeepWhereTheyDiffer) {
         // The same label twice reads the same, as it should.
         {{alpha, alpha}, {"extraordin\u2026", "extraordin\u2026"}, {"extraordin\u2026", "extraordin\u2026"}},
         {{"class one", "class two", "other"}, {"class\u2026", "class\u2026", "other"}, {"\u2026one", "\u2026two", "other"}},
+        // Where names part inside a word, the cut starts with that word.
+        {{"measurement_device_alpha", "measurement_device_beta"}, {"measurement_de\u2026", "measurement_de\u2026"},
+         {"\u2026_alpha", "\u2026_beta"}},
+        {{"sensor_a1", "sensor_a2"}, {"sens\u2026", "sens\u2026"}, {"\u2026a1", "\u2026a2"}},
     };
     for (const Case& c : cases) EXPECT_EQ(distinct_cuts(c.originals, c.cuts), c.out) << c.originals.front();
+    // A cut from the left starts at a word boundary, longest first.
+    const std::pair<std::string_view, std::vector<std::string>> left[] = {
+        {"measurement_device_alpha", {"\u2026_device_alpha", "\u2026_alpha"}},
+        {"one-hot code", {"\u2026-hot code", "\u2026code"}},
+        {"alpha", {}},
+        {"trailing_", {}},
+    };
+    for (const auto& [name, cuts] : left) EXPECT_EQ(word_cuts_left(name), cuts) << name;
+}
+
+TEST(FigureTextTruth, EachEntryOfAListPerClassIsNamedByItsClass) {
+    const ResultOutput classes{"classes", "", "classes in sorted order", parse_json("[1000, 7]").value(), true};
+    const ResultOutput posteriors{"posteriors", "", "posterior probability of each class", parse_json("[0.9, 0.1]").value()};
+    const ResultOutput weights{"weights", "", "weight of each class, n / (K n_c)", parse_json("[0.5, 1.5]").value()};
+    const ResultOutput precision{"precision", "", "precision of each class", parse_json("[1, 0.5]").value()};
+    const ResultOutput per_feature{"means", "", "mean of each feature", parse_json("[1, 2]").value()};
+    const ResultOutput longer{"scores", "", "score of each class", parse_json("[1, 2, 3]").value()};
+    const ResultOutput named{"classes", "", "classes", parse_json("[\"cat\", \"dog\"]").value(), true};
+    struct Case {
+        std::vector<ResultOutput> outputs;
+        SeriesRef ref;
+        std::string label;
+    };
+    const Case cases[] = {
+        {{classes, posteriors}, SeriesRef::element("posteriors", 0), "posterior of class 1000"},
+        {{posteriors, classes}, SeriesRef::element("posteriors", 1), "posterior of class 7"},
+        {{classes, weights}, SeriesRef::element("weights", 1), "weight of class 7"},
+        {{classes, precision}, SeriesRef::element("precision", 0), "precision of class 1000"},
+        {{named, posteriors}, SeriesRef::element("posteriors", 1), "posterior of class dog"},
+        // Not one value per class: named by position.
+        {{classes, per_feature}, SeriesRef::element("means", 0), "entry 1 of means"},
+        {{classes, longer}, SeriesRef::element("scores", 0), "entry 1 of scores"},
+        {{posteriors}, SeriesRef::element("posteriors", 0), "entry 1 of posteriors"},
+        {{classes, posteriors}, SeriesRef::whole("posteriors"), "posteriors"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(named_label(c.outputs, c.ref), c.label) << c.label;
+    // A class in a marker line is a name: no digit groups, while a count keeps them.
+    ResultOutput prediction{"prediction", "", "", parse_json("1000").value(), true};
+    EXPECT_EQ(input_label(prediction), "prediction = 1000");
+    prediction.labels = false;
+    EXPECT_EQ(input_label(prediction), "prediction = 1,000");
 }
 
 TEST(FigureTextTruth, AFormulaIsCutWholeOrNotAtAll) {

@@ -64,6 +64,9 @@ inline const ModelPack& kinds_pack() {
         p.procedures.push_back(procedure("fx_move",
                                          {input("x", "number", "length", "the side"), input("y", "number", "number", "the bystander")},
                                          {{"z", "number", "the square", nullptr}}));
+        // A level that jumps from 1 to 4 at x = 2.3 and bends at x = 2.9, where it starts to rise.
+        p.procedures.push_back(procedure("fx_step", {input("x", "number", "number", "the threshold")},
+                                         {{"level", "number", "the level", nullptr}}));
         InputSpec weighting = input("w", "choice", "number", "weighting");
         weighting.choices = {"none", "linear", "quadratic"};
         p.procedures.push_back(procedure("fx_choice", {weighting}, {{"score", "number", "the score", nullptr}}));
@@ -86,6 +89,10 @@ inline const ModelPack& kinds_pack() {
             if (key == "fx_move") {
                 const double x = number_of(in, "x");
                 return {NativeOutcome::Results{Items{{"z", Json(x * x)}}, 0.0}};
+            }
+            if (key == "fx_step") {
+                const double x = number_of(in, "x");
+                return {NativeOutcome::Results{Items{{"level", Json(x < 2.3 ? 1 : x < 2.9 ? 4 : 4 + (x - 2.9))}}, 0.0}};
             }
             if (key == "fx_choice") {
                 const std::string& w = *in.at("w").as_text();

@@ -2,9 +2,12 @@
 // own, and the plane and series figures over contexts written here. The clock stands still.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "figures/figure_fixture.h"
 #include "figures/kinds_fixture.h"
 #include "qn/engine/compute.h"
+#include "qn/figures/axes.h"
 #include "qn/figures/context.h"
 #include "qn/figures/figure.h"
 #include "qn/figures/kinds.h"
@@ -67,6 +70,64 @@ TEST(SweepKind, BudgetEdgesOfTheFirstSweep) {
             EXPECT_TRUE(has(figs[0].caption, c.solutions)) << c.budget << ": " << figs[0].caption;
         } else {
             EXPECT_EQ(figs[0].title, "The square, as computed") << c.budget;
+        }
+    }
+}
+
+// The points of the sweep's line, in figure units, with the places where it stops.
+std::vector<std::optional<Point>> line_of(const std::string& svg) {
+    const std::size_t d = svg.find("<path class=\"qnp-c\" d=\"");
+    std::vector<std::optional<Point>> out;
+    if (d == std::string::npos) return out;
+    const std::string path = svg.substr(d + 23, svg.find('"', d + 23) - d - 23);
+    static const std::regex point(R"(([ML])(-?[0-9.]+),(-?[0-9.]+))");
+    for (auto it = std::sregex_iterator(path.begin(), path.end(), point); it != std::sregex_iterator(); ++it) {
+        if ((*it)[1].str() == "M" && !out.empty()) out.push_back(std::nullopt);
+        out.push_back(Point{std::stod((*it)[2].str()), std::stod((*it)[3].str())});
+    }
+    return out;
+}
+
+TEST(SweepKind, AJumpIsAFlatRunAndARiseWhereBisectionFindsIt) {
+    // The level jumps at 2.3 and bends at 2.9: the jump is drawn upright where it is, the bend
+    // joined as a curve; with the budget spent before the jump is found, the line stops there.
+    struct Case {
+        std::optional<std::uint64_t> budget;
+        bool rise, open;
+    };
+    const Case cases[] = {{std::nullopt, true, false}, {16, false, true}};
+    for (const Case& c : cases) {
+        const auto figs = run("fx_step", {{"x", InputValue::number(2.5)}}, c.budget);
+        ASSERT_FALSE(figs.empty());
+        ASSERT_TRUE(has(figs[0].caption, " as x runs from ")) << figs[0].caption;
+        const std::vector<std::optional<Point>> line = line_of(figs[0].svg);
+        ASSERT_GE(line.size(), 8u) << figs[0].svg;
+        // The range the caption names, for the x of the rise.
+        static const std::regex range(R"( runs from ([0-9.]+) to ([0-9.]+),)");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(figs[0].caption, m, range));
+        const double lo = std::stod(m[1].str()), hi = std::stod(m[2].str());
+        double low_y = -1;  // the figure units of the level 1
+        for (const auto& p : line)
+            if (p) low_y = std::max(low_y, p->y);
+        std::vector<double> rises;
+        bool open = false, sloped = false;
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            if (!line[i] || !line[i - 1]) {
+                open = open || (i + 1 < line.size() && line[i - 1] && line[i + 1] && line[i + 1]->y < line[i - 1]->y - 20);
+                continue;
+            }
+            const Point a = *line[i - 1], b = *line[i];
+            if (a.x == b.x && b.y < a.y) rises.push_back(lo + (a.x - 96) / 408 * (hi - lo));
+            if (a.y == low_y && b.x > a.x + 0.5 && b.y < a.y - 20) sloped = true;
+        }
+        EXPECT_FALSE(sloped) << figs[0].svg;
+        EXPECT_EQ(open, c.open) << figs[0].svg;
+        if (c.rise) {
+            ASSERT_EQ(rises.size(), 1u) << figs[0].svg;
+            EXPECT_NEAR(rises[0], 2.3, (hi - lo) / 408);
+        } else {
+            EXPECT_TRUE(rises.empty()) << figs[0].svg;
         }
     }
 }
@@ -272,6 +333,11 @@ TEST(PlaneKind, ModesAndRefusals) {
     ASSERT_TRUE(vectors.has_value());
     EXPECT_EQ(vectors->title, "The vectors in the plane");
     EXPECT_EQ(vectors->caption, "Each vector drawn from the origin: q = (1, 2), q_new = (3, 4) (answers drawn bold).");
+    // Tips a few pixels apart share one label that names both values.
+    const auto near = plane_figure(plane_context(
+        {{"w", InputValue::text("1, -2")}}, {{"w_new", "", "", parse_json("[0.999, -1.999]").value()}}));
+    ASSERT_TRUE(near.has_value());
+    EXPECT_TRUE(has(near->body, ">w (1, -2), w_new (0.999, -1.999)</text>")) << near->body;
     // A new value of zero leaves one arrow: no plane.
     EXPECT_FALSE(plane_figure(plane_context(two_rows, {{"q_new", "", "", parse_json("[0, -0.0]").value()}})).has_value());
     // An edge list among the inputs: the network figure's business.

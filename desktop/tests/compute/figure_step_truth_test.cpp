@@ -1,0 +1,368 @@
+// What the figures of every SOLVED form of the model's data and of a few changed inputs say, read
+// off the drawing and checked against the capability itself: a class is written as the result
+// writes it, each naive-Bayes line names its class, no curve runs a decade above a logarithmic
+// axis's top label, no line slopes across a jump the answer makes (the inner samples are
+// computed), a cut label starts at a word boundary and no two marker labels run together.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "compute/drawn_figures.h"
+#include "qn/figures/kinds.h"
+#include "qn/figures/sweep.h"
+#include "qn/figures/texts.h"
+
+namespace desk {
+namespace {
+
+using test::DrawnText;
+using test::FormFigures;
+using test::listed;
+using test::number_of;
+using test::Segment;
+
+struct Form {
+    std::string key;
+    qn::Json inputs;
+    FormFigures drawn;
+};
+
+// The issue's changed inputs: classes of four digits, long category names and a query far from
+// one class.
+const char* const kChanged[][2] = {
+    {"ml_knn_classify",
+     R"({"X":"[[1, 1], [2, 1], [4, 3], [5, 4], [1, 2], [6, 5]]","y":"[1000, 1000, 7, 7, 1000, 7]","x":"[3, 2.2]","k":3,"metric":"manhattan"})"},
+    {"ml_bernoulli_naive_bayes", R"({"X":"1 0 1; 1 1 0; 0 1 1; 0 0 1; 1 1 1","y":"1000, 1000, 2000, 2000, 1000","x":"1, 0, 0","alpha":"1"})"},
+    {"ml_gaussian_naive_bayes",
+     R"({"X":"[[1, 2], [2, 1], [1.5, 1.8], [5, 6], [6, 5], [5.5, 5.2]]","y":"[1000, 1000, 1000, 7, 7, 7]","x":"[3, 4]"})"},
+    {"ml_one_hot_encoding",
+     R"({"categories":"measurement_device_alpha, measurement_device_beta, measurement_device_alpha, measurement_device_gamma, measurement_device_beta"})"},
+    {"ml_one_hot_encoding",
+     R"({"categories":"measurement_device_alpha, measurement_device_beta, measurement_device_alpha, measurement_device_gamma, measurement_device_beta, measurement_device_alpha, measurement_device_gamma, measurement_device_beta"})"},
+};
+
+const std::vector<Form>& every_form() {
+    static const std::vector<Form> all = [] {
+        std::vector<Form> out;
+        std::size_t i = 0;
+        for (const qn::Json& f : dsml::model_accessor().forms) {
+            const qn::Json* key = f.find("key");
+            const qn::Json* in = f.find("inputs");
+            if (!key || !in) continue;
+            out.push_back({std::string(*key->as_string()), *in, test::every_solved_form()[i++]});
+        }
+        for (const auto& [key, inputs] : kChanged) {
+            const qn::Json in = qn::parse_json(inputs).value();
+            out.push_back({key, in, {std::string(key) + " " + inputs, test::figures_of_form(key, in)}});
+        }
+        return out;
+    }();
+    return all;
+}
+
+// One axis read off its numbered ticks: figure units to values and back.
+struct ReadAxis {
+    double v0 = 0, p0 = 0, v1 = 1, p1 = 1;
+    bool log = false;
+    double top = 0;  // the largest tick value
+
+    double value(double p) const {
+        const double t = (p - p0) / (p1 - p0);
+        return log ? std::pow(10.0, std::log10(v0) + t * (std::log10(v1) - std::log10(v0))) : v0 + t * (v1 - v0);
+    }
+    double position(double v) const {
+        const double t = log ? (std::log10(v) - std::log10(v0)) / (std::log10(v1) - std::log10(v0)) : (v - v0) / (v1 - v0);
+        return p0 + t * (p1 - p0);
+    }
+};
+
+// From (value, position) ticks in order: logarithmic when the values grow by a constant factor
+// other than a constant step.
+std::optional<ReadAxis> read_axis(std::vector<std::pair<double, double>> ticks) {
+    if (ticks.size() < 2) return std::nullopt;
+    std::sort(ticks.begin(), ticks.end());
+    ReadAxis a{ticks.front().first, ticks.front().second, ticks.back().first, ticks.back().second};
+    if (a.v1 == a.v0 || a.p1 == a.p0) return std::nullopt;
+    a.top = a.v1;
+    if (ticks.size() >= 3 && ticks.front().first > 0) {
+        const double d0 = ticks[1].first - ticks[0].first, d1 = ticks[2].first - ticks[1].first;
+        a.log = std::fabs(d1 - d0) > 1e-6 * std::fabs(d1);
+    }
+    return a;
+}
+
+std::optional<ReadAxis> x_axis(const std::string& svg) {
+    std::vector<std::pair<double, double>> ticks;
+    for (const DrawnText& t : test::drawn_texts(svg))
+        if (t.css_class == "qnp-t" && (t.box.y1 > 286 && t.box.y0 < 300))
+            if (const std::optional<double> v = number_of(t.text)) ticks.push_back({*v, (t.box.x0 + t.box.x1) / 2});
+    return read_axis(ticks);
+}
+
+std::optional<ReadAxis> y_axis(const std::string& svg) {
+    static const std::regex tick(R"re(<text class="qnp-t" x="90" y="([-0-9.]+)" text-anchor="end">([^<]*)</text>)re");
+    double factor = 1;
+    if (svg.find(" (millions)</text>") != std::string::npos) factor = 1e6;
+    if (svg.find(" (billions)</text>") != std::string::npos) factor = 1e9;
+    std::vector<std::pair<double, double>> ticks;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tick); it != std::sregex_iterator(); ++it)
+        if (const std::optional<double> v = number_of((*it)[2].str())) ticks.push_back({*v * factor, std::stod((*it)[1].str()) - 5});
+    return read_axis(ticks);
+}
+
+const qn::Procedure* procedure_of(std::string_view key) {
+    for (const qn::Procedure& p : dsml::model_accessor().procedures)
+        if (p.key == key) return &p;
+    return nullptr;
+}
+
+// The swept input a sweep's caption names ("… as entry 2 of x runs from …").
+std::optional<std::string> swept_text(const qn::Figure& fig) {
+    static const std::regex runs(R"( as (.+?) runs from )");
+    std::smatch m;
+    if (!std::regex_search(fig.caption, m, runs)) return std::nullopt;
+    return m[1].str();
+}
+
+// ---- Steps ----
+
+// The capability evaluated along one swept input, each x once.
+struct Evaluator {
+    const Form& form;
+    qn::InputPairs inputs;
+    qn::figures::SweepInput in;
+    std::map<double, std::vector<qn::figures::ResultOutput>> seen;
+
+    const std::vector<qn::figures::ResultOutput>& at(double x) {
+        auto it = seen.find(x);
+        if (it != seen.end()) return it->second;
+        const qn::ModelPack& pack = dsml::model_accessor();
+        const qn::EngineResult r = qn::compute(pack, form.key, qn::figures::with_swept_value(inputs, in, x));
+        std::vector<qn::figures::ResultOutput> outs;
+        if (r.outcome == "SOLVED") outs = qn::figures::result_outputs(pack, form.key, r);
+        return seen.emplace(x, std::move(outs)).first->second;
+    }
+};
+
+// Every plotted number a line could stand for: each numeric output and each entry of a list.
+std::vector<qn::figures::SeriesRef> numbers_of(const std::vector<qn::figures::ResultOutput>& outs) {
+    std::vector<qn::figures::SeriesRef> refs;
+    for (const qn::figures::ResultOutput& o : outs) {
+        if (o.labels) continue;
+        if (qn::figures::finite_number(o.value)) refs.push_back(qn::figures::SeriesRef::whole(o.name));
+        else if (o.value.is_array())
+            for (std::size_t i = 0; i < o.value.size() && i < 64; ++i) refs.push_back(qn::figures::SeriesRef::element(o.name, i));
+    }
+    return refs;
+}
+
+bool same(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b)); }
+
+// The continuous swept input of a sweep figure, or nothing.
+std::optional<qn::figures::SweepInput> continuous_sweep(const Form& f, const qn::Figure& fig) {
+    const std::optional<std::string> swept = swept_text(fig);
+    if (!swept) return std::nullopt;
+    const qn::ModelPack& pack = dsml::model_accessor();
+    for (const qn::figures::SweepInput& in :
+         qn::figures::sweep_inputs(qn::figures::input_descriptors(pack, f.key), qn::request_inputs(f.inputs), 4000))
+        if (qn::figures::swept_name(in) == *swept) {
+            if (in.integer || in.step || in.values || in.labels || in.search_outward) return std::nullopt;
+            return in;
+        }
+    return std::nullopt;
+}
+
+// The joined segments of one sweep whose inner samples all take one of the segment's two end
+// values: a slope where the answer jumps.
+std::size_t sloped_jumps(const Form& f, const qn::Figure& fig, const qn::figures::SweepInput& in, std::string& first) {
+    const std::optional<ReadAxis> xa = x_axis(fig.svg), ya = y_axis(fig.svg);
+    if (!xa || !ya) return 0;
+    Evaluator ev{f, qn::request_inputs(f.inputs), in, {}};
+    std::size_t faults = 0;
+    for (const Segment& s : test::series_segments(fig.svg)) {
+        if (s.x1 - s.x0 < 0.5 || std::fabs(s.y1 - s.y0) < 0.5) continue;
+        const double a = xa->value(s.x0), b = xa->value(s.x1);
+        const auto& oa = ev.at(a);
+        const auto& ob = ev.at(b);
+        // The number this line draws: the one whose values sit at both ends of the segment.
+        std::optional<qn::figures::SeriesRef> drawn;
+        for (const qn::figures::SeriesRef& r : numbers_of(oa)) {
+            const std::optional<double> u = qn::figures::series_value(oa, r), w = qn::figures::series_value(ob, r);
+            if (u && w && std::fabs(ya->position(*u) - s.y0) < 0.6 && std::fabs(ya->position(*w) - s.y1) < 0.6) {
+                drawn = r;
+                break;
+            }
+        }
+        if (!drawn) continue;
+        const double u = *qn::figures::series_value(oa, *drawn), w = *qn::figures::series_value(ob, *drawn);
+        bool ends_only = true;
+        for (double t : {0.5, 0.25, 0.75}) {
+            const std::optional<double> m = qn::figures::series_value(ev.at(xa->value(s.x0 + t * (s.x1 - s.x0))), *drawn);
+            if (!m || !(same(*m, u) || same(*m, w))) {
+                ends_only = false;
+                break;
+            }
+        }
+        if (ends_only && faults++ == 0)
+            first = qn::figures::display_label(*drawn) + " from " + std::to_string(a) + " to " + std::to_string(b);
+    }
+    return faults;
+}
+
+TEST(FigureStepTruth, NoLineSlopesAcrossAJump) {
+    std::vector<std::string> faults;
+    std::size_t sweeps = 0;
+    for (const Form& f : every_form())
+        for (const qn::Figure& fig : f.drawn.figures) {
+            const std::optional<qn::figures::SweepInput> in = continuous_sweep(f, fig);
+            if (!in) continue;
+            ++sweeps;
+            std::string first;
+            if (const std::size_t n = sloped_jumps(f, fig, *in, first))
+                faults.push_back(f.drawn.where + " " + fig.slug + ": " + std::to_string(n) + " sloped jumps, " + first);
+        }
+    EXPECT_GE(sweeps, 60u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " figures:\n" << listed(faults);
+}
+
+// ---- Texts ----
+
+// The classes a form holds: the numbers of its label inputs.
+std::set<double> classes_of(const Form& f) {
+    std::set<double> out;
+    const qn::Procedure* p = procedure_of(f.key);
+    for (const qn::InputSpec& s : p->inputs) {
+        const qn::Json* v = s.labels ? f.inputs.find(s.symbol) : nullptr;
+        if (!v) continue;
+        const std::string text = v->is_string() ? std::string(*v->as_string()) : v->to_string();
+        static const std::regex number(R"(-?[0-9.]+)");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
+            out.insert(std::stod(it->str()));
+    }
+    return out;
+}
+
+TEST(FigureStepTruth, TextsSayWhatTheResultSays) {
+    std::vector<std::string> faults;
+    std::size_t bayes_legends = 0;
+    for (const Form& f : every_form())
+        for (const qn::Figure& fig : f.drawn.figures) {
+            const std::string where = f.drawn.where + " " + fig.slug;
+            const std::vector<DrawnText> texts = test::drawn_texts(fig.svg);
+            // A class of four digits or more, in the marker line, the marker text or the caption.
+            for (double c : classes_of(f)) {
+                if (std::fabs(c) < 1000) continue;
+                const std::string grouped = qn::figures::grouped_whole(c);
+                for (const DrawnText& t : texts)
+                    if (t.css_class == "qnp-mt" && t.text.find(grouped) != std::string::npos)
+                        faults.push_back(where + ": class as \"" + t.text + "\"");
+                if (fig.caption.find(" = " + grouped) != std::string::npos)
+                    faults.push_back(where + ": class " + grouped + " in the caption");
+            }
+            // Naive Bayes: each line of posteriors names its class.
+            if (f.key.find("naive_bayes") != std::string::npos && swept_text(fig))
+                for (const DrawnText& t : texts)
+                    if (t.css_class == "qnp-lt" && t.box.y1 < 44) {
+                        ++bayes_legends;
+                        if (!std::regex_match(t.text, std::regex("posterior of class -?[0-9.]+")))
+                            faults.push_back(where + ": legend \"" + t.text + "\"");
+                    }
+            // A logarithmic y axis: no curve a decade or more above its top label.
+            if (const std::optional<ReadAxis> ya = y_axis(fig.svg); ya && ya->log)
+                for (const Segment& s : test::series_segments(fig.svg))
+                    for (double py : {s.y0, s.y1})
+                        if (ya->value(py) >= 10 * ya->top) {
+                            faults.push_back(where + ": a curve at " + std::to_string(ya->value(py)) + " over the top tick " +
+                                             std::to_string(ya->top));
+                            goto next_figure;
+                        }
+        next_figure:;
+        }
+    EXPECT_GE(bayes_legends, 6u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
+// The names a form's texts hold: the parts of its text inputs and its result's texts.
+std::vector<std::string> names_of(const Form& f) {
+    std::vector<std::string> out;
+    static const std::regex part(R"([^,;\[\]"]+)");
+    for (const auto& [name, value] : f.inputs.members()) {
+        if (!value.is_string()) continue;
+        const std::string text(*value.as_string());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), part); it != std::sregex_iterator(); ++it) {
+            std::string p = it->str();
+            p.erase(0, p.find_first_not_of(' '));
+            p.erase(p.find_last_not_of(' ') + 1);
+            if (!p.empty()) out.push_back(p);
+        }
+    }
+    return out;
+}
+
+TEST(FigureStepTruth, ACutStartsAtAWordBoundary) {
+    std::vector<std::string> faults;
+    std::size_t cuts = 0;
+    const std::string ellipsis(qn::figures::kEllipsis);
+    for (const Form& f : every_form()) {
+        const std::vector<std::string> names = names_of(f);
+        for (const qn::Figure& fig : f.drawn.figures)
+            for (const DrawnText& t : test::drawn_texts(fig.svg)) {
+                if (!t.text.starts_with(ellipsis)) continue;
+                std::string kept = t.text.substr(ellipsis.size());
+                if (kept.ends_with(ellipsis)) kept.resize(kept.size() - ellipsis.size());
+                for (const std::string& name : names) {
+                    const std::size_t at = name.rfind(kept);
+                    if (kept.empty() || at == std::string::npos || at == 0) continue;
+                    ++cuts;
+                    if (!qn::figures::word_boundary(name[at]) && !qn::figures::word_boundary(name[at - 1]))
+                        faults.push_back(f.drawn.where + " " + fig.slug + ": \"" + t.text + "\" cuts \"" + name + "\"");
+                    break;
+                }
+            }
+    }
+    // The one-hot columns of the changed inputs at least.
+    EXPECT_GE(cuts, 6u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
+// Marker texts inside the frame and tip labels ("w (1, -2)") on it: each clear of the others.
+TEST(FigureStepTruth, MarkerLabelsStandApart) {
+    std::vector<std::string> faults;
+    std::size_t labels = 0;
+    static const std::regex tip(R"(.+ \(-?[0-9.]+, -?[0-9.]+\).*)");
+    for (const Form& f : every_form())
+        for (const qn::Figure& fig : f.drawn.figures) {
+            std::vector<DrawnText> marks;
+            for (const DrawnText& t : test::drawn_texts(fig.svg)) {
+                const bool marker = t.css_class == "qnp-mt" && t.box.y0 > 44;
+                const bool tip_label = t.css_class == "qnp-bt" && std::regex_match(t.text, tip);
+                if (!marker && !tip_label) continue;
+                ++labels;
+                // Well inside where the plot leaves room (the binary metrics' sweep of TP does);
+                // never nearer than the clearance kept from any line.
+                const double inset = f.key == "ml_binary_metrics_from_counts" ? 8 : 4;
+                if (marker && (t.box.x0 < 96 + inset || t.box.x1 > 504 - inset || t.box.y1 > 278))
+                    faults.push_back(f.drawn.where + " " + fig.slug + ": \"" + t.text + "\" on the frame");
+                for (const DrawnText& o : marks) {
+                    // A gap narrower than two characters runs the two together.
+                    const bool apart = t.box.x0 >= o.box.x1 + 16 || o.box.x0 >= t.box.x1 + 16 || t.box.y0 >= o.box.y1 ||
+                                       o.box.y0 >= t.box.y1;
+                    if (!apart && !(marker && o.css_class == "qnp-mt"))
+                        faults.push_back(f.drawn.where + " " + fig.slug + ": \"" + t.text + "\" runs into \"" + o.text + "\"");
+                }
+                marks.push_back(t);
+            }
+        }
+    EXPECT_GE(labels, 100u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
+}  // namespace
+}  // namespace desk
