@@ -317,7 +317,10 @@ Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const PyValu
             column[k] = j < w2[k].size() ? w2[k][j] : 0.0;
             bound += std::fabs(column[k]) * error[k];
         }
-        const double g = kernels::to_double(kernels::exact_dot(deltas, column, 0.0));
+        // A delta or weight past the floats leaves the sum unknown, and the gradient is refused.
+        bool finite = true;
+        for (std::size_t k = 0; k < K; ++k) finite = finite && std::isfinite(deltas[k]) && std::isfinite(column[k]);
+        const double g = finite ? kernels::to_double(kernels::exact_dot(deltas, column, 0.0)) : std::nan("");
         out[j] = wide_of(g);
         // Within 2^-42 of itself the sum shows 12 right digits; beyond the floats it is refused.
         if (std::isfinite(g) && !(std::ldexp(bound, 42) <= std::fabs(g))) doubtful.push_back(j);
