@@ -49,15 +49,25 @@ wait_colour_gone() {
     return 1
 }
 
+# Presses a key (with modifiers, e.g. ctrl+a) and holds it for a few frames: the interface reads
+# which keys are down once a frame, so a press and release between two frames of a loaded
+# machine would be lost.
+press() {
+    xdotool keydown "$1"
+    sleep 0.15
+    xdotool keyup "$1"
+    sleep 0.1
+}
+
 # Replaces the ask box's text and presses Enter in it.
 ask_in_box() {
     xdotool mousemove $((X + 300)) $((Y + 21)) click 1
     sleep 0.3
-    xdotool key End
-    xdotool key --repeat 80 --delay 5 BackSpace
+    press ctrl+a
+    press BackSpace
     [ -n "$1" ] && xdotool type --delay 20 "$1"
     sleep 0.3
-    xdotool key Return
+    press Return
 }
 
 launch() {
@@ -127,11 +137,11 @@ echo "idle: $idle ticks of CPU in 10 s"
 # A generous bound: a window drawing without pause uses whole seconds.
 [ "$idle" -lt 200 ] || fail "idle window used $idle ticks in 10 s"
 xdotool windowfocus --sync "$WID"
-xdotool key ctrl+k
+press ctrl+k
 sleep 0.3
 xdotool type --delay 30 brier
 sleep 0.3
-xdotool key Return
+press Return
 wait_colour_anywhere "#3dd69b" 30 || { import -window root "$SHOTS/brier_dark.png"; fail "Ctrl+K, brier, Enter computed nothing"; }
 import -window root "$SHOTS/brier_dark.png"
 xdotool mousemove $((X + WIDTH - 45)) $((Y + 21)) click 1
