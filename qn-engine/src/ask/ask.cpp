@@ -13,6 +13,7 @@
 #include "qn/ask/question_terms.h"
 #include "qn/ask/index_cache.h"
 #include "qn/ask/question_lexicon.h"
+#include "qn/ask/question_values.h"
 #include "qn/ask/reading_competition.h"
 #include "qn/ask/reading_check.h"
 #include "qn/ask/reading_reply.h"
@@ -169,6 +170,9 @@ void check_form_reading(const SearchIndex& index, const Procedure& p, const Form
         if ((i < form.unit_mask.size() && form.unit_mask[i] != 0) || tokens[start + i].kind == TokenKind::Number ||
             tokens[start + i].kind == TokenKind::List)
             r.claims.claim(start + i, Claim::InputValue);
+    // The form read a number written as a percentage with its sign ("test_size = 20%").
+    for (std::size_t t = 0; t + 1 < tokens.size(); ++t)
+        if (tokens[t].kind == TokenKind::Number && percent_follows(tokens, t)) r.claims.claim(t + 1, Claim::InputValue);
     const AskedWords asked = read_asked_words(tokens);
     const std::vector<RunWord> words = run_words(tokens);
     const std::vector<CapabilityRuns> named = named_capabilities(index, words);

@@ -22,6 +22,10 @@ void bind_flags(BindingState& s) {
             const FlagWords here = flag_words_at(s.tokens, i);
             if (here.read == FlagRead::Unsaid) continue;
             said.push_back(i);
+            // The words that set it are read with it ("with a bias", "biases included").
+            if (here.start < i && !here.negation) said.push_back(here.start);
+            if (i + 1 < s.tokens.size() && (s.tokens[i + 1].lower == "included" || s.tokens[i + 1].lower == "excluded"))
+                said.push_back(i + 1);
             unclear = here.read == FlagRead::Hedged || (value && *value != here.read);
             value = here.read;
             if (here.negation) negation = here.negation;

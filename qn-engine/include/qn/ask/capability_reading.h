@@ -28,6 +28,7 @@ struct CapabilityReading {
     // computed too, and the reading is answered only when every output stays the same.
     std::vector<std::string> placed_by_order;
     std::string refused_by;  // the final check that refused the reading, for the trace
+    std::vector<std::string> unread_words;  // the words the final check found unread, for the trace
 };
 
 // Only a clean reading is computed.
