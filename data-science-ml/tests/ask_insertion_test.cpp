@@ -293,5 +293,60 @@ TEST(AskInsertion, TwoResultsNamedAreNeverAnsweredWithOne) {
     EXPECT_GE(asked, 1000);
 }
 
+// A stricter reading refuses more; the stored tables say how much refusing is allowed. Counted
+// when the final check began to read only what a claim reads (before: natural 202 right,
+// adversarial 79): natural 191 right of 231, the right capability for 230; adversarial 76.
+TEST(AskInsertion, TheStoredTablesKeepTheirFloors) {
+    const qn::ModelPack& pack = model_accessor();
+    int natural = 0, right = 0, own_capability = 0, adversarial = 0;
+    for (const AskRow& row : read_ask_table("ask_natural")) {
+        const Json reply = qn::ask(pack, row.question);
+        ++natural;
+        right += judge_ask_reply(pack, row, reply).verdict == AskVerdict::SolvedRight ? 1 : 0;
+        // Answered, or its form opened, by the row's capability.
+        own_capability += text_of(reply["capability"]) == row.capability ? 1 : 0;
+    }
+    for (const AskRow& row : read_ask_table("ask_adversarial"))
+        adversarial += judge_ask_reply(pack, row, qn::ask(pack, row.question)).verdict == AskVerdict::SolvedRight ? 1 : 0;
+    std::cout << "stored tables: natural " << right << " of " << natural << " right, " << own_capability
+              << " with the right capability; adversarial " << adversarial << " right\n";
+    EXPECT_GE(right, 185);
+    EXPECT_GE(100 * own_capability, 95 * natural);
+    EXPECT_GE(adversarial, 60);
+}
+
+// A word no claim reads refuses the reading with a message that quotes it as written; a count,
+// "each" and "%" are read where a claim reads them.
+TEST(AskInsertion, AnUnreadWordIsQuotedInTheRefusal) {
+    const qn::ModelPack& pack = model_accessor();
+    const struct {
+        const char* question;
+        const char* word;  // quoted as unread; empty: answered with the output
+        const char* output;
+    } cases[] = {
+        {"What is the hinge loss of each point for y_true = [1, -1, 1], scores = [0.5, -2, -0.3]?", "each", ""},
+        {"How many thresholds does the ROC curve have for y_true = [0, 0, 1, 1], scores = [0.1, 0.4, 0.35, 0.8]?", "many", ""},
+        {"k-fold sizes for n = 10, k = 3: smallest test fold size?", "smallest", ""},
+        {"Sigmoid: derivative of the log at z = 0", "log", ""},
+        {"What is the entropy in shannons for p = [0.5, 0.25, 0.25], unit = nats?", "shannons", ""},
+        {"Scale X = [[1, 2], [3, 6], [5, 10]] by the column medians", "by", ""},
+        {"What is the support of each class for y_true = [0, 1, 2, 2, 1, 0, 2, 1], y_pred = [0, 2, 2, 2, 1, 0, 1, 1]?", "",
+         "support"},
+        {"What is the MAPE in % for y_true = [100, 200, 300], y_pred = [110, 190, 330]?", "", "mape_percent"},
+        {"How many test samples does a train/test split of n = 100 with test_size = 0.2 give?", "", "n_test"},
+    };
+    for (const auto& c : cases) {
+        const Json reply = qn::ask(pack, c.question);
+        if (*c.word == '\0') {
+            EXPECT_EQ(text_of(reply["outcome"]), "SOLVED") << c.question << "\n  " << text_of(reply["message"]);
+            EXPECT_EQ(text_of(reply["answer"]["solved_for"]), c.output) << c.question;
+            continue;
+        }
+        EXPECT_EQ(text_of(reply["outcome"]), "NEEDS_INPUT") << c.question;
+        EXPECT_NE(text_of(reply["message"]).find("'" + std::string(c.word) + "' is not read: "), std::string::npos)
+            << c.question << "\n  " << text_of(reply["message"]);
+    }
+}
+
 }  // namespace
 }  // namespace dsml

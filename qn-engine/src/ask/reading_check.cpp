@@ -519,8 +519,10 @@ void check_words_after_name(const ReadingCheckInput& in, const CapabilityReading
             asked.push_back(t);
         }
         if (asked.empty()) continue;
+        // Quoted as written, with the words passed over between ("first and second moments").
         std::string said;
-        for (std::size_t k : asked) said += (said.empty() ? "" : " ") + in.tokens[k].text;
+        for (std::size_t k = asked.front(); k <= asked.back(); ++k)
+            said += (said.empty() || !in.tokens[k].after_space ? "" : " ") + in.tokens[k].text;
         check.refusals.push_back("the question asks for " + quoted(said) + ", which names no result of this capability");
         return;
     }
@@ -664,7 +666,7 @@ public:
     TokenReading(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared, const ReadingCheck& check)
         : in_(in), r_(r), target_(answered_output(r, check)), read_(in.tokens.size(), false),
           answered_run_(in.tokens.size(), false), other_output_(in.tokens.size(), false),
-          shared_head_(in.tokens.size(), false) {
+          shared_head_(in.tokens.size(), false), percent_read_(in.tokens.size(), false) {
         for (const WordRun& c : shared.own) mark(c, read_);
         for (const NamingRun& n : shared.outputs) {
             const bool answered = target_ && in.lexicon.outputs[n.output].symbol == *target_;
@@ -722,7 +724,7 @@ public:
         if (const OutputSpec* percent = percent_output(in.procedure); percent != nullptr && target_ == percent->symbol)
             for (std::size_t t = 0; t < in.tokens.size(); ++t) {
                 if (!says_percent(in, r, t)) continue;
-                read_[t] = true;
+                read_[t] = percent_read_[t] = true;
                 std::size_t before = t;
                 if (t > 0 && in.tokens[t - 1].lower == "in") read_[--before] = true;
                 // "MAPE in %" is the name "mape in percent": the fraction's name is read with it.
@@ -745,6 +747,7 @@ public:
             constexpr std::string_view kInsideOnly[] = {"%", "&", ";", "+", "/", "^"};
             if (std::find(std::begin(kInsideOnly), std::end(kInsideOnly), tok.text) == std::end(kInsideOnly) || claimed(t))
                 return std::nullopt;
+            if (percent_read_[t]) return std::nullopt;
             // A percentage's sign is read with its number ("20 % of the samples").
             if (tok.text == "%" && t > 0 && in_.tokens[t - 1].kind == TokenKind::Number &&
                 (r_.claims.has(t - 1, Claim::InputValue) || r_.claims.has(t - 1, Claim::StatedValue)))
@@ -971,7 +974,7 @@ private:
     const ReadingCheckInput& in_;
     const CapabilityReading& r_;
     std::optional<std::string> target_;
-    std::vector<bool> read_, answered_run_, other_output_, shared_head_, counts_read_;
+    std::vector<bool> read_, answered_run_, other_output_, shared_head_, counts_read_, percent_read_;
     TermSet context_;
     bool has_choices_ = false;
     std::vector<std::vector<std::string>> names_;  // the capability's name, keywords and titles
