@@ -173,9 +173,9 @@ bool read_by_a_claim(const qn::Procedure& p, const Base& b, const std::string& t
 }
 
 // Each answered question takes, by turns, two of the changing words, one other output's name
-// and one name of a capability of its topic, each at the three places. Counted when made:
-// before the final check read only what a claim reads, 2 to 3 in 10 of these insertions were
-// answered the same.
+// and one name of a capability of its topic, each at the three places. Counted when made: before
+// the final check read only what a claim reads, 2,135 of 20,171 insertions were answered as
+// before and 1,819 of 1,973 questions were answered; after, none of 19,263 and 1,807 of 1,977.
 TEST(AskInsertion, AWordPutInIsNeverAnsweredAsBefore) {
     const qn::ModelPack& pack = model_accessor();
     int candidates = 0;
@@ -295,7 +295,7 @@ TEST(AskInsertion, TwoResultsNamedAreNeverAnsweredWithOne) {
 
 // A stricter reading refuses more; the stored tables say how much refusing is allowed. Counted
 // when the final check began to read only what a claim reads (before: natural 202 right,
-// adversarial 79): natural 191 right of 231, the right capability for 230; adversarial 76.
+// adversarial 79): natural 193 right of 231, the right capability for 230; adversarial 76.
 TEST(AskInsertion, TheStoredTablesKeepTheirFloors) {
     const qn::ModelPack& pack = model_accessor();
     int natural = 0, right = 0, own_capability = 0, adversarial = 0;

@@ -827,7 +827,11 @@ private:
         // Right after "in" a word names a unit or a value ("in bits"): read only as the value a
         // choice of the data declares, bound.
         if (t > 0 && in_.tokens[t - 1].lower == "in" && has_choices_) return "it names no value the data declare for an input";
-        if (!other_output_[t] && contains_family(context_, w.term)) return std::nullopt;
+        // "classes" is read as "class": the plural of a word ending in "ss".
+        const std::string singular =
+            w.written.ends_with("sses") ? w.written.substr(0, w.written.size() - 2) : w.term;
+        if (!other_output_[t] && (contains_family(context_, w.term) || contains_family(context_, singular)))
+            return std::nullopt;
         if (other_output_[t]) return "it names another result of this capability";
         return "no name, input or result of this capability reads it";
     }
@@ -851,6 +855,10 @@ private:
                 if (name[i] != term) continue;
                 if (std::find(held.begin(), held.end(), name[i + 1]) != held.end()) return true;
                 if (next && name[i + 1] == *next && (i + 2 >= name.size() || (after_next && name[i + 2] == *after_next)))
+                    return true;
+                // One word of the capability's between ("first principal component" of "first component").
+                if (i + 2 == name.size() && next && after_next && name[i + 1] == *after_next && contains_family(context_, *next) &&
+                    !has_class(*next, WordClass::Neutral))
                     return true;
             }
         return false;
