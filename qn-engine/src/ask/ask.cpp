@@ -156,7 +156,9 @@ namespace {
 // and its words outside them are checked as any question's.
 void check_form_reading(const SearchIndex& index, const Procedure& p, const FormReader& form,
                         std::span<const QuestionToken> tokens, CapabilityReading& r) {
-    const CapabilityLexicon lexicon = capability_lexicon(p);
+    // The index's words of the capability, with the value words its vocabularies declare.
+    const CapabilityLexicon* indexed = procedure_lexicon(index, p.key);
+    const CapabilityLexicon lexicon = indexed != nullptr ? *indexed : capability_lexicon(p);
     r.claims = claim_named_words(lexicon, p, tokens);
     const std::size_t start = trim_question(tokens).first;
     for (const auto& [symbol, input] : form.inputs) {
