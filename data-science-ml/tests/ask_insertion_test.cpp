@@ -334,6 +334,8 @@ TEST(AskInsertion, AnUnreadWordIsQuotedInTheRefusal) {
          "support"},
         {"What is the MAPE in % for y_true = [100, 200, 300], y_pred = [110, 190, 330]?", "", "mape_percent"},
         {"How many test samples does a train/test split of n = 100 with test_size = 0.2 give?", "", "n_test"},
+        {"What are the k-fold test sizes for three folds when n = 10 and k = 3?", "", "test_sizes"},
+        {"What are the k-fold test sizes for three folds when n = 10 and k = 4?", "three", ""},
     };
     for (const auto& c : cases) {
         const Json reply = qn::ask(pack, c.question);

@@ -893,8 +893,13 @@ private:
             const InputSpec& input = in_.procedure.inputs[i];
             const auto bound = std::find_if(r_.inputs.begin(), r_.inputs.end(), [&](const auto& e) { return e.first == input.symbol; });
             if (bound == r_.inputs.end() || !bound_number(bound->second, value)) continue;
-            const std::vector<std::string>& meaning = in_.lexicon.inputs[i].meaning;
-            if (contains_family(input_terms(input), next) || std::find(meaning.begin(), meaning.end(), next) != meaning.end())
+            // The input's symbol or the head of its meaning ("folds" of "number of folds"), not any
+            // word of its meaning ("one completeness" is no beta = 1).
+            const std::vector<std::string> symbol = phrase_terms(input.symbol);
+            const PhraseWords meaning = content_words(tokenize_question(input.meaning), 0, std::string::npos);
+            const std::vector<std::string>& head = meaning.complement_words.empty() ? meaning.phrase_words : meaning.complement_words;
+            if (std::find(symbol.begin(), symbol.end(), next) != symbol.end() ||
+                (!head.empty() && word_terms(head.back()).term == next))
                 return true;
         }
         return false;
