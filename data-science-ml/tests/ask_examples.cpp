@@ -1,14 +1,12 @@
 #include "ask_examples.h"
 
 #include <algorithm>
-
-#include "qn/json/json.h"
+#include <cctype>
 
 namespace dsml {
 
 using qn::Json;
 
-// The inputs of "solve('key', a=[1, 2], b='text', c=3)", in order.
 std::vector<ExampleInput> example_inputs(const qn::Procedure& p) {
     const std::string& ex = p.structured_example;
     std::size_t at = ex.find(',');
@@ -53,12 +51,79 @@ std::string written_with_symbols(const std::vector<ExampleInput>& inputs) {
     return out;
 }
 
+std::string text_of(const Json& v) { return std::string(v.as_string().value_or("")); }
+
 std::vector<std::string> names_of(const qn::OutputSpec& out) {
     std::string symbol_words = out.symbol;
     std::replace(symbol_words.begin(), symbol_words.end(), '_', ' ');
     std::vector<std::string> names{symbol_words};
     names.insert(names.end(), out.names.begin(), out.names.end());
     return names;
+}
+
+std::vector<std::string> capability_titles(const qn::Procedure& p) {
+    std::vector<std::string> titles{p.name};
+    for (const std::string& q : p.questions) {
+        const std::size_t colon = q.find(':');
+        if (colon == std::string::npos || colon == 0) continue;
+        const std::string title = q.substr(0, colon);
+        if (title.find_first_of("=[?") != std::string::npos) continue;
+        if (std::find(titles.begin(), titles.end(), title) == titles.end()) titles.push_back(title);
+        break;
+    }
+    return titles;
+}
+
+std::string in_sentence(const std::string& name) {
+    std::string out = name;
+    if (out.size() >= 2 && std::isupper(static_cast<unsigned char>(out[0])) &&
+        std::islower(static_cast<unsigned char>(out[1])))
+        out[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[0])));
+    return out;
+}
+
+std::vector<QuestionShape> question_shapes() {
+    return {
+        {"What is the <o> of the <cap> for <inputs>?", 1012,
+         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
+             return "What is the " + o + " of the " + in_sentence(c) + " for " + i + "?";
+         }},
+        {"<o> of <cap> with <inputs>", 1002,
+         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
+             return o + " of " + in_sentence(c) + " with " + i;
+         }},
+        {"Compute the <o> (<cap>) for <inputs>", 1014,
+         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
+             return "Compute the " + o + " (" + in_sentence(c) + ") for " + i;
+         }},
+        {"<inputs>: what is the <o> of the <cap>?", 973,
+         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
+             return i + ": what is the " + o + " of the " + in_sentence(c) + "?";
+         }},
+        {"What <o> does <cap> <verb> for <inputs>?", 999,
+         [](const std::string& o, const std::string& c, const std::string& i, const std::string& v) {
+             return "What " + o + " does " + in_sentence(c) + " " + v + " for " + i + "?";
+         }},
+        {"<Cap>: <o>, <inputs>", 1102,
+         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
+             return c + ": " + o + ", " + i;
+         }},
+        {"<Cap>: <o> for <inputs>", 1102,
+         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
+             return c + ": " + o + " for " + i;
+         }},
+        {"<cap> <o> for <inputs>", 1059,
+         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
+             return in_sentence(c) + " " + o + " for " + i;
+         }},
+    };
+}
+
+const std::vector<std::string>& asking_verbs() {
+    static const std::vector<std::string> verbs = {"calculate", "compute", "determine", "estimate", "evaluate",
+                                                   "express",   "find",    "give",      "obtain",   "predict",
+                                                   "state",     "return",  "produce",   "yield",    "report"};
+    return verbs;
 }
 
 }  // namespace dsml

@@ -1,5 +1,6 @@
-// A capability's worked example as questions write it: its inputs as "symbol = value" and its
-// outputs by each of their names. Shared by the tests that ask generated questions.
+// The model's own data written as questions: a capability's worked example as "symbol = value"
+// text, its outputs' names and titles, and the shapes a new user asks in. Shared by the tests
+// that generate questions from the model.
 #pragma once
 
 #include <string>
@@ -19,10 +20,30 @@ struct ExampleInput {
 // The inputs of "solve('key', a=[1, 2], b='text', c=3)", in order.
 std::vector<ExampleInput> example_inputs(const qn::Procedure& p);
 
-// "a = [1, 2], b = text, c = 3".
 std::string written_with_symbols(const std::vector<ExampleInput>& inputs);
+
+std::string text_of(const qn::Json& v);
 
 // An output's symbol written as words ("grad b"), then each of its names.
 std::vector<std::string> names_of(const qn::OutputSpec& out);
+
+// The names a question may give the capability: its full name, and each documented title (the
+// words before ":" of a documented question) that differs from it.
+std::vector<std::string> capability_titles(const qn::Procedure& p);
+
+// "Regression metrics" written inside a sentence: "regression metrics"; "ROC curve" stays.
+std::string in_sentence(const std::string& name);
+
+// A shape a new user asks in, with the count of its generated questions answered right when the
+// table was made (fewer is a loss to look into).
+struct QuestionShape {
+    std::string name;
+    int right;
+    std::string (*write)(const std::string& o, const std::string& cap, const std::string& inputs, const std::string& verb);
+};
+std::vector<QuestionShape> question_shapes();
+
+// The asking verbs the shapes take turns with.
+const std::vector<std::string>& asking_verbs();
 
 }  // namespace dsml

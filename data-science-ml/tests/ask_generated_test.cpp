@@ -45,8 +45,6 @@ bool is_list(const qn::InputSpec& in) {
     return in.type == qn::InputType::Vector || in.type == qn::InputType::Matrix;
 }
 
-std::string text_of(const Json& v) { return std::string(v.as_string().value_or("")); }
-
 // The values of every output when the capability computes these inputs; null when refused.
 Json computed(const qn::ModelPack& pack, const std::string& key, const std::vector<ExampleInput>& inputs) {
     Json values = Json::object();
@@ -108,79 +106,14 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
     EXPECT_GE(tally.right, 591);
 }
 
-// The names a question may give the capability: its full name, and each documented title (the
-// words before ":" of a documented question) that differs from it.
-std::vector<std::string> capability_titles(const qn::Procedure& p) {
-    std::vector<std::string> titles{p.name};
-    for (const std::string& q : p.questions) {
-        const std::size_t colon = q.find(':');
-        if (colon == std::string::npos || colon == 0) continue;
-        const std::string title = q.substr(0, colon);
-        if (title.find_first_of("=[?") != std::string::npos) continue;
-        if (std::find(titles.begin(), titles.end(), title) == titles.end()) titles.push_back(title);
-        break;
-    }
-    return titles;
-}
-
-// "Regression metrics" written inside a sentence: "regression metrics"; "ROC curve" stays.
-std::string in_sentence(const std::string& name) {
-    std::string out = name;
-    if (out.size() >= 2 && std::isupper(static_cast<unsigned char>(out[0])) &&
-        std::islower(static_cast<unsigned char>(out[1])))
-        out[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[0])));
-    return out;
-}
-
 // Every name of every output of a capability with several outputs, asked in each shape a new
 // user writes, with the capability's full name and its documented title: never answered with
 // another output or capability. `right` are the counts reached when the table was made, by
 // shape; fewer is a loss to look into.
 TEST(AskGenerated, EveryShapeAnswersTheOutputItNames) {
     const qn::ModelPack& pack = model_accessor();
-    struct Shape {
-        std::string name;
-        int right;
-        std::string (*write)(const std::string& o, const std::string& cap, const std::string& inputs,
-                             const std::string& verb);
-    };
-    const std::vector<Shape> shapes = {
-        {"What is the <o> of the <cap> for <inputs>?", 1051,
-         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
-             return "What is the " + o + " of the " + in_sentence(c) + " for " + i + "?";
-         }},
-        {"<o> of <cap> with <inputs>", 1041,
-         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
-             return o + " of " + in_sentence(c) + " with " + i;
-         }},
-        {"Compute the <o> (<cap>) for <inputs>", 1099,
-         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
-             return "Compute the " + o + " (" + in_sentence(c) + ") for " + i;
-         }},
-        {"<inputs>: what is the <o> of the <cap>?", 996,
-         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
-             return i + ": what is the " + o + " of the " + in_sentence(c) + "?";
-         }},
-        {"What <o> does <cap> <verb> for <inputs>?", 1033,
-         [](const std::string& o, const std::string& c, const std::string& i, const std::string& v) {
-             return "What " + o + " does " + in_sentence(c) + " " + v + " for " + i + "?";
-         }},
-        {"<Cap>: <o>, <inputs>", 1095,
-         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
-             return c + ": " + o + ", " + i;
-         }},
-        {"<Cap>: <o> for <inputs>", 1095,
-         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
-             return c + ": " + o + " for " + i;
-         }},
-        {"<cap> <o> for <inputs>", 1055,
-         [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
-             return in_sentence(c) + " " + o + " for " + i;
-         }},
-    };
-    const std::vector<std::string> verbs = {"calculate", "compute", "determine", "estimate", "evaluate",
-                                            "express",   "find",    "give",      "obtain",   "predict",
-                                            "state",     "return",  "produce",   "yield",    "report"};
+    const std::vector<QuestionShape> shapes = question_shapes();
+    const std::vector<std::string>& verbs = asking_verbs();
     std::vector<Tally> tallies(shapes.size());
     int names = 0;
     std::size_t turn = 0;
@@ -911,7 +844,10 @@ TEST(AskGenerated, ValuesBesideTheirNamesKeepTheirInputs) {
             // average pooling" asks for the max pooling its data heads with), else the documented one.
             std::vector<std::string> headline = p.name_outputs;
             headline.push_back(p.primary);
-            headline.push_back(text_of(original["target"]));
+            // A documented question that writes only names shows what those names ask ("What are
+            // the ROC curve points for ..." asks for the thresholds).
+            for (const std::string& documented : p.questions)
+                headline.push_back(text_of(qn::ask(pack, documented)["target"]));
             // The capability's full name before the documented inputs: its words are the name's and
             // name no result by themselves ("... initial centroids" asks for no centroids).
             for (const std::string& named : named_in_full(p, q)) {
@@ -1167,9 +1103,7 @@ TEST(AskGenerated, AnOutputNamedInsideTheCapabilitysNameIsNamedOnlyOutsideIt) {
         std::vector<std::string> headline{headline_output(p)};
         for (const std::string& documented : p.questions) {
             const Json reply = qn::ask(pack, documented);
-            if (text_of(reply["outcome"]) != "SOLVED") continue;
-            headline.push_back(text_of(reply["target"]));
-            break;
+            if (text_of(reply["outcome"]) == "SOLVED") headline.push_back(text_of(reply["target"]));
         }
         const std::string q = p.name + ": " + inputs;
         const Json reply = qn::ask(pack, q);

@@ -16,6 +16,7 @@
 #include "qn/ask/question_terms.h"
 #include "qn/ask/index_cache.h"
 #include "qn/ask/question_lexicon.h"
+#include "qn/ask/question_values.h"
 #include "qn/ask/reading_competition.h"
 #include "qn/ask/reading_check.h"
 #include "qn/ask/reading_reply.h"
@@ -158,7 +159,9 @@ namespace {
 // and its words outside them are checked as any question's.
 void check_form_reading(const SearchIndex& index, const Procedure& p, const FormReader& form,
                         std::span<const QuestionToken> tokens, CapabilityReading& r) {
-    const CapabilityLexicon lexicon = capability_lexicon(p);
+    // The index's words of the capability, with the value words its vocabularies declare.
+    const CapabilityLexicon* indexed = procedure_lexicon(index, p.key);
+    const CapabilityLexicon lexicon = indexed != nullptr ? *indexed : capability_lexicon(p);
     r.claims = claim_named_words(lexicon, p, tokens);
     const std::size_t start = trim_question(tokens).first;
     for (const auto& [symbol, input] : form.inputs) {
@@ -172,6 +175,9 @@ void check_form_reading(const SearchIndex& index, const Procedure& p, const Form
         if ((i < form.unit_mask.size() && form.unit_mask[i] != 0) || tokens[start + i].kind == TokenKind::Number ||
             tokens[start + i].kind == TokenKind::List)
             r.claims.claim(start + i, Claim::InputValue);
+    // The form read a number written as a percentage with its sign ("test_size = 20%").
+    for (std::size_t t = 0; t + 1 < tokens.size(); ++t)
+        if (tokens[t].kind == TokenKind::Number && percent_follows(tokens, t)) r.claims.claim(t + 1, Claim::InputValue);
     const AskedWords asked = read_asked_words(tokens);
     const std::vector<RunWord> words = run_words(tokens);
     const std::vector<CapabilityRuns> named = named_capabilities(index, words);

@@ -23,6 +23,10 @@ void bind_flags(BindingState& s) {
             const FlagWords here = flag_words_at(s.tokens, i);
             if (here.read == FlagRead::Unsaid) continue;
             said.push_back(i);
+            // The words that set it are read with it ("with a bias", "biases included").
+            if (here.start < i && !here.negation) said.push_back(here.start);
+            if (i + 1 < s.tokens.size() && (s.tokens[i + 1].lower == "included" || s.tokens[i + 1].lower == "excluded"))
+                said.push_back(i + 1);
             unclear = here.read == FlagRead::Hedged || (value && *value != here.read);
             value = here.read;
             if (here.negation) negation = here.negation;
@@ -31,9 +35,13 @@ void bind_flags(BindingState& s) {
         bind_value(s.bound, in.symbol, InputValue::text(*value == FlagRead::On ? "yes" : "no"));
         for (std::size_t i : said) {
             s.claims.claim(i, Claim::Flag, in.symbol);
-            // "bias no": the value written after the name is the flag's too, no negation.
-            if (i + 1 < s.tokens.size() && s.tokens[i + 1].kind == TokenKind::Word && is_flag_word(s.tokens[i + 1].lower))
-                s.claims.claim(i + 1, Claim::Flag, in.symbol);
+            // "bias no": the value written after the name is the flag's too, no negation; one
+            // that says the other value ("with a bias no") is left unread.
+            if (i + 1 < s.tokens.size() && s.tokens[i + 1].kind == TokenKind::Word && is_flag_word(s.tokens[i + 1].lower)) {
+                const std::string& next = s.tokens[i + 1].lower;
+                const bool says_on = next == "yes" || next == "true";
+                if (says_on == (*value == FlagRead::On)) s.claims.claim(i + 1, Claim::Flag, in.symbol);
+            }
         }
         if (negation) s.claims.claim(*negation, Claim::Negation, in.symbol);
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "qn/ask/question_lexicon.h"
+#include "qn/ask/value_agreement.h"
 #include "qn/ask/word_kinds.h"
 #include "qn/base/join.h"
 #include "qn/base/utf8.h"
@@ -91,7 +92,8 @@ bool whole_pieces(const ReadingCheckInput& in, const WordRun& run, std::size_t t
 // The runs that name an output: one of its names, or its meaning's whole phrase of more than one
 // word when the meaning is no formula. A run with a word an input claimed names nothing, nor
 // one inside the capability's name; of overlapping runs the longest wins.
-std::vector<NamingRun> output_runs(const ReadingCheckInput& in, const CapabilityReading& r) {
+std::vector<NamingRun> output_runs(const ReadingCheckInput& in, const CapabilityReading& r,
+                                   std::vector<NamingRun>* every = nullptr) {
     const CapabilityLexicon& lex = in.lexicon;
     const std::vector<WordRun> named_capability = own_runs(in);
     std::vector<NamingRun> runs;
@@ -105,9 +107,15 @@ std::vector<NamingRun> output_runs(const ReadingCheckInput& in, const Capability
             bool claimed = false;
             for (std::size_t w = run.start; w < run.end; ++w) claimed = claimed || read_by_input(r, in.words[w].token);
             if (claimed) continue;
+            // A name is not written across a value ("R^2 squared" is no "r squared").
+            bool across = false;
+            for (std::size_t t = in.words[run.start].token; t < in.words[run.end - 1].token; ++t)
+                across = across || in.tokens[t].kind == TokenKind::Number || in.tokens[t].kind == TokenKind::List;
+            if (across) continue;
             if (std::any_of(named_capability.begin(), named_capability.end(),
                             [&](const WordRun& c) { return inside(run, c); }))
                 continue;
+            if (every != nullptr && !by_meaning) every->push_back({run, o, false});
             // Words of the meaning of the input labelled next ("category values, written as ...
             // categories = [...]") describe that input's data: they name no output.
             // A single word counts with the word after it ("category values").
@@ -129,8 +137,10 @@ std::vector<NamingRun> output_runs(const ReadingCheckInput& in, const Capability
             for (std::size_t w = 0; w < in.words.size(); ++w) {
                 const QuestionToken& t = in.tokens[in.words[w].token];
                 if (t.kind == TokenKind::Word && t.text == out.symbol && !r.claims.bound(in.words[w].token) &&
-                    !is_stop_word(t.lower))
+                    !is_stop_word(t.lower)) {
                     runs.push_back({{w, w + 1}, o, false});
+                    if (every != nullptr) every->push_back(runs.back());
+                }
             }
         for (const std::vector<std::string>& name : out.names) add(name, o, false);
         if (out.meaning_phrase.size() > 1 && !out.formula_meaning) add(out.meaning_phrase, o, true);
@@ -210,10 +220,12 @@ struct ReadingRuns {
     std::vector<WordRun> own;
     std::vector<bool> by_name;
     std::vector<NamingRun> outputs;
+    std::vector<NamingRun> every_output;  // outputs and the runs the longer ones beat
 };
 
 ReadingRuns reading_runs(const ReadingCheckInput& in, const CapabilityReading& r) {
-    ReadingRuns runs{own_runs(in), std::vector<bool>(in.tokens.size(), false), output_runs(in, r)};
+    ReadingRuns runs{own_runs(in), std::vector<bool>(in.tokens.size(), false), {}, {}};
+    runs.outputs = output_runs(in, r, &runs.every_output);
     for (const WordRun& c : runs.own)
         for (std::size_t k = c.start; k < c.end; ++k) runs.by_name[in.words[k].token] = true;
     return runs;
@@ -310,6 +322,58 @@ bool names_a_method(const ReadingCheckInput& in, const WordRun& run) {
     return t > 0 && (in.tokens[t - 1].lower == "using" || in.tokens[t - 1].lower == "via");
 }
 
+// Whether only words that list or join stand between the two runs ("and", "as well as", "vs",
+// ";", "with", "and its", brackets).
+bool joined(const ReadingCheckInput& in, const CapabilityReading& r, const WordRun& a, const WordRun& b) {
+    constexpr std::string_view kJoiners[] = {"and", "or", "plus", "also", "as", "well", "together", "with", "vs",
+                                             "versus", "its", "then", "the", "a", "an", ",", ";", "&", "(", ")", "+", "/"};
+    const std::size_t from = in.words[a.end - 1].token + 1, to = in.words[b.start].token;
+    if (from >= to) return false;
+    // A choice's word may stand before the second ("f1 and macro f1").
+    for (std::size_t t = from; t < to; ++t)
+        if (std::find(std::begin(kJoiners), std::end(kJoiners), in.tokens[t].lower) == std::end(kJoiners) &&
+            !(t > from && r.claims.has(t, Claim::Choice)))
+            return false;
+    return true;
+}
+
+// Two different outputs named by their names outside the capability's run, or a run of the
+// capability that is an output's name listed with another output's name ("hamming loss and exact
+// match ratio"): a reading answers one, so it answers neither.
+std::optional<std::string> two_results_named(const ReadingCheckInput& in, const CapabilityReading& r,
+                                             const ReadingRuns& shared, const std::vector<NamingRun>& runs) {
+    std::vector<NamingRun> by_name;
+    for (const NamingRun& n : runs)
+        if (!n.by_meaning && !n.by_capability) by_name.push_back(n);
+    // One result named twice in a list asks for two of its values ("f1 and macro f1").
+    for (const NamingRun& a : by_name)
+        for (const NamingRun& b : by_name)
+            if (a.output == b.output && a.run.end <= b.run.start && joined(in, r, a.run, b.run))
+                return "the question names " + quoted(written_run(in, a.run)) + " twice, and a reading answers one";
+    const CapabilityLexicon& lex = in.lexicon;
+    for (const WordRun& c : shared.own) {
+        std::vector<std::string> terms;
+        for (std::size_t k = c.start; k < c.end; ++k) terms.push_back(in.words[k].term);
+        for (std::size_t o = 0; o < lex.outputs.size(); ++o) {
+            const auto& names = lex.outputs[o].names;
+            if (std::find(names.begin(), names.end(), terms) == names.end()) continue;
+            if (std::any_of(by_name.begin(), by_name.end(), [&](const NamingRun& n) {
+                    return n.output != o && (joined(in, r, c, n.run) || joined(in, r, n.run, c));
+                }))
+                by_name.push_back({c, o, false, false});
+        }
+    }
+    std::vector<std::size_t> outputs;
+    std::vector<std::string> said;
+    for (const NamingRun& n : by_name)
+        if (std::find(outputs.begin(), outputs.end(), n.output) == outputs.end()) {
+            outputs.push_back(n.output);
+            said.push_back(quoted(written_run(in, n.run)));
+        }
+    if (outputs.size() < 2) return std::nullopt;
+    return "the question names " + join_texts(said, " and ") + ", several results, and a reading answers one";
+}
+
 // (a) The output the question names is the output answered: the one output named anywhere, or
 // of several the one the asked phrase names.
 void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared,
@@ -327,6 +391,10 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
     std::vector<std::size_t> named;
     for (const NamingRun& n : runs)
         if (std::find(named.begin(), named.end(), n.output) == named.end()) named.push_back(n.output);
+    if (const std::optional<std::string> two = two_results_named(in, r, shared, runs)) {
+        check.refusals.push_back(*two);
+        return;
+    }
     // With no result named outside the capability's name, a pieced asked word names none.
     const std::vector<WordRun>& own = shared.own;
     const bool named_outside = std::any_of(runs.begin(), runs.end(), [&](const NamingRun& n) {
@@ -466,8 +534,10 @@ void check_words_after_name(const ReadingCheckInput& in, const CapabilityReading
             asked.push_back(t);
         }
         if (asked.empty()) continue;
+        // Quoted as written, with the words passed over between ("first and second moments").
         std::string said;
-        for (std::size_t k : asked) said += (said.empty() ? "" : " ") + in.tokens[k].text;
+        for (std::size_t k = asked.front(); k <= asked.back(); ++k)
+            said += (said.empty() || !in.tokens[k].after_space ? "" : " ") + in.tokens[k].text;
         check.refusals.push_back("the question asks for " + quoted(said) + ", which names no result of this capability");
         return;
     }
@@ -537,98 +607,460 @@ TermSet capability_words(const ReadingCheckInput& in) {
     return words;
 }
 
-// Words that ask, join or describe without content of their own.
-bool harmless(const RunWord& w) {
-    constexpr std::uint32_t kPassed = WordClass::Filler | WordClass::PhraseEnd | WordClass::ComplementSkip |
-                                      WordClass::AskingVerb | WordClass::Opening | WordClass::DataSetNoun |
-                                      WordClass::Stop | WordClass::Ordinary | WordClass::Negation |
-                                      WordClass::Condition | WordClass::Ranking | WordClass::HowAuxiliary |
-                                      WordClass::Quality | WordClass::Article | WordClass::FlagValue |
-                                      WordClass::QuestionWord | WordClass::Auxiliary | WordClass::Harmless;
-    return has_class(w.written, kPassed) || has_class(w.term, kPassed) || is_stop_word(w.term) ||
-           utf8_length(w.term) < 2;
+// The output the reading answers once the checks before have named one.
+std::optional<std::string> answered_output(const CapabilityReading& r, const ReadingCheck& check) {
+    return check.named_output ? check.named_output : r.target;
 }
 
-// (d) Every content word is read: by a claim of the reading, as a word of the capability's
-// names, results, inputs and choices, or as harmless prose. Words only of its explanations
-// or method read nothing.
+const OutputSpec* output_spec(const Procedure& p, const std::optional<std::string>& symbol) {
+    if (!symbol) return nullptr;
+    for (const OutputSpec& o : p.outputs)
+        if (o.symbol == *symbol) return &o;
+    return nullptr;
+}
+
+// The output given in percent, where the capability has one ("mape in percent").
+const OutputSpec* percent_output(const Procedure& p) {
+    for (const OutputSpec& o : p.outputs)
+        if (o.symbol.ends_with("_percent")) return &o;
+    return nullptr;
+}
+
+// Whether the token says "per cent": "%" outside a value, or the word.
+bool says_percent(const ReadingCheckInput& in, const CapabilityReading& r, std::size_t t) {
+    const QuestionToken& tok = in.tokens[t];
+    if (r.claims.any(t)) return false;
+    return tok.text == "%" || (tok.kind == TokenKind::Word && (tok.lower == "percent" || tok.lower == "percentage"));
+}
+
+// (b) "%" and "in percent" ask for the output given in percent: the one of the capability that
+// has it, in place of the fraction it gives in percent ("MAPE in %" is mape_percent).
+void check_percent(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns&, ReadingCheck& check) {
+    const OutputSpec* percent = percent_output(in.procedure);
+    if (percent == nullptr) return;
+    bool said = false;
+    for (std::size_t t = 0; t < in.tokens.size(); ++t) said = said || says_percent(in, r, t);
+    if (!said) return;
+    const std::optional<std::string> target = answered_output(r, check);
+    if (target && *target != percent->symbol && !percent->symbol.starts_with(*target + "_")) return;
+    if (target != percent->symbol) check.named_output = percent->symbol;
+}
+
+// Whether the output's value is a whole-number count: its symbol is "n_..." or its meaning says
+// "number of", or a name of it says "count" or "number of".
+bool is_count(const OutputSpec& o) {
+    if (o.symbol.starts_with("n_") || o.meaning.starts_with("number of")) return true;
+    return std::any_of(o.names.begin(), o.names.end(), [](const std::string& n) {
+        const std::vector<std::string> words = phrase_words(n);
+        return n.starts_with("number of") || std::find(words.begin(), words.end(), "count") != words.end();
+    });
+}
+
+// The number a number word says.
+std::optional<double> number_word_value(std::string_view w) {
+    constexpr std::pair<std::string_view, double> kNumbers[] = {{"one", 1},    {"single", 1}, {"two", 2},   {"double", 2},
+                                                                {"twice", 2},  {"pair", 2},   {"three", 3}, {"half", 0.5}};
+    for (const auto& [word, value] : kNumbers)
+        if (w == word) return value;
+    return std::nullopt;
+}
+
+// Whether a bound value is the number.
+bool bound_number(const InputValue& v, double value) {
+    if (const std::int64_t* n = v.as_int()) return static_cast<double>(*n) == value;
+    if (const double* x = v.as_float()) return *x == value;
+    return false;
+}
+
+constexpr std::string_view kSelectors[] = {"first", "second", "last", "final", "initial", "smallest", "largest", "minimum",
+                                           "maximum", "top", "bottom", "best", "worst"};
+
+// What the final check reads of one reading: every token it has read, and why not the others.
+class TokenReading {
+public:
+    TokenReading(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared, const ReadingCheck& check)
+        : in_(in), r_(r), target_(answered_output(r, check)), read_(in.tokens.size(), false),
+          answered_run_(in.tokens.size(), false), other_output_(in.tokens.size(), false),
+          shared_head_(in.tokens.size(), false), percent_read_(in.tokens.size(), false) {
+        for (const WordRun& c : shared.own) mark(c, read_);
+        for (const NamingRun& n : shared.outputs) {
+            const bool answered = target_ && in.lexicon.outputs[n.output].symbol == *target_;
+            if (answered || n.by_capability) mark(n.run, read_);
+            if (answered) mark(n.run, answered_run_);
+        }
+        // Another output's name, even one a longer run beats ("split information gain ratio") or one
+    // taken for the words of an input's meaning.
+        // The answered output's meaning as a phrase before its complement ("maximum calibration
+        // error" of "maximum calibration error over non-empty bins") names it too.
+        for (const OutputLexicon& o : in.lexicon.outputs) {
+            if (!target_ || o.symbol != *target_ || o.meaning_words.size() < 2) continue;
+            std::string said;
+            for (const std::string& w : o.meaning_words) said += (said.empty() ? "" : " ") + w;
+            TermSet named_by;
+            for (const std::vector<std::string>& name : o.names) named_by.insert(name.begin(), name.end());
+            for (WordRun run : phrase_runs(phrase_terms(said), in.words))
+                if (whole_pieces(in, run, in.words[run.start].token) && whole_pieces(in, run, in.words[run.end - 1].token)) {
+                    // A word of its names right before it completes the name ("expected" of
+                    // "expected mse" before "mean squared error").
+                    if (run.start > 0 && named_by.contains(in.words[run.start - 1].term) &&
+                        in.words[run.start - 1].token + 1 == in.words[run.start].token)
+                        --run.start;
+                    mark(run, read_);
+                    mark(run, answered_run_);
+                }
+        }
+        // A run the answered output's longer or later run beats names nothing ("information gain
+        // ratio").
+        for (const NamingRun& n : shared.every_output) {
+            if (target_ && in.lexicon.outputs[n.output].symbol == *target_) continue;
+            const bool beaten = std::any_of(shared.outputs.begin(), shared.outputs.end(), [&](const NamingRun& a) {
+                return target_ && in.lexicon.outputs[a.output].symbol == *target_ && overlap(a.run, n.run);
+            });
+            if (!beaten) mark(n.run, other_output_);
+        }
+        mark_shared_heads();
+        const CapabilityLexicon& lex = in.lexicon;
+        context_ = lex.name_terms;
+        for (const std::vector<std::string>& title : lex.titles) context_.insert(title.begin(), title.end());
+        for (const InputSpec& input : in.procedure.inputs) context_.merge(input_terms(input));
+        for (const InputLexicon& input : lex.inputs) context_.insert(input.meaning.begin(), input.meaning.end());
+        has_choices_ = std::any_of(in.procedure.inputs.begin(), in.procedure.inputs.end(),
+                                   [](const InputSpec& input) { return !input.choices.empty(); });
+        names_ = lex.keywords;
+        names_.insert(names_.end(), lex.titles.begin(), lex.titles.end());
+        names_.push_back(lex.name);
+        // A value word the data declare, naming the value bound ("unit = nats ... in nats").
+        for (const ValueMention& m : value_mentions(in.procedure, lex, in.tokens, r.claims)) {
+            const InputSpec& input = in.procedure.inputs[m.input];
+            const auto bound = std::find_if(r.inputs.begin(), r.inputs.end(), [&](const auto& e) { return e.first == input.symbol; });
+            if (bound != r.inputs.end() && same_value(input, bound->second, m.value))
+                for (std::size_t t = m.start; t < m.end && t < read_.size(); ++t) read_[t] = true;
+        }
+        if (const OutputSpec* percent = percent_output(in.procedure); percent != nullptr && target_ == percent->symbol)
+            for (std::size_t t = 0; t < in.tokens.size(); ++t) {
+                if (!says_percent(in, r, t)) continue;
+                read_[t] = percent_read_[t] = true;
+                std::size_t before = t;
+                if (t > 0 && in.tokens[t - 1].lower == "in") read_[--before] = true;
+                // "MAPE in %" is the name "mape in percent": the fraction's name is read with it.
+                for (const NamingRun& n : shared.every_output)
+                    if (in.words[n.run.end - 1].token + 1 == before &&
+                        percent->symbol == in.lexicon.outputs[n.output].symbol + "_percent")
+                        for (std::size_t k = n.run.start; k < n.run.end; ++k) {
+                            read_[in.words[k].token] = true;
+                            other_output_[in.words[k].token] = false;
+                        }
+            }
+        read_counts();
+    }
+
+    // Why the token is not read; nothing when it is.
+    std::optional<std::string> unread(std::size_t t) const {
+        const QuestionToken& tok = in_.tokens[t];
+        if (tok.kind == TokenKind::Number || tok.kind == TokenKind::List) return std::nullopt;
+        if (tok.kind == TokenKind::Symbol) {
+            constexpr std::string_view kInsideOnly[] = {"%", "&", ";", "+", "/", "^"};
+            if (std::find(std::begin(kInsideOnly), std::end(kInsideOnly), tok.text) == std::end(kInsideOnly) || claimed(t))
+                return std::nullopt;
+            if (percent_read_[t]) return std::nullopt;
+            // A percentage's sign is read with its number ("20 % of the samples").
+            if (tok.text == "%" && t > 0 && in_.tokens[t - 1].kind == TokenKind::Number &&
+                (r_.claims.has(t - 1, Claim::InputValue) || r_.claims.has(t - 1, Claim::StatedValue)))
+                return std::nullopt;
+            // Inside a name it is written between its words ("R^2", "train/test").
+            const bool glued = !tok.after_space && t + 1 < in_.tokens.size() && !in_.tokens[t + 1].after_space;
+            const bool exponent = tok.text == "^" && in_.tokens[t + 1].kind == TokenKind::Number;
+            if (glued && t > 0 && read_[t - 1] && (read_[t + 1] || exponent)) return std::nullopt;
+            return "it is read only inside a value or a name";
+        }
+        if (read_[t] || tok.kind != TokenKind::Word || claimed(t)) return std::nullopt;
+        for (std::size_t k = 0; k < in_.words.size(); ++k)
+            if (in_.words[k].token == t)
+                if (std::optional<std::string> piece = unread_piece(t, k)) return piece;
+        return std::nullopt;
+    }
+
+private:
+    // A word joined to the answered output's name by "and", "or" or "," that is a word of another
+    // output's names and of none of the answered one's: the two names share a head ("batch mean
+    // and variance", "column means and deviations").
+    void mark_shared_heads() {
+        if (!target_) return;
+        TermSet own, others;
+        for (const OutputLexicon& o : in_.lexicon.outputs)
+            for (const std::vector<std::string>& name : o.names)
+                (o.symbol == *target_ ? own : others).insert(name.begin(), name.end());
+        auto joiner = [&](std::size_t t) {
+            return in_.tokens[t].lower == "and" || in_.tokens[t].lower == "or" || in_.tokens[t].text == ",";
+        };
+        auto other_word = [&](std::size_t t) {
+            if (in_.tokens[t].kind != TokenKind::Word || read_[t]) return false;
+            const std::string term = word_terms(in_.tokens[t].lower).term;
+            return others.contains(term) && !own.contains(term);
+        };
+        for (std::size_t t = 1; t + 1 < in_.tokens.size(); ++t) {
+            if (!joiner(t)) continue;
+            if (read_[t - 1] && other_word(t + 1)) shared_head_[t + 1] = true;
+            if (read_[t + 1] && other_word(t - 1)) shared_head_[t - 1] = true;
+        }
+    }
+
+    // Marks the tokens the run holds whole: a run of one piece of "log-sigmoid" holds no token.
+    void mark(const WordRun& run, std::vector<bool>& mask) const {
+        for (std::size_t t = in_.words[run.start].token; t <= in_.words[run.end - 1].token; ++t) {
+            bool whole = true;
+            for (std::size_t k = 0; k < in_.words.size(); ++k)
+                if (in_.words[k].token == t && (k < run.start || k >= run.end)) whole = false;
+            if (whole) mask[t] = true;
+        }
+    }
+
+    // A claim of this reading on the token: an input's, the capability's name, the answered
+    // output's name, a value stated.
+    // A role word's claim reads no word that changes the result ("minus AMI of true labels").
+    bool claimed(std::size_t t) const {
+        const WordClaims& c = r_.claims;
+        const bool role_only = c.has(t, Claim::Role) && !c.has(t, Claim::InputLabel) && !c.has(t, Claim::InputValue) &&
+                               !c.has(t, Claim::Assignment) && !c.has(t, Claim::Flag) && !c.owned(t, Claim::Choice);
+        if (role_only && has_class(in_.tokens[t].lower, WordClass::ChangesResult)) return false;
+        return read_by_input(r_, t) || (c.has(t, Claim::CapabilityName) && !other_output_[t]) ||
+               c.has(t, Claim::StatedValue) || c.has(t, Claim::Negation);
+    }
+
+    static bool is(std::uint32_t cls, const RunWord& w) { return has_class(w.written, cls) || has_class(w.term, cls); }
+
+    std::optional<std::string> unread_piece(std::size_t t, std::size_t k) const {
+        const RunWord& w = in_.words[k];
+        const std::string& whole = in_.tokens[t].lower;
+        if (shared_head_[t]) return "with the words before it, it names another result of this capability";
+        // "after one Adam step": read with the number word it leads to.
+        if (w.written == "after" && k + 1 < in_.words.size() && in_.words[k + 1].token == t + 1 &&
+            number_word_value(in_.words[k + 1].written) && !changing_word(k + 1))
+            return std::nullopt;
+        if (has_class(whole, WordClass::Neutral) || is(WordClass::Neutral, w)) return std::nullopt;
+        if (has_class(whole, WordClass::ChangesResult) || is(WordClass::ChangesResult, w)) return changing_word(k);
+        // Right after "in" a word names a unit or a value ("in bits"): read only as the value a
+        // choice of the data declares, bound.
+        if (t > 0 && in_.tokens[t - 1].lower == "in" && has_choices_) return "it names no value the data declare for an input";
+        // "classes" is read as "class": the plural of a word ending in "ss".
+        const std::string singular =
+            w.written.ends_with("sses") ? w.written.substr(0, w.written.size() - 2) : w.term;
+        if (!other_output_[t] && (contains_family(context_, w.term) || contains_family(context_, singular)))
+            return std::nullopt;
+        if (other_output_[t]) return "it names another result of this capability";
+        return "no name, input or result of this capability reads it";
+    }
+
+    // Whether the word and the one after it are written so in a name of the capability ("one
+    // update", "first component", "top-2 accuracy" of "top-k accuracy" with k = 2).
+    bool as_in_name(std::size_t k) const {
+        const std::string& term = in_.words[k].term;
+        const std::size_t t = in_.words[k].token;
+        std::optional<std::string> next;
+        if (k + 1 < in_.words.size() && in_.words[k + 1].token <= t + 1) next = in_.words[k + 1].term;
+        // A number right after that an input holds stands for that input's symbol.
+        std::vector<std::string> held;
+        if (t + 1 < in_.tokens.size() && in_.tokens[t + 1].kind == TokenKind::Number)
+            for (const std::string& owner : r_.claims.owners(t + 1)) held.push_back(unicode::lower(owner));
+        // The name's next two words, where it has them ("one hidden layer", not "one hidden bias").
+        std::optional<std::string> after_next;
+        if (k + 2 < in_.words.size() && in_.words[k + 2].token <= t + 2) after_next = in_.words[k + 2].term;
+        for (const std::vector<std::string>& name : names_)
+            for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+                if (name[i] != term) continue;
+                if (std::find(held.begin(), held.end(), name[i + 1]) != held.end()) return true;
+                if (next && name[i + 1] == *next && (i + 2 >= name.size() || (after_next && name[i + 2] == *after_next)))
+                    return true;
+                // One word of the capability's between ("first principal component" of "first component").
+                // The word between stands whole: "one one-hot" is no "one hot" with a word between.
+                if (i + 2 == name.size() && next && after_next && name[i + 1] == *after_next && contains_family(context_, *next) &&
+                    !has_class(*next, WordClass::Neutral) && in_.words[k + 1].token != in_.words[k + 2].token)
+                    return true;
+            }
+        return false;
+    }
+
+    // "one Adam step", "one perceptron training epoch": one of what the capability does once, by
+    // its name ("Adam optimizer: one update") or the head noun of a name written after it; the
+    // words after it name no result ("one hidden bias gradient").
+    bool one_step(std::size_t k) const {
+        const std::size_t t = in_.words[k].token;
+        if (t + 1 >= in_.tokens.size() || in_.tokens[t + 1].kind != TokenKind::Word || answered_run_[t + 1] ||
+            other_output_[t + 1] || has_class(in_.tokens[t + 1].lower, WordClass::Neutral) ||
+            !contains_family(context_, word_terms(in_.tokens[t + 1].lower).term))
+            return false;
+        // "one" as a word of its own in the name, not the piece of "one-hot".
+        for (const QuestionToken& w : tokenize_question(in_.procedure.name))
+            if (w.kind == TokenKind::Word && (w.lower == "one" || w.lower == "single")) return true;
+        // A name written whole after it, up to its head noun ("one perceptron training epoch").
+        for (const std::vector<std::string>& n : names_)
+            if (n.size() >= 2 && k + n.size() < in_.words.size() && n.front() == in_.words[k + 1].term &&
+                n.back() == in_.words[k + n.size()].term)
+                return true;
+        return false;
+    }
+
+    // Whether an input bound to the number is named right after it ("three-fold" with k = 3
+    // folds, "two-layer" with num_layers = 2).
+    bool number_of_input(std::size_t k, double value) const {
+        if (k + 1 >= in_.words.size() || in_.words[k + 1].token > in_.words[k].token + 1) return false;
+        const std::string& next = in_.words[k + 1].term;
+        for (std::size_t i = 0; i < in_.procedure.inputs.size(); ++i) {
+            const InputSpec& input = in_.procedure.inputs[i];
+            const auto bound = std::find_if(r_.inputs.begin(), r_.inputs.end(), [&](const auto& e) { return e.first == input.symbol; });
+            if (bound == r_.inputs.end() || !bound_number(bound->second, value)) continue;
+            // The input's symbol or the head of its meaning ("folds" of "number of folds"), not any
+            // word of its meaning ("one completeness" is no beta = 1).
+            const std::vector<std::string> symbol = phrase_terms(input.symbol);
+            const PhraseWords meaning = content_words(tokenize_question(input.meaning), 0, std::string::npos);
+            const std::vector<std::string>& head = meaning.complement_words.empty() ? meaning.phrase_words : meaning.complement_words;
+            if (std::find(symbol.begin(), symbol.end(), next) != symbol.end() ||
+                (!head.empty() && word_terms(head.back()).term == next))
+                return true;
+        }
+        return false;
+    }
+
+    // "each <noun>" after the answered output's name, where its meaning gives one value for
+    // each such noun ("support of each class", "silhouette of each sample").
+    bool per_item(std::size_t k) const {
+        const OutputSpec* out = output_spec(in_.procedure, target_);
+        if (out == nullptr || k + 1 >= in_.words.size()) return false;
+        const std::vector<std::string> meaning = phrase_words(out->meaning);
+        const std::string& noun = in_.words[k + 1].term;
+        bool noun_of_meaning = false;
+        for (std::size_t i = 0; i + 1 < meaning.size(); ++i)
+            if ((meaning[i] == "each" || meaning[i] == "per" || meaning[i] == "every") && word_terms(meaning[i + 1]).term == noun)
+                noun_of_meaning = true;
+        std::size_t before = in_.words[k].token;
+        if (before > 0 && (in_.tokens[before - 1].lower == "of" || in_.tokens[before - 1].lower == "for" ||
+                           in_.tokens[before - 1].lower == "in"))
+            --before;
+        return noun_of_meaning && before > 0 && answered_run_[before - 1];
+    }
+
+    // A word that changes the result, outside every run a claim reads.
+    std::optional<std::string> changing_word(std::size_t k) const {
+        const std::string& word = in_.words[k].written;
+        const std::size_t t = in_.words[k].token;
+        if (word == "each" || word == "every" || word == "per") {
+            if (per_item(k)) return std::nullopt;
+            return "the result answered is not given for each such item";
+        }
+        if (std::find(std::begin(kSelectors), std::end(kSelectors), word) != std::end(kSelectors)) {
+            if (as_in_name(k)) return std::nullopt;
+            return "it selects a value, and this capability's name selects none there";
+        }
+        if (const std::optional<double> value = number_word_value(word)) {
+            if (as_in_name(k) || number_of_input(k, *value) || (*value == 1 && one_step(k))) return std::nullopt;
+            return "no name or input read says that number";
+        }
+        if (counts_read_[t]) return std::nullopt;
+        if (word == "many" || word == "number" || word == "count")
+            return "a count is read only before the name of a result that counts";
+        return "it changes the result, and no name or value of this reading holds it";
+    }
+
+    // "how many <noun>" and "number of <noun>", "count of <noun>" before a name of the answered
+    // output when it counts: "how many parameters" asks for the number of parameters.
+    void read_counts() {
+        counts_read_.assign(in_.tokens.size(), false);
+        const OutputSpec* out = output_spec(in_.procedure, target_);
+        if (out == nullptr || !is_count(*out)) return;
+        const OutputLexicon* lex = nullptr;
+        for (const OutputLexicon& o : in_.lexicon.outputs)
+            if (o.symbol == out->symbol) lex = &o;
+        if (lex == nullptr) return;
+        for (std::size_t t = 0; t + 1 < in_.tokens.size(); ++t) {
+            const std::string& a = in_.tokens[t].lower;
+            const std::string& b = in_.tokens[t + 1].lower;
+            const bool how_many = a == "how" && b == "many";
+            if (!how_many && !((a == "number" || a == "count") && b == "of")) continue;
+            std::size_t next = t + 2;
+            while (next < in_.tokens.size() && in_.tokens[next].kind == TokenKind::Word &&
+                   has_class(in_.tokens[next].lower, WordClass::Article))
+                ++next;
+            if (next >= in_.tokens.size()) continue;
+            // The run that names the output right after, or the words after it with "number of"
+            // before them or "count" after them ("how many parameters": "parameter count").
+            bool named = read_[next];
+            std::vector<std::string> said;
+            for (std::size_t k = next; !named && k < in_.tokens.size() && in_.tokens[k].kind == TokenKind::Word; ++k) {
+                said.push_back(word_terms(in_.tokens[k].lower).term);
+                std::vector<std::string> number_of{"number", "of"}, count = said;
+                number_of.insert(number_of.end(), said.begin(), said.end());
+                count.push_back("count");
+                for (const std::vector<std::string>& name : lex->names)
+                    if (name == number_of || name == count) {
+                        named = true;
+                        for (std::size_t m = next; m <= k; ++m) read_[m] = true;
+                    }
+            }
+            if (named) counts_read_[t] = counts_read_[t + 1] = true;
+        }
+    }
+
+    const ReadingCheckInput& in_;
+    const CapabilityReading& r_;
+    std::optional<std::string> target_;
+    std::vector<bool> read_, answered_run_, other_output_, shared_head_, counts_read_, percent_read_;
+    TermSet context_;
+    bool has_choices_ = false;
+    std::vector<std::vector<std::string>> names_;  // the capability's name, keywords and titles
+};
+
+// (d) Every word is read: inside the run that names the capability or the answered output, by
+// an input's claim, as a word of the closed class that changes no result, or as a word of the
+// capability's own names and inputs' meanings. A word that changes the result is read only by a
+// claim. Words only of the explanations, the method or another output's meaning read nothing.
 void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared,
                          ReadingCheck& check) {
-    const TermSet known = capability_words(in);
     std::vector<bool> named = shared.by_name;
     for (const NamingRun& run : shared.outputs)
         for (std::size_t k = run.run.start; k < run.run.end; ++k) named[in.words[k].token] = true;
-    // The words this capability's name writes whole ("softmax" of "Softmax with temperature",
-    // not of "Log-softmax").
-    std::vector<std::string> own_words;
-    for (const QuestionToken& t : tokenize_question(in.procedure.name))
-        if (t.kind == TokenKind::Word) own_words.push_back(t.lower);
-    auto read_here = [&](const RunWord& w) {
-        return r.claims.any(w.token) || harmless(w) || contains_family(known, w.term);
-    };
+    const TokenReading reading(in, r, shared, check);
+    auto read_here = [&](const RunWord& w) { return !reading.unread(w.token); };
     // A run naming another capability outside this one's names: its one-word name ("softmax")
     // reads that capability, and so does a longer run with a word this capability does not read
     // ("ridge regression" to the lasso); a longer run of words this one reads is no unknown word.
+    // The words this capability's name writes whole ("softmax" of "Softmax with temperature", not
+    // of "Log-softmax").
+    std::vector<std::string> own_words;
+    for (const QuestionToken& t : tokenize_question(in.procedure.name))
+        if (t.kind == TokenKind::Word) own_words.push_back(t.lower);
     auto names_another = [&](std::size_t at) -> std::optional<WordRun> {
         const RunWord& w = in.words[at];
-        if (named[w.token] || r.claims.any(w.token) ||
-            std::find(own_words.begin(), own_words.end(), in.tokens[w.token].lower) != own_words.end())
+        if (std::find(own_words.begin(), own_words.end(), in.tokens[w.token].lower) != own_words.end()) return std::nullopt;
+        if (named[w.token] || r.claims.has(w.token, Claim::CapabilityName) || r.claims.has(w.token, Claim::InputLabel) ||
+            r.claims.has(w.token, Claim::InputValue) || r.claims.has(w.token, Claim::Assignment) ||
+            r.claims.has(w.token, Claim::Flag) || r.claims.has(w.token, Claim::Choice))
             return std::nullopt;
         for (const CapabilityRuns& c : in.named) {
             if (c.key == in.procedure.key) continue;
             for (std::size_t k = 0; k < c.runs.size(); ++k) {
                 const WordRun& run = c.runs[k];
                 if (at < run.start || at >= run.end) continue;
-                if (length(run) == 1 ? k < c.by_name
-                                     : !std::all_of(in.words.begin() + run.start, in.words.begin() + run.end, read_here))
+                // Another capability's whole name names it, even in words this one reads.
+                if (k < c.by_name || (length(run) > 1 && !std::all_of(in.words.begin() + run.start,
+                                                                       in.words.begin() + run.end, read_here)))
                     return run;
             }
         }
         return std::nullopt;
     };
-    auto describes_target = [&](const std::string& term) {
-        return std::any_of(in.lexicon.outputs.begin(), in.lexicon.outputs.end(), [&](const OutputLexicon& o) {
-            return r.target && o.symbol == *r.target && contains_family(o.described, term);
-        });
-    };
-    // A word between two words, one of them also the answered result's ("mean squared error").
-    auto inside_target_phrase = [&](const RunWord& w) {
-        const std::size_t t = w.token;
-        if (!describes_target(w.term) || t == 0 || t + 1 >= in.tokens.size()) return false;
-        const QuestionToken& before = in.tokens[t - 1];
-        const QuestionToken& after = in.tokens[t + 1];
-        // The word and a neighbour as the meaning writes them side by side: the result's symbol or
-        // name beside it ("mrr reciprocal", "reciprocal ranks reciprocal") is arithmetic on it.
-        auto in_meaning = [&](const std::string& a, const std::string& b) {
-            const std::vector<std::string> pair{a, b};
-            return std::any_of(in.lexicon.outputs.begin(), in.lexicon.outputs.end(), [&](const OutputLexicon& o) {
-                return r.target && o.symbol == *r.target &&
-                       std::search(o.meaning_phrase.begin(), o.meaning_phrase.end(), pair.begin(), pair.end()) !=
-                           o.meaning_phrase.end();
-            });
-        };
-        return before.kind == TokenKind::Word && after.kind == TokenKind::Word &&
-               (in_meaning(word_terms(before.lower).term, w.term) || in_meaning(w.term, word_terms(after.lower).term));
-    };
     for (std::size_t at = 0; at < in.words.size(); ++at) {
-        const RunWord& w = in.words[at];
-        if (in.tokens[w.token].kind != TokenKind::Word) continue;
+        if (in.tokens[in.words[at].token].kind != TokenKind::Word) continue;
         if (const std::optional<WordRun> other = names_another(at)) {
             check.refusals.push_back("the question says " + quoted(written_run(in, *other)) +
                                      ", the name of another capability");
             return;
         }
-        if (r.claims.any(w.token) || harmless(w)) continue;
-        // Arithmetic on a result ("MAE squared") is read only as a word of a name ("squared
-        // hinge") or of the answered result's meaning ("expected mean squared error").
-        const bool arithmetic = !named[w.token] && has_class(w.term, WordClass::Arithmetic) &&
-                                !inside_target_phrase(w);
-        if (!arithmetic && contains_family(known, w.term)) continue;
-        const bool whole = std::count_if(in.words.begin(), in.words.end(),
-                                         [&](const RunWord& o) { return o.token == w.token; }) == 1;
-        check.refusals.push_back("the question says " + quoted(whole ? in.tokens[w.token].text : w.written) +
-                                 ", which this reading does not read");
-        return;
+    }
+    for (std::size_t t = 0; t < in.tokens.size(); ++t) {
+        const std::optional<std::string> why = reading.unread(t);
+        if (!why) continue;
+        check.unread.push_back(in.tokens[t].text);
+        if (check.unread.size() == 1) check.refusals.push_back(quoted(in.tokens[t].text) + " is not read: " + *why);
     }
 }
 
@@ -699,6 +1131,7 @@ struct NamedCheck {
 // that name a choice's value, of the lists' roles) plug in here.
 constexpr NamedCheck kReadingChecks[] = {
     {"named output", check_named_output},
+    {"percent", check_percent},
     {"words after the name", check_words_after_name},
     {"numbers", check_numbers},
     {"content words", check_content_words},
@@ -763,6 +1196,7 @@ void apply_reading_check(CapabilityReading& reading, const ReadingCheck& check) 
     for (const std::string& symbol : check.doubted)
         std::erase_if(reading.inputs, [&](const auto& entry) { return entry.first == symbol; });
     reading.refused_by = check.stopped_by;
+    reading.unread_words = check.unread;
 }
 
 void check_and_apply(const ReadingCheckInput& in, CapabilityReading& reading) {

@@ -205,8 +205,13 @@ void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lex, cons
         --end;
     }
     claim_meaning_run(claims, lex, true, input.symbol, tokens, words, input.meaning, end);
-    // And the meaning's words right after it ("5 bins").
-    for (std::size_t t = value_at + 1; t < tokens.size() && names_it(t); ++t) claims.claim(t, Claim::InputLabel, input.symbol);
+    // And the meaning's words right after a number ("5 bins"); not after a list, and not a word
+    // that changes the result ("y = [0, 1] number of ...").
+    if (tokens[value_at].kind != TokenKind::Number) return;
+    for (std::size_t t = value_at + 1; t < tokens.size() && names_it(t) && !has_class(tokens[t].lower, WordClass::ChangesResult) &&
+                                       !claims.has(t, Claim::OutputName);
+         ++t)
+        claims.claim(t, Claim::InputLabel, input.symbol);
 }
 
 }  // namespace qn

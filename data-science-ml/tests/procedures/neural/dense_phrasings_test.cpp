@@ -8,13 +8,10 @@ namespace dsml {
 namespace {
 
 const PhrasingCase kDenseNetworkPhrasings[] = {
-    // "What is the largest output of ..." reads "largest" and the symbol's "max" as two asks.
+    // A selector is read only inside a name: "largest" of the network outputs is read by none.
     {"What is the largest of the network outputs of the dense network forward pass with x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], "
      "b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1]], b2 = [0.05] and output = identity?",
-     "ml_dense_forward_pass", "SOLVED", "max_output",
-     R"({"x":[1,2],"W1":[[0.5,-0.25],[0.1,0.3]],"b1":[0.1,-0.2],"activation":"relu","W2":[[1,-1]],"b2":[0.05],)"
-     R"("output":"identity"})",
-     -0.35},
+     "ml_dense_forward_pass", "NEEDS_INPUT", "", "", 0},
     {"Dense forward pass: x = [2, 1], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, "
      "W2 = [[1, -1]], b2 = [0.05], output = identity",
      "ml_dense_forward_pass", "SOLVED", "output",

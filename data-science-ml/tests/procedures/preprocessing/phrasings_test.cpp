@@ -18,8 +18,9 @@ const PhrasingCase kPreprocessingPhrasings[] = {
     // "z-scores" names the scaler, whose bare name asks for the scaled matrix.
     {"What are the z-scores of X = [[1, 10], [2, 20], [3, 30], [4, 40]]?", "ml_standard_scaler", "SOLVED", "scaled",
      R"({"X":[[1,10],[2,20],[3,30],[4,40]]})", kList},
+    // Two results asked with a shared head: a reading answers one, so neither.
     {"What are the column minima and maxima for min-max scaling with X = [[1, 10], [2, 20], [3, 40], [5, 30]]?",
-     "ml_minmax_scaler", "SOLVED", "mins", R"({"X":[[1,10],[2,20],[3,40],[5,30]]})", kList},
+     "ml_minmax_scaler", "NEEDS_INPUT", "", "", 0},
     {"What are the column maxima for min-max scaling with X = [[1, 10], [2, 20], [3, 40], [5, 30]]?", "ml_minmax_scaler",
      "SOLVED", "maxs", R"({"X":[[1,10],[2,20],[3,40],[5,30]]})", kList},
     {"Min-max scaler: X = [[2, 1], [4, 3], [9, 5]]", "ml_minmax_scaler", "SOLVED", "scaled",

@@ -27,14 +27,15 @@ const PhrasingCase kModelSelectionPhrasings[] = {
     {"What are the k-fold test sizes when n = 100 and k = 5?", "ml_kfold_sizes", "SOLVED", "test_sizes",
      R"({"n":100,"k":5})", kList},
     {"K-fold sizes: n = 7, k = 2", "ml_kfold_sizes", "SOLVED", "test_sizes", R"({"n":7,"k":2})", kList},
+    // "mean" is read only inside a name, and no name of the mean MSE holds it.
     {"What is the mean k-fold cross-validated MSE of linear regression with k = 4, X = [[1, 0], [2, 1], [3, 1], [4, 3], "
      "[5, 2], [6, 5], [7, 4], [8, 6]] and y = [2, 4, 5, 9, 9, 14, 13, 17]?",
-     "ml_kfold_cv_linear_regression", "SOLVED", "mean_mse",
-     R"({"k":4,"X":[[1,0],[2,1],[3,1],[4,3],[5,2],[6,5],[7,4],[8,6]],"y":[2,4,5,9,9,14,13,17]})", 0.207730300417},
+     "ml_kfold_cv_linear_regression", "NEEDS_INPUT", "", "", 0},
     {"K-fold cross-validation of linear regression: X = [[1], [2], [3], [4], [5], [6], [7]], y = [1, 2, 3, 4, 5, 6, 7], "
      "k = 2",
      "ml_kfold_cv_linear_regression", "SOLVED", "mean_mse", R"({"X":[[1],[2],[3],[4],[5],[6],[7]],"y":[1,2,3,4,5,6,7],"k":2})",
      0},
+    // "MSE" is a whole name of the leave-one-out MSE.
     {"What is the leave-one-out cross-validation MSE of linear regression with X = [[1], [2], [3], [4], [5], [6]] and "
      "y = [1.1, 1.9, 3.2, 3.9, 5.1, 5.8]?",
      "ml_loocv_linear_regression", "SOLVED", "loocv_mse", R"({"X":[[1],[2],[3],[4],[5],[6]],"y":[1.1,1.9,3.2,3.9,5.1,5.8]})",

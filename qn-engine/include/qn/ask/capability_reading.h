@@ -31,6 +31,7 @@ struct CapabilityReading {
     // predictions [...]"): left empty, yet the question is about them.
     std::vector<std::string> in_doubt;
     std::string refused_by;  // the final check that refused the reading, for the trace
+    std::vector<std::string> unread_words;  // the words the final check found unread, for the trace
 };
 
 // Only a clean reading is computed.

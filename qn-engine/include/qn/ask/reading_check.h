@@ -1,7 +1,9 @@
 // The last test of every reading before the readings compete: each word of the question must
-// agree with the reading. The output the question names is the one answered, every number is
-// read by one input, and every content word is read by some claim or is harmless prose. A
-// reading that fails is refused with its form open, the values it doubts left out.
+// agree with the reading. The output the question names is the one answered (one output at a
+// time), every number is read by one input, and every word is read: inside the run naming the
+// capability or the answered output, by an input's claim, as a word that changes no result, or
+// as a word of the capability's own names. A reading that fails is refused with its form open,
+// the values it doubts left out, and a message quoting the first unread word.
 #pragma once
 
 #include <optional>
@@ -50,6 +52,7 @@ struct ReadingCheck {
     std::vector<std::string> doubted;        // inputs whose values the form leaves empty
     std::optional<std::string> named_output;  // the output the question names, when it is not the target
     std::string stopped_by;                  // the check that refused the reading first
+    std::vector<std::string> unread;         // the words no claim of the reading reads, as written
     bool passed() const { return refusals.empty(); }
 };
 

@@ -30,6 +30,9 @@ inline constexpr std::string_view WORD_FAMILIES[][8] = {
     {"summary", "summarize", "summarise"},
     {"penalty", "penalized", "penalised"},
     {"smoothing", "smoothed", "smooth"},
+    {"backpropagation", "backpropagate"},
+    {"convolution", "convolve"},
+    {"split", "splitting"},
 };
 
 // Whether the word, as written or normalised, is an ordinary word (WordClass::Ordinary).
