@@ -602,16 +602,18 @@ const SaturationRow kRows[] = {
 
 #include "saturation_cancelling_rows.h"
 
+// The engine's reply to a request of key and inputs (a JSON object's text), as JSON.
+Json reply_to(const char* key, const char* inputs) {
+    const std::string request = Json::object({{"key", key}, {"inputs", qn::parse_json(inputs).value()}}).to_string();
+    return qn::parse_json(qn::compute_request_text(model_accessor(), request)).value();
+}
+
 // Each row's reply: every result right to 12 digits, or the range refusal where the row allows it.
 void expect_rows(std::span<const SaturationRow> rows) {
     for (const SaturationRow& row : rows) {
         SCOPED_TRACE(std::string(row.key) + " " + row.inputs);
-        const auto inputs = qn::parse_json(row.inputs);
-        ASSERT_TRUE(inputs.ok());
-        const std::string request = Json::object({{"key", row.key}, {"inputs", inputs.value()}}).to_string();
-        const auto reply = qn::parse_json(qn::compute_request_text(model_accessor(), request));
-        ASSERT_TRUE(reply.ok());
-        const Json& r = reply.value();
+        ASSERT_TRUE(qn::parse_json(row.inputs).ok());
+        const Json r = reply_to(row.key, row.inputs);
         const std::string outcome(r["outcome"].as_string().value_or(""));
         const std::string message(r["message"].as_string().value_or(""));
         bool beyond = false;
@@ -664,14 +666,11 @@ const DigitRow kDigitRows[] = {
 TEST(Saturation, FaultsMetInUseShowEveryDigit) {
     for (const DigitRow& row : kDigitRows) {
         SCOPED_TRACE(std::string(row.key) + " " + row.inputs);
-        const auto inputs = qn::parse_json(row.inputs);
-        ASSERT_TRUE(inputs.ok());
-        const std::string request = Json::object({{"key", row.key}, {"inputs", inputs.value()}}).to_string();
-        const auto reply = qn::parse_json(qn::compute_request_text(model_accessor(), request));
-        ASSERT_TRUE(reply.ok());
-        ASSERT_EQ(reply.value()["outcome"].as_string().value_or(""), "SOLVED") << reply.value()["message"].to_string();
+        ASSERT_TRUE(qn::parse_json(row.inputs).ok());
+        const Json reply = reply_to(row.key, row.inputs);
+        ASSERT_EQ(reply["outcome"].as_string().value_or(""), "SOLVED") << reply["message"].to_string();
         std::map<std::string, std::vector<double>> got;
-        for (const Json& item : reply.value()["values"].items())
+        for (const Json& item : reply["values"].items())
             flatten(item.items()[1], got[std::string(item.items()[0].as_string().value_or(""))]);
         for (const auto& [name, want] : row.want) {
             ASSERT_EQ(got[name].size(), want.size()) << name;
@@ -684,10 +683,6 @@ TEST(Saturation, FaultsMetInUseShowEveryDigit) {
 // A list with a normal entry shows its entries below the normal floats as 0 and says how many; a
 // list with none, or a number, below them is refused.
 TEST(Saturation, ListEntriesBelowTheNormalFloatsAreNamed) {
-    const auto reply_to = [](const char* key, const char* inputs) {
-        const std::string request = Json::object({{"key", key}, {"inputs", qn::parse_json(inputs).value()}}).to_string();
-        return qn::parse_json(qn::compute_request_text(model_accessor(), request)).value();
-    };
     const Json shown = reply_to("ml_backpropagation", R"({"x": "[1]", "t": "[0]", "W1": "[[400], [1]]", "b1": "[0, 0]",
         "activation": "tanh", "W2": "[[1, 1]]", "b2": "[0]", "loss": "mse"})");
     ASSERT_EQ(shown["outcome"].as_string().value_or(""), "SOLVED");
