@@ -51,15 +51,8 @@ std::optional<PyResult> first_run(const qn::TypedInputs& inputs) {
 const Body kBodies[] = {DSML_CAPABILITY_LIST(DSML_PROBE_BODY)};
 #undef DSML_PROBE_BODY
 
-// Still flagged, not mended yet: the logistic regression fit is Newton's method in floats with
-// no bound on its error, so an intercept that is exactly 0 by symmetry (X = [[5], [-5], ...])
-// comes out 0.0 under round-to-nearest and +-1e-17 under the others. It needs a solver whose
-// result carries a proof; until then its flags are printed, not failed.
-const std::set<std::string_view> kNotYetMended = {"ml_logistic_regression_fit"};
-
 // Outputs flagged per capability before the float paths were mended, over the generated
-// requests (the table's rows came later; every other capability flagged none). After, none
-// but those of the set above.
+// requests (the table's rows came later; every other capability flagged none). After, none.
 const std::map<std::string_view, int> kFlaggedBefore = {
     {"ml_lasso_regression", 3},           {"ml_logistic_regression_fit", 25},
     {"ml_logistic_regression_predict", 33}, {"ml_dense_forward_pass", 13},
@@ -456,7 +449,6 @@ TEST_P(RoundingProbe, NoOutputDependsOnTheRoundingMode) {
     std::cout << key << ": " << probe.requests << " requests, " << probe.flagged << " outputs flagged"
               << " (before the mends: " << (before == kFlaggedBefore.end() ? 0 : before->second) << ")\n";
     for (const std::string& e : probe.examples) std::cout << "  " << e << "\n";
-    if (kNotYetMended.count(body.id)) return;
     EXPECT_EQ(probe.flagged, 0) << "the first: " << (probe.examples.empty() ? "" : probe.examples[0]);
 }
 
@@ -464,11 +456,9 @@ std::string body_name(const ::testing::TestParamInfo<Body>& info) { return std::
 
 INSTANTIATE_TEST_SUITE_P(EveryCapability, RoundingProbe, ::testing::ValuesIn(kBodies), body_name);
 
-// The skip sets name capabilities that exist.
+// The record of flags before names capabilities that exist.
 TEST(RoundingProbeSet, NamesCapabilities) {
-    std::set<std::string_view> named = kNotYetMended;
-    for (const auto& [id, _] : kFlaggedBefore) named.insert(id);
-    for (std::string_view id : named) {
+    for (const auto& [id, _] : kFlaggedBefore) {
         bool found = false;
         for (const Body& b : kBodies) found = found || b.id == id;
         EXPECT_TRUE(found) << id;

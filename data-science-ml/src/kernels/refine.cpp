@@ -60,38 +60,48 @@ std::optional<double> shown_side(mpfr_srcptr v, mpfr_srcptr bound, double neares
 
 }  // namespace
 
-std::optional<Refined> judged(const Working& w) {
-    mpfr_t bound, limit;
-    mpfr_inits2(64, bound, limit, static_cast<mpfr_ptr>(nullptr));
-    // bound = slack 2^-precision size, rounded up; a second-order term is inside the doubled slack.
-    mpfr_mul_d(bound, w.size(), 2.0 * w.slack, MPFR_RNDU);
-    mpfr_mul_2si(bound, bound, -long(w.precision()), MPFR_RNDU);
-    // A term far below the floats (an exponential past MPFR's own range) may have become 0:
-    // a floor under every bound, itself far below the normal floats, covers it.
-    mpfr_set_ui_2exp(limit, 1, -4096, MPFR_RNDU);
-    mpfr_add(bound, bound, limit, MPFR_RNDU);
+std::optional<Refined> judged_within(mpfr_srcptr value, mpfr_srcptr bound) {
+    mpfr_t limit;
+    mpfr_init2(limit, 64);
     std::optional<Refined> out;
-    const Refined approx{mpfr_get_d(w.value(), MPFR_RNDN), mpfr_sgn(w.value()), Proof::Nothing};
+    const Refined approx{mpfr_get_d(value, MPFR_RNDN), mpfr_sgn(value), Proof::Nothing};
     // Below the normal floats first (|value| + bound < DBL_MIN): digits proved there may
     // round to no float at all, or to 0.
-    mpfr_abs(limit, w.value(), MPFR_RNDU);
+    mpfr_abs(limit, value, MPFR_RNDU);
     mpfr_add(limit, limit, bound, MPFR_RNDU);
     if (mpfr_cmp_d(limit, DBL_MIN) < 0) {
         out = approx;
         out->proof = Proof::BelowNormal;
     } else {
         // 12 digits: the bound below 2^-56 of the value moves its float by an ulp at most.
-        mpfr_abs(limit, w.value(), MPFR_RNDD);
+        mpfr_abs(limit, value, MPFR_RNDD);
         mpfr_mul_2si(limit, limit, -56, MPFR_RNDD);
-        if (!mpfr_zero_p(w.value()) && mpfr_lessequal_p(bound, limit)) {
-            if (const std::optional<double> shown = shown_side(w.value(), bound, approx.value)) {
+        if (!mpfr_zero_p(value) && mpfr_lessequal_p(bound, limit)) {
+            if (const std::optional<double> shown = shown_side(value, bound, approx.value)) {
                 out = approx;
                 out->value = *shown;
                 out->proof = Proof::Digits;
             }
         }
     }
-    mpfr_clears(bound, limit, static_cast<mpfr_ptr>(nullptr));
+    mpfr_clear(limit);
+    return out;
+}
+
+std::optional<Refined> judged(const Working& w) {
+    mpfr_t bound;
+    mpfr_init2(bound, 64);
+    // bound = slack 2^-precision size, rounded up; a second-order term is inside the doubled slack.
+    mpfr_mul_d(bound, w.size(), 2.0 * w.slack, MPFR_RNDU);
+    mpfr_mul_2si(bound, bound, -long(w.precision()), MPFR_RNDU);
+    // A term far below the floats (an exponential past MPFR's own range) may have become 0:
+    // a floor under every bound, itself far below the normal floats, covers it.
+    mpfr_t floor;
+    mpfr_init2(floor, 64);
+    mpfr_set_ui_2exp(floor, 1, -4096, MPFR_RNDU);
+    mpfr_add(bound, bound, floor, MPFR_RNDU);
+    std::optional<Refined> out = judged_within(w.value(), bound);
+    mpfr_clears(bound, floor, static_cast<mpfr_ptr>(nullptr));
     return out;
 }
 

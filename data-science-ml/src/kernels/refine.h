@@ -59,6 +59,8 @@ inline constexpr mpfr_prec_t kRefineCap = 8192;
 
 // Whether the working value proves its digits or lies below the normal floats.
 std::optional<Refined> judged(const Working& w);
+// The same for a value known within bound (of any precision).
+std::optional<Refined> judged_within(mpfr_srcptr value, mpfr_srcptr bound);
 
 // Several values refined together, where their evaluations share work (the terms of one
 // sum feed several): evaluate(pending, works) fills works[k] for the value pending[k], at

@@ -7,7 +7,6 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/kernels/float_solver.h"
-#include "dsml/kernels/logistic_objective.h"
 #include "dsml/tidy.h"
 #include <gmpxx.h>
 #include "kernels/float_math.h"
@@ -15,6 +14,7 @@
 #include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
 #include "procedures/linear.h"
+#include "procedures/linear/logistic_fit_refine.h"
 #include "procedures/linear/model_inputs.h"
 #include "procedures/named_results.h"
 #include "qn/py/compare.h"
@@ -22,6 +22,10 @@
 namespace dsml {
 
 using namespace qn;
+using linear::refined_fit;
+using linear::RefinedFit;
+using linear::ScaledLogisticFit;
+using linear::zero_by_symmetry;
 
 namespace {
 
@@ -98,10 +102,6 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
     // A column of zeros keeps the common power; its weight is 0.
     for (int& ej : column_exponent) ej = ej == INT_MIN ? e : ej;
     const std::string_view blamed = std::abs(e) > 400 ? "X" : "C";
-    // The objective is taken at the common power, where every entry must stay a normal float.
-    const PyValue Xs = kernels::rows_times_power_of_two(Xc, -e);
-    for (const std::vector<double>& row : kernels::float_rows(Xs))
-        for (double x : row) TRY(kernels::normal_or_refused(x, x != 0.0, "X"));
     kernels::FloatRows rows = given;
     for (std::vector<double>& row : rows)
         for (std::size_t j = 0; j < d; ++j) row[j] = std::ldexp(row[j], -column_exponent[j]);
@@ -178,35 +178,16 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
     }
     if (!converged) return stop_cause(value_error("Newton's method did not converge"), rows, labels, w);
 
-    // Accuracy from the final logits (z = 0 is class 0), the objective by the frame, both on the
-    // scaled rows; each output scaled back must be a normal float unless it is 0.
-    const std::vector<double> z = logits(rows, w);
-    std::int64_t correct = 0;
-    for (std::size_t i = 0; i < n; ++i) correct += (0.0 < z[i]) == (labels[i] == 1.0);
-    TRY(kernels::take_steps(2 * n));
-    std::vector<double> weights(d);
-    for (std::size_t j = 0; j < d; ++j) {
-        // A subnormal weight at the scaled C has lost digits even where its scaled-back value is normal.
-        TRY(kernels::normal_or_refused(w[j], w[j] != 0.0, blamed));
-        weights[j] = TRY(kernels::scaled_back(w[j], -column_exponent[j], blamed));
-    }
-    const double b = TRY(kernels::normal_or_refused(w[d], w[d] != 0.0, blamed));
-    // The objective at the common power: the columns times 2^-e and the weights times 2^e.
-    std::vector<double> common(d);
-    for (std::size_t j = 0; j < d; ++j) common[j] = std::ldexp(w[j], e - column_exponent[j]);
-    const PyValue scaled_objective =
-        TRY(logistic_objective(Xs, yc, kernels::float_list(common), py_float(b), py_float(c)));
-    double objective = std::ldexp(scaled_objective.float_value(), -2 * e);
-    // Past the largest float at the scaled C, the objective is taken at the given scale, where
-    // the penalty (then below the floats) can only underflow.
-    if (!std::isfinite(scaled_objective.float_value()))
-        objective = TRY(logistic_objective(Xc, yc, kernels::float_list(weights), py_float(b), C)).float_value();
-    TRY(kernels::normal_or_refused(objective, true, blamed));
+    // The last digits at rising precision from here; the training accuracy from the signs of
+    // the refined logits (z = 0 is class 0).
+    const ScaledLogisticFit scaled{given, labels, column_exponent, e, TRY(to_f64(C))};
+    const RefinedFit fit = TRY(refined_fit(scaled, w, zero_by_symmetry(given, labels), blamed));
+    const std::int64_t correct = fit.correct;
     mpq_class accuracy(correct, static_cast<long>(n));
     accuracy.canonicalize();
-    return tidy_result(named_results({{"w", kernels::float_list(weights)},
-                                      {"b", py_float(b)},
-                                      {"objective", py_float(objective)},
+    return tidy_result(named_results({{"w", kernels::float_list(fit.w)},
+                                      {"b", py_float(fit.b)},
+                                      {"objective", py_float(fit.objective)},
                                       {"train_accuracy", new_fraction(accuracy)}}));
 }
 

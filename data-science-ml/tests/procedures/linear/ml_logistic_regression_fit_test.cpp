@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "procedures/linear/linear_cases.h"
+#include "procedures/linear/logistic_fit_refine.h"
 
 namespace dsml {
 namespace {
@@ -186,6 +187,22 @@ const PreciseFit kPrecise[] = {
     // Features near 1e6 beside the intercept's column of 1s: once taken as linearly dependent.
     {"features around 1e6", {{1e6}, {2e6}, {3e6}, {4e6}}, {0, 1, 0, 1}, 1, {9.0818426255902557e-7}, -2.2704606563975639,
      2.3474865351217579, 0.5},
+    // Newton's method in floats is right only against the largest weight: a small component kept
+    // few digits, and one that symmetry makes 0 came out as +-1e-17 by the rounding mode.
+    {"samples and their negations, labels swapped: the intercept is 0 exactly",
+     {{5}, {-5}, {2}, {-2}, {1}, {-1}, {3}, {-3}}, {1, 0, 0, 1, 1, 0, 0, 1}, 1, {0.048951933578623969}, 0.0,
+     5.520744412015437, 0.5},
+    {"one sample moved by 1e-9: an intercept of 6e-12, every digit",
+     {{5}, {-5}, {2}, {-2.000000001}, {1}, {-1}, {3}, {-3}}, {1, 0, 0, 1, 1, 0, 0, 1}, 1, {0.048951933551566364},
+     6.1399524292703004e-12, 5.5207444120411102, 0.5},
+    {"a column that mirrors itself, labels kept: its weight is 0 exactly",
+     {{1, 2}, {1, -2}, {-1, 3}, {-1, -3}, {0.5, 1}, {0.5, -1}, {2, 0}, {-2, 0}}, {1, 1, 0, 0, 0, 0, 1, 0}, 2,
+     {1.5857738477276073, 0.0}, -1.1967969970407828, 5.8982342845363071, 1.0},
+    {"both columns mirrored together and neither alone: both weights 0",
+     {{1, 2}, {-1, -2}, {2, 1}, {-2, -1}, {3, 0.5}, {-3, -0.5}}, {1, 1, 0, 0, 1, 1}, 1, {0.0, 0.0},
+     0.69314718055994531, 3.8190850097688769, 2.0 / 3.0},
+    {"a weight near 1e-200 beside one near 1", {{1e-200, 1}, {2e-200, -1}, {-1e-200, 0.5}, {3e-200, 2}}, {1, 0, 0, 1}, 1,
+     {1.2173050185494227e-200, 0.86133145511737697}, -0.55849488469509444, 2.0435869106273009, 1.0},
 };
 
 TEST(LogisticRegressionFit, EveryDigitShownFromTinyToHugeC) {
@@ -206,6 +223,25 @@ TEST(LogisticRegressionFit, EveryDigitShownFromTinyToHugeC) {
         expect_digits(output_numbers(got, "objective"), {r.objective}, "objective");
         expect_digits(output_numbers(got, "train_accuracy"), {r.accuracy}, "train_accuracy");
     }
+}
+
+// The components a sign symmetry of the samples holds at 0: the weights, then the intercept.
+TEST(LogisticRegressionFit, ZerosBySymmetry) {
+    const struct {
+        const char* what;
+        Rows X;
+        std::vector<double> y;
+        std::vector<bool> zero;
+    } cases[] = {
+        {"negated samples with labels swapped: the intercept", {{5}, {-5}, {2}, {-2}}, {1, 0, 0, 1}, {false, true}},
+        {"one label not swapped: nothing", {{5}, {-5}, {2}, {-2}}, {1, 0, 1, 1}, {false, false}},
+        {"a mirrored column: its weight", {{1, 2}, {1, -2}, {-1, 3}, {-1, -3}}, {1, 1, 0, 0}, {false, true, false}},
+        {"two columns mirrored only together: both weights", {{1, 2}, {-1, -2}, {2, 1}, {-2, -1}}, {1, 1, 0, 0},
+         {true, true, false}},
+        {"a column of 0 and -0 mirrors itself", {{-0.0, 1}, {0.0, -1}}, {0, 1}, {true, false, true}},
+        {"a repeated sample must be matched as often", {{1}, {1}, {-1}}, {1, 1, 0}, {false, false}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(linear::zero_by_symmetry(c.X, c.y), c.zero) << c.what;
 }
 
 // (d + 1)^2 Hessian entries over n samples in each of up to 200 steps: X is bounded at 10 columns.
