@@ -117,18 +117,17 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
     // Weight j's row divided by the larger of its penalty 4^(e - e_j) and C, the intercept's row
     // by C always: every row of the Newton system then has entries near 1 and the intercept's
     // row never multiplies by C, so a tiny C neither looks singular nor drops the intercept's
-    // gradient below the floats. Each row keeps penalty_share u_j + loss_share sum.
-    std::vector<double> penalty_share(d), loss_share(d);
+    // gradient below the floats. Each row keeps penalty_share u_j + loss_share sum, from the
+    // ratio C 4^e_j of loss to penalty taken from C itself: finite when C 4^e passes the floats.
+    std::vector<double> penalty_share(d), loss_share(d), ratio(d);
     for (std::size_t j = 0; j < d; ++j) {
-        const int twice_gap = 2 * (e - column_exponent[j]);
-        const bool penalty_larger = twice_gap >= 1024 || std::ldexp(1.0, twice_gap) >= c;
-        penalty_share[j] = penalty_larger ? 1.0 : std::ldexp(1.0, twice_gap) / c;
-        loss_share[j] = penalty_larger ? std::ldexp(c, -twice_gap) : 1.0;
+        ratio[j] = std::ldexp(TRY(to_f64(C)), 2 * column_exponent[j]);
+        const bool penalty_larger = ratio[j] <= 1.0;
+        penalty_share[j] = penalty_larger ? 1.0 : 1.0 / ratio[j];
+        loss_share[j] = penalty_larger ? ratio[j] : 1.0;
     }
-    // The penalty part of row j; a share of 1 / C divides by C, as it always did.
-    auto penalty_of = [&](std::size_t j) {
-        return penalty_share[j] == 1.0 ? w[j] : column_exponent[j] == e ? w[j] / c : penalty_share[j] * w[j];
-    };
+    // The penalty part of row j, divided by the ratio itself rather than times its rounded inverse.
+    auto penalty_of = [&](std::size_t j) { return penalty_share[j] == 1.0 ? w[j] : w[j] / ratio[j]; };
 
     // Full Newton steps, at least four and at most 200.
     bool converged = false;

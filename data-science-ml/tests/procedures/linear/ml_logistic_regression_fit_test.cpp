@@ -109,6 +109,13 @@ TEST(LogisticRegressionFit, SingularSystemsThroughTheEngine) {
          prefix + "X is outside the range this computation handles."},
         {"features around 1e6", request("[[1e6], [2e6], [3e6], [4e6]]", "[0, 1, 0, 1]", "1"),
          R"(SOLVED [["w",[9.08184262559e-07],""],["b",-2.2704606564,""],["objective",2.34748653512,""],["train_accuracy",0.5,""]])"},
+        // C 4^e passes the largest float: each row's shares are taken from C (once the system was
+        // infinite and called singular). The first weight, about 4.6e-309, is a list entry beside
+        // a normal one (mpmath Newton at 80 digits).
+        {"a column near the largest float",
+         request("[[1.5e308, 0.3], [-1.2e308, -0.5], [0.7e308, 1.1], [1.5e308, -0.2], [-1.2e308, 0.9], [0.7e308, -1.0]]",
+                 "[1, 0, 0, 1, 1, 0]", "1"),
+         R"(SOLVED [["w",[0.0,0.418102210469],""],["b",-0.200762336452,""],["objective",3.83420391929,""],["train_accuracy",0.666666666667,""]])"},
         {"equal columns at C 1e300", request("[[1, 1], [2, 2], [3, 3], [4, 4]]", "[0, 1, 0, 1]", "1e300"),
          prefix + kSingular + "."},
     });
