@@ -190,36 +190,44 @@ bool newton_step(const Problem& p, std::vector<Real>& theta, mpfr_prec_t bits, m
         units.emplace_back(bits);
         unit_at(*z, p.labels[i], units.back(), *t, *one_plus);
     }
-    // M = [H | g], each row divided by its scale.
+    // M = [H | g], each row divided by its scale. H is symmetric before the scaling: each sum
+    // sum_i s_i a_ij a_ik is taken once, from the products s_i a_ij.
     std::vector<std::vector<Real>> M;
     M.reserve(m);
     for (std::size_t r = 0; r < m; ++r) M.push_back(reals(m + 1, bits));
-    auto column = [&](std::size_t i, std::size_t k) -> mpfr_srcptr { return *p.a[i][k]; };
+    std::vector<std::vector<Real>> sa;
+    sa.reserve(p.n);
+    for (std::size_t i = 0; i < p.n; ++i) {
+        sa.push_back(reals(m, bits));
+        for (std::size_t r = 0; r < m; ++r) {
+            if (p.free[r] == p.d) mpfr_set(*sa[i][r], *units[i].curvature, MPFR_RNDN);
+            else mpfr_mul(*sa[i][r], *units[i].curvature, *p.a[i][p.free[r]], MPFR_RNDN);
+        }
+    }
     for (std::size_t r = 0; r < m; ++r) {
         const std::size_t j = p.free[r];
         // g_j = penalty_j w_j + c sum_i r_i a_ij (no penalty for the intercept)
         mpfr_ptr g = *M[r][m];
         for (std::size_t i = 0; i < p.n; ++i) {
             if (j == p.d) mpfr_add(g, g, *units[i].residual, MPFR_RNDN);
-            else mpfr_fma(g, *units[i].residual, column(i, j), g, MPFR_RNDN);
+            else mpfr_fma(g, *units[i].residual, *p.a[i][j], g, MPFR_RNDN);
         }
         mpfr_mul(g, g, *p.c, MPFR_RNDN);
         if (j < p.d) mpfr_fma(g, *p.penalty[j], *theta[j], g, MPFR_RNDN);
-        mpfr_div(g, g, *p.row_scale[j], MPFR_RNDN);
-        for (std::size_t q = 0; q < m; ++q) {
+        for (std::size_t q = r; q < m; ++q) {
             const std::size_t k = p.free[q];
             mpfr_ptr h = *M[r][q];
             for (std::size_t i = 0; i < p.n; ++i) {
-                mpfr_set(*t, *units[i].curvature, MPFR_RNDN);
-                if (j < p.d) mpfr_mul(*t, *t, column(i, j), MPFR_RNDN);
-                if (k < p.d) mpfr_mul(*t, *t, column(i, k), MPFR_RNDN);
-                mpfr_add(h, h, *t, MPFR_RNDN);
+                if (k == p.d) mpfr_add(h, h, *sa[i][r], MPFR_RNDN);
+                else mpfr_fma(h, *sa[i][r], *p.a[i][k], h, MPFR_RNDN);
             }
             mpfr_mul(h, h, *p.c, MPFR_RNDN);
-            if (j == k && j < p.d) mpfr_add(h, h, *p.penalty[j], MPFR_RNDN);
-            mpfr_div(h, h, *p.row_scale[j], MPFR_RNDN);
+            if (q == r && j < p.d) mpfr_add(h, h, *p.penalty[j], MPFR_RNDN);
+            if (q > r) mpfr_set(*M[q][r], h, MPFR_RNDN);
         }
     }
+    for (std::size_t r = 0; r < m; ++r)
+        for (std::size_t q = 0; q <= m; ++q) mpfr_div(*M[r][q], *M[r][q], *p.row_scale[p.free[r]], MPFR_RNDN);
     // Gaussian elimination with partial pivoting.
     for (std::size_t col = 0; col < m; ++col) {
         const std::size_t pivot = pivot_row(M, col);
