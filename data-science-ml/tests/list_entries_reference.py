@@ -162,6 +162,14 @@ w, b, mse = ridge(**v)
 row("ml_ridge_regression", v, [("w", w), ("b", [b]), ("train_mse", [mse])])
 
 
+# Two orthogonal columns: one of size 1e120 that explains 1e-190 of y, its weight near 1e-310,
+# and one that explains the rest. Both centred, so b is 0.
+v = {"X": [[1e120, 0.0], [-1e120, 0.0], [0.0, 1.0], [0.0, -1.0]], "y": [1e-190, -1e-190, 1.0, -1.0], "alpha": 1e-100}
+X, y, n = M(v["X"]), [mpf(t) for t in v["y"]], 4
+w = [(sum(X[i][j] * y[i] for i in range(n)) - n * mpf(v["alpha"])) / sum(X[i][j] ** 2 for i in range(n)) for j in range(2)]
+row("ml_lasso_regression", v, [("w", w), ("b", [mpf(0)]), ("n_nonzero", [2])])
+
+
 def least_squares(X, y):
     A = mp.matrix([[1] + r for r in X])
     Y = mp.matrix(y)
@@ -198,6 +206,11 @@ v = {"w": [1.0, -2.0], "grad": [NEXT, 1.0], "m": [1e-300, 1.0], "v": [1.0, 1.0],
      "beta2": 0.999, "eps": 1e-08}
 row("ml_adam_step", v, adam(v, False))
 row("ml_adamw_step", dict(v, weight_decay=0.01), adam(dict(v, weight_decay=0.01), True))
+# A step of lr / (1 + eps) that takes 1e-300 to within 1e-316 of 0: proven below the normal
+# floats by the step's bound at 256 bits.
+v = {"w": [1e-300, 1.0], "grad": [1.0, 1.0], "m": [0.0, 0.0], "v": [0.0, 0.0], "t": 1, "lr": 1e-300 * (1 + 1e-08),
+     "beta1": 0.9, "beta2": 0.999, "eps": 1e-08}
+row("ml_adam_step", v, adam(v, False))
 
 # The momentum buffer cancels the gradient but for one unit of the last place.
 v = {"w": [1.0, -2.0], "grad": [NEXT, 1.0], "buf": [2e-300, 0.2], "lr": 0.1, "momentum": 0.5, "nesterov": 0,

@@ -144,6 +144,7 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
     correction(c1, b1f);
     correction(c2, b2f);
     ValueVec w_new;
+    bool marked = false;  // an entry below the normal floats, to be shown as 0 beside a normal one
     for (std::size_t i = 0; i < W.size(); ++i) {
         set_exact(root, v_exact[i]);
         mpfr_div(root, root, c2, MPFR_RNDN);
@@ -167,14 +168,24 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
         mpfr_sub(w_i, w_i, step, MPFR_RNDN);
         const double rounded = mpfr_get_d(w_i, MPFR_RNDN);
         if (kernels::without_normal_float(rounded, !mpfr_zero_p(w_i))) {
-            done();
-            return outside_range(kernels::blamed_input(blamed));
+            // The step is within 2^-190 of itself: its roundings at 256 bits, 1 - beta^t's
+            // cancellation magnifying one at most 2^53 times. Only where w_new lies below the
+            // normal floats with that slack is it so exactly; else it may be a normal float.
+            const double slack = std::ldexp(std::fabs(mpfr_get_d(step, MPFR_RNDU)), -150);
+            if (!(std::fabs(rounded) < DBL_MIN / 2 && slack < DBL_MIN / 2)) {
+                done();
+                return outside_range(kernels::blamed_input(blamed));
+            }
+            w_new.push_back(py_float(std::copysign(DBL_TRUE_MIN, double(mpfr_sgn(w_i)))));
+            marked = true;
+            continue;
         }
         w_new.push_back(py_float(rounded));
     }
     done();
-    return tidy_result(named_results(
-        {{"m_new", m_shown}, {"v_new", v_shown}, {"w_new", new_list(std::move(w_new))}}));
+    PyValue w_shown = new_list(std::move(w_new));
+    if (marked) w_shown = TRY(kernels::normal_or_below(w_shown, blamed));
+    return tidy_result(named_results({{"m_new", m_shown}, {"v_new", v_shown}, {"w_new", w_shown}}));
 }
 
 }  // namespace dsml
