@@ -141,6 +141,36 @@ for X in ([[1e-300, 1.0], [NEXT, 3.0]], [[1e-300, 1.0], [float.fromhex("0x1.56e1
                                           ("scaled", [[(x[j] - mean[j]) / std[j] for j in range(2)] for x in Xm])])
 
 
+# Scalers whose ranges span 600 powers of ten: an entry of 1e-300 against a range near 1e300.
+X = [[0.0, 1.0], [1e-300, 2.0], [1e300, 3.0]]
+Xm = M(X)
+lo, hi = [min(r[j] for r in Xm) for j in range(2)], [max(r[j] for r in Xm) for j in range(2)]
+row("ml_minmax_scaler", {"X": X}, [("mins", lo), ("maxs", hi),
+                                   ("scaled", [[(r[j] - lo[j]) / (hi[j] - lo[j]) for j in range(2)] for r in Xm])])
+
+
+def quartile(xs, p):
+    xs = sorted(xs)
+    at = (len(xs) - 1) * mpf(p)
+    k = int(mp.floor(at))
+    return xs[k] + (at - k) * (xs[k + 1] - xs[k]) if k + 1 < len(xs) else xs[k]
+
+
+X = [[-1e300, 1.0], [0.0, 2.0], [1e-300, 3.0], [1e300, 5.0]]
+Xm = M(X)
+cols = [[r[j] for r in Xm] for j in range(2)]
+med = [quartile(c, 0.5) for c in cols]
+iqr = [quartile(c, 0.75) - quartile(c, 0.25) for c in cols]
+row("ml_robust_scaler", {"X": X}, [("medians", med), ("iqr", iqr),
+                                   ("scaled", [[(r[j] - med[j]) / iqr[j] for j in range(2)] for r in Xm])])
+
+# A pooling window whose entries cancel but for one unit of the last place of 1e-300.
+v = {"X": [[1e-300, 0.0, 1.0, 2.0], [NEXT, 0.0, 3.0, 4.0]], "size": 2, "stride": 2}
+Xm = M(v["X"])
+windows = [[Xm[a][b] for a in range(2) for b in range(c, c + 2)] for c in (0, 2)]
+row("ml_pooling", v, [("max_pool", [[max(w) for w in windows]]), ("avg_pool", [[sum(w) / 4 for w in windows]])])
+
+
 def ridge(X, y, alpha):
     X, y = M(X), [mpf(t) for t in y]
     n, d = len(X), len(X[0])
