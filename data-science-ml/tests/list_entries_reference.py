@@ -171,6 +171,27 @@ windows = [[Xm[a][b] for a in range(2) for b in range(c, c + 2)] for c in (0, 2)
 row("ml_pooling", v, [("max_pool", [[max(w) for w in windows]]), ("avg_pool", [[sum(w) / 4 for w in windows]])])
 
 
+# Attention over two equal keys: half of 1e-300 less its float neighbour, refined from the exact
+# scores and proved below the normal floats.
+def attention(Q, K, V):
+    Q, K, V = M(Q), M(K), M(V)
+    W = []
+    for q in Q:
+        s = [sum(a * b for a, b in zip(q, k)) / sqrt(len(q)) for k in K]
+        e = [exp(x - max(s)) for x in s]
+        W.append([x / sum(e) for x in e])
+    return W, [[sum(w[t] * V[t][j] for t in range(len(K))) for j in range(len(V[0]))] for w in W]
+
+
+v = {"Q": [[1.0]], "K": [[1.0], [1.0]], "V": [[1e-300, 1.0], [NEXT, 1.0]], "causal": "no"}
+W, out = attention(v["Q"], v["K"], v["V"])
+row("ml_scaled_dot_product_attention", v, [("weights", W), ("output", out), ("output_sum", [sum(flat(out))])])
+v = {"Q": [[1.0, 0.0]], "K": [[1.0, 0.0], [1.0, 0.0]], "V": [[1e-300, 1.0], [NEXT, 1.0]], "heads": 2}
+heads = [attention([[r[h]] for r in v["Q"]], [[r[h]] for r in v["K"]], [[r[h]] for r in v["V"]])[1] for h in range(2)]
+out = [[heads[h][i][0] for h in range(2)] for i in range(1)]
+row("ml_multihead_attention", v, [("output", out), ("output_sum", [sum(flat(out))])])
+
+
 def ridge(X, y, alpha):
     X, y = M(X), [mpf(t) for t in y]
     n, d = len(X), len(X[0])

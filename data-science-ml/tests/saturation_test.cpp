@@ -752,6 +752,8 @@ const ListEntryRow kListEntryRows[] = {
     {"ml_minmax_scaler", R"({"X": "[[0.0, 1.0], [1e-300, 2.0], [1e+300, 3.0]]"})", {{"mins", {"0", "1.0"}}, {"maxs", {"1.0e+300", "3.0"}}, {"scaled", {"0", "0", "0", "5.0e-1", "1.0", "1.0"}}}, {"1 entry of scaled is below 2.2e-308 in magnitude and shown as 0"}},
     {"ml_robust_scaler", R"({"X": "[[-1e+300, 1.0], [0.0, 2.0], [1e-300, 3.0], [1e+300, 5.0]]"})", {{"medians", {"5.0e-301", "2.5"}}, {"iqr", {"5.0e+299", "1.75"}}, {"scaled", {"-2.0", "-8.57142857143e-1", "0", "-2.85714285714e-1", "0", "2.85714285714e-1", "2.0", "1.42857142857"}}}, {"2 entries of scaled are below 2.2e-308 in magnitude and shown as 0"}},
     {"ml_pooling", R"({"X": "[[1e-300, 0.0, 1.0, 2.0], [-9.999999999999999e-301, 0.0, 3.0, 4.0]]", "size": "2", "stride": "2"})", {{"max_pool", {"1.0e-300", "4.0"}}, {"avg_pool", {"0", "2.5"}}}, {"1 entry of avg_pool is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_scaled_dot_product_attention", R"({"Q": "[[1.0]]", "K": "[[1.0], [1.0]]", "V": "[[1e-300, 1.0], [-9.999999999999999e-301, 1.0]]", "causal": "no"})", {{"weights", {"5.0e-1", "5.0e-1"}}, {"output", {"0", "1.0"}}, {"output_sum", {"1.0"}}}, {"1 entry of output is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_multihead_attention", R"({"Q": "[[1.0, 0.0]]", "K": "[[1.0, 0.0], [1.0, 0.0]]", "V": "[[1e-300, 1.0], [-9.999999999999999e-301, 1.0]]", "heads": "2"})", {{"output", {"0", "1.0"}}, {"output_sum", {"1.0"}}}, {"1 entry of output is below 2.2e-308 in magnitude and shown as 0"}},
     {"ml_ridge_regression", R"({"X": "[[1.0, 0.0], [2.0, 0.0], [3.0, 1e-300]]", "y": "[1.0, 2.0, 3.0]", "alpha": "10000000000.0"})", {{"w", {"1.9999999996e-10", "0"}}, {"b", {"1.9999999996"}}, {"train_mse", {"6.666666664e-1"}}}, {"1 entry of w is below 2.2e-308 in magnitude and shown as 0"}},
     {"ml_lasso_regression", R"({"X": "[[1e+120, 0.0], [-1e+120, 0.0], [0.0, 1.0], [0.0, -1.0]]", "y": "[1e-190, -1e-190, 1.0, -1.0]", "alpha": "1e-100"})", {{"w", {"0", "1.0"}}, {"b", {"0"}}, {"n_nonzero", {"2"}}}, {"1 entry of w is below 2.2e-308 in magnitude and shown as 0"}},
     {"ml_kfold_cv_linear_regression", R"({"X": "[[0.0], [1.0], [2.0], [3.0], [4.0], [5.0]]", "y": "[3.054936363499605e-151, -3.054936363499605e-151, 9.164809090498814e-151, 9.164809090498814e-151, 1.2219745453998421e-150, 1.5274681817498023e-150]", "k": "3"})", {{"fold_mse", {"4.2416831461e-301", "7.72202985379e-302", "0"}}, {"mean_mse", {"1.67129537716e-301"}}}, {"1 entry of fold_mse is below 2.2e-308 in magnitude and shown as 0"}},
@@ -776,18 +778,16 @@ TEST(Saturation, ListEntryBelowTheNormalFloatsShownAsZero) {
     }
 }
 
-// Where such an entry is not shown as 0: a number, a list with no normal entry, and an entry whose
-// float comes from float passes whose bound proves digits only for normal values (attention's
-// outputs), which may be a normal float though its float is not.
+// Where such an entry is not shown as 0: a number, and a list with no normal entry.
 TEST(Saturation, BelowTheNormalFloatsStillRefused) {
     for (const auto& [key, inputs] : std::vector<std::pair<const char*, const char*>>{
              // grad_b = 2 (1e-300 - 9.999999999999999e-301), beside grad_w's normal entry
              {"ml_mse_gradient", R"({"X": "[[0.0, 1e300]]", "y": "[9.999999999999999e-301]", "w": "[0.0, 0.0]", "b": "1e-300"})"},
              // grad_w's only entry near 2e-309
              {"ml_mse_gradient", R"({"X": "[[1e-300]]", "y": "[0.5]", "w": "[0.0]", "b": "0.500000001"})"},
-             // output[0][0], half of 1e-300 - 9.999999999999999e-301, from the float pass
+             // the output's only entry, and its sum, half of 1e-300 - 9.999999999999999e-301
              {"ml_scaled_dot_product_attention", R"({"Q": "[[1.0]]", "K": "[[1.0], [1.0]]",
-                 "V": "[[1e-300, 1.0], [-9.999999999999999e-301, 1.0]]", "causal": "no"})"}}) {
+                 "V": "[[1e-300], [-9.999999999999999e-301]]", "causal": "no"})"}}) {
         const Json refused = reply_to(key, inputs);
         EXPECT_EQ(refused["outcome"].as_string().value_or(""), "INVALID_INPUT") << inputs << " " << refused.to_string();
         EXPECT_NE(std::string(refused["message"].as_string().value_or("")).find("is outside the range this computation handles"),
