@@ -663,20 +663,24 @@ const DigitRow kDigitRows[] = {
     {"ml_logistic_regression_predict", R"({"w": "[1.0]", "b": "1e-09", "X": "[[300.0], [-300.0]]"})", {{"probabilities", {"1.0", "5.14820022756e-131"}}, {"logits", {"3.00000000001e+2", "-2.99999999999e+2"}}}},
 };
 
+// An answered reply whose values show every digit of their 12-digit references.
+void expect_every_digit(const Json& reply, const std::vector<std::pair<const char*, std::vector<const char*>>>& want) {
+    ASSERT_EQ(reply["outcome"].as_string().value_or(""), "SOLVED") << reply["message"].to_string();
+    std::map<std::string, std::vector<double>> got;
+    for (const Json& item : reply["values"].items())
+        flatten(item.items()[1], got[std::string(item.items()[0].as_string().value_or(""))]);
+    for (const auto& [name, digits] : want) {
+        ASSERT_EQ(got[name].size(), digits.size()) << name;
+        for (std::size_t i = 0; i < digits.size(); ++i)
+            EXPECT_EQ(got[name][i], std::strtod(digits[i], nullptr)) << name << "[" << i << "] against " << digits[i];
+    }
+}
+
 TEST(Saturation, FaultsMetInUseShowEveryDigit) {
     for (const DigitRow& row : kDigitRows) {
         SCOPED_TRACE(std::string(row.key) + " " + row.inputs);
         ASSERT_TRUE(qn::parse_json(row.inputs).ok());
-        const Json reply = reply_to(row.key, row.inputs);
-        ASSERT_EQ(reply["outcome"].as_string().value_or(""), "SOLVED") << reply["message"].to_string();
-        std::map<std::string, std::vector<double>> got;
-        for (const Json& item : reply["values"].items())
-            flatten(item.items()[1], got[std::string(item.items()[0].as_string().value_or(""))]);
-        for (const auto& [name, want] : row.want) {
-            ASSERT_EQ(got[name].size(), want.size()) << name;
-            for (std::size_t i = 0; i < want.size(); ++i)
-                EXPECT_EQ(got[name][i], std::strtod(want[i], nullptr)) << name << "[" << i << "] against " << want[i];
-        }
+        expect_every_digit(reply_to(row.key, row.inputs), row.want);
     }
 }
 
@@ -716,6 +720,76 @@ TEST(Saturation, ListEntriesBelowTheNormalFloatsAreNamed) {
              {"ml_logistic_loss_gradient", R"({"X": "[[1]]", "y": "[1]", "w": "[1000]", "b": "0", "lam": "0"})"}}) {
         const Json refused = reply_to(key, inputs);
         EXPECT_EQ(refused["outcome"].as_string().value_or(""), "INVALID_INPUT") << inputs;
+        EXPECT_NE(std::string(refused["message"].as_string().value_or("")).find("is outside the range this computation handles"),
+                  std::string::npos)
+            << inputs;
+    }
+}
+
+// One list entry (or a few) whose exact value lies below the normal floats, beside ordinary ones,
+// in each procedure whose list entries are exact or rounded once from their exact values: the
+// reply is answered, that entry shows 0 and the assumptions count it, and every other value shows
+// every one of its 12 digits. list_entries_reference.py prints these rows.
+struct ListEntryRow {
+    const char* key;
+    const char* inputs;
+    std::vector<std::pair<const char*, std::vector<const char*>>> want;
+    std::vector<const char*> assumptions;  // every one the reply says of entries shown as 0
+};
+
+const ListEntryRow kListEntryRows[] = {
+    {"ml_mse_gradient", R"({"X": "[[1e-300, 1.0], [0.0, 2.0]]", "y": "[0.5, 3.0]", "w": "[0.0, 0.5]", "b": "1e-09"})", {{"loss", {"1.999999998"}}, {"grad_w", {"0", "-3.999999997"}}, {"grad_b", {"-1.999999998"}}}, {"1 entry of grad_w is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_gradient_descent_step_linear", R"({"X": "[[1e-300, 1.0], [0.0, 2.0]]", "y": "[1.0, 3.0]", "w": "[0.0, 0.5]", "b": "0.0", "lr": "1e-10"})", {{"w_new", {"0", "5.0000000045e-1"}}, {"b_new", {"2.5e-10"}}, {"loss_before", {"2.125"}}, {"loss_after", {"2.12499999735"}}}, {"1 entry of w_new is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_kmeans_step", R"({"X": "[[1e-300, 0.0], [-9.999999999999999e-301, 0.0], [5.0, 5.0], [6.0, 6.0]]", "C": "[[0.0, 0.0], [5.0, 5.0]]"})", {{"labels", {"0", "0", "1", "1"}}, {"new_centroids", {"0", "0", "5.5", "5.5"}}, {"inertia", {"2.0"}}}, {"1 entry of new_centroids is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_kmeans", R"({"X": "[[1e-300, 0.0], [-9.999999999999999e-301, 0.0], [5.0, 5.0], [6.0, 6.0]]", "C": "[[0.0, 0.0], [5.0, 5.0]]"})", {{"centroids", {"0", "0", "5.5", "5.5"}}, {"labels", {"0", "0", "1", "1"}}, {"inertia", {"1.0"}}}, {"1 entry of centroids is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_perceptron_epoch", R"({"X": "[[1e-300, 1.0, 1.0], [0.0, 0.0, -1.0]]", "y": "[1, -1]", "w": "[-9.999999999999999e-301, -1.0, 0.5]", "b": "0.0", "lr": "1.0"})", {{"w_new", {"0", "0", "1.5"}}, {"b_new", {"1.0"}}, {"n_updates", {"1"}}}, {"1 entry of w_new is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_linear_svm_decision", R"({"w": "[1.0, 1.0]", "b": "0.0", "X": "[[1e-300, -9.999999999999999e-301], [1.0, 2.0]]"})", {{"decision", {"0", "3.0"}}, {"classes", {"1", "1"}}, {"margin_width", {"1.41421356237"}}, {"distances", {"0", "2.12132034356"}}}, {"1 entry of decision is below 2.2e-308 in magnitude and shown as 0", "1 entry of distances is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_logistic_regression_predict", R"({"w": "[1.0, 1.0]", "b": "0.0", "X": "[[1e-300, -9.999999999999999e-301], [1.0, 2.0]]"})", {{"probabilities", {"5.0e-1", "9.52574126822e-1"}}, {"classes", {"1", "1"}}, {"logits", {"0", "3.0"}}}, {"1 entry of logits is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_conv2d_forward", R"({"image": "[[1e-300, -9.999999999999999e-301], [1.0, 2.0]]", "kernel": "[[1.0, 1.0]]", "stride": "1", "padding": "0"})", {{"output", {"0", "3.0"}}, {"output_sum", {"3.0"}}}, {"1 entry of output is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_batch_norm_forward", R"({"X": "[[1e-300, 1.0], [-9.999999999999999e-301, 3.0]]", "gamma": "[1e-15, 1.0]", "beta": "[0.0, 0.0]", "eps": "1e-05"})", {{"output", {"0", "-9.99995000037e-1", "0", "9.99995000037e-1"}}, {"batch_mean", {"0", "2.0"}}, {"batch_var", {"0", "1.0"}}}, {"2 entries of output are below 2.2e-308 in magnitude and shown as 0", "1 entry of batch_mean is below 2.2e-308 in magnitude and shown as 0", "1 entry of batch_var is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_standard_scaler", R"({"X": "[[1e-300, 1.0], [-9.999999999999999e-301, 3.0]]"})", {{"means", {"0", "2.0"}}, {"stds", {"1.0e-300", "1.0"}}, {"scaled", {"1.0", "-1.0", "-1.0", "1.0"}}}, {"1 entry of means is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_standard_scaler", R"({"X": "[[1e-300, 1.0], [1.0000000000000002e-300, 3.0]]"})", {{"means", {"1.0e-300", "2.0"}}, {"stds", {"0", "1.0"}}, {"scaled", {"-1.0", "-1.0", "1.0", "1.0"}}}, {"1 entry of stds is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_minmax_scaler", R"({"X": "[[0.0, 1.0], [1e-300, 2.0], [1e+300, 3.0]]"})", {{"mins", {"0", "1.0"}}, {"maxs", {"1.0e+300", "3.0"}}, {"scaled", {"0", "0", "0", "5.0e-1", "1.0", "1.0"}}}, {"1 entry of scaled is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_robust_scaler", R"({"X": "[[-1e+300, 1.0], [0.0, 2.0], [1e-300, 3.0], [1e+300, 5.0]]"})", {{"medians", {"5.0e-301", "2.5"}}, {"iqr", {"5.0e+299", "1.75"}}, {"scaled", {"-2.0", "-8.57142857143e-1", "0", "-2.85714285714e-1", "0", "2.85714285714e-1", "2.0", "1.42857142857"}}}, {"2 entries of scaled are below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_pooling", R"({"X": "[[1e-300, 0.0, 1.0, 2.0], [-9.999999999999999e-301, 0.0, 3.0, 4.0]]", "size": "2", "stride": "2"})", {{"max_pool", {"1.0e-300", "4.0"}}, {"avg_pool", {"0", "2.5"}}}, {"1 entry of avg_pool is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_scaled_dot_product_attention", R"({"Q": "[[1.0]]", "K": "[[1.0], [1.0]]", "V": "[[1e-300, 1.0], [-9.999999999999999e-301, 1.0]]", "causal": "no"})", {{"weights", {"5.0e-1", "5.0e-1"}}, {"output", {"0", "1.0"}}, {"output_sum", {"1.0"}}}, {"1 entry of output is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_multihead_attention", R"({"Q": "[[1.0, 0.0]]", "K": "[[1.0, 0.0], [1.0, 0.0]]", "V": "[[1e-300, 1.0], [-9.999999999999999e-301, 1.0]]", "heads": "2"})", {{"output", {"0", "1.0"}}, {"output_sum", {"1.0"}}}, {"1 entry of output is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_ridge_regression", R"({"X": "[[1.0, 0.0], [2.0, 0.0], [3.0, 1e-300]]", "y": "[1.0, 2.0, 3.0]", "alpha": "10000000000.0"})", {{"w", {"1.9999999996e-10", "0"}}, {"b", {"1.9999999996"}}, {"train_mse", {"6.666666664e-1"}}}, {"1 entry of w is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_lasso_regression", R"({"X": "[[1e+120, 0.0], [-1e+120, 0.0], [0.0, 1.0], [0.0, -1.0]]", "y": "[1e-190, -1e-190, 1.0, -1.0]", "alpha": "1e-100"})", {{"w", {"0", "1.0"}}, {"b", {"0"}}, {"n_nonzero", {"2"}}}, {"1 entry of w is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_kfold_cv_linear_regression", R"({"X": "[[0.0], [1.0], [2.0], [3.0], [4.0], [5.0]]", "y": "[3.054936363499605e-151, -3.054936363499605e-151, 9.164809090498814e-151, 9.164809090498814e-151, 1.2219745453998421e-150, 1.5274681817498023e-150]", "k": "3"})", {{"fold_mse", {"4.2416831461e-301", "7.72202985379e-302", "0"}}, {"mean_mse", {"1.67129537716e-301"}}}, {"1 entry of fold_mse is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_adam_step", R"({"w": "[1.0, -2.0]", "grad": "[-9.999999999999999e-301, 1.0]", "m": "[1e-300, 1.0]", "v": "[1.0, 1.0]", "t": "1", "lr": "0.001", "beta1": "0.5", "beta2": "0.999", "eps": "1e-08"})", {{"m_new", {"0", "1.0"}}, {"v_new", {"9.99e-1", "1.0"}}, {"w_new", {"1.0", "-2.00006324555"}}}, {"1 entry of m_new is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_adamw_step", R"({"w": "[1.0, -2.0]", "grad": "[-9.999999999999999e-301, 1.0]", "m": "[1e-300, 1.0]", "v": "[1.0, 1.0]", "t": "1", "lr": "0.001", "beta1": "0.5", "beta2": "0.999", "eps": "1e-08", "weight_decay": "0.01"})", {{"m_new", {"0", "1.0"}}, {"v_new", {"9.99e-1", "1.0"}}, {"w_new", {"9.9999e-1", "-2.00004324555"}}}, {"1 entry of m_new is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_adam_step", R"({"w": "[1e-300, 1.0]", "grad": "[1.0, 1.0]", "m": "[0.0, 0.0]", "v": "[0.0, 0.0]", "t": "1", "lr": "1.00000001e-300", "beta1": "0.9", "beta2": "0.999", "eps": "1e-08"})", {{"m_new", {"1.0e-1", "1.0e-1"}}, {"v_new", {"1.0e-3", "1.0e-3"}}, {"w_new", {"0", "1.0"}}}, {"1 entry of w_new is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_sgd_momentum_step", R"({"w": "[1.0, -2.0]", "grad": "[-9.999999999999999e-301, 1.0]", "buf": "[2e-300, 0.2]", "lr": "0.1", "momentum": "0.5", "nesterov": "0", "weight_decay": "0"})", {{"buf_new", {"0", "1.1"}}, {"w_new", {"1.0", "-2.11"}}}, {"1 entry of buf_new is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_knn_classify", R"({"X": "[[1e-300], [5.0], [6.0]]", "y": "[0, 0, 1]", "x": "[9.999999999999999e-301]", "k": "2", "metric": "euclidean"})", {{"prediction", {"0"}}, {"neighbor_distances", {"0", "5.0"}}}, {"1 entry of neighbor_distances is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_knn_regress", R"({"X": "[[1e-300], [5.0], [6.0]]", "y": "[1.0, 2.0, 3.0]", "x": "[9.999999999999999e-301]", "k": "2", "metric": "euclidean", "weights": "distance"})", {{"prediction", {"1.0"}}, {"neighbors", {"0", "1"}}, {"neighbor_distances", {"0", "5.0"}}}, {"1 entry of neighbor_distances is below 2.2e-308 in magnitude and shown as 0"}},
+};
+
+TEST(Saturation, ListEntryBelowTheNormalFloatsShownAsZero) {
+    for (const ListEntryRow& row : kListEntryRows) {
+        SCOPED_TRACE(std::string(row.key) + " " + row.inputs);
+        ASSERT_TRUE(qn::parse_json(row.inputs).ok());
+        const Json reply = reply_to(row.key, row.inputs);
+        expect_every_digit(reply, row.want);
+        std::vector<std::string> zeroed;
+        for (const Json& a : reply["assumptions"].items())
+            if (const std::string text(a.as_string().value_or("")); text.ends_with("and shown as 0")) zeroed.push_back(text);
+        EXPECT_EQ(zeroed, std::vector<std::string>(row.assumptions.begin(), row.assumptions.end()));
+    }
+}
+
+// Where such an entry is not shown as 0: a number, and a list with no normal entry.
+TEST(Saturation, BelowTheNormalFloatsStillRefused) {
+    for (const auto& [key, inputs] : std::vector<std::pair<const char*, const char*>>{
+             // grad_b = 2 (1e-300 - 9.999999999999999e-301), beside grad_w's normal entry
+             {"ml_mse_gradient", R"({"X": "[[0.0, 1e300]]", "y": "[9.999999999999999e-301]", "w": "[0.0, 0.0]", "b": "1e-300"})"},
+             // grad_w's only entry near 2e-309
+             {"ml_mse_gradient", R"({"X": "[[1e-300]]", "y": "[0.5]", "w": "[0.0]", "b": "0.500000001"})"},
+             // the output's only entry, and its sum, half of 1e-300 - 9.999999999999999e-301
+             {"ml_scaled_dot_product_attention", R"({"Q": "[[1.0]]", "K": "[[1.0], [1.0]]",
+                 "V": "[[1e-300], [-9.999999999999999e-301]]", "causal": "no"})"}}) {
+        const Json refused = reply_to(key, inputs);
+        EXPECT_EQ(refused["outcome"].as_string().value_or(""), "INVALID_INPUT") << inputs << " " << refused.to_string();
         EXPECT_NE(std::string(refused["message"].as_string().value_or("")).find("is outside the range this computation handles"),
                   std::string::npos)
             << inputs;

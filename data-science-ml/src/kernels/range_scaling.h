@@ -166,6 +166,77 @@ inline qn::PyResult normal_or_refused(const qn::PyValue& v, NamedInputs inputs) 
     return v;
 }
 
+// A list output (nested lists too) whose exact entries below the normal floats are proven so:
+// each becomes the smallest subnormal of its sign, which the reply shows as 0 and counts (a float
+// entry already that subnormal was proven below by its procedure). Refused (naming the input)
+// when an entry is past the largest float, is another float below the normal ones (its exact
+// value unknown), or when no entry is normal, as nothing of the list would be shown.
+namespace detail {
+struct EntryCount {
+    std::size_t normal = 0, below = 0;
+    bool refused = false;
+};
+inline qn::PyValue below_as_least_subnormal(const qn::PyValue& v, EntryCount& count) {
+    switch (v.kind()) {
+        case qn::Kind::Fraction: {
+            const int sign = sgn(v.frac());
+            if (sign == 0) return v;
+            if (abs(v.frac()) < mpq_class(DBL_MIN)) {
+                ++count.below;
+                return qn::py_float(std::copysign(DBL_TRUE_MIN, double(sign)));
+            }
+            if (std::isinf(qn::rational_to_double(v.frac().get_num(), v.frac().get_den()))) count.refused = true;
+            ++count.normal;
+            return v;
+        }
+        case qn::Kind::Float:
+            if (v.float_value() == 0.0) return v;
+            if (std::fabs(v.float_value()) == DBL_TRUE_MIN) {
+                ++count.below;
+                return v;
+            }
+            if (without_normal_float(v.float_value(), true)) count.refused = true;
+            ++count.normal;
+            return v;
+        case qn::Kind::BigInt:
+            if (std::isinf(qn::bigint_to_double(v.big()))) count.refused = true;
+            ++count.normal;
+            return v;
+        case qn::Kind::Int:
+            if (v.int_value() != 0) ++count.normal;
+            return v;
+        case qn::Kind::List: {
+            qn::ValueVec out;
+            for (const qn::PyValue& item : v.list().items) out.push_back(below_as_least_subnormal(item, count));
+            return qn::new_list(std::move(out));
+        }
+        default: return v;
+    }
+}
+}  // namespace detail
+
+// A list entry's float rounded once from its exact value of the given sign: below the normal
+// floats only when that value is, so it is marked as the smallest subnormal of that sign.
+inline double marked_if_below(double rounded, int sign) {
+    return sign != 0 && std::fabs(rounded) < DBL_MIN ? std::copysign(DBL_TRUE_MIN, double(sign)) : rounded;
+}
+
+// The list with its proven entries below the normal floats marked, or nothing where it is refused.
+inline std::optional<qn::PyValue> entries_below_marked(const qn::PyValue& list) {
+    detail::EntryCount count;
+    qn::PyValue out = detail::below_as_least_subnormal(list, count);
+    if (count.refused || (count.below > 0 && count.normal == 0)) return std::nullopt;
+    return out;
+}
+inline qn::PyResult normal_or_below(const qn::PyValue& list, std::string_view input) {
+    if (std::optional<qn::PyValue> out = entries_below_marked(list)) return *std::move(out);
+    return outside_range(input);
+}
+inline qn::PyResult normal_or_below(const qn::PyValue& list, NamedInputs inputs) {
+    if (std::optional<qn::PyValue> out = entries_below_marked(list)) return *std::move(out);
+    return outside_range(blamed_input(inputs));
+}
+
 // x 2^k: a value computed on scaled rows, scaled back; refused (naming the input) when the
 // true value is a nonzero one that no normal float holds.
 inline qn::Result<double> scaled_back(double x, int k, std::string_view input) {

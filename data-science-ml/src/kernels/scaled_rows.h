@@ -63,10 +63,4 @@ inline qn::PyValue scaled_ratio(mpq_class r, long shift) { return qn::new_fracti
 // The exact value sum 2^shift as a reduced fraction.
 inline qn::PyValue scaled_value(const mpz_class& sum, long shift) { return scaled_ratio(mpq_class(sum), shift); }
 
-// numerator / denominator rounded once to a float: the float that tidying the exact ratio
-// gives, without forming the reduced Fraction. denominator != 0.
-inline qn::PyValue rounded_ratio(const mpz_class& numerator, const mpz_class& denominator) {
-    return qn::py_float(qn::rational_to_double(numerator, denominator));
-}
-
 }  // namespace dsml::kernels

@@ -78,10 +78,12 @@ Result<Neighbours> nearest_neighbours(const PyValue& X, const PyValue& y, const 
             dist = std::isnormal(rounded) ? TRY(math_function("sqrt", py_float(rounded))).float_value()
                                           : kernels::rounded_sqrt(distances[order[i]], unit);
         }
-        reported.push_back(py_float(TRY(kernels::normal_or_refused(dist, distances[order[i]] != 0, "X"))));
+        // Each rounding is monotone from the exact distance: one below the normal floats is so
+        // exactly, and is shown as 0 beside a normal one.
+        reported.push_back(py_float(kernels::marked_if_below(dist, distances[order[i]] != 0 ? 1 : 0)));
         nearest.push_back(py_int(std::int64_t(order[i])));
     }
-    return Neighbours{new_list(std::move(nearest)), new_list(std::move(reported)), targets};
+    return Neighbours{new_list(std::move(nearest)), TRY(kernels::normal_or_below(new_list(std::move(reported)), "X")), targets};
 }
 
 }  // namespace dsml

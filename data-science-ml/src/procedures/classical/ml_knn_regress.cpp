@@ -1,6 +1,7 @@
 #include <gmpxx.h>
 #include <mpfr.h>
 
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -69,22 +70,32 @@ PyResult ml_knn_regress(PyValue X, PyValue y, PyValue x, PyValue k, PyValue metr
         prediction = TRY(py_truediv(TRY(py_sum(new_list(std::move(targets)), py_int(0))), k));
     } else {
         // Inverse-distance weights; every distance is judged before any division.
-        bool all_positive = true;
-        for (const PyValue& d : near.distances.list().items) all_positive = TRY(py_lt(py_int(0), d)) && all_positive;
-        TRY(require(all_positive, "distance weighting is undefined: the query coincides with a training point"));
-        ValueVec w, weighted;
-        std::vector<double> sizes;
-        for (const PyValue& d : near.distances.list().items) w.push_back(TRY(py_truediv(py_int(1), d)));
-        for (std::size_t j = 0; j < indices.size(); ++j) {
-            weighted.push_back(TRY(py_mul(w[j], TRY(py_getitem(near.y, indices[j])))));
-            sizes.push_back(std::fabs(weighted.back().float_value()));
+        bool all_positive = true, below_normal = false;
+        for (const PyValue& d : near.distances.list().items) {
+            all_positive = TRY(py_lt(py_int(0), d)) && all_positive;
+            below_normal = below_normal || std::fabs(d.float_value()) < DBL_MIN;
         }
-        const PyValue weights_sum = TRY(py_fsum(new_list(std::move(w))));
-        prediction = TRY(py_truediv(TRY(py_fsum(new_list(std::move(weighted)))), weights_sum));
-        // Below 2^-10 of the weighted targets' sizes the weighted sum keeps too few digits.
-        const double size = fsum_of(sizes) / weights_sum.float_value(), p = prediction.float_value();
-        if (!std::isfinite(p) || std::ldexp(std::fabs(p), 10) < size)
-            prediction = py_float(TRY(precise_weighted_mean(X, x, near, value_eq(metric, new_str("euclidean")))));
+        TRY(require(all_positive, "distance weighting is undefined: the query coincides with a training point"));
+        // A distance below the normal floats stands for its exact value, which only the
+        // precise mean takes.
+        const bool euclidean = value_eq(metric, new_str("euclidean"));
+        if (below_normal) {
+            prediction = py_float(TRY(precise_weighted_mean(X, x, near, euclidean)));
+        } else {
+            ValueVec w, weighted;
+            std::vector<double> sizes;
+            for (const PyValue& d : near.distances.list().items) w.push_back(TRY(py_truediv(py_int(1), d)));
+            for (std::size_t j = 0; j < indices.size(); ++j) {
+                weighted.push_back(TRY(py_mul(w[j], TRY(py_getitem(near.y, indices[j])))));
+                sizes.push_back(std::fabs(weighted.back().float_value()));
+            }
+            const PyValue weights_sum = TRY(py_fsum(new_list(std::move(w))));
+            prediction = TRY(py_truediv(TRY(py_fsum(new_list(std::move(weighted)))), weights_sum));
+            // Below 2^-10 of the weighted targets' sizes the weighted sum keeps too few digits.
+            const double size = fsum_of(sizes) / weights_sum.float_value(), p = prediction.float_value();
+            if (!std::isfinite(p) || std::ldexp(std::fabs(p), 10) < size)
+                prediction = py_float(TRY(precise_weighted_mean(X, x, near, euclidean)));
+        }
     }
     // Indices by row, distances by nearness.
     return tidy_result(named_results({{"prediction", prediction},

@@ -33,9 +33,10 @@ PyResult ml_gradient_descent_step_linear(PyValue X, PyValue y, PyValue w, PyValu
     ValueVec w_values;
     for (const mpq_class& x : w_new) w_values.push_back(new_fraction(x));
     // Exact until here: a value with no normal float is refused, never shown as 0.0 or inf, and
-    // laid to the input whose magnitude took it there.
+    // laid to the input whose magnitude took it there; a weight below the normal floats beside a
+    // normal one is shown as 0 and counted.
     const kernels::NamedInputs blamed = {{"X", in.X}, {"y", in.y}, {"w", in.w}, {"b", b}, {"lr", lr}};
-    const PyValue w_out = TRY(kernels::normal_or_refused(new_list(std::move(w_values)), blamed));
+    const PyValue w_out = TRY(kernels::normal_or_below(new_list(std::move(w_values)), blamed));
     const PyValue b_out = TRY(kernels::normal_or_refused(new_fraction(b_new), blamed));
     const PyValue before = TRY(kernels::normal_or_refused(new_fraction(g.loss), blamed));
     const PyValue after = TRY(kernels::normal_or_refused(new_fraction(loss_after), blamed));

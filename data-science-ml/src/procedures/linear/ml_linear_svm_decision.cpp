@@ -33,12 +33,12 @@ PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
     const std::size_t n = Xc.list().items.size();
     const ExactLinearModel m = TRY(exact_linear_model(Xc, new_list(ValueVec(n, py_float(0.0))), wc, b));
     TRY(kernels::take_steps(weights.size() + n * (2 * weights.size() + 5) + 1));
-    // A decision or distance past the floats is refused, naming the input off the others' scale.
+    // A decision or distance past the floats is refused, naming the input off the others' scale;
+    // one below the normal floats beside a normal one is shown as 0.
     const PyValue bias = py_float(TRY(to_f64(b)));
     const std::string_view blamed = kernels::blamed_input({{"w", wc}, {"b", bias}, {"X", Xc}});
     ValueVec decisions, classes, distances;
     for (const mpq_class& f : exact_residuals(m, m.w, m.b)) {
-        const PyValue decision = TRY(kernels::normal_or_refused(new_fraction(f), blamed));
         // The distance divides the decision, scaled by 2^-e and rounded to a float, by the scaled norm.
         mpq_class scaled = abs(f);
         if (q.e >= 0)
@@ -46,14 +46,17 @@ PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
         else
             mpq_mul_2exp(scaled.get_mpq_t(), scaled.get_mpq_t(), mp_bitcnt_t(-q.e));
         const double distance = rational_to_double(scaled.get_num(), scaled.get_den()) / scaled_norm;
-        distances.push_back(py_float(TRY(kernels::normal_or_refused(distance, sgn(f) != 0, blamed))));
+        // The roundings move the distance by a few of its ulps and 2^-1074 at most: one at or
+        // below 2^-1023 has its exact value below the normal floats; just above it, unknown.
+        const bool below = sgn(f) != 0 && distance <= 0x1p-1023;
+        distances.push_back(py_float(below ? DBL_TRUE_MIN : distance));
         classes.push_back(py_int(sgn(f) > 0 ? 1 : -1));
-        decisions.push_back(decision);
+        decisions.push_back(new_fraction(f));
     }
-    return tidy_result(named_results({{"decision", new_list(std::move(decisions))},
+    return tidy_result(named_results({{"decision", TRY(kernels::normal_or_below(new_list(std::move(decisions)), blamed))},
                                       {"classes", new_list(std::move(classes))},
                                       {"margin_width", py_float(TRY(kernels::normal_or_refused(std::ldexp(2.0 / scaled_norm, -q.e), true, "w")))},
-                                      {"distances", new_list(std::move(distances))}}));
+                                      {"distances", TRY(kernels::normal_or_below(new_list(std::move(distances)), blamed))}}));
 }
 
 }  // namespace dsml

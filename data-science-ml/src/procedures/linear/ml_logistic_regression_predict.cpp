@@ -26,7 +26,8 @@ PyResult ml_logistic_regression_predict(PyValue w, PyValue b, PyValue X) {
     const double bias = TRY(to_f64(b));
     const kernels::FloatRows rows = kernels::float_rows(Xc);
     TRY(kernels::take_steps(rows.size() * (weights.size() + 1)));
-    // A logit past the floats is refused, naming the input off the others' scale.
+    // A logit past the floats is refused, naming the input off the others' scale; one below the
+    // normal floats beside a normal one is shown as 0, its class from its exact sign.
     const PyValue b_value = py_float(bias);
     const std::string_view blamed = kernels::blamed_input({{"w", wc}, {"b", b_value}, {"X", Xc}});
     ValueVec probabilities, classes, logits;
@@ -36,18 +37,18 @@ PyResult ml_logistic_regression_predict(PyValue w, PyValue b, PyValue X) {
         const kernels::Dyadic exact = kernels::exact_dot(row, weights, bias);
         const double logit = kernels::to_double(exact);
         if (!std::isfinite(logit)) return outside_range(blamed);
-        const PyValue z = py_float(TRY(kernels::normal_or_refused(logit, exact.m != 0, blamed)));
+        const PyValue z = py_float(kernels::marked_if_below(logit, sgn(exact.m)));
         // The sigmoid at the exact logit: its float moves the probability by |z| units of its last place.
         kernels::Dyadic rest;
         mpz_class scratch;
         kernels::sum_of(rest, exact, kernels::dyadic_of(logit), -1, scratch);
-        probabilities.push_back(TRY(activation_at(new_str("sigmoid"), z, kernels::to_double(rest))));
+        probabilities.push_back(TRY(activation_at(new_str("sigmoid"), py_float(logit), kernels::to_double(rest))));
         classes.push_back(py_int(TRY(py_lt(py_int(0), z)) ? 1 : 0));
         logits.push_back(z);
     }
     return tidy_result(named_results({{"probabilities", new_list(std::move(probabilities))},
                                       {"classes", new_list(std::move(classes))},
-                                      {"logits", new_list(std::move(logits))}}));
+                                      {"logits", TRY(kernels::normal_or_below(new_list(std::move(logits)), blamed))}}));
 }
 
 }  // namespace dsml

@@ -62,8 +62,10 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
     // gamma times the rounded deviation, over the root, plus beta: (x - mean) / std is
     // never formed by itself. Where beta cancels the scaled deviation to below 2^-10 of its size
     // the float sum keeps too few digits, and where the float form overflows it has none: the
-    // output is then refined from the exact deviation and variance until its digits are proved. An output scales with gamma and beta: one
-    // nonzero below the normal floats, or proved nothing, is refused.
+    // output is then refined from the exact deviation and variance until its digits are proved,
+    // as is a float output below the normal floats, whose few digits prove nothing. An output
+    // proved below the normal floats is shown as 0 beside a normal one; one that proved nothing
+    // is refused.
     const std::string_view blamed =
         kernels::blamed_input({{"X", batch}, {"gamma", g}, {"beta", b}, {"eps", TRY(py_float(eps))}});
     ValueVec output;
@@ -75,9 +77,8 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
             const double shift = b.list().items[j].float_value(), scale = g.list().items[j].float_value();
             // A product gamma dev past the largest float (gamma near 1e308) may still give a
             // normal output once divided by the root: that one is refined too, from exact values.
-            if (std::isfinite(y.float_value()) &&
+            if (std::isfinite(y.float_value()) && !kernels::without_normal_float(y.float_value(), y.float_value() != 0.0) &&
                 std::ldexp(std::fabs(y.float_value()), 10) >= std::fabs(y.float_value() - shift) + std::fabs(shift)) {
-                TRY(kernels::normal_or_refused(y.float_value(), y.float_value() != 0.0, blamed));
                 row.push_back(y);
                 continue;
             }
@@ -103,8 +104,11 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
                 mpfr_add(w.value(), w.value(), root, MPFR_RNDN);
                 mpfr_clear(root);
             });
-            if (refined.proof != kernels::Proof::Digits) return outside_range(blamed);
-            row.push_back(py_float(TRY(kernels::normal_or_refused(refined.value, true, blamed))));
+            if (refined.proof == kernels::Proof::Nothing) return outside_range(blamed);
+            if (refined.proof == kernels::Proof::BelowNormal)
+                row.push_back(py_float(std::copysign(DBL_TRUE_MIN, double(refined.sign))));
+            else
+                row.push_back(py_float(TRY(kernels::normal_or_refused(refined.value, true, blamed))));
         }
         output.push_back(new_list(std::move(row)));
     }
@@ -113,12 +117,13 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
         batch_mean.push_back(new_fraction(mean[j]));
         batch_var.push_back(new_fraction(var[j]));
     }
-    // The moments scale with X: one no normal float holds is refused, not shown as 0.0.
+    // The moments scale with X: one past the floats is refused; an exact one below the normal
+    // floats beside a normal one is shown as 0 and counted.
     const kernels::NamedInputs moments_blamed = {{"X", batch}};
     return tidy_result(named_results(
-        {{"output", new_list(std::move(output))},
-         {"batch_mean", TRY(kernels::normal_or_refused(new_list(std::move(batch_mean)), moments_blamed))},
-         {"batch_var", TRY(kernels::normal_or_refused(new_list(std::move(batch_var)), moments_blamed))}}));
+        {{"output", TRY(kernels::normal_or_below(new_list(std::move(output)), blamed))},
+         {"batch_mean", TRY(kernels::normal_or_below(new_list(std::move(batch_mean)), moments_blamed))},
+         {"batch_var", TRY(kernels::normal_or_below(new_list(std::move(batch_var)), moments_blamed))}}));
 }
 
 }  // namespace dsml

@@ -89,7 +89,8 @@ PyResult ml_multihead_attention(PyValue Q, PyValue K, PyValue V, PyValue heads) 
     for (ValueVec& row : output) rows.push_back(new_list(std::move(row)));
     // The heads' outputs are in range; their sum, scaling with V, may not be.
     const PyValue output_sum = TRY(kernels::normal_or_refused(py_float(total), "V"));
-    return tidy_result(named_results({{"output", new_list(std::move(rows))}, {"output_sum", output_sum}}));
+    // An entry proved below the normal floats is shown as 0 beside a normal one in any head.
+    return tidy_result(named_results({{"output", TRY(kernels::normal_or_below(new_list(std::move(rows)), "V"))}, {"output_sum", output_sum}}));
 }
 
 }  // namespace dsml

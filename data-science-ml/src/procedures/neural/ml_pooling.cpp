@@ -2,6 +2,7 @@
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
 #include "kernels/neural/layer_sizes.h"
+#include "kernels/range_scaling.h"
 #include "procedures/named_results.h"
 #include "procedures/neural_layers.h"
 #include "qn/py/arith.h"
@@ -76,7 +77,8 @@ PyResult ml_pooling(PyValue X, PyValue size, PyValue stride) {
     const PyValue max_pool = TRY(pooled([](const PyValue& window) { return py_min_max({&window, 1}, true); }));
     const PyValue avg_pool =
         TRY(pooled([&](const PyValue& window) -> PyResult { return py_truediv(TRY(py_sum(window)), area); }));
-    return tidy_result(named_results({{"max_pool", max_pool}, {"avg_pool", avg_pool}}));
+    // The means are exact: one below the normal floats beside a normal one is shown as 0 and counted.
+    return tidy_result(named_results({{"max_pool", max_pool}, {"avg_pool", TRY(kernels::normal_or_below(avg_pool, "X"))}}));
 }
 
 }  // namespace dsml

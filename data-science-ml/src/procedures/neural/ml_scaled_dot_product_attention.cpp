@@ -113,8 +113,9 @@ bool shares_vanish(std::vector<std::vector<kernels::Weighted>> rows) {
 
 // The wanted entries of W V, and the total when asked, refined from the exact q . k over the
 // root of d_k until their digits are proved: rounded weights times values of both signs keep
-// few digits of an output near 0. nullopt when one is nonzero below the normal floats or
-// proved nothing by the cap (the outputs scale with V).
+// few digits of an output near 0. An entry proved below the normal floats is the smallest
+// subnormal of its sign, which the reply shows as 0 beside a normal one; nullopt when the total
+// is, or when one proved nothing by the cap (the outputs scale with V).
 struct PreciseOutputs {
     std::vector<double> entries;  // row-major, the unwanted ones 0.0
     double total = 0.0;
@@ -258,8 +259,13 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
             mpfr_clears(root, top, sum, term, a, static_cast<mpfr_ptr>(nullptr));
         });
     for (std::size_t k = 0; k < items.size(); ++k) {
+        const bool entry = items[k].j != d_v;
+        if (entry && refined[k].proof == kernels::Proof::BelowNormal && refined[k].sign != 0) {
+            out.entries[items[k].i * d_v + items[k].j] = std::copysign(DBL_TRUE_MIN, double(refined[k].sign));
+            continue;
+        }
         if (refined[k].proof != kernels::Proof::Digits) return std::nullopt;
-        if (items[k].j == d_v) out.total = refined[k].value;
+        if (!entry) out.total = refined[k].value;
         else out.entries[items[k].i * d_v + items[k].j] = refined[k].value;
     }
     return out;
@@ -592,7 +598,7 @@ void float_pair_pass(const FloatWeights& f, const kernels::FloatRows& V_rows, Ou
 }
 
 // The refinement of what the float passes left unproved, from the exact q . k; false where it
-// proved nothing by the cap, or an output is nonzero below the normal floats.
+// proved nothing by the cap, or the total is nonzero below the normal floats.
 bool refine_outputs(const kernels::FloatRows& queries, const kernels::FloatRows& K_rows, const kernels::FloatRows& V_rows,
                     bool masked, const ScorePairs& pairs, Outputs& out) {
     const std::optional<PreciseOutputs> precise = precise_outputs(queries, K_rows, V_rows, masked, out.wanted, out.total_wanted,
@@ -600,9 +606,10 @@ bool refine_outputs(const kernels::FloatRows& queries, const kernels::FloatRows&
     if (!precise) return false;
     for (std::size_t c = 0; c < out.entries.size(); ++c)
         if (out.wanted[c]) {
-            // Within 2^-56 of the value before its rounding to a float, so within 2^-52 after.
+            // Within 2^-56 of the value before its rounding to a float, so within 2^-52 after; one
+            // marked below the normal floats within the smallest normal float of it.
             out.entries[c] = precise->entries[c];
-            out.bounds[c] = std::ldexp(std::fabs(out.entries[c]), -52);
+            out.bounds[c] = std::fabs(out.entries[c]) == DBL_TRUE_MIN ? DBL_MIN : std::ldexp(std::fabs(out.entries[c]), -52);
         }
     if (out.total_wanted) {
         out.total = precise->total;
@@ -731,15 +738,25 @@ PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool w
     }
     if (unrounded != nullptr) unrounded->insert(unrounded->end(), out.entries.begin(), out.entries.end());
     if (bounds != nullptr) bounds->insert(bounds->end(), out.bounds.begin(), out.bounds.end());
-    // The outputs scale with V: one past the floats, or nonzero below the normal ones, puts V out of range.
-    for (double x : out.entries) TRY(kernels::normal_or_refused(x, x != 0.0, "V"));
+    // The outputs scale with V: one past the floats, or nonzero below the normal ones and not
+    // proved so, puts V out of range; one proved below them beside a normal one is shown as 0.
     // The weights are probabilities: one below the normal floats shows 0.0.
-    if (!with_total)
+    if (!with_total) {
+        // One head of several: whether a normal entry stands beside the marked ones is judged
+        // over every head's output.
+        for (double x : out.entries)
+            if (std::fabs(x) != DBL_TRUE_MIN) TRY(kernels::normal_or_refused(x, x != 0.0, "V"));
         return tidy_result(named_results({{"weights", below_normal_as_zero(new_list(std::move(weights)))},
                                           {"output", new_list(std::move(output))}}));
+    }
+    const PyValue shown = TRY(kernels::normal_or_below(new_list(std::move(output)), "V"));
+    // A sum over entries marked below the normal floats is off by less than the smallest normal
+    // float each: its 12 digits hold only well above that.
+    const bool marked = std::any_of(out.entries.begin(), out.entries.end(), [](double x) { return std::fabs(x) == DBL_TRUE_MIN; });
+    if (marked && !out.total_settled && std::fabs(out.total) < 0x1p-900) return outside_range("V");
     TRY(kernels::normal_or_refused(out.total, out.total != 0.0, "V"));
     return tidy_result(named_results({{"weights", below_normal_as_zero(new_list(std::move(weights)))},
-                                      {"output", new_list(std::move(output))},
+                                      {"output", shown},
                                       {"output_sum", py_float(out.total)}}));
 }
 

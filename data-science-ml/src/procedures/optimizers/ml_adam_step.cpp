@@ -84,9 +84,9 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
         }
     }
 
-    // The moments beta m + (1 - beta) g and beta v + (1 - beta) g g, exact and rounded once; one
-    // that no normal float holds is refused, as its 0.0 or subnormal would show wrong digits (and
-    // a second moment would be divided by as such).
+    // The moments beta m + (1 - beta) g and beta v + (1 - beta) g g, exact and rounded once: one
+    // below the normal floats is so exactly, and is shown as 0 beside a normal one (the step
+    // below takes the exact moments); a list with none normal, or one past the floats, is refused.
     const kernels::Dyadic b1 = *kernels::dyadic_of(beta1), b2 = *kernels::dyadic_of(beta2);
     kernels::Dyadic c1d, c2d, g, x, term, product;
     mpz_class scratch;
@@ -102,8 +102,7 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
         kernels::product_of(sum, b1, x);
         kernels::product_of(term, c1d, g);
         kernels::add_to(sum, term, 1, scratch);
-        m_new.push_back(py_float(TRY(kernels::normal_or_refused(
-            kernels::to_double(sum), sum.m != 0, kernels::blamed_input({{"grad", G_in}, {"m", M_in}, {"beta1", beta1}})))));
+        m_new.push_back(py_float(kernels::marked_if_below(kernels::to_double(sum), sgn(sum.m))));
     }
     for (std::size_t i = 0; i < G.size(); ++i) {
         kernels::Dyadic& sum = v_exact[i];
@@ -113,9 +112,10 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
         kernels::product_of(product, c2d, g);
         kernels::product_of(term, product, g);
         kernels::add_to(sum, term, 1, scratch);
-        v_new.push_back(py_float(TRY(kernels::normal_or_refused(
-            kernels::to_double(sum), sum.m != 0, kernels::blamed_input({{"grad", G_in}, {"v", S_in}, {"beta2", beta2}})))));
+        v_new.push_back(py_float(kernels::marked_if_below(kernels::to_double(sum), sgn(sum.m))));
     }
+    const PyValue m_shown = TRY(kernels::normal_or_below(new_list(std::move(m_new)), {{"grad", G_in}, {"m", M_in}, {"beta1", beta1}}));
+    const PyValue v_shown = TRY(kernels::normal_or_below(new_list(std::move(v_new)), {{"grad", G_in}, {"v", S_in}, {"beta2", beta2}}));
 
     // w - (lr (m / (1 - beta1^t))) / (sqrt(v / (1 - beta2^t)) + eps) from the exact moments and
     // weights at 256 bits, rounded once: a step nearly equal to w keeps every digit of their
@@ -144,6 +144,7 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
     correction(c1, b1f);
     correction(c2, b2f);
     ValueVec w_new;
+    bool marked = false;  // an entry below the normal floats, to be shown as 0 beside a normal one
     for (std::size_t i = 0; i < W.size(); ++i) {
         set_exact(root, v_exact[i]);
         mpfr_div(root, root, c2, MPFR_RNDN);
@@ -167,14 +168,24 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
         mpfr_sub(w_i, w_i, step, MPFR_RNDN);
         const double rounded = mpfr_get_d(w_i, MPFR_RNDN);
         if (kernels::without_normal_float(rounded, !mpfr_zero_p(w_i))) {
-            done();
-            return outside_range(kernels::blamed_input(blamed));
+            // The step is within 2^-190 of itself: its roundings at 256 bits, 1 - beta^t's
+            // cancellation magnifying one at most 2^53 times. Only where w_new lies below the
+            // normal floats with that slack is it so exactly; else it may be a normal float.
+            const double slack = std::ldexp(std::fabs(mpfr_get_d(step, MPFR_RNDU)), -150);
+            if (!(std::fabs(rounded) < DBL_MIN / 2 && slack < DBL_MIN / 2)) {
+                done();
+                return outside_range(kernels::blamed_input(blamed));
+            }
+            w_new.push_back(py_float(std::copysign(DBL_TRUE_MIN, double(mpfr_sgn(w_i)))));
+            marked = true;
+            continue;
         }
         w_new.push_back(py_float(rounded));
     }
     done();
-    return tidy_result(named_results(
-        {{"m_new", new_list(std::move(m_new))}, {"v_new", new_list(std::move(v_new))}, {"w_new", new_list(std::move(w_new))}}));
+    PyValue w_shown = new_list(std::move(w_new));
+    if (marked) w_shown = TRY(kernels::normal_or_below(w_shown, blamed));
+    return tidy_result(named_results({{"m_new", m_shown}, {"v_new", v_shown}, {"w_new", w_shown}}));
 }
 
 }  // namespace dsml

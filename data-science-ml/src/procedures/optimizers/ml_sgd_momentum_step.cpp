@@ -45,7 +45,6 @@ PyResult ml_sgd_momentum_step(PyValue w, PyValue grad, PyValue buf, PyValue lr, 
     std::vector<double> buf_new(W.size()), w_new(W.size());
     Dyadic weight, x, product, d, velocity, s;
     mpz_class scratch;
-    bool unheld = false;  // a nonzero result that no normal float holds
     for (std::size_t i = 0; i < W.size(); ++i) {
         kernels::set_dyadic(weight, W[i].float_value());
         kernels::set_dyadic(x, G[i].float_value());
@@ -54,8 +53,7 @@ PyResult ml_sgd_momentum_step(PyValue w, PyValue grad, PyValue buf, PyValue lr, 
         kernels::set_dyadic(x, B[i].float_value());
         kernels::product_of(product, mu, x);
         kernels::sum_of(velocity, product, d, 1, scratch);
-        buf_new[i] = kernels::to_double(velocity);
-        unheld = unheld || kernels::without_normal_float(buf_new[i], velocity.m != 0);
+        buf_new[i] = kernels::marked_if_below(kernels::to_double(velocity), sgn(velocity.m));
         const Dyadic* step = &velocity;
         if (look_ahead) {
             kernels::product_of(product, mu, velocity);
@@ -64,15 +62,16 @@ PyResult ml_sgd_momentum_step(PyValue w, PyValue grad, PyValue buf, PyValue lr, 
         }
         kernels::product_of(product, eta, *step);
         kernels::add_to(weight, product, -1, scratch);
-        w_new[i] = kernels::to_double(weight);
-        unheld = unheld || kernels::without_normal_float(w_new[i], weight.m != 0);
+        w_new[i] = kernels::marked_if_below(kernels::to_double(weight), sgn(weight.m));
     }
     // The tidied results are the floats nearest the exact values; both scale with the inputs, so
-    // a nonzero one that no normal float holds is refused.
-    if (unheld)
-        return outside_range(kernels::blamed_input({{"w", w_list}, {"grad", g_list}, {"buf", b_list}, {"lr", lr},
-                                                    {"momentum", momentum}, {"weight_decay", weight_decay}}));
-    return tidy_result(named_results({{"buf_new", new_float_list(buf_new)}, {"w_new", new_float_list(w_new)}}));
+    // a nonzero one past the floats is refused, and one below the normal floats (so exactly) is
+    // shown as 0 beside a normal one.
+    const kernels::NamedInputs blamed = {{"w", w_list}, {"grad", g_list}, {"buf", b_list}, {"lr", lr},
+                                         {"momentum", momentum}, {"weight_decay", weight_decay}};
+    const PyValue buf_shown = TRY(kernels::normal_or_below(new_float_list(buf_new), blamed));
+    const PyValue w_shown = TRY(kernels::normal_or_below(new_float_list(w_new), blamed));
+    return tidy_result(named_results({{"buf_new", buf_shown}, {"w_new", w_shown}}));
 }
 
 }  // namespace dsml

@@ -3,6 +3,7 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
+#include "kernels/range_scaling.h"
 #include "kernels/scaled_rows.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
@@ -45,7 +46,8 @@ PyResult ml_minmax_scaler(PyValue X) {
         for (std::size_t j = 0; j < d; ++j) {
             if (lo[j] < hi[j]) {
                 mpz_sub(above.get_mpz_t(), F.M[r][j].get_mpz_t(), lo[j].get_mpz_t());
-                row.push_back(kernels::rounded_ratio(above, range[j]));
+                // Rounded once: an entry below the normal floats is so exactly, shown as 0 and counted.
+                row.push_back(py_float(kernels::marked_if_below(rational_to_double(above, range[j]), sgn(above))));
             } else {
                 row.push_back(py_float(0.0));
             }

@@ -3,6 +3,7 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
+#include "kernels/range_scaling.h"
 #include "kernels/scaled_rows.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
@@ -63,7 +64,7 @@ PyResult ml_robust_scaler(PyValue X) {
                 mpz_mul(above.get_mpz_t(), F.M[r][j].get_mpz_t(), median[j].get_den_mpz_t());
                 above -= median[j].get_num();
                 above *= iqr[j].get_den();
-                row.push_back(kernels::rounded_ratio(above, below[j]));
+                row.push_back(py_float(kernels::marked_if_below(rational_to_double(above, below[j]), sgn(above))));
             } else {
                 row.push_back(kernels::scaled_ratio(F.M[r][j] - median[j], F.shift));
             }
@@ -75,9 +76,11 @@ PyResult ml_robust_scaler(PyValue X) {
         medians.push_back(kernels::scaled_ratio(median[j], F.shift));
         iqrs.push_back(kernels::scaled_ratio(iqr[j], F.shift));
     }
-    return tidy_result(named_results({{"medians", new_list(std::move(medians))},
-                                      {"iqr", new_list(std::move(iqrs))},
-                                      {"scaled", new_list(std::move(scaled))}}));
+    // Each exact, or rounded once from its exact value: an entry below the normal floats beside a
+    // normal one is shown as 0 and counted, one past the floats refused.
+    return tidy_result(named_results({{"medians", TRY(kernels::normal_or_below(new_list(std::move(medians)), "X"))},
+                                      {"iqr", TRY(kernels::normal_or_below(new_list(std::move(iqrs)), "X"))},
+                                      {"scaled", TRY(kernels::normal_or_below(new_list(std::move(scaled)), "X"))}}));
 }
 
 }  // namespace dsml

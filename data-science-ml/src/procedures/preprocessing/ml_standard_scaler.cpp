@@ -27,14 +27,14 @@ PyResult ml_standard_scaler(PyValue X) {
 
     // One square root per column, of the exact variance rounded once. A variance beyond the
     // normal floats (entries near 1e-300 or 1e300) is taken times 4^-m first, which changes no
-    // digit of its root, and the root times 2^m; only a mean or root that no normal float holds
-    // is out of range.
+    // digit of its root, and the root times 2^m. A mean or root below the normal floats (proven
+    // so) is shown as 0 beside a normal one; one just above 2^-1023 whose float is subnormal may
+    // be normal, and is refused.
     ValueVec means, stds;
     std::vector<double> roots(d);
     std::vector<long> halves(d, 0);
     for (std::size_t j = 0; j < d; ++j) {
         const mpq_class& mean = moments.mean[j];
-        TRY(kernels::normal_or_refused(mean, "X"));
         means.push_back(new_fraction(mean));
         const mpq_class& var = moments.var[j];
         double v = rational_to_double(var.get_num(), var.get_den());
@@ -44,7 +44,11 @@ PyResult ml_standard_scaler(PyValue X) {
             v = rational_to_double(quarter.get_num(), quarter.get_den());
         }
         roots[j] = std::sqrt(v);
-        const double shown = TRY(kernels::scaled_back(roots[j], int(halves[j]), "X"));
+        // The root is within 2 ulps, and its scaling back within 2^-1075: at or below 2^-1023
+        // the exact root is below the normal floats.
+        double shown = std::ldexp(roots[j], int(halves[j]));
+        if (var > 0 && shown <= 0x1p-1023) shown = DBL_TRUE_MIN;
+        else TRY(kernels::normal_or_refused(shown, var > 0, "X"));
         // The shown digits decided from the exact variance, not from the root of its float.
         stds.push_back(py_float(twelve_digit_root(var, false).value_or(shown)));
     }
@@ -65,8 +69,8 @@ PyResult ml_standard_scaler(PyValue X) {
         }
         scaled.push_back(new_list(std::move(row)));
     }
-    return tidy_result(named_results({{"means", new_list(std::move(means))},
-                                      {"stds", new_list(std::move(stds))},
+    return tidy_result(named_results({{"means", TRY(kernels::normal_or_below(new_list(std::move(means)), "X"))},
+                                      {"stds", TRY(kernels::normal_or_below(new_list(std::move(stds)), "X"))},
                                       {"scaled", new_list(std::move(scaled))}}));
 }
 

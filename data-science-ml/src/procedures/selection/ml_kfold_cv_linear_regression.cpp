@@ -85,15 +85,15 @@ PyResult ml_kfold_cv_linear_regression(PyValue X, PyValue y, PyValue k) {
         if (design.y_shift >= 0) mpz_mul_2exp(mse.get_num_mpz_t(), mse.get_num_mpz_t(), mp_bitcnt_t(2 * design.y_shift));
         else mpz_mul_2exp(mse.get_den_mpz_t(), mse.get_den_mpz_t(), mp_bitcnt_t(-2 * design.y_shift));
         // Squared errors scale with y, and grow with an x far off the others' scale: the input
-        // off scale is named.
+        // off scale is named. Rounded once, a fold's error below the normal floats is so exactly.
         const double rounded = qn::rational_to_double(mse.get_num(), mse.get_den());
-        fold_mse.push_back(py_float(TRY(kernels::normal_or_refused(rounded, squares != 0, blamed))));
+        fold_mse.push_back(py_float(kernels::marked_if_below(rounded, squares != 0 ? 1 : 0)));
         start += s;
     }
 
     // The plain mean over the folds, whatever their sizes, rounded once.
     const kernels::RoundedSum mean_mse = TRY(kernels::rounded_sum(errors, static_cast<unsigned long>(TRY(to_i64(k)))));
-    return tidy_result(named_results({{"fold_mse", new_list(std::move(fold_mse))},
+    return tidy_result(named_results({{"fold_mse", TRY(kernels::normal_or_below(new_list(std::move(fold_mse)), blamed))},
                                       {"mean_mse", py_float(TRY(kernels::normal_or_refused(mean_mse.value, mean_mse.nonzero, blamed)))}}));
 }
 

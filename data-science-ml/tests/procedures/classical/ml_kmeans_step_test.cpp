@@ -59,9 +59,10 @@ TEST(KmeansStep, Refusals) {
         // the inertia, near 1e400, has no float
         {"points near 1e200", [] { return ml_kmeans_step(Fm({{0}, {1e200}, {5e200}, {6e200}}), Fm({{0}, {6e200}})); },
          value_error_text("X is outside the range this computation handles")},
-        // the mean of 0 and 1e-308 is subnormal, though the inertia is not
-        {"a centroid without a normal float", [] { return ml_kmeans_step(Fm({{0}, {1e-308}, {1.5}, {2}}), Fm({{0}, {2}})); },
-         value_error_text("X is outside the range this computation handles")},
+        // the mean of 0 and 1e-308 lies below the normal floats: marked as the least subnormal,
+        // which the reply shows as 0 beside the normal centroid
+        {"a centroid below the normal floats", [] { return ml_kmeans_step(Fm({{0}, {1e-308}, {1.5}, {2}}), Fm({{0}, {2}})); },
+         "dict {'labels': [0, 0, 1, 1], 'new_centroids': [[5e-324], [1.75]], 'inertia': 0.25}"},
         {"one centroid", [] { return ml_kmeans_step(Fm({{0}, {1}}), Fm({{0}})); },
          value_error_text("need at least 2 centroids and no more centroids than points")},
         {"more centroids than points", [] { return ml_kmeans_step(Fm({{0}, {1}}), Fm({{0}, {1}, {2}})); },

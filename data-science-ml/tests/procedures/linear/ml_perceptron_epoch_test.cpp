@@ -28,9 +28,13 @@ TEST(PerceptronEpoch, ExactUpdatesInOrder) {
         {"far apart magnitudes",
          [] { return ml_perceptron_epoch(Fm({{3e20}, {-1e20}, {2e20}}), Fl({-1, 1, 1}), Fl({1e-30}), F(1e-300), F(0.1)); },
          "dict {'w_new': [-1e+19], 'b_new': 1e-300, 'n_updates': 2}"},
-        // A weight below the normal floats would show a subnormal's few digits.
+        // A weight below the normal floats (1.5e-309) is marked as the least subnormal, which the
+        // reply shows as 0 beside the normal one, not as a subnormal's few digits.
         {"a subnormal entry and zeros",
          [] { return ml_perceptron_epoch(Fm({{0, 5e-310}, {1, 0}}), Fl({1, -1}), Fl({0, 0}), F(0), F(3)); },
+         "dict {'w_new': [-3.0, 5e-324], 'b_new': 0.0, 'n_updates': 2}"},
+        {"every weight below the normal floats",
+         [] { return ml_perceptron_epoch(Fm({{5e-310}, {-5e-310}}), Fl({1, -1}), Fl({0}), F(0), F(3)); },
          value_error_text("X is outside the range this computation handles")},
         {"no mistakes keeps w and b", [] { return ml_perceptron_epoch(Fm({{1}, {-1}}), Fl({1, -1}), Fl({0.1}), F(0), F(1)); },
          "dict {'w_new': [0.1], 'b_new': 0.0, 'n_updates': 0}"},

@@ -95,9 +95,10 @@ TEST(SgdMomentumStep, ExtremeMagnitudesAndTheirSteps) {
         {"whole-number rate and decay",
          [&] { return ml_sgd_momentum_step(Fl({0.5, -0.25}), Fl({0.1, 3}), Fl({1, -1}), I(3), I(0), B(true), Big("100000000000000000000000")); },
          "dict {'buf_new': [5e+22, -2.5e+22], 'w_new': [-1.5e+23, 7.5e+22]} in 27 steps"},
-        // w_new[2] is 5e-324 less a step near 2.5e-625: no normal float holds it.
+        // w_new[2] is 5e-324 less a step near 2.5e-625: below the normal floats, marked as the
+        // least subnormal, which the reply shows as 0 beside the normal entries.
         {"tiny rate and momentum", [&] { return ml_sgd_momentum_step(w, grad, buf, F(5e-324), F(1e-300), B(true), F(0)); },
-         "Value(\"w is outside the range this computation handles\") in 47 steps"},
+         "dict {'buf_new': [-1e+300, 1.0, 0.1, 0.0, 5e-301], 'w_new': [1e+300, -1e-300, 5e-324, 0.0, 3.0]} in 55 steps"},
         {"tiny rate and momentum, normal results",
          [] { return ml_sgd_momentum_step(Fl({1e300, -1e-300, 0.0, 3}), Fl({-1e300, 1e-300, 0.0, -2e-320}),
                                           Fl({1e-20, 1e300, -0.0, 0.5}), F(5e-324), F(1e-300), B(true), F(0)); },

@@ -22,9 +22,10 @@ TEST(MinMaxScaler, ScalesEachColumnOntoTheUnitInterval) {
          "dict {'mins': [-1e+308], 'maxs': [1e+308], 'scaled': [[1.0], [0.0], [0.5]]}"},
         {"binary values of 0.1, 0.2, 0.3", [] { return ml_minmax_scaler(Fm({{0.1}, {0.2}, {0.3}})); },
          "dict {'mins': [0.1], 'maxs': [0.3], 'scaled': [[0.0], [0.5], [1.0]]}"},
-        // Exponents far apart: the whole numbers span about 2000 bits; 1e-600 tidies to 0.0.
+        // Exponents far apart: the whole numbers span about 2000 bits; 1e-600 is marked as the least
+        // subnormal, which the reply shows as 0 and counts, not as a silent 0.0.
         {"tiny and huge in one column", [] { return ml_minmax_scaler(Fm({{1e-300}, {1e300}, {0}})); },
-         "dict {'mins': [0.0], 'maxs': [1e+300], 'scaled': [[0.0], [1.0], [0.0]]}"},
+         "dict {'mins': [0.0], 'maxs': [1e+300], 'scaled': [[5e-324], [1.0], [0.0]]}"},
     });
 }
 
