@@ -398,3 +398,26 @@ if sys.argv[1:] == ["digits"]:
     z = [mpf(300) + mpf(1e-9), mpf(-300) + mpf(1e-9)]
     digits("ml_logistic_regression_predict", {"w": [1.0], "b": 1e-9, "X": [[300.0], [-300.0]]},
            [("probabilities", [sigmoid(x) for x in z]), ("logits", z)])
+
+    # Adam's w - step where the step matches w past 256 bits: eps or v tiny beside the root, or
+    # 1 - beta^t within 1e-100 of 1; and an update that is exactly 0 beside a normal one.
+    def adam_outputs(v):
+        b1, b2, lr, eps = (mpf(v[k]) for k in ("beta1", "beta2", "lr", "eps"))
+        mn = [b1 * mpf(a) + (1 - b1) * mpf(g) for a, g in zip(v["m"], v["grad"])]
+        vn = [b2 * mpf(a) + (1 - b2) * mpf(g) ** 2 for a, g in zip(v["v"], v["grad"])]
+        c1, c2 = 1 - b1 ** v["t"], 1 - b2 ** v["t"]
+        return [("m_new", mn), ("v_new", vn),
+                ("w_new", [mpf(w) - lr * (a / c1) / (sqrt(s / c2) + eps) for w, a, s in zip(v["w"], mn, vn)])]
+
+    for v in ({"w": [1.0], "grad": [1.0], "m": [0.0], "v": [0.0], "t": 1, "lr": 1.0, "beta1": 0.0, "beta2": 0.0, "eps": 1e-300},
+              {"w": [1.0], "grad": [1.0], "m": [0.0], "v": [1e-300], "t": 1, "lr": 1.0, "beta1": 0.0, "beta2": 0.5, "eps": 0.0},
+              {"w": [1.0], "grad": [1.0], "m": [1.0], "v": [1.0], "t": 2186, "lr": 1.0, "beta1": 0.9, "beta2": 0.9, "eps": 0.0},
+              {"w": [1.0, 2.0], "grad": [1.0, 1.0], "m": [0.0, 0.0], "v": [0.0, 0.0], "t": 1, "lr": 1.0, "beta1": 0.0,
+               "beta2": 0.0, "eps": 0.0}):
+        digits("ml_adam_step", v, adam_outputs(v))
+
+    # Squared log errors of values whose logarithms agree to 2^-9: the float difference of two
+    # rounded logarithms misses the last digit near a midpoint.
+    for t, q in (([38.56883560003927], [38.198968793247595]), ([7.261403640520474], [7.218247075827421])):
+        m = sum((mp.log1p(mpf(a)) - mp.log1p(mpf(b))) ** 2 for a, b in zip(t, q)) / len(t)
+        digits("ml_mean_squared_log_error", {"y_true": t, "y_pred": q}, [("msle", [m]), ("rmsle", [sqrt(m)])])

@@ -661,6 +661,14 @@ const DigitRow kDigitRows[] = {
     {"ml_dense_forward_pass", R"({"x": "[1.0]", "W1": "[[-300.0], [-300.0]]", "b1": "[-0.001, 0.001]", "W2": "[[1.0, -1.0]]", "b2": "[0.0]", "activation": "sigmoid", "output": "identity"})", {{"hidden", {"5.14305459543e-131", "5.15335099759e-131"}}, {"output", {"-1.02964021609e-133"}}, {"max_output", {"-1.02964021609e-133"}}}},
     {"ml_logistic_loss_gradient", R"({"X": "[[40.0], [-40.0]]", "y": "[1.0, 0.0]", "w": "[1.0]", "b": "0.001", "lam": "0.0"})", {{"loss", {"4.24835637947e-18"}}, {"grad_w", {"-1.69934255179e-16"}}, {"grad_b", {"4.24835496335e-21"}}}},
     {"ml_logistic_regression_predict", R"({"w": "[1.0]", "b": "1e-09", "X": "[[300.0], [-300.0]]"})", {{"probabilities", {"1.0", "5.14820022756e-131"}}, {"logits", {"3.00000000001e+2", "-2.99999999999e+2"}}}},
+    // Adam: a step that matches w past 256 bits, and an update exactly 0 beside a normal one.
+    {"ml_adam_step", R"({"w": "[1.0]", "grad": "[1.0]", "m": "[0.0]", "v": "[0.0]", "t": "1", "lr": "1.0", "beta1": "0.0", "beta2": "0.0", "eps": "1e-300"})", {{"m_new", {"1.0"}}, {"v_new", {"1.0"}}, {"w_new", {"1.0e-300"}}}},
+    {"ml_adam_step", R"({"w": "[1.0]", "grad": "[1.0]", "m": "[0.0]", "v": "[1e-300]", "t": "1", "lr": "1.0", "beta1": "0.0", "beta2": "0.5", "eps": "0.0"})", {{"m_new", {"1.0"}}, {"v_new", {"5.0e-1"}}, {"w_new", {"5.0e-301"}}}},
+    {"ml_adam_step", R"({"w": "[1.0]", "grad": "[1.0]", "m": "[1.0]", "v": "[1.0]", "t": "2186", "lr": "1.0", "beta1": "0.9", "beta2": "0.9", "eps": "0.0"})", {{"m_new", {"1.0"}}, {"v_new", {"1.0"}}, {"w_new", {"-4.71081054676e-101"}}}},
+    {"ml_adam_step", R"({"w": "[1.0, 2.0]", "grad": "[1.0, 1.0]", "m": "[0.0, 0.0]", "v": "[0.0, 0.0]", "t": "1", "lr": "1.0", "beta1": "0.0", "beta2": "0.0", "eps": "0.0"})", {{"m_new", {"1.0", "1.0"}}, {"v_new", {"1.0", "1.0"}}, {"w_new", {"0", "1.0"}}}},
+    // Logarithms that agree to 2^-9: their rounded difference misses the last digit.
+    {"ml_mean_squared_log_error", R"({"y_true": "[38.56883560003927]", "y_pred": "[38.198968793247595]"})", {{"msle", {"8.81981775181e-5"}}, {"rmsle", {"9.39138847659e-3"}}}},
+    {"ml_mean_squared_log_error", R"({"y_true": "[7.261403640520474]", "y_pred": "[7.218247075827421]"})", {{"msle", {"2.74321410917e-5"}}, {"rmsle", {"5.23757015149e-3"}}}},
 };
 
 TEST(Saturation, FaultsMetInUseShowEveryDigit) {
