@@ -421,3 +421,36 @@ if sys.argv[1:] == ["digits"]:
     for t, q in (([38.56883560003927], [38.198968793247595]), ([7.261403640520474], [7.218247075827421])):
         m = sum((mp.log1p(mpf(a)) - mp.log1p(mpf(b))) ** 2 for a, b in zip(t, q)) / len(t)
         digits("ml_mean_squared_log_error", {"y_true": t, "y_pred": q}, [("msle", [m]), ("rmsle", [sqrt(m)])])
+
+    # Float forms whose error reaches a 12-digit midpoint: a batch norm output beta nearly
+    # cancels, Tweedie deviances of near values (the second 1e-21 above a midpoint, closer than
+    # a float's step), and a PCA score from rounded deviations and a float eigenvector.
+    from fractions import Fraction
+
+    def exact(f):
+        return mpf(f.numerator) / f.denominator
+
+    X, g, b, eps = [[-2.74], [-4.3], [0.79]], [2.046], [-2.7505933743235507], 1e-05
+    F = [Fraction(r[0]) for r in X]
+    mean = sum(F) / len(F)
+    var = sum((x - mean) ** 2 for x in F) / len(F)
+    digits("ml_batch_norm_forward", {"X": X, "gamma": g, "beta": b, "eps": eps},
+           [("output", [mpf(g[0]) * exact(x - mean) / sqrt(exact(var + Fraction(eps))) + mpf(b[0]) for x in F]),
+            ("batch_mean", [exact(mean)]), ("batch_var", [exact(var)])])
+    for y, mu, p in ((10.5185, 11.329981693409987, 3.0), (2.0599, 2.0329125624021893, 4.5)):
+        y_, mu_, p_ = mpf(y), mpf(mu), mpf(p)
+        dev = 2 * (y_ ** (2 - p_) / ((1 - p_) * (2 - p_)) - y_ * mu_ ** (1 - p_) / (1 - p_) + mu_ ** (2 - p_) / (2 - p_))
+        digits("ml_tweedie_deviance", {"y_true": [y], "y_pred": [mu], "power": p}, [("deviance", [dev])])
+    X = [[2.976, 0.254, 3.902], [4.639, 2.179, -2.501], [4.104, -4.881, 4.879], [-0.867, -2.3, 3.83]]
+    F = [[Fraction(x) for x in r] for r in X]
+    n, d = len(F), len(F[0])
+    mean = [sum(r[j] for r in F) / n for j in range(d)]
+    C = [[exact(sum((r[j] - mean[j]) * (r[k] - mean[k]) for r in F) / (n - 1)) for k in range(d)] for j in range(d)]
+    E, Q = mp.eigsy(mp.matrix(C))
+    order = sorted(range(d), key=lambda i: -E[i])
+    lam = [E[i] for i in order]
+    v = [Q[j, order[0]] for j in range(d)]
+    if v[max(range(d), key=lambda j: (abs(v[j]), -j))] < 0:
+        v = [-x for x in v]
+    digits("ml_pca", {"X": X}, [("explained_variance", lam), ("explained_variance_ratio", [x / sum(lam) for x in lam]),
+                                ("component_1", v), ("scores_1", [sum(exact(r[j] - mean[j]) * v[j] for j in range(d)) for r in F])])

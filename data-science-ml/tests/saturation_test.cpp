@@ -669,6 +669,12 @@ const DigitRow kDigitRows[] = {
     // Logarithms that agree to 2^-9: their rounded difference misses the last digit.
     {"ml_mean_squared_log_error", R"({"y_true": "[38.56883560003927]", "y_pred": "[38.198968793247595]"})", {{"msle", {"8.81981775181e-5"}}, {"rmsle", {"9.39138847659e-3"}}}},
     {"ml_mean_squared_log_error", R"({"y_true": "[7.261403640520474]", "y_pred": "[7.218247075827421]"})", {{"msle", {"2.74321410917e-5"}}, {"rmsle", {"5.23757015149e-3"}}}},
+    // Float forms whose error reaches a 12-digit midpoint (the second deviance lies 1e-21 above
+    // one): refined from the exact values.
+    {"ml_batch_norm_forward", R"({"X": "[[-2.74], [-4.3], [0.79]]", "gamma": "[2.046]", "beta": "[-2.7505933743235507]", "eps": "1e-05"})", {{"output", {"-3.38159061144", "-4.88060942856", "1.04199170309e-2"}}, {"batch_mean", {"-2.08333333333"}}, {"batch_var", {"4.53362222222"}}}},
+    {"ml_tweedie_deviance", R"({"y_true": "[10.5185]", "y_pred": "[11.329981693409987]", "power": "3.0"})", {{"deviance", {"4.8769154464e-4"}}}},
+    {"ml_tweedie_deviance", R"({"y_true": "[2.0599]", "y_pred": "[2.0329125624021893]", "power": "4.5"})", {{"deviance", {"2.93232521252e-5"}}}},
+    {"ml_pca", R"({"X": "[[2.976, 0.254, 3.902], [4.639, 2.179, -2.501], [4.104, -4.881, 4.879], [-0.867, -2.3, 3.83]]"})", {{"explained_variance", {"1.99957005506e+1", "5.30633789841", "1.77192455098"}}, {"explained_variance_ratio", {"7.38558317104e-1", "1.95994132755e-1", "6.54475501419e-2"}}, {"component_1", {"-2.74775701968e-1", "-6.26586829921e-1", "7.2930601134e-1"}}, {"scores_1", {"2.72534810525e-2", "-6.30562454953", "3.64736183396", "2.63100923452"}}}},
 };
 
 TEST(Saturation, FaultsMetInUseShowEveryDigit) {

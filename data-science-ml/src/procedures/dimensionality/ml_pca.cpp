@@ -56,13 +56,26 @@ PyValue rounded(const Exact& C) {
     return new_list(std::move(rows));
 }
 
-// The eigenvalues of the exact covariance, each rounded once, in the order of the float
-// decomposition's vectors. The float decomposition of the rounded covariance leaves an error
-// near 1e-16 of the largest variance in every variance, all the digits of a small one; so
-// its vectors, made orthonormal at kBits, turn C into a nearly diagonal Q^T C Q whose Jacobi
-// sweeps at kBits converge in a few steps.
-std::vector<double> refined_eigenvalues(const Exact& C, const PyValue& vectors) {
-    constexpr mpfr_prec_t kBits = 320;
+constexpr mpfr_prec_t kBits = 320;
+
+// The eigenvalues of the exact covariance, each rounded once, and the vector of the largest
+// at kBits. The float decomposition of the rounded covariance leaves an error near 1e-16 of
+// the largest variance in every variance, all the digits of a small one, and near 1e-16 of
+// the largest over the gap in every vector entry (1e-10 where the gap is 1e-6 of the largest);
+// so its vectors, made orthonormal at kBits, turn C into a nearly diagonal Q^T C Q whose Jacobi
+// sweeps at kBits converge in a few steps, their rotations carried into Q.
+struct Refined {
+    std::vector<double> eigenvalues;
+    std::vector<__mpfr_struct> first;  // unit length, at kBits
+    Refined() = default;
+    Refined(const Refined&) = delete;
+    Refined& operator=(const Refined&) = delete;
+    ~Refined() {
+        for (__mpfr_struct& x : first) mpfr_clear(&x);
+    }
+};
+
+void refine_decomposition(const Exact& C, const PyValue& vectors, Refined& out) {
     const std::size_t d = C.size();
     std::vector<__mpfr_struct> cells(3 * d * d + 5);
     for (__mpfr_struct& c : cells) mpfr_init2(&c, kBits);
@@ -131,31 +144,43 @@ std::vector<double> refined_eigenvalues(const Exact& C, const PyValue& vectors) 
                 mpfr_add_ui(u, u, 1, MPFR_RNDN);
                 mpfr_rec_sqrt(u, u, MPFR_RNDN);
                 mpfr_mul(v, t, u, MPFR_RNDN);
-                // A_pp -= t A_pq, A_qq += t A_pq, A_pq = 0; rows r: (c g - s h, s g + c h)
+                // A_pp -= t A_pq, A_qq += t A_pq, A_pq = 0
                 mpfr_mul(g, t, at(2, p, q), MPFR_RNDN);
                 mpfr_sub(at(2, p, p), at(2, p, p), g, MPFR_RNDN);
                 mpfr_add(at(2, q, q), at(2, q, q), g, MPFR_RNDN);
                 mpfr_set_ui(at(2, p, q), 0, MPFR_RNDN);
                 mpfr_set_ui(at(2, q, p), 0, MPFR_RNDN);
+                // Row r of a block's columns p and q: (c g - s h, s g + c h).
+                const auto turn = [&](std::size_t block, std::size_t r) {
+                    mpfr_set(g, at(block, r, p), MPFR_RNDN);
+                    mpfr_set(h, at(block, r, q), MPFR_RNDN);
+                    mpfr_mul(at(block, r, p), u, g, MPFR_RNDN);
+                    mpfr_fms(at(block, r, p), v, h, at(block, r, p), MPFR_RNDN);
+                    mpfr_neg(at(block, r, p), at(block, r, p), MPFR_RNDN);
+                    mpfr_mul(at(block, r, q), u, h, MPFR_RNDN);
+                    mpfr_fma(at(block, r, q), v, g, at(block, r, q), MPFR_RNDN);
+                };
                 for (std::size_t r = 0; r < d; ++r) {
+                    turn(1, r);  // Q's columns turn with A's
                     if (r == p || r == q) continue;
-                    mpfr_set(g, at(2, r, p), MPFR_RNDN);
-                    mpfr_set(h, at(2, r, q), MPFR_RNDN);
-                    mpfr_mul(at(2, r, p), u, g, MPFR_RNDN);
-                    mpfr_fms(at(2, r, p), v, h, at(2, r, p), MPFR_RNDN);
-                    mpfr_neg(at(2, r, p), at(2, r, p), MPFR_RNDN);
-                    mpfr_mul(at(2, r, q), u, h, MPFR_RNDN);
-                    mpfr_fma(at(2, r, q), v, g, at(2, r, q), MPFR_RNDN);
+                    turn(2, r);
                     mpfr_set(at(2, p, r), at(2, r, p), MPFR_RNDN);
                     mpfr_set(at(2, q, r), at(2, r, q), MPFR_RNDN);
                 }
             }
         if (!rotated) break;
     }
-    std::vector<double> out(d);
-    for (std::size_t i = 0; i < d; ++i) out[i] = mpfr_get_d(at(2, i, i), MPFR_RNDN);
+    std::size_t top = 0;
+    for (std::size_t i = 0; i < d; ++i) {
+        out.eigenvalues.push_back(mpfr_get_d(at(2, i, i), MPFR_RNDN));
+        if (mpfr_greater_p(at(2, i, i), at(2, top, top))) top = i;
+    }
+    out.first.resize(d);
+    for (std::size_t i = 0; i < d; ++i) {
+        mpfr_init2(&out.first[i], kBits);
+        mpfr_set(&out.first[i], at(1, i, top), MPFR_RNDN);
+    }
     for (__mpfr_struct& c : cells) mpfr_clear(&c);
-    return out;
 }
 
 }  // namespace
@@ -185,10 +210,11 @@ PyResult ml_pca(PyValue X) {
     const Exact exact = exact_covariance(moments);
     const PyValue C = rounded(exact);
 
-    // Eigenvalues descending; equal ones keep their index order (a stable sort).
+    // The float decomposition, then the refined one from its vectors; eigenvalues descending.
     const EigenDecomposition eig = TRY(jacobi_eigen(C));
-    const PyValue order = TRY(py_sorted_key(range_list(0, d, 1), eigenvalue_order_key(eig.eigenvalues), false));
-    std::vector<double> refined = refined_eigenvalues(exact, eig.vectors);
+    Refined decomposition;
+    refine_decomposition(exact, eig.vectors, decomposition);
+    std::vector<double> refined = decomposition.eigenvalues;
     std::sort(refined.begin(), refined.end(), std::greater<>());
     ValueVec lam;
     for (double l : refined) lam.push_back(py_float(l));
@@ -201,22 +227,31 @@ PyResult ml_pca(PyValue X) {
         TRY(require(TRY(py_lt(TRY(py_mul(py_float(1e-6), lam[0])), TRY(py_sub(lam[0], lam[1])))),
                     "the two largest variances are equal to within 10^-6 of the largest: the first component is not unique"));
 
-    // The first direction, its largest entry made positive.
+    // The first direction from the refined vector, each entry rounded once, its largest entry
+    // made positive.
     ValueVec v;
-    for (std::int64_t i = 0; i < d; ++i)
-        v.push_back(TRY(py_getitem(TRY(py_getitem(eig.vectors, py_int(i))), order.list().items[0])));
-    const PyValue component = TRY(orient_component(new_list(std::move(v))));
+    for (const __mpfr_struct& x : decomposition.first) v.push_back(py_float(mpfr_get_d(&x, MPFR_RNDN)));
+    const PyValue component = TRY(orient_component(new_list(v)));
+    bool flipped = false;
+    for (std::size_t j = 0; j < v.size(); ++j)
+        if (v[j].float_value() != 0.0) flipped = flipped || component.list().items[j].float_value() != v[j].float_value();
     // The total variance, correctly rounded.
     const PyValue total = TRY(py_fsum(new_list(lam)));
-    // Each centred sample, rounded once per entry, projected with a correctly rounded sum.
+    // Each exact centred sample projected on the refined vector and rounded once: a sample
+    // nearly across the direction cancels, which rounded deviations and entries cannot follow.
     ValueVec scores;
+    mpfr_t score, term;
+    mpfr_inits2(kBits, score, term, static_cast<mpfr_ptr>(nullptr));
     for (std::int64_t r = 0; r < n; ++r) {
-        ValueVec terms;
-        for (std::int64_t j = 0; j < d; ++j)
-            terms.push_back(TRY(py_mul(py_float(moments.deviation_float(std::size_t(r), std::size_t(j))),
-                                       component.list().items[std::size_t(j)])));
-        scores.push_back(TRY(py_fsum(new_list(std::move(terms)))));
+        mpfr_set_zero(score, 1);
+        for (std::size_t j = 0; j < std::size_t(d); ++j) {
+            mpfr_set_q(term, moments.deviation(std::size_t(r), j).get_mpq_t(), MPFR_RNDN);
+            mpfr_fma(score, term, &decomposition.first[j], score, MPFR_RNDN);
+        }
+        if (flipped) mpfr_neg(score, score, MPFR_RNDN);
+        scores.push_back(py_float(mpfr_get_d(score, MPFR_RNDN)));
     }
+    mpfr_clears(score, term, static_cast<mpfr_ptr>(nullptr));
     // Each share of the total.
     ValueVec ratio;
     for (const PyValue& l : lam) ratio.push_back(TRY(py_truediv(l, total)));

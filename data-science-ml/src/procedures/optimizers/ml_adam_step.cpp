@@ -245,7 +245,7 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
             return outside_range(kernels::blamed_input(blamed));
     }
     ValueVec w_new;
-    for (double x : out) w_new.push_back(py_float(x));
+    for (double shown : out) w_new.push_back(py_float(shown));
     return tidy_result(named_results(
         {{"m_new", new_list(std::move(m_new))}, {"v_new", new_list(std::move(v_new))}, {"w_new", new_list(std::move(w_new))}}));
 }
