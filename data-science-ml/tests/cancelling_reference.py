@@ -454,3 +454,11 @@ if sys.argv[1:] == ["digits"]:
         v = [-x for x in v]
     digits("ml_pca", {"X": X}, [("explained_variance", lam), ("explained_variance_ratio", [x / sum(lam) for x in lam]),
                                 ("component_1", v), ("scores_1", [sum(exact(r[j] - mean[j]) * v[j] for j in range(d)) for r in F])])
+    # Attention whose float bound proves 12 digits but holds a midpoint: the output lies 6e-19
+    # below one.
+    v = {"Q": [[0.177, 0.367], [-1.13, -0.783], [-0.479, -0.802]], "K": [[0.072, 1.73], [0.072000001, 1.73], [0.962, 1.548]],
+         "V": [[-2.47, -0.12], [2.47, 0.12], [2.33, -2.91]]}
+    w, o = attention(v["Q"], v["K"], v["V"])
+    digits("ml_scaled_dot_product_attention", dict(v, causal="no"),
+           [("weights", [x for r in w for x in r]), ("output", [x for r in o for x in r]),
+            ("output_sum", [sum(x for r in o for x in r)])])
