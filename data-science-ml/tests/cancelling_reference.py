@@ -441,19 +441,23 @@ if sys.argv[1:] == ["digits"]:
         y_, mu_, p_ = mpf(y), mpf(mu), mpf(p)
         dev = 2 * (y_ ** (2 - p_) / ((1 - p_) * (2 - p_)) - y_ * mu_ ** (1 - p_) / (1 - p_) + mu_ ** (2 - p_) / (2 - p_))
         digits("ml_tweedie_deviance", {"y_true": [y], "y_pred": [mu], "power": p}, [("deviance", [dev])])
-    X = [[2.976, 0.254, 3.902], [4.639, 2.179, -2.501], [4.104, -4.881, 4.879], [-0.867, -2.3, 3.83]]
-    F = [[Fraction(x) for x in r] for r in X]
-    n, d = len(F), len(F[0])
-    mean = [sum(r[j] for r in F) / n for j in range(d)]
-    C = [[exact(sum((r[j] - mean[j]) * (r[k] - mean[k]) for r in F) / (n - 1)) for k in range(d)] for j in range(d)]
-    E, Q = mp.eigsy(mp.matrix(C))
-    order = sorted(range(d), key=lambda i: -E[i])
-    lam = [E[i] for i in order]
-    v = [Q[j, order[0]] for j in range(d)]
-    if v[max(range(d), key=lambda j: (abs(v[j]), -j))] < 0:
-        v = [-x for x in v]
-    digits("ml_pca", {"X": X}, [("explained_variance", lam), ("explained_variance_ratio", [x / sum(lam) for x in lam]),
-                                ("component_1", v), ("scores_1", [sum(exact(r[j] - mean[j]) * v[j] for j in range(d)) for r in F])])
+    # The second PCA's fifth score lies 1.8e-16 above a midpoint.
+    for X in ([[2.976, 0.254, 3.902], [4.639, 2.179, -2.501], [4.104, -4.881, 4.879], [-0.867, -2.3, 3.83]],
+              [[3.843, -0.006, -1.72], [-3.405, -0.559, -1.608], [-4.79, 1.297, 3.889], [-0.935, -0.492, 3.79],
+               [4.548, 4.606, 2.462], [-3.166, -1.379, -1.604]]):
+        F = [[Fraction(x) for x in r] for r in X]
+        n, d = len(F), len(F[0])
+        mean = [sum(r[j] for r in F) / n for j in range(d)]
+        C = [[exact(sum((r[j] - mean[j]) * (r[k] - mean[k]) for r in F) / (n - 1)) for k in range(d)] for j in range(d)]
+        E, Q = mp.eigsy(mp.matrix(C))
+        order = sorted(range(d), key=lambda i: -E[i])
+        lam = [E[i] for i in order]
+        v = [Q[j, order[0]] for j in range(d)]
+        if v[max(range(d), key=lambda j: (abs(v[j]), -j))] < 0:
+            v = [-x for x in v]
+        scores = [sum(exact(r[j] - mean[j]) * v[j] for j in range(d)) for r in F]
+        digits("ml_pca", {"X": X}, [("explained_variance", lam), ("explained_variance_ratio", [x / sum(lam) for x in lam]),
+                                    ("component_1", v), ("scores_1", scores)])
     # Attention whose float bound proves 12 digits but holds a midpoint: the output lies 6e-19
     # below one.
     v = {"Q": [[0.177, 0.367], [-1.13, -0.783], [-0.479, -0.802]], "K": [[0.072, 1.73], [0.072000001, 1.73], [0.962, 1.548]],
