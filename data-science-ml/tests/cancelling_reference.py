@@ -466,3 +466,22 @@ if sys.argv[1:] == ["digits"]:
     digits("ml_scaled_dot_product_attention", dict(v, causal="no"),
            [("weights", [x for r in w for x in r]), ("output", [x for r in o for x in r]),
             ("output_sum", [sum(x for r in o for x in r)])])
+
+    # An entropy in bits that is itself a 12-digit midpoint (every share a power of 1/2):
+    # rounded from its exact value, half to even, as the result writer rounds a fraction.
+    from decimal import Decimal, ROUND_HALF_EVEN, getcontext
+
+    getcontext().prec = 200
+
+    def exact_digits(f):
+        d = Decimal(f.numerator) / Decimal(f.denominator)
+        e = d.adjusted()
+        return str(d.quantize(Decimal(1).scaleb(e - 11), rounding=ROUND_HALF_EVEN).normalize())
+
+    counts = [2 ** k for k in range(12, -1, -1)] + [1]
+    shares = [Fraction(c, sum(counts)) for c in counts]
+    bits = sum(s * (s.denominator.bit_length() - 1) for s in shares)
+    gini = 1 - sum(s * s for s in shares)
+    print('    {"ml_impurity_from_counts", R"({"counts": "%s"})", {{"entropy_bits", {"%s"}}, {"gini", {"%s"}}, '
+          '{"misclassification", {"%s"}}}},' % (json.dumps(counts), exact_digits(bits), exact_digits(gini),
+                                                exact_digits(1 - max(shares))))
