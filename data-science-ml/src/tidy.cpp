@@ -162,10 +162,11 @@ double twelve_digit_float(double x) {
     return back;
 }
 
-bool near_twelve_digit_tie(double x) {
+bool near_twelve_digit_tie(double x) { return near_twelve_digit_tie(x, std::ldexp(std::fabs(x), -40)); }
+
+bool near_twelve_digit_tie(double x, double error) {
     if (!std::isfinite(x) || x == 0.0) return false;
-    const double reach = std::ldexp(std::fabs(x), -40);
-    return twelve_digit_float(x - reach) != twelve_digit_float(x + reach);
+    return twelve_digit_float(x - error) != twelve_digit_float(x + error);
 }
 
 PyResult tidy_value(const PyValue& v) {

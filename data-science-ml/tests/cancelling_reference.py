@@ -398,3 +398,90 @@ if sys.argv[1:] == ["digits"]:
     z = [mpf(300) + mpf(1e-9), mpf(-300) + mpf(1e-9)]
     digits("ml_logistic_regression_predict", {"w": [1.0], "b": 1e-9, "X": [[300.0], [-300.0]]},
            [("probabilities", [sigmoid(x) for x in z]), ("logits", z)])
+
+    # Adam's w - step where the step matches w past 256 bits: eps or v tiny beside the root, or
+    # 1 - beta^t within 1e-100 of 1; and an update that is exactly 0 beside a normal one.
+    def adam_outputs(v):
+        b1, b2, lr, eps = (mpf(v[k]) for k in ("beta1", "beta2", "lr", "eps"))
+        mn = [b1 * mpf(a) + (1 - b1) * mpf(g) for a, g in zip(v["m"], v["grad"])]
+        vn = [b2 * mpf(a) + (1 - b2) * mpf(g) ** 2 for a, g in zip(v["v"], v["grad"])]
+        c1, c2 = 1 - b1 ** v["t"], 1 - b2 ** v["t"]
+        return [("m_new", mn), ("v_new", vn),
+                ("w_new", [mpf(w) - lr * (a / c1) / (sqrt(s / c2) + eps) for w, a, s in zip(v["w"], mn, vn)])]
+
+    for v in ({"w": [1.0], "grad": [1.0], "m": [0.0], "v": [0.0], "t": 1, "lr": 1.0, "beta1": 0.0, "beta2": 0.0, "eps": 1e-300},
+              {"w": [1.0], "grad": [1.0], "m": [0.0], "v": [1e-300], "t": 1, "lr": 1.0, "beta1": 0.0, "beta2": 0.5, "eps": 0.0},
+              {"w": [1.0], "grad": [1.0], "m": [1.0], "v": [1.0], "t": 2186, "lr": 1.0, "beta1": 0.9, "beta2": 0.9, "eps": 0.0},
+              {"w": [1.0, 2.0], "grad": [1.0, 1.0], "m": [0.0, 0.0], "v": [0.0, 0.0], "t": 1, "lr": 1.0, "beta1": 0.0,
+               "beta2": 0.0, "eps": 0.0}):
+        digits("ml_adam_step", v, adam_outputs(v))
+
+    # Squared log errors of values whose logarithms agree to 2^-9: the float difference of two
+    # rounded logarithms misses the last digit near a midpoint.
+    for t, q in (([38.56883560003927], [38.198968793247595]), ([7.261403640520474], [7.218247075827421])):
+        m = sum((mp.log1p(mpf(a)) - mp.log1p(mpf(b))) ** 2 for a, b in zip(t, q)) / len(t)
+        digits("ml_mean_squared_log_error", {"y_true": t, "y_pred": q}, [("msle", [m]), ("rmsle", [sqrt(m)])])
+
+    # Float forms whose error reaches a 12-digit midpoint: a batch norm output beta nearly
+    # cancels, Tweedie deviances of near values (the second 1e-21 above a midpoint, closer than
+    # a float's step), and a PCA score from rounded deviations and a float eigenvector.
+    from fractions import Fraction
+
+    def exact(f):
+        return mpf(f.numerator) / f.denominator
+
+    X, g, b, eps = [[-2.74], [-4.3], [0.79]], [2.046], [-2.7505933743235507], 1e-05
+    F = [Fraction(r[0]) for r in X]
+    mean = sum(F) / len(F)
+    var = sum((x - mean) ** 2 for x in F) / len(F)
+    digits("ml_batch_norm_forward", {"X": X, "gamma": g, "beta": b, "eps": eps},
+           [("output", [mpf(g[0]) * exact(x - mean) / sqrt(exact(var + Fraction(eps))) + mpf(b[0]) for x in F]),
+            ("batch_mean", [exact(mean)]), ("batch_var", [exact(var)])])
+    for y, mu, p in ((10.5185, 11.329981693409987, 3.0), (2.0599, 2.0329125624021893, 4.5)):
+        y_, mu_, p_ = mpf(y), mpf(mu), mpf(p)
+        dev = 2 * (y_ ** (2 - p_) / ((1 - p_) * (2 - p_)) - y_ * mu_ ** (1 - p_) / (1 - p_) + mu_ ** (2 - p_) / (2 - p_))
+        digits("ml_tweedie_deviance", {"y_true": [y], "y_pred": [mu], "power": p}, [("deviance", [dev])])
+    # The second PCA's fifth score lies 1.8e-16 above a midpoint.
+    for X in ([[2.976, 0.254, 3.902], [4.639, 2.179, -2.501], [4.104, -4.881, 4.879], [-0.867, -2.3, 3.83]],
+              [[3.843, -0.006, -1.72], [-3.405, -0.559, -1.608], [-4.79, 1.297, 3.889], [-0.935, -0.492, 3.79],
+               [4.548, 4.606, 2.462], [-3.166, -1.379, -1.604]]):
+        F = [[Fraction(x) for x in r] for r in X]
+        n, d = len(F), len(F[0])
+        mean = [sum(r[j] for r in F) / n for j in range(d)]
+        C = [[exact(sum((r[j] - mean[j]) * (r[k] - mean[k]) for r in F) / (n - 1)) for k in range(d)] for j in range(d)]
+        E, Q = mp.eigsy(mp.matrix(C))
+        order = sorted(range(d), key=lambda i: -E[i])
+        lam = [E[i] for i in order]
+        v = [Q[j, order[0]] for j in range(d)]
+        if v[max(range(d), key=lambda j: (abs(v[j]), -j))] < 0:
+            v = [-x for x in v]
+        scores = [sum(exact(r[j] - mean[j]) * v[j] for j in range(d)) for r in F]
+        digits("ml_pca", {"X": X}, [("explained_variance", lam), ("explained_variance_ratio", [x / sum(lam) for x in lam]),
+                                    ("component_1", v), ("scores_1", scores)])
+    # Attention whose float bound proves 12 digits but holds a midpoint: the output lies 6e-19
+    # below one.
+    v = {"Q": [[0.177, 0.367], [-1.13, -0.783], [-0.479, -0.802]], "K": [[0.072, 1.73], [0.072000001, 1.73], [0.962, 1.548]],
+         "V": [[-2.47, -0.12], [2.47, 0.12], [2.33, -2.91]]}
+    w, o = attention(v["Q"], v["K"], v["V"])
+    digits("ml_scaled_dot_product_attention", dict(v, causal="no"),
+           [("weights", [x for r in w for x in r]), ("output", [x for r in o for x in r]),
+            ("output_sum", [sum(x for r in o for x in r)])])
+
+    # An entropy in bits that is itself a 12-digit midpoint (every share a power of 1/2):
+    # rounded from its exact value, half to even, as the result writer rounds a fraction.
+    from decimal import Decimal, ROUND_HALF_EVEN, getcontext
+
+    getcontext().prec = 200
+
+    def exact_digits(f):
+        d = Decimal(f.numerator) / Decimal(f.denominator)
+        e = d.adjusted()
+        return str(d.quantize(Decimal(1).scaleb(e - 11), rounding=ROUND_HALF_EVEN).normalize())
+
+    counts = [2 ** k for k in range(12, -1, -1)] + [1]
+    shares = [Fraction(c, sum(counts)) for c in counts]
+    bits = sum(s * (s.denominator.bit_length() - 1) for s in shares)
+    gini = 1 - sum(s * s for s in shares)
+    print('    {"ml_impurity_from_counts", R"({"counts": "%s"})", {{"entropy_bits", {"%s"}}, {"gini", {"%s"}}, '
+          '{"misclassification", {"%s"}}}},' % (json.dumps(counts), exact_digits(bits), exact_digits(gini),
+                                                exact_digits(1 - max(shares))))

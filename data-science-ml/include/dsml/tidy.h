@@ -37,5 +37,7 @@ double twelve_digit_float(double x);
 // Whether x may lie too close to a midpoint between two 12-digit decimals for a float path
 // whose relative error is at most 2^-40 to decide its last digit.
 bool near_twelve_digit_tie(double x);
+// The same for a float path whose absolute error is at most error.
+bool near_twelve_digit_tie(double x, double error);
 
 }  // namespace dsml

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "dsml/tidy.h"
 #include "kernels/log_form.h"
 #include "qn/base/rational_double.h"
 #include "qn/libm/qn_libm.h"
@@ -90,6 +91,25 @@ std::optional<double> float_twelve_digits(double x, double e) {
     return std::strtod(lo, nullptr);
 }
 
+// The entropy exactly where every share is 1 / base^k: then each term is k / base^k, and the
+// sum, a rational, may lie on a 12-digit midpoint that no enclosure can place on either side.
+std::optional<mpq_class> rational_entropy(std::span<const mpq_class> shares, unsigned long base) {
+    mpq_class h = 0;
+    for (const mpq_class& share : shares) {
+        if (sgn(share) <= 0) continue;
+        if (share.get_num() != 1) return std::nullopt;
+        mpz_class rest = share.get_den();
+        unsigned long k = 0;
+        while (rest > 1 && mpz_divisible_ui_p(rest.get_mpz_t(), base) != 0) {
+            mpz_divexact_ui(rest.get_mpz_t(), rest.get_mpz_t(), base);
+            ++k;
+        }
+        if (rest != 1) return std::nullopt;
+        h += share * k;
+    }
+    return h;
+}
+
 }  // namespace
 
 double entropy_of_shares(std::span<const mpq_class> shares, std::optional<unsigned long> base) {
@@ -100,6 +120,9 @@ double entropy_of_shares(std::span<const mpq_class> shares, std::optional<unsign
         if (std::isfinite(h) && (h == 0.0 || std::fabs(h) >= DBL_MIN))
             if (const std::optional<double> v = float_twelve_digits(h, e)) return *v;
     }
+    if (base && *base >= 2)
+        if (const std::optional<mpq_class> h = rational_entropy(shares, *base))
+            if (const std::optional<double> v = twelve_digit_of(*h)) return *v;
     release_mpfr_caches_at_thread_exit();
     for (mpfr_prec_t prec = kFirstPrecision;; prec *= 2) {
         Interval h = enclosed_entropy(shares, prec);

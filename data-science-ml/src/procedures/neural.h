@@ -27,6 +27,10 @@ qn::PyResult ml_scaled_dot_product_attention(qn::PyValue Q, qn::PyValue K, qn::P
 // (NaN where none is).
 qn::PyResult attention_heads(qn::PyValue Q, qn::PyValue K, qn::PyValue V, qn::PyValue causal, bool with_total,
                              std::vector<double>* unrounded = nullptr, std::vector<double>* bounds = nullptr);
+// Whether a float x within bound of its value shows its 12 significant digits: the bound at
+// most 2^-41 of |x| (false for a NaN bound), and no midpoint between two 12-digit decimals
+// within it, whose side the float cannot tell.
+bool attention_proves_digits(double bound, double x);
 // One head's block of columns of Q, K and V, as machine doubles.
 struct AttentionHead {
     std::vector<std::vector<double>> queries, keys, values;

@@ -2,7 +2,6 @@
 #include <mpfr.h>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -11,6 +10,7 @@
 #include "dsml/tidy.h"
 #include "kernels/column_moments.h"
 #include "kernels/range_scaling.h"
+#include "kernels/refine.h"
 #include "kernels/step_budget.h"
 #include "procedures/dimensionality.h"
 #include "procedures/named_results.h"
@@ -56,13 +56,47 @@ PyValue rounded(const Exact& C) {
     return new_list(std::move(rows));
 }
 
-// The eigenvalues of the exact covariance, each rounded once, in the order of the float
-// decomposition's vectors. The float decomposition of the rounded covariance leaves an error
-// near 1e-16 of the largest variance in every variance, all the digits of a small one; so
-// its vectors, made orthonormal at kBits, turn C into a nearly diagonal Q^T C Q whose Jacobi
-// sweeps at kBits converge in a few steps.
-std::vector<double> refined_eigenvalues(const Exact& C, const PyValue& vectors) {
-    constexpr mpfr_prec_t kBits = 320;
+constexpr mpfr_prec_t kBits = 320;
+
+// The eigenvalues of the exact covariance at kBits, descending, and the vector of the largest. The float decomposition of the rounded covariance leaves an error near 1e-16 of
+// the largest variance in every variance, all the digits of a small one, and near 1e-16 of
+// the largest over the gap in every vector entry (1e-10 where the gap is 1e-6 of the largest);
+// so its vectors, made orthonormal at kBits, turn C into a nearly diagonal Q^T C Q whose Jacobi
+// sweeps at kBits converge in a few steps, their rotations carried into Q.
+struct Decomposition {
+    std::vector<__mpfr_struct> eigenvalues;  // descending, at kBits
+    std::vector<__mpfr_struct> first;        // unit length, at kBits
+    Decomposition() = default;
+    Decomposition(const Decomposition&) = delete;
+    Decomposition& operator=(const Decomposition&) = delete;
+    ~Decomposition() {
+        for (__mpfr_struct& x : eigenvalues) mpfr_clear(&x);
+        for (__mpfr_struct& x : first) mpfr_clear(&x);
+    }
+};
+
+// What the refined values are within, once the checks have held: a variance within
+// 2^-(kBits - kLostBits) of the largest (Weyl's bound over the rounding of a few sweeps), an
+// entry of the unit vector or a share within 2^-(kBits - kLostBits) (the vector's error over
+// the gap, above 1e-6 = 2^-20 of the largest; a share's over the smallest, above 1e-10), and a
+// score within its deviations' sizes times the entries' bound.
+constexpr long kLostBits = 70;
+
+// The float to show for a value within bound, both scaled by 2^exponent (exactly): the side of
+// a 12-digit midpoint the bound proves, else the nearest float.
+double shown(mpfr_srcptr value, mpfr_srcptr bound, long exponent) {
+    mpfr_t v, b;
+    mpfr_init2(v, mpfr_get_prec(value));
+    mpfr_init2(b, mpfr_get_prec(bound));
+    mpfr_mul_2si(v, value, exponent, MPFR_RNDN);
+    mpfr_mul_2si(b, bound, exponent, MPFR_RNDU);
+    const std::optional<kernels::Refined> judged = kernels::judged_within(v, b);
+    const double out = judged && judged->proof == kernels::Proof::Digits ? judged->value : mpfr_get_d(v, MPFR_RNDN);
+    mpfr_clears(v, b, static_cast<mpfr_ptr>(nullptr));
+    return out;
+}
+
+void refine_decomposition(const Exact& C, const PyValue& vectors, Decomposition& out) {
     const std::size_t d = C.size();
     std::vector<__mpfr_struct> cells(3 * d * d + 5);
     for (__mpfr_struct& c : cells) mpfr_init2(&c, kBits);
@@ -131,31 +165,48 @@ std::vector<double> refined_eigenvalues(const Exact& C, const PyValue& vectors) 
                 mpfr_add_ui(u, u, 1, MPFR_RNDN);
                 mpfr_rec_sqrt(u, u, MPFR_RNDN);
                 mpfr_mul(v, t, u, MPFR_RNDN);
-                // A_pp -= t A_pq, A_qq += t A_pq, A_pq = 0; rows r: (c g - s h, s g + c h)
+                // A_pp -= t A_pq, A_qq += t A_pq, A_pq = 0
                 mpfr_mul(g, t, at(2, p, q), MPFR_RNDN);
                 mpfr_sub(at(2, p, p), at(2, p, p), g, MPFR_RNDN);
                 mpfr_add(at(2, q, q), at(2, q, q), g, MPFR_RNDN);
                 mpfr_set_ui(at(2, p, q), 0, MPFR_RNDN);
                 mpfr_set_ui(at(2, q, p), 0, MPFR_RNDN);
+                // Row r of a block's columns p and q: (c g - s h, s g + c h).
+                const auto turn = [&](std::size_t block, std::size_t r) {
+                    mpfr_set(g, at(block, r, p), MPFR_RNDN);
+                    mpfr_set(h, at(block, r, q), MPFR_RNDN);
+                    mpfr_mul(at(block, r, p), u, g, MPFR_RNDN);
+                    mpfr_fms(at(block, r, p), v, h, at(block, r, p), MPFR_RNDN);
+                    mpfr_neg(at(block, r, p), at(block, r, p), MPFR_RNDN);
+                    mpfr_mul(at(block, r, q), u, h, MPFR_RNDN);
+                    mpfr_fma(at(block, r, q), v, g, at(block, r, q), MPFR_RNDN);
+                };
                 for (std::size_t r = 0; r < d; ++r) {
+                    turn(1, r);  // Q's columns turn with A's
                     if (r == p || r == q) continue;
-                    mpfr_set(g, at(2, r, p), MPFR_RNDN);
-                    mpfr_set(h, at(2, r, q), MPFR_RNDN);
-                    mpfr_mul(at(2, r, p), u, g, MPFR_RNDN);
-                    mpfr_fms(at(2, r, p), v, h, at(2, r, p), MPFR_RNDN);
-                    mpfr_neg(at(2, r, p), at(2, r, p), MPFR_RNDN);
-                    mpfr_mul(at(2, r, q), u, h, MPFR_RNDN);
-                    mpfr_fma(at(2, r, q), v, g, at(2, r, q), MPFR_RNDN);
+                    turn(2, r);
                     mpfr_set(at(2, p, r), at(2, r, p), MPFR_RNDN);
                     mpfr_set(at(2, q, r), at(2, r, q), MPFR_RNDN);
                 }
             }
         if (!rotated) break;
     }
-    std::vector<double> out(d);
-    for (std::size_t i = 0; i < d; ++i) out[i] = mpfr_get_d(at(2, i, i), MPFR_RNDN);
+    // Descending; equal ones keep their index order.
+    std::vector<std::size_t> order(d);
+    for (std::size_t i = 0; i < d; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int c = mpfr_cmp(at(2, a, a), at(2, b, b));
+        return c > 0 || (c == 0 && a < b);
+    });
+    out.eigenvalues.resize(d);
+    out.first.resize(d);
+    for (std::size_t i = 0; i < d; ++i) {
+        mpfr_init2(&out.eigenvalues[i], kBits);
+        mpfr_set(&out.eigenvalues[i], at(2, order[i], order[i]), MPFR_RNDN);
+        mpfr_init2(&out.first[i], kBits);
+        mpfr_set(&out.first[i], at(1, i, order[0]), MPFR_RNDN);
+    }
     for (__mpfr_struct& c : cells) mpfr_clear(&c);
-    return out;
 }
 
 }  // namespace
@@ -185,13 +236,12 @@ PyResult ml_pca(PyValue X) {
     const Exact exact = exact_covariance(moments);
     const PyValue C = rounded(exact);
 
-    // Eigenvalues descending; equal ones keep their index order (a stable sort).
+    // The float decomposition, then the refined one from its vectors; eigenvalues descending.
     const EigenDecomposition eig = TRY(jacobi_eigen(C));
-    const PyValue order = TRY(py_sorted_key(range_list(0, d, 1), eigenvalue_order_key(eig.eigenvalues), false));
-    std::vector<double> refined = refined_eigenvalues(exact, eig.vectors);
-    std::sort(refined.begin(), refined.end(), std::greater<>());
+    Decomposition decomposition;
+    refine_decomposition(exact, eig.vectors, decomposition);
     ValueVec lam;
-    for (double l : refined) lam.push_back(py_float(l));
+    for (const __mpfr_struct& l : decomposition.eigenvalues) lam.push_back(py_float(mpfr_get_d(&l, MPFR_RNDN)));
 
     // Full rank: the smallest variance is above 1e-10 of the largest.
     TRY(require(TRY(py_lt(TRY(py_mul(py_float(1e-10), lam.front())), lam.back())),
@@ -201,33 +251,53 @@ PyResult ml_pca(PyValue X) {
         TRY(require(TRY(py_lt(TRY(py_mul(py_float(1e-6), lam[0])), TRY(py_sub(lam[0], lam[1])))),
                     "the two largest variances are equal to within 10^-6 of the largest: the first component is not unique"));
 
-    // The first direction, its largest entry made positive.
+    // Each value shown from its refined one on the side of a 12-digit midpoint its bound
+    // proves: variances scaled back by 2^-2k, scores by 2^-k.
+    mpfr_t bound, total, share, score, term;
+    mpfr_inits2(kBits, bound, total, share, score, term, static_cast<mpfr_ptr>(nullptr));
+    // The first direction, each entry within 2^-(kBits - kLostBits).
+    mpfr_set_ui_2exp(bound, 1, -(kBits - kLostBits), MPFR_RNDU);
     ValueVec v;
-    for (std::int64_t i = 0; i < d; ++i)
-        v.push_back(TRY(py_getitem(TRY(py_getitem(eig.vectors, py_int(i))), order.list().items[0])));
-    const PyValue component = TRY(orient_component(new_list(std::move(v))));
-    // The total variance, correctly rounded.
-    const PyValue total = TRY(py_fsum(new_list(lam)));
-    // Each centred sample, rounded once per entry, projected with a correctly rounded sum.
-    ValueVec scores;
-    for (std::int64_t r = 0; r < n; ++r) {
-        ValueVec terms;
-        for (std::int64_t j = 0; j < d; ++j)
-            terms.push_back(TRY(py_mul(py_float(moments.deviation_float(std::size_t(r), std::size_t(j))),
-                                       component.list().items[std::size_t(j)])));
-        scores.push_back(TRY(py_fsum(new_list(std::move(terms)))));
-    }
+    for (const __mpfr_struct& x : decomposition.first) v.push_back(py_float(shown(&x, bound, 0)));
     // Each share of the total.
+    mpfr_set_zero(total, 1);
+    for (const __mpfr_struct& l : decomposition.eigenvalues) mpfr_add(total, total, &l, MPFR_RNDN);
     ValueVec ratio;
-    for (const PyValue& l : lam) ratio.push_back(TRY(py_truediv(l, total)));
-    auto scaled_back = [](ValueVec& values, int exponent) -> Status {
-        for (PyValue& v : values) v = py_float(TRY(kernels::scaled_back(TRY(to_f64(v)), exponent, "X")));
-        return {};
-    };
-    if (*k != 0) {
-        TRY(scaled_back(lam, -2 * *k));
-        TRY(scaled_back(scores, -*k));
+    for (const __mpfr_struct& l : decomposition.eigenvalues) {
+        mpfr_div(share, &l, total, MPFR_RNDN);
+        ratio.push_back(py_float(shown(share, bound, 0)));
     }
+    mpfr_mul_2si(bound, &decomposition.eigenvalues[0], -(kBits - kLostBits), MPFR_RNDU);
+    for (std::size_t i = 0; i < lam.size(); ++i) lam[i] = py_float(shown(&decomposition.eigenvalues[i], bound, -2L * *k));
+    // Each exact centred sample projected on the refined vector and rounded once: a sample
+    // nearly across the direction cancels, which rounded deviations and entries cannot follow.
+    ValueVec scores;
+    std::vector<bool> nonzero_scores;
+    for (std::int64_t r = 0; r < n; ++r) {
+        mpfr_set_zero(score, 1);
+        mpfr_set_zero(bound, 1);
+        for (std::size_t j = 0; j < std::size_t(d); ++j) {
+            mpfr_set_q(term, moments.deviation(std::size_t(r), j).get_mpq_t(), MPFR_RNDN);
+            mpfr_fma(score, term, &decomposition.first[j], score, MPFR_RNDN);
+            mpfr_abs(term, term, MPFR_RNDU);
+            mpfr_add(bound, bound, term, MPFR_RNDU);
+        }
+        mpfr_mul_2si(bound, bound, -(kBits - kLostBits), MPFR_RNDU);
+        scores.push_back(py_float(shown(score, bound, -long(*k))));
+        nonzero_scores.push_back(!mpfr_zero_p(score));
+    }
+    mpfr_clears(bound, total, share, score, term, static_cast<mpfr_ptr>(nullptr));
+    // Its largest entry made positive, the scores turned with it.
+    const PyValue component = TRY(orient_component(new_list(v)));
+    bool flipped = false;
+    for (std::size_t j = 0; j < v.size(); ++j)
+        if (v[j].float_value() != 0.0) flipped = flipped || component.list().items[j].float_value() != v[j].float_value();
+    if (flipped)
+        for (PyValue& x : scores) x = py_float(-x.float_value());
+    // A variance or score no normal float holds, scaled back, is refused.
+    for (const PyValue& l : lam) TRY(kernels::normal_or_refused(l.float_value(), true, "X"));
+    for (std::size_t r = 0; r < scores.size(); ++r)
+        TRY(kernels::normal_or_refused(scores[r].float_value(), nonzero_scores[r], "X"));
     return tidy_result(named_results({{"explained_variance", new_list(std::move(lam))},
                                       {"explained_variance_ratio", new_list(std::move(ratio))},
                                       {"component_1", component},

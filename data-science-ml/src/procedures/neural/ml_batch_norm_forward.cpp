@@ -61,11 +61,11 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
 
     // gamma times the rounded deviation, over the root, plus beta: (x - mean) / std is
     // never formed by itself. Where beta cancels the scaled deviation to below 2^-10 of its size
-    // the float sum keeps too few digits, and where the float form overflows it has none: the
-    // output is then refined from the exact deviation and variance until its digits are proved,
-    // as is a float output below the normal floats, whose few digits prove nothing. An output
-    // proved below the normal floats is shown as 0 beside a normal one; one that proved nothing
-    // is refused.
+    // the float sum keeps too few digits, near a 12-digit midpoint too few to decide the last,
+    // and where the float form overflows it has none: the output is then refined from the exact
+    // deviation and variance until its digits are proved, as is a float output below the normal
+    // floats, whose few digits prove nothing. An output proved below the normal floats is shown
+    // as 0 beside a normal one; one that proved nothing is refused.
     const std::string_view blamed =
         kernels::blamed_input({{"X", batch}, {"gamma", g}, {"beta", b}, {"eps", TRY(py_float(eps))}});
     ValueVec output;
@@ -77,8 +77,13 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
             const double shift = b.list().items[j].float_value(), scale = g.list().items[j].float_value();
             // A product gamma dev past the largest float (gamma near 1e308) may still give a
             // normal output once divided by the root: that one is refined too, from exact values.
+            // The float sum is within 3 units of the last place of |gamma dev / root| + |beta| (the
+            // deviation, product, variance, root, quotient and sum each rounded once): where a
+            // 12-digit midpoint lies that close, it is refined as well.
+            const double terms = std::fabs(y.float_value() - shift) + std::fabs(shift);
             if (std::isfinite(y.float_value()) && !kernels::without_normal_float(y.float_value(), y.float_value() != 0.0) &&
-                std::ldexp(std::fabs(y.float_value()), 10) >= std::fabs(y.float_value() - shift) + std::fabs(shift)) {
+                std::ldexp(std::fabs(y.float_value()), 10) >= terms &&
+                !near_twelve_digit_tie(y.float_value(), std::ldexp(terms, -50))) {
                 row.push_back(y);
                 continue;
             }

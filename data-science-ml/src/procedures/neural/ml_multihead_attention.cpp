@@ -73,7 +73,7 @@ PyResult ml_multihead_attention(PyValue Q, PyValue K, PyValue V, PyValue heads) 
         double bound = 0x1p-53 * std::fabs(total);
         for (double b : bounds) bound += b;
         bound *= 1 + 0x1p-40;
-        if (!(bound <= std::ldexp(std::fabs(total), -41))) {
+        if (!attention_proves_digits(bound, total)) {
             std::vector<AttentionHead> blocks(static_cast<std::size_t>(h_count));
             for (std::int64_t h = 0; h < h_count; ++h) {
                 blocks[std::size_t(h)].queries = doubles_block(q, h * w, (h + 1) * w);

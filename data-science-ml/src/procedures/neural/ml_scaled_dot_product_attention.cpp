@@ -54,9 +54,6 @@ constexpr double kPairProductError = 0x1p-103;
 // from them at 128 bits keeps more than 60 good bits.
 constexpr double kPairTrusted = 0x1p-60;
 
-// A bound that proves x's 12 significant digits: at most 2^-41 of |x| (false for a NaN bound).
-bool proves_digits(double bound, double x) { return bound <= std::ldexp(std::fabs(x), -41); }
-
 // One term w_t c_t of a row's share sum_t w_t c_t, its magnitude into the share's size.
 void add_term(mpfr_ptr share, mpfr_ptr size, mpfr_srcptr term) {
     mpfr_add(share, share, term, MPFR_RNDN);
@@ -462,11 +459,11 @@ Outputs float_outputs(const FloatWeights& f, const kernels::FloatRows& V_rows, b
             total_bound += bound;
             out.bounds[c] = bound;
             // Not proved (a NaN bound from an unbounded error included): wanted.
-            out.wanted[c] = !proves_digits(bound, x);
+            out.wanted[c] = !attention_proves_digits(bound, x);
             out.nonzero[c] = bound < std::fabs(x);
         }
     }
-    out.total_wanted = with_total && !proves_digits(total_bound, out.total);
+    out.total_wanted = with_total && !attention_proves_digits(total_bound, out.total);
     out.nonzero_total = total_bound < std::fabs(out.total);
     return out;
 }
@@ -568,7 +565,7 @@ void float_pair_pass(const FloatWeights& f, const kernels::FloatRows& V_rows, Ou
                 const std::size_t c = i * d_v + j;
                 if (!out.wanted[c]) continue;
                 const PairRows::Share r = rows.share(i, [&](std::size_t t) { return kernels::FloatPair{V_rows[t][j], 0.0}; });
-                if (!proves_digits(r.bound, r.value)) {
+                if (!attention_proves_digits(r.bound, r.value)) {
                     out.nonzero[c] = out.nonzero[c] || r.bound < std::fabs(r.value);
                     continue;
                 }
@@ -589,7 +586,7 @@ void float_pair_pass(const FloatWeights& f, const kernels::FloatRows& V_rows, Ou
     }
     const double sum = fsum_of(shares);
     bound = (bound + kUnit * std::fabs(sum)) * (1 + kBoundMargin);
-    if (proves_digits(bound, sum)) {
+    if (attention_proves_digits(bound, sum)) {
         out.total = sum;
         out.total_wanted = false;
         out.total_settled = true;
@@ -637,11 +634,15 @@ std::optional<double> paired_heads_total(const std::vector<AttentionHead>& heads
     }
     const double sum = fsum_of(shares);
     bound = (bound + kUnit * std::fabs(sum)) * (1 + kBoundMargin);
-    if (!std::isfinite(sum) || !proves_digits(bound, sum) || !(bound < std::fabs(sum))) return std::nullopt;
+    if (!std::isfinite(sum) || !attention_proves_digits(bound, sum) || !(bound < std::fabs(sum))) return std::nullopt;
     return sum;
 }
 
 }  // namespace
+
+bool attention_proves_digits(double bound, double x) {
+    return bound <= std::ldexp(std::fabs(x), -41) && !near_twelve_digit_tie(x, bound);
+}
 
 std::optional<double> refined_heads_total(const std::vector<AttentionHead>& heads, bool nonzero) {
     if (const std::optional<double> paired = paired_heads_total(heads)) return paired;

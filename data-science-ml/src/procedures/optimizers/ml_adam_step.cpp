@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "dsml/tidy.h"
 #include "kernels/dyadic.h"
 #include "kernels/list_ops.h"
+#include "kernels/refine.h"
 #include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
@@ -24,6 +26,70 @@ using namespace qn;
 namespace {
 
 PyValue vector_named(const PyValue& checked, const char* name) { return *dict_get(checked, new_str(name)); }
+
+// 1 - beta^t exactly, where its bits stay few (beta 0, or t times beta's bits up to 2^16).
+std::optional<mpq_class> exact_correction(const kernels::Dyadic& beta, const mpz_class& t) {
+    if (beta.m == 0) return mpq_class(1);
+    const unsigned long bits = std::max<unsigned long>(mpz_sizeinbase(beta.m.get_mpz_t(), 2), std::labs(beta.e));
+    if (!mpz_fits_ulong_p(t.get_mpz_t()) || t.get_ui() > (1UL << 16) / bits) return std::nullopt;
+    kernels::Dyadic power;
+    mpz_pow_ui(power.m.get_mpz_t(), beta.m.get_mpz_t(), t.get_ui());
+    power.e = beta.e * long(t.get_ui());
+    return 1 - kernels::to_rational(power);
+}
+
+// Whether w - lr m_hat / (sqrt(v_hat) + eps) is exactly 0, with m_hat = m / c1 and v_hat = v / c2:
+// w sqrt(v_hat) = lr m_hat - w eps, both sides of one sign and equal squares.
+bool vanishing_update(const kernels::Dyadic& w, const kernels::Dyadic& m, const kernels::Dyadic& v, const kernels::Dyadic& lr,
+                      const kernels::Dyadic& eps, const mpq_class& c1, const mpq_class& c2) {
+    const mpq_class wq = kernels::to_rational(w);
+    const mpq_class rhs = kernels::to_rational(lr) * kernels::to_rational(m) / c1 - wq * kernels::to_rational(eps);
+    if (sgn(wq) * sgn(rhs) < 0) return false;
+    return wq * wq * kernels::to_rational(v) / c2 == rhs * rhs;
+}
+
+// The step lr m_hat / (sqrt(v_hat) + eps) at a working precision p, within 6 2^-p of itself:
+// 1 - beta^t is taken 64 bits finer, since it is at least 1 - beta >= 2^-53 and beta^t <= 1
+// loses at most 54 of them; each of the five other operations adds one rounding.
+struct StepAt {
+    explicit StepAt(mpfr_prec_t bits) {
+        mpfr_inits2(bits + 64, c1, c2, static_cast<mpfr_ptr>(nullptr));
+        mpfr_inits2(bits, step, root, static_cast<mpfr_ptr>(nullptr));
+        mpfr_init2(exact, 64);
+    }
+    StepAt(const StepAt&) = delete;
+    StepAt& operator=(const StepAt&) = delete;
+    ~StepAt() { mpfr_clears(c1, c2, step, root, exact, static_cast<mpfr_ptr>(nullptr)); }
+
+    void evaluate(const kernels::Dyadic& m, const kernels::Dyadic& v, const kernels::Dyadic& lr, const kernels::Dyadic& eps,
+                  const kernels::Dyadic& beta1, const kernels::Dyadic& beta2, const mpz_class& t) {
+        if (!ready) {
+            correction(c1, beta1, t);
+            correction(c2, beta2, t);
+            ready = true;
+        }
+        kernels::set_exact(exact, v);
+        mpfr_div(root, exact, c2, MPFR_RNDN);
+        mpfr_sqrt(root, root, MPFR_RNDN);
+        kernels::set_exact(exact, eps);
+        mpfr_add(root, root, exact, MPFR_RNDN);
+        kernels::set_exact(exact, m);
+        mpfr_div(step, exact, c1, MPFR_RNDN);
+        kernels::set_exact(exact, lr);
+        mpfr_mul(step, step, exact, MPFR_RNDN);
+        mpfr_div(step, step, root, MPFR_RNDN);
+    }
+
+    mpfr_t c1, c2, step, root, exact;
+
+private:
+    bool ready = false;
+    void correction(mpfr_ptr out, const kernels::Dyadic& beta, const mpz_class& t) {
+        kernels::set_exact(exact, beta);
+        mpfr_pow_z(out, exact, t.get_mpz_t(), MPFR_RNDN);
+        mpfr_ui_sub(out, 1, out, MPFR_RNDN);
+    }
+};
 
 }  // namespace
 
@@ -118,71 +184,74 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
     const PyValue v_shown = TRY(kernels::normal_or_below(new_list(std::move(v_new)), {{"grad", G_in}, {"v", S_in}, {"beta2", beta2}}));
 
     // w - (lr (m / (1 - beta1^t))) / (sqrt(v / (1 - beta2^t)) + eps) from the exact moments and
-    // weights at 256 bits, rounded once: a step nearly equal to w keeps every digit of their
-    // difference, and nothing on the way leaves the floats where w_new does not. Charged as the
-    // runtime's two powers and two differences, and six operations per element.
+    // weights, refined until a bound proves its digits: a step that matches w past any fixed
+    // precision (eps or v tiny beside the root, 1 - beta^t within 2^-300 of 1) leaves a small but
+    // normal difference. Charged as the runtime's two powers and two differences, and six
+    // operations per element.
     TRY(kernels::take_steps(4 + 6 * W.size()));
     const kernels::NamedInputs blamed = {{"grad", G_in}, {"m", M_in}, {"v", S_in}, {"lr", lr}, {"w", W_in}, {"eps", eps}};
-    const double b1f = TRY(to_f64(beta1)), b2f = TRY(to_f64(beta2)), lrf = TRY(to_f64(lr)), epsf = TRY(to_f64(eps));
-    std::vector<double> weights;
-    for (const PyValue& x : W) weights.push_back(TRY(to_f64(x)));
+    const kernels::Dyadic lr_d = kernels::dyadic_of(TRY(to_f64(lr))), eps_d = kernels::dyadic_of(TRY(to_f64(eps)));
+    for (const kernels::Dyadic& s : v_exact)
+        if (s.m == 0 && eps_d.m == 0) return zero_division();
     const mpz_class steps_taken = t.is(Kind::BigInt) ? t.big() : mpz_class(static_cast<long>(t.int_value()));
-    constexpr mpfr_prec_t kBits = 256;
-    mpfr_t c1, c2, step, root, w_i;
-    mpfr_inits2(kBits, c1, c2, step, root, w_i, static_cast<mpfr_ptr>(nullptr));
-    const auto done = [&] { mpfr_clears(c1, c2, step, root, w_i, static_cast<mpfr_ptr>(nullptr)); };
-    // 1 - beta^t.
-    const auto correction = [&](mpfr_t out, double beta) {
-        mpfr_set_d(out, beta, MPFR_RNDN);
-        mpfr_pow_z(out, out, steps_taken.get_mpz_t(), MPFR_RNDN);
-        mpfr_ui_sub(out, 1, out, MPFR_RNDN);
-    };
-    const auto set_exact = [](mpfr_t out, const kernels::Dyadic& x) {
-        mpfr_set_z(out, x.m.get_mpz_t(), MPFR_RNDN);
-        mpfr_mul_2si(out, out, x.e, MPFR_RNDN);
-    };
-    correction(c1, b1f);
-    correction(c2, b2f);
-    ValueVec w_new;
-    bool marked = false;  // an entry below the normal floats, to be shown as 0 beside a normal one
+    std::vector<double> out(W.size());
+    std::vector<std::size_t> left;  // the elements not yet known
+    bool marked = false;            // an entry below the normal floats, to be shown as 0 beside a normal one
     for (std::size_t i = 0; i < W.size(); ++i) {
-        set_exact(root, v_exact[i]);
-        mpfr_div(root, root, c2, MPFR_RNDN);
-        mpfr_sqrt(root, root, MPFR_RNDN);
-        mpfr_add_d(root, root, epsf, MPFR_RNDN);
-        if (mpfr_zero_p(root)) {
-            done();
-            return zero_division();
-        }
-        set_exact(step, m_exact[i]);
-        mpfr_div(step, step, c1, MPFR_RNDN);
-        mpfr_mul_d(step, step, lrf, MPFR_RNDN);
-        mpfr_div(step, step, root, MPFR_RNDN);
-        const double wi = weights[i];
+        const double wi = TRY(to_f64(W[i]));
         if (!std::isfinite(wi)) {
             // An infinite decay carries through as float products carry it.
-            w_new.push_back(py_float(wi - mpfr_get_d(step, MPFR_RNDN)));
-            continue;
+            StepAt step(128);
+            step.evaluate(m_exact[i], v_exact[i], lr_d, eps_d, b1, b2, steps_taken);
+            out[i] = wi - mpfr_get_d(step.step, MPFR_RNDN);
+        } else if (m_exact[i].m == 0) {
+            // No step: w itself, refused where it is no normal float.
+            if (kernels::without_normal_float(wi, wi != 0.0)) return outside_range(kernels::blamed_input(blamed));
+            out[i] = wi;
+        } else {
+            left.push_back(i);
         }
-        set_exact(w_i, W_exact[i]);
-        mpfr_sub(w_i, w_i, step, MPFR_RNDN);
-        const double rounded = mpfr_get_d(w_i, MPFR_RNDN);
-        if (kernels::without_normal_float(rounded, !mpfr_zero_p(w_i))) {
-            // The step is within 2^-190 of itself: its roundings at 256 bits, 1 - beta^t's
-            // cancellation magnifying one at most 2^53 times. Only where w_new lies below the
-            // normal floats with that slack is it so exactly; else it may be a normal float.
-            const double slack = std::ldexp(std::fabs(mpfr_get_d(step, MPFR_RNDU)), -150);
-            if (!(std::fabs(rounded) < DBL_MIN / 2 && slack < DBL_MIN / 2)) {
-                done();
-                return outside_range(kernels::blamed_input(blamed));
-            }
-            w_new.push_back(py_float(std::copysign(DBL_TRUE_MIN, double(mpfr_sgn(w_i)))));
-            marked = true;
-            continue;
-        }
-        w_new.push_back(py_float(rounded));
     }
-    done();
+    const std::vector<kernels::Refined> refined = kernels::refine_each(
+        left.size(), [&](const std::vector<std::size_t>& pending, std::vector<std::unique_ptr<kernels::Working>>& works) {
+            StepAt step(works[0]->precision());
+            mpfr_t w_i;
+            mpfr_init2(w_i, 64);
+            for (std::size_t k = 0; k < pending.size(); ++k) {
+                const std::size_t i = left[pending[k]];
+                step.evaluate(m_exact[i], v_exact[i], lr_d, eps_d, b1, b2, steps_taken);
+                kernels::set_exact(w_i, W_exact[i]);
+                kernels::Working& work = *works[k];
+                mpfr_sub(work.value(), w_i, step.step, MPFR_RNDN);
+                work.add_size(w_i);
+                work.add_size(step.step);
+            }
+            mpfr_clear(w_i);
+        });
+    const std::optional<mpq_class> c1_exact = left.empty() ? std::nullopt : exact_correction(b1, steps_taken),
+                                   c2_exact = left.empty() ? std::nullopt : exact_correction(b2, steps_taken);
+    for (std::size_t k = 0; k < left.size(); ++k) {
+        const std::size_t i = left[k];
+        if (refined[k].proof == kernels::Proof::Digits) {
+            // Past the largest float, or just under the smallest normal one: refused.
+            if (kernels::without_normal_float(refined[k].value, true)) return outside_range(kernels::blamed_input(blamed));
+            out[i] = refined[k].value;
+            continue;
+        }
+        // No bound tells 0 from a tiny difference: the exact test does, where the corrections
+        // are exact. Another difference proved below the normal floats leaves as the smallest
+        // subnormal of its sign, for the list rule; one not proved is refused.
+        if (c1_exact && c2_exact && vanishing_update(W_exact[i], m_exact[i], v_exact[i], lr_d, eps_d, *c1_exact, *c2_exact)) {
+            out[i] = 0.0;
+        } else if (refined[k].proof == kernels::Proof::BelowNormal && refined[k].sign != 0) {
+            out[i] = std::copysign(DBL_TRUE_MIN, double(refined[k].sign));
+            marked = true;
+        } else {
+            return outside_range(kernels::blamed_input(blamed));
+        }
+    }
+    ValueVec w_new;
+    for (double shown : out) w_new.push_back(py_float(shown));
     PyValue w_shown = new_list(std::move(w_new));
     if (marked) w_shown = TRY(kernels::normal_or_below(w_shown, blamed));
     return tidy_result(named_results({{"m_new", m_shown}, {"v_new", v_shown}, {"w_new", w_shown}}));

@@ -3,14 +3,15 @@
 #include <mpfr.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
 #include "kernels/range_scaling.h"
+#include "kernels/refine.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
-#include "qn/libm/qn_libm.h"
 #include "qn/py/builtins.h"
 
 namespace dsml {
@@ -29,35 +30,65 @@ PyResult ml_mean_squared_log_error(PyValue y_true, PyValue y_pred) {
     for (const PyValue& v : qs) non_negative = non_negative && 0.0 <= v.float_value();
     TRY(kernels::take_steps(2 * ts.size()));
     TRY(require(non_negative, "the squared log error needs non-negative values"));
-    // Differences of log1p. Two rounded logarithms within 2^-10 of each other keep too few digits
-    // of their difference: it is then taken from the exact values at 256 bits and rounded once.
-    std::vector<double> gaps;
-    gaps.reserve(ts.size());
-    mpfr_t a, b;
-    mpfr_inits2(256, a, b, static_cast<mpfr_ptr>(nullptr));
-    for (std::size_t i = 0; i < ts.size(); ++i) {
-        const double lt = qn::libm::log1p(ts[i].float_value()), lq = qn::libm::log1p(qs[i].float_value());
-        if (std::ldexp(std::fabs(lt - lq), 10) >= lt + lq) {
-            gaps.push_back(lt - lq);
-            continue;
-        }
-        mpfr_set_d(a, ts[i].float_value(), MPFR_RNDN);
-        mpfr_set_d(b, qs[i].float_value(), MPFR_RNDN);
-        mpfr_log1p(a, a, MPFR_RNDN);
-        mpfr_log1p(b, b, MPFR_RNDN);
-        mpfr_sub(a, a, b, MPFR_RNDN);
-        gaps.push_back(mpfr_get_d(a, MPFR_RNDN));
-    }
-    mpfr_clears(a, b, static_cast<mpfr_ptr>(nullptr));
+    // The mean of the squared differences of log1p and its root, refined from the exact values:
+    // two logarithms close to each other leave their difference few of a float's digits, so
+    // no float form proves the twelfth. A pair of equal values adds exactly 0.
     TRY(kernels::take_steps(ts.size() + 1));  // a difference per pair, one division
-    // The squares of the gaps scaled by 2^-e: tiny gaps keep their squares' digits.
-    const kernels::ScaledSquares q = kernels::scaled_sum_of_squares(gaps);
-    const double scaled_mean = q.s / double(ts.size());
+    std::vector<std::size_t> apart;
+    for (std::size_t i = 0; i < ts.size(); ++i)
+        if (ts[i].float_value() != qs[i].float_value()) apart.push_back(i);
     // Only values far below 1 give gaps this small: the input holding such a value is named.
     const std::string_view blamed = kernels::blamed_input({{"y_true", t_floats}, {"y_pred", q_floats}});
-    const double msle = TRY(kernels::normal_or_refused(std::ldexp(scaled_mean, 2 * q.e), q.s != 0.0, blamed));
-    // The root of the unrounded mean.
-    const double rmsle = std::ldexp(std::sqrt(scaled_mean), q.e);
+    if (apart.empty()) return tidy_result(named_results({{"msle", py_float(0.0)}, {"rmsle", py_float(0.0)}}));
+    const double n = double(ts.size());
+    const std::vector<kernels::Refined> r = kernels::refine_each(
+        2, [&](const std::vector<std::size_t>& pending, std::vector<std::unique_ptr<kernels::Working>>& works) {
+            // Each gap g = log1p(t) - log1p(q) within 2u (|a| + |b|), u = 2^-p, so its square within
+            // 4u |g| (|a| + |b|) + u g^2; the sum's n roundings add n u sum g^2, the division u M.
+            // With size = (sum |g| (|a| + |b|) + g^2) / n a slack of n + 4 covers them; the root's
+            // relative error is half the mean's and one more rounding.
+            const mpfr_prec_t bits = works[0]->precision();
+            mpfr_t a, b, g, mean, size, term;
+            mpfr_inits2(bits, a, b, g, mean, static_cast<mpfr_ptr>(nullptr));
+            mpfr_inits2(64, size, term, static_cast<mpfr_ptr>(nullptr));
+            mpfr_set_zero(mean, 1);
+            mpfr_set_zero(size, 1);
+            for (std::size_t i : apart) {
+                mpfr_set_d(a, ts[i].float_value(), MPFR_RNDN);
+                mpfr_log1p(a, a, MPFR_RNDN);
+                mpfr_set_d(b, qs[i].float_value(), MPFR_RNDN);
+                mpfr_log1p(b, b, MPFR_RNDN);
+                mpfr_sub(g, a, b, MPFR_RNDN);
+                // |g| (a + b + |g|), a and b >= 0
+                mpfr_add(term, a, b, MPFR_RNDU);
+                mpfr_abs(g, g, MPFR_RNDN);
+                mpfr_add(term, term, g, MPFR_RNDU);
+                mpfr_mul(term, term, g, MPFR_RNDU);
+                mpfr_add(size, size, term, MPFR_RNDU);
+                mpfr_sqr(g, g, MPFR_RNDN);
+                mpfr_add(mean, mean, g, MPFR_RNDN);
+            }
+            mpfr_div_d(mean, mean, n, MPFR_RNDN);
+            mpfr_div_d(size, size, n, MPFR_RNDU);
+            for (std::size_t k = 0; k < pending.size(); ++k) {
+                kernels::Working& w = *works[k];
+                w.slack = n + 4.0;
+                if (pending[k] == 0) {
+                    mpfr_set(w.value(), mean, MPFR_RNDN);
+                    w.set_size(size);
+                } else {
+                    // size R (S / M + 1) for the root R of the mean M.
+                    mpfr_sqrt(w.value(), mean, MPFR_RNDN);
+                    mpfr_div(term, size, mean, MPFR_RNDU);
+                    mpfr_add_ui(term, term, 1, MPFR_RNDU);
+                    mpfr_mul(term, term, w.value(), MPFR_RNDU);
+                    w.set_size(term);
+                }
+            }
+            mpfr_clears(a, b, g, mean, size, term, static_cast<mpfr_ptr>(nullptr));
+        });
+    if (r[0].proof != kernels::Proof::Digits || r[1].proof != kernels::Proof::Digits) return outside_range(blamed);
+    const double msle = TRY(kernels::normal_or_refused(r[0].value, true, blamed)), rmsle = r[1].value;
     return tidy_result(named_results({{"msle", py_float(msle)}, {"rmsle", py_float(rmsle)}}));
 }
 

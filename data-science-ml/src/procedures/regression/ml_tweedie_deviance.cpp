@@ -11,6 +11,7 @@
 #include "dsml/tidy.h"
 #include "kernels/float_math.h"
 #include "kernels/range_scaling.h"
+#include "kernels/refine.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "qn/libm/qn_libm.h"
@@ -201,9 +202,13 @@ PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
     // whose terms cancel to below 2^-10 of their sizes (values near each other) would lose
     // digits past the twelfth: it is taken at kBits instead, unless a power there leaves even
     // MPFR's exponents.
+    // error bounds what the float forms add to the sum: 8 units of the last place of a kept
+    // form's spread (each term's power, product and quotient, and the two sums, rounded once),
+    // 16 of a close pair's series (its logarithm squared, the power and the products).
     mpfr_t sum;
     mpfr_init2(sum, kBits);
     mpfr_set_ui(sum, 0, MPFR_RNDN);
+    double error = 0.0;
     for (std::size_t i = 0; i < ys.size(); ++i) {
         const double y = ys[i].float_value(), mu = mus[i].float_value();
         if (y == mu) continue;  // 0 exactly, whatever the rounding of the terms
@@ -221,6 +226,7 @@ PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
         if (!kept) {
             if (const std::optional<double> close = close_pair_deviance(y, mu, p)) {
                 mpfr_add_d(sum, sum, *close, MPFR_RNDN);
+                error += std::ldexp(*close, -48);
                 continue;
             }
             if (add_precise_deviance(sum, y, mu, p, bits)) continue;
@@ -230,9 +236,29 @@ PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
             return unit.error();
         }
         mpfr_add_d(sum, sum, unit.value(), MPFR_RNDN);
+        error += kept && spread > 0.0 ? std::ldexp(spread, -50) : kept ? std::ldexp(std::fabs(unit.value()), -50) : INFINITY;
     }
     mpfr_div_ui(sum, sum, static_cast<unsigned long>(ys.size()), MPFR_RNDN);
-    const double mean = mpfr_get_d(sum, MPFR_RNDN);
+    double mean = mpfr_get_d(sum, MPFR_RNDN);
+    // A mean within the float forms' error of a 12-digit midpoint: every pair from its exact
+    // values instead, where MPFR's exponents hold them. The terms, over (p - 1)(2 - p) >= 2^-53,
+    // cancel to no less than 2^-106 of their size (two floats differ by a relative step at
+    // least), so about 160 of kBits are lost at most: 2^-150 of the mean bounds the error and
+    // decides the side of a midpoint closer than a float's step.
+    if (std::isfinite(error) && near_twelve_digit_tie(mean, error / double(ys.size()) + std::ldexp(std::fabs(mean), -60))) {
+        mpfr_set_ui(sum, 0, MPFR_RNDN);
+        bool all = true;
+        for (std::size_t i = 0; i < ys.size() && all; ++i)
+            all = add_precise_deviance(sum, ys[i].float_value(), mus[i].float_value(), p, kBits);
+        mpfr_div_ui(sum, sum, static_cast<unsigned long>(ys.size()), MPFR_RNDN);
+        mpfr_t bound;
+        mpfr_init2(bound, 64);
+        mpfr_abs(bound, sum, MPFR_RNDU);
+        mpfr_mul_2si(bound, bound, -150, MPFR_RNDU);
+        const std::optional<kernels::Refined> judged = kernels::judged_within(sum, bound);
+        if (all && judged && judged->proof == kernels::Proof::Digits) mean = judged->value;
+        mpfr_clear(bound);
+    }
     mpfr_clear(sum);
     TRY(kernels::take_steps(9 * ys.size() + 1));  // at most nine operations per pair, one division
     // The deviance scales with the values (degree 2 - power): one no normal float holds is refused.
