@@ -162,9 +162,9 @@ double twelve_digit_float(double x) {
     return back;
 }
 
-bool near_twelve_digit_tie(double x) {
+bool near_twelve_digit_tie(double x, int reach_bits) {
     if (!std::isfinite(x) || x == 0.0) return false;
-    const double reach = std::ldexp(std::fabs(x), -40);
+    const double reach = std::ldexp(std::fabs(x), -reach_bits);
     return twelve_digit_float(x - reach) != twelve_digit_float(x + reach);
 }
 

@@ -5,7 +5,9 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
 #include "dsml/statistics.h"
+#include "dsml/tidy.h"
 #include "kernels/classical/float_grid.h"
+#include "kernels/exact_distance.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
@@ -68,7 +70,7 @@ Result<Neighbours> nearest_neighbours(const PyValue& X, const PyValue& y, const 
                     "the k-th and (k+1)-th nearest neighbours are at the same distance (the neighbour set is ambiguous)"));
     // The first k, with their distances as floats (the root taken only here).
     const long unit = euclidean ? 2 * grid.shift : grid.shift;
-    ValueVec nearest, reported;
+    ValueVec nearest, reported, shown;
     for (std::size_t i = 0; i < kk; ++i) {
         const double rounded = kernels::grid_quotient(distances[order[i]], 1, unit);
         double dist = rounded;
@@ -79,9 +81,16 @@ Result<Neighbours> nearest_neighbours(const PyValue& X, const PyValue& y, const 
                                           : kernels::rounded_sqrt(distances[order[i]], unit);
         }
         reported.push_back(py_float(TRY(kernels::normal_or_refused(dist, distances[order[i]] != 0, "X"))));
+        // Near a 12-digit midpoint the shown digit comes from the exact square or sum, not from
+        // the float (at most 2 units of 2^-53 off).
+        double shown_dist = dist;
+        if (near_twelve_digit_tie(dist, kFewRoundingsReach))
+            shown_dist = euclidean ? kernels::shown_sqrt(distances[order[i]], unit)
+                                   : twelve_digit_of(kernels::times_power_of_two(mpq_class(distances[order[i]]), unit)).value_or(dist);
+        shown.push_back(py_float(shown_dist));
         nearest.push_back(py_int(std::int64_t(order[i])));
     }
-    return Neighbours{new_list(std::move(nearest)), new_list(std::move(reported)), targets};
+    return Neighbours{new_list(std::move(nearest)), new_list(std::move(reported)), new_list(std::move(shown)), targets};
 }
 
 }  // namespace dsml

@@ -78,6 +78,16 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
             if (std::isfinite(y.float_value()) &&
                 std::ldexp(std::fabs(y.float_value()), 10) >= std::fabs(y.float_value() - shift) + std::fabs(shift)) {
                 TRY(kernels::normal_or_refused(y.float_value(), y.float_value() != 0.0, blamed));
+                // With beta 0 the output is +-sqrt(gamma^2 dev^2 / (var + eps)): near a 12-digit
+                // midpoint its digit is decided from that exact square. The float is at most 4
+                // units of 2^-53 off, inside 2^-48, unless gamma dev fell below the normal floats.
+                const bool bounded = std::fabs(scaled.float_value()) >= DBL_MIN;
+                if (shift == 0.0 && (!bounded || near_twelve_digit_tie(y.float_value(), kFewRoundingsReach))) {
+                    const mpq_class dev = mpq_class(scale) * moments.deviation(r, j);
+                    const mpq_class square = dev * dev / (var[j] + exact_eps);
+                    row.push_back(py_float(twelve_digit_root(square, sgn(dev) < 0).value_or(y.float_value())));
+                    continue;
+                }
                 row.push_back(y);
                 continue;
             }
