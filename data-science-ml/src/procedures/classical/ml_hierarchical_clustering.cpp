@@ -90,8 +90,10 @@ public:
         joined.insert(joined.end(), members_[b].begin(), members_[b].end());
         members_.push_back(std::move(joined));
         if (!ward_) return;
-        std::vector<mpz_class> sum = sum_of(a);
-        for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += sum_of(b)[k];
+        const std::vector<mpz_class>& sa = sum_of(a);
+        const std::vector<mpz_class>& sb = sum_of(b);
+        std::vector<mpz_class> sum(sa.size());
+        for (std::size_t k = 0; k < sum.size(); ++k) mpz_add(sum[k].get_mpz_t(), sa[k].get_mpz_t(), sb[k].get_mpz_t());
         sums_.push_back(std::move(sum));
     }
     const std::vector<mpq_class>& squares() const { return squares_; }
@@ -103,15 +105,18 @@ private:
     }
     mpq_class square_between(std::size_t a, std::size_t b) const {
         if (ward_) {
-            const mpz_class na = mpz_class(members_[a].size()), nb = mpz_class(members_[b].size());
+            const unsigned long na = members_[a].size(), nb = members_[b].size();
             const std::vector<mpz_class>& sa = sum_of(a);
             const std::vector<mpz_class>& sb = sum_of(b);
-            mpz_class total = 0, gap;
+            // In place, no temporaries: 40 points of 500 coordinates merge 39 times.
+            mpz_class total = 0, gap, scaled;
             for (std::size_t k = 0; k < sa.size(); ++k) {
-                gap = nb * sa[k] - na * sb[k];
-                total += gap * gap;
+                mpz_mul_ui(gap.get_mpz_t(), sa[k].get_mpz_t(), nb);
+                mpz_mul_ui(scaled.get_mpz_t(), sb[k].get_mpz_t(), na);
+                mpz_sub(gap.get_mpz_t(), gap.get_mpz_t(), scaled.get_mpz_t());
+                mpz_addmul(total.get_mpz_t(), gap.get_mpz_t(), gap.get_mpz_t());
             }
-            return mpq_class(2 * total, na * nb * (na + nb));
+            return mpq_class(2 * total, mpz_class(na * nb * (na + nb)));
         }
         const mpz_class* best = nullptr;
         for (std::size_t i : members_[a])
