@@ -74,4 +74,11 @@ inline double shown_sqrt(const mpz_class& m, long e) {
     return rounded_sqrt(m, e);
 }
 
+// m 2^e, a sum or the largest of sizes, for the result writer: its 12 digits from the exact
+// value, not from its float; beyond the normal floats, the float.
+inline double shown_sum(const mpz_class& m, long e) {
+    if (m == 0) return 0.0;
+    return twelve_digit_of(times_power_of_two(mpq_class(m), e)).value_or(to_double(Dyadic{m, e}));
+}
+
 }  // namespace dsml::kernels

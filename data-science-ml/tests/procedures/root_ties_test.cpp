@@ -1,5 +1,5 @@
 // Outputs that are exactly +-sqrt(r), r a rational of the float inputs, shown to 12 digits from
-// r itself. Each input puts the root within about 1e-25 of a midpoint between two 12-digit
+// r itself (and the sums of sizes beside them, from their exact values). Each input puts the root within about 1e-25 of a midpoint between two 12-digit
 // decimals, on the side away from the float nearest that midpoint: a root taken in floats first
 // shows the other last digit (given after "not"). References by exact decimal arithmetic, from
 // root_ties_reference_values.py.
@@ -28,6 +28,9 @@ constexpr double kCosine = 4.358898943571731e-06;  // 1 / |[1, v]| = 0.999999999
 constexpr double kMargin = 8.717797887143462e-06;  // 2 / |[2, v]| = 0.99999999999, not 0.999999999991
 // |[1e300, v]| = 1.00000000001e300, not 1e300 (the squares leave the floats: the exact path).
 constexpr double kBig = 3.1622610566657033e+294;
+// The exact sum kSumA + kSumB lies above the midpoint 1.000000001365, its nearest float below it:
+// 1.00000000137, not 1.00000000136.
+constexpr double kSumA = 1.000000001365, kSumB = 1.1019503849638568e-16;
 // The scaled column [0, 1, q, e], entry 2: (q - mean) / std = 1.3, not 1.30000000001.
 constexpr double kColumnQ = 1.4041902429158055, kColumnE = 3.191974361298633e-16;
 // Ward's last merge of [0, 0, 0], [1, kOne, 0], [10, 0, w]: 10.9696551147, not 10.9696551146.
@@ -69,6 +72,9 @@ TEST(RootTies, ShownFromTheExactSquare) {
         {"cosine similarity, the exact path",
          [] { return ml_distance_metrics(Fl({std::ldexp(1, 1000), std::ldexp(kCosine, 1000)}), Fl({1, 0})); },
          "cosine_similarity", 0, 0.99999999999},
+        // The sums and largest sizes of gaps are rationals, rounded once the same way.
+        {"manhattan", [] { return ml_distance_metrics(Fl({kSumA, 1}), Fl({-kSumB, 1})); }, "manhattan", 0, 1.00000000137},
+        {"chebyshev", [] { return ml_distance_metrics(Fl({kSumA, 1}), Fl({-kSumB, 1})); }, "chebyshev", 0, 1.00000000137},
         {"kNN classify, euclidean",
          [] { return ml_knn_classify(Fm({{1, kOne}, {5, 5}}), Fl({0, 1}), Fl({0, 0}), I(1), S("euclidean")); },
          "neighbor_distances", 0, 1.0},
@@ -77,13 +83,8 @@ TEST(RootTies, ShownFromTheExactSquare) {
              return ml_knn_regress(Fm({{5, 5}, {1, kOne}}), Fl({0, 1}), Fl({0, 0}), I(1), S("euclidean"), S("uniform"));
          },
          "neighbor_distances", 0, 1.0},
-        // The exact sum 1.000000001365 + 1.1019503849638568e-16 lies above the midpoint
-        // 1.000000001365, its nearest float below: 1.00000000137, not 1.00000000136.
         {"kNN classify, manhattan",
-         [] {
-             return ml_knn_classify(Fm({{1.000000001365, 1.1019503849638568e-16}, {5, 5}}), Fl({0, 1}), Fl({0, 0}), I(1),
-                                    S("manhattan"));
-         },
+         [] { return ml_knn_classify(Fm({{kSumA, kSumB}, {5, 5}}), Fl({0, 1}), Fl({0, 0}), I(1), S("manhattan")); },
          "neighbor_distances", 0, 1.00000000137},
         {"triplet d_ap", [] { return ml_triplet_loss(Fl({0, 0}), Fl({1, kOne}), Fl({2, kTwo}), F(1)); }, "d_ap", 0, 1.0},
         {"triplet d_an", [] { return ml_triplet_loss(Fl({0, 0}), Fl({1, kOne}), Fl({2, kTwo}), F(1)); }, "d_an", 0, 2.0},

@@ -85,8 +85,7 @@ Result<Neighbours> nearest_neighbours(const PyValue& X, const PyValue& y, const 
         // the float (at most 2 units of 2^-53 off).
         double shown_dist = dist;
         if (near_twelve_digit_tie(dist, kFewRoundingsReach))
-            shown_dist = euclidean ? kernels::shown_sqrt(distances[order[i]], unit)
-                                   : twelve_digit_of(kernels::times_power_of_two(mpq_class(distances[order[i]]), unit)).value_or(dist);
+            shown_dist = euclidean ? kernels::shown_sqrt(distances[order[i]], unit) : kernels::shown_sum(distances[order[i]], unit);
         shown.push_back(py_float(shown_dist));
         nearest.push_back(py_int(std::int64_t(order[i])));
     }
