@@ -64,6 +64,10 @@ std::optional<double> decimal_as_float(const mpz_class& N, long k, bool negative
     return out;
 }
 
+// The powers of ten that are exact doubles.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // An exponent k with 10^11 <= sqrt-or-value 10^k near its decimal size: exact correction follows.
 long first_guess(const mpz_class& num, const mpz_class& den, int root) {
     const long digits = long(mpz_sizeinbase(num.get_mpz_t(), 10)) - long(mpz_sizeinbase(den.get_mpz_t(), 10));
@@ -133,8 +137,6 @@ std::optional<double> twelve_digit_between(mpfr_srcptr lo, mpfr_srcptr hi) {
 // division hold under round-to-nearest only.
 double twelve_digit_float(double x) {
     const qn::libm::NearestRounding nearest;
-    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const double a = std::fabs(x);
     // From 1e-11 to 1e11 the decimal is N / 10^k with N of 12 digits and 10^k an exact double:
     // N is the exact product a 10^k = hi + lo rounded to a whole number, ties to even, and
@@ -162,11 +164,31 @@ double twelve_digit_float(double x) {
     return back;
 }
 
-bool near_twelve_digit_tie(double x) { return near_twelve_digit_tie(x, std::ldexp(std::fabs(x), -40)); }
-
 bool near_twelve_digit_tie(double x, double error) {
     if (!std::isfinite(x) || x == 0.0) return false;
     return twelve_digit_float(x - error) != twelve_digit_float(x + error);
+}
+
+bool near_twelve_digit_tie(double x, int reach_bits) {
+    if (!std::isfinite(x) || x == 0.0) return false;
+    const double a = std::fabs(x);
+    // From 1e-11 to 1e11, at one product: a 10^k = hi + lo exactly (the fma's result is exact in
+    // any rounding mode) with hi of 12 digits before the point, and a midpoint lies within the
+    // reach when the fraction of hi + lo is within hi 2^-reach_bits of 1/2. hi's fraction is
+    // exact; the last sum's rounding is far below the reach, which is widened by 2^-20 for it.
+    if (a >= 1e-11 && a < 1e11) {
+        const int k = 11 - int(std::floor(std::log10(a)));
+        if (k >= 0 && k <= 22) {
+            const double hi = a * kPow10[k];
+            const double lo = std::fma(a, kPow10[k], -hi);
+            if (hi > 1e11 && hi < 999999999999.0) {
+                const double from_half = std::fabs((hi - std::floor(hi) - 0.5) + lo);
+                return from_half <= std::ldexp(hi, -reach_bits) * (1 + 0x1p-20);
+            }
+        }
+    }
+    const double reach = std::ldexp(a, -reach_bits);
+    return twelve_digit_float(x - reach) != twelve_digit_float(x + reach);
 }
 
 PyResult tidy_value(const PyValue& v) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <set>
 #include <string>
 
@@ -262,6 +263,36 @@ TEST(TwelveDigits, AnIntervalDecidesOnlyWithoutAMidpoint) {
             EXPECT_FALSE(got.has_value()) << c.name;
         }
     }
+}
+
+// A value is near a tie when a midpoint between two 12-digit decimals lies within its reach: the
+// same answer as rounding both ends of the reach, on values built beside midpoints at every
+// decade the one-product path serves and past it, inside and outside the reach.
+TEST(TwelveDigits, NearATieExactlyWhenAMidpointIsWithinReach) {
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<std::int64_t> twelve(100000000000, 999999999999);
+    int near = 0, far = 0;
+    for (int e = -25; e <= 25; ++e)
+        for (int reach_bits : {40, 48}) {
+            for (int trial = 0; trial < 20; ++trial) {
+                // (N + 1/2) 10^(e - 11) times 1 + t 2^-reach_bits, t well inside or outside 1.
+                const double midpoint = (double(twelve(random)) + 0.5) * std::pow(10.0, e - 11);
+                for (double t : {-4.0, -0.25, 0.25, 4.0}) {
+                    const double x = midpoint * (1 + std::ldexp(t, -reach_bits));
+                    const double reach = std::ldexp(std::fabs(x), -reach_bits);
+                    const bool want = twelve_digit_float(x - reach) != twelve_digit_float(x + reach);
+                    EXPECT_EQ(near_twelve_digit_tie(x, reach_bits), want) << x << " " << reach_bits;
+                    // At 2^-40, 4 reaches can pass the next midpoint: the rows are built at 2^-48.
+                    if (reach_bits == 48) {
+                        EXPECT_EQ(want, std::fabs(t) < 1) << x;
+                    }
+                    (want ? near : far) += 1;
+                    EXPECT_EQ(near_twelve_digit_tie(-x, reach_bits), want) << -x;
+                }
+            }
+        }
+    EXPECT_GT(near, 1000);
+    EXPECT_GT(far, 1000);
 }
 
 // q rounded to 12 significant digits on its decimal digit string, ties to even: a reference

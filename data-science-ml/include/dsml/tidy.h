@@ -35,9 +35,13 @@ std::optional<double> twelve_digit_between(mpfr_srcptr lo, mpfr_srcptr hi);
 // What tidy_value makes of a finite float: the nearest float to its 12-digit decimal.
 double twelve_digit_float(double x);
 // Whether x may lie too close to a midpoint between two 12-digit decimals for a float path
-// whose relative error is at most 2^-40 to decide its last digit.
-bool near_twelve_digit_tie(double x);
+// whose relative error is at most 2^-reach_bits to decide its last digit. A path of a few
+// roundings asks with a tighter reach, so that few of its values need the exact one.
+bool near_twelve_digit_tie(double x, int reach_bits = 40);
 // The same for a float path whose absolute error is at most error.
 bool near_twelve_digit_tie(double x, double error);
+// The reach for a float result of a few roundings (at most 4 units of 2^-53): 8 times that
+// error, and few values come near enough to need their exact one.
+inline constexpr int kFewRoundingsReach = 48;
 
 }  // namespace dsml

@@ -8,8 +8,10 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <span>
 
+#include "dsml/tidy.h"
 #include "kernels/dyadic.h"
 #include "kernels/scaled_rows.h"
 #include "qn/py/value.h"
@@ -62,6 +64,21 @@ inline mpz_class squared_gap(const ScaledRows& rows, std::size_t i, std::size_t 
 // The Euclidean distance of rows i and j, rounded once.
 inline double exact_euclidean(const ScaledRows& rows, std::size_t i, std::size_t j) {
     return rounded_sqrt(squared_gap(rows, i, j), 2 * rows.shift);
+}
+
+// sqrt(m 2^e) for the result writer: its 12 digits decided from the exact square, since a
+// rounded root within a float's step of a 12-digit midpoint can take the wrong last digit;
+// beyond the normal floats, the root rounded once.
+inline double shown_sqrt(const mpz_class& m, long e) {
+    if (const std::optional<double> shown = twelve_digit_root(times_power_of_two(mpq_class(m), e), false)) return *shown;
+    return rounded_sqrt(m, e);
+}
+
+// m 2^e, a sum or the largest of sizes, for the result writer: its 12 digits from the exact
+// value, not from its float; beyond the normal floats, the float.
+inline double shown_sum(const mpz_class& m, long e) {
+    if (m == 0) return 0.0;
+    return twelve_digit_of(times_power_of_two(mpq_class(m), e)).value_or(to_double(Dyadic{m, e}));
 }
 
 }  // namespace dsml::kernels

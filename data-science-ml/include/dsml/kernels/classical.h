@@ -63,6 +63,7 @@ qn::PyValue pair_key();
 struct Neighbours {
     qn::PyValue indices;    // k row indices, nearest first
     qn::PyValue distances;  // their distances as floats, in the same order
+    qn::PyValue shown;      // the same as the result writer shows them: 12 digits from the exact value
     qn::PyValue y;          // the targets as floats
 };
 // A neighbour set that hinges on equal distances at the k-th place is refused. words_allowed =

@@ -5,7 +5,9 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
 #include "dsml/statistics.h"
+#include "dsml/tidy.h"
 #include "kernels/classical/float_grid.h"
+#include "kernels/exact_distance.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
@@ -68,7 +70,7 @@ Result<Neighbours> nearest_neighbours(const PyValue& X, const PyValue& y, const 
                     "the k-th and (k+1)-th nearest neighbours are at the same distance (the neighbour set is ambiguous)"));
     // The first k, with their distances as floats (the root taken only here).
     const long unit = euclidean ? 2 * grid.shift : grid.shift;
-    ValueVec nearest, reported;
+    ValueVec nearest, reported, shown;
     for (std::size_t i = 0; i < kk; ++i) {
         const double rounded = kernels::grid_quotient(distances[order[i]], 1, unit);
         double dist = rounded;
@@ -80,10 +82,18 @@ Result<Neighbours> nearest_neighbours(const PyValue& X, const PyValue& y, const 
         }
         // Each rounding is monotone from the exact distance: one below the normal floats is so
         // exactly, and is shown as 0 beside a normal one.
-        reported.push_back(py_float(kernels::marked_if_below(dist, distances[order[i]] != 0 ? 1 : 0)));
+        const double marked = kernels::marked_if_below(dist, distances[order[i]] != 0 ? 1 : 0);
+        reported.push_back(py_float(marked));
+        // Near a 12-digit midpoint the shown digit comes from the exact square or sum, not from
+        // the float (at most 2 units of 2^-53 off).
+        double shown_dist = marked;
+        if (marked == dist && near_twelve_digit_tie(dist, kFewRoundingsReach))
+            shown_dist = euclidean ? kernels::shown_sqrt(distances[order[i]], unit) : kernels::shown_sum(distances[order[i]], unit);
+        shown.push_back(py_float(shown_dist));
         nearest.push_back(py_int(std::int64_t(order[i])));
     }
-    return Neighbours{new_list(std::move(nearest)), TRY(kernels::normal_or_below(new_list(std::move(reported)), "X")), targets};
+    return Neighbours{new_list(std::move(nearest)), TRY(kernels::normal_or_below(new_list(std::move(reported)), "X")),
+                      TRY(kernels::normal_or_below(new_list(std::move(shown)), "X")), targets};
 }
 
 }  // namespace dsml

@@ -83,6 +83,27 @@ std::pair<double, double> cosine_and_distance(const ExactSums& s) {
     return {cos, distance};
 }
 
+// The Euclidean distance as shown, from its exact square |a|^2 - 2 a.b + |b|^2.
+double shown_euclidean(const ExactSums& s) { return kernels::shown_sqrt(s.aa - 2 * s.ab + s.bb, 2 * s.rows.shift); }
+
+// The cosine as shown: +-sqrt((a.b)^2 / (|a|^2 |b|^2)), its 12 digits decided from that exact
+// square (the scale cancels); cos is the float, kept for 0 and beyond the normal floats.
+double shown_cosine(const ExactSums& s, double cos) {
+    if (sgn(s.ab) == 0 || parallel_cosine(s)) return cos;
+    return twelve_digit_root(mpq_class(s.ab * s.ab, s.aa * s.bb), sgn(s.ab) < 0).value_or(cos);
+}
+
+// The sum and the largest of the gaps' sizes, exactly: M's entries are whole numbers.
+std::pair<mpz_class, mpz_class> exact_gap_sizes(const kernels::ScaledRows& rows) {
+    mpz_class manhattan = 0, chebyshev = 0, gap;
+    for (std::size_t i = 0; i < rows.M[0].size(); ++i) {
+        gap = abs(rows.M[0][i] - rows.M[1][i]);
+        manhattan += gap;
+        if (chebyshev < gap) chebyshev = gap;
+    }
+    return {manhattan, chebyshev};
+}
+
 // sqrt(fsum(v * v)).
 PyResult norm_of(const PyValue& v) {
     ValueVec squares;
@@ -96,17 +117,12 @@ PyResult exact_metrics(const PyValue& a, const PyValue& b) {
     TRY(kernels::take_steps(8 * a.list().items.size()));
     const ExactSums s = exact_sums(a, b);
     TRY(require(s.aa != 0 && s.bb != 0, kZeroVector));
-    mpz_class manhattan = 0, chebyshev = 0, gap;
-    for (std::size_t i = 0; i < s.rows.M[0].size(); ++i) {
-        gap = abs(s.rows.M[0][i] - s.rows.M[1][i]);
-        manhattan += gap;
-        if (chebyshev < gap) chebyshev = gap;
-    }
+    const auto [manhattan, chebyshev] = exact_gap_sizes(s.rows);
     const auto [cos, distance] = cosine_and_distance(s);
-    return tidy_result(named_results({{"euclidean", py_float(kernels::exact_euclidean(s.rows, 0, 1))},
-                                      {"manhattan", py_float(kernels::to_double({manhattan, s.rows.shift}))},
-                                      {"chebyshev", py_float(kernels::to_double({chebyshev, s.rows.shift}))},
-                                      {"cosine_similarity", py_float(cos)},
+    return tidy_result(named_results({{"euclidean", py_float(shown_euclidean(s))},
+                                      {"manhattan", py_float(kernels::shown_sum(manhattan, s.rows.shift))},
+                                      {"chebyshev", py_float(kernels::shown_sum(chebyshev, s.rows.shift))},
+                                      {"cosine_similarity", py_float(shown_cosine(s, cos))},
                                       {"cosine_distance", py_float(distance)}}));
 }
 
@@ -137,14 +153,24 @@ PyResult ml_distance_metrics(PyValue x, PyValue z) {
     // Charged as the subtraction 1 - cos.
     TRY(kernels::take_steps(1));
     const double cosine_distance = cosine_and_distance(sums).second;
-    const PyValue euclidean = TRY(math_function("sqrt", TRY(squared_distance(a, b))));
+    // The float root is charged and checked as before; the shown digits come from the exact square.
+    (void)TRY(math_function("sqrt", TRY(squared_distance(a, b))));
+    const PyValue euclidean = py_float(shown_euclidean(sums));
     const PyValue gap_list = new_list(gaps);
-    const PyValue manhattan = TRY(py_fsum(gap_list));
-    const PyValue chebyshev = TRY(py_min_max(std::span<const PyValue>(&gap_list, 1), true));
+    PyValue manhattan = TRY(py_fsum(gap_list));
+    PyValue chebyshev = TRY(py_min_max(std::span<const PyValue>(&gap_list, 1), true));
+    // Exact values: the floats are at most 2 units of 2^-53 off, so only near a 12-digit midpoint
+    // does the shown digit need them.
+    if (near_twelve_digit_tie(manhattan.float_value(), kFewRoundingsReach) ||
+        near_twelve_digit_tie(chebyshev.float_value(), kFewRoundingsReach)) {
+        const auto [exact_manhattan, exact_chebyshev] = exact_gap_sizes(sums.rows);
+        manhattan = py_float(kernels::shown_sum(exact_manhattan, sums.rows.shift));
+        chebyshev = py_float(kernels::shown_sum(exact_chebyshev, sums.rows.shift));
+    }
     return tidy_result(named_results({{"euclidean", euclidean},
                                       {"manhattan", manhattan},
                                       {"chebyshev", chebyshev},
-                                      {"cosine_similarity", cos},
+                                      {"cosine_similarity", py_float(shown_cosine(sums, cos.float_value()))},
                                       {"cosine_distance", py_float(cosine_distance)}}));
 }
 

@@ -1,9 +1,12 @@
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
+#include "kernels/exact_distance.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
 #include "procedures/classical.h"
@@ -60,6 +63,76 @@ PyResult merged_distance(const PyValue& method, const PyValue& dak, const PyValu
     return math_function("sqrt", TRY(py_truediv(Q, R)));
 }
 
+// The exact squares of the merge heights for the linkages whose height is the root of a rational
+// of the points: single and complete (the distance of two points), and Ward
+// (2 n_a n_b / (n_a + n_b) |c_a - c_b|^2). The result writer decides their digits from these.
+class ExactHeights {
+public:
+    ExactHeights(const PyValue& points, const PyValue& method)
+        : single_(value_eq(method, new_str("single"))),
+          complete_(value_eq(method, new_str("complete"))),
+          ward_(value_eq(method, new_str("ward"))) {
+        if (!applies()) return;
+        rows_ = kernels::scaled_rows(points);
+        const std::size_t n = rows_.M.size();
+        if (single_ || complete_) gaps_.assign(n, std::vector<mpz_class>(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            members_.push_back({i});
+            if (single_ || complete_)
+                for (std::size_t j = i + 1; j < n; ++j) gaps_[i][j] = gaps_[j][i] = kernels::squared_gap(rows_, i, j);
+        }
+    }
+    bool applies() const { return single_ || complete_ || ward_; }
+    // Clusters a and b merge into the next id; the square of their height is kept.
+    void merge(std::size_t a, std::size_t b) {
+        squares_.push_back(kernels::times_power_of_two(square_between(a, b), 2 * rows_.shift));
+        std::vector<std::size_t> joined = members_[a];
+        joined.insert(joined.end(), members_[b].begin(), members_[b].end());
+        members_.push_back(std::move(joined));
+        if (!ward_) return;
+        const std::vector<mpz_class>& sa = sum_of(a);
+        const std::vector<mpz_class>& sb = sum_of(b);
+        std::vector<mpz_class> sum(sa.size());
+        for (std::size_t k = 0; k < sum.size(); ++k) mpz_add(sum[k].get_mpz_t(), sa[k].get_mpz_t(), sb[k].get_mpz_t());
+        sums_.push_back(std::move(sum));
+    }
+    const std::vector<mpq_class>& squares() const { return squares_; }
+
+private:
+    // The coordinate sums of a cluster's points: a point's own row until it merges.
+    const std::vector<mpz_class>& sum_of(std::size_t id) const {
+        return id < rows_.M.size() ? rows_.M[id] : sums_[id - rows_.M.size()];
+    }
+    mpq_class square_between(std::size_t a, std::size_t b) const {
+        if (ward_) {
+            const unsigned long na = members_[a].size(), nb = members_[b].size();
+            const std::vector<mpz_class>& sa = sum_of(a);
+            const std::vector<mpz_class>& sb = sum_of(b);
+            // In place, no temporaries: 40 points of 500 coordinates merge 39 times.
+            mpz_class total = 0, gap, scaled;
+            for (std::size_t k = 0; k < sa.size(); ++k) {
+                mpz_mul_ui(gap.get_mpz_t(), sa[k].get_mpz_t(), nb);
+                mpz_mul_ui(scaled.get_mpz_t(), sb[k].get_mpz_t(), na);
+                mpz_sub(gap.get_mpz_t(), gap.get_mpz_t(), scaled.get_mpz_t());
+                mpz_addmul(total.get_mpz_t(), gap.get_mpz_t(), gap.get_mpz_t());
+            }
+            return mpq_class(2 * total, mpz_class(na * nb * (na + nb)));
+        }
+        const mpz_class* best = nullptr;
+        for (std::size_t i : members_[a])
+            for (std::size_t j : members_[b])
+                if (!best || (single_ ? gaps_[i][j] < *best : gaps_[i][j] > *best)) best = &gaps_[i][j];
+        return mpq_class(*best);
+    }
+
+    bool single_, complete_, ward_;
+    kernels::ScaledRows rows_;
+    std::vector<std::vector<mpz_class>> gaps_;
+    std::vector<std::vector<std::size_t>> members_;  // by cluster id
+    std::vector<std::vector<mpz_class>> sums_;       // by merge
+    std::vector<mpq_class> squares_;                 // by merge
+};
+
 }  // namespace
 
 PyResult ml_hierarchical_clustering(PyValue X, PyValue method) {
@@ -68,6 +141,7 @@ PyResult ml_hierarchical_clustering(PyValue X, PyValue method) {
     TRY(require(n <= 40, "at most 40 points"));
     // Points near 1e300 or 1e-300: the merges of the points scaled by a power of two, whose
     // heights scale back.
+    ExactHeights exact(rows, method);
     const std::optional<int> k = kernels::range_exponent(rows);
     if (!k) return outside_range("X");
     if (*k != 0) rows = kernels::rows_times_power_of_two(rows, *k);
@@ -106,6 +180,7 @@ PyResult ml_hierarchical_clustering(PyValue X, PyValue method) {
                         "two merges are tied at the same distance (the order is ambiguous)"));
         }
         heights.push_back(d);
+        if (exact.applies()) exact.merge(std::size_t(a), std::size_t(b));
         const PyValue na = size[a], nb = size[b];
         const std::int64_t m = next_id;
         for (std::int64_t k : active) {
@@ -120,6 +195,9 @@ PyResult ml_hierarchical_clustering(PyValue X, PyValue method) {
     }
     if (*k != 0)
         for (PyValue& h : heights) h = py_float(TRY(kernels::scaled_back(TRY(to_f64(h)), -*k, "X")));
+    // The shown digits from the exact squares, where the linkage has them.
+    for (std::size_t t = 0; t < exact.squares().size(); ++t)
+        if (const std::optional<double> shown = twelve_digit_root(exact.squares()[t], false)) heights[t] = py_float(*shown);
     const PyValue final_height = heights.back();
     return tidy_result(named_results({{"heights", new_list(std::move(heights))}, {"final_height", final_height}}));
 }

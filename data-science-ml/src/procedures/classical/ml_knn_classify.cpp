@@ -37,7 +37,7 @@ PyResult ml_knn_classify(PyValue X, PyValue y, PyValue x, PyValue k, PyValue met
     return tidy_result(named_results({{"prediction", winners.front()},
                                       {"votes", best},
                                       {"neighbors", TRY(py_sorted(near.indices, false))},
-                                      {"neighbor_distances", near.distances}}));
+                                      {"neighbor_distances", near.shown}}));
 }
 
 }  // namespace dsml

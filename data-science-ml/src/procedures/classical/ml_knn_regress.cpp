@@ -100,7 +100,7 @@ PyResult ml_knn_regress(PyValue X, PyValue y, PyValue x, PyValue k, PyValue metr
     // Indices by row, distances by nearness.
     return tidy_result(named_results({{"prediction", prediction},
                                       {"neighbors", TRY(py_sorted(near.indices, false))},
-                                      {"neighbor_distances", near.distances}}));
+                                      {"neighbor_distances", near.shown}}));
 }
 
 }  // namespace dsml

@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <cmath>
 
 #include "dsml/checks.h"
@@ -6,6 +7,7 @@
 #include "kernels/float_rows.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
+#include "kernels/scaled_rows.h"
 #include "kernels/step_budget.h"
 #include "procedures/linear.h"
 #include "procedures/linear/model_inputs.h"
@@ -28,6 +30,13 @@ PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
     const double scaled_norm = std::sqrt(q.s);
     TRY(require(0.0 < scaled_norm, "w must not be the zero vector"));
 
+    // The exact |w|^2 = norm2 4^shift: the shown digits of the margin and distances come from
+    // the exact squares they are roots of, not from the float norm.
+    const kernels::ScaledRows w_rows = kernels::scaled_rows(new_list({wc}));
+    mpz_class norm2 = 0;
+    for (const mpz_class& x : w_rows.M[0]) norm2 += x * x;
+    const long inverse_shift = -2 * w_rows.shift;
+
     // Decision values at the exact binary values of the inputs (the residuals of the
     // linear model against zero targets); class +1 only above 0.
     const std::size_t n = Xc.list().items.size();
@@ -45,17 +54,30 @@ PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
             mpq_div_2exp(scaled.get_mpq_t(), scaled.get_mpq_t(), mp_bitcnt_t(q.e));
         else
             mpq_mul_2exp(scaled.get_mpq_t(), scaled.get_mpq_t(), mp_bitcnt_t(-q.e));
-        const double distance = rational_to_double(scaled.get_num(), scaled.get_den()) / scaled_norm;
+        const double numerator = rational_to_double(scaled.get_num(), scaled.get_den());
+        const double distance = numerator / scaled_norm;
         // The roundings move the distance by a few of its ulps and 2^-1074 at most: one at or
         // below 2^-1023 has its exact value below the normal floats; just above it, unknown.
         const bool below = sgn(f) != 0 && distance <= 0x1p-1023;
-        distances.push_back(py_float(below ? DBL_TRUE_MIN : distance));
+        // The float is at most 3 units of 2^-53 off, unless the scaled decision fell below the
+        // normal floats: otherwise only near a 12-digit midpoint does its digit need the exact square.
+        const bool bounded = std::fabs(numerator) >= DBL_MIN;
+        if (below) {
+            distances.push_back(py_float(DBL_TRUE_MIN));
+        } else if (sgn(f) != 0 && (!bounded || near_twelve_digit_tie(distance, kFewRoundingsReach))) {
+            const mpq_class square = kernels::times_power_of_two(f * f / norm2, inverse_shift);
+            distances.push_back(py_float(twelve_digit_root(square, false).value_or(distance)));
+        } else {
+            distances.push_back(py_float(distance));
+        }
         classes.push_back(py_int(sgn(f) > 0 ? 1 : -1));
         decisions.push_back(new_fraction(f));
     }
+    const double margin = TRY(kernels::normal_or_refused(std::ldexp(2.0 / scaled_norm, -q.e), true, "w"));
+    const mpq_class margin_square = kernels::times_power_of_two(mpq_class(4, norm2), inverse_shift);
     return tidy_result(named_results({{"decision", TRY(kernels::normal_or_below(new_list(std::move(decisions)), blamed))},
                                       {"classes", new_list(std::move(classes))},
-                                      {"margin_width", py_float(TRY(kernels::normal_or_refused(std::ldexp(2.0 / scaled_norm, -q.e), true, "w")))},
+                                      {"margin_width", py_float(twelve_digit_root(margin_square, false).value_or(margin))},
                                       {"distances", TRY(kernels::normal_or_below(new_list(std::move(distances)), blamed))}}));
 }
 

@@ -29,8 +29,8 @@ struct Gap {
     double value;
     int sign;
 };
-Gap exact_gap(const kernels::ScaledRows& rows, double margin) {
-    const mpz_class ap = kernels::squared_gap(rows, 0, 1), an = kernels::squared_gap(rows, 0, 2);
+// ap and an: the squared distances of anchor to positive and to negative, as squared_gap gives them.
+Gap exact_gap(const kernels::ScaledRows& rows, const mpz_class& ap, const mpz_class& an, double margin) {
     // m = margin 2^-shift exactly; the gap is 0 only where sqrt(ap) + m = sqrt(an), that is
     // where r = (an - ap - m^2) / 2m is at least 0 and r^2 = ap (or ap = an for m = 0).
     const mpq_class m = kernels::times_power_of_two(mpq_class(margin), -rows.shift);
@@ -89,7 +89,12 @@ PyResult ml_triplet_loss(PyValue anchor, PyValue positive, PyValue negative, PyV
     }
     // The hinge of the exact gap; the loss scales with the inputs, so a positive one that no
     // normal float holds is refused.
-    const Gap gap = exact_gap(kernels::scaled_rows(new_list({a, p, n})), TRY(to_f64(margin)));
+    const kernels::ScaledRows rows = kernels::scaled_rows(new_list({a, p, n}));
+    const mpz_class ap = kernels::squared_gap(rows, 0, 1), an = kernels::squared_gap(rows, 0, 2);
+    const Gap gap = exact_gap(rows, ap, an, TRY(to_f64(margin)));
+    // Each distance's shown digits from its exact square, not from the rounded root.
+    d_ap = py_float(kernels::shown_sqrt(ap, 2 * rows.shift));
+    d_an = py_float(kernels::shown_sqrt(an, 2 * rows.shift));
     const double loss = gap.sign > 0 ? gap.value : 0.0;
     TRY(kernels::normal_or_refused(
         loss, gap.sign > 0,

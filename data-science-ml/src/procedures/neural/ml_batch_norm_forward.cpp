@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -79,10 +80,13 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
             // normal output once divided by the root: that one is refined too, from exact values.
             // The float sum is within 3 units of the last place of |gamma dev / root| + |beta| (the
             // deviation, product, variance, root, quotient and sum each rounded once): where a
-            // 12-digit midpoint lies that close, it is refined as well.
+            // 12-digit midpoint lies that close, it is refined as well, and so where gamma dev
+            // fell below the normal floats and lost its digits.
             const double terms = std::fabs(y.float_value() - shift) + std::fabs(shift);
+            const bool product_normal = std::fabs(scaled.float_value()) >= DBL_MIN || scale == 0.0 ||
+                                        sgn(moments.deviation(r, j)) == 0;
             if (std::isfinite(y.float_value()) && !kernels::without_normal_float(y.float_value(), y.float_value() != 0.0) &&
-                std::ldexp(std::fabs(y.float_value()), 10) >= terms &&
+                product_normal && std::ldexp(std::fabs(y.float_value()), 10) >= terms &&
                 !near_twelve_digit_tie(y.float_value(), std::ldexp(terms, -50))) {
                 row.push_back(y);
                 continue;
@@ -95,6 +99,13 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
                 row.push_back(py_float(0.0));
                 continue;
             }
+            // With beta 0 the output is +-sqrt(gamma^2 dev^2 / (var + eps)): its digit comes from
+            // that exact square, a tie to even, wherever the square is a normal float's.
+            if (shift == 0.0)
+                if (const std::optional<double> root = twelve_digit_root(lhs * lhs / shifted, sgn(lhs) < 0)) {
+                    row.push_back(py_float(*root));
+                    continue;
+                }
             const kernels::Refined refined = kernels::refine([&](kernels::Working& w) {
                 mpfr_t root;
                 mpfr_init2(root, w.precision());

@@ -59,11 +59,20 @@ PyResult ml_standard_scaler(PyValue X) {
     for (std::size_t r = 0; r < n; ++r) {
         ValueVec row;
         for (std::size_t j = 0; j < d; ++j) {
-            double z = 0.0;
-            if (moments.var[j] > 0 && halves[j] == 0) z = moments.deviation_float(r, j) / roots[j];
+            double numerator = 0.0, z = 0.0;
+            if (moments.var[j] > 0 && halves[j] == 0) numerator = moments.deviation_float(r, j);
             else if (moments.var[j] > 0) {
                 const mpq_class dev = kernels::times_power_of_two(moments.deviation(r, j), -halves[j]);
-                z = rational_to_double(dev.get_num(), dev.get_den()) / roots[j];
+                numerator = rational_to_double(dev.get_num(), dev.get_den());
+            }
+            if (moments.var[j] > 0) z = numerator / roots[j];
+            // z = +-sqrt(dev^2 / var): near a 12-digit midpoint its digit is decided from that
+            // exact square. The float is at most 3 units of 2^-53 off, 8 times inside 2^-48,
+            // unless the deviation fell below the normal floats.
+            const bool bounded = std::fabs(numerator) >= DBL_MIN;
+            if (numerator != 0.0 && (!bounded || near_twelve_digit_tie(z, kFewRoundingsReach))) {
+                const mpq_class dev = moments.deviation(r, j);
+                z = twelve_digit_root(dev * dev / moments.var[j], sgn(dev) < 0).value_or(z);
             }
             row.push_back(py_float(z));
         }
