@@ -95,9 +95,7 @@ private:
     }
 };
 
-// A float at least twice the smallest normal one and at most half the largest: its rounding
-// errors are relative, and an error bound of a few units of its last place cannot carry it out.
-bool well_inside(double x) { return std::fabs(x) >= 2 * DBL_MIN && std::fabs(x) <= DBL_MAX / 2; }
+using kernels::well_inside;
 
 // x rounded once, where that keeps it within 2^-52 of itself: 0 or well inside the normal floats.
 std::optional<double> rounded_well(const kernels::Dyadic& x) {

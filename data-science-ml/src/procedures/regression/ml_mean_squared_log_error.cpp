@@ -24,7 +24,7 @@ using namespace qn;
 
 namespace {
 
-bool well_inside(double x) { return std::fabs(x) >= 2 * DBL_MIN && std::fabs(x) <= DBL_MAX / 2; }
+using kernels::well_inside;
 
 // Both outputs in floats, where the bound proves 12 digits and no 12-digit midpoint in either;
 // nullopt hands them to the refinement. log1p (musl's, at round-to-nearest) is within an ulp,
