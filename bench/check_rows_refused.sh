@@ -7,7 +7,7 @@ bench=$1
 readme=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-cases='s/^| ml_adam_step | 22 us | [^|]* |/| ml_adam_step | 22 us | banana |/
+cases='s/^\(| ml_adam_step | [^|]* | \)[^|]* |/\1banana |/
 the largest case.s time "banana" does not read
 s/^| ml_adam_step | [^|]* |/| ml_adam_step | soon |/
 the worked example.s time "soon" does not read

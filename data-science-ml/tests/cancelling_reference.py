@@ -422,6 +422,15 @@ if sys.argv[1:] == ["digits"]:
         m = sum((mp.log1p(mpf(a)) - mp.log1p(mpf(b))) ** 2 for a, b in zip(t, q)) / len(t)
         digits("ml_mean_squared_log_error", {"y_true": t, "y_pred": q}, [("msle", [m]), ("rmsle", [sqrt(m)])])
 
+    # Values 1.6e-28 and 1e-16 below a 12-digit midpoint whose float forms hold every digit but
+    # round to its other side: Adam's 2 - 1 / (1 + eps), and the root log1p(t) of a single error
+    # (its square lies as close to one).
+    v = {"w": [2.0], "grad": [1.0], "m": [0.0], "v": [0.0], "t": 1, "lr": 1.0, "beta1": 0.0, "beta2": 0.0,
+         "eps": 5.0000000000248385e-12}
+    digits("ml_adam_step", v, adam_outputs(v))
+    m = mp.log1p(mpf(3.481689070360473)) ** 2
+    digits("ml_mean_squared_log_error", {"y_true": [3.481689070360473], "y_pred": [0.0]}, [("msle", [m]), ("rmsle", [sqrt(m)])])
+
     # Float forms whose error reaches a 12-digit midpoint: a batch norm output beta nearly
     # cancels, Tweedie deviances of near values (the second 1e-21 above a midpoint, closer than
     # a float's step), and a PCA score from rounded deviations and a float eigenvector.

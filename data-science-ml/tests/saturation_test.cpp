@@ -669,6 +669,9 @@ const DigitRow kDigitRows[] = {
     // Logarithms that agree to 2^-9: their rounded difference misses the last digit.
     {"ml_mean_squared_log_error", R"({"y_true": "[38.56883560003927]", "y_pred": "[38.198968793247595]"})", {{"msle", {"8.81981775181e-5"}}, {"rmsle", {"9.39138847659e-3"}}}},
     {"ml_mean_squared_log_error", R"({"y_true": "[7.261403640520474]", "y_pred": "[7.218247075827421]"})", {{"msle", {"2.74321410917e-5"}}, {"rmsle", {"5.23757015149e-3"}}}},
+    // Just below a 12-digit midpoint, where a float form that holds every digit rounds to its other side.
+    {"ml_adam_step", R"({"w": "[2.0]", "grad": "[1.0]", "m": "[0.0]", "v": "[0.0]", "t": "1", "lr": "1.0", "beta1": "0.0", "beta2": "0.0", "eps": "5.0000000000248385e-12"})", {{"m_new", {"1.0"}}, {"v_new", {"1.0"}}, {"w_new", {"1.0"}}}},
+    {"ml_mean_squared_log_error", R"({"y_true": "[3.481689070360473]", "y_pred": "[0.0]"})", {{"msle", {"2.25000000001"}}, {"rmsle", {"1.5"}}}},
     // Float forms whose error reaches a 12-digit midpoint (the second deviance lies 1e-21 above
     // one): refined from the exact values.
     {"ml_batch_norm_forward", R"({"X": "[[-2.74], [-4.3], [0.79]]", "gamma": "[2.046]", "beta": "[-2.7505933743235507]", "eps": "1e-05"})", {{"output", {"-3.38159061144", "-4.88060942856", "1.04199170309e-2"}}, {"batch_mean", {"-2.08333333333"}}, {"batch_var", {"4.53362222222"}}}},

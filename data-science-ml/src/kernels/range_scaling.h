@@ -59,6 +59,9 @@ inline qn::PyValue rows_times_power_of_two(const qn::PyValue& rows, int k) {
 inline bool without_normal_float(double x, bool nonzero) {
     return nonzero && !(std::fabs(x) >= DBL_MIN && std::fabs(x) <= DBL_MAX);
 }
+// A float at least twice the smallest normal one and at most half the largest: its rounding
+// errors are relative, and an error bound of a few units of its last place cannot carry it out.
+inline bool well_inside(double x) { return std::fabs(x) >= 2 * DBL_MIN && std::fabs(x) <= DBL_MAX / 2; }
 inline qn::Result<double> normal_or_refused(double x, bool nonzero, std::string_view input) {
     if (without_normal_float(x, nonzero)) return outside_range(input);
     return x;

@@ -2,6 +2,7 @@
 #include <mpfr.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -61,13 +62,16 @@ struct StepAt {
     StepAt& operator=(const StepAt&) = delete;
     ~StepAt() { mpfr_clears(c1, c2, step, root, exact, static_cast<mpfr_ptr>(nullptr)); }
 
+    void prepare(const kernels::Dyadic& beta1, const kernels::Dyadic& beta2, const mpz_class& t) {
+        if (ready) return;
+        correction(c1, beta1, t);
+        correction(c2, beta2, t);
+        ready = true;
+    }
+
     void evaluate(const kernels::Dyadic& m, const kernels::Dyadic& v, const kernels::Dyadic& lr, const kernels::Dyadic& eps,
                   const kernels::Dyadic& beta1, const kernels::Dyadic& beta2, const mpz_class& t) {
-        if (!ready) {
-            correction(c1, beta1, t);
-            correction(c2, beta2, t);
-            ready = true;
-        }
+        prepare(beta1, beta2, t);
         kernels::set_exact(exact, v);
         mpfr_div(root, exact, c2, MPFR_RNDN);
         mpfr_sqrt(root, root, MPFR_RNDN);
@@ -90,6 +94,34 @@ private:
         mpfr_ui_sub(out, 1, out, MPFR_RNDN);
     }
 };
+
+using kernels::well_inside;
+
+// x rounded once, where that keeps it within 2^-52 of itself: 0 or well inside the normal floats.
+std::optional<double> rounded_well(const kernels::Dyadic& x) {
+    if (x.m == 0) return 0.0;
+    const double d = kernels::to_double(x);
+    return well_inside(d) ? std::optional(d) : std::nullopt;
+}
+
+// The update in floats, where its bound proves 12 digits and no 12-digit midpoint; nullopt
+// hands it to the refinement. Each operation rounds by at most u = 2^-52 of its result in any
+// rounding mode, and so do the weight, the moments and c = 1 - beta^t (each rounded once from
+// an exact or 192-bit value). The step lr (m / c1) / (sqrt(v / c2) + eps) then carries 8.5 u:
+// three roundings in m / c1, three in v / c2 halved by the root plus the root's own, the sum
+// with eps (of one sign), the product and the quotient. w - step adds u |w| and its own
+// rounding: within 12 u (|w| + |step|) < 2^-48 (|w| + |step|).
+std::optional<double> float_update(const kernels::Dyadic& w_exact, const kernels::Dyadic& m_exact,
+                                   const kernels::Dyadic& v_exact, double lr, double eps, double c1, double c2) {
+    const std::optional<double> w = rounded_well(w_exact), m = rounded_well(m_exact), v = rounded_well(v_exact);
+    if (!w || !m || !v) return std::nullopt;
+    const double root = std::sqrt(*v / c2) + eps, scaled = lr * (*m / c1), step = scaled / root;
+    if (!well_inside(*m / c1) || !well_inside(root) || !well_inside(scaled) || !well_inside(step)) return std::nullopt;
+    const double out = *w - step, error = std::ldexp(std::fabs(*w) + std::fabs(step), -48);
+    // At most 2^-42 of the value: a 12-digit rounding holds, and a near-cancellation is refined.
+    if (!well_inside(out) || error > std::ldexp(std::fabs(out), -42) || near_twelve_digit_tie(out, error)) return std::nullopt;
+    return out;
+}
 
 }  // namespace
 
@@ -194,6 +226,11 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
     for (const kernels::Dyadic& s : v_exact)
         if (s.m == 0 && eps_d.m == 0) return zero_division();
     const mpz_class steps_taken = t.is(Kind::BigInt) ? t.big() : mpz_class(static_cast<long>(t.int_value()));
+    // 1 - beta^t at 192 bits, rounded once, for the float form.
+    StepAt corrections(128);
+    corrections.prepare(b1, b2, steps_taken);
+    const double c1f = mpfr_get_d(corrections.c1, MPFR_RNDN), c2f = mpfr_get_d(corrections.c2, MPFR_RNDN);
+    const double lr_f = TRY(to_f64(lr)), eps_f = TRY(to_f64(eps));
     std::vector<double> out(W.size());
     std::vector<std::size_t> left;  // the elements not yet known
     bool marked = false;            // an entry below the normal floats, to be shown as 0 beside a normal one
@@ -208,6 +245,8 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
             // No step: w itself, refused where it is no normal float.
             if (kernels::without_normal_float(wi, wi != 0.0)) return outside_range(kernels::blamed_input(blamed));
             out[i] = wi;
+        } else if (const std::optional<double> fast = float_update(W_exact[i], m_exact[i], v_exact[i], lr_f, eps_f, c1f, c2f)) {
+            out[i] = *fast;
         } else {
             left.push_back(i);
         }
@@ -228,8 +267,11 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
             }
             mpfr_clear(w_i);
         });
-    const std::optional<mpq_class> c1_exact = left.empty() ? std::nullopt : exact_correction(b1, steps_taken),
-                                   c2_exact = left.empty() ? std::nullopt : exact_correction(b2, steps_taken);
+    // The exact corrections, only where an update proved no digits: their bits grow with t.
+    const bool unproved = std::any_of(refined.begin(), refined.end(),
+                                      [](const kernels::Refined& r) { return r.proof != kernels::Proof::Digits; });
+    const std::optional<mpq_class> c1_exact = unproved ? exact_correction(b1, steps_taken) : std::nullopt,
+                                   c2_exact = unproved ? exact_correction(b2, steps_taken) : std::nullopt;
     for (std::size_t k = 0; k < left.size(); ++k) {
         const std::size_t i = left[k];
         if (refined[k].proof == kernels::Proof::Digits) {

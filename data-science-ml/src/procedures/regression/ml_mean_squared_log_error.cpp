@@ -2,8 +2,11 @@
 
 #include <mpfr.h>
 
+#include <cfloat>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -12,11 +15,45 @@
 #include "kernels/refine.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
+#include "qn/libm/qn_libm.h"
 #include "qn/py/builtins.h"
 
 namespace dsml {
 
 using namespace qn;
+
+namespace {
+
+using kernels::well_inside;
+
+// Both outputs in floats, where the bound proves 12 digits and no 12-digit midpoint in either;
+// nullopt hands them to the refinement. log1p (musl's, at round-to-nearest) is within an ulp,
+// and every other operation within u = 2^-52 of its result in any rounding mode. A gap
+// g = a - b is then within d = u (a + b + |g|)(1 + u) of the exact one; its square within
+// d (2|g| + 3d) + u g^2 (+ 2^-1074 if it falls below the normal floats); the correctly rounded
+// sum adds u of itself and the division by n one more. The root's relative error is at most
+// the mean's, plus its own rounding. The bound's own float sum is taken 1/8 larger.
+std::optional<std::pair<double, double>> float_msle(const ValueVec& ts, const ValueVec& qs, const std::vector<std::size_t>& apart) {
+    constexpr double u = 0x1p-52;
+    std::vector<double> squares;
+    squares.reserve(apart.size());
+    double bound = 0.0;
+    for (std::size_t i : apart) {
+        const double a = libm::log1p(ts[i].float_value()), b = libm::log1p(qs[i].float_value()), g = a - b;
+        const double d = u * (a + b + std::fabs(g)) * (1 + u);
+        squares.push_back(g * g);
+        bound += d * (2 * std::fabs(g) + 3 * d) + u * squares.back() + 0x1p-1074;
+    }
+    const double n = double(ts.size());
+    const double mean = fsum_of(squares) / n;
+    const double mean_error = (bound / n + 2 * u * mean) * 1.125;
+    if (!well_inside(mean) || mean_error > std::ldexp(mean, -42) || near_twelve_digit_tie(mean, mean_error)) return std::nullopt;
+    const double root = std::sqrt(mean), root_error = root * (mean_error / mean + 2 * u);
+    if (near_twelve_digit_tie(root, root_error)) return std::nullopt;
+    return std::pair{mean, root};
+}
+
+}  // namespace
 
 PyResult ml_mean_squared_log_error(PyValue y_true, PyValue y_pred) {
     // Two vectors of finite values, of one length.
@@ -41,6 +78,10 @@ PyResult ml_mean_squared_log_error(PyValue y_true, PyValue y_pred) {
     const std::string_view blamed = kernels::blamed_input({{"y_true", t_floats}, {"y_pred", q_floats}});
     if (apart.empty()) return tidy_result(named_results({{"msle", py_float(0.0)}, {"rmsle", py_float(0.0)}}));
     const double n = double(ts.size());
+    if (const std::optional<std::pair<double, double>> fast = float_msle(ts, qs, apart)) {
+        const double msle = TRY(kernels::normal_or_refused(fast->first, true, blamed));
+        return tidy_result(named_results({{"msle", py_float(msle)}, {"rmsle", py_float(fast->second)}}));
+    }
     const std::vector<kernels::Refined> r = kernels::refine_each(
         2, [&](const std::vector<std::size_t>& pending, std::vector<std::unique_ptr<kernels::Working>>& works) {
             // Each gap g = log1p(t) - log1p(q) within 2u (|a| + |b|), u = 2^-p, so its square within
