@@ -666,6 +666,9 @@ const DigitRow kDigitRows[] = {
     {"ml_adam_step", R"({"w": "[1.0]", "grad": "[1.0]", "m": "[0.0]", "v": "[1e-300]", "t": "1", "lr": "1.0", "beta1": "0.0", "beta2": "0.5", "eps": "0.0"})", {{"m_new", {"1.0"}}, {"v_new", {"5.0e-1"}}, {"w_new", {"5.0e-301"}}}},
     {"ml_adam_step", R"({"w": "[1.0]", "grad": "[1.0]", "m": "[1.0]", "v": "[1.0]", "t": "2186", "lr": "1.0", "beta1": "0.9", "beta2": "0.9", "eps": "0.0"})", {{"m_new", {"1.0"}}, {"v_new", {"1.0"}}, {"w_new", {"-4.71081054676e-101"}}}},
     {"ml_adam_step", R"({"w": "[1.0, 2.0]", "grad": "[1.0, 1.0]", "m": "[0.0, 0.0]", "v": "[0.0, 0.0]", "t": "1", "lr": "1.0", "beta1": "0.0", "beta2": "0.0", "eps": "0.0"})", {{"m_new", {"1.0", "1.0"}}, {"v_new", {"1.0", "1.0"}}, {"w_new", {"0", "1.0"}}}},
+    // A moment exactly between two floats, just above the midpoint 1.000000079195: rounded to
+    // the even float below it, then to 12 digits, it showed 1.00000007919.
+    {"ml_adam_step", R"({"w": "[1.0]", "grad": "[1.0000000791950001]", "m": "[1.000000079195]", "v": "[0.0]", "t": "1", "lr": "1.0", "beta1": "0.5", "beta2": "0.5", "eps": "1e-08"})", {{"m_new", {"1.0000000792"}}}},
     // Logarithms that agree to 2^-9: their rounded difference misses the last digit.
     {"ml_mean_squared_log_error", R"({"y_true": "[38.56883560003927]", "y_pred": "[38.198968793247595]"})", {{"msle", {"8.81981775181e-5"}}, {"rmsle", {"9.39138847659e-3"}}}},
     {"ml_mean_squared_log_error", R"({"y_true": "[7.261403640520474]", "y_pred": "[7.218247075827421]"})", {{"msle", {"2.74321410917e-5"}}, {"rmsle", {"5.23757015149e-3"}}}},

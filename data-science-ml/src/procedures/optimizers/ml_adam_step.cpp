@@ -193,6 +193,15 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
     TRY(kernels::take_steps(8 * G.size()));  // three operations for m_new, four for v_new, 1 - beta once each
     ValueVec m_new, v_new;
     std::vector<kernels::Dyadic> m_exact(G.size()), v_exact(G.size());
+    // Near a 12-digit midpoint the writer takes the exact moment, so that the double's own
+    // rounding cannot move the last digit.
+    const auto shown_moment = [](const kernels::Dyadic& sum) {
+        const double rounded = kernels::to_double(sum);
+        const double marked = kernels::marked_if_below(rounded, sgn(sum.m));
+        if (marked == rounded && near_twelve_digit_tie(rounded, kFewRoundingsReach))
+            return new_fraction(kernels::to_rational(sum));
+        return py_float(marked);
+    };
     for (std::size_t i = 0; i < G.size(); ++i) {
         kernels::Dyadic& sum = m_exact[i];
         kernels::set_dyadic(g, TRY(to_f64(G[i])));
@@ -200,7 +209,7 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
         kernels::product_of(sum, b1, x);
         kernels::product_of(term, c1d, g);
         kernels::add_to(sum, term, 1, scratch);
-        m_new.push_back(py_float(kernels::marked_if_below(kernels::to_double(sum), sgn(sum.m))));
+        m_new.push_back(shown_moment(sum));
     }
     for (std::size_t i = 0; i < G.size(); ++i) {
         kernels::Dyadic& sum = v_exact[i];
@@ -210,7 +219,7 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
         kernels::product_of(product, c2d, g);
         kernels::product_of(term, product, g);
         kernels::add_to(sum, term, 1, scratch);
-        v_new.push_back(py_float(kernels::marked_if_below(kernels::to_double(sum), sgn(sum.m))));
+        v_new.push_back(shown_moment(sum));
     }
     const PyValue m_shown = TRY(kernels::normal_or_below(new_list(std::move(m_new)), {{"grad", G_in}, {"m", M_in}, {"beta1", beta1}}));
     const PyValue v_shown = TRY(kernels::normal_or_below(new_list(std::move(v_new)), {{"grad", G_in}, {"v", S_in}, {"beta2", beta2}}));
