@@ -328,30 +328,32 @@ Result<RefinedFit> refined_fit(const ScaledLogisticFit& fit, const std::vector<d
     const std::size_t n = fit.X.size(), d = fit.column_exponent.size();
     constexpr mpfr_prec_t kCap = 4096;
     std::optional<std::vector<Real>> carried;
-    for (mpfr_prec_t bits = 128; bits <= kCap; bits *= 2) {
-        Problem p(bits);
-        p.n = n;
-        p.d = d;
-        p.labels = fit.labels;
-        for (std::size_t k = 0; k <= d; ++k)
-            if (!zero[k]) p.free.push_back(k);
-        mpfr_set_d(*p.c, fit.C, MPFR_RNDN);
-        mpfr_mul_2si(*p.c, *p.c, 2L * fit.e, MPFR_RNDN);
-        for (std::size_t j = 0; j <= d; ++j) {
-            p.penalty.emplace_back(bits);
-            p.row_scale.emplace_back(bits);
-            if (j < d) set_power(*p.penalty[j], 2L * (fit.e - fit.column_exponent[j]));
-            mpfr_max(*p.row_scale[j], j < d ? *p.penalty[j] : *p.c, *p.c, MPFR_RNDN);
+    // The problem's numbers are exact at 64 bits (a float times a power of two, powers of two):
+    // one problem serves every precision.
+    Problem p(64);
+    p.n = n;
+    p.d = d;
+    p.labels = fit.labels;
+    for (std::size_t k = 0; k <= d; ++k)
+        if (!zero[k]) p.free.push_back(k);
+    mpfr_set_d(*p.c, fit.C, MPFR_RNDN);
+    mpfr_mul_2si(*p.c, *p.c, 2L * fit.e, MPFR_RNDN);
+    for (std::size_t j = 0; j <= d; ++j) {
+        p.penalty.emplace_back(64);
+        p.row_scale.emplace_back(64);
+        if (j < d) set_power(*p.penalty[j], 2L * (fit.e - fit.column_exponent[j]));
+        mpfr_max(*p.row_scale[j], j < d ? *p.penalty[j] : *p.c, *p.c, MPFR_RNDN);
+    }
+    for (const std::vector<double>& row : fit.X) {
+        std::vector<Real> scaled = reals(d, 64);
+        for (std::size_t j = 0; j < d; ++j) {
+            mpfr_set_d(*scaled[j], row[j], MPFR_RNDN);
+            mpfr_mul_2si(*scaled[j], *scaled[j], -long(fit.column_exponent[j]), MPFR_RNDN);
         }
-        for (const std::vector<double>& row : fit.X) {
-            std::vector<Real> scaled = reals(d, 64);
-            for (std::size_t j = 0; j < d; ++j) {
-                mpfr_set_d(*scaled[j], row[j], MPFR_RNDN);
-                mpfr_mul_2si(*scaled[j], *scaled[j], -long(fit.column_exponent[j]), MPFR_RNDN);
-            }
-            p.a.push_back(std::move(scaled));
-        }
+        p.a.push_back(std::move(scaled));
+    }
 
+    for (mpfr_prec_t bits = 128; bits <= kCap; bits *= 2) {
         std::vector<Real> theta = reals(d + 1, bits);
         for (std::size_t k = 0; k <= d; ++k) {
             if (zero[k]) continue;

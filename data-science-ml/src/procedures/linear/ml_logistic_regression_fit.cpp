@@ -107,7 +107,8 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
         for (std::size_t j = 0; j < d; ++j) row[j] = std::ldexp(row[j], -column_exponent[j]);
     // C 2^2e may pass the largest float: its penalty, 1/C 2^-2e, is then below every float and,
     // unless the classes all but separate, its share of the optimum below every digit shown.
-    const double c = std::ldexp(TRY(to_f64(C)), 2 * e);
+    const double C_value = TRY(to_f64(C));
+    const double c = std::ldexp(C_value, 2 * e);
     if (c < DBL_MIN) return outside_range(blamed);
 
     // w[0..d-1] the feature weights, w[d] the intercept, from zeros.
@@ -121,7 +122,7 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
     // ratio C 4^e_j of loss to penalty taken from C itself: finite when C 4^e passes the floats.
     std::vector<double> penalty_share(d), loss_share(d), ratio(d);
     for (std::size_t j = 0; j < d; ++j) {
-        ratio[j] = std::ldexp(TRY(to_f64(C)), 2 * column_exponent[j]);
+        ratio[j] = std::ldexp(C_value, 2 * column_exponent[j]);
         const bool penalty_larger = ratio[j] <= 1.0;
         penalty_share[j] = penalty_larger ? 1.0 : 1.0 / ratio[j];
         loss_share[j] = penalty_larger ? ratio[j] : 1.0;
@@ -179,7 +180,7 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
 
     // The last digits at rising precision from here; the training accuracy from the signs of
     // the refined logits (z = 0 is class 0).
-    const ScaledLogisticFit scaled{given, labels, column_exponent, e, TRY(to_f64(C))};
+    const ScaledLogisticFit scaled{given, labels, column_exponent, e, C_value};
     const RefinedFit fit = TRY(refined_fit(scaled, w, zero_by_symmetry(given, labels), blamed));
     const std::int64_t correct = fit.correct;
     mpq_class accuracy(correct, static_cast<long>(n));

@@ -66,9 +66,9 @@ inline double log(double x) { return at_nearest<qn_musl_log>(x); }
 inline double log2(double x) { return at_nearest<qn_musl_log2>(x); }
 inline double log10(double x) { return at_nearest<qn_musl_log10>(x); }
 inline double log1p(double x) { return at_nearest<qn_musl_log1p>(x); }
-// Single precision, for the search's term weights.
 // sqrt(x*x + y*y) without undue overflow or underflow, correctly rounded within an ulp.
 inline double hypot(double x, double y) { return at_nearest<qn_musl_hypot>(x, y); }
+// Single precision, for the search's term weights.
 inline float logf(float x) { return at_nearest<qn_musl_logf>(x); }
 inline double pow(double x, double y) { return at_nearest<qn_musl_pow>(x, y); }
 inline double cbrt(double x) { return at_nearest<qn_musl_cbrt>(x); }
