@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compute/data_forms.h"
 #include "dsml/model.h"
 #include "qn/engine/last_solved.h"
 
@@ -365,20 +366,7 @@ std::optional<std::string> explained_with(const CapabilityForm& form, std::size_
     return run.result.explanation;
 }
 
-// The capability's form with the inputs of each SOLVED form of the model's data.
-std::vector<CapabilityForm> data_forms(const CapabilityForm& form) {
-    std::vector<CapabilityForm> out;
-    for (const qn::Json& f : dsml::model_accessor().forms) {
-        const qn::Json* key = f.find("key");
-        const qn::Json* in = f.find("inputs");
-        if (!key || !in || *key->as_string() != form.key) continue;
-        CapabilityForm filled = form;
-        for (InputRow& r : filled.rows)
-            if (const qn::Json* v = in->find(r.name)) r.value_text = v->is_string() ? std::string(*v->as_string()) : v->to_string();
-        out.push_back(std::move(filled));
-    }
-    return out;
-}
+using test::data_forms;
 
 // Where two texts differ, after their common start and end.
 std::pair<std::string, std::string> differing_parts(const std::string& a, const std::string& b) {

@@ -10,6 +10,7 @@
 
 #include "compute/capability_form.h"
 #include "compute/compute_bridge.h"
+#include "compute/data_forms.h"
 #include "dsml/model.h"
 #include "qn/engine/compute_json.h"
 #include "qn/engine/explain.h"
@@ -21,19 +22,8 @@ const ModelEntry& shipped() { return *find_model_entry("data_science_ml"); }
 
 // The capability's form with the inputs of each SOLVED form of the model's data.
 std::vector<CapabilityForm> data_forms(const std::string& key) {
-    std::vector<CapabilityForm> out;
     const std::optional<CapabilityForm> form = build_capability_form(key);
-    if (!form) return out;
-    for (const qn::Json& f : dsml::model_accessor().forms) {
-        const qn::Json* k = f.find("key");
-        const qn::Json* in = f.find("inputs");
-        if (!k || !in || *k->as_string() != key) continue;
-        CapabilityForm filled = *form;
-        for (InputRow& r : filled.rows)
-            if (const qn::Json* v = in->find(r.name)) r.value_text = v->is_string() ? std::string(*v->as_string()) : v->to_string();
-        out.push_back(std::move(filled));
-    }
-    return out;
+    return form ? test::data_forms(*form) : std::vector<CapabilityForm>{};
 }
 
 // The data the page fills its templates from; null when the form is not solved.
