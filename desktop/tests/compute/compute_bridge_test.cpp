@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compute/data_forms.h"
 #include "dsml/model.h"
 #include "qn/engine/last_solved.h"
 
@@ -266,7 +267,7 @@ TEST(ComputeBridge, KnnExplanationsNeverPairARowWithAnotherRowsDistance) {
         const char* ending;
     };
     const Case cases[] = {
-        {"ml_knn_classify", "[0, 1, 0, 1, 1, 0]", "1", "[1]", "[0.4]", "class 1 wins with 1 votes."},
+        {"ml_knn_classify", "[0, 1, 0, 1, 1, 0]", "1", "[1]", "[0.4]", "class 1 wins with 1 vote."},
         {"ml_knn_classify", "[0, 1, 0, 1, 1, 0]", "3", "[0, 1, 2]", "[0.4, 0.6, 1.4]", "class 0 wins with 2 votes."},
         {"ml_knn_classify", "[0, 1, 0, 1, 1, 0]", "5", "[0, 1, 2, 4, 5]", "[0.4, 0.6, 1.4, 1.6, 2.4]", "class 0 wins with 3 votes."},
         {"ml_knn_regress", "[1.5, 2.5, 3, 9, 4, 0.5]", "1", "[1]", "[0.4]", "gives the prediction 2.5."},
@@ -288,11 +289,13 @@ TEST(ComputeBridge, KnnExplanationsNeverPairARowWithAnotherRowsDistance) {
         ASSERT_TRUE(run.result.explanation);
         const std::string& text = *run.result.explanation;
         const std::string k = c.k;
-        EXPECT_NE(text.find(". The " + k + " nearest rows, listed by row index, are " + c.rows + ". "), std::string::npos) << text;
-        EXPECT_NE(text.find(". The " + k + " smallest distances, listed from nearest to farthest and so not in the order of "
-                            "the rows above, are " + std::string(c.distances) + ". "),
-                  std::string::npos)
-            << text;
+        // One neighbour is one row and one distance.
+        const std::string rows = k == "1" ? ". The nearest row is " : ". The " + k + " nearest rows, listed by row index, are ";
+        const std::string distances = k == "1" ? ". Its distance is "
+                                               : ". The " + k + " smallest distances, listed from nearest to farthest and so not in the order of "
+                                                                "the rows above, are ";
+        EXPECT_NE(text.find(rows + c.rows + ". "), std::string::npos) << text;
+        EXPECT_NE(text.find(distances + std::string(c.distances) + ". "), std::string::npos) << text;
         // No sentence holds both lists, and nothing calls the distances the rows' own.
         for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
             end = std::min(text.find(". ", at), text.size());
@@ -363,20 +366,7 @@ std::optional<std::string> explained_with(const CapabilityForm& form, std::size_
     return run.result.explanation;
 }
 
-// The capability's form with the inputs of each SOLVED form of the model's data.
-std::vector<CapabilityForm> data_forms(const CapabilityForm& form) {
-    std::vector<CapabilityForm> out;
-    for (const qn::Json& f : dsml::model_accessor().forms) {
-        const qn::Json* key = f.find("key");
-        const qn::Json* in = f.find("inputs");
-        if (!key || !in || *key->as_string() != form.key) continue;
-        CapabilityForm filled = form;
-        for (InputRow& r : filled.rows)
-            if (const qn::Json* v = in->find(r.name)) r.value_text = v->is_string() ? std::string(*v->as_string()) : v->to_string();
-        out.push_back(std::move(filled));
-    }
-    return out;
-}
+using test::data_forms;
 
 // Where two texts differ, after their common start and end.
 std::pair<std::string, std::string> differing_parts(const std::string& a, const std::string& b) {

@@ -15,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include "compute/drawn_figures.h"
+#include "compute/svg_rewrite.h"
+#include "qn/figures/heat_map.h"
 #include "qn/figures/kinds.h"
+#include "qn/figures/svg.h"
 #include "qn/figures/sweep.h"
 #include "qn/figures/texts.h"
 
@@ -46,6 +49,13 @@ const char* const kChanged[][2] = {
      R"({"categories":"measurement_device_alpha, measurement_device_beta, measurement_device_alpha, measurement_device_gamma, measurement_device_beta"})"},
     {"ml_one_hot_encoding",
      R"({"categories":"measurement_device_alpha, measurement_device_beta, measurement_device_alpha, measurement_device_gamma, measurement_device_beta, measurement_device_alpha, measurement_device_gamma, measurement_device_beta"})"},
+    // Classes far apart, a count over a large n, values down to 0 over 250 decades, and one
+    // short name among long ones.
+    {"ml_multinomial_naive_bayes", R"({"X":"[[2, 1, 0, 0], [1, 1, 0, 1], [0, 0, 3, 1], [0, 1, 2, 2]]","y":"[3, 3, 1000, 1000]","x":"[1, 0, 1, 0]","alpha":1})"},
+    {"ml_train_test_split_sizes", R"({"n":100000,"test_size":0.2})"},
+    {"ml_rbf_kernel_matrix", R"({"X":"[[0, 0], [1, 0], [0, 2]]","gamma":500})"},
+    {"ml_one_hot_encoding",
+     R"({"categories":"extraordinarily_long_category_alpha, extraordinarily_long_category_beta, short, extraordinarily_long_category_alpha, medium_length_name, x, y, z"})"},
 };
 
 const std::vector<Form>& every_form() {
@@ -361,6 +371,256 @@ TEST(FigureStepTruth, MarkerLabelsStandApart) {
             }
         }
     EXPECT_GE(labels, 100u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
+// ---- Colours, runs and axes ----
+
+// The palette entry of a class: "qnp-d" is the first, "qnp-d3" the third.
+std::size_t palette_entry(const std::string& digit) { return digit.empty() ? 0 : static_cast<std::size_t>(std::stoi(digit)) - 1; }
+
+TEST(FigureStepTruth, AClassKeepsOneColourInEveryFigureOfAnAnswer) {
+    // A swatch and the legend text after it: a band's "prediction = 1", a line's "posterior of class 0".
+    static const std::regex entry(
+        R"re(<rect class="qnp-[bcds]([234]?)" [^>]*width="12" height="10"/><text class="qnp-lt"[^>]*>([^<]*)</text>)re");
+    static const std::regex band(R"(.+ = (-?[0-9.]+))"), line(R"(.+ of class (-?[0-9.]+))");
+    std::vector<std::string> faults;
+    std::size_t both = 0;
+    for (const Form& f : every_form()) {
+        std::map<std::string, std::pair<std::size_t, std::string>> colour;  // class: palette entry, where first seen
+        bool bands = false, lines = false;
+        for (const qn::Figure& fig : f.drawn.figures)
+            for (auto it = std::sregex_iterator(fig.svg.begin(), fig.svg.end(), entry); it != std::sregex_iterator(); ++it) {
+                const std::string text = (*it)[2].str();
+                std::smatch m;
+                const bool is_band = std::regex_match(text, m, band);
+                if (!is_band && !std::regex_match(text, m, line)) continue;
+                (is_band ? bands : lines) = true;
+                const std::size_t k = palette_entry((*it)[1].str());
+                const auto [at, fresh] = colour.emplace(m[1].str(), std::pair{k, fig.slug + " \"" + text + "\""});
+                if (!fresh && at->second.first != k)
+                    faults.push_back(f.drawn.where + ": class " + m[1].str() + " in " + at->second.second + " and " + fig.slug + " \"" +
+                                     text + "\"");
+            }
+        both += bands && lines;
+    }
+    // Naive Bayes draws both, in the worked examples and the changed inputs.
+    EXPECT_GE(both, 3u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
+// Every flat stretch of a continuous sweep's line longer than 2 px holds its value at each whole
+// pixel inside it: nothing drawn flat where the answer moves.
+TEST(FigureStepTruth, AFlatRunHoldsItsValueAtEveryPixel) {
+    std::vector<std::string> faults;
+    std::size_t runs = 0;
+    for (const Form& f : every_form())
+        for (const qn::Figure& fig : f.drawn.figures) {
+            const std::optional<qn::figures::SweepInput> in = continuous_sweep(f, fig);
+            if (!in) continue;
+            const std::optional<ReadAxis> xa = x_axis(fig.svg), ya = y_axis(fig.svg);
+            if (!xa || !ya) continue;
+            Evaluator ev{f, qn::request_inputs(f.inputs), *in, {}};
+            for (const Segment& s : test::series_segments(fig.svg)) {
+                if (s.y0 != s.y1 || s.x1 - s.x0 <= 2) continue;
+                const auto& oa = ev.at(xa->value(s.x0));
+                const auto& ob = ev.at(xa->value(s.x1));
+                // The numbers the run may stand for: those drawn at its height with one value at both
+                // ends (a slope too gentle to leave its pixel row claims no value between).
+                std::vector<std::pair<qn::figures::SeriesRef, double>> drawn;
+                for (const qn::figures::SeriesRef& r : numbers_of(oa)) {
+                    const std::optional<double> u = qn::figures::series_value(oa, r), w = qn::figures::series_value(ob, r);
+                    if (u && w && same(*u, *w) && std::fabs(ya->position(*u) - s.y0) < 0.6)
+                        drawn.push_back({r, *u});
+                }
+                if (drawn.empty()) continue;
+                ++runs;
+                // Each whole pixel inside, half a pixel off either end (a rise is placed to half a pixel).
+                for (double p = std::ceil(s.x0 + 0.5); p < s.x1 - 0.5 && !drawn.empty(); ++p) {
+                    const auto& op = ev.at(xa->value(p));
+                    std::string moved;
+                    std::erase_if(drawn, [&](const auto& d) {
+                        const std::optional<double> v = qn::figures::series_value(op, d.first);
+                        if (v && same(*v, d.second)) return false;
+                        moved = qn::figures::display_label(d.first) + " " + std::to_string(d.second) + " to " + (v ? std::to_string(*v) : "none");
+                        return true;
+                    });
+                    if (drawn.empty())
+                        faults.push_back(f.drawn.where + " " + fig.slug + ": flat from " + std::to_string(xa->value(s.x0)) + " to " +
+                                         std::to_string(xa->value(s.x1)) + ", " + moved + " at " + std::to_string(xa->value(p)));
+                }
+            }
+        }
+    EXPECT_GE(runs, 10u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
+// The figures of one form of the changed inputs.
+const Form& changed_form(std::string_view key, std::string_view inputs_part) {
+    for (const Form& f : every_form())
+        if (f.key == key && f.drawn.where.find(inputs_part) != std::string::npos) return f;
+    ADD_FAILURE() << key << " " << inputs_part;
+    return every_form().front();
+}
+
+const qn::Figure* figure_titled(const Form& f, std::string_view title) {
+    for (const qn::Figure& fig : f.drawn.figures)
+        if (fig.title.starts_with(title)) return &fig;
+    return nullptr;
+}
+
+TEST(FigureStepTruth, LogarithmicAxesShowTheirTopAndNoScale) {
+    std::vector<std::string> faults;
+    std::size_t logs = 0;
+    for (const Form& f : every_form())
+        for (const qn::Figure& fig : f.drawn.figures) {
+            const std::optional<ReadAxis> ya = y_axis(fig.svg);
+            if (!ya || !ya->log) continue;
+            ++logs;
+            const std::string where = f.drawn.where + " " + fig.slug;
+            if (fig.svg.find(" (millions)</text>") != std::string::npos || fig.svg.find(" (billions)</text>") != std::string::npos)
+                faults.push_back(where + ": a unit scale on a logarithmic axis");
+            // The largest value as written on a bar, else as drawn by a line away from a decade's ends.
+            double top = 0;
+            bool written = false;
+            for (const DrawnText& t : test::drawn_texts(fig.svg))
+                if (t.css_class == "qnp-bt")
+                    if (const std::optional<double> v = number_of(t.text)) {
+                        top = std::max(top, *v);
+                        written = true;
+                    }
+            if (!written)
+                for (const Segment& s : test::series_segments(fig.svg))
+                    for (double py : {s.y0, s.y1}) top = std::max(top, ya->value(py));
+            if (!(top > 0)) continue;
+            const double decade = std::pow(10.0, std::floor(std::log10(top) + 1e-9));
+            if (!written && (top / decade < 1.05 || top / decade > 9.5)) continue;
+            bool ticked = false;
+            static const std::regex tick(R"re(<text class="qnp-t" x="90" y="[-0-9.]+" text-anchor="end">([^<]*)</text>)re");
+            for (auto it = std::sregex_iterator(fig.svg.begin(), fig.svg.end(), tick); it != std::sregex_iterator(); ++it)
+                if (const std::optional<double> v = number_of((*it)[1].str())) ticked = ticked || std::fabs(*v / decade - 1) < 1e-6;
+            if (!ticked) faults.push_back(where + ": no tick at " + std::to_string(decade) + " under " + std::to_string(top));
+        }
+    EXPECT_GE(logs, 5u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+
+    // The kernel's mean from 1.7e-55 down to exactly 0: its positive values on a log axis.
+    const Form& rbf = changed_form("ml_rbf_kernel_matrix", "\"gamma\":500");
+    const qn::Figure* mean = figure_titled(rbf, "Mean of the off-diagonal entries as ");
+    ASSERT_TRUE(mean) << rbf.drawn.figures.size();
+    const std::optional<ReadAxis> ya = y_axis(mean->svg);
+    ASSERT_TRUE(ya);
+    EXPECT_TRUE(ya->log) << mean->svg;
+    EXPECT_TRUE(std::regex_search(mean->caption, std::regex(" [0-9]+ values? of 0, which a logarithmic axis cannot show, (is|are) left out\\.")))
+        << mean->caption;
+}
+
+TEST(FigureStepTruth, ATitleNamesAListWholeWhenItDrawsSeveralEntries) {
+    static const std::regex entry(R"(<text class="qnp-lt"[^>]*>entry ([0-9]+) of ([^<]+)</text>)");
+    std::vector<std::string> faults;
+    std::size_t lists = 0;
+    for (const Form& f : every_form())
+        for (const qn::Figure& fig : f.drawn.figures) {
+            std::map<std::string, std::set<std::string>> entries;
+            for (auto it = std::sregex_iterator(fig.svg.begin(), fig.svg.end(), entry); it != std::sregex_iterator(); ++it)
+                entries[(*it)[2].str()].insert((*it)[1].str());
+            if (std::none_of(entries.begin(), entries.end(), [](const auto& e) { return e.second.size() >= 2; })) continue;
+            ++lists;
+            // What the title says is drawn: the part before " as … varies".
+            const std::string drawn = fig.title.substr(0, fig.title.find(" as "));
+            if (drawn.find("entry ") != std::string::npos) faults.push_back(f.drawn.where + " " + fig.slug + ": \"" + fig.title + "\"");
+            const std::string named = fig.caption.substr(0, fig.caption.find(" as "));
+            if (named.find("entry ") != std::string::npos) faults.push_back(f.drawn.where + " " + fig.slug + ": \"" + fig.caption + "\"");
+        }
+    EXPECT_GE(lists, 9u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
+TEST(FigureStepTruth, HeatMapColumnsAreWholeOrCutAtAWordAndDistinct) {
+    std::vector<std::string> faults;
+    std::size_t maps = 0;
+    const std::string ellipsis(qn::figures::kEllipsis);
+    for (const Form& f : every_form()) {
+        if (f.key != "ml_one_hot_encoding") continue;
+        const std::vector<std::string> names = names_of(f);
+        for (const qn::Figure& fig : f.drawn.figures) {
+            // The column labels: one row (or two) of texts below the cells, centred under them.
+            std::vector<std::string> columns;
+            static const std::regex column(R"re(<text class="qnp-lt" x="[-0-9.]+" y="[-0-9.]+" text-anchor="middle" font-size="[0-9]+">([^<]*)</text>)re");
+            for (auto it = std::sregex_iterator(fig.svg.begin(), fig.svg.end(), column); it != std::sregex_iterator(); ++it)
+                columns.push_back(test::unescaped((*it)[1].str()));
+            if (columns.empty()) continue;
+            ++maps;
+            const std::set<std::string> distinct(columns.begin(), columns.end());
+            if (distinct.size() != columns.size()) faults.push_back(f.drawn.where + " " + fig.slug + ": two columns read the same");
+            for (const std::string& c : columns) {
+                if (std::find(names.begin(), names.end(), c) != names.end()) continue;
+                // A cut keeps a name's end from a word boundary: "…_alpha" of "…_category_alpha".
+                const std::string kept = c.starts_with(ellipsis) ? c.substr(ellipsis.size()) : c;
+                const bool at_word = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+                    const std::size_t at = n.size() - kept.size();
+                    return n.size() > kept.size() && n.ends_with(kept) &&
+                           (qn::figures::word_boundary(n[at]) || qn::figures::word_boundary(n[at - 1]));
+                });
+                if (!at_word) faults.push_back(f.drawn.where + " " + fig.slug + ": column \"" + c + "\"");
+            }
+        }
+    }
+    EXPECT_GE(maps, 3u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
+// The band colour as drawn over the card: the style sheet's colour with its alpha.
+qn::figures::Rgb over_card(const std::string& svg, const std::string& css_class, qn::figures::Rgb card) {
+    const std::string rule = "." + css_class + "{fill:";
+    const std::size_t at = svg.find(rule);
+    if (at == std::string::npos) return card;
+    const qn::figures::Rgb c = qn::figures::hex_colour(svg.substr(at + rule.size(), 7));
+    const double a = std::stoi(svg.substr(at + rule.size() + 7, 2), nullptr, 16) / 255.0;
+    auto mix = [&](double x, double y) { return x * a + y * (1 - a); };
+    return {mix(c.r, card.r), mix(c.g, card.g), mix(c.b, card.b)};
+}
+
+TEST(FigureStepTruth, TextOverABandReadsInBothPalettes) {
+    static const std::regex rect(R"re(<rect class="(qnp-s[234]?|qnp-bk)" x="([-0-9.]+)" y="([-0-9.]+)" width="([-0-9.]+)" height="([-0-9.]+)"/>)re");
+    std::vector<std::string> faults;
+    std::size_t over = 0;
+    for (const Form& f : every_form())
+        for (const qn::Figure& fig : f.drawn.figures) {
+            if (fig.svg.find("class=\"qnp-s") == std::string::npos) continue;
+            for (bool dark : {false, true}) {
+                const std::string svg = dark ? darken_figure_greys(fig.svg) : fig.svg;
+                const qn::figures::Rgb card = qn::figures::hex_colour(dark ? qn::figures::kDarkCard : qn::figures::kLightCard);
+                struct Area {
+                    std::string css_class;
+                    test::Box box;
+                    std::size_t at;
+                };
+                std::vector<Area> areas;
+                for (auto it = std::sregex_iterator(svg.begin(), svg.end(), rect); it != std::sregex_iterator(); ++it) {
+                    const double x = std::stod((*it)[2].str()), y = std::stod((*it)[3].str());
+                    areas.push_back({(*it)[1].str(), {x, y, x + std::stod((*it)[4].str()), y + std::stod((*it)[5].str())},
+                                     static_cast<std::size_t>(it->position())});
+                }
+                std::size_t from = 0;
+                for (const DrawnText& t : test::drawn_texts(svg)) {
+                    from = svg.find("<text ", from) + 1;
+                    auto inside = [&](const test::Box& b) { return t.box.x0 < b.x1 && b.x0 < t.box.x1 && t.box.y0 < b.y1 && b.y0 < t.box.y1; };
+                    // What lies under the text: the last band or backing drawn before it.
+                    std::optional<qn::figures::Rgb> under;
+                    for (const Area& a : areas)
+                        if (a.at < from && inside(a.box))
+                            under = a.css_class == "qnp-bk" ? test::class_fill(svg, "qnp-bk") : over_card(svg, a.css_class, card);
+                    if (!under) continue;
+                    ++over;
+                    const double c = qn::figures::contrast_ratio(test::class_fill(svg, t.css_class), *under);
+                    if (c < 4.5)
+                        faults.push_back(f.drawn.where + " " + fig.slug + (dark ? " (dark)" : " (light)") + ": \"" + t.text + "\" at " +
+                                         std::to_string(c));
+                }
+            }
+        }
+    EXPECT_GE(over, 10u);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
 }
 

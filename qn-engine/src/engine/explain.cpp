@@ -37,21 +37,30 @@ std::optional<Placeholder> parse_placeholder(std::string_view s) {
     std::size_t close = s.find('}', colon + 1);
     if (close == std::string_view::npos) return std::nullopt;
     std::string_view name = s.substr(colon + 1, close - colon - 1);
-    std::optional<std::string_view> when_yes, when_no;
-    if (std::size_t ask = name.find('?'); ask != std::string_view::npos) {
-        const std::string_view phrases = name.substr(ask + 1);
+    std::optional<std::string_view> first, second;
+    const std::size_t mark = name.find_first_of("?#");
+    if (mark != std::string_view::npos) {
+        const std::string_view phrases = name.substr(mark + 1);
         const std::size_t bar = phrases.find('|');
         if (k == PlaceholderKind::Unit || bar == std::string_view::npos || phrases.find('|', bar + 1) != std::string_view::npos ||
             phrases.find('{') != std::string_view::npos)
             return std::nullopt;
-        when_yes = phrases.substr(0, bar);
-        when_no = phrases.substr(bar + 1);
-        name = name.substr(0, ask);
+        first = phrases.substr(0, bar);
+        second = phrases.substr(bar + 1);
     }
-    if (name.empty() || !(is_ascii_letter(name[0]) || name[0] == '_')) return std::nullopt;
-    for (char c : name)
+    const std::string_view symbol = name.substr(0, mark);
+    if (symbol.empty() || !(is_ascii_letter(symbol[0]) || symbol[0] == '_')) return std::nullopt;
+    for (char c : symbol)
         if (!(is_ascii_letter(c) || is_ascii_digit(c) || c == '_')) return std::nullopt;
-    return Placeholder{k, name, kind.size() + 1 + (close - colon - 1) + 1, when_yes, when_no};
+    Placeholder ph{k, symbol, kind.size() + 1 + (close - colon - 1) + 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    if (mark != std::string_view::npos && name[mark] == '?') {
+        ph.when_yes = first;
+        ph.when_no = second;
+    } else if (mark != std::string_view::npos) {
+        ph.when_one = first;
+        ph.when_many = second;
+    }
+    return ph;
 }
 
 std::optional<std::string> explain_value_text(const Json& v) {
@@ -159,13 +168,22 @@ std::optional<std::string> render_explanation(std::string_view tmpl, const Json&
             else out += *yes ? *ph->when_yes : *ph->when_no;
             continue;
         }
-        auto text = value ? explain_value_text(*value) : std::nullopt;
+        auto text = value && (!ph->when_one || value->is_number()) ? explain_value_text(*value) : std::nullopt;
         if (!text) {
             complete = false;
             continue;
         }
+        if (!unit.empty()) *text += " " + unit;
+        if (ph->when_one) {
+            // Only a number picks a phrase; "#" in it is the number as written.
+            const std::string_view phrase = value->as_double() == 1.0 ? *ph->when_one : *ph->when_many;
+            for (char c : phrase) {
+                if (c == '#') out += *text;
+                else out += c;
+            }
+            continue;
+        }
         out += *text;
-        if (!unit.empty()) out += " " + unit;
     }
     if (!complete) return std::nullopt;
     return out;

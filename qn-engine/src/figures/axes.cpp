@@ -63,10 +63,14 @@ std::vector<double> log_ticks(double low, double high, std::optional<double> top
     if (e1 < e0) return {low * std::sqrt(high / low)};
     const std::int64_t n = e1 - e0 + 1;
     const std::int64_t k = std::max<std::int64_t>((n + 5) / 6, 1);
-    // Every k-th decade counted from the one at or below the largest value drawn.
+    // Every k-th decade counted from the one at or below the largest value as written (4
+    // significant digits): 0.9999998 is written "1", and its decade is 1's.
     std::int64_t anchor = e0;
-    if (top && *top > 0 && std::isfinite(*top))
-        anchor = std::clamp<std::int64_t>(saturating_cast<std::int32_t>(std::floor(std::log10(*top))), e0, e1);
+    if (top && *top > 0 && std::isfinite(*top)) {
+        std::int64_t e = saturating_cast<std::int32_t>(std::floor(std::log10(*top)));
+        if (*top >= 9.9995 * power_of_ten(e)) ++e;
+        anchor = std::clamp<std::int64_t>(e, e0, e1);
+    }
     std::vector<double> ticks;
     for (std::int64_t e = anchor - (anchor - e0) / k * k; e <= e1; e += k) {
         const double p = power_of_ten(e);
@@ -147,7 +151,9 @@ struct Scale {
     std::string_view title_part;
 };
 
-Scale y_scale(const std::vector<double>& ticks) {
+Scale y_scale(const Axis& y, const std::vector<double>& ticks) {
+    // Decades are written as the numbers they are: a factor would rename every tick.
+    if (y.logarithmic) return {};
     double top = 0;
     for (double v : ticks) top = std::max(top, std::fabs(v));
     if (!(top > kFullYCount) || !std::isfinite(top)) return {};
@@ -268,7 +274,7 @@ void draw_axes(std::string& out, const std::optional<Axis>& x, const std::option
     double widest_tick = 0;
     if (y) {
         const std::vector<double> ticks = axis_ticks(*y);
-        const Scale scale = y_scale(ticks);
+        const Scale scale = y_scale(*y, ticks);
         // The factor of the y ticks is never cut from the title.
         if (scale.factor != 1) y_part = y_title.empty() ? scale.title_part.substr(1) : scale.title_part;
         for (double v : ticks) {

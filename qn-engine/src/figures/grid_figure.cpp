@@ -57,24 +57,33 @@ OptDraft grid_figure(EvalBudget& budget, const FigureContext& ctx, const SweepIn
     if (xs.empty() || ys.empty()) return std::nullopt;
 
     std::vector<std::string> categories;
+    std::vector<std::optional<std::size_t>> classes;  // each category's place among the result's classes
     std::vector<Cell> cells;
     for (std::size_t j = 0; j < ys.size(); ++j)
         for (std::size_t i = 0; i < xs.size(); ++i) {
             std::optional<EngineResult> r =
                 evaluate_within_budget(budget, with_swept_value(with_swept_value(*ctx.inputs, a, xs[i]), b, ys[j]));
             if (!r) continue;
-            const std::optional<std::string> label = shade_label(result_outputs(*budget.model, budget.key, *r), a.shade_output);
+            const std::vector<ResultOutput> outs = result_outputs(*budget.model, budget.key, *r);
+            const std::optional<std::string> label = shade_label(outs, a.shade_output);
             if (!label) continue;
             auto it = std::find(categories.begin(), categories.end(), *label);
             if (it == categories.end()) {
                 if (categories.size() == kMaxCategories) return std::nullopt;
                 categories.push_back(*label);
+                std::optional<std::size_t> place;
+                for (const ResultOutput& o : outs)
+                    if (o.name == *a.shade_output && o.labels) place = class_position(ctx.outputs, o.value);
+                classes.push_back(place);
                 it = categories.end() - 1;
             }
             cells.push_back({i, j, static_cast<std::size_t>(it - categories.begin())});
         }
     if (categories.size() < 2 || cells.size() < kMinCells) return std::nullopt;
 
+    // A class keeps its colour in every figure of the answer; other categories take theirs in order.
+    const bool by_class = std::all_of(classes.begin(), classes.end(), [](const auto& c) { return c.has_value(); });
+    auto colour = [&](std::size_t k) { return by_class ? *classes[k] : k; };
     const Axis ax = grid_axis(xs, true), ay = grid_axis(ys, false);
     std::string body;
     for (const Cell& c : cells) {
@@ -85,11 +94,11 @@ OptDraft grid_figure(EvalBudget& budget, const FigureContext& ctx, const SweepIn
         const double y0 = std::max(axis_position(ay, upper_y), kFrameTop);
         const double y1 = std::min(axis_position(ay, lower_y), kFrameBottom);
         if (x1 > x0 && y1 > y0)
-            body += "<rect class=\"" + palette_class("qnp-b", c.category) + "\" x=\"" + f1(x0) + "\" y=\"" + f1(y0) +
+            body += "<rect class=\"" + palette_class("qnp-b", colour(c.category)) + "\" x=\"" + f1(x0) + "\" y=\"" + f1(y0) +
                     "\" width=\"" + f1(x1 - x0) + "\" height=\"" + f1(y1 - y0) + "\"/>";
     }
     std::vector<LegendEntry> legend;
-    for (std::size_t k = 0; k < categories.size(); ++k) legend.push_back({categories[k], palette_class("qnp-b", k)});
+    for (std::size_t k = 0; k < categories.size(); ++k) legend.push_back({categories[k], palette_class("qnp-b", colour(k))});
     draw_axes(body, ax, ay, sweep_axis_label(a), sweep_axis_label(b), ctx.marker_line, legend);
     const std::string cx = f1(axis_position(ax, a.value)), cy = f1(axis_position(ay, b.value));
     body += "<circle class=\"qnp-k\" cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"8\"/><circle class=\"qnp-m\" cx=\"" + cx +

@@ -148,44 +148,48 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
                ") rotate(-90)\" text-anchor=\"middle\">" + xml_escape(title) + "</text>";
     }
     const std::size_t c = std::max<std::size_t>(1, (C + kMaxLabels - 1) / kMaxLabels);
-    std::size_t n = static_cast<std::size_t>(std::floor(s * static_cast<double>(c) / 7.5));
-    if (n < 3) n = 2;
-    n = std::min<std::size_t>(n, 8);
     const double label_y = 52 + static_cast<double>(R) * s + 15;
     shown.clear();
     for (std::size_t k = 0; k < column_labels.size(); k += c) shown.push_back(column_labels[k]);
-    // Whole, or cut after a word boundary ("…_alpha"): on one row, else alternating between two
-    // rows, where each label has two columns of room; a name with no such cut that fits is cut
-    // further while it would reach into its neighbour's room.
+    // Whole when it fits its room by width, else cut after a word boundary ("…_alpha"): on one
+    // row, else alternating between two rows, where each label has two columns of room. Only a
+    // name with neither is cut by characters, alone.
     // The largest size down to the smallest label size at which every name fits whole or cut
-    // after a word boundary, on one row, else on two.
+    // after a word boundary, on one row, else on two; failing that, where the most names do.
     double size = ls;
     bool staggered = false, by_words = false;
     auto column_cut = [&](const std::string& name, double room, double at) -> std::optional<std::string> {
-        if (char_count(name) <= n && text_width(name, kLegendStyle) <= room) return name;
+        if (text_width(name, TextStyle{Face::Sans, at}) <= room) return name;
         for (const std::string& w : word_cuts_left(name))
             if (text_width(w, TextStyle{Face::Sans, at}) <= room) return w;
         return std::nullopt;
     };
     // On two rows a label may take two columns, less a gap to the next label on its row.
     const double one = s * static_cast<double>(c) - 4, two = 2 * one - 2;
-    auto all_fit = [&](double room, double at) {
-        return std::all_of(shown.begin(), shown.end(), [&](const std::string& name) { return column_cut(name, room, at).has_value(); });
+    auto fitting = [&](double room, double at) {
+        return static_cast<std::size_t>(
+            std::count_if(shown.begin(), shown.end(), [&](const std::string& name) { return column_cut(name, room, at).has_value(); }));
     };
+    std::size_t most = 0;
     for (double at = ls; at >= kMinLabelSize && !by_words; --at)
-        for (const bool rows : {false, true})
-            if (!by_words && (!rows || shown.size() > 1) && all_fit(rows ? two : one, at)) {
+        for (const bool rows : {false, true}) {
+            if (by_words || (rows && shown.size() <= 1)) continue;
+            const std::size_t k = fitting(rows ? two : one, at);
+            if (k > most || (k == 0 && most == 0 && at == ls && !rows)) {
+                most = k;
                 size = at;
                 staggered = rows;
-                by_words = true;
             }
+            by_words = k == shown.size();
+        }
     cut.clear();
+    const double room = staggered ? two : one;
     for (const std::string& name : shown) {
-        std::optional<std::string> label = by_words ? column_cut(name, staggered ? two : one, size) : std::nullopt;
+        std::optional<std::string> label = column_cut(name, room, size);
         if (!label) {
-            std::size_t chars = n;
+            std::size_t chars = std::max<std::size_t>(char_count(name), 3) - 1;
             label = truncate_chars_left(name, chars);
-            while (chars > 2 && text_width(*label, kLegendStyle) > one) label = truncate_chars_left(name, --chars);
+            while (chars > 2 && text_width(*label, TextStyle{Face::Sans, size}) > room) label = truncate_chars_left(name, --chars);
         }
         cut.push_back(std::move(*label));
     }

@@ -51,20 +51,49 @@ Axis x_axis_of(const LineChart& c) {
     return a;
 }
 
-std::optional<Axis> y_axis_of(const LineChart& c) {
+std::vector<double> chart_ys(const LineChart& c) {
     std::vector<double> ys;
     for (const LineSeries& s : c.series)
         for (const OptPoint& p : s.points)
             if (p) ys.push_back(p->y);
     if (c.marker) ys.push_back(c.marker->y);
+    return ys;
+}
+
+// Positive values over more than three decades take a logarithmic axis; so do they beside
+// zeros (none negative) when most of them would sit within a pixel of 0 on a linear one.
+bool logarithmic_y(const std::vector<double>& ys) {
+    double low = INFINITY, high = 0;
+    std::size_t positive = 0, zeros = 0;
+    for (double y : ys) {
+        if (std::isnan(y)) continue;
+        if (y < 0) return false;
+        if (y == 0) {
+            ++zeros;
+            continue;
+        }
+        ++positive;
+        low = std::min(low, y);
+        high = std::max(high, y);
+    }
+    if (positive == 0 || !(high / low > 1000)) return false;
+    if (zeros == 0) return true;
+    const std::size_t flat = static_cast<std::size_t>(
+        std::count_if(ys.begin(), ys.end(), [&](double y) { return y > 0 && y / high * (kFrameBottom - kFrameTop) < 1; }));
+    return 2 * flat > positive;
+}
+
+std::optional<Axis> y_axis_of(const LineChart& c) {
+    const std::vector<double> ys = chart_ys(c);
     if (ys.empty()) return std::nullopt;
+    const bool log = logarithmic_y(ys);
     double ymin = INFINITY, ymax = -INFINITY;
     for (double y : ys)
-        if (!std::isnan(y)) {
+        if (!std::isnan(y) && (!log || y > 0)) {
             ymin = std::min(ymin, y);
             ymax = std::max(ymax, y);
         }
-    if (ymin > 0 && ymax / ymin > 1000) {
+    if (log) {
         // Padded by a share of the decades shown, as a linear axis is: over many decades a
         // factor of 1.3 is too thin for a curve at either end to stand off the frame.
         const double l0 = std::log10(ymin), l1 = std::log10(ymax);
@@ -104,22 +133,10 @@ std::optional<Axis> y_axis_of(const LineChart& c) {
     return a;
 }
 
-// The points a series' line runs through: a stepped one turns halfway between two points (as
-// the x axis measures the way).
-std::vector<OptPoint> line_points(const LineSeries& s, const Axis& x) {
-    if (!s.stepped) return s.points;
-    std::vector<OptPoint> out;
-    for (std::size_t i = 0; i < s.points.size(); ++i) {
-        const OptPoint& p = s.points[i];
-        if (p && i > 0 && s.points[i - 1] && s.points[i - 1]->y != p->y) {
-            const double a = s.points[i - 1]->x, b = p->x;
-            const double mid = x.logarithmic ? std::sqrt(a * b) : (a + b) / 2;
-            out.push_back(Point{mid, s.points[i - 1]->y});
-            out.push_back(Point{mid, p->y});
-        }
-        out.push_back(p);
-    }
-    return out;
+// A series' palette entry: its class's when every series names one, else its order.
+std::size_t series_colour(const LineChart& c, std::size_t i) {
+    const bool by_class = std::all_of(c.series.begin(), c.series.end(), [](const LineSeries& s) { return s.colour.has_value(); });
+    return by_class ? *c.series[i].colour : i;
 }
 
 // The stretches a series is drawn along, in figure units; a lone point is a stretch of no length.
@@ -132,7 +149,7 @@ std::vector<Stretch> series_stretches(const LineChart& c, const Axis& x, const A
     for (const LineSeries& s : c.series) {
         Point prev{0, 0};
         bool joined = false;  // prev is the point before, on the same stretch
-        for (const OptPoint& p : line_points(s, x)) {
+        for (const OptPoint& p : s.points) {
             const bool drawable = p && !(x.logarithmic && !(p->x > 0)) && !(y.logarithmic && !(p->y > 0));
             const Point q = drawable ? Point{axis_position(x, p->x), axis_position(y, p->y)} : Point{NAN, NAN};
             if (!std::isfinite(q.x) || !std::isfinite(q.y)) {
@@ -166,16 +183,27 @@ bool crosses(const Stretch& s, const TextBox& b) {
     return true;
 }
 
+// A card-coloured backing under a text drawn over the bands: a band under the text would take
+// its contrast below 4.5:1.
+void backing(std::string& out, const TextBox& b) {
+    constexpr double pad = 2;
+    out += "<rect class=\"qnp-bk\" x=\"" + f1(b.x0 - pad) + "\" y=\"" + f1(b.y0 - pad) + "\" width=\"" + f1(b.x1 - b.x0 + 2 * pad) +
+           "\" height=\"" + f1(b.y1 - b.y0 + 2 * pad) + "\"/>";
+}
+
 // The shaded bands under everything, and their legend in the first corner of the frame (then
 // the first place along its sides) where no series runs through it; else in the legend row.
 void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis& x, std::vector<TextBox>& taken,
                 const std::vector<Stretch>& lines, std::vector<LegendEntry>& row) {
     std::vector<std::string> labels;  // distinct, in order of first appearance
-    auto index_of = [&](const std::string& l) {
-        auto it = std::find(labels.begin(), labels.end(), l);
-        if (it != labels.end()) return static_cast<std::size_t>(it - labels.begin());
-        labels.push_back(l);
-        return labels.size() - 1;
+    std::vector<std::size_t> colours;  // each label's palette entry
+    const bool by_class = std::all_of(bands.begin(), bands.end(), [](const BandMark& b) { return !b.label || b.colour; });
+    auto index_of = [&](const BandMark& b) {
+        auto it = std::find(labels.begin(), labels.end(), *b.label);
+        if (it != labels.end()) return colours[static_cast<std::size_t>(it - labels.begin())];
+        labels.push_back(*b.label);
+        colours.push_back(by_class ? *b.colour : labels.size() - 1);
+        return colours.back();
     };
     for (std::size_t i = 0; i < bands.size();) {
         if (!bands[i].label) {
@@ -184,7 +212,7 @@ void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis
         }
         std::size_t j = i + 1;
         while (j < bands.size() && bands[j].label == bands[i].label) ++j;
-        const std::size_t k = index_of(*bands[i].label);
+        const std::size_t k = index_of(bands[i]);
         const double left = i == 0 ? bands[0].x : (bands[i - 1].x + bands[i].x) / 2;
         const double right = j == bands.size() ? bands[j - 1].x : (bands[j - 1].x + bands[j].x) / 2;
         const double x0 = std::max(axis_position(x, left), kFrameLeft);
@@ -230,15 +258,16 @@ void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis
     }
     // No clear place inside the frame: the legend row above it names the bands.
     if (!clear) {
-        for (std::size_t k = 0; k < m; ++k) row.push_back({texts[k], palette_class("qnp-s", k)});
+        for (std::size_t k = 0; k < m; ++k) row.push_back({texts[k], palette_class("qnp-s", colours[k])});
         return;
     }
     const Corner at = *clear;
     const std::vector<TextBox> boxes = boxes_at(at);
     for (std::size_t k = 0; k < m; ++k) {
         const double y = at.first + 16.0 * static_cast<double>(k);
+        backing(out, boxes[k]);
         // Solid: a shade's swatch drawn over another band would blend into a third colour.
-        out += "<rect class=\"" + palette_class("qnp-d", k) + "\" x=\"" + f1(at.left) + "\" y=\"" + f1(y - 9) +
+        out += "<rect class=\"" + palette_class("qnp-d", colours[k]) + "\" x=\"" + f1(at.left) + "\" y=\"" + f1(y - 9) +
                "\" width=\"12\" height=\"10\"/><text class=\"qnp-lt\" x=\"" + f1(at.left + 16) + "\" y=\"" + f1(y) + "\">" +
                xml_escape(texts[k]) + "</text>";
         taken.push_back(boxes[k]);
@@ -338,13 +367,23 @@ void draw_marker(std::string& out, const LineChart& c, const Axis& x, const Axis
                             baseline, Anchor::Start};
     }
     out += "<circle class=\"qnp-m\" cx=\"" + f1(px) + "\" cy=\"" + f1(py) + "\" r=\"6\"/>";
-    for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!c.bands.empty())
+            backing(out, text_box(texts[i], kMarkerStyle, place->x, place->baseline + kMarkerLineStep * static_cast<double>(i), place->anchor));
         out += "<text class=\"qnp-mt\" x=\"" + f1(place->x) + "\" y=\"" +
                f1(place->baseline + kMarkerLineStep * static_cast<double>(i)) + "\" text-anchor=\"" +
                anchor_name(place->anchor) + "\">" + xml_escape(texts[i]) + "</text>";
+    }
 }
 
 }  // namespace
+
+std::size_t zeros_left_out(const LineChart& c) {
+    if (!logarithmic_y(chart_ys(c))) return 0;
+    std::size_t n = 0;
+    for (const LineSeries& s : c.series) n += static_cast<std::size_t>(std::count_if(s.points.begin(), s.points.end(), [](const OptPoint& p) { return p && p->y == 0; }));
+    return n;
+}
 
 std::string line_chart(const LineChart& c) {
     std::string out;
@@ -353,7 +392,7 @@ std::string line_chart(const LineChart& c) {
     std::vector<TextBox> taken;
     std::vector<LegendEntry> legend;
     if (y && c.series.size() >= 2)
-        for (std::size_t i = 0; i < c.series.size(); ++i) legend.push_back({c.series[i].label, palette_class("qnp-b", i)});
+        for (std::size_t i = 0; i < c.series.size(); ++i) legend.push_back({c.series[i].label, palette_class("qnp-b", series_colour(c, i))});
     if (!c.bands.empty())
         draw_bands(out, c.bands, x, taken, y ? series_stretches(c, x, *y) : std::vector<Stretch>{}, legend);
     draw_axes(out, x, y, c.x_label, c.y_label, c.marker_line, legend);
@@ -362,16 +401,21 @@ std::string line_chart(const LineChart& c) {
            "<g clip-path=\"url(#CLIPID)\">";
     for (std::size_t i = 0; i < c.series.size(); ++i) {
         const LineSeries& s = c.series[i];
-        const std::string d = path_data(line_points(s, x), x, *y);
-        if (!d.empty() && c.joined) out += "<path class=\"" + palette_class("qnp-c", i) + "\" d=\"" + d + "\"/>";
+        const std::size_t colour = series_colour(c, i);
+        const std::string d = path_data(s.points, x, *y);
+        if (!d.empty() && c.joined) out += "<path class=\"" + palette_class("qnp-c", colour) + "\" d=\"" + d + "\"/>";
         const std::size_t present = std::count_if(s.points.begin(), s.points.end(), [](const OptPoint& p) { return p.has_value(); });
-        if (!c.discrete && c.joined && present > kDotsUpTo) continue;
+        // A line alone carries a long continuous series; an answer with no line on either side
+        // (the sweep left the way to its neighbours open) still shows as a dot.
+        const bool line_only = !c.discrete && c.joined && present > kDotsUpTo;
         std::size_t seen = 0;
-        for (const OptPoint& p : s.points) {
+        for (std::size_t i = 0; i < s.points.size(); ++i) {
+            const OptPoint& p = s.points[i];
             if (!p) continue;
+            if (line_only && ((i > 0 && s.points[i - 1]) || (i + 1 < s.points.size() && s.points[i + 1]))) continue;
             if (seen++ >= kMaxDots) break;
             if ((y->logarithmic && !(p->y > 0)) || (x.logarithmic && !(p->x > 0))) continue;
-            out += "<circle class=\"" + palette_class("qnp-d", i) + "\" cx=\"" + f1(axis_position(x, p->x)) +
+            out += "<circle class=\"" + palette_class("qnp-d", colour) + "\" cx=\"" + f1(axis_position(x, p->x)) +
                    "\" cy=\"" + f1(axis_position(*y, p->y)) + "\" r=\"3\"/>";
         }
     }

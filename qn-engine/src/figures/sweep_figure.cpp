@@ -36,6 +36,7 @@ struct SweepPoint {
     std::vector<std::optional<double>> values;
     double x;
     std::optional<std::string> shade;
+    std::optional<std::size_t> shade_class = {};  // the shaded class's place among the result's classes
 
     bool answered() const {
         return shade || std::any_of(values.begin(), values.end(), [](const auto& v) { return v.has_value(); });
@@ -56,10 +57,23 @@ struct Sweep {
         bool found;
     };
     std::vector<Jump> jumps = {};
+    // Where a probe between two neighbours found values between theirs (series by series): the
+    // answer moves on between them, and a straight line joins them.
+    struct Between {
+        double left, right;
+        std::vector<std::optional<double>> values;
+    };
+    std::vector<Between> between = {};
 
 
     SweepPoint read(const std::vector<ResultOutput>& outs, double x) const {
         SweepPoint p{{}, x, shade_label(outs, in.shade_output)};
+        if (in.shade_output)
+            for (const ResultOutput& o : outs)
+                if (o.name == *in.shade_output && o.labels) {
+                    p.shade_class = class_position(ctx.outputs, o.value);
+                    break;
+                }
         for (const SeriesRef& r : in.series) p.values.push_back(series_value(outs, r));
         return p;
     }
@@ -215,6 +229,7 @@ struct Sweep {
                         gaps.push_back({x, b});
                     } else {
                         // A curve (or a kink) is joined as its samples have it: the probe is not drawn.
+                        between.push_back({a, b, pm->values});
                         std::erase_if(points, [&](const SweepPoint& p) { return p.x == x; });
                     }
                     break;
@@ -379,7 +394,11 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     LineChart chart;
     if (!flat)
         for (std::size_t j = 0; j < in.series.size(); ++j) {
-            LineSeries s{named_label(ctx.outputs, in.series[j]), {}, !discrete && whole_valued(ctx.outputs, in.series[j])};
+            LineSeries s{named_label(ctx.outputs, in.series[j]), {}};
+            if (class_entry_label(ctx.outputs, in.series[j])) s.colour = in.series[j].index;
+            // Whole numbers over a continuous input: between two answers that differ the line
+            // claims nothing the sweep did not see.
+            const bool whole = !discrete && whole_valued(ctx.outputs, in.series[j]);
             std::size_t present = 0;
             std::optional<double> last_x;
             for (const SweepPoint* p : kept) {
@@ -387,16 +406,27 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
                 if (in.integer && last_x && p->x - *last_x > 1 + 1e-9) s.points.push_back(std::nullopt);
                 // Where the answer jumps, a flat run meets a vertical rise; where the jump was not
                 // found in time, the line stops.
-                if (last_x && !s.points.empty() && s.points.back() && p->values[j])
+                if (last_x && !s.points.empty() && s.points.back() && p->values[j]) {
+                    const double ya = s.points.back()->y, yb = *p->values[j];
+                    bool seen = false;
                     for (const Sweep::Jump& jump : sw.jumps)
                         if (jump.left == *last_x && jump.right == p->x) {
+                            seen = true;
                             if (jump.found) {
-                                s.points.push_back(Point{jump.at, s.points.back()->y});
-                                s.points.push_back(Point{jump.at, *p->values[j]});
+                                s.points.push_back(Point{jump.at, ya});
+                                s.points.push_back(Point{jump.at, yb});
                             } else {
                                 s.points.push_back(std::nullopt);
                             }
                         }
+                    // A whole-valued answer is joined only where a probe found it between the two.
+                    if (whole && !seen && ya != yb &&
+                        std::none_of(sw.between.begin(), sw.between.end(), [&](const Sweep::Between& b) {
+                            return b.left == *last_x && b.right == p->x && b.values[j] &&
+                                   *b.values[j] > std::min(ya, yb) && *b.values[j] < std::max(ya, yb);
+                        }))
+                        s.points.push_back(std::nullopt);
+                }
                 last_x = p->x;
                 if (p->values[j]) {
                     s.points.push_back(Point{p->x, *p->values[j]});
@@ -408,7 +438,7 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
             if (present >= 2) chart.series.push_back(std::move(s));
         }
     if (shading)
-        for (const SweepPoint* p : kept) chart.bands.push_back({p->x, p->shade});
+        for (const SweepPoint* p : kept) chart.bands.push_back({p->x, p->shade, p->shade_class});
 
     const std::vector<ResultOutput>& base = ctx.outputs;
     if (!chart.series.empty()) {
@@ -472,12 +502,13 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
 
     std::string title_text;
     const std::vector<std::string> symbols = title_symbols(ctx);
-    // Lines named by class are the whole list: the title names it, not its first entry.
-    const bool by_class = chart.series.size() >= 2 && std::all_of(in.series.begin(), in.series.end(), [&](const SeriesRef& r) {
-        return r.name == in.series.front().name && class_entry_label(base, r);
+    // Lines of several entries of one list (by class or by place) draw the list: the title names
+    // it whole, not its first entry.
+    const bool whole_list = chart.series.size() >= 2 && std::all_of(in.series.begin(), in.series.end(), [&](const SeriesRef& r) {
+        return r.name == in.series.front().name && r.index.has_value();
     });
     if (!in.series.empty() && !flat) {
-        title_text = title_start(base, by_class ? SeriesRef::whole(in.series.front().name) : in.series.front(), symbols);
+        title_text = title_start(base, whole_list ? SeriesRef::whole(in.series.front().name) : in.series.front(), symbols);
     } else if (in.shade_output) {
         title_text = title_start(base, SeriesRef::whole(*in.shade_output), symbols);
     }
@@ -500,6 +531,9 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     if (slow > 0)
         d.caption += " " + std::to_string(slow) + " value" + (slow == 1 ? "" : "s") +
                      " that would take too long to compute here " + (slow == 1 ? "is" : "are") + " left out.";
+    if (const std::size_t zeros = bars ? 0 : zeros_left_out(chart); zeros > 0)
+        d.caption += " " + std::to_string(zeros) + (zeros == 1 ? " value of 0, which a logarithmic axis cannot show, is left out."
+                                                              : " values of 0, which a logarithmic axis cannot show, are left out.");
     if (marked)
         d.caption += std::string(bars ? " Highlighted" : " Marked") + ": your " + swept_name(in) + " = " + x_text(v) + unit_suffix + " gives " +
                      named_label(base, in.series.front()) + " = " + sig4(uy) + ".";

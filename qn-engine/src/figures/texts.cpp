@@ -232,6 +232,19 @@ std::string named_label(const std::vector<ResultOutput>& outputs, const SeriesRe
     return class_entry_label(outputs, ref).value_or(display_label(ref));
 }
 
+std::optional<std::size_t> class_position(const std::vector<ResultOutput>& outputs, const Json& label) {
+    const std::string name = class_text(label);
+    if (name.empty()) return std::nullopt;
+    for (const ResultOutput& o : outputs) {
+        if (o.name != "classes" || !o.labels || !o.value.is_array()) continue;
+        const auto items = o.value.items();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (class_text(items[i]) == name) return i;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // A meaning that opens with a pronoun ("their distances") leans on the outputs before it.
@@ -535,12 +548,22 @@ std::size_t protected_tail(std::string_view text) {
 
 std::string drop_remarks(std::string base, const std::function<bool(std::string_view)>& fits) {
     // Parenthetical remarks go first, each with the blank before it, while the text is too long.
-    while (!fits(base)) {
-        const std::size_t open = base.find(" (");
+    for (std::size_t from = 0; !fits(base);) {
+        std::size_t open = base.find(" (", from);
         if (open == std::string::npos) break;
         std::size_t close = open + 2;
         for (int depth = 1; close < base.size() && depth > 0; ++close) depth += base[close] == '(' ? 1 : base[close] == ')' ? -1 : 0;
+        if (base.compare(open + 2, 1, "+") == 0) {
+            // "(+ n_out biases)" completes the formula before it: both go, back to ": ", or neither.
+            const std::size_t colon = base.rfind(": ", open);
+            if (colon == std::string::npos) {
+                from = close;
+                continue;
+            }
+            open = colon;
+        }
         base.erase(open, close - open);
+        from = open;
     }
     return base;
 }

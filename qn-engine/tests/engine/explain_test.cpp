@@ -18,7 +18,9 @@ TEST(Explain, RendersOrRefusesWholeTemplates) {
                                             {"t", entry(7, nullptr)},
                                             {"n", entry(nullptr, nullptr)},
                                             {"l", entry(Json::array({1, nullptr}), nullptr)},
-                                            {"u2", entry(1, 2)}}));
+                                            {"u2", entry(1, 2)},
+                                            {"u1", entry(1, "1")},
+                                            {"zero", entry(0, nullptr)}}));
     struct Case {
         const char* tmpl;
         std::optional<std::string> want;
@@ -46,6 +48,15 @@ TEST(Explain, RendersOrRefusesWholeTemplates) {
         {"{in:t?yes|no}", std::nullopt},
         {"{in:missing?yes|no}", std::nullopt},
         {"{in:on?a|b|c} and {unit:on?a|b}", "{in:on?a|b|c} and {unit:on?a|b}"},
+        // A count takes the phrase of its number; "#" is the number with its unit.
+        {"with {out:u1#1 vote|# votes}", "with 1 vote"},
+        {"with {out:t#1 vote|# votes}", "with 7 votes"},
+        {"every {in:x#metre|# metres}", "every 2 m metres"},
+        {"{out:zero#the row|the # rows}", "the 0 rows"},
+        {"{out:loss#one|#}", "0.25"},
+        {"{in:on#one|many}", std::nullopt},  // a yes/no value is no count
+        {"{out:l#one|many}", std::nullopt},
+        {"{in:t#a|b|c} {unit:t#a|b}", "{in:t#a|b|c} {unit:t#a|b}"},
     };
     for (const auto& c : cases) EXPECT_EQ(render_explanation(c.tmpl, data), c.want) << c.tmpl;
 }

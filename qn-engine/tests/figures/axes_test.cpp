@@ -73,7 +73,9 @@ TEST(FigureAxes, LogarithmicTicks) {
     } anchored[] = {
         {"posteriors near 1 over 138 decades", 1e-130, 1e8, 1, {1e-120, 1e-96, 1e-72, 1e-48, 1e-24, 1}},
         {"a top inside a step", 1e-6, 1e6, 10, {1e-5, 1e-2, 10, 1e4}},
-        {"a top just below a power", 1e-7, 5.9, 0.9999998, {1e-7, 1e-5, 1e-3, 1e-1}},
+        // 0.9999998 is written "1": its decade is 1's.
+        {"a top written as a power", 1e-7, 5.9, 0.9999998, {1e-6, 1e-4, 1e-2, 1}},
+        {"a top just below where it is written as a power", 1e-7, 5.9, 0.99949, {1e-7, 1e-5, 1e-3, 1e-1}},
         {"every decade", 1, 1000, 50, {1, 10, 100, 1000}},
     };
     for (const Anchored& c : anchored) {

@@ -122,29 +122,6 @@ TEST(LineChart, XPaddingDotsAndNoYAxis) {
     EXPECT_TRUE(has(bare, "qnp-s"));
 }
 
-// Whole numbers over a continuous input rise halfway between two answers and run flat
-// otherwise: no slanted stretch claims the values between.
-TEST(LineChart, SteppedSeriesHasNoSlope) {
-    LineChart c;
-    c.x_low = 0;
-    c.x_high = 4;
-    c.series = {line({Point{0, 1}, Point{1, 1}, Point{2, 3}, std::nullopt, Point{4, 2}})};
-    c.series.front().stepped = true;
-    const std::string svg = line_chart(c);
-    static const std::regex path(R"re(<path class="qnp-c" d="([^"]*)")re");
-    static const std::regex point(R"(([ML])(-?[0-9.]+),(-?[0-9.]+))");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(svg, m, path));
-    const std::string d = m[1].str();
-    std::vector<std::array<double, 2>> ps;
-    for (auto it = std::sregex_iterator(d.begin(), d.end(), point); it != std::sregex_iterator(); ++it) {
-        const std::array<double, 2> p{std::stod((*it)[2].str()), std::stod((*it)[3].str())};
-        if ((*it)[1].str() == "L") EXPECT_TRUE(p[0] == ps.back()[0] || p[1] == ps.back()[1]) << d;
-        ps.push_back(p);
-    }
-    EXPECT_EQ(ps.size(), 6u) << d;  // 4 answers and one riser of two corners; the gap breaks the line
-}
-
 TEST(LineChart, MarkerAnchors) {
     struct Case {
         const char* name;

@@ -63,6 +63,9 @@ TEST(FigureTextTruth, CutsTakeWordsOfTheMeaningOnly) {
         // No cut keeps three words: whole, for a second line.
         {"receptive_field_of_the_layer_stack", 12, "receptive_field_of_the_layer_stack"},
         {"Parameters: n_in n_out, entry 1", 20, "Parameters: n_in n_out, entry 1"},
+        // "(+ …)" completes the formula before it: both go, back to ": ", or neither does.
+        {"Parameters of each layer: n_in n_out (+ n_out biases)", 40, "Parameters of each layer"},
+        {"Parameters of each layer: n_in n_out (+ n_out biases)", 60, "Parameters of each layer: n_in n_out (+ n_out biases)"},
     };
     for (const TextCase& c : cases) EXPECT_EQ(truncate_keeping_entry(c.in, c.n), c.out) << c.in << " " << c.n;
     // A cut that would end inside a bracket ends before it, with no comma before the "\u2026".

@@ -94,9 +94,11 @@ TEST(HeatMap, LargeTablesAndBlankCells) {
     EXPECT_EQ(body.rfind("<text class=\"qnp-mt\" x=\"96\" y=\"20\">m = 1</text>", 0), 0u);
     EXPECT_EQ(count(body, "<text class=\"qnp-h"), 0u);  // 1600 > 144: no value texts
     EXPECT_EQ(count(body, "text-anchor=\"end\""), 14u);  // row labels 1, 4, ..., 40
-    // Column labels every third, in 2 characters: "c1" stays, "c4" stays, "c10" becomes "\u20260".
-    EXPECT_NE(body.find(">c4</text>"), std::string::npos);
-    EXPECT_NE(body.find(">\u20260</text>"), std::string::npos);
+    // Column labels every third, each whole where it fits its room by width (on two rows):
+    // "c1", "c4", "c10", never a character cut such as "\u20260".
+    EXPECT_NE(body.find(">c4</text>"), std::string::npos) << body;
+    EXPECT_NE(body.find(">c10</text>"), std::string::npos) << body;
+    EXPECT_EQ(body.find(">\u2026"), std::string::npos) << body;
     EXPECT_EQ(body.find(">c2</text>"), std::string::npos);
     EXPECT_EQ(count(heat_cells(*matrix_rows(json(square(12, 12))), 12, {}, {}, ""), "<text class=\"qnp-h"), 144u);
     EXPECT_EQ(count(heat_cells(*matrix_rows(json(square(12, 13))), 12, {}, {}, ""), "<text class=\"qnp-h"), 0u);

@@ -67,6 +67,9 @@ inline const ModelPack& kinds_pack() {
         // A level that jumps from 1 to 4 at x = 2.3 and bends at x = 2.9, where it starts to rise.
         p.procedures.push_back(procedure("fx_step", {input("x", "number", "number", "the threshold")},
                                          {{"level", "number", "the level", nullptr}}));
+        // A whole number of n that moves by one every 1/n of x: ceil(x n).
+        p.procedures.push_back(procedure("fx_count", {input("x", "number", "number", "the share"), input("n", "integer", "number", "the total")},
+                                         {{"count", "number", "the count", nullptr}}));
         InputSpec weighting = input("w", "choice", "number", "weighting");
         weighting.choices = {"none", "linear", "quadratic"};
         p.procedures.push_back(procedure("fx_choice", {weighting}, {{"score", "number", "the score", nullptr}}));
@@ -93,6 +96,10 @@ inline const ModelPack& kinds_pack() {
             if (key == "fx_step") {
                 const double x = number_of(in, "x");
                 return {NativeOutcome::Results{Items{{"level", Json(x < 2.3 ? 1 : x < 2.9 ? 4 : 4 + (x - 2.9))}}, 0.0}};
+            }
+            if (key == "fx_count") {
+                const double x = number_of(in, "x"), n = number_of(in, "n");
+                return {NativeOutcome::Results{Items{{"count", Json(static_cast<std::int64_t>(std::ceil(x * n)))}}, 0.0}};
             }
             if (key == "fx_choice") {
                 const std::string& w = *in.at("w").as_text();

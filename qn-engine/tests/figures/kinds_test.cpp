@@ -132,6 +132,38 @@ TEST(SweepKind, AJumpIsAFlatRunAndARiseWhereBisectionFindsIt) {
     }
 }
 
+TEST(SweepKind, AWholeNumberRunsFlatOnlyWhereItHolds) {
+    // ceil(x n) over a continuous x: with n = 100 it steps every 0.01, a few samples apart; with
+    // n = 100000 it moves between every two samples. A flat stretch stands only where the count
+    // holds, at every pixel of it.
+    for (const std::int64_t n : {100, 100000}) {
+        const auto figs = run("fx_count", {{"x", InputValue::number(0.2)}, {"n", InputValue::integer(n)}});
+        const Figure* sweep = nullptr;
+        for (const Figure& f : figs)
+            if (has(f.caption, "as x runs from ")) sweep = &f;
+        ASSERT_TRUE(sweep) << n;
+        static const std::regex range(R"( runs from ([0-9.]+) to ([0-9.]+),)");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(sweep->caption, m, range));
+        const double lo = std::stod(m[1].str()), hi = std::stod(m[2].str());
+        auto count_at = [&](double px) { return std::ceil((lo + (px - 96) / 408 * (hi - lo)) * static_cast<double>(n)); };
+        const std::vector<std::optional<Point>> line = line_of(sweep->svg);
+        ASSERT_GE(line.size(), 8u) << sweep->svg;
+        std::size_t flats = 0;
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            if (!line[i] || !line[i - 1] || line[i]->y != line[i - 1]->y || line[i]->x - line[i - 1]->x <= 2) continue;
+            ++flats;
+            // Each whole pixel inside, half a pixel off either end: where a rise stands is found to
+            // half a pixel.
+            const double start = std::ceil(line[i - 1]->x + 0.5), first = count_at(start);
+            for (double px = start; px < line[i]->x - 0.5; ++px)
+                EXPECT_EQ(count_at(px), first) << n << ": flat from " << line[i - 1]->x << " to " << line[i]->x << ", moves at " << px;
+        }
+        if (n == 100) EXPECT_GE(flats, 3u) << sweep->svg;
+        else EXPECT_EQ(flats, 0u) << sweep->svg;
+    }
+}
+
 TEST(ChoiceKind, ThreeWordsOneHighlighted) {
     const auto figs = run("fx_choice", {{"w", InputValue::text(" Linear ")}});
     ASSERT_EQ(figs.size(), 1u);

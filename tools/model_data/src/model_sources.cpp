@@ -437,8 +437,8 @@ private:
             const std::string kind = text.substr(open + 1, colon - open - 1);
             const std::size_t close = text.find('}', colon);
             std::string name = text.substr(colon + 1, close == std::string::npos ? std::string::npos : close - colon - 1);
-            // {in:NAME?phrase when yes|phrase when no} names NAME.
-            name = name.substr(0, name.find('?'));
+            // {in:NAME?phrase when yes|phrase when no} and {in:NAME#phrase for 1|phrase for more} name NAME.
+            name = name.substr(0, name.find_first_of("?#"));
             const std::string shown = "{" + kind + ":" + name + (close == std::string::npos ? "" : "}");
             auto in = unit_of("inputs", name), out = unit_of("outputs", name);
             if (kind != "in" && kind != "out" && kind != "val" && kind != "unit") add(path, "unknown placeholder " + shown);

@@ -156,6 +156,8 @@ const BadSource kBadSources[] = {
      {"capabilities/ml_toy.json: explain.standard: unknown placeholder {inp:x}"}},
     {"yes/no phrases of a placeholder naming no input", kToy, "{in:x}", "{in:z?one|other}",
      {"capabilities/ml_toy.json: explain.standard: placeholder {in:z} names no input"}},
+    {"count phrases of a placeholder naming no input", kToy, "{in:x}", "{in:z#one|# more}",
+     {"capabilities/ml_toy.json: explain.standard: placeholder {in:z} names no input"}},
     {"unit placeholder that never fills", kToy, "{in:x}", "{unit:x}",
      {"capabilities/ml_toy.json: explain.standard: placeholder {unit:x} never fills: its quantity has no unit"}},
     {"bare name asking for no output", kToy, R"("primary": "total",)", R"("primary": "total", "name_outputs": ["totl"],)",

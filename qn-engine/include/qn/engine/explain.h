@@ -1,6 +1,8 @@
 // Explanation templates: prose with {in:NAME}, {out:NAME}, {val:NAME} and {unit:NAME}
 // placeholders, filled from a computation or not at all. A yes/no value is written through its
 // phrases, {in:NAME?phrase when yes|phrase when no}: "yes" or "no" alone says nothing in prose.
+// A count takes the phrase of its number, {in:NAME#phrase for 1|phrase for any other}, where
+// "#" in a phrase stands for the count: "{out:votes#1 vote|# votes}".
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,8 @@ struct Placeholder {
     std::size_t length;  // kind, colon, name, phrases and closing brace
     // The phrases of a yes/no value; present together or not at all.
     std::optional<std::string_view> when_yes, when_no;
+    // The phrases of a count, for one and for any other number; present together or not at all.
+    std::optional<std::string_view> when_one, when_many;
 };
 
 // data = {"inputs": {name: {"value", "unit"}}, "outputs": {...}}. Nothing when any

@@ -14,15 +14,15 @@ namespace qn::figures {
 struct LineSeries {
     std::string label;
     std::vector<OptPoint> points;
-    // Values with nothing between them (whole numbers): flat runs that rise halfway between
-    // two points, never a slope through values the answer does not take.
-    bool stepped = false;
+    // The palette entry of a class's line (its place among the result's classes); else its order.
+    std::optional<std::size_t> colour = {};
 };
 
 // One x position of the shaded bands; consecutive positions with the same label form one band.
 struct BandMark {
     double x;
     std::optional<std::string> label;
+    std::optional<std::size_t> colour = {};  // as LineSeries::colour
 };
 
 struct LineChart {
@@ -41,6 +41,8 @@ struct LineChart {
 };
 
 std::string line_chart(const LineChart& chart);
+// The values of 0 the chart's logarithmic y axis leaves out (0 on a linear axis).
+std::size_t zeros_left_out(const LineChart& chart);
 
 struct BarSeries {
     std::string label;

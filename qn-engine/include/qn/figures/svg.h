@@ -42,18 +42,20 @@ inline constexpr std::string_view kFigureStyle =
     ".qnp-hp{fill:#e0306f}"
     ".qnp-hn{fill:#7a5cf0}"
     ".qnp-ht{fill:#6c6977;font-family:ui-monospace,Menlo,Consolas,monospace}"
-    ".qnp-hs{fill:#0f0e14;font-family:ui-monospace,Menlo,Consolas,monospace}";
-static_assert(kFigureStyle.size() == 1293, "the desktop's theme swap relies on this exact text");
+    ".qnp-hs{fill:#0f0e14;font-family:ui-monospace,Menlo,Consolas,monospace}"
+    ".qnp-bk{fill:#ffffff}";
+static_assert(kFigureStyle.size() == 1314, "the desktop's theme swap relies on this exact text");
 
 // The dark palette, as the desktop makes it: each colour of the style sheet on the left is
 // replaced by the one on the right, in this order, wherever it stands in a figure's text.
+// The card-coloured backing of a text over a band goes first, before another colour turns white.
 // Bars are opaque so that every one stands 3:1 off either card; the grey of the bars that are
 // not highlighted is a shade of its own, kept darker than the highlight on the dark card.
 struct ColourSwap {
     std::string_view light, dark;
 };
 inline constexpr ColourSwap kDarkSwaps[] = {
-    {"#6e6b79", "#b4b1bf"}, {"#6c6977", "#b9b6c4"}, {"#8a8794", "#a19eac"}, {"#0f0e14", "#ffffff"},
+    {"#ffffff", "#1d1c25"}, {"#6e6b79", "#b4b1bf"}, {"#6c6977", "#b9b6c4"}, {"#8a8794", "#a19eac"}, {"#0f0e14", "#ffffff"},
     {"#127a55", "#3fd69b"}, {"#858290", "#6f6c7a"}};
 // The quiet grey of axis titles, legends and labels.
 inline constexpr std::string_view kLabelGrey = "#6c6977";

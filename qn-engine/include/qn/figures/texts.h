@@ -65,6 +65,8 @@ std::string display_label(const SeriesRef& ref);
 std::optional<std::string> class_entry_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref);
 // The class's name for such an entry, else the display label.
 std::string named_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref);
+// Where the class stands in the result's `classes` list: its colour in every figure of the answer.
+std::optional<std::size_t> class_position(const std::vector<ResultOutput>& outputs, const Json& label);
 std::string series_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref);
 std::string strip_paren_suffix(std::string_view text);
 // "1st", "2nd", "3rd", "4th", …, "11th", "21st".
