@@ -2,8 +2,8 @@
 # of 1 to 6 decimals, as people type them, and their outputs computed with mpmath at 120 digits (or
 # exact fractions) from the exact binary value of every input, then rounded to 12 significant
 # digits here, half to even, by integer arithmetic. For the capabilities whose last digit has gone
-# wrong on such data, 25 times as many candidates are drawn and those whose reference lies
-# closest to a 12-digit midpoint (well within 1e-13, relative) are kept. Neither the build nor CI runs it:
+# wrong on such data, 25 or 100 times as many candidates are drawn and those whose reference
+# lies closest to a 12-digit midpoint (well within 1e-13, relative) are kept. Neither the build nor CI runs it:
 #   /usr/bin/python3 typed_decimals_reference.py > typed_decimals_rows.h
 import json
 import random
@@ -119,14 +119,15 @@ def dist(a, b):
 CAPS = {}
 
 
-def cap(key, count=20, near=False):
+def cap(key, count=20, near=0):
+    # near: how many times count to draw, keeping the closest to a 12-digit midpoint.
     def wrap(f):
         CAPS[key] = (f, count, near)
         return f
     return wrap
 
 
-@cap("ml_dense_forward_pass", 100, True)
+@cap("ml_dense_forward_pass", 100, 25)
 def dense(rng):
     n_in, n_h, n_out = rng.randint(1, 3), rng.randint(1, 3), rng.randint(1, 2)
     act = rng.choice(["relu", "tanh", "sigmoid"])
@@ -150,7 +151,7 @@ def dense(rng):
     return inputs, {"hidden": h, "output": o, "max_output": [max(o)]}
 
 
-@cap("ml_logistic_regression_predict", 100, True)
+@cap("ml_logistic_regression_predict", 100, 25)
 def logistic_predict(rng):
     d = rng.randint(1, 3)
     rows = rng.randint(20, 60)
@@ -183,7 +184,7 @@ def centroid(pts):
     return [sum(c) / len(pts) for c in zip(*pts)]
 
 
-@cap("ml_davies_bouldin_index", 100, True)
+@cap("ml_davies_bouldin_index", 100, 100)
 def davies_bouldin(rng):
     n = rng.randint(4, 8)
     X, labels = clusters(rng, n, 2, rng.randint(2, 3))
@@ -196,7 +197,7 @@ def davies_bouldin(rng):
     return {"X": mat(X), "labels": vec(str(l) for l in labels)}, {"davies_bouldin": [db]}
 
 
-@cap("ml_rbf_kernel_matrix", 100, True)
+@cap("ml_rbf_kernel_matrix", 100, 25)
 def rbf(rng):
     n, d = rng.randint(2, 4), rng.randint(1, 3)
     X = [[dec(rng, -10, 10) for _ in range(d)] for _ in range(n)]
@@ -209,7 +210,7 @@ def rbf(rng):
     return {"X": mat(X), "gamma": g}, {"K": K, "mean_offdiagonal": [off]}
 
 
-@cap("ml_logistic_loss_gradient", 100, True)
+@cap("ml_logistic_loss_gradient", 100, 25)
 def logistic_gradient(rng):
     n, d = rng.randint(1, 4), rng.randint(1, 4)
     X = [[dec(rng, -10, 10) for _ in range(d)] for _ in range(n)]
@@ -229,7 +230,7 @@ def logits(rng, k, lo=-10, hi=10):
     return [dec(rng, lo, hi) for _ in range(k)]
 
 
-@cap("ml_softmax", 100, True)
+@cap("ml_softmax", 100, 100)
 def softmax(rng):
     z = logits(rng, rng.randint(2, 6))
     zs = [m(v) for v in z]
@@ -237,7 +238,7 @@ def softmax(rng):
     return {"z": vec(z)}, {"probabilities": [exp(v - L) for v in zs], "log_sum_exp": [L]}
 
 
-@cap("ml_softmax_temperature", 100, True)
+@cap("ml_softmax_temperature", 100, 100)
 def softmax_temperature(rng):
     z = logits(rng, rng.randint(2, 6))
     T = dec(rng, 0.1, 5)
@@ -249,7 +250,7 @@ def softmax_temperature(rng):
     return {"z": vec(z), "T": T}, {"probabilities": p, "entropy": [-sum(q * log(q) for q in p)]}
 
 
-@cap("ml_cross_entropy_logits", 100, True)
+@cap("ml_cross_entropy_logits", 100, 100)
 def cross_entropy(rng):
     k = rng.randint(2, 6)
     z = logits(rng, k)
@@ -261,7 +262,7 @@ def cross_entropy(rng):
         "loss": [L - zs[y]], "probability": [p[y]], "gradient": [pi_ - (1 if i == y else 0) for i, pi_ in enumerate(p)]}
 
 
-@cap("ml_focal_loss", 100, True)
+@cap("ml_focal_loss", 100, 100)
 def focal(rng):
     n = rng.randint(1, 5)
     y = [rng.randint(0, 1) for _ in range(n)]
@@ -280,7 +281,7 @@ def focal(rng):
     return {"y": vec(str(v) for v in y), "z": vec(z), "gamma": gamma, "alpha": alpha}, {"loss": [loss / n], "gradient": grad}
 
 
-@cap("ml_bce_with_logits", 100, True)
+@cap("ml_bce_with_logits", 100, 100)
 def bce(rng):
     n = rng.randint(1, 5)
     y = [rng.choice(["0", "1", dec(rng, 0, 1)]) for _ in range(n)]
@@ -290,7 +291,7 @@ def bce(rng):
     return {"y": vec(y), "z": vec(z)}, {"loss": [loss], "gradient": [(sigmoid(a) - t) / n for a, t in zip(zs, ys)]}
 
 
-@cap("ml_backpropagation", 100, True)
+@cap("ml_backpropagation", 100, 25)
 def backprop(rng):
     n_in, n_h = rng.randint(1, 3), rng.randint(1, 3)
     loss_kind = rng.choice(["mse", "cross_entropy"])
@@ -332,7 +333,7 @@ def backprop(rng):
     return inputs, {"loss": [loss], "dW1": dW1, "db1": d1, "dW2": dW2, "db2": d2}
 
 
-@cap("ml_gaussian_naive_bayes", 100, True)
+@cap("ml_gaussian_naive_bayes", 100, 25)
 def gaussian_nb(rng):
     d = rng.randint(1, 3)
     while True:
@@ -374,7 +375,7 @@ def silhouettes(P, labels):
     return out
 
 
-@cap("ml_silhouette_score", 100, True)
+@cap("ml_silhouette_score", 100, 25)
 def silhouette(rng):
     n = rng.randint(4, 8)
     X, labels = clusters(rng, n, rng.randint(2, 3), 2)
@@ -1848,7 +1849,7 @@ def score(outputs):
 def rows_for(key, f, count, near, seed):
     rng = random.Random(seed)
     seen, drawn = set(), []
-    tries = count * (25 if near else 1)
+    tries = count * (near or 1)
     while len(drawn) < tries:
         try:
             inputs, outputs = f(rng)
@@ -1860,7 +1861,7 @@ def rows_for(key, f, count, near, seed):
         seen.add(k)
         drawn.append((inputs, outputs))
     if near:
-        # The closest to a 12-digit midpoint first (of 25 times as many, well within 1e-13): the
+        # The closest to a 12-digit midpoint (of 25 or 100 times as many, well within 1e-13): the
         # binary inputs move a value by about 1e-17, so only the closest meet a wrong last digit.
         scored = sorted(((score(r[1]), i) for i, r in enumerate(drawn)))
         drawn = [drawn[i] for d, i in scored[:count]]
