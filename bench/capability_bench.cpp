@@ -325,6 +325,15 @@ const std::vector<Case> kCases = {
     {"ml_binary_confusion_matrix",
      [](Rng& r) { return Json::object({{"y_true", text(labels(r, 2))}, {"y_pred", text(labels(r, 2))}}); }},
     {"ml_log_loss_binary", [](Rng& r) { return Json::object({{"y_true", text(labels(r, 2))}, {"p", text(probabilities(r, true))}}); }},
+    // Six-digit probabilities, as a model prints them: each log's exact value is far from any it
+    // takes with three digits, so only the float form's bound keeps the refinement away.
+    {"ml_log_loss_binary",
+     [](Rng& r) {
+         std::vector<std::string> p;
+         for (int i = 0; i < kRows; ++i) p.push_back(decimal(r, 1, 999999, 6));
+         return Json::object({{"y_true", text(labels(r, 2))}, {"p", text(join(p))}});
+     },
+     "largest_six_digit"},
     {"ml_brier_score", [](Rng& r) { return Json::object({{"y_true", text(labels(r, 2))}, {"p", text(probabilities(r, false))}}); }},
     {"ml_cohen_kappa",
      [](Rng& r) {

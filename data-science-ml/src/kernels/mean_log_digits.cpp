@@ -2,8 +2,14 @@
 
 #include <mpfr.h>
 
+#include <cmath>
+#include <vector>
+
 #include "dsml/tidy.h"
+#include "kernels/range_scaling.h"
 #include "kernels/refine.h"
+#include "qn/libm/qn_libm.h"
+#include "qn/py/builtins.h"
 
 namespace dsml::kernels {
 
@@ -20,12 +26,39 @@ void log_of(mpfr_ptr out, double q, bool complement, mpfr_rnd_t direction) {
     }
 }
 
+// What the float form proves. Each -ln q_i (or -ln(1 - q_i), 1 - q_i formed exactly by log1p of
+// -q_i) is musl's, within an ulp, so within u = 2^-52 of itself; every term has one sign, so
+// their sum is within u of the exact sum before its own rounding (u), and the division by n adds
+// u more: the mean within 3u of itself, taken 1/8 larger. Bits divide by ln 2 rounded (u/2) and
+// round once more; the perplexity's exponent carries the mean's absolute error, exp adds an ulp.
+MeanLogDigits float_digits(std::span<const double> q, const std::vector<bool>& complement) {
+    constexpr double u = 0x1p-52;
+    MeanLogDigits out;
+    std::vector<double> terms;
+    terms.reserve(q.size());
+    for (std::size_t i = 0; i < q.size(); ++i)
+        terms.push_back(!complement.empty() && complement[i] ? -qn::libm::log1p(-q[i]) : -qn::libm::log(q[i]));
+    const double mean = qn::fsum_of(terms) / double(q.size());
+    if (!well_inside(mean)) return out;
+    const double error = 3 * u * mean * 1.125;
+    if (!near_twelve_digit_tie(mean, error)) out.loss = twelve_digit_float(mean);
+    const double bits = mean / 0x1.62e42fefa39efp-1;
+    if (well_inside(bits) && !near_twelve_digit_tie(bits, bits * 5 * u * 1.125)) out.bits = twelve_digit_float(bits);
+    const double perplexity = qn::libm::exp(mean);
+    if (well_inside(perplexity) && !near_twelve_digit_tie(perplexity, perplexity * (error + 3 * u) * 1.125))
+        out.perplexity = twelve_digit_float(perplexity);
+    return out;
+}
+
 }  // namespace
 
-MeanLogDigits mean_negative_log_digits(std::span<const double> q, const std::vector<bool>& complement) {
-    MeanLogDigits out;
+MeanLogDigits mean_negative_log_digits(std::span<const double> q, const std::vector<bool>& complement, bool perplexity) {
     const long n = long(q.size());
-    if (n == 0) return out;
+    if (n == 0) return {};
+    // The float form first; the directed intervals below only for what it leaves unproved.
+    MeanLogDigits out = float_digits(q, complement);
+    // A perplexity nobody shows is not refined.
+    if (!perplexity && !out.perplexity) out.perplexity = 0.0;
     for (mpfr_prec_t bits = 128; bits <= kRefineCap && !(out.loss && out.bits && out.perplexity); bits *= 2) {
         mpfr_t lo, hi, term, ln2;
         mpfr_inits2(bits, lo, hi, term, ln2, static_cast<mpfr_ptr>(nullptr));

@@ -17,7 +17,8 @@ struct MeanLogDigits {
     std::optional<double> perplexity;  // exp(loss)
 };
 
-// q_i in (0, 1]; complement empty or one flag per q.
-MeanLogDigits mean_negative_log_digits(std::span<const double> q, const std::vector<bool>& complement);
+// q_i in (0, 1]; complement empty or one flag per q. Without perplexity its field is left
+// unproved or 0.0, and costs no refinement.
+MeanLogDigits mean_negative_log_digits(std::span<const double> q, const std::vector<bool>& complement, bool perplexity);
 
 }  // namespace dsml::kernels

@@ -42,7 +42,7 @@ PyResult ml_log_loss_binary(PyValue y_true, PyValue p) {
     PyValue loss = TRY(mean_negative_log(std::move(logs), TRY(py_len(labels))));
     PyValue bits = TRY(py_truediv(loss, TRY(math_function("log", py_float(2.0)))));
     // The digits shown from the exact probabilities, not from the rounded logs.
-    const kernels::MeanLogDigits digits = kernels::mean_negative_log_digits(shares, negatives);
+    const kernels::MeanLogDigits digits = kernels::mean_negative_log_digits(shares, negatives, false);
     if (digits.loss) loss = py_float(*digits.loss);
     if (digits.bits) bits = py_float(*digits.bits);
     return tidy_bounded(named_results({{"log_loss", loss}, {"log_loss_bits", bits}}));

@@ -68,7 +68,7 @@ PyResult ml_log_loss_multiclass(PyValue y_true, PyValue P) {
     PyValue loss = TRY(mean_negative_log(std::move(logs), TRY(py_len(labels))));
     PyValue perplexity = TRY(math_function("exp", loss));
     // The digits shown from the exact probabilities, not from the rounded loss.
-    const kernels::MeanLogDigits digits = kernels::mean_negative_log_digits(true_class, {});
+    const kernels::MeanLogDigits digits = kernels::mean_negative_log_digits(true_class, {}, true);
     if (digits.loss) loss = py_float(*digits.loss);
     if (digits.perplexity) perplexity = py_float(*digits.perplexity);
     return tidy_bounded(named_results({{"log_loss", loss}, {"perplexity", perplexity}}));
