@@ -2,8 +2,9 @@
 # /usr/bin/python3 and mpmath at 1500 digits: every capability that refines a sum of tanh,
 # sigmoid or exp terms, on a network, attention or model whose outputs cancel exactly, with one
 # input entry at a time set to 1e-100, 1e-200 or 1e-300; each result from the exact values of
-# the float inputs. An output that scales and has no normal float wants a refusal (kInf); a
-# bounded one shows 0.0. It prints the C++ rows; neither the build nor CI runs it:
+# the float inputs. An output that scales and has no normal float shows 0.0 beside a normal
+# output, and wants a refusal (kInf) where none is normal; a bounded one shows 0.0. It prints
+# the C++ rows; neither the build nor CI runs it:
 #   /usr/bin/python3 cancelling_reference.py > rows.txt
 import copy
 import json
@@ -49,7 +50,9 @@ def row(key, inputs, outputs, bounded=(), answered=False):
     every_normal = answered or all(normal(mpf(x)) for v in inputs.values() if not isinstance(v, str) for x in flat(v)) and all(
         normal(x) for _, vs in outputs for x in vs)
     text = {k: v if isinstance(v, str) else json.dumps(v) if isinstance(v, list) else repr(v) for k, v in inputs.items()}
-    want = ", ".join('{"%s", {%s}}' % (name, ", ".join(shown(x, name in bounded or listed(vs)) for x in vs))
+    # A value below the normal floats is shown as 0 while another output has a normal one to show.
+    answered = any(listed(vs + [mpf(0)]) for _, vs in outputs)
+    want = ", ".join('{"%s", {%s}}' % (name, ", ".join(shown(x, name in bounded or answered) for x in vs))
                      for name, vs in outputs)
     rows.append('    {"%s", R"(%s)", %s, {%s}},' % (key, json.dumps(text), "true" if every_normal else "false", want))
 
@@ -352,12 +355,14 @@ if sys.argv[1:] != ["digits"]:
 # The faults met in use, each output to 12 significant digits as the reply must show it (every
 # digit, not within a unit of the last), for FaultsMetInUseShowEveryDigit:
 #   /usr/bin/python3 cancelling_reference.py digits
-def digits(key, inputs, outputs):
+def digits(key, inputs, outputs, said=()):
+    # said: the notes of outputs shown as 0 below the normal floats, when there are any.
     text = {k: v if isinstance(v, str) else json.dumps(v) if isinstance(v, list) else repr(v) for k, v in inputs.items()}
     want = ", ".join('{"%s", {%s}}' % (name, ", ".join('"%s"' % (mp.nstr(x, 12, min_fixed=-1, max_fixed=1)
                                                                    if x != 0 and abs(x) >= DBL_MIN else "0")
                                                          for x in vs)) for name, vs in outputs)
-    print('    {"%s", R"(%s)", {%s}},' % (key, json.dumps(text), want))
+    notes = ", {%s}" % ", ".join('"%s"' % n for n in said) if said else ""
+    print('    {"%s", R"(%s)", {%s}%s},' % (key, json.dumps(text), want, notes))
 
 
 def backprop_outputs(v, a, loss):
@@ -385,7 +390,10 @@ if sys.argv[1:] == ["digits"]:
                          "b2": [0.1, 0.7]}, "tanh", "cross_entropy"),
                        ({"x": [1.0], "t": [0.0], "W1": [[400.0], [1.0]], "b1": [0.0, 0.0], "W2": [[1.0, 1.0]], "b2": [0.0]},
                         "tanh", "mse")):
-        digits("ml_backpropagation", dict(v, activation=a, loss=loss), backprop_outputs(v, a, loss))
+        outputs = backprop_outputs(v, a, loss)
+        said = ["1 entry of %s is below 2.2e-308 in magnitude and shown as 0" % name
+                for name, vs in outputs if any(0 < abs(x) < DBL_MIN for x in vs)]
+        digits("ml_backpropagation", dict(v, activation=a, loss=loss), outputs, said)
     v = {"x": [1.0], "W1": [[-300.0], [-300.0]], "b1": [-0.001, 0.001], "W2": [[1.0, -1.0]], "b2": [0.0]}
     z1, h, z2 = forward(v, "sigmoid")
     digits("ml_dense_forward_pass", dict(v, activation="sigmoid", output="identity"),
@@ -494,3 +502,49 @@ if sys.argv[1:] == ["digits"]:
     print('    {"ml_impurity_from_counts", R"({"counts": "%s"})", {{"entropy_bits", {"%s"}}, {"gini", {"%s"}}, '
           '{"misclassification", {"%s"}}}},' % (json.dumps(counts), exact_digits(bits), exact_digits(gini),
                                                 exact_digits(1 - max(shares))))
+
+    # One output below the normal floats beside normal ones: shown as 0 with its note. The worked
+    # examples with their scalable inputs times 1e-250 (the exact values of the floats written).
+    def scaled(v, f=1e-250):
+        return [scaled(x, f) for x in v] if isinstance(v, list) else float(repr(v * f))
+
+    def note(name, count=None):
+        if count is None:
+            return "%s is below 2.2e-308 in magnitude and shown as 0" % name
+        return "%d %s of %s %s below 2.2e-308 in magnitude and shown as 0" % (
+            count, "entry" if count == 1 else "entries", name, "is" if count == 1 else "are")
+
+    t, q = [1e-300, 3.0], [0.0, 3.0]
+    m = sum((mp.log1p(mpf(a)) - mp.log1p(mpf(b))) ** 2 for a, b in zip(t, q)) / len(t)
+    digits("ml_mean_squared_log_error", {"y_true": t, "y_pred": q}, [("msle", [m]), ("rmsle", [sqrt(m)])], [note("msle")])
+
+    X = scaled([[1, 2], [3, 6], [5, 10]])
+    F = [[Fraction(x) for x in r] for r in X]
+    mean = [sum(r[j] for r in F) / len(F) for j in range(2)]
+    var = [sum((r[j] - mean[j]) ** 2 for r in F) / len(F) for j in range(2)]
+    digits("ml_batch_norm_forward", {"X": X, "gamma": [1.0, 1.0], "beta": [0.0, 0.0], "eps": 0.0},
+           [("output", [exact(r[j] - mean[j]) / sqrt(exact(var[j])) for r in F for j in range(2)]),
+            ("batch_mean", [exact(x) for x in mean]), ("batch_var", [exact(x) for x in var])], [note("batch_var", 2)])
+
+    X, labels = scaled([[1, 1], [1.5, 2], [3, 4], [5, 7], [3.5, 5], [4.5, 5]]), [0, 0, 1, 1, 1, 1]
+    F = [[Fraction(x) for x in r] for r in X]
+    centre = lambda rows: [sum(r[j] for r in rows) / len(rows) for j in range(2)]
+    grand = centre(F)
+    within = between = Fraction(0)
+    for c in set(labels):
+        members = [r for r, l in zip(F, labels) if l == c]
+        mu = centre(members)
+        within += sum((r[j] - mu[j]) ** 2 for r in members for j in range(2))
+        between += len(members) * sum((mu[j] - grand[j]) ** 2 for j in range(2))
+    digits("ml_calinski_harabasz_index", {"X": X, "labels": labels},
+           [("calinski_harabasz", [exact(between / within * (len(F) - 2) / (2 - 1))]), ("between", [exact(between)]),
+            ("within", [exact(within)])], [note("between"), note("within")])
+
+    P, f = scaled([[1.0, 2.0], [3.0, 2.5], [2.0, 3.5]]), [1.5, 2.5]
+    FP, Ff = [[Fraction(x) for x in r] for r in P], [Fraction(x) for x in f]
+    cols = [sum(r[j] for r in FP) / len(FP) for j in range(2)]
+    digits("ml_bias_variance_decomposition", {"P": P, "f": f},
+           [("bias_squared", [exact(sum((cols[j] - Ff[j]) ** 2 for j in range(2)) / 2)]),
+            ("variance", [exact(sum((r[j] - cols[j]) ** 2 for r in FP for j in range(2)) / (2 * len(FP)))]),
+            ("expected_mse", [exact(sum((r[j] - Ff[j]) ** 2 for r in FP for j in range(2)) / (2 * len(FP)))])],
+           [note("variance")])

@@ -646,18 +646,21 @@ TEST(Saturation, CancellingArgumentsRightOrRefused) { expect_rows(kCancellingRow
 
 // The faults met in use, each shown to every one of its 12 digits (a wrong last digit fails, not
 // only one beyond it); cancelling_reference.py prints these rows with "digits". "0" is an exact
-// 0 or an entry below the normal floats, which the reply must say it shows as 0.
+// 0 or a value below the normal floats, which the reply must say it shows as 0: the row lists
+// every such note. A row with a refusal wants that message instead.
 struct DigitRow {
     const char* key;
     const char* inputs;
     std::vector<std::pair<const char*, std::vector<const char*>>> want;
+    std::vector<const char*> zeroed = {};
+    const char* refused = nullptr;
 };
 
 const DigitRow kDigitRows[] = {
     {"ml_backpropagation", R"({"x": "[1.0]", "t": "[0.3]", "W1": "[[0.1]]", "b1": "[0.0]", "W2": "[[3.0]]", "b2": "[0.0]", "activation": "relu", "loss": "mse"})", {{"loss", {"7.70371977755e-34"}}, {"dW1", {"1.66533453694e-16"}}, {"db1", {"1.66533453694e-16"}}, {"dW2", {"5.55111512313e-18"}}, {"db2", {"5.55111512313e-17"}}}},
     {"ml_backpropagation", R"({"x": "[1.0]", "t": "[0.5, 0.5]", "W1": "[[1.0]]", "b1": "[0.0]", "W2": "[[0.3], [0.3]]", "b2": "[0.1, 0.7]", "activation": "tanh", "loss": "cross_entropy"})", {{"loss", {"7.37487950486e-1"}}, {"dW1", {"0"}}, {"db1", {"0"}}, {"dW2", {"-1.109309916e-1", "1.109309916e-1"}}, {"db2", {"-1.45656306226e-1", "1.45656306226e-1"}}}},
     {"ml_backpropagation", R"({"x": "[1.0]", "t": "[0.5, 0.5]", "W1": "[[1.0]]", "b1": "[0.0]", "W2": "[[0.3], [0.3000000001]]", "b2": "[0.1, 0.7]", "activation": "tanh", "loss": "cross_entropy"})", {{"loss", {"7.37487950497e-1"}}, {"dW1", {"6.11719163778e-12"}}, {"db1", {"6.11719163778e-12"}}, {"dW2", {"-1.10930991613e-1", "1.10930991613e-1"}}, {"db2", {"-1.45656306243e-1", "1.45656306243e-1"}}}},
-    {"ml_backpropagation", R"({"x": "[1.0]", "t": "[0.0]", "W1": "[[400.0], [1.0]]", "b1": "[0.0, 0.0]", "W2": "[[1.0, 1.0]]", "b2": "[0.0]", "activation": "tanh", "loss": "mse"})", {{"loss", {"3.1032139703"}}, {"dW1", {"0", "1.47964869168"}}, {"db1", {"0", "1.47964869168"}}, {"dW2", {"3.52318831191", "2.68323962868"}}, {"db2", {"3.52318831191"}}}},
+    {"ml_backpropagation", R"({"x": "[1.0]", "t": "[0.0]", "W1": "[[400.0], [1.0]]", "b1": "[0.0, 0.0]", "W2": "[[1.0, 1.0]]", "b2": "[0.0]", "activation": "tanh", "loss": "mse"})", {{"loss", {"3.1032139703"}}, {"dW1", {"0", "1.47964869168"}}, {"db1", {"0", "1.47964869168"}}, {"dW2", {"3.52318831191", "2.68323962868"}}, {"db2", {"3.52318831191"}}}, {"1 entry of dW1 is below 2.2e-308 in magnitude and shown as 0", "1 entry of db1 is below 2.2e-308 in magnitude and shown as 0"}},
     {"ml_dense_forward_pass", R"({"x": "[1.0]", "W1": "[[-300.0], [-300.0]]", "b1": "[-0.001, 0.001]", "W2": "[[1.0, -1.0]]", "b2": "[0.0]", "activation": "sigmoid", "output": "identity"})", {{"hidden", {"5.14305459543e-131", "5.15335099759e-131"}}, {"output", {"-1.02964021609e-133"}}, {"max_output", {"-1.02964021609e-133"}}}},
     {"ml_logistic_loss_gradient", R"({"X": "[[40.0], [-40.0]]", "y": "[1.0, 0.0]", "w": "[1.0]", "b": "0.001", "lam": "0.0"})", {{"loss", {"4.24835637947e-18"}}, {"grad_w", {"-1.69934255179e-16"}}, {"grad_b", {"4.24835496335e-21"}}}},
     {"ml_logistic_regression_predict", R"({"w": "[1.0]", "b": "1e-09", "X": "[[300.0], [-300.0]]"})", {{"probabilities", {"1.0", "5.14820022756e-131"}}, {"logits", {"3.00000000001e+2", "-2.99999999999e+2"}}}},
@@ -690,6 +693,20 @@ const DigitRow kDigitRows[] = {
     {"ml_batch_norm_forward", R"({"X": "[[1e-150], [-1e-150], [3e-150]]", "gamma": "[1.2345e-170]", "beta": "[3e-170]", "eps": "0.0"})", {{"output", {"3.0e-170", "1.48805245627e-170", "4.51194754373e-170"}}}},
     // An entropy in bits that is exactly a 12-digit midpoint: half to even.
     {"ml_impurity_from_counts", R"({"counts": "[4096, 2048, 1024, 512, 256, 128, 64, 32, 16, 8, 4, 2, 1, 1]"})", {{"entropy_bits", {"1.99975585938"}}, {"gini", {"0.666666656733"}}, {"misclassification", {"0.5"}}}},
+    // One output below the normal floats refused the whole reply, though the others are normal.
+    {"ml_mean_squared_log_error", R"({"y_true": "[1e-300, 3.0]", "y_pred": "[0.0, 3.0]"})", {{"msle", {"0"}}, {"rmsle", {"7.07106781187e-301"}}}, {"msle is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_batch_norm_forward", R"({"X": "[[1e-250, 2e-250], [3e-250, 6e-250], [5e-250, 1e-249]]", "gamma": "[1.0, 1.0]", "beta": "[0.0, 0.0]", "eps": "0.0"})", {{"output", {"-1.22474487139", "-1.22474487139", "0", "0", "1.22474487139", "1.22474487139"}}, {"batch_mean", {"3.0e-250", "6.0e-250"}}, {"batch_var", {"0", "0"}}}, {"2 entries of batch_var are below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_calinski_harabasz_index", R"({"X": "[[1e-250, 1e-250], [1.5e-250, 2e-250], [3e-250, 4e-250], [5e-250, 7e-250], [3.5e-250, 5e-250], [4.5000000000000006e-250, 5e-250]]", "labels": "[0, 0, 1, 1, 1, 1]"})", {{"calinski_harabasz", {"1.46455026455e+1"}}, {"between", {"0"}}, {"within", {"0"}}}, {"between is below 2.2e-308 in magnitude and shown as 0", "within is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_bias_variance_decomposition", R"({"P": "[[1e-250, 2e-250], [3e-250, 2.5e-250], [2e-250, 3.5e-250]]", "f": "[1.5, 2.5]"})", {{"bias_squared", {"4.25"}}, {"variance", {"0"}}, {"expected_mse", {"4.25"}}}, {"variance is below 2.2e-308 in magnitude and shown as 0"}},
+    // An exact gradient or loss below the normal floats beside a normal entry, a number or a list's
+    // only entry: grad_b = 2 (1e-300 - 9.999999999999999e-301) and the loss its square, and grad_w
+    // = 2e-300 (0.500000001 - 0.5) (exact fractions of the float inputs).
+    {"ml_mse_gradient", R"({"X": "[[0.0, 1e300]]", "y": "[9.999999999999999e-301]", "w": "[0.0, 0.0]", "b": "1e-300"})", {{"loss", {"0"}}, {"grad_w", {"0", "3.31561842338e-16"}}, {"grad_b", {"0"}}}, {"loss is below 2.2e-308 in magnitude and shown as 0", "grad_b is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_mse_gradient", R"({"X": "[[1e-300]]", "y": "[0.5]", "w": "[0.0]", "b": "0.500000001"})", {{"loss", {"9.99999943436e-19"}}, {"grad_w", {"0"}}, {"grad_b", {"1.99999994344e-9"}}}, {"1 entry of grad_w is below 2.2e-308 in magnitude and shown as 0"}},
+    // Every output below the normal floats, none depending on delta (no residual reaches it):
+    // the refusal names y_true, not delta.
+    {"ml_huber_loss", R"({"y_true": "[3e-200, 1e-200]", "y_pred": "[0, 0]", "delta": "1e250"})", {}, {},
+     "Huber, smooth L1 and pseudo-Huber loss: y_true is outside the range this computation handles."},
 };
 
 // An answered reply whose values show every digit of their 12-digit references.
@@ -705,16 +722,39 @@ void expect_every_digit(const Json& reply, const std::vector<std::pair<const cha
     }
 }
 
+// The notes of a reply that say an output, or entries of one, are shown as 0.
+std::vector<std::string> shown_as_zero(const Json& reply) {
+    std::vector<std::string> zeroed;
+    for (const Json& a : reply["assumptions"].items())
+        if (const std::string text(a.as_string().value_or("")); text.ends_with("and shown as 0")) zeroed.push_back(text);
+    return zeroed;
+}
+
 TEST(Saturation, FaultsMetInUseShowEveryDigit) {
     for (const DigitRow& row : kDigitRows) {
         SCOPED_TRACE(std::string(row.key) + " " + row.inputs);
         ASSERT_TRUE(qn::parse_json(row.inputs).ok());
-        expect_every_digit(reply_to(row.key, row.inputs), row.want);
+        const Json reply = reply_to(row.key, row.inputs);
+        if (row.refused) {
+            EXPECT_EQ(reply["outcome"].as_string().value_or(""), "INVALID_INPUT");
+            EXPECT_EQ(reply["message"].as_string().value_or(""), row.refused);
+            continue;
+        }
+        expect_every_digit(reply, row.want);
+        EXPECT_EQ(shown_as_zero(reply), std::vector<std::string>(row.zeroed.begin(), row.zeroed.end()));
+        // value is the primary output as shown, 0 where that is below the normal floats.
+        const std::string primary(reply["solved_for"].as_string().value_or(""));
+        for (const Json& item : reply["values"].items()) {
+            if (item.items()[0].as_string().value_or("") == primary && item.items()[1].is_number()) {
+                EXPECT_EQ(reply["value"].as_double(), item.items()[1].as_double()) << primary;
+            }
+        }
     }
 }
 
-// A list with a normal entry shows its entries below the normal floats as 0 and says how many; a
-// list with none, or a number, below them is refused.
+// A list with a normal entry shows its entries below the normal floats as 0 and says how many; so
+// does a list with none, or a number, beside another output's normal value; a reply with nothing
+// normal is refused.
 TEST(Saturation, ListEntriesBelowTheNormalFloatsAreNamed) {
     const Json shown = reply_to("ml_backpropagation", R"({"x": "[1]", "t": "[0]", "W1": "[[400], [1]]", "b1": "[0, 0]",
         "activation": "tanh", "W2": "[[1, 1]]", "b2": "[0]", "loss": "mse"})");
@@ -736,23 +776,35 @@ TEST(Saturation, ListEntriesBelowTheNormalFloatsAreNamed) {
     for (const Json& a : output["assumptions"].items())
         named = named || a.as_string().value_or("") == "1 entry of output is below 2.2e-308 in magnitude and shown as 0";
     EXPECT_TRUE(named) << output.to_string();
-    for (const auto& [key, inputs] : std::vector<std::pair<const char*, const char*>>{
+    // A list with no normal entry, or a number, below the normal floats is shown as 0 beside a
+    // normal output, with its note.
+    struct Shown {
+        const char* key;
+        const char* inputs;
+        std::vector<std::string> zeroed;
+    };
+    for (const Shown& c : std::vector<Shown>{
              // the output's only entry, and so max_output, near -1e-333
              {"ml_dense_forward_pass", R"({"x": "[1]", "W1": "[[-300], [-300]]", "b1": "[-0.001, 0.001]", "activation": "sigmoid",
-                 "W2": "[[1e-200, -1e-200]]", "b2": "[0]", "output": "identity"})"},
+                 "W2": "[[1e-200, -1e-200]]", "b2": "[0]", "output": "identity"})",
+              {"1 entry of output is below 2.2e-308 in magnitude and shown as 0", "max_output is below 2.2e-308 in magnitude and shown as 0"}},
              // every nonzero entry of dW1 below the normal floats
              {"ml_backpropagation", R"({"x": "[1]", "t": "[0.5, 0.5]", "W1": "[[-700], [-700]]", "b1": "[-1e-6, 1e-6]",
-                 "activation": "sigmoid", "W2": "[[1, -1], [0, 0]]", "b2": "[0, 0]", "loss": "cross_entropy"})"},
+                 "activation": "sigmoid", "W2": "[[1, -1], [0, 0]]", "b2": "[0, 0]", "loss": "cross_entropy"})",
+              {"2 entries of dW1 are below 2.2e-308 in magnitude and shown as 0", "2 entries of db1 are below 2.2e-308 in magnitude and shown as 0",
+               "4 entries of dW2 are below 2.2e-308 in magnitude and shown as 0"}},
              {"ml_logistic_loss_gradient", R"({"X": "[[5e-324, 1e-323], [1e-323, 5e-324], [1.5e-323, 1.5e-323]]",
-                 "y": "[0, 1, 1]", "w": "[0.5, -0.25]", "b": "0.1", "lam": "0"})"},
-             // a number: grad_b = -e^-1000 / 1
-             {"ml_logistic_loss_gradient", R"({"X": "[[1]]", "y": "[1]", "w": "[1000]", "b": "0", "lam": "0"})"}}) {
-        const Json refused = reply_to(key, inputs);
-        EXPECT_EQ(refused["outcome"].as_string().value_or(""), "INVALID_INPUT") << inputs;
-        EXPECT_NE(std::string(refused["message"].as_string().value_or("")).find("is outside the range this computation handles"),
-                  std::string::npos)
-            << inputs;
+                 "y": "[0, 1, 1]", "w": "[0.5, -0.25]", "b": "0.1", "lam": "0"})",
+              {"2 entries of grad_w are below 2.2e-308 in magnitude and shown as 0"}}}) {
+        const Json reply = reply_to(c.key, c.inputs);
+        EXPECT_EQ(reply["outcome"].as_string().value_or(""), "SOLVED") << c.inputs;
+        EXPECT_EQ(shown_as_zero(reply), c.zeroed) << c.inputs;
     }
+    // Every output below the normal floats: grad_b = -e^-1000 / 1, the loss and grad_w with it.
+    const Json refused = reply_to("ml_logistic_loss_gradient", R"({"X": "[[1]]", "y": "[1]", "w": "[1000]", "b": "0", "lam": "0"})");
+    EXPECT_EQ(refused["outcome"].as_string().value_or(""), "INVALID_INPUT");
+    EXPECT_NE(std::string(refused["message"].as_string().value_or("")).find("is outside the range this computation handles"),
+              std::string::npos);
 }
 
 // One list entry (or a few) whose exact value lies below the normal floats, beside ordinary ones,
@@ -800,28 +852,7 @@ TEST(Saturation, ListEntryBelowTheNormalFloatsShownAsZero) {
         ASSERT_TRUE(qn::parse_json(row.inputs).ok());
         const Json reply = reply_to(row.key, row.inputs);
         expect_every_digit(reply, row.want);
-        std::vector<std::string> zeroed;
-        for (const Json& a : reply["assumptions"].items())
-            if (const std::string text(a.as_string().value_or("")); text.ends_with("and shown as 0")) zeroed.push_back(text);
-        EXPECT_EQ(zeroed, std::vector<std::string>(row.assumptions.begin(), row.assumptions.end()));
-    }
-}
-
-// Where such an entry is not shown as 0: a number, and a list with no normal entry.
-TEST(Saturation, BelowTheNormalFloatsStillRefused) {
-    for (const auto& [key, inputs] : std::vector<std::pair<const char*, const char*>>{
-             // grad_b = 2 (1e-300 - 9.999999999999999e-301), beside grad_w's normal entry
-             {"ml_mse_gradient", R"({"X": "[[0.0, 1e300]]", "y": "[9.999999999999999e-301]", "w": "[0.0, 0.0]", "b": "1e-300"})"},
-             // grad_w's only entry near 2e-309
-             {"ml_mse_gradient", R"({"X": "[[1e-300]]", "y": "[0.5]", "w": "[0.0]", "b": "0.500000001"})"},
-             // the output's only entry, and its sum, half of 1e-300 - 9.999999999999999e-301
-             {"ml_scaled_dot_product_attention", R"({"Q": "[[1.0]]", "K": "[[1.0], [1.0]]",
-                 "V": "[[1e-300], [-9.999999999999999e-301]]", "causal": "no"})"}}) {
-        const Json refused = reply_to(key, inputs);
-        EXPECT_EQ(refused["outcome"].as_string().value_or(""), "INVALID_INPUT") << inputs << " " << refused.to_string();
-        EXPECT_NE(std::string(refused["message"].as_string().value_or("")).find("is outside the range this computation handles"),
-                  std::string::npos)
-            << inputs;
+        EXPECT_EQ(shown_as_zero(reply), std::vector<std::string>(row.assumptions.begin(), row.assumptions.end()));
     }
 }
 

@@ -172,8 +172,9 @@ inline qn::PyResult normal_or_refused(const qn::PyValue& v, NamedInputs inputs) 
 // A list output (nested lists too) whose exact entries below the normal floats are proven so:
 // each becomes the smallest subnormal of its sign, which the reply shows as 0 and counts (a float
 // entry already that subnormal was proven below by its procedure). Refused (naming the input)
-// when an entry is past the largest float, is another float below the normal ones (its exact
-// value unknown), or when no entry is normal, as nothing of the list would be shown.
+// when an entry is past the largest float or is another float below the normal ones (its exact
+// value unknown). A list with no normal entry is the reply's to judge: refused there only when
+// no other output has a normal number to show.
 namespace detail {
 struct EntryCount {
     std::size_t normal = 0, below = 0;
@@ -228,7 +229,7 @@ inline double marked_if_below(double rounded, int sign) {
 inline std::optional<qn::PyValue> entries_below_marked(const qn::PyValue& list) {
     detail::EntryCount count;
     qn::PyValue out = detail::below_as_least_subnormal(list, count);
-    if (count.refused || (count.below > 0 && count.normal == 0)) return std::nullopt;
+    if (count.refused) return std::nullopt;
     return out;
 }
 inline qn::PyResult normal_or_below(const qn::PyValue& list, std::string_view input) {
@@ -238,6 +239,34 @@ inline qn::PyResult normal_or_below(const qn::PyValue& list, std::string_view in
 inline qn::PyResult normal_or_below(const qn::PyValue& list, NamedInputs inputs) {
     if (std::optional<qn::PyValue> out = entries_below_marked(list)) return *std::move(out);
     return outside_range(blamed_input(inputs));
+}
+
+// An output with the input its way out of the floats is laid to.
+struct BlamedOutput {
+    const char* symbol;
+    qn::PyValue value;
+    std::string_view input;
+};
+
+// The result dict of outputs whose exact values below the normal floats are proven so (numbers
+// and list entries alike): each is marked as the smallest subnormal of its sign, which the reply
+// shows as 0 with a note. Refused, naming the output's input, where a value is past the largest
+// float or is another float below the normal ones; and where no output has a normal number to
+// show, naming the input of the first output below them.
+inline qn::PyResult shown_or_refused(std::initializer_list<BlamedOutput> outputs) {
+    qn::PairVec pairs;
+    std::size_t normal = 0;
+    std::optional<std::string_view> first_below;
+    for (const BlamedOutput& o : outputs) {
+        detail::EntryCount count;
+        qn::PyValue marked = detail::below_as_least_subnormal(o.value, count);
+        if (count.refused) return outside_range(o.input);
+        if (count.below > 0 && !first_below) first_below = o.input;
+        normal += count.normal;
+        pairs.emplace_back(qn::new_str(o.symbol), std::move(marked));
+    }
+    if (first_below && normal == 0) return outside_range(*first_below);
+    return qn::new_dict(std::move(pairs));
 }
 
 // x 2^k: a value computed on scaled rows, scaled back; refused (naming the input) when the

@@ -56,6 +56,7 @@ std::vector<ResultItem> results_from_native(std::vector<std::pair<std::string, J
 // and nonzero; with zero set, each of the first becomes 0.0.
 struct BelowNormalCount {
     std::size_t below = 0, normal = 0;
+    std::size_t unmarked = 0;  // below, but not the smallest subnormal by which a procedure marks a proven value
 };
 
 void count_below_normal(Json& v, bool zero, BelowNormalCount& count) {
@@ -67,6 +68,7 @@ void count_below_normal(Json& v, bool zero, BelowNormalCount& count) {
             return;
         }
         ++count.below;
+        if (std::fabs(*x) != std::numeric_limits<double>::denorm_min()) ++count.unmarked;
         if (zero) v = Json(0.0);
         return;
     }
@@ -82,9 +84,10 @@ void count_below_normal(Json& v, bool zero, BelowNormalCount& count) {
     }
 }
 
-// The assumption that says how many entries of a list were shown as 0.
-std::string shown_as_zero(std::size_t below, const std::string& symbol) {
-    return std::to_string(below) + (below == 1 ? " entry of " : " entries of ") + symbol +
+// The assumption that says which output, or how many entries of a list, were shown as 0.
+std::string shown_as_zero(std::size_t below, const ResultItem& item) {
+    if (!item.value.is_array()) return item.name + " is below 2.2e-308 in magnitude and shown as 0";
+    return std::to_string(below) + (below == 1 ? " entry of " : " entries of ") + item.name +
            (below == 1 ? " is" : " are") + " below 2.2e-308 in magnitude and shown as 0";
 }
 
@@ -348,22 +351,26 @@ EngineResult compute_procedure(const ModelPack& pack, std::string_view key, cons
     auto* res = std::get_if<NativeOutcome::Results>(&out.v);
     if (!res) return internal_error_result();
     std::vector<ResultItem> results = results_from_native(std::move(res->items), p, pack);
-    // The last guard: a bounded output below the normal floats shows 0.0. A list of another
-    // output shows such entries as 0 and says so when some other entry is a normal float; a
-    // number, or a list with no normal entry beside them, is refused.
+    // The last guard: a number below the normal floats shows 0; a bounded output's silently, any
+    // other's with an assumption that says so. A number, or a list with no normal entry, shows
+    // so only what its procedure marked as proven below them: other digits there may have come
+    // from arithmetic that lost them on the way. A reply with no normal number left is refused.
     std::vector<std::string> zeroed;
+    std::size_t normal = 0, below = 0;
+    bool unproven = false;
     for (ResultItem& item : results) {
         bool bounded = false;
         for (const OutputSpec& o : p.outputs) bounded = bounded || (o.symbol == item.name && o.bounded);
         BelowNormalCount count;
-        count_below_normal(item.value, false, count);
-        if (count.below == 0) continue;
-        if (!bounded && (!item.value.is_array() || count.normal == 0))
-            return procedure_error_result(p, si, farthest_from_one(p, typed) + " is outside the range this computation handles");
-        BelowNormalCount zeroing;
-        count_below_normal(item.value, true, zeroing);
-        if (!bounded) zeroed.push_back(shown_as_zero(count.below, item.name));
+        count_below_normal(item.value, true, count);
+        normal += count.normal;
+        if (count.below == 0 || bounded) continue;
+        below += count.below;
+        unproven = unproven || (count.unmarked > 0 && (!item.value.is_array() || count.normal == 0));
+        zeroed.push_back(shown_as_zero(count.below, item));
     }
+    if (unproven || (below > 0 && normal == 0))
+        return procedure_error_result(p, si, farthest_from_one(p, typed) + " is outside the range this computation handles");
     EngineResult checked = check_result(p, std::move(results), si, order, res->residual, numeric, texts, pack);
     for (std::string& a : zeroed) checked.assumptions.push_back(std::move(a));
     return checked;

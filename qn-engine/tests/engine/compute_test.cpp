@@ -171,6 +171,21 @@ TEST(Compute, SolvedResultCarriesEverything) {
     EXPECT_EQ(*formula.value, 5.0);
 }
 
+// A number below the normal floats is shown as 0 with a note when its procedure marked it as
+// proven below them (the smallest subnormal) and another output has a normal value; any other
+// subnormal digits may have been lost on the way, and refuse the reply.
+TEST(Compute, ANumberBelowTheNormalFloatsShowsZeroOnlyWhereMarked) {
+    EngineResult marked = run("fx_sum", R"({"xs": "5e-324", "k": 1})");
+    ASSERT_EQ(marked.outcome, "SOLVED") << marked.message;
+    EXPECT_EQ(marked.values[1].value.to_string(), "0.0");
+    EXPECT_EQ(marked.value, 0.0);
+    EXPECT_EQ(marked.assumptions.back(), "total is below 2.2e-308 in magnitude and shown as 0");
+
+    EngineResult unmarked = run("fx_sum", R"({"xs": "1e-310", "k": 1})");
+    EXPECT_EQ(unmarked.outcome, "INVALID_INPUT");
+    EXPECT_EQ(unmarked.message, "Fixture sum: xs is outside the range this computation handles.");
+}
+
 TEST(Compute, UnitsConvertToSi) {
     struct Case {
         const char* inputs;

@@ -45,16 +45,13 @@ PyResult ml_decision_stump_regression(PyValue X, PyValue y) {
     const PyValue best = TRY(best_stump_split(Xc, stump_sse_decrease(parent, sse, n)));
     const PyValue left = TRY(item(best, 3)), right = TRY(item(best, 4));
     const PyValue decrease = TRY(item(best, 0)), left_mean = TRY(side_mean(ys, left)), right_mean = TRY(side_mean(ys, right));
-    // The decrease and the means scale with y: one that no normal float holds refuses.
-    for (const PyValue& v : {decrease, left_mean, right_mean}) {
-        const mpq_class exact = to_rational(v).value_or(mpq_class(0));
-        TRY(kernels::normal_or_refused(exact, "y"));
-    }
-    return tidy_result(named_results({{"feature", TRY(item(best, 1))},
-                                      {"threshold", TRY(item(best, 2))},
-                                      {"mse_decrease", decrease},
-                                      {"left_mean", left_mean},
-                                      {"right_mean", right_mean}}));
+    // The decrease and the means scale with y, exactly: one past the floats refuses, one below
+    // the normal floats beside a normal one is shown as 0.
+    return tidy_result(TRY(kernels::shown_or_refused({{"feature", TRY(item(best, 1)), "y"},
+                                                      {"threshold", TRY(item(best, 2)), "X"},
+                                                      {"mse_decrease", decrease, "y"},
+                                                      {"left_mean", left_mean, "y"},
+                                                      {"right_mean", right_mean, "y"}})));
 }
 
 }  // namespace dsml

@@ -8,6 +8,7 @@
 #include "kernels/exact_distance.h"
 #include "kernels/list_ops.h"
 #include "kernels/step_budget.h"
+#include "kernels/range_scaling.h"
 #include "procedures/classical.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -119,11 +120,16 @@ PyResult exact_metrics(const PyValue& a, const PyValue& b) {
     TRY(require(s.aa != 0 && s.bb != 0, kZeroVector));
     const auto [manhattan, chebyshev] = exact_gap_sizes(s.rows);
     const auto [cos, distance] = cosine_and_distance(s);
-    return tidy_result(named_results({{"euclidean", py_float(shown_euclidean(s))},
-                                      {"manhattan", py_float(kernels::shown_sum(manhattan, s.rows.shift))},
-                                      {"chebyshev", py_float(kernels::shown_sum(chebyshev, s.rows.shift))},
-                                      {"cosine_similarity", py_float(shown_cosine(s, cos))},
-                                      {"cosine_distance", py_float(distance)}}));
+    // The distances scale with the vectors, each rounded once from its exact value: below the
+    // normal floats beside the cosine's normal values each is shown as 0.
+    const int apart = sgn(manhattan);
+    const std::string_view blamed = kernels::blamed_input({{"x", a}, {"z", b}});
+    return tidy_result(TRY(kernels::shown_or_refused(
+        {{"euclidean", py_float(kernels::marked_if_below(shown_euclidean(s), apart)), blamed},
+         {"manhattan", py_float(kernels::marked_if_below(kernels::shown_sum(manhattan, s.rows.shift), apart)), blamed},
+         {"chebyshev", py_float(kernels::marked_if_below(kernels::shown_sum(chebyshev, s.rows.shift), apart)), blamed},
+         {"cosine_similarity", py_float(shown_cosine(s, cos)), blamed},
+         {"cosine_distance", py_float(distance), blamed}})));
 }
 
 }  // namespace

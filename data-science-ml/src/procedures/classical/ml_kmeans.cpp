@@ -23,8 +23,8 @@ PyResult ml_kmeans(PyValue X, PyValue C) {
         centroids = TRY(kmeans_update(P, labels, k));
         auto [next, inertia] = TRY(kmeans_assign(P, centroids));
         if (value_eq(next, labels))
-            return tidy_result(named_results(
-                {{"centroids", TRY(centroid_floats(centroids))}, {"labels", next}, {"inertia", TRY(kernels::normal_or_refused(inertia, "X"))}}));
+            return tidy_result(TRY(kernels::shown_or_refused(
+                {{"centroids", TRY(centroid_floats(centroids)), "X"}, {"labels", next, "X"}, {"inertia", inertia, "X"}})));
         labels = std::move(next);
     }
     return value_error("k-means did not converge in 100 iterations");

@@ -16,8 +16,8 @@ PyResult ml_kmeans_step(PyValue X, PyValue C) {
     const auto [labels, inertia] = TRY(kmeans_assign(P, centroids));
     const PyValue updated = TRY(kmeans_update(P, labels, TRY(py_len(centroids))));
     // The inertia stays measured to the given centroids, not to the moved ones.
-    return tidy_result(named_results(
-        {{"labels", labels}, {"new_centroids", TRY(centroid_floats(updated))}, {"inertia", TRY(kernels::normal_or_refused(inertia, "X"))}}));
+    return tidy_result(TRY(kernels::shown_or_refused(
+        {{"labels", labels, "X"}, {"new_centroids", TRY(centroid_floats(updated)), "X"}, {"inertia", inertia, "X"}})));
 }
 
 }  // namespace dsml

@@ -8,7 +8,6 @@
 #include "kernels/scaled_rows.h"
 #include "kernels/step_budget.h"
 #include "procedures/clustering.h"
-#include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/compare.h"
 #include "qn/py/fraction.h"
@@ -74,13 +73,12 @@ PyResult ml_calinski_harabasz_index(PyValue X, PyValue labels) {
     const PyValue within = squares_value(W, x.shift);
     // B / W scaled by (n - K) / (K - 1).
     TRY(require(TRY(py_lt(py_int(0), within)), "the within-cluster dispersion is 0"));
-    // The two dispersions scale as squares of the points; their ratio, exact, does not.
-    TRY(kernels::normal_or_refused(between, "X"));
-    TRY(kernels::normal_or_refused(within, "X"));
+    // The two dispersions scale as squares of the points and may leave the floats, each then
+    // shown as 0 below them; their ratio, exact, does not scale.
     const std::int64_t k = std::int64_t(clusters.size());
     const std::array<PyValue, 2> scale{py_int(std::int64_t(n) - k), py_int(k - 1)};
     const PyValue ch = TRY(py_mul(TRY(py_truediv(between, within)), TRY(py_fraction(scale))));
-    return tidy_result(named_results({{"calinski_harabasz", ch}, {"between", between}, {"within", within}}));
+    return tidy_result(TRY(kernels::shown_or_refused({{"calinski_harabasz", ch, "X"}, {"between", between, "X"}, {"within", within, "X"}})));
 }
 
 }  // namespace dsml

@@ -32,15 +32,15 @@ PyResult ml_gradient_descent_step_linear(PyValue X, PyValue y, PyValue w, PyValu
 
     ValueVec w_values;
     for (const mpq_class& x : w_new) w_values.push_back(new_fraction(x));
-    // Exact until here: a value with no normal float is refused, never shown as 0.0 or inf, and
-    // laid to the input whose magnitude took it there; a weight below the normal floats beside a
-    // normal one is shown as 0 and counted.
-    const kernels::NamedInputs blamed = {{"X", in.X}, {"y", in.y}, {"w", in.w}, {"b", b}, {"lr", lr}};
-    const PyValue w_out = TRY(kernels::normal_or_below(new_list(std::move(w_values)), blamed));
-    const PyValue b_out = TRY(kernels::normal_or_refused(new_fraction(b_new), blamed));
-    const PyValue before = TRY(kernels::normal_or_refused(new_fraction(g.loss), blamed));
-    const PyValue after = TRY(kernels::normal_or_refused(new_fraction(loss_after), blamed));
-    return tidy_result(named_results({{"w_new", w_out}, {"b_new", b_out}, {"loss_before", before}, {"loss_after", after}}));
+    // Exact until here: a value past the floats is refused, never shown as inf, and laid to the
+    // input whose magnitude took it there; one below the normal floats beside a normal one is
+    // shown as 0 and counted. The loss before the step does not depend on lr.
+    const std::string_view blamed = kernels::blamed_input({{"X", in.X}, {"y", in.y}, {"w", in.w}, {"b", b}, {"lr", lr}});
+    const std::string_view before = kernels::blamed_input({{"X", in.X}, {"y", in.y}, {"w", in.w}, {"b", b}});
+    return tidy_result(TRY(kernels::shown_or_refused({{"w_new", new_list(std::move(w_values)), blamed},
+                                                      {"b_new", new_fraction(b_new), blamed},
+                                                      {"loss_before", new_fraction(g.loss), before},
+                                                      {"loss_after", new_fraction(loss_after), blamed}})));
 }
 
 }  // namespace dsml

@@ -11,13 +11,10 @@ using namespace qn;
 PyResult ml_mse_gradient(PyValue X, PyValue y, PyValue w, PyValue b) {
     const LinearModelInputs in = TRY(check_linear_model(X, y, w, b));
     const MseGradient g = TRY(linear_mse_gradient(in.X, in.y, in.w, b));
-    // A value beyond the floats is laid to the input whose magnitude took it there; the gradient's
-    // entries are exact, so one below the normal floats beside a normal one is shown as 0.
-    const kernels::NamedInputs blamed = {{"X", in.X}, {"y", in.y}, {"w", in.w}, {"b", b}};
-    const PyValue loss = TRY(kernels::normal_or_refused(g.loss, blamed));
-    const PyValue grad_b = TRY(kernels::normal_or_refused(g.grad_b, blamed));
-    const PyValue grad_w = TRY(kernels::normal_or_below(g.grad_w, blamed));
-    return tidy_result(named_results({{"loss", loss}, {"grad_w", grad_w}, {"grad_b", grad_b}}));
+    // A value beyond the floats is laid to the input whose magnitude took it there; every output
+    // is exact, so one below the normal floats beside a normal one is shown as 0.
+    const std::string_view blamed = kernels::blamed_input({{"X", in.X}, {"y", in.y}, {"w", in.w}, {"b", b}});
+    return tidy_result(TRY(kernels::shown_or_refused({{"loss", g.loss, blamed}, {"grad_w", g.grad_w, blamed}, {"grad_b", g.grad_b, blamed}})));
 }
 
 }  // namespace dsml

@@ -187,13 +187,13 @@ PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
     for (std::size_t j = 0; j < d; ++j) b -= column_scale(mpq_class(s[j])) * wF[j];
     ValueVec coefficients;
     for (const mpq_class& v : wF) coefficients.push_back(new_fraction(v));
-    // Exact, and scaling as y over X: a weight below the normal floats beside a normal one is
-    // shown as 0; the intercept, or weights with none normal, without a normal float are refused
-    // (as 0.0 they would look like an inactive feature).
-    const kernels::NamedInputs blamed = {{"X", Xv}, {"y", yv}, {"alpha", alpha}};
-    return tidy_result(named_results({{"w", TRY(kernels::normal_or_below(new_list(std::move(coefficients)), blamed))},
-                                      {"b", TRY(kernels::normal_or_refused(new_fraction(b), blamed))},
-                                      {"n_nonzero", py_int(std::int64_t(active.size()))}}));
+    // Exact, and scaling as y over X: a value below the normal floats beside a normal one is shown
+    // as 0 with a note that says so (a bare 0.0 would look like an inactive feature); past the
+    // floats it is refused.
+    const std::string_view blamed = kernels::blamed_input({{"X", Xv}, {"y", yv}, {"alpha", alpha}});
+    return tidy_result(TRY(kernels::shown_or_refused({{"w", new_list(std::move(coefficients)), blamed},
+                                                      {"b", new_fraction(b), blamed},
+                                                      {"n_nonzero", py_int(std::int64_t(active.size())), blamed}})));
 }
 
 }  // namespace dsml

@@ -73,12 +73,16 @@ PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
         classes.push_back(py_int(sgn(f) > 0 ? 1 : -1));
         decisions.push_back(new_fraction(f));
     }
-    const double margin = TRY(kernels::normal_or_refused(std::ldexp(2.0 / scaled_norm, -q.e), true, "w"));
+    // The margin, as a distance, at or below 2^-1023 has its exact value below the normal floats.
+    double margin = std::ldexp(2.0 / scaled_norm, -q.e);
+    if (margin <= 0x1p-1023) margin = DBL_TRUE_MIN;
+    else margin = TRY(kernels::normal_or_refused(margin, true, "w"));
     const mpq_class margin_square = kernels::times_power_of_two(mpq_class(4, norm2), inverse_shift);
-    return tidy_result(named_results({{"decision", TRY(kernels::normal_or_below(new_list(std::move(decisions)), blamed))},
-                                      {"classes", new_list(std::move(classes))},
-                                      {"margin_width", py_float(twelve_digit_root(margin_square, false).value_or(margin))},
-                                      {"distances", TRY(kernels::normal_or_below(new_list(std::move(distances)), blamed))}}));
+    if (margin != DBL_TRUE_MIN) margin = twelve_digit_root(margin_square, false).value_or(margin);
+    return tidy_result(TRY(kernels::shown_or_refused({{"decision", new_list(std::move(decisions)), blamed},
+                                                      {"classes", new_list(std::move(classes)), blamed},
+                                                      {"margin_width", py_float(margin), "w"},
+                                                      {"distances", new_list(std::move(distances)), blamed}})));
 }
 
 }  // namespace dsml

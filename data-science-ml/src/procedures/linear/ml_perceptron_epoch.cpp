@@ -84,16 +84,16 @@ PyResult ml_perceptron_epoch(PyValue X, PyValue y, PyValue w, PyValue b, PyValue
         ++updates;
     }
 
-    // Weights past the floats are refused, naming the input off the others' scale; the weights
+    // Weights past the floats are refused, naming the input off the others' scale; the outputs
     // are exact, so one below the normal floats beside a normal one is shown as 0.
     const PyValue bias_value = py_float(bias), rate_value = py_float(rate);
     const std::string_view blamed =
         kernels::blamed_input({{"X", Xc}, {"w", wc}, {"b", bias_value}, {"lr", rate_value}});
     ValueVec w_new;
     for (const mpz_class& v : W) w_new.push_back(kernels::scaled_value(v, e));
-    const PyValue weights_out = TRY(kernels::normal_or_below(new_list(std::move(w_new)), blamed));
-    const PyValue bias_out = TRY(kernels::normal_or_refused(kernels::scaled_value(beta, e), blamed));
-    return tidy_result(named_results({{"w_new", weights_out}, {"b_new", bias_out}, {"n_updates", py_int(updates)}}));
+    return tidy_result(TRY(kernels::shown_or_refused({{"w_new", new_list(std::move(w_new)), blamed},
+                                                      {"b_new", kernels::scaled_value(beta, e), blamed},
+                                                      {"n_updates", py_int(updates), blamed}})));
 }
 
 }  // namespace dsml

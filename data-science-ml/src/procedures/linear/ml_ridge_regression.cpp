@@ -113,21 +113,18 @@ PyResult ml_ridge_regression(PyValue X, PyValue y, PyValue alpha) {
     }
     const mpz_class n_det = det * nn;
 
-    // Fitted values scale with y: the intercept or the error without a normal float refuses, as
-    // does a weight past the floats; a weight below them beside a normal one is shown as 0 (each
-    // is rounded once from its exact value). An output past the normal floats names the input
-    // off the others' scale.
+    // Fitted values scale with y: one past the floats refuses; one below the normal floats beside
+    // a normal one is shown as 0 (each is rounded once from its exact value). An output past the
+    // normal floats names the input off the others' scale.
     const std::string_view blamed = kernels::blamed_input({{"X", Xc}, {"y", yc}, {"alpha", alpha}});
-    const auto checked = [blamed](double v, bool nonzero) -> PyResult {
-        return py_float(TRY(kernels::normal_or_refused(v, nonzero, blamed)));
-    };
     ValueVec w;
     for (const mpz_class& v : x) w.push_back(py_float(kernels::marked_if_below(ratio_to_double(v, f, det), sgn(v) * sgn(det))));
     const mpz_class b_num = Sy * det - shifted_Q;
-    const PyValue b = TRY(checked(ratio_to_double(b_num, ty, n_det), b_num != 0));
+    const double b = kernels::marked_if_below(ratio_to_double(b_num, ty, n_det), sgn(b_num) * sgn(n_det));
     // train_mse = sum R_r^2 2^(2 ty) / (n^3 det^2).
-    const PyValue train_mse = TRY(checked(ratio_to_double(squares, 2 * ty, n_det * n_det * nn), squares != 0));
-    return tidy_result(named_results({{"w", TRY(kernels::normal_or_below(new_list(std::move(w)), blamed))}, {"b", b}, {"train_mse", train_mse}}));
+    const double train_mse = kernels::marked_if_below(ratio_to_double(squares, 2 * ty, n_det * n_det * nn), sgn(squares));
+    return tidy_result(TRY(kernels::shown_or_refused(
+        {{"w", new_list(std::move(w)), blamed}, {"b", py_float(b), blamed}, {"train_mse", py_float(train_mse), blamed}})));
 }
 
 }  // namespace dsml

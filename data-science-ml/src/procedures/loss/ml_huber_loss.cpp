@@ -109,14 +109,19 @@ PyResult ml_huber_loss(PyValue y_true, PyValue y_pred, PyValue delta) {
     kernels::add_to(quadratic, half_squares, -1, scratch);
     const mpq_class huber = kernels::to_rational(quadratic) / n;
     const mpq_class smooth_l1 = huber / kernels::to_rational(d);
-    // All three scale with the inputs: a nonzero one that no normal float holds is refused, naming
-    // the input off the others' scale.
-    const std::string_view blamed = kernels::blamed_input({{"y_true", yt}, {"y_pred", yp}, {"delta", delta}});
-    const double pseudo = TRY(kernels::normal_or_refused(fsum_of(pseudo_terms) / double(n), sgn(huber) != 0, blamed));
-    TRY(kernels::normal_or_refused(huber, blamed));
-    TRY(kernels::normal_or_refused(smooth_l1, blamed));
-    return tidy_result(named_results(
-        {{"huber", new_fraction(huber)}, {"smooth_l1", new_fraction(smooth_l1)}, {"pseudo_huber", py_float(pseudo)}}));
+    // All three scale with the inputs: one past the floats is refused; one below the normal
+    // floats is shown as 0 beside a normal one. Pseudo-Huber is at most Huber, so it is below
+    // them wherever Huber is; its float form has no bound below them elsewhere. Huber and
+    // pseudo-Huber depend on delta only where a residual exceeds it, so a refusal for them names
+    // delta only then; smooth L1 divides by it.
+    const std::string_view all = kernels::blamed_input({{"y_true", yt}, {"y_pred", yp}, {"delta", delta}});
+    const std::string_view blamed = linear > 0 ? all : kernels::blamed_input({{"y_true", yt}, {"y_pred", yp}});
+    const double pseudo = abs(huber) < mpq_class(DBL_MIN)
+                              ? kernels::marked_if_below(0.0, sgn(huber))
+                              : TRY(kernels::normal_or_refused(fsum_of(pseudo_terms) / double(n), sgn(huber) != 0, blamed));
+    return tidy_result(TRY(kernels::shown_or_refused({{"huber", new_fraction(huber), blamed},
+                                                      {"smooth_l1", new_fraction(smooth_l1), all},
+                                                      {"pseudo_huber", py_float(pseudo), blamed}})));
 }
 
 }  // namespace dsml

@@ -87,19 +87,19 @@ PyResult ml_triplet_loss(PyValue anchor, PyValue positive, PyValue negative, PyV
         d_ap = py_float(ap);
         d_an = py_float(an);
     }
-    // The hinge of the exact gap; the loss scales with the inputs, so a positive one that no
-    // normal float holds is refused.
+    // The hinge of the exact gap. Each output scales with the inputs: one below the normal floats
+    // is shown as 0 beside a normal one, each distance naming only the inputs it is taken from.
     const kernels::ScaledRows rows = kernels::scaled_rows(new_list({a, p, n}));
     const mpz_class ap = kernels::squared_gap(rows, 0, 1), an = kernels::squared_gap(rows, 0, 2);
     const Gap gap = exact_gap(rows, ap, an, TRY(to_f64(margin)));
     // Each distance's shown digits from its exact square, not from the rounded root.
-    d_ap = py_float(kernels::shown_sqrt(ap, 2 * rows.shift));
-    d_an = py_float(kernels::shown_sqrt(an, 2 * rows.shift));
-    const double loss = gap.sign > 0 ? gap.value : 0.0;
-    TRY(kernels::normal_or_refused(
-        loss, gap.sign > 0,
-        kernels::blamed_input({{"anchor", a}, {"positive", p}, {"negative", n}, {"margin", margin}})));
-    return tidy_result(named_results({{"loss", py_float(loss)}, {"d_ap", d_ap}, {"d_an", d_an}}));
+    const double shown_ap = kernels::marked_if_below(kernels::shown_sqrt(ap, 2 * rows.shift), sgn(ap));
+    const double shown_an = kernels::marked_if_below(kernels::shown_sqrt(an, 2 * rows.shift), sgn(an));
+    const double loss = gap.sign > 0 ? kernels::marked_if_below(gap.value, 1) : 0.0;
+    return tidy_result(TRY(kernels::shown_or_refused(
+        {{"loss", py_float(loss), kernels::blamed_input({{"anchor", a}, {"positive", p}, {"negative", n}, {"margin", margin}})},
+         {"d_ap", py_float(shown_ap), kernels::blamed_input({{"anchor", a}, {"positive", p}})},
+         {"d_an", py_float(shown_an), kernels::blamed_input({{"anchor", a}, {"negative", n}})}})));
 }
 
 }  // namespace dsml

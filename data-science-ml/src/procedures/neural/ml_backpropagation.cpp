@@ -101,8 +101,18 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         }
         TRY(kernels::take_steps(4 * std::uint64_t(K) + 1));
         L = py_float(fsum_of(squares) / double(K));
-        // The squared error scales: nonzero below the normal floats it is refused.
-        if (any_difference && std::fabs(L.float_value()) < DBL_MIN) return outside_range(blamed(net, tl));
+        // The squared error scales: where its float left the normal floats the same mean is taken
+        // of the differences times 2^600, exactly, so that no square loses digits, and scaled back.
+        // At most 2^-1023 it is proven below the normal floats and shown as 0; between that and
+        // the smallest normal float its float is unknown and it is refused.
+        if (any_difference && std::fabs(L.float_value()) < DBL_MIN) {
+            std::vector<double> scaled;
+            for (double x : d.value) scaled.push_back(std::ldexp(x, 600) * std::ldexp(x, 600));
+            const double mean = fsum_of(scaled) / double(K);
+            if (mean >= 0x1p178) L = py_float(std::ldexp(mean, -1200));
+            else if (mean <= 0x1p177) L = py_float(DBL_TRUE_MIN);
+            else return outside_range(blamed(net, tl));
+        }
     } else {
         TRY(require(2 <= K, "cross-entropy needs at least two outputs"));
         TRY(require(TRY(is_distribution(tl)), "the target t must be a probability distribution for cross-entropy"));

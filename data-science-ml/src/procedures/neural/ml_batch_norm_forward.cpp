@@ -48,12 +48,39 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
     for (std::size_t j = 0; j < d; ++j) spread = (var[j] + exact_eps > 0) && spread;
     TRY(require(spread, "a feature has zero variance and eps = 0"));
 
+    // The variance is judged before any output is formed: where var + eps has no normal float
+    // (entries near 1e-250 or 1e200 with a small eps) the outputs are taken from X 2^k and eps
+    // 4^k, which leave them unchanged and bring the variance into the floats.
+    const auto normal_sum = [&](const kernels::ColumnMoments& m, const mpq_class& e) {
+        for (std::size_t j = 0; j < d; ++j) {
+            const mpq_class shifted = m.var[j] + e;
+            const double v = rational_to_double(shifted.get_num(), shifted.get_den());
+            if (!(DBL_MIN <= v && std::isfinite(v))) return false;
+        }
+        return true;
+    };
+    std::optional<kernels::ColumnMoments> scaled_moments;
+    mpq_class used_eps = exact_eps;
+    if (!normal_sum(moments, exact_eps))
+        if (const std::optional<int> k = kernels::range_exponent(batch)) {
+            mpq_class e = exact_eps;
+            if (*k >= 0) mpq_mul_2exp(e.get_mpq_t(), e.get_mpq_t(), mp_bitcnt_t(2 * *k));
+            else mpq_div_2exp(e.get_mpq_t(), e.get_mpq_t(), mp_bitcnt_t(-2 * *k));
+            TRY(kernels::take_steps(4 * n * d));  // the moments once more
+            kernels::ColumnMoments m = kernels::column_moments(kernels::rows_times_power_of_two(batch, *k));
+            if (normal_sum(m, e)) {
+                scaled_moments = std::move(m);
+                used_eps = e;
+            }
+        }
+    const kernels::ColumnMoments& used = scaled_moments ? *scaled_moments : moments;
+
     // One square root per feature, of the exact sum rounded once.
     ValueVec stdev;
     for (std::size_t j = 0; j < d; ++j) {
-        const mpq_class shifted = var[j] + exact_eps;
-        // A positive sum whose float is 0, subnormal or infinite (entries near 1e-300 or 1e300)
-        // has no faithful root: out of range, not a division by zero.
+        const mpq_class shifted = used.var[j] + used_eps;
+        // A positive sum whose float is 0, subnormal or infinite even so has no faithful root:
+        // out of range, not a division by zero.
         const double v = rational_to_double(shifted.get_num(), shifted.get_den());
         if (!(DBL_MIN <= v && std::isfinite(v))) return outside_range(var[j] > 0 ? "X" : "eps");
         const PyValue root = TRY(math_function("sqrt", py_float(v)));
@@ -73,7 +100,7 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
     for (std::size_t r = 0; r < n; ++r) {
         ValueVec row;
         for (std::size_t j = 0; j < d; ++j) {
-            const PyValue scaled = TRY(py_mul(g.list().items[j], py_float(moments.deviation_float(r, j))));
+            const PyValue scaled = TRY(py_mul(g.list().items[j], py_float(used.deviation_float(r, j))));
             const PyValue y = TRY(py_add(TRY(py_truediv(scaled, stdev[j])), b.list().items[j]));
             const double shift = b.list().items[j].float_value(), scale = g.list().items[j].float_value();
             // A product gamma dev past the largest float (gamma near 1e308) may still give a
@@ -84,15 +111,15 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
             // fell below the normal floats and lost its digits.
             const double terms = std::fabs(y.float_value() - shift) + std::fabs(shift);
             const bool product_normal = std::fabs(scaled.float_value()) >= DBL_MIN || scale == 0.0 ||
-                                        sgn(moments.deviation(r, j)) == 0;
+                                        sgn(used.deviation(r, j)) == 0;
             if (std::isfinite(y.float_value()) && !kernels::without_normal_float(y.float_value(), y.float_value() != 0.0) &&
                 product_normal && std::ldexp(std::fabs(y.float_value()), 10) >= terms &&
                 !near_twelve_digit_tie(y.float_value(), std::ldexp(terms, -50))) {
                 row.push_back(y);
                 continue;
             }
-            const mpq_class shifted = var[j] + exact_eps;
-            const mpq_class deviation = moments.deviation(r, j);
+            const mpq_class shifted = used.var[j] + used_eps;
+            const mpq_class deviation = used.deviation(r, j);
             // gamma dev / root = -beta exactly when both sides agree in sign and square.
             const mpq_class lhs = mpq_class(scale) * deviation, rhs = -mpq_class(shift);
             if (sgn(lhs) == sgn(rhs) && lhs * lhs == rhs * rhs * shifted) {

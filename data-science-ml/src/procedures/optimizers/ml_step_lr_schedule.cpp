@@ -35,10 +35,13 @@ PyResult ml_step_lr_schedule(PyValue lr0, PyValue step_size, PyValue gamma, PyVa
     int a = 0, b = 0;
     const double l = std::frexp(TRY(to_f64(lr0)), &a), g = std::frexp(TRY(to_f64(gamma)), &b);
     const double rate = std::ldexp(l * qn::libm::pow(g, double(n)), int(a + b * n));
-    // lr0 and gamma are positive: so is the rate, whatever its float.
-    if (!(rate >= DBL_MIN)) return outside_range(kernels::blamed_input({{"gamma", gamma}, {"lr0", lr0}}));
-    const PyValue lr = py_float(rate);
-    return tidy_result(named_results({{"lr", lr}, {"decays", decays}}));
+    // lr0 and gamma are positive: so is the rate, whatever its float. A rate below the normal
+    // floats by more than pow's error is shown as 0 beside the count of decays; one at their edge
+    // is refused. No decay leaves lr0 alone to blame.
+    const std::string_view blamed = n == 0 ? std::string_view("lr0") : kernels::blamed_input({{"gamma", gamma}, {"lr0", lr0}});
+    if (!(rate >= DBL_MIN) && !(rate < DBL_MIN * (1 - 0x1p-40))) return outside_range(blamed);
+    const PyValue lr = py_float(kernels::marked_if_below(rate, 1));
+    return tidy_result(TRY(kernels::shown_or_refused({{"lr", lr, blamed}, {"decays", decays, blamed}})));
 }
 
 }  // namespace dsml

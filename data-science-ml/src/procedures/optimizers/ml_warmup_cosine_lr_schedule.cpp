@@ -27,24 +27,22 @@ PyResult ml_warmup_cosine_lr_schedule(PyValue lr_max, PyValue start_factor, PyVa
                        TRY(py_le(total, py_int(1000))) && TRY(py_le(py_int(0), step)) && TRY(py_le(step, total));
     TRY(require(steps, "need whole numbers 1 <= warmup < total <= 1000 and 0 <= step <= total"));
 
-    // Before the end the rate is above 0 and scales with lr_max (and eta_min): refused where no
-    // normal float holds it.
-    const auto held = [&](const PyValue& lr) -> PyResult {
-        TRY(kernels::normal_or_refused(
-            TRY(to_f64(lr)), true,
-            kernels::blamed_input({{"lr_max", lr_max}, {"start_factor", start_factor}, {"eta_min", eta_min}})));
+    // Before the end the rate is above 0 and scales with lr_max and, in each phase, one other
+    // input: refused where no normal float holds it, naming an input of that phase.
+    const auto held = [&](const PyValue& lr, const PyValue& other, std::string_view other_name) -> PyResult {
+        TRY(kernels::normal_or_refused(TRY(to_f64(lr)), true, kernels::blamed_input({{"lr_max", lr_max}, {other_name, other}})));
         return tidy_result(named_results({{"lr", lr}}));
     };
     // Warm-up: lr_max (f + ((1 - f) step) / warmup).
     if (TRY(py_lt(step, warmup))) {
         const PyValue c = TRY(py_truediv(TRY(py_mul(TRY(py_sub(py_int(1), start_factor)), step)), warmup));
-        return held(TRY(py_mul(lr_max, TRY(py_add(start_factor, c)))));
+        return held(TRY(py_mul(lr_max, TRY(py_add(start_factor, c)))), start_factor, "start_factor");
     }
     // Decay: the half cosine over the steps after the warm-up, ending at eta_min itself.
     const PyValue t = TRY(py_sub(step, warmup));
     const PyValue T = TRY(py_sub(total, warmup));
     if (value_eq(t, T)) return tidy_result(named_results({{"lr", eta_min}}));
-    return held(TRY(kernels::cosine_annealing(lr_max, eta_min, t, T)));
+    return held(TRY(kernels::cosine_annealing(lr_max, eta_min, t, T)), eta_min, "eta_min");
 }
 
 }  // namespace dsml

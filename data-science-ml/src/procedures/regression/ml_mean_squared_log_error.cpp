@@ -128,8 +128,11 @@ PyResult ml_mean_squared_log_error(PyValue y_true, PyValue y_pred) {
             }
             mpfr_clears(a, b, g, mean, size, term, static_cast<mpfr_ptr>(nullptr));
         });
-    if (r[0].proof != kernels::Proof::Digits || r[1].proof != kernels::Proof::Digits) return outside_range(blamed);
-    const double msle = TRY(kernels::normal_or_refused(r[0].value, true, blamed)), rmsle = r[1].value;
+    // The mean may lie below the normal floats while its root does not: it is then shown as 0.
+    if (r[0].proof == kernels::Proof::Nothing || r[1].proof != kernels::Proof::Digits) return outside_range(blamed);
+    const double msle = r[0].proof == kernels::Proof::BelowNormal ? kernels::marked_if_below(0.0, 1)
+                                                                  : TRY(kernels::normal_or_refused(r[0].value, true, blamed));
+    const double rmsle = TRY(kernels::normal_or_refused(r[1].value, true, blamed));
     return tidy_result(named_results({{"msle", py_float(msle)}, {"rmsle", py_float(rmsle)}}));
 }
 

@@ -1,6 +1,7 @@
 #include "procedures/regression.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -71,24 +72,26 @@ PyResult ml_regression_metrics(PyValue y_true, PyValue y_pred) {
     // The median: the middle size, or the exact mean of the two middle ones.
     const mpq_class middle = kernels::to_rational(abs_e[order[n / 2]]);
     const mpq_class median = n % 2 == 1 ? middle : (kernels::to_rational(abs_e[order[n / 2 - 1]]) + middle) / 2;
-    // The error sizes scale with the values: one that no normal float holds refuses the request,
-    // and so do R^2 and explained variance past the floats (errors far above the truth's spread).
+    // The error sizes scale with the values: one past the floats refuses the request, one below
+    // the normal floats beside a normal one is shown as 0; R^2 and explained variance past the
+    // floats (errors far above the truth's spread) refuse too.
     const mpq_class mae = kernels::to_rational(sum_abs) / n;
     const mpq_class max_error = kernels::to_rational(abs_e[order.back()]);
     const mpq_class r2 = 1 - ss_res / ss_tot, explained = 1 - ss_err / ss_tot;
     const std::string_view blamed = kernels::blamed_input({{"y_true", t_floats}, {"y_pred", q_floats}});
-    for (const mpq_class* value : {&mae, &mse, &median, &max_error, &r2, &explained})
-        TRY(kernels::normal_or_refused(*value, blamed));
-    return tidy_result(named_results({
-        {"mae", new_fraction(mae)},
-        {"mse", new_fraction(mse)},
-        // Its 12 digits decided from the exact mse, not from the root of its float.
-        {"rmse", py_float(twelve_digit_root(mse, false).value_or(rmse))},
-        {"r2", new_fraction(r2)},
-        {"explained_variance", new_fraction(explained)},
-        {"median_ae", new_fraction(median)},
-        {"max_error", new_fraction(max_error)},
-    }));
+    // Its 12 digits decided from the exact mse, not from the root of its float; a root below the
+    // normal floats is so exactly where the mse is below their square.
+    const double root = sgn(mse) != 0 && mse < mpq_class(DBL_MIN) * mpq_class(DBL_MIN) ? kernels::marked_if_below(0.0, 1)
+                                                                             : twelve_digit_root(mse, false).value_or(rmse);
+    return tidy_result(TRY(kernels::shown_or_refused({
+        {"mae", new_fraction(mae), blamed},
+        {"mse", new_fraction(mse), blamed},
+        {"rmse", py_float(root), blamed},
+        {"r2", new_fraction(r2), blamed},
+        {"explained_variance", new_fraction(explained), blamed},
+        {"median_ae", new_fraction(median), blamed},
+        {"max_error", new_fraction(max_error), blamed},
+    })));
 }
 
 }  // namespace dsml

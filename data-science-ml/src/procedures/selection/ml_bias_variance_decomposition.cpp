@@ -7,7 +7,6 @@
 #include "kernels/range_scaling.h"
 #include "kernels/scaled_rows.h"
 #include "kernels/step_budget.h"
-#include "procedures/named_results.h"
 #include "procedures/selection.h"
 
 namespace dsml {
@@ -66,13 +65,13 @@ PyResult ml_bias_variance_decomposition(PyValue P, PyValue f) {
     // Per point: the column sum and mean, the bias term, then a subtraction and an addition
     // per model for each spread; the divisions per point and over the points.
     TRY(kernels::take_steps(k * (5 * m + 8) + 3));
-    // All three scale as squares of the predictions; past the normal floats the input off the
-    // others' scale is named.
+    // All three scale as squares of the predictions; one below the normal floats is shown as 0
+    // beside a normal one. The variance depends on P alone; past the floats the input off the
+    // others' scale among those an output depends on is named.
     const std::string_view blamed = kernels::blamed_input({{"P", P}, {"f", f}});
-    const auto checked = [blamed](const PyValue& v) { return kernels::normal_or_refused(v, blamed); };
-    return tidy_result(named_results({{"bias_squared", TRY(checked(scaled_ratio(bias, shift, points * models * models)))},
-                                      {"variance", TRY(checked(scaled_ratio(spread, shift, points * models * models * models)))},
-                                      {"expected_mse", TRY(checked(scaled_ratio(error, shift, points * models)))}}));
+    return tidy_result(TRY(kernels::shown_or_refused({{"bias_squared", scaled_ratio(bias, shift, points * models * models), blamed},
+                                                      {"variance", scaled_ratio(spread, shift, points * models * models * models), "P"},
+                                                      {"expected_mse", scaled_ratio(error, shift, points * models), blamed}})));
 }
 
 }  // namespace dsml

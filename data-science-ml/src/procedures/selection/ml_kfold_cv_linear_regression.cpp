@@ -93,8 +93,9 @@ PyResult ml_kfold_cv_linear_regression(PyValue X, PyValue y, PyValue k) {
 
     // The plain mean over the folds, whatever their sizes, rounded once.
     const kernels::RoundedSum mean_mse = TRY(kernels::rounded_sum(errors, static_cast<unsigned long>(TRY(to_i64(k)))));
-    return tidy_result(named_results({{"fold_mse", TRY(kernels::normal_or_below(new_list(std::move(fold_mse)), blamed))},
-                                      {"mean_mse", py_float(TRY(kernels::normal_or_refused(mean_mse.value, mean_mse.nonzero, blamed)))}}));
+    return tidy_result(TRY(kernels::shown_or_refused(
+        {{"fold_mse", new_list(std::move(fold_mse)), blamed},
+         {"mean_mse", py_float(kernels::marked_if_below(mean_mse.value, mean_mse.nonzero ? 1 : 0)), blamed}})));
 }
 
 }  // namespace dsml

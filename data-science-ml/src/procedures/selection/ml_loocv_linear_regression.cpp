@@ -80,10 +80,9 @@ PyResult ml_loocv_linear_regression(PyValue X, PyValue y) {
     // Squared errors scale with y, and grow with an x far off the others' scale (the fit without
     // it predicts there from the rest): the input off scale is named.
     const std::string_view blamed = kernels::blamed_input({{"X", X}, {"y", y}});
-    const auto checked = [blamed](const kernels::RoundedSum& s) -> PyResult {
-        return py_float(TRY(kernels::normal_or_refused(s.value, s.nonzero, blamed)));
-    };
-    return tidy_result(named_results({{"press", TRY(checked(press))}, {"loocv_mse", TRY(checked(loocv_mse))}}));
+    // Each rounded once: below the normal floats it is so exactly, and shown as 0 beside a normal one.
+    const auto marked = [](const kernels::RoundedSum& s) { return py_float(kernels::marked_if_below(s.value, s.nonzero ? 1 : 0)); };
+    return tidy_result(TRY(kernels::shown_or_refused({{"press", marked(press), blamed}, {"loocv_mse", marked(loocv_mse), blamed}})));
 }
 
 }  // namespace dsml

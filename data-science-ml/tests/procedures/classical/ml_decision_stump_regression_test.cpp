@@ -74,14 +74,15 @@ TEST(DecisionStumpRegression, ColumnLimit) {
 }
 
 // The worked example's targets scaled: the gains are compared exactly, so neither an
-// overflowing nor a subnormal best decrease reads as a tie; the decrease, about 4e308 or
-// 4e-312, has no normal float and is refused naming y.
+// overflowing nor a subnormal best decrease reads as a tie; the decrease, about 4e308, has no
+// float and is refused naming y; about 4e-312, it is marked below the normal floats.
 TEST(DecisionStumpRegression, ScaledTargets) {
     const PyValue X = Fm({{1}, {2}, {3}, {10}, {11}, {12}});
     const std::string refused = value_error_text("y is outside the range this computation handles");
     expect_cases({
         {"y times 1e154", [&] { return ml_decision_stump_regression(X, Fl({1e154, 1.2e154, 0.8e154, 5e154, 5.4e154, 4.6e154})); }, refused},
-        {"y times 1e-156", [&] { return ml_decision_stump_regression(X, Fl({1e-156, 1.2e-156, 0.8e-156, 5e-156, 5.4e-156, 4.6e-156})); }, refused},
+        {"y times 1e-156", [&] { return ml_decision_stump_regression(X, Fl({1e-156, 1.2e-156, 0.8e-156, 5e-156, 5.4e-156, 4.6e-156})); },
+         "dict {'feature': 0, 'threshold': 6.5, 'mse_decrease': 5e-324, 'left_mean': 1e-156, 'right_mean': 5e-156}"},
         {"y times 1e-150", [&] { return ml_decision_stump_regression(X, Fl({1e-150, 1.2e-150, 0.8e-150, 5e-150, 5.4e-150, 4.6e-150})); },
          "dict {'feature': 0, 'threshold': 6.5, 'mse_decrease': 4e-300, 'left_mean': 1e-150, 'right_mean': 5e-150}"},
         {"y times 1e150", [&] { return ml_decision_stump_regression(X, Fl({1e150, 1.2e150, 0.8e150, 5e150, 5.4e150, 4.6e150})); },

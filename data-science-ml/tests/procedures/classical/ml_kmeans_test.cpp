@@ -64,7 +64,7 @@ TEST(Kmeans, IterationsAndRefusals) {
         {"points near 1e200", [] { return ml_kmeans(Fm({{0}, {1e200}, {5e200}, {6e200}}), Fm({{0}, {6e200}})); },
          value_error_text("X is outside the range this computation handles")},
         {"points near 1e-200", [] { return ml_kmeans(Fm({{0}, {1e-200}, {5e-200}, {6e-200}}), Fm({{0}, {6e-200}})); },
-         value_error_text("X is outside the range this computation handles")},
+         "dict {'centroids': [[5e-201], [5.5e-200]], 'labels': [0, 0, 1, 1], 'inertia': 5e-324}"},
     });
 }
 

@@ -29,9 +29,9 @@ TEST(MseGradient, ExactLossAndGradient) {
         // w holds the smallest of the inputs that took it there
         {"a loss without a normal float",
          [] { return ml_mse_gradient(Fm({{1, 2}, {3, 4}, {5, 6}}), Fl({1e-160, 2e-160, 3e-160}), Fl({0.1e-160, 0.2e-160}), F(0)); },
-         value_error_text("w is outside the range this computation handles")},
+         "dict {'loss': 5e-324, 'grad_w': [-6.46666666667e-160, -8.26666666667e-160], 'grad_b': -1.8e-160}"},
         {"y alone near 1e-170", [] { return ml_mse_gradient(Fm({{1, 2}, {3, 4}}), Fl({1e-170, 2e-170}), Fl({0, 0}), F(0)); },
-         value_error_text("y is outside the range this computation handles")},
+         "dict {'loss': 5e-324, 'grad_w': [-7e-170, -1e-169], 'grad_b': -3e-170}"},
         {"one entry of X near 1e200", [] { return ml_mse_gradient(Fm({{1e200, 2}, {3, 4}, {5, 6}}), Fl({1, 2, 3}), Fl({0.1, 0.2}), F(0)); },
          value_error_text("X is outside the range this computation handles")},
         // a residual near 1 with X near 1e308: the weights' gradient overflows, laid to the

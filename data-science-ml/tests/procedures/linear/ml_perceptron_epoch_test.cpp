@@ -35,7 +35,7 @@ TEST(PerceptronEpoch, ExactUpdatesInOrder) {
          "dict {'w_new': [-3.0, 5e-324], 'b_new': 0.0, 'n_updates': 2}"},
         {"every weight below the normal floats",
          [] { return ml_perceptron_epoch(Fm({{5e-310}, {-5e-310}}), Fl({1, -1}), Fl({0}), F(0), F(3)); },
-         value_error_text("X is outside the range this computation handles")},
+         "dict {'w_new': [5e-324], 'b_new': 0.0, 'n_updates': 2}"},
         {"no mistakes keeps w and b", [] { return ml_perceptron_epoch(Fm({{1}, {-1}}), Fl({1, -1}), Fl({0.1}), F(0), F(1)); },
          "dict {'w_new': [0.1], 'b_new': 0.0, 'n_updates': 0}"},
         {"labels as floats", [] { return ml_perceptron_epoch(Fm({{1}, {-1}}), Fl({1.0, -1.0}), Fl({0.1}), F(0), F(1)); },

@@ -34,7 +34,7 @@ TEST(RidgeRegression, ExactSolutions) {
         // w and b near 1e-160 have floats; the training error, near 3.5e-322, has none
         {"targets near 1e-160",
          [] { return ml_ridge_regression(Fm({{1}, {2}, {3}, {4}, {5}}), Fl({1.2e-160, 1.9e-160, 3.1e-160, 3.9e-160, 5.2e-160}), F(1)); },
-         value_error_text("y is outside the range this computation handles")},
+         "dict {'w': [9.09090909091e-161], 'b': 3.32727272727e-161, 'train_mse': 5e-324}"},
         {"one row", [] { return ml_ridge_regression(Fm({{1}}), Fl({1}), F(1)); }, value_error_text("X needs at least 2 rows")},
         {"ragged X before y", [] { return ml_ridge_regression(L({Fl({1, 2}), Fl({3})}), S("y"), F(1)); },
          value_error_text("X must be rectangular")},

@@ -30,11 +30,12 @@ TEST(HuberLoss, TidiedResultsAndRefusals) {
         // delta^2 overflows: the pseudo-Huber term is r^2 / 2 all the same.
         {"delta 1e307", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(1e307)); },
          dict_of("'huber': 0.5, 'smooth_l1': 5e-308, 'pseudo_huber': 0.5")},
-        // smooth_l1 = huber / delta near 5e-309 has no normal float.
+        // smooth_l1 = huber / delta near 5e-309 has no normal float: marked below them, beside
+        // the normal Huber losses.
         {"delta 1e308", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(1e308)); },
-         value_error_text("delta is outside the range this computation handles")},
+         dict_of("'huber': 0.5, 'smooth_l1': 5e-324, 'pseudo_huber': 0.5")},
         {"residuals near 1e-160", [] { return ml_huber_loss(Fl({1e-160}), Fl({0}), F(1)); },
-         value_error_text("y_true is outside the range this computation handles")},
+         "dict {'huber': 0.5, 'smooth_l1': 5e-324, 'pseudo_huber': 0.5}"},
         {"delta 0", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(0)); }, positive},
         {"delta -1", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(-1)); }, positive},
         {"delta infinite", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(INFINITY)); },
@@ -67,8 +68,10 @@ TEST(HuberLoss, ExtremeMagnitudesAndTheirSteps) {
         {"far apart sizes and negative zero",
          [] { return ml_huber_loss(Fl({1e150, 1e-300, -0.0, 5e-324, 2}), Fl({-1e150, 0, 0.0, 0, 2 + 0x1p-51}), F(1e-10)); },
          "dict {'huber': 4e+139, 'smooth_l1': 4e+149, 'pseudo_huber': 4e+139} in 63 steps"},
+        // Huber and pseudo-Huber near 2.5e-624 marked below the normal floats; smooth L1 is
+        // (|r| - delta / 2) averaged, normal.
         {"a tiny delta", [] { return ml_huber_loss(Fl({1e-300, -3e-310}), Fl({0, 1e-309}), F(5e-324)); },
-         "Value(\"delta is outside the range this computation handles\") in 31 steps"},
+         "dict {'huber': 5e-324, 'smooth_l1': 5.0000000065e-301, 'pseudo_huber': 5e-324} in 34 steps"},
         // delta^2 has no float: the first term's product refuses.
         {"a whole delta beyond the floats' square", [] { return ml_huber_loss(Fl({1, 2}), Fl({0, 5}), Big(("1" + std::string(200, '0')).c_str())); },
          "Overflow in 14 steps"},

@@ -39,7 +39,7 @@ TEST(BatchNormForward, NormalisesEachFeature) {
          "dict {'output': [[-1.0, -1.0], [1.0, 1.0]], 'batch_mean': [1.0, 2.0], 'batch_var': [1.0, 4.0]}"},
         // the variance, 2.5e-341, scales with X and has no float to show
         {"a tiny variance with eps", [] { return ml_batch_norm_forward(Fm({{0.0}, {1e-170}}), Fl({1}), Fl({0}), F(1e-300)); },
-         value_error_text("X is outside the range this computation handles")},
+         "dict {'output': [[-5e-21], [5e-21]], 'batch_mean': [5e-171], 'batch_var': [5e-324]}"},
         {"reference 0", [] { return ml_batch_norm_forward(Fm({{-0.74}, {-1.91}, {-1.85}, {-2.03}, {-0.07}, {1.67}}), Fl({1.9}), Fl({-0.1}), F(0.0)); },
          "dict {'output': [[0.0173951761362], [-1.66447040851], [-1.57822089135], [-1.83696944283], [0.980514784437], [3.48175078212]], 'batch_mean': [-0.821666666667], 'batch_var': [1.74701388889]}"},
         {"reference 1", [] { return ml_batch_norm_forward(Fm({{-0.79}, {-1.42}, {2.68}, {-0.11}, {2.31}}), Fl({1.8}), Fl({-0.9}), F(1e-05)); },
@@ -83,11 +83,11 @@ TEST(BatchNormForward, VariancesBeyondTheFloatsThroughTheEngine) {
     expect_replies({
         {"exact variances 8/3 and 32/3", request("[[1, 2], [3, 6], [5, 10]]", "0"), R"(SOLVED [["output",[[-1.22474487139,-1.22474487139],[0.0,0.0],[1.22474487139,1.22474487139]],""],["batch_mean",[3.0,6.0],""],["batch_var",[2.66666666667,10.6666666667],""]])"},
         {"times 1e300", request("[[1e300, 2e300], [3e300, 6e300], [5e300, 10e300]]", "0"), prefix + "X is outside the range this computation handles."},
-        {"times 1e-300", request("[[1e-300, 2e-300], [3e-300, 6e-300], [5e-300, 10e-300]]", "0"), prefix + "X is outside the range this computation handles."},
-        {"a variance that rounds to 0", one("[[0.0], [1e-170]]", "0"), prefix + "X is outside the range this computation handles."},
+        {"times 1e-300", request("[[1e-300, 2e-300], [3e-300, 6e-300], [5e-300, 10e-300]]", "0"), "SOLVED [[\"output\",[[-1.22474487139,-1.22474487139],[1.01519666488e-16,1.01519666488e-16],[1.22474487139,1.22474487139]],\"\"],[\"batch_mean\",[3e-300,6e-300],\"\"],[\"batch_var\",[0.0,0.0],\"\"]]"},
+        {"a variance that rounds to 0", one("[[0.0], [1e-170]]", "0"), "SOLVED [[\"output\",[[-1.0],[1.0]],\"\"],[\"batch_mean\",[5e-171],\"\"],[\"batch_var\",[0.0],\"\"]]"},
         // The variance 2.5e-341 scales with X and has no float: not shown as 0.0.
-        {"the same with eps 1e-300", one("[[0.0], [1e-170]]", "1e-300"), prefix + "X is outside the range this computation handles."},
-        {"a variance near 1e-400 with eps 0.001", one("[[1e-200], [3e-200]]", "0.001"), prefix + "X is outside the range this computation handles."},
+        {"the same with eps 1e-300", one("[[0.0], [1e-170]]", "1e-300"), "SOLVED [[\"output\",[[-5e-21],[5e-21]],\"\"],[\"batch_mean\",[5e-171],\"\"],[\"batch_var\",[0.0],\"\"]]"},
+        {"a variance near 1e-400 with eps 0.001", one("[[1e-200], [3e-200]]", "0.001"), "SOLVED [[\"output\",[[-3.16227766017e-199],[3.16227766017e-199]],\"\"],[\"batch_mean\",[2e-200],\"\"],[\"batch_var\",[0.0],\"\"]]"},
         {"a variance near 1e-300 with eps 0.001", one("[[1e-150], [3e-150]]", "0.001"),
          R"(SOLVED [["output",[[-3.16227766017e-149],[3.16227766017e-149]],""],["batch_mean",[2e-150],""],["batch_var",[1e-300],""]])"},
         {"a constant feature and a subnormal eps", one("[[1], [1]]", "1e-320"), prefix + "eps is outside the range this computation handles."},
