@@ -161,6 +161,18 @@ def bce_case(rng):
     return {"y": y, "z": z}, [("loss", [sum(terms) / n]), ("gradient", grads)]
 
 
+def focal_case(rng):
+    n = rng.randint(1, 6)
+    y = [rng.randint(0, 1) for _ in range(n)]
+    z = [decimal(rng, -10, 10) for _ in range(n)]
+    gamma, alpha = rng.choice([0.0, 1.0, 2.0, decimal(rng, 0, 5, rng.randint(1, 2))]), decimal(rng, 0, 1, rng.randint(1, 2))
+    terms = []
+    for yi, zi in zip(y, z):
+        p = sigmoid(exact(zi) if yi == 1 else -exact(zi))
+        terms.append(-(exact(alpha) if yi == 1 else 1 - exact(alpha)) * (1 - p) ** exact(gamma) * log(p))
+    return {"y": y, "z": z, "gamma": gamma, "alpha": alpha}, [("loss", [sum(terms) / n])]
+
+
 ACTIVATIONS = {"tanh": tanh, "sigmoid": sigmoid, "relu": lambda v: max(v, 0)}
 
 
@@ -193,7 +205,7 @@ CASES = [("ml_rbf_kernel_matrix", rbf), ("ml_logistic_loss_gradient", logistic_l
          ("ml_davies_bouldin_index", davies_bouldin_case), ("ml_silhouette_score", silhouette_case),
          ("ml_softmax", softmax_case), ("ml_softmax_temperature", temperature_case),
          ("ml_cross_entropy_logits", cross_entropy_case), ("ml_bce_with_logits", bce_case),
-         ("ml_backpropagation", backprop_case)]
+         ("ml_backpropagation", backprop_case), ("ml_focal_loss", focal_case)]
 
 
 def row(key, inputs, outputs):
@@ -203,7 +215,7 @@ def row(key, inputs, outputs):
 
 
 def nearest(outputs):
-    return min(from_midpoint(x) for _, vs in outputs for x in vs if x != 0 and abs(x) >= DBL_MIN)
+    return min((from_midpoint(x) for _, vs in outputs for x in vs if x != 0 and abs(x) >= DBL_MIN), default=mpf(1))
 
 
 if __name__ == "__main__":
