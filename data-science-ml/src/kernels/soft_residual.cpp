@@ -10,7 +10,6 @@
 
 #include "dsml/tidy.h"
 #include "kernels/log_form.h"
-#include "kernels/refine.h"
 #include "qn/base/rational_double.h"
 #include "qn/libm/qn_libm.h"
 #include "qn/py/builtins.h"
@@ -122,24 +121,20 @@ void enclose_exponential(double z, double m, Interval& e) {
     mpfr_exp(e.hi(), e.hi(), MPFR_RNDU);
 }
 
-// The entry within bounds that prove its 12 digits, as a float within two units of the last
-// place of its middle that the result writer rounds to those digits; one below the normal
-// floats as its middle's float.
+// The entry within bounds that prove 12 digits and hold no 12-digit midpoint, as the float
+// nearest their middle (the same proof the float form gives), or the float beside it where that
+// one rounds to other digits; one below the normal floats as its middle's float.
 std::optional<double> proven_entry(const Interval& d) {
-    mpfr_t middle, half;
-    mpfr_init2(middle, d.precision() + 1);
-    mpfr_init2(half, 64);
-    mpfr_add(middle, d.lo(), d.hi(), MPFR_RNDN);  // exact at one bit more
-    mpfr_div_2ui(middle, middle, 1, MPFR_RNDN);
-    mpfr_sub(half, d.hi(), d.lo(), MPFR_RNDU);
-    mpfr_div_2ui(half, half, 1, MPFR_RNDU);
-    std::optional<double> out;
-    if (const std::optional<Refined> r = judged_within(middle, half)) {
-        if (r->proof == Proof::Digits) out = r->value;
-        else if (r->proof == Proof::BelowNormal && (mpfr_sgn(d.lo()) > 0 || mpfr_sgn(d.hi()) < 0)) out = r->value;
-    }
-    mpfr_clears(middle, half, static_cast<mpfr_ptr>(nullptr));
-    return out;
+    const double lo = mpfr_get_d(d.lo(), MPFR_RNDD), hi = mpfr_get_d(d.hi(), MPFR_RNDU);
+    if (!(lo > 0.0 || hi < 0.0)) return std::nullopt;
+    if (!(hi - lo <= kProvenShare * std::min(std::fabs(lo), std::fabs(hi)))) return std::nullopt;
+    const double middle = lo + (hi - lo) / 2;
+    if (std::fabs(middle) < DBL_MIN) return middle;
+    const std::optional<double> digits = twelve_digit_between(d.lo(), d.hi());
+    if (!digits) return std::nullopt;
+    for (const double x : {middle, std::nextafter(middle, lo), std::nextafter(middle, hi)})
+        if (x >= lo && x <= hi && twelve_digit_float(x) == *digits) return x;
+    return *digits;
 }
 
 // The entries not yet done whose target is below 1/2, from their own exponential at prec bits

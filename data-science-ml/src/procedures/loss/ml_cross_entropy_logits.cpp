@@ -1,4 +1,6 @@
 #include <cmath>
+#include <span>
+#include <utility>
 
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
@@ -34,9 +36,11 @@ PyResult ml_cross_entropy_logits(PyValue z, PyValue y) {
     ValueVec differences;
     for (double d : kernels::softmax_minus_targets(logits, one_hot)) differences.push_back(py_float(d));
     const PyValue gradient = new_list(std::move(differences));
-    // The true class's probability as its softmax less a target of 0, proved to 12 digits.
-    const std::vector<mpq_class> none(std::size_t(true_class) + 1, mpq_class(0));
-    const PyValue probability = py_float(kernels::softmax_minus_targets(logits, none)[std::size_t(true_class)]);
+    // The true class's probability as its softmax less a target of 0, proved to 12 digits: its
+    // logit put first, so that no other entry is formed.
+    std::swap(logits[0], logits[std::size_t(true_class)]);
+    const mpq_class none(0);
+    const PyValue probability = py_float(kernels::softmax_minus_targets(logits, std::span<const mpq_class>(&none, 1))[0]);
     // The loss from the log-softmax, never the log of a rounded probability.
     const PyValue loss = TRY(negative_log_softmax(zl, std::size_t(true_class)));
     // A true logit more than the float range below the largest: a loss no float holds.

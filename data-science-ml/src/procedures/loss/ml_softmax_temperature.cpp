@@ -1,7 +1,9 @@
 #include <mpfr.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -9,6 +11,7 @@
 #include "dsml/bounded.h"
 #include "dsml/tidy.h"
 #include "kernels/refine.h"
+#include "qn/libm/nearest_rounding.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -81,43 +84,59 @@ PyResult ml_softmax_temperature(PyValue z, PyValue T) {
     }
     PyValue entropy = TRY(py_fsum(new_list(std::move(terms))));
 
-    // The float forms' bounds: each gap rounds twice, so exp of it is within (|d_i| + 2) 2^-52
-    // of itself, a probability within (|d_i| + D + 4) 2^-51 with D the largest |d_j|, and L
-    // within (D + 4 + L) 2^-51; margin included. Where a bound holds a 12-digit midpoint, the
-    // value is refined from the exact logits.
-    std::vector<double> zf, gap, p;
+    // Each gap g_j rounds twice; its residual delta_j = d_j - g_j is taken exactly (a two-sum and
+    // an fma) and rounded once, and the probabilities and L are moved by their first-order terms:
+    // p_k (1 + delta_k - sum_j p_j delta_j) and L + sum_j p_j delta_j. What is left of the error
+    // is the exponentials' (a unit of the last place each), the sum's and the quotient's: a
+    // probability within 2^-49 of itself, L within 2^-50 + 2^-51 L; margin included. Where a
+    // bound holds a 12-digit midpoint, the value is refined from the exact logits.
+    std::vector<double> zf, gap, p, delta;
     for (const PyValue& v : zs.list().items) zf.push_back(v.float_value());
     for (const PyValue& v : d.list().items) gap.push_back(v.float_value());
     for (const PyValue& v : probabilities.list().items) p.push_back(v.float_value());
-    const double mf = m.float_value(), Tf = TRY(to_f64(T)), Lf = L.float_value();
-    // D over the probabilities that have a float: the others add below 2^-1074 to a sum >= 1.
-    double D = 0.0;
-    for (std::size_t k = 0; k < p.size(); ++k)
-        if (p[k] != 0.0) D = std::max(D, std::fabs(gap[k]));
-    ValueVec shown;
-    for (std::size_t k = 0; k < p.size(); ++k) {
-        double pk = p[k];
-        if (pk != 0.0) {
-            const kernels::Refined r = kernels::proven_or_refined(
-                pk, pk * (std::fabs(gap[k]) + D + 4.0) * 0x1p-51, [&](kernels::Working& w) {
-                    const SoftmaxAt at(zf, mf, Tf, w.precision());
-                    mpfr_div(w.value(), &at.e[k], at.S, MPFR_RNDN);
-                    w.set_size(w.value());
-                    w.slack = at.slack();
-                });
-            if (r.proof == kernels::Proof::Digits) pk = r.value;
+    const double mf = m.float_value(), Tf = TRY(to_f64(T));
+    double shift = 0.0;
+    {
+        const qn::libm::NearestRounding nearest;
+        for (std::size_t j = 0; j < zf.size(); ++j) {
+            const double a = zf[j] - mf, b = a - zf[j];
+            const double low = (zf[j] - (a - b)) + (-mf - b);
+            const double r = std::fma(-gap[j], Tf, a);
+            delta.push_back(p[j] != 0.0 && std::isfinite(gap[j]) ? (r + low) / Tf : 0.0);
+            shift += p[j] * delta[j];
         }
-        shown.push_back(py_float(pk));
     }
-    const double H = entropy.float_value(), L_error = (D + 4.0 + Lf) * 0x1p-51;
-    double H_error = std::ldexp(H, -52);
+    const double Lf = L.float_value() + shift;
+    std::vector<double> corrected(p.size()), parts;
+    std::vector<std::size_t> doubtful;
+    double H_error = 0.0;
     for (std::size_t k = 0; k < p.size(); ++k) {
         if (p[k] == 0.0) continue;
-        const double t = p[k] * (Lf - gap[k]);
-        H_error += t * ((std::fabs(gap[k]) + D + 4.0) * 0x1p-51 + 0x1p-52) + p[k] * (L_error + std::fabs(gap[k]) * 0x1p-52);
+        corrected[k] = p[k] + p[k] * (delta[k] - shift);
+        const double gap_k = Lf - gap[k] - delta[k];
+        parts.push_back(corrected[k] * gap_k);
+        H_error += corrected[k] * (0x1p-50 + Lf * 0x1p-51 + gap_k * 0x1p-51) + parts.back() * 0x1p-49;
+        if (corrected[k] < DBL_MIN || near_twelve_digit_tie(corrected[k], corrected[k] * 0x1p-49)) doubtful.push_back(k);
     }
+    const double H = qn::fsum_of(parts);
+    H_error = 1.25 * (H_error + std::ldexp(H, -52));
+    // The doubtful probabilities share one evaluation a precision.
+    const std::vector<kernels::Refined> refined = kernels::refine_each(
+        doubtful.size(), [&](const std::vector<std::size_t>& pending, std::vector<std::unique_ptr<kernels::Working>>& works) {
+            const SoftmaxAt at(zf, mf, Tf, works[0]->precision());
+            for (std::size_t n = 0; n < pending.size(); ++n) {
+                kernels::Working& w = *works[n];
+                mpfr_div(w.value(), &at.e[doubtful[pending[n]]], at.S, MPFR_RNDN);
+                w.set_size(w.value());
+                w.slack = at.slack();
+            }
+        });
+    for (std::size_t n = 0; n < doubtful.size(); ++n)
+        if (refined[n].proof != kernels::Proof::Nothing) corrected[doubtful[n]] = refined[n].value;
+    ValueVec shown;
+    for (double pk : corrected) shown.push_back(py_float(pk));
     if (H != 0.0) {
-        const kernels::Refined r = kernels::proven_or_refined(H, H_error * 1.125, [&](kernels::Working& w) {
+        const kernels::Refined r = kernels::proven_or_refined(H, H_error, [&](kernels::Working& w) {
             // sum_j e_j / S (L - d_j), L - d_j = L - log e_j; each term within slack 2^-p (t_j + p_j).
             const SoftmaxAt at(zf, mf, Tf, w.precision());
             mpfr_t term, share;
@@ -135,7 +154,7 @@ PyResult ml_softmax_temperature(PyValue z, PyValue T) {
             w.slack = at.slack();
             mpfr_clears(term, share, static_cast<mpfr_ptr>(nullptr));
         });
-        if (r.proof == kernels::Proof::Digits) entropy = py_float(r.value);
+        entropy = py_float(r.proof == kernels::Proof::Digits ? r.value : H);
     }
     return tidy_bounded(named_results({{"probabilities", new_list(std::move(shown))}, {"entropy", entropy}}));
 }
