@@ -548,3 +548,22 @@ if sys.argv[1:] == ["digits"]:
             ("variance", [exact(sum((r[j] - cols[j]) ** 2 for r in FP for j in range(2)) / (2 * len(FP)))]),
             ("expected_mse", [exact(sum((r[j] - Ff[j]) ** 2 for r in FP for j in range(2)) / (2 * len(FP)))])],
            [note("variance")])
+
+    # Float forms whose error reaches a 12-digit midpoint on short decimals: the logistic loss
+    # 5e-17 below one, a Davies-Bouldin index 1e-19 below one, and a silhouette sample whose a
+    # and b agree to 17 bits.
+    from short_decimal_reference import davies_bouldin, silhouette, softplus
+
+    mp.dps = 1500  # the import set its own
+
+    v = {"X": [[-0.756299, -2.948316, -8.152198, -1.33294]], "y": [0.0], "w": [9.58593, -8.328016, -6.705778, 2.905307],
+         "b": 2.971937, "lam": 0.0}
+    z = sum(mpf(a) * mpf(c) for a, c in zip(v["X"][0], v["w"])) + mpf(v["b"])
+    digits("ml_logistic_loss_gradient", v, [("loss", [softplus(z)])])
+    v = {"X": [[8.740168, -1.559645], [4.362696, -7.342107], [9.764969, -2.517812], [-4.730707, 1.681044]], "labels": [0, 1, 0, 1]}
+    digits("ml_davies_bouldin_index", v, [("davies_bouldin", [davies_bouldin(v["X"], v["labels"])])])
+    v = {"X": [[7.65063, -7.95919, -3.729919], [-3.192932, 1.775045, -2.471896], [-4.744499, 8.540031, -1.375607],
+               [1.284666, 4.848441, -0.762943], [3.395838, 6.555211, -9.62411], [3.255514, -6.765162, -6.284865],
+               [5.504824, 2.109452, -7.490012], [6.501562, -3.786523, -2.663074]], "labels": [0, 0, 1, 0, 0, 0, 1, 0]}
+    mean, samples = silhouette(v["X"], v["labels"])
+    digits("ml_silhouette_score", v, [("silhouette", [mean]), ("samples", samples)])

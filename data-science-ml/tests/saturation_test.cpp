@@ -707,6 +707,11 @@ const DigitRow kDigitRows[] = {
     // the refusal names y_true, not delta.
     {"ml_huber_loss", R"({"y_true": "[3e-200, 1e-200]", "y_pred": "[0, 0]", "delta": "1e250"})", {}, {},
      "Huber, smooth L1 and pseudo-Huber loss: y_true is outside the range this computation handles."},
+    // Float forms whose error holds a 12-digit midpoint on short decimals: the loss 5e-17 below
+    // one, the index 1e-19 below one, and a silhouette sample whose a and b agree to 17 bits.
+    {"ml_logistic_loss_gradient", R"({"X": "[[-0.756299, -2.948316, -8.152198, -1.33294]]", "y": "[0.0]", "w": "[9.58593, -8.328016, -6.705778, 2.905307]", "b": "2.971937", "lam": "0.0"})", {{"loss", {"7.10699606354e+1"}}}},
+    {"ml_davies_bouldin_index", R"({"X": "[[8.740168, -1.559645], [4.362696, -7.342107], [9.764969, -2.517812], [-4.730707, 1.681044]]", "labels": "[0, 1, 0, 1]"})", {{"davies_bouldin", {"7.50464297706e-1"}}}},
+    {"ml_silhouette_score", R"({"X": "[[7.65063, -7.95919, -3.729919], [-3.192932, 1.775045, -2.471896], [-4.744499, 8.540031, -1.375607], [1.284666, 4.848441, -0.762943], [3.395838, 6.555211, -9.62411], [3.255514, -6.765162, -6.284865], [5.504824, 2.109452, -7.490012], [6.501562, -3.786523, -2.663074]]", "labels": "[0, 0, 1, 0, 0, 0, 1, 0]"})", {{"silhouette", {"-3.75958196116e-2"}}, {"samples", {"3.04818436673e-1", "-2.05038834149e-1", "-6.72030780147e-6", "-2.6687733096e-1", "-3.19695740753e-1", "2.78681930076e-1", "-3.64528228656e-1", "2.71879931184e-1"}}}},
 };
 
 // An answered reply whose values show every digit of their 12-digit references.

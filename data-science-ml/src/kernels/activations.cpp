@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "dsml/checks.h"
+#include "dsml/tidy.h"
 #include "kernels/log_form.h"
 #include "kernels/refine.h"
 #include "kernels/step_budget.h"
@@ -51,43 +52,91 @@ Result<std::pair<PyValue, PyValue>> shifted_log_sum(const PyValue& values) {
     return std::pair{std::move(m), TRY(math_function("log1p", s))};
 }
 
-PyResult log_sum_exp(const PyValue& values, std::string_view name) {
-    const auto [m, L] = TRY(shifted_log_sum(values));
-    const PyValue r = TRY(py_add(m, L));
-    // m is exact and L = log1p(s) >= 0 within a few units of its last place and of 2^-53, so
-    // the sum keeps a float's digits unless a negative m cancels most of L, as for logits that
-    // are log-probabilities: past three bits lost, it is refined from the exact logits.
-    const double rv = r.float_value(), Lv = L.float_value(), mv = m.float_value();
-    if (!std::isfinite(rv) || mv >= 0.0 || 8.0 * std::fabs(rv) >= Lv - mv) return r;
-    std::vector<double> z;
-    for (const PyValue& v : TRY(iterate(values))) z.push_back(v.float_value());
-    // A difference, an exponential and an addition per logit, then a logarithm and an addition.
-    TRY(kernels::take_steps(3 * z.size() + 2));
+namespace {
+
+// m + log(sum_j exp(z_j - m)) - z_k (no z_k for k past the end), from the exact logits at rising
+// precision until its digits are proved.
+kernels::Refined refined_log_sum(const std::vector<double>& z, double m, std::size_t k) {
     kernels::release_mpfr_caches_at_thread_exit();
-    const kernels::Refined refined = kernels::refine([&](kernels::Working& w) {
+    return kernels::refine([&](kernels::Working& w) {
         // Each z - m and exp of it within 2^-p relatively, so each term e within (|z - m| + 1)
         // e 2^-p <= (1 + e) 2^-p; the sum s >= 1 within (2n + 1) s 2^-p, its log within
-        // (2n + 1 + |L|) 2^-p, and m + L within another (|m| + |L|) 2^-p.
+        // (2n + 1 + |L|) 2^-p, and m - z_k + L within another (|m| + |z_k| + |L|) 2^-p.
         mpfr_t t, s;
         mpfr_inits2(w.precision(), t, s, static_cast<mpfr_ptr>(nullptr));
         mpfr_set_zero(s, 1);
         for (double v : z) {
             mpfr_set_d(t, v, MPFR_RNDN);
-            mpfr_sub_d(t, t, mv, MPFR_RNDN);
+            mpfr_sub_d(t, t, m, MPFR_RNDN);
             mpfr_exp(t, t, MPFR_RNDN);
             mpfr_add(s, s, t, MPFR_RNDN);
         }
         mpfr_log(s, s, MPFR_RNDN);
-        mpfr_set_d(t, mv, MPFR_RNDN);
+        mpfr_set_d(t, m, MPFR_RNDN);
+        double shift = std::fabs(m);
+        if (k < z.size()) {
+            mpfr_sub_d(t, t, z[k], MPFR_RNDN);
+            shift += std::fabs(z[k]);
+        }
         mpfr_add(w.value(), t, s, MPFR_RNDN);
         mpfr_abs(s, s, MPFR_RNDU);
         mpfr_mul_2ui(s, s, 1, MPFR_RNDU);
-        mpfr_add_d(s, s, std::fabs(mv) + 2.0 * double(z.size()) + 2.0, MPFR_RNDU);
+        mpfr_add_d(s, s, 2.0 * shift + 2.0 * double(z.size()) + 2.0, MPFR_RNDU);
         w.set_size(s);
         mpfr_clears(t, s, static_cast<mpfr_ptr>(nullptr));
     });
+}
+
+// The error of a float L = log1p(sum of the others' exp(z_j - m)): each z_j - m rounds once, so
+// its exponential is within (|z_j - m| + 2) 2^-53 of itself, and the log within that plus a
+// unit of L; margin included. A gap past 746 leaves an exponential below 2^-1076 whose error,
+// even times the gap, is nothing beside a unit of L.
+double log_sum_error(const std::vector<double>& z, double m, double L) {
+    double spread = 0.0;
+    for (double v : z)
+        if (m - v < 746.0) spread = std::max(spread, m - v);
+    return (spread + 4.0 + std::fabs(L)) * 0x1p-51;
+}
+
+}  // namespace
+
+PyResult log_sum_exp(const PyValue& values, std::string_view name) {
+    const auto [m, L] = TRY(shifted_log_sum(values));
+    const PyValue r = TRY(py_add(m, L));
+    // m is exact and L = log1p(s) >= 0 within a few units of its last place and of 2^-53, so
+    // the sum keeps a float's digits unless a negative m cancels most of L, as for logits that
+    // are log-probabilities (past three bits lost), or a 12-digit midpoint lies within its
+    // error: there it is refined from the exact logits.
+    const double rv = r.float_value(), Lv = L.float_value(), mv = m.float_value();
+    if (!std::isfinite(rv)) return r;
+    std::vector<double> z;
+    for (const PyValue& v : TRY(iterate(values))) z.push_back(v.float_value());
+    const bool cancels = mv < 0.0 && 8.0 * std::fabs(rv) < Lv - mv;
+    if (!cancels && !near_twelve_digit_tie(rv, log_sum_error(z, mv, Lv) + std::ldexp(std::fabs(rv), -52))) return r;
+    // A difference, an exponential and an addition per logit, then a logarithm and an addition.
+    TRY(kernels::take_steps(3 * z.size() + 2));
+    const kernels::Refined refined = refined_log_sum(z, mv, z.size());
     if (refined.proof == kernels::Proof::Nothing) return outside_range(name);
     return py_float(refined.value);
+}
+
+PyResult negative_log_softmax(const PyValue& values, std::size_t k) {
+    const auto [m, L] = TRY(shifted_log_sum(values));
+    // L - (z_k - m): both terms >= 0, no cancellation; refined where a 12-digit midpoint lies
+    // within its error.
+    const PyValue r = TRY(py_sub(L, TRY(py_sub(values.list().items[k], m))));
+    const double rv = r.float_value();
+    if (!std::isfinite(rv) || rv == 0.0) return r;
+    std::vector<double> z;
+    for (const PyValue& x : values.list().items) z.push_back(x.float_value());
+    const double mv = m.float_value();
+    const double error = log_sum_error(z, mv, L.float_value()) + (mv - z[k] + rv) * 0x1p-52;
+    if (error <= std::ldexp(rv, -42) && !near_twelve_digit_tie(rv, error)) return r;
+    TRY(kernels::take_steps(3 * z.size() + 2));
+    const kernels::Refined refined = refined_log_sum(z, mv, k);
+    if (refined.proof == kernels::Proof::Digits) return py_float(refined.value);
+    if (refined.proof == kernels::Proof::BelowNormal) return py_float(0.0);
+    return r;
 }
 
 PyResult stable_log_softmax(const PyValue& values) {

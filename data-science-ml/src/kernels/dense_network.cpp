@@ -238,14 +238,9 @@ Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, const P
 Result<bool> refine_soft_deltas(const DenseNetwork& net, const PyValue& activation, const DenseForward& pass,
                                 const std::vector<mpq_class>& targets, std::vector<double>& diffs, std::vector<int>& signs) {
     const ValueVec& rows1 = net.W1.list().items;
-    const ValueVec& rows2 = net.W2.list().items;
-    std::vector<std::vector<double>> w2;
-    std::vector<double> b2;
-    for (std::size_t k = 0; k < rows2.size(); ++k) {
-        w2.emplace_back();
-        for (const PyValue& v : rows2[k].list().items) w2.back().push_back(TRY(to_f64(v)));
-        b2.push_back(TRY(to_f64(net.b2.list().items[k])));
-    }
+    const dense::OutputLayer layer = TRY(dense::output_layer(net));
+    const std::vector<std::vector<double>>& w2 = layer.w2;
+    const std::vector<double>& b2 = layer.b2;
     const dense::SoftScale scale = TRY(dense::soft_scale(net, pass));
     const double z_error = scale.z_error;
     signs.assign(diffs.size(), 2);

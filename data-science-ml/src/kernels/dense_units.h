@@ -70,6 +70,23 @@ inline qn::Result<SoftScale> soft_scale(const DenseNetwork& net, const DenseForw
 }
 
 
+// W2's rows and b2 as floats, for the evaluations at a working precision.
+struct OutputLayer {
+    std::vector<std::vector<double>> w2;
+    std::vector<double> b2;
+};
+
+inline qn::Result<OutputLayer> output_layer(const DenseNetwork& net) {
+    OutputLayer out;
+    const qn::ValueVec& rows2 = net.W2.list().items;
+    for (std::size_t k = 0; k < rows2.size(); ++k) {
+        out.w2.emplace_back();
+        for (const qn::PyValue& v : rows2[k].list().items) out.w2.back().push_back(TRY(qn::to_f64(v)));
+        out.b2.push_back(TRY(qn::to_f64(net.b2.list().items[k])));
+    }
+    return out;
+}
+
 // z2 = W2 phi(z1) + b2 at z's precision from the exact pre-activations z1, each unit and
 // product rounded once: z_k's error is at most (units + 2) units of the last place of
 // |b2_k| + sum_j |W2[k][j] phi(z1_j)|.

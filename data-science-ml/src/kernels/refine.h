@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "dsml/tidy.h"
 #include "kernels/dyadic.h"
 
 namespace dsml::kernels {
@@ -37,6 +38,16 @@ private:
     mpfr_prec_t precision_;
     mpfr_t value_, size_;
 };
+
+// The working value and its size over n: the mean of the terms summed into it.
+inline void divide_by(Working& w, unsigned long n) {
+    mpfr_t size;
+    mpfr_init2(size, 64);
+    mpfr_div_ui(size, w.size(), n, MPFR_RNDU);
+    w.set_size(size);
+    mpfr_div_ui(w.value(), w.value(), n, MPFR_RNDN);
+    mpfr_clear(size);
+}
 
 // x exactly: the variable's precision raised to hold every bit of the mantissa.
 void set_exact(mpfr_ptr out, const Dyadic& x);
@@ -91,6 +102,16 @@ Refined refine(Evaluate&& evaluate) {
     return refine_each(1, [&](const std::vector<std::size_t>&, std::vector<std::unique_ptr<Working>>& works) {
         evaluate(*works[0]);
     })[0];
+}
+
+// A float form x within error of its value, where that error proves 12 digits and no 12-digit
+// midpoint lies within it (x normal); else the value refined by evaluate(Working&).
+template <class Evaluate>
+Refined proven_or_refined(double x, double error, Evaluate&& evaluate) {
+    const double a = x < 0 ? -x : x;
+    if (a >= 0x1p-1022 && a <= 0x1.fffffffffffffp1023 && error <= a * 0x1p-42 && !near_twelve_digit_tie(x, error))
+        return {x, x < 0 ? -1 : 1, Proof::Digits};
+    return refine(evaluate);
 }
 
 // How f(-a) follows from f(a): tanh is odd, the sigmoid's complement is 1 - sigma(a), the

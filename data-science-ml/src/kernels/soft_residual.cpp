@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 
+#include "dsml/tidy.h"
 #include "kernels/log_form.h"
 #include "qn/base/rational_double.h"
 #include "qn/libm/qn_libm.h"
@@ -57,10 +58,11 @@ FloatParts float_parts(std::span<const double> z, double m) {
     return f;
 }
 
-// The float difference for entry k, or nothing where its error bound does not prove 12 digits.
+// The float difference for entry k over n, or nothing where its error bound does not prove 12
+// digits or holds a 12-digit midpoint.
 bool at_least_half(const mpq_class& t) { return mpq_cmp_ui(t.get_mpq_t(), 1, 2) >= 0; }
 
-std::optional<double> float_difference(const FloatParts& f, std::size_t k, const mpq_class& t) {
+std::optional<double> float_difference(const FloatParts& f, std::size_t k, const mpq_class& t, unsigned long n) {
     const std::size_t K = f.e.size();
     const bool major = at_least_half(t);
     double part = 0.0, part_error = 0.0, target = 0.0, target_error = 0.0;
@@ -86,7 +88,10 @@ std::optional<double> float_difference(const FloatParts& f, std::size_t k, const
     const double d = major ? -(target + p) : p - target;
     const double bound = 1.1 * (p_error + target_error + kUnit * std::fabs(d));
     if (!(bound <= kProvenShare * std::fabs(d))) return std::nullopt;
-    return d;
+    // A 12-digit midpoint within the bound (and the division's rounding): the shown digit is not known.
+    const double shown = d / double(n);
+    if (near_twelve_digit_tie(shown, bound / double(n) + kUnit * std::fabs(shown))) return std::nullopt;
+    return shown;
 }
 
 // Encloses the sum of the e_j over j != skip (skip = e.size() for all of them).
@@ -116,13 +121,20 @@ void enclose_exponential(double z, double m, Interval& e) {
     mpfr_exp(e.hi(), e.hi(), MPFR_RNDU);
 }
 
-// The entry within bounds that prove 12 digits, as the float nearest their midpoint: the same
-// proof the float form gives.
+// The entry within bounds that prove 12 digits and hold no 12-digit midpoint, as the float
+// nearest their middle (the same proof the float form gives), or the float beside it where that
+// one rounds to other digits; one below the normal floats as its middle's float.
 std::optional<double> proven_entry(const Interval& d) {
     const double lo = mpfr_get_d(d.lo(), MPFR_RNDD), hi = mpfr_get_d(d.hi(), MPFR_RNDU);
     if (!(lo > 0.0 || hi < 0.0)) return std::nullopt;
     if (!(hi - lo <= kProvenShare * std::min(std::fabs(lo), std::fabs(hi)))) return std::nullopt;
-    return lo + (hi - lo) / 2;
+    const double middle = lo + (hi - lo) / 2;
+    if (std::fabs(middle) < DBL_MIN) return middle;
+    const std::optional<double> digits = twelve_digit_between(d.lo(), d.hi());
+    if (!digits) return std::nullopt;
+    for (const double x : {middle, std::nextafter(middle, lo), std::nextafter(middle, hi)})
+        if (x >= lo && x <= hi && twelve_digit_float(x) == *digits) return x;
+    return *digits;
 }
 
 // The entries not yet done whose target is below 1/2, from their own exponential at prec bits
@@ -143,8 +155,10 @@ void refine_over_float_sum(std::span<const double> z, double m, std::span<const 
         mpfr_div(d.hi(), e.hi(), S.lo(), MPFR_RNDU);
         mpfr_sub_q(d.lo(), d.lo(), t[k].get_mpq_t(), MPFR_RNDD);
         mpfr_sub_q(d.hi(), d.hi(), t[k].get_mpq_t(), MPFR_RNDU);
+        mpfr_div_ui(d.lo(), d.lo(), n, MPFR_RNDD);
+        mpfr_div_ui(d.hi(), d.hi(), n, MPFR_RNDU);
         if (const std::optional<double> v = proven_entry(d)) {
-            out[k] = *v / double(n);
+            out[k] = *v;
             done[k] = true;
         }
     }
@@ -186,9 +200,11 @@ void refine(std::span<const double> z, double m, std::span<const mpq_class> t, u
             }
             mpfr_div_ui(d.lo(), d.lo(), n, MPFR_RNDD);
             mpfr_div_ui(d.hi(), d.hi(), n, MPFR_RNDU);
-            const double lo = mpfr_get_d(d.lo(), MPFR_RNDN), hi = mpfr_get_d(d.hi(), MPFR_RNDN);
-            if (lo == hi || last) {
-                out[k] = lo;
+            if (const std::optional<double> v = proven_entry(d)) {
+                out[k] = *v;
+                done[k] = true;
+            } else if (last) {
+                out[k] = mpfr_get_d(d.lo(), MPFR_RNDN);
                 done[k] = true;
             } else {
                 settled = false;
@@ -211,8 +227,8 @@ std::vector<double> softmax_minus_targets(std::span<const double> z, std::span<c
     std::vector<bool> done(t.size(), false);
     bool all = true;
     for (std::size_t k = 0; k < t.size(); ++k) {
-        if (const std::optional<double> d = float_difference(parts, k, t[k])) {
-            out[k] = *d / double(n);
+        if (const std::optional<double> d = float_difference(parts, k, t[k], n)) {
+            out[k] = *d;
             done[k] = true;
         } else {
             all = false;

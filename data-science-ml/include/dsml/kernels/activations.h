@@ -20,6 +20,9 @@ qn::Result<std::pair<qn::PyValue, qn::PyValue>> shifted_log_sum(const qn::PyValu
 // m + log(sum_j exp(v_j - m)), refined from the exact logits where the two parts cancel (logits
 // that are log-probabilities); the range refusal naming `name` where no precision settles it.
 qn::PyResult log_sum_exp(const qn::PyValue& values, std::string_view name);
+// -log softmax(values)_k = log sum_j exp(v_j) - v_k, values a checked list of floats: its float
+// form where its error bound proves 12 digits, else refined from the exact logits.
+qn::PyResult negative_log_softmax(const qn::PyValue& values, std::size_t k);
 // 1 / (1 + exp(-z)).
 qn::PyResult stable_sigmoid(const qn::PyValue& z);
 // log(1 / (1 + exp(-z))).

@@ -1,3 +1,5 @@
+#include <mpfr.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,7 +9,9 @@
 #include "dsml/checks.h"
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
+#include "kernels/dyadic.h"
 #include "kernels/range_scaling.h"
+#include "kernels/refine.h"
 #include "kernels/step_budget.h"
 #include "procedures/classical.h"
 #include "procedures/named_results.h"
@@ -34,6 +38,26 @@ Result<double> gamma_times_squared_distance(double gamma, std::span<const double
     return std::ldexp(gamma * q.s, 2 * q.e + 2);
 }
 
+// exp(-gamma |a - b|^2) at the working precision from the exact squared distance: the product
+// rounds once, so the argument t is within 2^-p of itself and the entry within (t + 2) 2^-p.
+void entry_at(kernels::Working& w, double gamma, std::span<const double> a, std::span<const double> b) {
+    kernels::Dyadic squares, gap, square;
+    mpz_class scratch;
+    for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) {
+        kernels::sum_of(gap, kernels::dyadic_of(a[k]), kernels::dyadic_of(b[k]), -1, scratch);
+        kernels::product_of(square, gap, gap);
+        kernels::add_to(squares, square, 1, scratch);
+    }
+    mpfr_t t;
+    mpfr_init2(t, 64);
+    kernels::set_exact(t, squares);
+    mpfr_mul_d(w.value(), t, -gamma, MPFR_RNDN);
+    w.slack = 8.0 + std::fabs(mpfr_get_d(w.value(), MPFR_RNDU));
+    mpfr_exp(w.value(), w.value(), MPFR_RNDN);
+    w.set_size(w.value());
+    mpfr_clear(t);
+}
+
 }  // namespace
 
 PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
@@ -54,6 +78,10 @@ PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
     const std::size_t n = points.size();
     std::vector<double> upper(all_floats ? n * n : 0);  // the distance of i < j at i n + j
     ValueVec K, off_diagonal;
+    // An entry's error: its squared distance within 2^-51 of itself and gamma times it a rounding
+    // more, so the argument t within 2^-50 t, and exp adds under a unit of the last place.
+    std::vector<double> errors(all_floats ? n * n : 0);
+    const double gamma_f = TRY(to_f64(gamma));
     for (std::size_t i = 0; i < n; ++i) {
         ValueVec row;
         row.reserve(n);
@@ -76,7 +104,26 @@ PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
                 row.push_back(py_float(qn::libm::exp(-gs)));
                 continue;
             }
-            row.push_back(TRY(math_function("exp", TRY(py_mul(minus_gamma, s)))));
+            const PyValue t = TRY(py_mul(minus_gamma, s));
+            PyValue entry = TRY(math_function("exp", t));
+            if (all_floats && j != i && entry.float_value() != 0.0) {
+                if (j < i) {
+                    entry = K[j].list().items[i];
+                    errors[i * n + j] = errors[j * n + i];
+                } else {
+                    double& error = errors[i * n + j];
+                    const double k = entry.float_value();
+                    error = k * (std::fabs(t.float_value()) * 0x1p-49 + 0x1p-51);
+                    const kernels::Refined r = kernels::proven_or_refined(k, error, [&](kernels::Working& w) {
+                        entry_at(w, gamma_f, coordinates[i], coordinates[j]);
+                    });
+                    if (r.proof == kernels::Proof::Digits && r.value != k) {
+                        entry = py_float(r.value);
+                        error = std::ldexp(r.value, -52);
+                    }
+                }
+            }
+            row.push_back(std::move(entry));
         }
         K.push_back(new_list(std::move(row)));
     }
@@ -85,7 +132,27 @@ PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
         for (std::size_t j = 0; j < points.size(); ++j)
             if (i != j) off_diagonal.push_back(K[i].list().items[j]);
     const PyValue count = py_int(std::int64_t(off_diagonal.size()));
-    const PyValue mean = TRY(py_truediv(TRY(py_fsum(new_list(std::move(off_diagonal)))), count));
+    PyValue mean = TRY(py_truediv(TRY(py_fsum(new_list(std::move(off_diagonal)))), count));
+    if (all_floats && mean.float_value() != 0.0) {
+        const double entries = double(n * (n - 1)), m = mean.float_value();
+        const kernels::Refined r = kernels::proven_or_refined(
+            m, qn::fsum_of(errors) / entries + std::ldexp(m, -51), [&](kernels::Working& w) {
+                // Each pair twice; each entry within (t + 2) 2^-p of itself.
+                double slack = 8.0;
+                for (std::size_t i = 0; i < n; ++i)
+                    for (std::size_t j = i + 1; j < n; ++j) {
+                        kernels::Working entry(w.precision());
+                        entry_at(entry, gamma_f, coordinates[i], coordinates[j]);
+                        mpfr_mul_2ui(entry.value(), entry.value(), 1, MPFR_RNDN);
+                        mpfr_add(w.value(), w.value(), entry.value(), MPFR_RNDN);
+                        w.add_size(entry.value());
+                        slack = std::max(slack, entry.slack);
+                    }
+                mpfr_div_d(w.value(), w.value(), entries, MPFR_RNDN);
+                w.slack = slack + entries;
+            });
+        if (r.proof == kernels::Proof::Digits) mean = py_float(r.value);
+    }
     return tidy_result(named_results({{"K", new_list(std::move(K))}, {"mean_offdiagonal", mean}}));
 }
 

@@ -9,6 +9,7 @@
 #include "dsml/kernels/cluster_points.h"
 #include "dsml/tidy.h"
 #include "kernels/range_scaling.h"
+#include "kernels/refine.h"
 #include "kernels/scaled_rows.h"
 #include "procedures/clustering.h"
 #include "procedures/named_results.h"
@@ -30,8 +31,10 @@ void root_over(mpfr_t out, const mpz_class& squares, const mpz_class& den) {
 }
 
 // The index in floats from rounded centroids, or nothing where a distance is below 2^-10 of
-// the sizes of the points it joins: there the rounding of the centroids and of the differences
-// leaves too few digits (or a distance of 0 to judge).
+// the sizes of the points it joins (there the rounding of the centroids and of the differences
+// leaves too few digits, or a distance of 0 to judge), or where its error bound holds a 12-digit
+// midpoint. A centroid coordinate is within 2^-52 of itself (a correctly rounded sum and a
+// quotient), so a distance to centroid c within 2^-51 (|c| + 2 distance), margin included.
 Result<std::optional<double>> float_index(const PyValue& X, const std::vector<Cluster>& clusters) {
     const ValueVec& rows = X.list().items;
     const std::size_t d = rows[0].list().items.size();
@@ -39,7 +42,7 @@ Result<std::optional<double>> float_index(const PyValue& X, const std::vector<Cl
     const std::optional<double> none;
     // Each cluster's centroid (exact float sums) and scatter, the mean distance to it.
     std::vector<PyValue> centroids;
-    std::vector<double> scatters, norms, terms;
+    std::vector<double> scatters, scatter_errors, norms, terms;
     for (const Cluster& c : clusters) {
         const double size = double(c.members.size());
         ValueVec centroid;
@@ -51,25 +54,36 @@ Result<std::optional<double>> float_index(const PyValue& X, const std::vector<Cl
         centroids.push_back(new_list(std::move(centroid)));
         norms.push_back(TRY(euclidean_distance(centroids.back(), origin)));
         terms.clear();
+        double error = 0.0;
         for (std::size_t i : c.members) {
             terms.push_back(TRY(euclidean_distance(rows[i], centroids.back())));
             if (std::ldexp(terms.back(), 10) < TRY(euclidean_distance(rows[i], origin)) + norms.back()) return none;
+            error += std::ldexp(norms.back() + 2 * terms.back(), -51);
         }
         scatters.push_back(fsum_of(terms) / size);
+        scatter_errors.push_back(error / size + std::ldexp(scatters.back(), -51));
     }
     // Each cluster's worst ratio of joint scatter to centroid distance.
     std::vector<double> worst;
+    double error = 0.0;
     for (std::size_t a = 0; a < clusters.size(); ++a) {
-        double largest = -INFINITY;
+        double largest = -INFINITY, largest_error = 0.0;
         for (std::size_t b = 0; b < clusters.size(); ++b) {
             if (b == a) continue;
             const double distance = TRY(euclidean_distance(centroids[a], centroids[b]));
             if (!(std::ldexp(distance, 10) >= norms[a] + norms[b]) || distance == 0.0) return none;
-            largest = std::max(largest, (scatters[a] + scatters[b]) / distance);
+            const double joint = scatters[a] + scatters[b], ratio = joint / distance;
+            const double relative = (scatter_errors[a] + scatter_errors[b]) / joint +
+                                    std::ldexp(norms[a] + norms[b] + 2 * distance, -51) / distance + 0x1p-50;
+            largest = std::max(largest, ratio);
+            largest_error = std::max(largest_error, ratio * relative);
         }
         worst.push_back(largest);
+        error += largest_error;
     }
-    return std::optional<double>(fsum_of(worst) / double(clusters.size()));
+    const double index = fsum_of(worst) / double(clusters.size());
+    if (near_twelve_digit_tie(index, error / double(clusters.size()) + std::ldexp(index, -50))) return none;
+    return std::optional<double>(index);
 }
 
 }  // namespace
@@ -141,9 +155,14 @@ PyResult ml_davies_bouldin_index(PyValue X, PyValue labels) {
         }
         mpfr_add(total, total, largest, MPFR_RNDN);
     }
-    // Their mean, rounded once.
+    // Their mean; each of its n + 4 K roundings moves it by at most 2^-kBits of itself.
     mpfr_div_ui(total, total, static_cast<unsigned long>(K), MPFR_RNDN);
-    const double index = mpfr_get_d(total, MPFR_RNDN);
+    double index = mpfr_get_d(total, MPFR_RNDN);
+    mpfr_mul_d(root, total, double(points.X.list().items.size() + 4 * K + 8), MPFR_RNDU);
+    mpfr_mul_2si(root, root, -long(kBits), MPFR_RNDU);
+    if (const std::optional<kernels::Refined> proven = kernels::judged_within(total, root);
+        proven && proven->proof == kernels::Proof::Digits)
+        index = proven->value;
     done();
     return tidy_result(named_results({{"davies_bouldin", py_float(index)}}));
 }

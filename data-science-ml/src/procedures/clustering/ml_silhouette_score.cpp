@@ -10,6 +10,7 @@
 #include "dsml/tidy.h"
 #include "kernels/exact_distance.h"
 #include "kernels/range_scaling.h"
+#include "kernels/refine.h"
 #include "procedures/clustering.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -49,27 +50,34 @@ void precise_mean_distance(mpfr_t out, const kernels::ScaledRows& rows, std::siz
     mpfr_clear(root);
 }
 
-// (b - a) / max(a, b) for row i from distances 320 bits wide: where b and a agree to many
-// digits their rounded means keep few of the difference's. The rows' common power of two
-// cancels in the quotient.
-double precise_silhouette(const kernels::ScaledRows& rows, std::size_t i, const std::vector<Cluster>& clusters,
-                          const Cluster& own) {
-    constexpr mpfr_prec_t kBits = 320;
+// (b - a) / max(a, b) for row i at the working precision, from the exact squared distances: a
+// and b each within (n + 3) 2^-p of themselves, so the quotient within about (n + 4) 2^-p
+// ((a + b) / max(a, b) + |s|). The rows' common power of two cancels in the quotient.
+void sample_at(kernels::Working& w, const kernels::ScaledRows& rows, std::size_t i, const std::vector<Cluster>& clusters,
+               const Cluster& own) {
+    const mpfr_prec_t bits = w.precision();
     mpfr_t a, b, other;
-    mpfr_inits2(kBits, a, b, other, static_cast<mpfr_ptr>(nullptr));
-    precise_mean_distance(a, rows, i, own.members, kBits);
+    mpfr_inits2(bits, a, b, other, static_cast<mpfr_ptr>(nullptr));
+    precise_mean_distance(a, rows, i, own.members, bits);
     mpfr_set_inf(b, 1);
     for (const Cluster& c : clusters) {
         if (&c == &own) continue;
-        precise_mean_distance(other, rows, i, c.members, kBits);
+        precise_mean_distance(other, rows, i, c.members, bits);
         if (mpfr_less_p(other, b)) mpfr_set(b, other, MPFR_RNDN);
     }
-    mpfr_sub(other, b, a, MPFR_RNDN);
-    mpfr_div(other, other, mpfr_greater_p(a, b) ? a : b, MPFR_RNDN);
-    const double s = mpfr_get_d(other, MPFR_RNDN);
+    mpfr_srcptr larger = mpfr_greater_p(a, b) ? a : b;
+    mpfr_sub(w.value(), b, a, MPFR_RNDN);
+    mpfr_div(w.value(), w.value(), larger, MPFR_RNDN);
+    mpfr_add(other, a, b, MPFR_RNDU);
+    mpfr_div(other, other, larger, MPFR_RNDU);
+    w.add_size(other);
+    w.add_size(w.value());
+    w.slack = double(rows.M.size()) + 8.0;
     mpfr_clears(a, b, other, static_cast<mpfr_ptr>(nullptr));
-    return s;
 }
+
+// A sample too small to show: the convention's cut.
+constexpr double kShownAsZero = 1e-12;
 
 }  // namespace
 
@@ -93,13 +101,15 @@ PyResult ml_silhouette_score(PyValue X, PyValue labels) {
     for (std::size_t c = 0; c < clusters.size(); ++c)
         for (std::size_t i : clusters[c].members) cluster_of[i] = c;
     // a over the rest of the own cluster, b the nearest other cluster's mean; a point alone
-    // in its cluster counts with 0.0.
+    // in its cluster counts with 0.0. Each distance is within 2^-51 of itself, so each mean
+    // within 2^-50 of itself, and s within 2^-49 (1 + |s|): where that holds a 12-digit midpoint
+    // or too few digits (a and b close), a and b are refined from the exact distances.
     ValueVec samples;
-    std::vector<double> values;
+    std::vector<double> values, errors;
     std::optional<kernels::ScaledRows> exact_rows;  // formed for the first sample that needs them
     for (std::size_t i = 0; i < n; ++i) {
         const Cluster& own = clusters[cluster_of[i]];
-        double s = 0.0;
+        double s = 0.0, error = 0.0;
         if (own.members.size() > 1) {
             const double a = mean_distance(D[i], own.members, i);
             double b = INFINITY;
@@ -107,17 +117,41 @@ PyResult ml_silhouette_score(PyValue X, PyValue labels) {
                 if (&other != &own) b = std::min(b, mean_distance(D[i], other.members, n));
             // a = b = 0 divides by zero: the runtime's ZeroDivision, no made-up silhouette.
             s = TRY(py_truediv(py_float(b - a), py_float(std::max(a, b)))).float_value();
-            if (std::fabs(b - a) < 0x1p-20 * std::max(a, b)) {
+            error = 0x1p-49 * (1 + std::fabs(s));
+            if (std::fabs(s) + error < kShownAsZero) {
+                s = error = 0.0;
+            } else if (error > std::ldexp(std::fabs(s), -42) || near_twelve_digit_tie(s, error)) {
                 if (!exact_rows) exact_rows = kernels::scaled_rows(points.X);
-                s = precise_silhouette(*exact_rows, i, clusters, own);
+                const kernels::Refined r =
+                    kernels::refine([&](kernels::Working& w) { sample_at(w, *exact_rows, i, clusters, own); });
+                s = r.value;
+                error = std::ldexp(std::fabs(s), -52);
             }
-            if (std::fabs(s) < 1e-12) s = 0.0;
+            if (std::fabs(s) < kShownAsZero) s = error = 0.0;
         }
         values.push_back(s);
+        errors.push_back(error);
         samples.push_back(py_float(s));
     }
-    // The mean over all n points.
-    const double silhouette = fsum_of(values) / double(n);
+    // The mean over all n points, the samples as shown (those cut to 0 count 0), refined where
+    // its bound holds a midpoint.
+    double silhouette = fsum_of(values) / double(n);
+    const double mean_error = fsum_of(errors) / double(n) + std::ldexp(std::fabs(silhouette), -51);
+    if (silhouette != 0.0) {
+        const kernels::Refined r = kernels::proven_or_refined(silhouette, mean_error, [&](kernels::Working& w) {
+            if (!exact_rows) exact_rows = kernels::scaled_rows(points.X);
+            for (std::size_t i = 0; i < n; ++i) {
+                if (values[i] == 0.0) continue;
+                kernels::Working sample(w.precision());
+                sample_at(sample, *exact_rows, i, clusters, clusters[cluster_of[i]]);
+                mpfr_add(w.value(), w.value(), sample.value(), MPFR_RNDN);
+                w.add_size(sample.size());
+            }
+            mpfr_div_ui(w.value(), w.value(), static_cast<unsigned long>(n), MPFR_RNDN);
+            w.slack = 2.0 * double(n) + 16.0;
+        });
+        if (r.proof == kernels::Proof::Digits) silhouette = r.value;
+    }
     return tidy_result(named_results({{"silhouette", py_float(silhouette)}, {"samples", new_list(std::move(samples))}}));
 }
 

@@ -9,6 +9,7 @@
 #include "dsml/tidy.h"
 #include "kernels/dyadic.h"
 #include "kernels/float_rows.h"
+#include "kernels/logistic_terms.h"
 #include "kernels/range_scaling.h"
 #include "kernels/refine.h"
 #include "kernels/step_budget.h"
@@ -109,6 +110,30 @@ bool refine_gradients(const kernels::FloatRows& rows, const std::vector<double>&
     return true;
 }
 
+// The loss from the exact scores at a working precision: the mean binary cross-entropy of the
+// scores plus lam |w|^2 / 2.
+void loss_at(kernels::Working& w, const kernels::FloatRows& rows, const std::vector<double>& weights,
+             const std::vector<double>& labels, double bias, double strength) {
+    std::vector<kernels::Dyadic> scores;
+    for (std::size_t i = 0; i < labels.size(); ++i) scores.push_back(kernels::exact_dot(rows[i], weights, bias));
+    kernels::add_logistic_terms(w, scores, labels);
+    mpfr_t x, term;
+    mpfr_init2(x, 64);
+    mpfr_init2(term, w.precision());
+    mpfr_set_ui(term, 0, MPFR_RNDN);
+    for (double wj : weights) {
+        mpfr_set_d(x, wj, MPFR_RNDN);
+        mpfr_fma(term, x, x, term, MPFR_RNDN);
+    }
+    mpfr_mul_d(term, term, strength, MPFR_RNDN);
+    mpfr_mul_d(term, term, 0.5 * double(labels.size()), MPFR_RNDN);
+    w.add_size(term);
+    mpfr_add(w.value(), w.value(), term, MPFR_RNDN);
+    kernels::divide_by(w, static_cast<unsigned long>(labels.size()));
+    w.slack = double(labels.size() + weights.size()) + 8.0;
+    mpfr_clears(x, term, static_cast<mpfr_ptr>(nullptr));
+}
+
 }  // namespace
 
 PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, PyValue lam) {
@@ -154,7 +179,17 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
         }
         residuals.push_back(r);
     }
-    const double loss = fsum_of(terms) / double(n) + penalty;
+    double loss = fsum_of(terms) / double(n) + penalty;
+    // Each term within 2^-50 of itself and a second-order low^2 of the exact score, the mean and
+    // the sum a rounding each; the penalty within 2^-50 of itself.
+    double term_error = 0.0;
+    for (std::size_t i = 0; i < n; ++i) term_error += std::fabs(terms[i]) * 0x1p-50 + lows[i] * lows[i];
+    const double loss_error = term_error / double(n) + penalty * 0x1p-50 + std::fabs(loss) * 0x1p-51;
+    if (std::isfinite(loss)) {
+        const kernels::Refined proven = kernels::proven_or_refined(
+            loss, loss_error, [&](kernels::Working& w) { loss_at(w, rows, weights, labels, bias, strength); });
+        if (proven.proof == kernels::Proof::Digits) loss = proven.value;
+    }
     // A gradient below 2^-10 of its terms' sizes keeps too few digits, and so does one with a
     // product x_ij r_i or a residual r_i rounded below the normal floats: it is refined.
     std::vector<double> grad_w, column;

@@ -4,6 +4,7 @@
 #include "dsml/kernels/activations.h"
 #include "dsml/bounded.h"
 #include "dsml/tidy.h"
+#include "kernels/logistic_terms.h"
 #include "kernels/list_ops.h"
 #include "kernels/soft_residual.h"
 #include "kernels/step_budget.h"
@@ -49,6 +50,22 @@ PyResult ml_bce_with_logits(PyValue y, PyValue z) {
         for (PyValue& t : terms) t = TRY(py_truediv(t, n));
         loss = TRY(py_fsum(new_list(std::move(terms))));
         if (!std::isfinite(loss.float_value())) return outside_range("z");
+    }
+    // Each term, a sum of two non-negative parts, within 2^-51 of itself; the mean a rounding
+    // more: where that holds a 12-digit midpoint, the mean is refined from the exact inputs.
+    if (const double mean = loss.float_value(); mean != 0.0) {
+        std::vector<kernels::Dyadic> logits;
+        std::vector<double> targets;
+        for (std::size_t i = 0; i < count; ++i) {
+            logits.push_back(kernels::dyadic_of(zl.list().items[i].float_value()));
+            targets.push_back(yl.list().items[i].float_value());
+        }
+        const kernels::Refined r = kernels::proven_or_refined(mean, std::ldexp(mean, -50), [&](kernels::Working& w) {
+            kernels::add_logistic_terms(w, logits, targets);
+            kernels::divide_by(w, count);
+            w.slack = double(count) + 8.0;
+        });
+        if (r.proof == kernels::Proof::Digits) loss = py_float(r.value);
     }
     return tidy_bounded(named_results({{"loss", loss}, {"gradient", new_list(std::move(gradient))}}));
 }

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <span>
+#include <utility>
 
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
@@ -16,7 +18,6 @@
 namespace dsml {
 
 using namespace qn;
-using kernels::item;
 using kernels::length;
 
 PyResult ml_cross_entropy_logits(PyValue z, PyValue y) {
@@ -24,7 +25,7 @@ PyResult ml_cross_entropy_logits(PyValue z, PyValue y) {
     const std::int64_t K = TRY(length(zl));
     TRY(kernels::check_class_index(y, K));
     const std::int64_t true_class = TRY(to_i64(y));
-    const PyValue p = TRY(stable_softmax(zl));
+    TRY(stable_softmax(zl));  // its steps and errors
     // p - one_hot(y): the true class gets minus the sum of the others, not p_y - 1, which loses
     // everything once p_y rounds to 1.
     std::vector<double> logits;
@@ -35,12 +36,17 @@ PyResult ml_cross_entropy_logits(PyValue z, PyValue y) {
     ValueVec differences;
     for (double d : kernels::softmax_minus_targets(logits, one_hot)) differences.push_back(py_float(d));
     const PyValue gradient = new_list(std::move(differences));
+    // The true class's probability as its softmax less a target of 0, proved to 12 digits: its
+    // logit put first, so that no other entry is formed.
+    std::swap(logits[0], logits[std::size_t(true_class)]);
+    const mpq_class none(0);
+    const PyValue probability = py_float(kernels::softmax_minus_targets(logits, std::span<const mpq_class>(&none, 1))[0]);
     // The loss from the log-softmax, never the log of a rounded probability.
-    const PyValue loss = TRY(py_neg(TRY(item(TRY(stable_log_softmax(zl)), true_class))));
+    const PyValue loss = TRY(negative_log_softmax(zl, std::size_t(true_class)));
     // A true logit more than the float range below the largest: a loss no float holds.
     if (!std::isfinite(loss.float_value())) return outside_range("z");
     return tidy_bounded(named_results({{"loss", loss},
-                                      {"probability", TRY(item(p, true_class))},
+                                      {"probability", probability},
                                       {"gradient", gradient}}));
 }
 

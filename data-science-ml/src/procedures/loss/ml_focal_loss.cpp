@@ -1,7 +1,13 @@
+#include <mpfr.h>
+
+#include <cmath>
+#include <vector>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/bounded.h"
 #include "dsml/tidy.h"
+#include "kernels/refine.h"
 #include "kernels/list_ops.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
@@ -16,6 +22,44 @@ using namespace qn;
 using kernels::first_of;
 using kernels::second_of;
 using kernels::zip_pairs;
+
+namespace {
+
+// The mean focal loss at a working precision from the exact logits: per entry, with s z the
+// logit signed by its label, -alpha_t sigma(-s z)^gamma log sigma(s z), each factor within a few
+// roundings of 2^-p and the power gamma of them more.
+void focal_terms_at(kernels::Working& w, const std::vector<double>& labels, const std::vector<double>& logits, double gamma,
+                    double alpha) {
+    mpfr_t sz, e, q, log_p, factor, exponent;
+    mpfr_inits2(w.precision(), sz, e, q, log_p, factor, static_cast<mpfr_ptr>(nullptr));
+    mpfr_init2(exponent, 64);
+    mpfr_set_d(exponent, gamma, MPFR_RNDN);
+    for (std::size_t i = 0; i < labels.size() && i < logits.size(); ++i) {
+        const bool positive = labels[i] == 1.0;
+        mpfr_set_d(sz, positive ? logits[i] : -logits[i], MPFR_RNDN);
+        // exp(-|sz|): log sigma(sz) = min(sz, 0) - log1p(e), sigma(-sz) = e / (1 + e) or 1 / (1 + e).
+        mpfr_abs(e, sz, MPFR_RNDN);
+        mpfr_neg(e, e, MPFR_RNDN);
+        mpfr_exp(e, e, MPFR_RNDN);
+        mpfr_log1p(log_p, e, MPFR_RNDN);
+        if (mpfr_sgn(sz) < 0) mpfr_sub(log_p, log_p, sz, MPFR_RNDN);
+        mpfr_add_ui(q, e, 1, MPFR_RNDN);
+        if (mpfr_sgn(sz) >= 0) mpfr_div(q, e, q, MPFR_RNDN);
+        else mpfr_ui_div(q, 1, q, MPFR_RNDN);
+        mpfr_pow(q, q, exponent, MPFR_RNDN);
+        mpfr_set_d(factor, alpha, MPFR_RNDN);
+        if (!positive) mpfr_ui_sub(factor, 1, factor, MPFR_RNDN);
+        mpfr_mul(q, q, factor, MPFR_RNDN);
+        mpfr_mul(q, q, log_p, MPFR_RNDN);  // -log sigma(sz) >= 0 times the rest: the term
+        w.add_size(q);
+        mpfr_add(w.value(), w.value(), q, MPFR_RNDN);
+    }
+    kernels::divide_by(w, static_cast<unsigned long>(labels.size()));
+    w.slack = double(labels.size()) + 16.0 + 4.0 * gamma;
+    mpfr_clears(sz, e, q, log_p, factor, exponent, static_cast<mpfr_ptr>(nullptr));
+}
+
+}  // namespace
 
 PyResult ml_focal_loss(PyValue y, PyValue z, PyValue gamma, PyValue alpha) {
     const PyValue yl = TRY(check_binary_labels("y", y, 1));
@@ -45,7 +89,20 @@ PyResult ml_focal_loss(PyValue y, PyValue z, PyValue gamma, PyValue alpha) {
         const PyValue term = TRY(py_mul(TRY(py_mul(TRY(py_mul(s, alpha_t)), w)), inner));
         grads.push_back(TRY(py_truediv(term, n)));
     }
-    const PyValue loss = TRY(py_truediv(TRY(py_fsum(new_list(std::move(losses)))), n));
+    PyValue loss = TRY(py_truediv(TRY(py_fsum(new_list(std::move(losses)))), n));
+    // Each term, a product of non-negative factors, within (3 gamma + 12) 2^-53 of itself: the
+    // sigmoid and its log a few roundings each, q^gamma gamma times q's error and its own, the
+    // factor and the products one each. Where that holds a 12-digit midpoint the mean is refined.
+    const double g = TRY(to_f64(gamma)), a = TRY(to_f64(alpha)), mean = loss.float_value();
+    if (std::isfinite(mean) && mean != 0.0) {
+        std::vector<double> labels, logits;
+        for (const PyValue& v : yl.list().items) labels.push_back(TRY(to_f64(v)));
+        for (const PyValue& v : zl.list().items) logits.push_back(TRY(to_f64(v)));
+        const kernels::Refined r = kernels::proven_or_refined(mean, mean * (g + 8.0) * 0x1p-50, [&](kernels::Working& w) {
+            focal_terms_at(w, labels, logits, g, a);
+        });
+        if (r.proof == kernels::Proof::Digits) loss = py_float(r.value);
+    }
     return tidy_bounded(named_results({{"loss", loss}, {"gradient", new_list(std::move(grads))}}));
 }
 

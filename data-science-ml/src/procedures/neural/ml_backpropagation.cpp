@@ -1,6 +1,10 @@
+#include <mpfr.h>
+
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include <gmpxx.h>
@@ -10,7 +14,9 @@
 #include "dsml/kernels/activations.h"
 #include "dsml/kernels/dense_network.h"
 #include "dsml/tidy.h"
+#include "kernels/dense_units.h"
 #include "kernels/dyadic.h"
+#include "kernels/refine.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
 #include "kernels/soft_residual.h"
@@ -20,6 +26,7 @@
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
+#include "qn/libm/qn_libm.h"
 
 namespace dsml {
 
@@ -60,6 +67,70 @@ bool shown_entry(const WideFloat& w, ValueVec& row) {
     if (f.fit == FloatFit::Beyond || f.fit == FloatFit::Unknown || !std::isfinite(f.value)) return false;
     row.push_back(py_float(f.value));
     return true;
+}
+
+// The cross-entropy -sum t_k log softmax(z2)_k = (sum t) log sum_k exp(z2_k) - sum_k t_k z2_k of
+// the exact network, proved to 12 digits: the float form L within its bound where that holds no
+// 12-digit midpoint, else refined from the exact pre-activations. Each float z2 entry is within
+// z_error of its exact value, and each log-probability adds a few roundings of its parts.
+Result<double> proven_cross_entropy(const DenseNetwork& net, const PyValue& activation, const DenseForward& pass,
+                                    const std::vector<double>& targets, double L) {
+    if (!std::isfinite(L) || L == 0.0) return L;
+    const dense::SoftScale scale = TRY(dense::soft_scale(net, pass));
+    std::vector<double> z;
+    for (const PyValue& v : pass.z2.list().items) z.push_back(v.float_value());
+    double top = -HUGE_VAL, spread = 0.0, shifted = 0.0, error = std::ldexp(std::fabs(L), -52);
+    for (double v : z) top = std::max(top, v);
+    for (double v : z)
+        if (top - v < 746.0) spread = std::max(spread, top - v);  // past it exp is below 2^-1076
+    for (std::size_t k = 0; k < z.size(); ++k)
+        if (k != std::size_t(std::max_element(z.begin(), z.end()) - z.begin())) shifted += qn::libm::exp(z[k] - top);
+    const double log_sum = qn::libm::log1p(shifted);
+    for (std::size_t k = 0; k < z.size() && k < targets.size(); ++k)
+        error += targets[k] * (2.0 * scale.z_error + (2.0 * spread + 8.0 + 3.0 * log_sum) * 0x1p-51);
+    if (!std::isfinite(error) || (error <= std::ldexp(L, -42) && !near_twelve_digit_tie(L, error * 1.125))) return L;
+    const ValueVec& rows1 = net.W1.list().items;
+    const dense::OutputLayer layer = TRY(dense::output_layer(net));
+    const std::vector<std::vector<double>>& w2 = layer.w2;
+    const std::vector<double>& b2 = layer.b2;
+    std::vector<kernels::Dyadic> z1;
+    for (std::size_t r = 0; r < rows1.size(); ++r) z1.push_back(TRY(dense::exact_row(rows1[r], net.x, net.b1.list().items[r])));
+    TRY(kernels::take_steps(std::uint64_t(z1.size() + 2) * (w2.size() + 1)));
+    const bool relu = value_eq(activation, new_str("relu")), tanh = value_eq(activation, new_str("tanh"));
+    double size = 2.0 * scale.z_size + double(z.size()) + 4.0 + std::fabs(top) + log_sum + std::fabs(L);
+    for (std::size_t k = 0; k < z.size() && k < targets.size(); ++k) size += targets[k] * std::fabs(z[k]);
+    const kernels::Refined r = kernels::refine([&](kernels::Working& w) {
+        const mpfr_prec_t bits = w.precision();
+        const std::unique_ptr<mpfr_t[]> zk(new mpfr_t[w2.size()]);
+        for (std::size_t k = 0; k < w2.size(); ++k) mpfr_init2(zk[k], bits);
+        dense::logits_at(zk.get(), z1, w2, b2, relu, tanh);
+        mpfr_t m, sum, t;
+        mpfr_inits2(bits, m, sum, t, static_cast<mpfr_ptr>(nullptr));
+        mpfr_set(m, zk[0], MPFR_RNDN);
+        for (std::size_t k = 1; k < w2.size(); ++k) mpfr_max(m, m, zk[k], MPFR_RNDN);
+        mpfr_set_zero(sum, 1);
+        for (std::size_t k = 0; k < w2.size(); ++k) {
+            mpfr_sub(t, zk[k], m, MPFR_RNDN);
+            mpfr_exp(t, t, MPFR_RNDN);
+            mpfr_add(sum, sum, t, MPFR_RNDN);
+        }
+        mpfr_log(sum, sum, MPFR_RNDN);
+        mpfr_add(m, m, sum, MPFR_RNDN);
+        // The targets' own sum, 1 within 1e-9 but not exactly.
+        mpfr_set_zero(sum, 1);
+        for (double tk : targets) mpfr_add_d(sum, sum, tk, MPFR_RNDN);
+        mpfr_mul(w.value(), m, sum, MPFR_RNDN);
+        for (std::size_t k = 0; k < w2.size() && k < targets.size(); ++k) {
+            mpfr_mul_d(t, zk[k], targets[k], MPFR_RNDN);
+            mpfr_sub(w.value(), w.value(), t, MPFR_RNDN);
+        }
+        mpfr_set_d(t, size, MPFR_RNDU);
+        w.set_size(t);
+        w.slack = double(z1.size() + 2 * w2.size()) + 8.0;
+        mpfr_clears(m, sum, t, static_cast<mpfr_ptr>(nullptr));
+        for (std::size_t k = 0; k < w2.size(); ++k) mpfr_clear(zk[k]);
+    });
+    return r.proof == kernels::Proof::Digits ? r.value : L;
 }
 
 }  // namespace
@@ -119,7 +190,8 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         ValueVec terms;
         for (const PyValue& tl_logp : TRY(zip_pairs(tl, TRY(stable_log_softmax(pass.z2)))))
             terms.push_back(TRY(py_mul(first_of(tl_logp), second_of(tl_logp))));
-        L = below_normal_as_zero(TRY(py_neg(TRY(py_fsum(new_list(std::move(terms)))))));
+        L = TRY(py_neg(TRY(py_fsum(new_list(std::move(terms))))));
+        L = below_normal_as_zero(py_float(TRY(proven_cross_entropy(net, activation, pass, targets, L.float_value()))));
         // softmax - t from the unrounded softmax and the exact targets: a soft target near its
         // probability leaves a difference below the probability's last digit.
         std::vector<double> logits;
