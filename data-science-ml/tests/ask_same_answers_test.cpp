@@ -122,6 +122,8 @@ TEST(AskSameAnswers, AnAnswerDoesNotDependOnTheOrderOfItsLists) {
               << " times, one order " << answered_one << ", " << wrong << " wrong\n";
     EXPECT_EQ(wrong, 0);
     EXPECT_GE(pairs, 40);
+    // The count answered in both orders when this test was made: fewer is a loss to look into.
+    EXPECT_GE(answered_both, 121);
 }
 
 // Each row answered right, or refused where it states no output: lists whose exchange changes
