@@ -51,6 +51,20 @@ std::string written_with_symbols(const std::vector<ExampleInput>& inputs) {
     return out;
 }
 
+const qn::InputSpec* input_of(const qn::Procedure& p, const std::string& symbol) {
+    for (const qn::InputSpec& in : p.inputs)
+        if (in.symbol == symbol) return &in;
+    return nullptr;
+}
+
+bool is_list(const qn::InputSpec& in) { return in.type == qn::InputType::Vector || in.type == qn::InputType::Matrix; }
+
+Json output_value(const Json& values, const std::string& name) {
+    for (const Json& item : values.items())
+        if (item.is_array() && item.size() >= 2 && text_of(item.items()[0]) == name) return item.items()[1];
+    return Json();
+}
+
 std::string text_of(const Json& v) { return std::string(v.as_string().value_or("")); }
 
 std::vector<std::string> names_of(const qn::OutputSpec& out) {

@@ -22,6 +22,14 @@ std::vector<ExampleInput> example_inputs(const qn::Procedure& p);
 
 std::string written_with_symbols(const std::vector<ExampleInput>& inputs);
 
+const qn::InputSpec* input_of(const qn::Procedure& p, const std::string& symbol);
+
+// A vector or a matrix.
+bool is_list(const qn::InputSpec& in);
+
+// The named output's value among a result's [name, value, unit] items; null when absent.
+qn::Json output_value(const qn::Json& values, const std::string& name);
+
 std::string text_of(const qn::Json& v);
 
 // An output's symbol written as words ("grad b"), then each of its names.

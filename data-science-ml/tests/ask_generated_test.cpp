@@ -35,16 +35,6 @@ namespace {
 
 using qn::Json;
 
-const qn::InputSpec* input_of(const qn::Procedure& p, const std::string& symbol) {
-    for (const qn::InputSpec& in : p.inputs)
-        if (in.symbol == symbol) return &in;
-    return nullptr;
-}
-
-bool is_list(const qn::InputSpec& in) {
-    return in.type == qn::InputType::Vector || in.type == qn::InputType::Matrix;
-}
-
 // The values of every output when the capability computes these inputs; null when refused.
 Json computed(const qn::ModelPack& pack, const std::string& key, const std::vector<ExampleInput>& inputs) {
     Json values = Json::object();
@@ -424,8 +414,19 @@ std::pair<std::vector<std::size_t>, std::vector<ExampleInput>> lists_and_named(c
     return out;
 }
 
+// Whether a reply's asked output is what the lists give in either order: both orders agree on
+// it, or the other order is refused.
+bool order_cannot_change(const Json& reply, const Json& as_written, const Json& exchanged) {
+    const std::string target = text_of(reply["answer"]["solved_for"]);
+    const Json got = output_value(reply["answer"]["values"], target);
+    const Json written = output_value(as_written, target), other = output_value(exchanged, target);
+    const bool by_written = !written.is_null() && got == written && (exchanged.is_null() || other == written);
+    const bool by_exchanged = !other.is_null() && got == other && as_written.is_null();
+    return by_written || by_exchanged;
+}
+
 // Lists written without names are placed by order: a question is answered only when every
-// exchange of two lists of one type gives the same outputs, or when exactly one of those orders
+// exchange of two lists of one type gives the same asked output, or when exactly one of those orders
 // keeps the data's declarations and the answer is that order's. Each capability is asked with
 // its lists in the worked example's order and with its first two of one type exchanged.
 TEST(AskGenerated, ListsPlacedByOrderAreAnsweredOnlyWhenOrderDoesNotMatter) {
@@ -450,9 +451,6 @@ TEST(AskGenerated, ListsPlacedByOrderAreAnsweredOnlyWhenOrderDoesNotMatter) {
             // The orders the question may mean: as written, and each exchange of two lists.
             std::vector<std::vector<ExampleInput>> orders{asked};
             for (const auto& pair : pairs) orders.push_back(exchanged(asked, pair));
-            const Json as_written = computed(pack, p.key, asked);
-            bool same = !as_written.is_null();
-            for (std::size_t k = 1; k < orders.size() && same; ++k) same = computed(pack, p.key, orders[k]) == as_written;
             std::vector<const std::vector<ExampleInput>*> kept;
             for (const auto& order : orders)
                 if (keeps_declarations(p, order)) kept.push_back(&order);
@@ -470,6 +468,12 @@ TEST(AskGenerated, ListsPlacedByOrderAreAnsweredOnlyWhenOrderDoesNotMatter) {
             }
             ++answered;
             EXPECT_EQ(text_of(reply["capability"]), p.key) << q;
+            // Only the asked output must stay the same under every exchange.
+            const std::string target = text_of(reply["answer"]["solved_for"]);
+            const Json as_written = output_value(computed(pack, p.key, asked), target);
+            bool same = !as_written.is_null();
+            for (std::size_t k = 1; k < orders.size() && same; ++k)
+                same = output_value(computed(pack, p.key, orders[k]), target) == as_written;
             if (same) continue;
             ++by_declarations;
             ASSERT_EQ(kept.size(), 1u) << q << "\n  answered " << reply["answer"].to_string();
@@ -529,12 +533,9 @@ TEST(AskGenerated, ANameHoldingARoleWordGivesNoListItsRole) {
             const Json reply = qn::ask(pack, q);
             ++asked;
             if (text_of(reply["outcome"]) != "SOLVED") continue;
-            // Right only when the order cannot change the answer: both orders agree, or the
-            // other order is refused.
-            const Json& got = reply["answer"]["values"];
-            const bool by_written = !as_written.is_null() && got == as_written && (exchanged.is_null() || exchanged == as_written);
-            const bool by_exchanged = !exchanged.is_null() && got == exchanged && as_written.is_null();
-            if (text_of(reply["capability"]) == p.key && (by_written || by_exchanged)) continue;
+            // Right only when the order cannot change the answer: both orders agree on the asked
+            // output, or the other order is refused.
+            if (text_of(reply["capability"]) == p.key && order_cannot_change(reply, as_written, exchanged)) continue;
             ++wrong;
             ADD_FAILURE() << q << "\n  answered " << reply.to_string();
         }
@@ -1061,10 +1062,7 @@ TEST(AskGenerated, ListRolesComeOnlyFromTheWordsBesideTheLists) {
             ++by_order;
             const Json reply = qn::ask(pack, q);
             if (text_of(reply["outcome"]) != "SOLVED") continue;
-            const Json& got = reply["answer"]["values"];
-            const bool by_written = !as_written.is_null() && got == as_written && (exchanged.is_null() || exchanged == as_written);
-            const bool by_exchanged = !exchanged.is_null() && got == exchanged && as_written.is_null();
-            if (text_of(reply["capability"]) == p.key && (by_written || by_exchanged)) continue;
+            if (text_of(reply["capability"]) == p.key && order_cannot_change(reply, as_written, exchanged)) continue;
             ++wrong;
             ADD_FAILURE() << q << "\n  answered " << reply.to_string();
         }
@@ -1097,7 +1095,13 @@ TEST(AskGenerated, AnOutputNamedInsideTheCapabilitysNameIsNamedOnlyOutsideIt) {
             for (const std::string& name : names_of(out)) {
                 if (!written_inside(name, p.name)) continue;
                 const std::string q = name + " of " + inputs;
-                judge(qn::ask(pack, q), p.key, out.symbol, q, alone);
+                const Json reply = qn::ask(pack, q);
+                // Another capability that gives this output the same value answers alike.
+                const bool same_answer = text_of(reply["outcome"]) == "SOLVED" &&
+                                         text_of(reply["answer"]["solved_for"]) == out.symbol &&
+                                         output_value(reply["answer"]["values"], out.symbol) ==
+                                             output_value(computed(pack, p.key, example_inputs(p)), out.symbol);
+                judge(reply, same_answer ? text_of(reply["capability"]) : p.key, out.symbol, q, alone);
             }
         // The headline, or the result the documented question answers.
         std::vector<std::string> headline{headline_output(p)};

@@ -25,6 +25,7 @@
 #include "qn/ask/word_kinds.h"
 #include "qn/base/join.h"
 #include "qn/base/utf8.h"
+#include "qn/engine/compute.h"
 #include "qn/unicode/unicode.h"
 
 namespace qn {
@@ -37,6 +38,8 @@ constexpr std::size_t kMaxBound = 12;
 constexpr float kBindThreshold = 0.3f;
 constexpr std::size_t kMaxAlternatives = 4;
 constexpr float kUncleanTopFactor = 1.5f;
+// How the binding's doubt of a result qualifier the question does not say begins.
+constexpr std::string_view kUnsaidResult = "the result is the '";
 
 // A character takes at most four bytes, so a longer text is over the limit without decoding
 // it; an invalid byte counts as one character, as the tokenizer reads it.
@@ -104,6 +107,38 @@ void check_reading_words(const SearchIndex& index, const Procedure& procedure, s
     check_and_apply({index, procedure, indexed != nullptr ? *indexed : own, tokens, words, asked, named}, r);
 }
 
+// The word telling a capability from another is not needed when the other cannot read the
+// question's values (it lacks an input, leaves one unplaced or refuses them) or gives the same
+// value for the asked output: the question is then answered alike whichever it means.
+template <class Read>
+void settle_told_apart(const ModelPack& pack, std::vector<CapabilityReading>& readings, const Read& read) {
+    for (CapabilityReading& r : readings) {
+        if (!r.telling_doubt || !r.needs.empty() || r.unread > 0 || r.doubts.size() != 1) continue;
+        const std::string& key = r.told_from;
+        std::optional<CapabilityReading> unbound;
+        const CapabilityReading* other = nullptr;
+        for (const CapabilityReading& o : readings)
+            if (o.key == key) other = &o;
+        const Procedure* theirs = find_procedure(pack.procedures, key);
+        if (theirs == nullptr) continue;
+        if (other == nullptr) other = &unbound.emplace(read(*theirs));
+        // A choice it lacks is a setting, not a value it cannot read.
+        const bool lacks_data = std::any_of(other->needs.begin(), other->needs.end(), [&](const std::string& n) {
+            return std::any_of(theirs->inputs.begin(), theirs->inputs.end(),
+                               [&](const InputSpec& in) { return in.symbol == n && in.type != InputType::Choice; });
+        });
+        bool alike = lacks_data || other->unread > 0 ||
+                     (other->needs.empty() && compute(pack, other->key, other->inputs, std::nullopt).outcome != kSolved);
+        if (!alike) {
+            const std::optional<Json> mine = asked_value(pack, r), their_value = asked_value(pack, *other);
+            alike = mine && their_value && *mine == *their_value;
+        }
+        if (!alike) continue;
+        r.doubts.erase(r.doubts.begin() + static_cast<std::ptrdiff_t>(*r.telling_doubt));
+        r.telling_doubt.reset();
+    }
+}
+
 std::vector<CapabilityReading> bind_candidates(const SearchIndex& index, const ModelPack& pack,
                                                std::span<const QuestionToken> tokens, const AskedWords& asked,
                                                std::span<const ScoredEntry> candidates,
@@ -112,18 +147,23 @@ std::vector<CapabilityReading> bind_candidates(const SearchIndex& index, const M
     const std::vector<RunWord> words = run_words(tokens);
     // The runs that name a capability are found once and read by every reading's check.
     const std::vector<CapabilityRuns> named = named_capabilities(index, words);
+    auto read = [&](const Procedure& procedure) {
+        CapabilityReading r = bind_question(index, pack, procedure, tokens, asked);
+        check_reading_words(index, procedure, tokens, words, asked, named, r);
+        return r;
+    };
     const std::size_t n = candidates_to_bind(candidates);
     for (std::size_t i = 0; i < n; ++i) {
         const Procedure* procedure = find_procedure(pack.procedures, index.entries[candidates[i].entry].key);
         if (procedure == nullptr) continue;
-        CapabilityReading r = bind_question(index, pack, *procedure, tokens, asked);
-        check_reading_words(index, *procedure, tokens, words, asked, named, r);
+        CapabilityReading r = read(*procedure);
         r.score = candidates[i].score + r.bonus;
         // Of the formula pass's notes, only the refused wordings concern a procedure too.
         for (const std::string& note : notes)
             if (note.starts_with("the wording")) r.doubts.push_back(note);
         readings.push_back(std::move(r));
     }
+    settle_told_apart(pack, readings, read);
     return readings;
 }
 
@@ -520,7 +560,20 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
     const CapabilityReading& best = *clean.front();
     CompetitionState competition{index, best, std::span<const CapabilityReading* const>(clean).subspan(1)};
     std::vector<std::string> competitors;
-    while (const CapabilityReading* r = next_competing_reading(competition)) competitors.push_back(r->key);
+    // Capabilities told apart by a word the question does not say, that give the same value for
+    // the asked output, are one answer.
+    const std::optional<Json> value = asked_value(pack, best);
+    bool alike = value.has_value();
+    while (const CapabilityReading* r = next_competing_reading(competition)) {
+        competitors.push_back(r->key);
+        alike = alike && (best.told_from == r->key || r->told_from == best.key) && asked_value(pack, *r) == value;
+    }
+    // Of those, the one the question's words fit without the telling word answers.
+    const CapabilityReading* answering = &best;
+    if (alike && !competitors.empty() && !best.told_from.empty())
+        for (const CapabilityReading* r : clean)
+            if (r->told_from.empty() && best.told_from == r->key) answering = r;
+    if (alike) competitors.clear();
 
     if (!competitors.empty()) {
         Json reply = reading_reply(pack, best, "reader", alternatives_list(pack, competitors));
@@ -531,8 +584,13 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
         return reply;
     }
 
-    if (top.key == best.key || named == &best || top.score < best.score * kUncleanTopFactor)
-        return reading_reply(pack, best, "reader", Json::array());
+    // A top reading whose result the question does not say ("the result is the 'balanced' one")
+    // reads another result than the one asked: no rival.
+    const bool top_unsaid = std::any_of(top.doubts.begin(), top.doubts.end(), [](const std::string& d) {
+        return d.starts_with(kUnsaidResult);
+    });
+    if (top.key == best.key || named == &best || top.score < best.score * kUncleanTopFactor || top_unsaid)
+        return reading_reply(pack, *answering, "reader", Json::array());
 
     // A strong reading that lacks something beats the clean one too clearly to just compute it.
     const std::vector<std::string> rival{best.key};

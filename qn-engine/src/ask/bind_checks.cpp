@@ -72,10 +72,15 @@ bool names_model(const SearchIndex& index, const std::string& term) {
 }
 
 // Whether the word is the symbol of one of the capability's inputs or outputs ("f1", "k").
+bool names_symbol(const std::string& symbol, const std::string& word) { return normalize_term(unicode::lower(symbol)) == word; }
+
+bool is_input_symbol(const Procedure& p, const std::string& word) {
+    return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const InputSpec& in) { return names_symbol(in.symbol, word); });
+}
+
 bool is_own_symbol(const Procedure& p, const std::string& word) {
-    auto named = [&](const std::string& symbol) { return normalize_term(unicode::lower(symbol)) == word; };
-    return std::any_of(p.outputs.begin(), p.outputs.end(), [&](const OutputSpec& o) { return named(o.symbol); }) ||
-           std::any_of(p.inputs.begin(), p.inputs.end(), [&](const InputSpec& in) { return named(in.symbol); });
+    return std::any_of(p.outputs.begin(), p.outputs.end(), [&](const OutputSpec& o) { return names_symbol(o.symbol, word); }) ||
+           is_input_symbol(p, word);
 }
 
 // Whether some other output with the same head word lacks the qualifier: another output of
@@ -238,8 +243,9 @@ void read_asked_output(BindingState& s) {
     // The capability's name or a keyword written whole asks for its name output, and so says
     // its qualifier ("k-fold cross-validated MSE" is the mean of the folds' MSEs).
     if (names_its_output_by_name(s, *out) || says_its_own_name(s, *out)) return;
+    // An input's symbol in the meaning ("F-beta") is the input's, never a result to ask for.
     for (const auto& [part, head] : qualifiers)
-        if (utf8_length(part) > 2 && !passed_over(part) && !s.question_terms.contains(part) &&
+        if (utf8_length(part) > 2 && !passed_over(part) && !s.question_terms.contains(part) && !is_input_symbol(s.proc, part) &&
             qualifier_tells_apart(s, *out, head, part)) {
             s.doubt(quoted_doubt("the result is the ", written_term(out->meaning + " " + out->symbol, part),
                                  " one, which the question does not say"));
@@ -419,6 +425,8 @@ void check_same_inputs(BindingState& s) {
         if (std::any_of(differ.begin(), differ.end(), [&](const std::string& t) { return s.question_terms.contains(t); }))
             continue;
         sort_strings(differ);
+        s.reading.told_from = other->key;
+        s.reading.telling_doubt = s.reading.doubts.size();
         s.doubt(quoted_doubt("the question does not say ", written_term(s.proc.name, differ[0]),
                              ", which tells this capability from " + other->name));
         return;
@@ -469,8 +477,19 @@ void check_asked_phrase(BindingState& s) {
 
     TermSet V = s.lexicon->name_terms;
     extend_terms(V, s.proc.topic);
-    if (target != nullptr) V.insert(words_of(s, *target).described.begin(), words_of(s, *target).described.end());
+    // The words of a name of the result written whole are its words, common ones too ("mean"
+    // of "mean squared error").
+    std::vector<bool> in_name(s.tokens.size(), false);
+    if (target != nullptr) {
+        V.insert(words_of(s, *target).described.begin(), words_of(s, *target).described.end());
+        const std::vector<RunWord> words = run_words(s.tokens);
+        for (const std::vector<std::string>& name : words_of(s, *target).names)
+            if (name.size() >= 2)
+                for (const WordRun& run : phrase_runs(name, words))
+                    for (std::size_t w = run.start; w < run.end; ++w) in_name[words[w].token] = true;
+    }
     for (std::size_t k = 0; k < W.size(); ++k) {
+        if (in_name[asked.first_at + k]) continue;
         const std::string& w = W[k];
         const WordTerms word = word_terms(w);
         const std::string& n = word.term;

@@ -51,7 +51,15 @@ void bind_value_words(BindingState& s) {
     const std::vector<ValueMention> mentions = value_mentions(s.proc, *s.lexicon, s.tokens, s.claims);
     for (std::size_t k = 0; k < s.proc.inputs.size(); ++k) {
         const InputSpec& in = s.proc.inputs[k];
-        if ((in.type != InputType::Number && in.type != InputType::Integer) || s.bound.contains(in.symbol)) continue;
+        if (in.type != InputType::Number && in.type != InputType::Integer) continue;
+        if (const auto bound = s.bound.find(in.symbol); bound != s.bound.end()) {
+            // The bound value written again in a form ("top-2" beside "k = 2") is read with it.
+            for (const ValueMention& m : mentions)
+                if (m.input == k && !m.with_symbol && same_value(in, bound->second, m.value))
+                    for (std::size_t t = m.start; t < m.end; ++t)
+                        if (s.tokens[t].kind == TokenKind::Number) s.claims.claim(t, Claim::InputValue, in.symbol);
+            continue;
+        }
         const ValueMention* first = nullptr;
         bool agree = true;
         for (const ValueMention& m : mentions) {

@@ -424,16 +424,13 @@ void collect_loose_lists(BindingState& s) {
 void place_loose_lists(BindingState& s) {
     const std::vector<const InputSpec*> open = unbound_list_inputs(s.proc.inputs, s.bound);
     if (lists_in_doubt(s, open) || place_lists_by_role(s, open)) return;
-    bool unclear = false;
     if (s.loose.size() >= 2 && open.size() >= 2) {
         ScoreTable table(s.loose.size(), std::vector<float>(open.size(), 0.0f));
-        bool any_score = false;
         for (std::size_t r = 0; r < s.loose.size(); ++r) {
             const std::vector<TermWeight> nearby = nearby_terms(s.tokens, s.loose[r].first, 0, &s.claims);
             for (std::size_t c = 0; c < open.size(); ++c) {
                 if (!shape_fits(s.loose[r].second, *open[c])) continue;
                 table[r][c] = term_overlap_score(nearby, input_terms(*open[c]), s.index.idf);
-                any_score = any_score || table[r][c] > 0.0f;
             }
         }
         const MarginAssignment a = assign_by_score(table, kListRatio);
@@ -443,8 +440,6 @@ void place_loose_lists(BindingState& s) {
                 s.bind(open[c]->symbol, InputValue::json(std::move(s.loose[r].second)), s.loose[r].first);
             }
             s.loose.clear();
-        } else {
-            unclear = any_score;
         }
     }
     // By order: each list goes to the next input that takes its depth; an optional input that
@@ -477,7 +472,8 @@ void place_loose_lists(BindingState& s) {
             ++s.reading.unread;
         }
     }
-    if (unclear && !each_after_its_symbol) s.doubt("which list is which is not clear from the words before them");
+    // Words that fit both inputs leave the order to the reply's check: a swap that changes
+    // nothing asked is no doubt.
     if (!each_after_its_symbol) s.reading.placed_by_order = std::move(by_order);
     s.loose.clear();
 }

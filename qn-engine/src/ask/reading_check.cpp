@@ -337,6 +337,26 @@ bool joined(const ReadingCheckInput& in, const CapabilityReading& r, const WordR
     return true;
 }
 
+// Whether the one-word run, itself a word of the capability's name, stands glued to another
+// word of that name that names none of its results ("loss" of "logistic loss", "matrix" of
+// "confusion matrix"): that run names the capability, not a second result.
+bool glued_to_name(const ReadingCheckInput& in, const WordRun& run) {
+    if (length(run) != 1 || !in.lexicon.name_terms.contains(in.words[run.start].term)) return false;
+    auto names_capability_only = [&](std::size_t w) {
+        const std::string& term = in.words[w].term;
+        if (!in.lexicon.name_terms.contains(term)) return false;
+        return std::none_of(in.lexicon.outputs.begin(), in.lexicon.outputs.end(), [&](const OutputLexicon& o) {
+            return std::any_of(o.names.begin(), o.names.end(), [&](const std::vector<std::string>& n) {
+                return std::find(n.begin(), n.end(), term) != n.end();
+            });
+        });
+    };
+    const std::size_t t = in.words[run.start].token;
+    const bool before = run.start > 0 && in.words[run.start - 1].token + 1 == t && names_capability_only(run.start - 1);
+    const bool after = run.end < in.words.size() && in.words[run.end].token == t + 1 && names_capability_only(run.end);
+    return before || after;
+}
+
 // Two different outputs named by their names outside the capability's run, or a run of the
 // capability that is an output's name listed with another output's name ("hamming loss and exact
 // match ratio"): a reading answers one, so it answers neither.
@@ -344,7 +364,7 @@ std::optional<std::string> two_results_named(const ReadingCheckInput& in, const 
                                              const ReadingRuns& shared, const std::vector<NamingRun>& runs) {
     std::vector<NamingRun> by_name;
     for (const NamingRun& n : runs)
-        if (!n.by_meaning && !n.by_capability) by_name.push_back(n);
+        if (!n.by_meaning && !n.by_capability && !glued_to_name(in, n.run)) by_name.push_back(n);
     // One result named twice in a list asks for two of its values ("f1 and macro f1").
     for (const NamingRun& a : by_name)
         for (const NamingRun& b : by_name)
@@ -716,7 +736,8 @@ public:
             const bool beaten = std::any_of(shared.outputs.begin(), shared.outputs.end(), [&](const NamingRun& a) {
                 return target_ && in.lexicon.outputs[a.output].symbol == *target_ && overlap(a.run, n.run);
             });
-            if (!beaten) mark(n.run, other_output_);
+            // One glued to a word of the capability's name is read by that name ("logistic loss").
+            if (!beaten) mark(n.run, glued_to_name(in, n.run) ? read_ : other_output_);
         }
         mark_shared_heads();
         const CapabilityLexicon& lex = in.lexicon;
@@ -1094,12 +1115,15 @@ void check_whole_names(const ReadingCheckInput& in, const CapabilityReading& r, 
                     return;
         }
     // A word inside a whole name of another capability is no piece ("softmax" of "softmax at
-    // temperature T"), nor one written around the number an input reads ("top-2 accuracy").
+    // temperature T"), nor one written around the number an input reads ("top-2 accuracy", or
+    // "F1 score" with the 1 read as the beta of the F-beta score).
     std::vector<bool> named(in.tokens.size(), false);
     for (const CapabilityRuns& c : in.named)
         for (const WordRun& run : c.runs)
             for (std::size_t k = run.start; k < run.end; ++k) named[in.words[k].token] = true;
-    auto a_value = [&](std::size_t at) { return in.tokens[at].kind == TokenKind::Number && read_by_input(r, at); };
+    auto a_value = [&](std::size_t at) {
+        return (in.tokens[at].kind == TokenKind::Number || r.claims.has(at, Claim::InputValue)) && read_by_input(r, at);
+    };
     auto with_a_value = [&](std::size_t t) {
         std::size_t next = t + 1;
         if (next + 1 < in.tokens.size() && in.tokens[next].text == "-" && !in.tokens[next].after_space) ++next;

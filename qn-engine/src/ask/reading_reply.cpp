@@ -32,11 +32,16 @@ void show_target_output(EngineResult& result, const std::string& target) {
         }
 }
 
-// Every output of a computation, or nothing when it is refused.
-std::optional<Json> computed_values(const ModelPack& pack, const std::string& key, const InputPairs& inputs) {
-    const EngineResult result = compute(pack, key, inputs, std::nullopt);
+// The asked output of a computation (every output when none is asked), or nothing when it is
+// refused.
+std::optional<Json> computed_values(const ModelPack& pack, const CapabilityReading& r, const InputPairs& inputs) {
+    const EngineResult result = compute(pack, r.key, inputs, std::nullopt);
     if (result.outcome != kSolved) return std::nullopt;
-    return answer_record(result)["values"];
+    const Json values = answer_record(result)["values"];
+    if (!r.target) return values;
+    for (const Json& item : values.items())
+        if (item.is_array() && item.size() >= 2 && item.items()[0] == Json(*r.target)) return item.items()[1];
+    return values;
 }
 
 bool breaks_any_declaration(const Procedure& p, const InputPairs& inputs) {
@@ -49,7 +54,7 @@ bool breaks_any_declaration(const Procedure& p, const InputPairs& inputs) {
 
 // The inputs as read with the lists placed by order alone, settled under each exchange of two
 // lists of one type: an order the data's declarations rule out gives way to the other; when
-// both pass, they must give the same outputs. Nothing when the order matters. An order the
+// both pass, they must give the same asked output. Nothing when the order matters. An order the
 // engine refuses for another cause counts as a different answer: the refusal may be about an
 // input the question never named.
 std::optional<InputPairs> order_settled(const ModelPack& pack, const CapabilityReading& r) {
@@ -85,15 +90,26 @@ std::optional<InputPairs> order_settled(const ModelPack& pack, const CapabilityR
                 }
                 continue;
             }
-            if (!as_read) as_read = computed_values(pack, r.key, settled);
+            if (!as_read) as_read = computed_values(pack, r, settled);
             if (!*as_read) return std::nullopt;
-            const std::optional<Json> other = computed_values(pack, r.key, swapped);
+            const std::optional<Json> other = computed_values(pack, r, swapped);
             if (!other || !(*other == **as_read)) return std::nullopt;
         }
     return settled;
 }
 
 }  // namespace
+
+std::optional<Json> asked_value(const ModelPack& pack, const CapabilityReading& r) {
+    if (!r.target) return std::nullopt;
+    InputPairs inputs = r.inputs;
+    if (r.placed_by_order.size() >= 2) {
+        std::optional<InputPairs> settled = order_settled(pack, r);
+        if (!settled) return std::nullopt;
+        inputs = std::move(*settled);
+    }
+    return computed_values(pack, r, inputs);
+}
 
 Json simple_reply(std::string_view outcome, std::string message) {
     Json reply = Json::object();

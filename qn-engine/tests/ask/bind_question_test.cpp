@@ -116,12 +116,12 @@ TEST(BindQuestion, QuestionsInWordsOverTheModel) {
         {"ml_balanced_class_weights", "Give the balanced class weights.", "{}", {"y"}, {}, "weights", 0, 3.5f},
         // An input named after "of" without its value is read as a result the question asks about.
         {"ml_brier_score", "What is the Brier score of y_true?", "{}", {"y_true", "p"}, {not_named}, "brier", 0, 2.5f},
-        // Each list right after its input's symbol; written the other way round they are in doubt.
+        // Each list right after its input's symbol; written the other way round they go by their
+        // order, and the reply settles which is which.
         {"ml_brier_score", "Brier score with y_true [0, 1, 1] and p [0.2, 0.7, 0.4]",
          R"({"y_true":[0,1,1],"p":[0.2,0.7,0.4]})", {}, {}, "brier", 0, 2.5f},
         {"ml_brier_score", "Brier score with p [0.2, 0.7, 0.4] and y_true [0, 1, 1]",
-         R"({"y_true":[0.2,0.7,0.4],"p":[0,1,1]})", {}, {"which list is which is not clear from the words before them"},
-         "brier", 0, 2.5f},
+         R"({"y_true":[0.2,0.7,0.4],"p":[0,1,1]})", {}, {}, "brier", 0, 2.5f},
         // A symbol in another case takes a value of its input's shape only.
         {"ml_hamming_loss", "Compute the Hamming loss with y_true = [1, 0], y_pred = [1, 1]", "{}", {"Y_true", "Y_pred"},
          {}, "hamming_loss", 2, 1.5f},
@@ -285,17 +285,14 @@ TEST(BindQuestion, LooseListsAndTheirDoubts) {
         {"ml_balanced_class_weights", "Balanced class weights of 1, 2 and 3", R"({"y":[1,2,3]})", {}, 0},
         // The words before the matrix fit P, but the vector has none, so the lists go in order:
         // the matrix is stopped by the required vector input and dropped.
-        {"ml_log_loss_multiclass", "Multi-class log loss of [[0.5, 0.5]] and [0]", R"({"y_true":[0]})",
-         {"which list is which is not clear from the words before them"}, 1},
+        {"ml_log_loss_multiclass", "Multi-class log loss of [[0.5, 0.5]] and [0]", R"({"y_true":[0]})", {}, 1},
         // Words before both lists point each one to its input.
         {"ml_log_loss_binary", "Binary log loss with probabilities [0.9, 0.2] and true labels [1, 0]",
          R"({"y_true":[1,0],"p":[0.9,0.2]})", {}, 0},
         // The second list of true labels is no list of probabilities: it goes nowhere.
         {"ml_log_loss_binary", "Binary log loss with true labels [0.9, 0.2] and true labels [1, 0]",
          R"({"y_true":[0.9,0.2]})",
-         {"which list is which is not clear from the words before them",
-          "the words before [1, 0] name no input of this capability"},
-         1},
+         {"the words before [1, 0] name no input of this capability"}, 1},
     };
     for (const Case& c : cases) {
         const CapabilityReading r = read_for(pack, c.key, c.question);

@@ -49,15 +49,17 @@ const PhrasingCase kClusteringPhrasings[] = {
      "1] with method = arithmetic",
      "ml_normalized_mutual_information", "SOLVED", "nmi",
      R"({"labels_true":[0,0,1,1,2,2],"labels_pred":[0,0,1,1,1,1],"method":"arithmetic"})", 0.733680436651},
-    // The adjusted score asked by its whole name; "mutual information" alone names the plain one
-    // (and the expected one), so it gets no guess. Reference: scikit-learn.
+    // The adjusted score asked by its whole name; "mutual information" alone names the plain one,
+    // which the normalised and the adjusted capability give alike: one answer. Reference:
+    // scikit-learn.
     {"What is the adjusted mutual information of labels_true = [0, 0, 1, 1, 2, 2] and labels_pred = [0, 0, 1, 1, 1, 1] "
      "with method = arithmetic?",
      "ml_adjusted_mutual_information", "SOLVED", "ami",
      R"({"labels_true":[0,0,1,1,2,2],"labels_pred":[0,0,1,1,1,1],"method":"arithmetic"})", 0.6153846153846159},
     {"What is the mutual information of labels_true = [0, 0, 1, 1, 2, 2] and labels_pred = [0, 0, 1, 1, 1, 1] "
      "with method = arithmetic?",
-     "ml_adjusted_mutual_information", "NEEDS_INPUT", "", "", 0},
+     "ml_adjusted_mutual_information", "SOLVED", "mutual_information",
+     R"({"labels_true":[0,0,1,1,2,2],"labels_pred":[0,0,1,1,1,1],"method":"arithmetic"})", 0.636514168294813},
 };
 
 TEST(Phrasings, ClusteringMetrics) { expect_phrasings(kClusteringPhrasings); }

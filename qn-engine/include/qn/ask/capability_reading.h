@@ -25,11 +25,16 @@ struct CapabilityReading {
     float bonus = 0;                    // the reader's own share of the score
     WordClaims claims;                  // which binding claimed each token of the question
     // The inputs that lists went to by their order alone: each exchange of two of one type is
-    // computed too, and the reading is answered only when every output stays the same.
+    // computed too, and the reading is answered only when the asked output stays the same.
     std::vector<std::string> placed_by_order;
     // Required inputs whose values the question writes but leaves in doubt ("the actual
     // predictions [...]"): left empty, yet the question is about them.
     std::vector<std::string> in_doubt;
+    // The capability this one is told from by a word of its name the question does not say,
+    // and that doubt's index in `doubts` while it stands: it goes when the other cannot read
+    // the values, or gives the same value for the asked output (the two are then one answer).
+    std::string told_from;
+    std::optional<std::size_t> telling_doubt;
     std::string refused_by;  // the final check that refused the reading, for the trace
     std::vector<std::string> unread_words;  // the words the final check found unread, for the trace
 };

@@ -25,6 +25,10 @@ Json alternatives_list(const ModelPack& pack, std::span<const std::string> keys)
 // one gets NEEDS_INPUT and the reasons. An empty alternatives array is left out.
 Json reading_reply(const ModelPack& pack, const CapabilityReading& reading, std::string_view source, Json alternatives);
 
+// The value of the reading's asked output, its lists settled as the reply settles them;
+// nothing without a target, when the order of its lists matters, or when the engine refuses.
+std::optional<Json> asked_value(const ModelPack& pack, const CapabilityReading& reading);
+
 // Whether a list breaks what the data declare of its input: whole entries, the bounds of
 // each entry, its lengths. A value that is no list of numbers breaks nothing here.
 bool breaks_declarations(const InputSpec& input, const Json& list);
