@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <cmath>
 
 #include "dsml/checks.h"
@@ -44,7 +45,8 @@ PyResult ml_logistic_regression_predict(PyValue w, PyValue b, PyValue X) {
         kernels::sum_of(rest, exact, kernels::dyadic_of(logit), -1, scratch);
         probabilities.push_back(TRY(activation_at(new_str("sigmoid"), py_float(logit), kernels::to_double(rest))));
         classes.push_back(py_int(TRY(py_lt(py_int(0), z)) ? 1 : 0));
-        logits.push_back(z);
+        // The exact logit where it is normal: the writer rounds it once, not its float again.
+        logits.push_back(std::fabs(logit) >= DBL_MIN ? new_fraction(kernels::to_rational(exact)) : z);
     }
     return tidy_result(named_results({{"probabilities", new_list(std::move(probabilities))},
                                       {"classes", new_list(std::move(classes))},

@@ -50,8 +50,8 @@ PyResult ml_robust_scaler(PyValue X) {
         const mpq_class q1 = quantile_of(col, mpq_class(1, 4));
         iqr[j] = q3 - q1;
     }
-    // (x - median) / IQR, or only x - median where the IQR is 0. The quotient is rounded
-    // once as tidying rounds it: (x b - a) d / (b c) for median a / b and IQR c / d.
+    // (x - median) / IQR, or only x - median where the IQR is 0: (x b - a) d / (b c) for
+    // median a / b and IQR c / d.
     std::vector<mpz_class> below(d);
     for (std::size_t j = 0; j < d; ++j) below[j] = median[j].get_den() * iqr[j].get_num();
     ValueVec scaled;
@@ -64,7 +64,10 @@ PyResult ml_robust_scaler(PyValue X) {
                 mpz_mul(above.get_mpz_t(), F.M[r][j].get_mpz_t(), median[j].get_den_mpz_t());
                 above -= median[j].get_num();
                 above *= iqr[j].get_den();
-                row.push_back(py_float(kernels::marked_if_below(rational_to_double(above, below[j]), sgn(above))));
+                // The exact quotient: the writer rounds it once (and marks it below the normal floats).
+                mpq_class q(above, below[j]);
+                q.canonicalize();
+                row.push_back(new_fraction(std::move(q)));
             } else {
                 row.push_back(kernels::scaled_ratio(F.M[r][j] - median[j], F.shift));
             }
