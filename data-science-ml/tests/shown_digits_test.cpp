@@ -289,7 +289,6 @@ const std::set<std::string> kBareFloatPaths = {
     "ml_log_softmax log_probabilities", "ml_log_softmax log_sum_exp",
     "ml_logistic_loss_gradient grad_b", "ml_logistic_loss_gradient grad_w", "ml_logistic_loss_gradient loss",
     "ml_logistic_regression_fit b", "ml_logistic_regression_fit objective", "ml_logistic_regression_fit w",
-    "ml_logistic_regression_predict probabilities",
     "ml_loocv_linear_regression loocv_mse", "ml_loocv_linear_regression press",
     "ml_mape mape", "ml_mape mape_percent",
     "ml_matthews_correlation mcc",

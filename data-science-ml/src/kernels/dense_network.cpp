@@ -259,7 +259,7 @@ Result<std::optional<bool>> relu_leaves_floats(const PyValue& W, const PyValue& 
 
 }  // namespace
 
-Result<double> unit_digits(const DenseNetwork& net, const mpq_class& z, bool tanh) {
+std::optional<double> unit_digits(const mpq_class& z, bool tanh) {
     const kernels::Refined r = kernels::refine([&](kernels::Working& w) {
         // z is a sum of products of floats: a dyadic, held exactly at its numerator's width.
         const mpfr_prec_t bits = mpfr_prec_t(mpz_sizeinbase(z.get_num_mpz_t(), 2)) + 1;
@@ -270,7 +270,7 @@ Result<double> unit_digits(const DenseNetwork& net, const mpq_class& z, bool tan
         w.set_size(w.value());
         mpfr_clear(a);
     });
-    if (r.proof == kernels::Proof::Nothing) return dense_outside_range(net);
+    if (r.proof == kernels::Proof::Nothing) return std::nullopt;
     return r.value;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gmpxx.h>
 
+#include <optional>
 #include <vector>
 
 #include "qn/py/value.h"
@@ -50,9 +51,10 @@ qn::PyError dense_outside_range(const DenseNetwork& net);
 // A tanh or sigmoid unit's float (h of the pass) is within this of its value, relative: a few
 // roundings of the function and of the first-order correction for z1's own rounding.
 inline constexpr double kUnitError = 0x1p-49;
-// The unit at the exact pre-activation z, refined until its 12 digits are proved: what the
-// result writer asks where kUnitError holds a midpoint. Refused past the refinement's cap.
-qn::Result<double> unit_digits(const DenseNetwork& net, const mpq_class& z, bool tanh);
+// tanh or the sigmoid at the exact pre-activation z (a dyadic), refined until its 12 digits are
+// proved: what the result writer asks where kUnitError holds a midpoint. Nothing past the
+// refinement's cap.
+std::optional<double> unit_digits(const mpq_class& z, bool tanh);
 
 // softmax(z2) - targets where z2 was formed from rounded hidden units: an output's difference
 // far below its probability keeps few digits of it, as z2 = W2 phi(z1) + b2 is irrational. The

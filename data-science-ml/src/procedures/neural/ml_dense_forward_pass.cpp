@@ -65,8 +65,9 @@ PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activa
     FloatBounds bounds;
     if (bounded_units && pass.z1_exact.size() == pass.h.list().items.size()) {
         const bool tanh = value_eq(activation, new_str("tanh"));
-        bounds.emplace_back("hidden", FloatBound{kUnitError, 0.0, [&net, &pass, tanh](std::size_t j) {
-                                                     return unit_digits(net, pass.z1_exact[j], tanh);
+        bounds.emplace_back("hidden", FloatBound{kUnitError, 0.0, [&net, &pass, tanh](std::size_t j) -> Result<double> {
+                                                     if (const std::optional<double> h = unit_digits(pass.z1_exact[j], tanh)) return *h;
+                                                     return dense_outside_range(net);
                                                  }});
     }
     return tidy_result(named_results({{"hidden", hidden},
