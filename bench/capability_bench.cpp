@@ -358,6 +358,10 @@ const std::vector<Case> kCases = {
      [](Rng& r) { return Json::object({{"y_true", text(labels(r, kClasses))}, {"y_pred", text(labels(r, kClasses))}}); }},
     {"ml_roc_auc", [](Rng& r) { return Json::object({{"y_true", text(labels(r, 2))}, {"scores", text(scores(r))}}); }},
     {"ml_roc_curve", [](Rng& r) { return Json::object({{"y_true", text(labels(r, 2))}, {"scores", text(scores(r))}}); }},
+    // Six-digit scores, few ties: about 1,000 rates, each a fraction the writer rounds.
+    {"ml_roc_curve",
+     [](Rng& r) { return Json::object({{"y_true", text(labels(r, 2))}, {"scores", text(numbers(r, kRows, 0, 999999, 6))}}); },
+     "largest_six_digit"},
     {"ml_top_k_accuracy",
      [](Rng& r) { return Json::object({{"y_true", text(labels(r, kClassColumns))}, {"S", text(matrix(r, kClassColumns, distinct_score_row))}, {"k", 5}}); }},
     {"ml_adam_step",

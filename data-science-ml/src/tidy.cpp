@@ -22,14 +22,28 @@ using namespace qn;
 
 namespace {
 
-PyResult tidy_items(const ValueVec& items) {
+thread_local FractionWitness* fraction_witness = nullptr;
+thread_local std::vector<std::string>* bare_witness = nullptr;
+
+// One output's walk: its stated bound (nullptr: none), the place of the next number, and
+// whether a float without a bound was met.
+struct OutputWalk {
+    const FloatBound* bound = nullptr;
+    std::size_t entry = 0;
+    bool bare = false;
+};
+
+PyResult tidy_walk(const PyValue& v, OutputWalk& walk);
+
+// A fraction outside the normal floats leaves as its nearest float, rounded once.
+const FloatBound kExactFloat = proved_floats();
+
+PyResult tidy_items(const ValueVec& items, OutputWalk& walk) {
     ValueVec out;
     out.reserve(items.size());
-    for (const PyValue& item : items) out.push_back(TRY(tidy_value(item)));
+    for (const PyValue& item : items) out.push_back(TRY(tidy_walk(item, walk)));
     return new_list(std::move(out));
 }
-
-thread_local FractionWitness* fraction_witness = nullptr;
 
 const mpz_class& ten_to(unsigned long k) {
     thread_local std::vector<mpz_class> powers;
@@ -77,9 +91,15 @@ long first_guess(const mpz_class& num, const mpz_class& den, int root) {
 }  // namespace
 
 void watch_fractions(FractionWitness* witness) { fraction_witness = witness; }
+void watch_bare_floats(std::vector<std::string>* witness) { bare_witness = witness; }
 
 std::optional<double> twelve_digit_of(const mpq_class& q) {
     if (sgn(q) == 0) return std::nullopt;
+    // Most values lie far from a midpoint: their float, within one unit of its last place
+    // (mpq_get_d truncates), rounds to the same 12 digits. Only a near one is taken exactly.
+    if (const double near = mpq_get_d(q.get_mpq_t()); std::fabs(near) > 1e-300 && std::fabs(near) < 1e300 &&
+                                                       !near_twelve_digit_tie(near, 50))
+        return twelve_digit_float(near);
     const mpq_class a = abs(q);
     static const mpz_class kLow("100000000000"), kHigh("1000000000000");
     long k = first_guess(a.get_num(), a.get_den(), 1);
@@ -191,14 +211,26 @@ bool near_twelve_digit_tie(double x, int reach_bits) {
     return twelve_digit_float(x - reach) != twelve_digit_float(x + reach);
 }
 
-PyResult tidy_value(const PyValue& v) {
+namespace {
+
+// The float shown for x, an entry of an output with the stated bound: where a 12-digit midpoint
+// lies within the bound, the procedure's evaluator decides it.
+Result<double> bounded_float(double x, const FloatBound& bound, std::size_t entry) {
+    if (bound.proved || !std::isfinite(x) || std::fabs(x) < DBL_MIN) return x;
+    // Two units of x's last place more: x -+ error are themselves rounded.
+    const double a = std::fabs(x);
+    const double error = bound.relative * a + bound.absolute + std::ldexp(a, -51);
+    if (!near_twelve_digit_tie(x, error)) return x;
+    if (!bound.evaluate) return x;
+    return bound.evaluate(entry);
+}
+
+PyResult tidy_walk(const PyValue& v, OutputWalk& walk) {
     switch (v.kind()) {
         case Kind::None:
-        case Kind::Bool:
-        case Kind::Str:
-        case Kind::Int:
-        case Kind::BigInt: return v;
+        case Kind::Str: return v;
         case Kind::Fraction:
+            ++walk.entry;
 #ifdef QN_ROUNDING_PROBE
         {
             // The probe compares values before any cut: the float nearest the exact value, which
@@ -217,11 +249,18 @@ PyResult tidy_value(const PyValue& v) {
                 if (fraction_witness) fraction_witness->emplace_back(v.frac(), *x);
                 return py_add(qn::py_float(*x), qn::py_float(0.0));
             }
-            return tidy_value(TRY(py_float(v)));
+            {
+                // Outside the normal floats: its nearest float, which is no bare one.
+                OutputWalk exact{&kExactFloat};
+                return tidy_walk(TRY(py_float(v)), exact);
+            }
         case Kind::Float: {
-            const double x = v.float_value();
+            double x = v.float_value();
+            const std::size_t entry = walk.entry++;
             if (x == 0.0) return qn::py_float(0.0);
             if (!std::isfinite(x)) return v;
+            if (walk.bound) x = TRY(bounded_float(x, *walk.bound, entry));
+            else walk.bare = true;
 #ifdef QN_ROUNDING_PROBE
             // The rounding-mode probe compares the floats as computed, before any cut.
             return v;
@@ -231,11 +270,15 @@ PyResult tidy_value(const PyValue& v) {
         }
         case Kind::List: {
             ReadBorrow b(v.list().borrow);
-            return tidy_items(v.list().items);
+            return tidy_items(v.list().items, walk);
         }
-        case Kind::Tuple: return tidy_items(v.tuple().items);
+        case Kind::Tuple: return tidy_items(v.tuple().items, walk);
+        case Kind::Int:
+        case Kind::BigInt:
+        case Kind::Bool: ++walk.entry; return v;
         default: break;
     }
+    ++walk.entry;
     if (value_eq(v, py_int(0))) return qn::py_float(0.0);
     // NaN and the infinities pass; anything that is not a real number fails here.
     if (!truthy(TRY(math_function("isfinite", v)))) return v;
@@ -245,6 +288,13 @@ PyResult tidy_value(const PyValue& v) {
         rounded = qn::py_float(twelve_digit_float(r));
     // An ordinary addition, so it takes its step of the budget like any other.
     return py_add(rounded, qn::py_float(0.0));
+}
+
+}  // namespace
+
+PyResult tidy_value(const PyValue& v) {
+    OutputWalk walk;
+    return tidy_walk(v, walk);
 }
 
 PyValue below_normal_as_zero(const PyValue& v) {
@@ -268,13 +318,22 @@ PyValue below_normal_as_zero(const PyValue& v) {
 
 PyResult tidy_bounded(const PyValue& d) { return tidy_result(below_normal_as_zero(d)); }
 
-PyResult tidy_result(const PyValue& d) {
+PyResult tidy_result(const PyValue& d) { return tidy_result(d, {}); }
+
+PyResult tidy_result(const PyValue& d, const FloatBounds& bounds) {
     if (!d.is(Kind::Dict)) return unsupported("method .items");
     PairVec pairs;
     {
         ReadBorrow b(d.dict().borrow);
         pairs.reserve(d.dict().items.size());
-        for (const auto& [key, value] : d.dict().items) pairs.emplace_back(key, TRY(tidy_value(value)));
+        for (const auto& [key, value] : d.dict().items) {
+            OutputWalk walk;
+            const std::string_view name = key.is(Kind::Str) ? std::string_view(key.text()) : std::string_view();
+            for (const auto& [stated, bound] : bounds)
+                if (stated == name) walk.bound = &bound;
+            pairs.emplace_back(key, TRY(tidy_walk(value, walk)));
+            if (walk.bare && bare_witness) bare_witness->emplace_back(name);
+        }
     }
     return new_dict(std::move(pairs));
 }

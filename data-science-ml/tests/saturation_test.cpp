@@ -691,6 +691,11 @@ const DigitRow kDigitRows[] = {
     // gamma dev below the normal floats (about 2.5e-320), its digits lost, divided by a root of
     // 1.6e-150 and added to beta: refined from the exact values.
     {"ml_batch_norm_forward", R"({"X": "[[1e-150], [-1e-150], [3e-150]]", "gamma": "[1.2345e-170]", "beta": "[3e-170]", "eps": "0.0"})", {{"output", {"3.0e-170", "1.48805245627e-170", "4.51194754373e-170"}}}},
+    // Exact values of short decimals within 1e-17 of a 12-digit midpoint, once taken through
+    // their nearest float before the writer rounded them: the last digit on the wrong side.
+    {"ml_dense_forward_pass", R"({"x": "[0.544855]", "W1": "[[0.610145]]", "b1": "[1.153842]", "activation": "relu", "W2": "[[1]]", "b2": "[0]", "output": "identity"})", {{"hidden", {"1.48628255398"}}, {"output", {"1.48628255398"}}, {"max_output", {"1.48628255398"}}}},
+    {"ml_logistic_regression_predict", R"({"w": "[-0.383495]", "b": "1.602465", "X": "[[-0.261745]]"})", {{"probabilities", {"8.45905669208e-1"}}, {"classes", {"1"}}, {"logits", {"1.70284289878"}}}},
+    {"ml_robust_scaler", R"({"X": "[[-0.1415], [-7.173], [-4.8], [0.2668], [5.9407]]"})", {{"medians", {"-1.415e-1"}}, {"iqr", {"5.0668"}}, {"scaled", {"0", "-1.38775953264", "-9.194165943e-1", "8.05834056999e-2", "1.20040262098"}}}},
     // An entropy in bits that is exactly a 12-digit midpoint: half to even.
     {"ml_impurity_from_counts", R"({"counts": "[4096, 2048, 1024, 512, 256, 128, 64, 32, 16, 8, 4, 2, 1, 1]"})", {{"entropy_bits", {"1.99975585938"}}, {"gini", {"0.666666656733"}}, {"misclassification", {"0.5"}}}},
     // One output below the normal floats refused the whole reply, though the others are normal.

@@ -18,6 +18,7 @@
 #include "qn/py/budget.h"
 #include "qn/py/builtins.h"
 #include "qn/py/format.h"
+#include "decimal_reference.h"
 #include "values.h"
 #include "worked_examples.h"
 
@@ -295,26 +296,59 @@ TEST(TwelveDigits, NearATieExactlyWhenAMidpointIsWithinReach) {
     EXPECT_GT(far, 1000);
 }
 
-// q rounded to 12 significant digits on its decimal digit string, ties to even: a reference
-// apart from the writer's own arithmetic.
-double decimal_reference(const mpq_class& q) {
-    const mpq_class a = abs(q);
-    // 10^k |q| written with at least 14 digits before the point, and whether more follow.
-    long k = 0;
-    mpq_class scaled = a;
-    while (scaled < mpq_class(mpz_class("10000000000000"))) scaled *= 10, ++k;
-    mpz_class whole;
-    mpz_fdiv_q(whole.get_mpz_t(), scaled.get_num_mpz_t(), scaled.get_den_mpz_t());
-    const bool more = mpq_class(whole) != scaled;
-    std::string digits = whole.get_str();
-    const long exponent = long(digits.size()) - 12 - k;  // of the twelfth digit's unit
-    std::string head = digits.substr(0, 12);
-    const std::string tail = digits.substr(12);
-    const bool above_half = tail[0] > '5' || (tail[0] == '5' && (more || tail.find_first_not_of('0', 1) != std::string::npos));
-    const bool tie = tail[0] == '5' && !more && tail.find_first_not_of('0', 1) == std::string::npos;
-    if (above_half || (tie && (head.back() - '0') % 2 == 1)) head = mpz_class(mpz_class(head) + 1).get_str();
-    const std::string text = (sgn(q) < 0 ? "-" : "") + head + "e" + std::to_string(exponent);
-    return std::strtod(text.c_str(), nullptr);
+// A float stated with a bound: where the bound holds a 12-digit midpoint the procedure's
+// evaluator gives that entry's digit; elsewhere, and for proved floats, the float itself. The
+// evaluator's answer is told apart by a digit no rounding of the float gives.
+TEST(TidyResult, AStatedBoundAsksTheEvaluatorOnlyNearAMidpoint) {
+    // The float written 1.486282553975 lies 2.4e-17 below that midpoint.
+    const double near = 1.486282553975, far = 1.48628255391;
+    struct Case {
+        const char* name;
+        PyValue output;
+        FloatBound bound;
+        const char* want;
+        std::vector<std::size_t> asked;
+    } cases[] = {
+        {"near, within a relative bound", L({I(7), F(far), F(near)}), {0x1p-50, 0.0, {}}, "[7, 1.48628255391, 9.0]", {2}},
+        {"near, within an absolute bound", F(near), {0.0, 1e-15, {}}, "9.0", {0}},
+        {"far from any midpoint", F(far), {0x1p-40, 0.0, {}}, "1.48628255391", {}},
+        // x and its neighbours are rounded themselves: two units of the last place always count.
+        {"near, with no stated error", F(near), {0.0, 0.0, {}}, "9.0", {0}},
+        {"proved", F(near), proved_floats(), "1.48628255397", {}},
+        {"a fraction is exact", L({frac(1, 3), F(near)}), {0x1p-50, 0.0, {}}, "[0.333333333333, 9.0]", {1}},
+    };
+    for (Case& c : cases) {
+        std::vector<std::size_t> asked;
+        if (!c.bound.proved)
+            c.bound.evaluate = [&asked](std::size_t entry) -> qn::Result<double> {
+                asked.push_back(entry);
+                return 9.0;
+            };
+        const qn::PyResult got = tidy_result(D({{"y", c.output}}), {{"y", c.bound}});
+        ASSERT_TRUE(got.ok()) << c.name;
+        EXPECT_EQ(qn::repr(got.value()), std::string("{'y': ") + c.want + "}") << c.name;
+        EXPECT_EQ(asked, c.asked) << c.name;
+    }
+    // An evaluator that proves nothing refuses the result.
+    const FloatBound refusing{0x1p-50, 0.0, [](std::size_t) -> qn::Result<double> { return qn::value_error("no digits"); }};
+    EXPECT_EQ(result_text(tidy_result(D({{"y", F(near)}}), {{"y", refusing}})), value_error_text("no digits"));
+    EXPECT_EQ(result_text(tidy_result(D({{"y", F(far)}}), {{"y", refusing}})), "dict {'y': 1.48628255391}");
+}
+
+// The witness names each output that hands the writer a float with no exact value, bound or
+// proof, once per result.
+TEST(TidyResult, BareFloatsAreNamed) {
+    std::vector<std::string> seen;
+    watch_bare_floats(&seen);
+    const qn::PyResult got = tidy_result(D({{"exact", L({frac(1, 3), I(2), F(0.0)})},
+                                            {"bare", L({F(0.5), F(0.25)})},
+                                            {"stated", F(0.5)},
+                                            {"proved", F(0.5)},
+                                            {"below", qn::new_fraction(mpq_class(mpz_class(1), mpz_class(mpz_class(1) << 1100)))}}),
+                                         {{"stated", FloatBound{0x1p-50, 0.0, {}}}, {"proved", proved_floats()}});
+    watch_bare_floats(nullptr);
+    ASSERT_TRUE(got.ok());
+    EXPECT_EQ(seen, std::vector<std::string>{"bare"});
 }
 
 // Over the model: every exact value that any capability rounds, on its worked example and on
@@ -338,7 +372,7 @@ TEST(TidyValue, EveryCapabilityRoundsItsExactValuesOnce) {
             values += seen.size();
             for (const auto& [q, shown] : seen) {
                 if (std::fabs(shown) >= DBL_MIN && std::fabs(shown) <= DBL_MAX) {
-                    EXPECT_EQ(shown, decimal_reference(q)) << *key->as_string() << " " << q.get_str();
+                    EXPECT_EQ(shown, test::decimal_reference(q)) << *key->as_string() << " " << q.get_str();
                 }
             }
         }

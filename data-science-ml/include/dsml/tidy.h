@@ -6,7 +6,11 @@
 
 #include <gmpxx.h>
 
+#include <cstddef>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +20,30 @@ namespace dsml {
 
 // The procedure's result dict with every value tidied, keys and order unchanged.
 qn::PyResult tidy_result(const qn::PyValue& d);
+
+// How a float output's digits are known. A number reaches the writer as an exact value (an
+// integer or a fraction, rounded once), or as a float of an output the procedure states here:
+// either proved (the refinement gave it on the right side of any midpoint), or within
+// relative |x| + absolute of its exact value. Where that reach holds a 12-digit midpoint the
+// writer asks evaluate for the digit of that entry (its place among the output's numbers in
+// reading order, from 0): a float the procedure decides from its exact inputs (kernels::refine),
+// which is shown as a proved one; its error refuses the result.
+struct FloatBound {
+    double relative = 0.0;
+    double absolute = 0.0;
+    std::function<qn::Result<double>(std::size_t entry)> evaluate;
+    bool proved = false;
+};
+// The floats of a result that refinement proved, output by output.
+inline FloatBound proved_floats() { return FloatBound{0.0, 0.0, {}, true}; }
+// The stated outputs by name; a float of an output not named here is bare.
+using FloatBounds = std::vector<std::pair<std::string_view, FloatBound>>;
+qn::PyResult tidy_result(const qn::PyValue& d, const FloatBounds& bounds);
+
+// Every output of a result whose floats reach the writer with no exact value, bound or proof
+// (once per result), while a witness is set (nullptr stops): the tests list the paths that
+// still hand one.
+void watch_bare_floats(std::vector<std::string>* witness);
 // One value: itself, a float, or a new list; a value that is no real number is a Type error.
 qn::PyResult tidy_value(const qn::PyValue& v);
 

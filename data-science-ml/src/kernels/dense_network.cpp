@@ -57,8 +57,10 @@ namespace {
 // W v + b, row by row: the exact sum of w * v_i and the row's bias, rounded once, so products
 // past the floats that cancel leave their true sum, and only a sum past them is an infinity. The
 // lists are paired as zip pairs them (as far as the shorter goes), read in place. lows, when
-// given, takes each row's exact value minus its float (0.0 where no exact value is formed).
-PyResult affine(const PyValue& W, const PyValue& b, const PyValue& v, std::vector<double>* lows = nullptr) {
+// given, takes each row's exact value minus its float (0.0 where no exact value is formed);
+// exacts, when given, each row's exact value (left empty where none is formed).
+PyResult affine(const PyValue& W, const PyValue& b, const PyValue& v, std::vector<double>* lows = nullptr,
+                std::vector<kernels::Dyadic>* exacts = nullptr) {
     const ValueVec& rows = W.list().items;
     const ValueVec& bias = b.list().items;
     const ValueVec& inputs = v.list().items;
@@ -77,6 +79,7 @@ PyResult affine(const PyValue& W, const PyValue& b, const PyValue& v, std::vecto
             const kernels::Dyadic exact = TRY(exact_row(rows[r], v, bias[r]));
             const double z = kernels::to_double(exact);
             out.push_back(py_float(z));
+            if (exacts) exacts->push_back(exact);
             if (lows) {
                 double low = 0.0;
                 if (std::isfinite(z)) {
@@ -88,6 +91,7 @@ PyResult affine(const PyValue& W, const PyValue& b, const PyValue& v, std::vecto
             }
             continue;
         }
+        if (exacts) exacts->clear(), exacts = nullptr;
         double z = TRY(to_f64(bias[r]));
         const ValueVec& weights = rows[r].list().items;
         for (std::size_t i = 0; i < weights.size() && i < inputs.size(); ++i)
@@ -188,15 +192,49 @@ Status refine_minus(const DenseNetwork& net, const PyValue& activation, const De
 }  // namespace
 
 
+namespace {
+
+// With ReLU units, W2 relu(z1) + b2 from z1's exact values: a unit's float is z1 rounded, and
+// a sum over it rounds a second time.
+Status relu_exact(const DenseNetwork& net, const std::vector<kernels::Dyadic>& z1, DenseForward& pass) {
+    mpz_class scratch;
+    kernels::Dyadic product;
+    for (const kernels::Dyadic& z : z1) pass.h_exact.push_back(sgn(z.m) > 0 ? kernels::to_rational(z) : mpq_class(0));
+    const ValueVec& rows = net.W2.list().items;
+    ValueVec z2;
+    for (std::size_t k = 0; k < rows.size() && k < net.b2.list().items.size(); ++k) {
+        const ValueVec& weights = rows[k].list().items;
+        // A product per unit and the bias's addition, as affine counts them.
+        TRY(kernels::take_steps(std::min(weights.size(), z1.size()) + 1));
+        kernels::Dyadic sum = kernels::dyadic_of(TRY(to_f64(net.b2.list().items[k])));
+        for (std::size_t j = 0; j < weights.size() && j < z1.size(); ++j) {
+            if (sgn(z1[j].m) <= 0) continue;
+            kernels::product_of(product, kernels::dyadic_of(TRY(to_f64(weights[j]))), z1[j]);
+            kernels::add_to(sum, product, 1, scratch);
+        }
+        z2.push_back(py_float(kernels::to_double(sum)));
+        pass.z2_exact.push_back(kernels::to_rational(sum));
+    }
+    pass.z2 = new_list(std::move(z2));
+    return {};
+}
+
+}  // namespace
+
 Result<DenseForward> dense_forward(const DenseNetwork& net, const PyValue& activation) {
     DenseForward pass;
-    pass.z1 = TRY(affine(net.W1, net.b1, net.x, &pass.z1_low));
+    std::vector<kernels::Dyadic> z1_exact;
+    pass.z1 = TRY(affine(net.W1, net.b1, net.x, &pass.z1_low, &z1_exact));
     ValueVec h;
     const ValueVec& z1 = pass.z1.list().items;
     for (std::size_t j = 0; j < z1.size(); ++j)
         h.push_back(TRY(activation_at(activation, z1[j], j < pass.z1_low.size() ? pass.z1_low[j] : 0.0)));
     pass.h = new_list(std::move(h));
-    pass.z2 = TRY(affine(net.W2, net.b2, pass.h));
+    if (z1_exact.size() == z1.size())
+        for (const kernels::Dyadic& z : z1_exact) pass.z1_exact.push_back(kernels::to_rational(z));
+    if (value_eq(activation, new_str("relu")) && !z1_exact.empty() && z1_exact.size() == z1.size())
+        TRY(relu_exact(net, z1_exact, pass));
+    else pass.z2 = TRY(affine(net.W2, net.b2, pass.h));
     std::vector<double> z2;
     for (const PyValue& z : pass.z2.list().items) z2.push_back(z.float_value());
     TRY(refine_minus(net, activation, pass, {}, z2, pass.z2_signs));
@@ -220,6 +258,21 @@ Result<std::optional<bool>> relu_leaves_floats(const PyValue& W, const PyValue& 
 }
 
 }  // namespace
+
+std::optional<double> unit_digits(const mpq_class& z, bool tanh) {
+    const kernels::Refined r = kernels::refine([&](kernels::Working& w) {
+        // z is a sum of products of floats: a dyadic, held exactly at its numerator's width.
+        const mpfr_prec_t bits = mpfr_prec_t(mpz_sizeinbase(z.get_num_mpz_t(), 2)) + 1;
+        mpfr_t a;
+        mpfr_init2(a, std::max(w.precision(), bits));
+        mpfr_set_q(a, z.get_mpq_t(), MPFR_RNDN);
+        hidden_unit(w.value(), a, false, tanh);
+        w.set_size(w.value());
+        mpfr_clear(a);
+    });
+    if (r.proof == kernels::Proof::Nothing) return std::nullopt;
+    return r.value;
+}
 
 PyError dense_outside_range(const DenseNetwork& net) {
     return outside_range(

@@ -4,6 +4,7 @@
 
 #include <gmpxx.h>
 
+#include <optional>
 #include <vector>
 
 #include "qn/py/value.h"
@@ -28,6 +29,11 @@ struct DenseForward {
     // The sign of each output from the hidden units' unrounded values; 2 where z2 keeps its
     // float form.
     std::vector<int> z2_signs;
+    // With ReLU units and finite inputs, h and z2 exactly (z2 is then their floats rounded
+    // once): each value reaches the writer once, not through its float. Empty otherwise.
+    std::vector<mpq_class> h_exact, z2_exact;
+    // z1 exactly, with finite inputs; empty otherwise.
+    std::vector<mpq_class> z1_exact;
 };
 
 // z1 = W1 x + b1 (exact, rounded once), h = phi(z1) at the exact z1 ("relu", "tanh", any other name the sigmoid), z2 = W2 h + b2;
@@ -41,6 +47,14 @@ qn::Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, con
 
 // The range message for a pass beyond the floats, naming the network's input it is laid to.
 qn::PyError dense_outside_range(const DenseNetwork& net);
+
+// A tanh or sigmoid unit's float (h of the pass) is within this of its value, relative: a few
+// roundings of the function and of the first-order correction for z1's own rounding.
+inline constexpr double kUnitError = 0x1p-49;
+// tanh or the sigmoid at the exact pre-activation z (a dyadic), refined until its 12 digits are
+// proved: what the result writer asks where kUnitError holds a midpoint. Nothing past the
+// refinement's cap.
+std::optional<double> unit_digits(const mpq_class& z, bool tanh);
 
 // softmax(z2) - targets where z2 was formed from rounded hidden units: an output's difference
 // far below its probability keeps few digits of it, as z2 = W2 phi(z1) + b2 is irrational. The

@@ -21,9 +21,7 @@ using namespace qn;
 
 namespace {
 
-constexpr mpfr_prec_t kBits = 320;
-
-// sqrt(squares) / den at kBits into out: squares and den whole numbers.
+// sqrt(squares) / den at out's precision: squares and den whole numbers.
 void root_over(mpfr_t out, const mpz_class& squares, const mpz_class& den) {
     mpfr_set_z(out, squares.get_mpz_t(), MPFR_RNDN);
     mpfr_sqrt(out, out, MPFR_RNDN);
@@ -100,43 +98,31 @@ PyResult ml_davies_bouldin_index(PyValue X, PyValue labels) {
         return tidy_result(named_results({{"davies_bouldin", py_float(*index)}}));
 
     // Else the points as whole numbers times one power of two, which cancels from every ratio,
-    // and the centroids S_c / n_c exact.
+    // and the centroids S_c / n_c exact: every distance a root of a whole number over one.
     const kernels::ScaledRows rows = kernels::scaled_rows(points.X);
     const std::size_t d = rows.M[0].size(), K = clusters.size();
     std::vector<std::vector<mpz_class>> sums(K, std::vector<mpz_class>(d, 0));
     std::vector<mpz_class> sizes(K);
-    mpfr_t root, ratio, largest, total;
-    mpfr_inits2(kBits, root, ratio, largest, total, static_cast<mpfr_ptr>(nullptr));
-    std::vector<__mpfr_struct> scatters(K);
-    for (__mpfr_struct& s : scatters) mpfr_init2(&s, kBits);
-    const auto done = [&] {
-        for (__mpfr_struct& s : scatters) mpfr_clear(&s);
-        mpfr_clears(root, ratio, largest, total, static_cast<mpfr_ptr>(nullptr));
-    };
     // 2 and 4. Each cluster's scatter, the mean distance to its centroid:
     // |x_i - S / n| = sqrt(sum_k (n M_ik - S_k)^2) / n.
+    std::vector<std::vector<mpz_class>> member_squares(K);
     mpz_class squares, gap;
     for (std::size_t c = 0; c < K; ++c) {
         sizes[c] = mpz_class(static_cast<unsigned long>(clusters[c].members.size()));
         for (std::size_t i : clusters[c].members)
             for (std::size_t k = 0; k < d; ++k) sums[c][k] += rows.M[i][k];
-        mpfr_set_ui(&scatters[c], 0, MPFR_RNDN);
         for (std::size_t i : clusters[c].members) {
             squares = 0;
             for (std::size_t k = 0; k < d; ++k) {
                 gap = sizes[c] * rows.M[i][k] - sums[c][k];
                 squares += gap * gap;
             }
-            root_over(root, squares, sizes[c]);
-            mpfr_add(&scatters[c], &scatters[c], root, MPFR_RNDN);
+            member_squares[c].push_back(squares);
         }
-        mpfr_div_z(&scatters[c], &scatters[c], sizes[c].get_mpz_t(), MPFR_RNDN);
     }
-    // Each cluster's worst ratio of joint scatter to centroid distance:
-    // |S_a / n_a - S_b / n_b| = sqrt(sum_k (n_b S_ak - n_a S_bk)^2) / (n_a n_b).
-    mpfr_set_ui(total, 0, MPFR_RNDN);
-    for (std::size_t a = 0; a < K; ++a) {
-        mpfr_set_inf(largest, -1);
+    // Between centroids: |S_a / n_a - S_b / n_b| = sqrt(sum_k (n_b S_ak - n_a S_bk)^2) / (n_a n_b).
+    std::vector<std::vector<mpz_class>> pair_squares(K, std::vector<mpz_class>(K));
+    for (std::size_t a = 0; a < K; ++a)
         for (std::size_t b = 0; b < K; ++b) {
             if (b == a) continue;
             squares = 0;
@@ -144,27 +130,50 @@ PyResult ml_davies_bouldin_index(PyValue X, PyValue labels) {
                 gap = sizes[b] * sums[a][k] - sizes[a] * sums[b][k];
                 squares += gap * gap;
             }
-            if (squares == 0) {
-                done();
-                TRY(require(false, "two clusters have the same centroid"));
-            }
-            root_over(root, squares, sizes[a] * sizes[b]);
-            mpfr_add(ratio, &scatters[a], &scatters[b], MPFR_RNDN);
-            mpfr_div(ratio, ratio, root, MPFR_RNDN);
-            mpfr_max(largest, largest, ratio, MPFR_RNDN);
+            TRY(require(squares != 0, "two clusters have the same centroid"));
+            pair_squares[a][b] = squares;
         }
-        mpfr_add(total, total, largest, MPFR_RNDN);
-    }
-    // Their mean; each of its n + 4 K roundings moves it by at most 2^-kBits of itself.
-    mpfr_div_ui(total, total, static_cast<unsigned long>(K), MPFR_RNDN);
-    double index = mpfr_get_d(total, MPFR_RNDN);
-    mpfr_mul_d(root, total, double(points.X.list().items.size() + 4 * K + 8), MPFR_RNDU);
-    mpfr_mul_2si(root, root, -long(kBits), MPFR_RNDU);
-    if (const std::optional<kernels::Refined> proven = kernels::judged_within(total, root);
-        proven && proven->proof == kernels::Proof::Digits)
-        index = proven->value;
-    done();
-    return tidy_result(named_results({{"davies_bouldin", py_float(index)}}));
+    // Every term positive, each rounded a few times: the index's error is a few roundings per
+    // point and per pair of clusters relative to itself. Refined until its 12 digits are proved.
+    const double slack = 4.0 * double(points.X.list().items.size() + K * K + 8);
+    double last = 0.0;
+    const kernels::Refined index = kernels::refine([&](kernels::Working& w) {
+        const mpfr_prec_t bits = w.precision();
+        mpfr_t root, ratio, largest;
+        mpfr_inits2(bits, root, ratio, largest, static_cast<mpfr_ptr>(nullptr));
+        std::vector<__mpfr_struct> scatters(K);
+        for (std::size_t c = 0; c < K; ++c) {
+            mpfr_init2(&scatters[c], bits);
+            mpfr_set_ui(&scatters[c], 0, MPFR_RNDN);
+            for (const mpz_class& m : member_squares[c]) {
+                root_over(root, m, sizes[c]);
+                mpfr_add(&scatters[c], &scatters[c], root, MPFR_RNDN);
+            }
+            mpfr_div_z(&scatters[c], &scatters[c], sizes[c].get_mpz_t(), MPFR_RNDN);
+        }
+        mpfr_set_ui(w.value(), 0, MPFR_RNDN);
+        for (std::size_t a = 0; a < K; ++a) {
+            mpfr_set_inf(largest, -1);
+            for (std::size_t b = 0; b < K; ++b) {
+                if (b == a) continue;
+                root_over(root, pair_squares[a][b], sizes[a] * sizes[b]);
+                mpfr_add(ratio, &scatters[a], &scatters[b], MPFR_RNDN);
+                mpfr_div(ratio, ratio, root, MPFR_RNDN);
+                mpfr_max(largest, largest, ratio, MPFR_RNDN);
+            }
+            mpfr_add(w.value(), w.value(), largest, MPFR_RNDN);
+        }
+        // Their mean.
+        mpfr_div_ui(w.value(), w.value(), static_cast<unsigned long>(K), MPFR_RNDN);
+        w.set_size(w.value());
+        w.slack = slack;
+        last = mpfr_get_d(w.value(), MPFR_RNDN);
+        for (__mpfr_struct& s : scatters) mpfr_clear(&s);
+        mpfr_clears(root, ratio, largest, static_cast<mpfr_ptr>(nullptr));
+    });
+    // An index exactly on a 12-digit midpoint proves nothing at any precision: its nearest float.
+    const double shown = index.proof == kernels::Proof::Nothing ? last : index.value;
+    return tidy_result(named_results({{"davies_bouldin", py_float(shown)}}), {{"davies_bouldin", proved_floats()}});
 }
 
 }  // namespace dsml

@@ -34,7 +34,9 @@ PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activa
             const double z = z2[k].float_value();
             if (!(std::fabs(z) <= DBL_MAX)) return dense_outside_range(net);
             const int sign = k < pass.z2_signs.size() && pass.z2_signs[k] != 2 ? pass.z2_signs[k] : (z > 0.0) - (z < 0.0);
-            outputs.push_back(py_float(z == 0.0 && sign != 0 ? std::copysign(DBL_TRUE_MIN, double(sign)) : z));
+            // The exact value where one is formed: the writer rounds it once.
+            if (k < pass.z2_exact.size() && std::fabs(z) >= DBL_MIN) outputs.push_back(new_fraction(pass.z2_exact[k]));
+            else outputs.push_back(py_float(z == 0.0 && sign != 0 ? std::copysign(DBL_TRUE_MIN, double(sign)) : z));
         }
         y = new_list(std::move(outputs));
     } else if (sigmoid) {
@@ -51,11 +53,27 @@ PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activa
     // tanh and sigmoid units, and sigmoid and softmax outputs, are bounded: one below the normal
     // floats shows 0.0. ReLU units and z2 scale: judged above, and by the reply's rule.
     const bool bounded_units = !value_eq(activation, new_str("relu"));
-    const PyValue hidden = bounded_units ? below_normal_as_zero(pass.h) : pass.h;
+    PyValue hidden = bounded_units ? below_normal_as_zero(pass.h) : pass.h;
+    if (!pass.h_exact.empty()) {
+        // ReLU units exactly (each normal or 0, as judged above).
+        ValueVec units;
+        for (const mpq_class& h : pass.h_exact) units.push_back(new_fraction(h));
+        hidden = new_list(std::move(units));
+    }
     const bool bounded_outputs = sigmoid || softmax;
+    // tanh and sigmoid units: their float form's bound, and the unit refined where it holds a midpoint.
+    FloatBounds bounds;
+    if (bounded_units && pass.z1_exact.size() == pass.h.list().items.size()) {
+        const bool tanh = value_eq(activation, new_str("tanh"));
+        bounds.emplace_back("hidden", FloatBound{kUnitError, 0.0, [&net, &pass, tanh](std::size_t j) -> Result<double> {
+                                                     if (const std::optional<double> h = unit_digits(pass.z1_exact[j], tanh)) return *h;
+                                                     return dense_outside_range(net);
+                                                 }});
+    }
     return tidy_result(named_results({{"hidden", hidden},
                                       {"output", bounded_outputs ? below_normal_as_zero(y) : y},
-                                      {"max_output", bounded_outputs ? below_normal_as_zero(max_output) : max_output}}));
+                                      {"max_output", bounded_outputs ? below_normal_as_zero(max_output) : max_output}}),
+                       bounds);
 }
 
 }  // namespace dsml

@@ -50,8 +50,8 @@ PyResult ml_robust_scaler(PyValue X) {
         const mpq_class q1 = quantile_of(col, mpq_class(1, 4));
         iqr[j] = q3 - q1;
     }
-    // (x - median) / IQR, or only x - median where the IQR is 0. The quotient is rounded
-    // once as tidying rounds it: (x b - a) d / (b c) for median a / b and IQR c / d.
+    // (x - median) / IQR rounded once, or only x - median where the IQR is 0: (x b - a) d / (b c)
+    // for median a / b and IQR c / d.
     std::vector<mpz_class> below(d);
     for (std::size_t j = 0; j < d; ++j) below[j] = median[j].get_den() * iqr[j].get_num();
     ValueVec scaled;
@@ -78,9 +78,19 @@ PyResult ml_robust_scaler(PyValue X) {
     }
     // Each exact, or rounded once from its exact value: an entry below the normal floats beside a
     // normal one is shown as 0 and counted, one past the floats refused.
+    // A quotient's float is within half a unit of its last place; near a 12-digit midpoint the
+    // writer takes the digit from the exact quotient instead.
+    const FloatBound quotient{0x1p-53, 0.0, [&](std::size_t entry) -> Result<double> {
+                                  const std::size_t r = entry / d, j = entry % d;
+                                  mpq_class q(F.M[r][j] * median[j].get_den() - median[j].get_num(), 1);
+                                  q *= iqr[j].get_den();
+                                  q /= below[j];
+                                  return twelve_digit_of(q).value_or(rational_to_double(q.get_num(), q.get_den()));
+                              }};
     return tidy_result(named_results({{"medians", TRY(kernels::normal_or_below(new_list(std::move(medians)), "X"))},
                                       {"iqr", TRY(kernels::normal_or_below(new_list(std::move(iqrs)), "X"))},
-                                      {"scaled", TRY(kernels::normal_or_below(new_list(std::move(scaled)), "X"))}}));
+                                      {"scaled", TRY(kernels::normal_or_below(new_list(std::move(scaled)), "X"))}}),
+                       {{"scaled", quotient}});
 }
 
 }  // namespace dsml
