@@ -33,19 +33,9 @@ using qn::Json;
 // count is printed, but they do not fail. Empty this list as each is mended.
 const std::set<std::string> kStillWrong = {
     "ml_backpropagation",
-    "ml_bce_with_logits",
-    "ml_cross_entropy_logits",
-    "ml_davies_bouldin_index",
-    "ml_dense_forward_pass",
     "ml_focal_loss",
     "ml_gaussian_naive_bayes",
     "ml_logistic_loss_gradient",
-    "ml_logistic_regression_predict",
-    "ml_rbf_kernel_matrix",
-    "ml_robust_scaler",
-    "ml_silhouette_score",
-    "ml_softmax",
-    "ml_softmax_temperature",
 };
 
 using Want = std::vector<std::pair<std::string, std::vector<std::string>>>;
