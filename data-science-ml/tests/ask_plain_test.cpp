@@ -84,7 +84,8 @@ const std::set<std::string> kNameAnsweredWithAnotherOutput = {
     "ml_scaled_dot_product_attention"};
 
 // Every capability's worked example in four plain shapes. When this test was made, before the
-// plain question was read: 82, 82, 0 and 91 of 107 right; every shape 0 wrong.
+// plain question was read: 88, 88, 0 and 101 of 107 right; after: 89, 89, 89 and 102; every
+// shape 0 wrong.
 TEST(AskPlain, EveryCapabilityAnswersItsPlainQuestion) {
     const qn::ModelPack& pack = model_accessor();
     std::vector<int> right(std::size(kShapes)), refused(std::size(kShapes)), wrong(std::size(kShapes));
