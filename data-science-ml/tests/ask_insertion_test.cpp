@@ -187,9 +187,12 @@ TEST(AskInsertion, AWordPutInIsNeverAnsweredAsBefore) {
     int candidates = 0;
     const std::vector<Base> bases = base_questions(pack, candidates);
     int asked = 0, same = 0;
-    std::size_t turn = 0;
     for (const Base& b : bases) {
         const qn::Procedure& p = *b.procedure;
+        // Seeded by the question's own text: a question answered elsewhere shifts no other's words.
+        std::size_t turn = 14695981039346656037ull;
+        for (const unsigned char c : b.question) turn = (turn ^ c) * 1099511628211ull;
+        turn %= 1000003;
         std::vector<std::string> texts = {kChangingWords[turn % kChangingWords.size()],
                                           kChangingWords[(turn + 29) % kChangingWords.size()]};
         ++turn;

@@ -67,6 +67,14 @@ TEST(AskPrefill, ARefusedQuestionFillsOnlyWhatItWrote) {
         // A phrase whose words point at both roles places no list.
         {"What is the MAPE of the actual predictions [110, 190, 330] for the sales [100, 200, 300]?", "{}", ""},
         {"MAPE of the actual predictions [110, 190, 330] and actual values [100, 200, 300]", "{}", ""},
+        // Each number goes to the input its own noun names; neither noun speaks for the other number.
+        {"k-fold test sizes: 3 folds of 11 samples", R"({"k": 3, "n": 11})", "test_sizes"},
+        // Names listed, then their values in the same order.
+        {"MCC where TP, FP, FN, TN are 40, 10, 5, 45", R"({"TP": 40, "FP": 10, "FN": 5, "TN": 45})", "mcc"},
+        {"MCC (TP, FP, FN, TN) = (40, 10, 5, 45)", R"({"TP": 40, "FP": 10, "FN": 5, "TN": 45})", "mcc"},
+        {"MCC where TP, FP, FN, TN are 40, 10, 5", "{}", ""},
+        // A number labelled by a noun no input has is no learning rate.
+        {"the learning rate for a batch size of 32", "{}", ""},
     };
     for (const PrefillCase& c : cases) {
         SCOPED_TRACE(c.question);

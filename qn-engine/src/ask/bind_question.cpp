@@ -74,7 +74,9 @@ std::optional<std::string> written_word_list(BindingState& s, const InputSpec& i
         at = next + 1;
         if (last) break;
     }
-    if (!ends_a_word_value(tk, words.back() + 1)) return std::nullopt;
+    // "categories = red, green, red: one-hot encoding?": a colon ends the list too.
+    const std::size_t end = words.back() + 1;
+    if (!ends_a_word_value(tk, end) && !(end < tk.size() && tk[end].text == ":")) return std::nullopt;
     if (words.size() == 1) return tk[v].text;
     std::string list = "[";
     for (std::size_t k = 0; k < words.size(); ++k) {
@@ -167,7 +169,9 @@ const InputSpec* assigned_input(const BindingState& s, std::size_t i) {
         const std::optional<Json> list = read_value_text(s.tokens[i + 2].text);
         if (list && shape_fits(*list, in)) return &in;
     }
-    return nullptr;
+    // "k = 3": a name people give the input, when no symbol is written so.
+    const InputSpec* named = called_by(s, s.tokens[i]);
+    return named != nullptr && unicode::lower(named->symbol) != s.tokens[i].lower ? named : nullptr;
 }
 
 // The numbers of a run «1, 2, 3» or «1, 2 and 3» starting at t; the positions of its numbers.
@@ -365,12 +369,14 @@ void bind_assignments(BindingState& s) {
     const auto& tk = s.tokens;
     if (tk.size() < 3) return;
     for (std::size_t i = 0; i + 2 < tk.size(); ++i) {
-        if (tk[i].kind != TokenKind::Word || (tk[i + 1].text != "=" && tk[i + 1].text != ":")) continue;
+        if (tk[i].kind != TokenKind::Word || (tk[i + 1].text != "=" && tk[i + 1].text != ":") || s.taken(i + 2)) continue;
         const InputSpec* input = assigned_input(s, i);
         if (input == nullptr) {
             // Another capability's input: its value is stated but not read here.
             const bool value = tk[i + 2].kind == TokenKind::Number || tk[i + 2].kind == TokenKind::List;
-            if (s.index.input_symbols.contains(tk[i].lower) && value) {
+            // "test sizes: 3 folds": a colon after this capability's own name opens its values.
+            const bool own_name = tk[i + 1].text == ":" && (s.claims.has(i, Claim::CapabilityName) || s.claims.has(i, Claim::OutputName));
+            if (s.index.input_symbols.contains(tk[i].lower) && value && !own_name) {
                 s.claims.claim(i + 2, Claim::StatedValue);
                 ++s.reading.unread;
             }
@@ -402,8 +408,10 @@ void collect_loose_lists(BindingState& s) {
     for (std::size_t t = 0; t < tk.size(); ++t) {
         if (s.taken(t)) continue;
         if (tk[t].kind == TokenKind::List) {
+            if (list_in_name(s, t)) continue;
             if (tk[t].text.starts_with("(") && pairs >= 2) s.doubt("points written as pairs are read only by a documented form");
             if (std::optional<Json> list = read_value_text(tk[t].text)) s.loose.emplace_back(t, std::move(*list));
+            else if (bind_word_list(s, t)) continue;
             else s.doubt("a list that is not a list of numbers");
             s.claims.claim(t, Claim::StatedValue);
         } else if (tk[t].kind == TokenKind::Number && has_list_input) {
@@ -527,10 +535,14 @@ CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack,
     s.reading.key = procedure.key;
     const float n = static_cast<float>(index.entries.size());
     s.idf_floor = libm::logf(n / 15.0f + 1.0f);
+    binding::bind_listed_values(s);
     binding::bind_assignments(s);
+    binding::collect_size_chains(s);
     binding::collect_loose_lists(s);
     binding::place_loose_lists(s);
     binding::bind_value_words(s);
+    binding::bind_square_shape(s);
+    binding::bind_value_after_name(s);
     binding::bind_free_numbers(s);
     binding::bind_choices(s);
     binding::bind_flags(s);

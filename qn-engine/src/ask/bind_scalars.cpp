@@ -80,6 +80,21 @@ std::vector<TermWeight> noun_after_fits(const std::vector<TermWeight>& nearby, c
     return before;
 }
 
+// "a batch size of 32": the words right before "of" are the number's label; a label with a word
+// that is none of the input's says the number is another quantity, whatever words stand further
+// back ("the learning rate for a batch size of 32").
+bool labelled_otherwise(std::span<const QuestionToken> tk, std::size_t at, const TermSet& input) {
+    if (at < 2 || tk[at - 1].kind != TokenKind::Word || tk[at - 1].lower != "of") return false;
+    for (std::size_t j = at - 1; j-- > 0 && j + 4 > at;) {
+        if (tk[j].kind != TokenKind::Word || is_stop_word(tk[j].lower)) break;
+        const std::vector<std::string> parts = split_terms(tk[j].lower, '-');
+        if (std::none_of(parts.begin(), parts.end(),
+                         [&](const std::string& p) { return input.contains(normalize_term(without_apostrophes(p))); }))
+            return true;
+    }
+    return false;
+}
+
 // "top-2", "top 2": the count of an input about the top ones.
 bool top_count(std::span<const QuestionToken> tk, std::size_t at, const InputSpec& input) {
     std::size_t j = at;
@@ -124,7 +139,7 @@ const InputSpec* input_named_at(const BindingState& s, std::size_t i, bool data_
         const InputSpec* found = nullptr;
         for (const InputSpec& in : s.proc.inputs) {
             const std::string symbol = unicode::lower(in.symbol);
-            const bool names = by_symbol ? symbol == t.lower || normalize_term(symbol) == term || symbol == pair
+            const bool names = by_symbol ? input_called(in, t.lower) || normalize_term(symbol) == term || symbol == pair
                                          : meaning_head(in.meaning, data_noun) == term;
             if (!names) continue;
             if (found != nullptr) return nullptr;
@@ -149,8 +164,9 @@ bool ends_run(const BindingState& s, std::size_t i) {
 // Whether a word of the run before the number names an input: a symbol written after the
 // number then names the next value, not this one.
 bool named_earlier(const BindingState& s, std::size_t at) {
+    // A noun right after an earlier number is that number's ("3 folds of 11 samples").
     for (std::size_t j = at; j-- > 0 && !ends_run(s, j);)
-        if (input_named_at(s, j) != nullptr) return true;
+        if (input_named_at(s, j) != nullptr && !(j > 0 && s.tokens[j - 1].kind == TokenKind::Number)) return true;
     return false;
 }
 
@@ -272,6 +288,7 @@ void bind_free_numbers(BindingState& s) {
                 continue;
             }
             const TermSet terms = input_terms(in);
+            if (labelled_otherwise(tk, num.at, terms)) continue;
             table[r][c] = term_overlap_score(noun_after_fits(num.nearby, terms), terms, s.index.idf);
             if (named_after(tk, num.at, num.skip, in) || top_count(tk, num.at, in)) table[r][c] += kNamedScore;
         }

@@ -63,6 +63,21 @@ void bind_choices(BindingState& s);
 void bind_flags(BindingState& s);
 // The value words of number inputs left unbound ("F2" is a beta of 2, "3-fold" a k of 3).
 void bind_value_words(BindingState& s);
+// The one input the word is the symbol or a name of ("k" for the kernel), or none.
+const InputSpec* called_by(const BindingState& s, const QuestionToken& t);
+// Names listed, then as many values in the same order ("TP, FP, FN, TN are 40, 10, 5, 45").
+void bind_listed_values(BindingState& s);
+// A list written in the capability's name, right after its words ("min-max scaling to [0, 1]"):
+// claimed as the name's.
+bool list_in_name(BindingState& s, std::size_t t);
+// A bracketed list of words for the capability's one text input; false when it has none.
+bool bind_word_list(BindingState& s, std::size_t t);
+// Layer sizes written as a chain: "784 -> 128 -> 10", "100-50-50-1", as one loose list.
+void collect_size_chains(BindingState& s);
+// "3x3 kernel": the inputs the noun names, a square one or its two sides.
+void bind_square_shape(BindingState& s);
+// One value written right after the capability's name, for its one required input.
+void bind_value_after_name(BindingState& s);
 void claim_input_words(BindingState& s);
 void collect_inputs(BindingState& s);
 // Phases 7 to 10: the asked output and the reading's word checks.

@@ -144,6 +144,54 @@ std::optional<std::size_t> judged_by(std::span<const QuestionToken> tokens, cons
     return std::nullopt;
 }
 
+// "X = [...], y = [...]: threshold?", "[1, 2, 3] softmax": with no asking verb, the words after
+// the values name what is asked when they follow a colon, or when the question opens with its
+// values or a label of one. Gives where those words start.
+std::optional<std::size_t> name_after_values(std::span<const QuestionToken> tokens) {
+    // A number glued into a name ("R^2", "2-D") is no value.
+    auto in_name = [&](std::size_t i) {
+        const bool after_sign = i > 0 && !tokens[i].after_space && tokens[i - 1].kind == TokenKind::Symbol &&
+                                (tokens[i - 1].text == "^" || tokens[i - 1].text == "-");
+        const bool before_word = i + 2 < tokens.size() && tokens[i + 1].text == "-" && !tokens[i + 1].after_space &&
+                                 tokens[i + 2].kind == TokenKind::Word && !tokens[i + 2].after_space;
+        return after_sign || before_word;
+    };
+    std::optional<std::size_t> last_value;
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+        if ((tokens[i].kind == TokenKind::Number && !in_name(i)) || tokens[i].kind == TokenKind::List || tokens[i].text == "=")
+            last_value = i;
+    if (!last_value) return std::nullopt;
+    std::size_t start = *last_value + 1;
+    // "method = geometric: NMI?": the words right after "=" are its value, up to a colon.
+    if (tokens[*last_value].text == "=") {
+        while (start < tokens.size() && (tokens[start].kind == TokenKind::Word || tokens[start].text == ",")) ++start;
+        if (start >= tokens.size() || tokens[start].text != ":") return std::nullopt;
+    }
+    const bool colon = start < tokens.size() && tokens[start].text == ":";
+    if (colon) ++start;
+    // Only in the clause of the values: a sentence after them asks in its own way.
+    if (start >= tokens.size() || is_clause_end(tokens[start])) return std::nullopt;
+    if (std::none_of(tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.end(),
+                     [](const QuestionToken& t) { return t.kind == TokenKind::Word; }))
+        return std::nullopt;
+    // "kernel 3, stride 1: ..." opens with a label and its value as well.
+    const bool opens_with_value = tokens[0].kind != TokenKind::Word ||
+                                  (tokens.size() > 1 && (tokens[1].text == "=" || tokens[1].text == ":" ||
+                                                         tokens[1].kind == TokenKind::Number || tokens[1].kind == TokenKind::List));
+    // Without a colon, only after a written value ("[1, 2, 3] softmax", "z = 2 sigmoid"): a bare
+    // count opens a noun phrase ("3 values of the kappa").
+    const std::size_t v = *last_value;
+    const bool written = tokens[v].kind == TokenKind::List || (v > 0 && tokens[v - 1].text == "=");
+    if (!colon && (!opens_with_value || !written)) return std::nullopt;
+    if (colon && !opens_with_value) {
+        // The phrase before the values keeps the question when it names something already
+        // ("Softmax of z = [...]: report it"); only a phrase that is a label of a value yields.
+        const PhraseWords leading = content_words(tokens, 0, tokens.size());
+        if (!leading.phrase_words.empty() && leading.end_at < tokens.size() && tokens[leading.end_at].text != "=") return std::nullopt;
+    }
+    return start;
+}
+
 }  // namespace
 
 PhraseWords asked_phrase_words(std::span<const QuestionToken> tokens) {
@@ -151,6 +199,11 @@ PhraseWords asked_phrase_words(std::span<const QuestionToken> tokens) {
     if (starts_with_asking_verb(tokens, span)) {
         if (const std::optional<std::size_t> by = judged_by(tokens, span)) return content_words(tokens, *by + 1, span.end);
         return content_words(tokens, span.start + 1, span.end);
+    }
+    if (const std::optional<std::size_t> after = name_after_values(tokens)) {
+        std::size_t end = *after;
+        while (end < tokens.size() && !is_clause_end(tokens[end])) ++end;
+        return content_words(tokens, *after, end);
     }
     if (tokens.empty() || tokens[0].kind != TokenKind::Word || has_class(tokens[0].lower, WordClass::Opening)) return {};
     return content_words(tokens, 0, span.end);

@@ -14,7 +14,13 @@ TermSet input_terms(const InputSpec& input) {
     TermSet set;
     term_set_extend(set, add_text_terms(input.meaning));
     add_split_terms(set, unicode::lower(input.symbol), '_');
+    for (const std::string& name : input.names) term_set_extend(set, add_text_terms(name));
     return set;
+}
+
+bool input_called(const InputSpec& input, std::string_view lower) {
+    if (unicode::lower(input.symbol) == lower) return true;
+    return std::any_of(input.names.begin(), input.names.end(), [&](const std::string& n) { return unicode::lower(n) == lower; });
 }
 
 namespace {

@@ -778,6 +778,7 @@ public:
     // Why the token is not read; nothing when it is.
     std::optional<std::string> unread(std::size_t t) const {
         const QuestionToken& tok = in_.tokens[t];
+        if (neutral_here(t)) return std::nullopt;
         if (tok.kind == TokenKind::Number || tok.kind == TokenKind::List) return std::nullopt;
         if (tok.kind == TokenKind::Symbol) {
             constexpr std::string_view kInsideOnly[] = {"%", "&", ";", "+", "/", "^"};
@@ -802,6 +803,23 @@ public:
     }
 
 private:
+    // Words that change nothing where they stand: ";" between clauses, "vs" or "versus" between
+    // the two values of a pair, "if" right before a written assignment ("if TP = 20").
+    bool neutral_here(std::size_t t) const {
+        const auto& tk = in_.tokens;
+        const QuestionToken& tok = tk[t];
+        if (tok.kind == TokenKind::Symbol) return tok.text == ";";
+        if (tok.kind != TokenKind::Word) return false;
+        auto value = [&](std::size_t i) { return i < tk.size() && (tk[i].kind == TokenKind::List || tk[i].kind == TokenKind::Number); };
+        if (tok.lower == "vs" || tok.lower == "versus") {
+            // The value after may carry its label ("vs y_pred = [...]", "vs targets [...]").
+            const bool after = value(t + 1) || (t + 2 < tk.size() && tk[t + 1].kind == TokenKind::Word &&
+                                                (value(t + 2) || (tk[t + 2].text == "=" && value(t + 3))));
+            return t > 0 && value(t - 1) && after;
+        }
+        return tok.lower == "if" && t + 3 < tk.size() && tk[t + 1].kind == TokenKind::Word && tk[t + 2].text == "=" && value(t + 3);
+    }
+
     // A word joined to the answered output's name by "and", "or" or "," that is a word of another
     // output's names and of none of the answered one's: the two names share a head ("batch mean
     // and variance", "column means and deviations").

@@ -59,6 +59,7 @@ InputSpec read_input(const Json& o) {
     s.whole = flag(o, "whole", false);
     s.labels = flag(o, "labels", false);
     s.choices = text_list(o, "choices");
+    s.names = text_list(o, "names");
     s.min = read_bound(o, "min");
     s.max = read_bound(o, "max");
     s.min_length = read_length(o, "min_length");

@@ -14,6 +14,7 @@
 #include "qn/ask/question_terms.h"
 #include "qn/base/utf8.h"
 #include "qn/engine/model_pack.h"
+#include "qn/unicode/unicode.h"
 #include "shape.h"
 #include "source_format.h"
 
@@ -194,18 +195,32 @@ private:
                 if (!contains(outputs_, symbols[i])) add(element_path("procedure.name_outputs", i), "names no output");
         }
         if (const Json* listed = procedure_.find("listed_outputs")) listed_outputs(*listed);
+        input_names();
         std::map<std::string, std::string> named_at;
-        for (std::size_t i = 0; i < outputs_.size(); ++i) {
-            const Json* names = procedure_["outputs"][i].find("names");
-            if (!names) continue;
-            const std::string list = member_path(element_path("procedure.outputs", i), "names");
-            std::size_t j = 0;
-            for (const std::string& name : values_of_texts(*names)) {
-                const std::string at = element_path(list, j++);
-                auto [it, first] = named_at.emplace(name, at);
-                if (!first) add(at, in_quotes(name) + " is already a name at " + it->second);
-            }
+        for (std::size_t i = 0; i < outputs_.size(); ++i) distinct_names(named_at, "procedure.outputs", i, false);
+    }
+
+    // The names of the list's item i, each one recorded in named_at; one already there is refused.
+    // With fold_case names are compared lower-cased.
+    void distinct_names(std::map<std::string, std::string>& named_at, const std::string& items, std::size_t i, bool fold_case) {
+        const Json* names = procedure_[items.substr(items.find('.') + 1)][i].find("names");
+        if (!names) return;
+        const std::string list = member_path(element_path(items, i), "names");
+        std::size_t j = 0;
+        for (const std::string& name : values_of_texts(*names)) {
+            const std::string at = element_path(list, j++);
+            auto [it, first] = named_at.emplace(fold_case ? unicode::lower(name) : name, at);
+            if (!first) add(at, in_quotes(name) + " is already a name at " + it->second);
         }
+    }
+
+    // A name people give an input says that input alone: it is no other input's symbol or name,
+    // in any case, since the reader compares them lower-cased.
+    void input_names() {
+        std::map<std::string, std::string> named_at;
+        for (std::size_t i = 0; i < inputs_.size(); ++i)
+            named_at.emplace(unicode::lower(inputs_[i]), member_path(element_path("procedure.inputs", i), "symbol"));
+        for (std::size_t i = 0; i < inputs_.size(); ++i) distinct_names(named_at, "procedure.inputs", i, true);
     }
 
     // Each output the capability's name lists is listed by one of its names, written whole in the

@@ -197,6 +197,7 @@ constexpr Field kInputFields[] = {
     {"whole", &kBool, false},
     {"labels", &kBool, false},
     {"choices", &kStrings, false},
+    {"names", &kSomeNameTexts, false},
     {"min", &kNumber, false},
     {"max", &kNumber, false},
     {"min_length", &kCount, false},

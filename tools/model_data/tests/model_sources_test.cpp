@@ -186,6 +186,8 @@ const BadSource kBadSources[] = {
     {"output name given twice", kToy, R"("meaning": "the sum", "expr": null)",
      R"("meaning": "the sum", "expr": null, "names": ["sum", "sum"])",
      {"capabilities/ml_toy.json: procedure.outputs[0].names[1]: \"sum\" is already a name at procedure.outputs[0].names[0]"}},
+    {"input named by another input's symbol", kToy, R"("meaning": "how many to add",)", R"("meaning": "how many to add", "names": ["x"],)",
+     {"capabilities/ml_toy.json: procedure.inputs[1].names[0]: \"x\" is already a name at procedure.inputs[0].symbol"}},
     {"output names written empty", kToy, R"("meaning": "the sum", "expr": null)", R"("meaning": "the sum", "expr": null, "names": [])",
      {"capabilities/ml_toy.json: procedure.outputs[0].names: must not be empty: leave the key out instead"}},
     {"value words of no input", "model.json", R"("role_default_tags": [])",

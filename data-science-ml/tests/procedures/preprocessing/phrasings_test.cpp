@@ -42,8 +42,9 @@ const PhrasingCase kPreprocessingPhrasings[] = {
      "categories", R"({"categories":"[low, high, medium, low]"})", kList},
     {"One-hot encoding: categories = [cat, dog, cat]", "ml_one_hot_encoding", "SOLVED", "one_hot",
      R"({"categories":"[cat, dog, cat]"})", kList},
-    // A list of words needs its name: a loose list is read only as numbers.
-    {"What is the one-hot encoding of [low, high, medium, low]?", "ml_one_hot_encoding", "NEEDS_INPUT", "", "", 0},
+    // A list of words is the one text input's, named or not.
+    {"What is the one-hot encoding of [low, high, medium, low]?", "ml_one_hot_encoding", "SOLVED", "one_hot",
+     R"({"categories":"[low, high, medium, low]"})", kList},
 };
 
 TEST(Phrasings, Preprocessing) { expect_phrasings(kPreprocessingPhrasings); }

@@ -16,9 +16,11 @@
 
 namespace qn {
 
-// The terms of the input's meaning, and each non-empty "_"-piece of its lower-cased symbol,
-// normalised.
+// The terms of the input's meaning and names, and each non-empty "_"-piece of its lower-cased
+// symbol, normalised.
 TermSet input_terms(const InputSpec& input);
+// Whether a lower-cased word is the input's symbol or a name people give it ("k", "lambda").
+bool input_called(const InputSpec& input, std::string_view lower);
 
 // An output's words as a set, for telling which result a word belongs to: its names' words
 // (output_names' texts, a hyphenated word whole and in pieces), its whole lower-cased symbol,

@@ -234,7 +234,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"inverse", W::Arithmetic | W::ChangesResult},
     {"is", W::Filler | W::PhraseEnd | W::Opening | W::Stop | W::Neutral},
     {"isnt", W::Negation},
-    {"it", W::Opening | W::Stop},
+    {"it", W::Opening | W::Stop | W::Neutral},
     {"item", W::DataSetNoun},
     {"its", W::Filler | W::ComplementSkip | W::Stop},
     {"just", W::Stop},
@@ -407,7 +407,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"the", W::Filler | W::ComplementSkip | W::Stop | W::Article | W::Neutral},
     {"their", W::Filler | W::ComplementSkip | W::Stop},
     {"them", W::Stop},
-    {"then", W::Stop},
+    {"then", W::Stop | W::Neutral},
     {"there", W::Opening | W::Stop | W::Neutral},
     {"these", W::Filler | W::ComplementSkip | W::Opening | W::DataSetNoun | W::Stop},
     {"they", W::Opening | W::Stop},
@@ -503,7 +503,7 @@ static_assert(class_size(WordClass::Opening) == 50);
 static_assert(class_size(WordClass::DataSetNoun) == 26);
 static_assert(class_size(WordClass::Condition) == 33);
 static_assert(class_size(WordClass::Arithmetic) == 30);
-static_assert(class_size(WordClass::Neutral) == 98);
+static_assert(class_size(WordClass::Neutral) == 100);
 static_assert(class_size(WordClass::ChangesResult) == 64);
 
 // The classes of a word as written (lower case); 0 for a word of no class.

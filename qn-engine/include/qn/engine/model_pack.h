@@ -50,6 +50,7 @@ struct InputSpec {
     bool whole = false;  // a vector's or matrix's entries are whole numbers (labels, counts, sizes)
     bool labels = false; // a vector of class or cluster labels, one per sample
     std::vector<std::string> choices;
+    std::vector<std::string> names = {};  // what people call this input ("k" for a kernel size, "lambda")
     std::optional<Bound> min, max;
     std::optional<std::uint64_t> min_length, max_length;
     std::optional<std::uint64_t> max_rows, max_cols;  // a matrix's upper limits

@@ -1,0 +1,192 @@
+// The shortest questions people type: a capability's worked example with its name and nothing
+// else. Each is answered with the output the name asks for, from the values written, or refused.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ask_examples.h"
+#include "ask_tables.h"
+#include "dsml/model.h"
+#include "qn/ask/ask.h"
+#include "qn/engine/compute_json.h"
+
+namespace dsml {
+namespace {
+
+using qn::Json;
+
+// The output the capability's bare name asks for.
+const qn::OutputSpec& headline(const qn::Procedure& p) {
+    const std::string& symbol = p.name_outputs.empty() ? p.primary : p.name_outputs.front();
+    for (const qn::OutputSpec& out : p.outputs)
+        if (out.symbol == symbol) return out;
+    return p.outputs.front();
+}
+
+struct PlainShape {
+    const char* name;
+    int right;  // answered right when this table was made; fewer is a loss to look into
+    std::string (*write)(const std::string& cap, const std::string& output, const std::string& values);
+};
+
+const PlainShape kShapes[] = {
+    {"<name> of <values>", 89,
+     [](const std::string& c, const std::string&, const std::string& v) { return in_sentence(c) + " of " + v; }},
+    {"What is the <name> for <values>?", 89,
+     [](const std::string& c, const std::string&, const std::string& v) {
+         return "What is the " + in_sentence(c) + " for " + v + "?";
+     }},
+    {"<values>: <name>?", 89, [](const std::string& c, const std::string&, const std::string& v) { return v + ": " + in_sentence(c) + "?"; }},
+    {"<capability> <output name> for <values>", 102,
+     [](const std::string& c, const std::string& o, const std::string& v) { return in_sentence(c) + " " + o + " for " + v; }},
+};
+
+// The output's entry [symbol, value, unit] of a result's values, or null.
+Json entry_of(const Json& values, const std::string& symbol) {
+    for (const Json& e : values.items())
+        if (text_of(e[0]) == symbol) return e;
+    return Json();
+}
+
+// Whether the reply is the capability's answer for the output, with the value the worked
+// example computes (inputs may come back in another spelling: "yes" for 1, a list for a text).
+enum class Verdict { Right, Refused, Wrong };
+Verdict verdict(const qn::ModelPack& pack, const Json& reply, const qn::Procedure& p, const std::string& output,
+                const std::vector<ExampleInput>& inputs, std::string& why) {
+    if (text_of(reply["outcome"]) != "SOLVED") {
+        why = text_of(reply["message"]);
+        return Verdict::Refused;
+    }
+    why = "answered " + text_of(reply["capability"]) + " " + text_of(reply["answer"]["solved_for"]);
+    if (text_of(reply["capability"]) != p.key || text_of(reply["answer"]["solved_for"]) != output) return Verdict::Wrong;
+    Json values = Json::object();
+    for (const ExampleInput& in : inputs) values.set(in.symbol, in.value);
+    const Json request = Json::object({{"key", p.key}, {"inputs", values}});
+    const auto expected = qn::parse_json(qn::compute_request_text(pack, request.to_string()));
+    const Json want = expected ? entry_of(expected.value()["values"], output) : Json();
+    const Json got = entry_of(reply["answer"]["values"], output);
+    if (want.is_null() || got.to_string() != want.to_string()) {
+        why += " = " + got.to_string() + ", not " + want.to_string() + " from " + reply["inputs"].to_string();
+        return Verdict::Wrong;
+    }
+    return Verdict::Right;
+}
+
+// Capabilities whose bare name the reader answers with another of their outputs than the headline
+// one (the decision stumps' split feature, the ROC curve's thresholds, the attention weights, the
+// joint entropy). The list only shrinks: a capability answered with its headline output leaves it.
+const std::set<std::string> kNameAnsweredWithAnotherOutput = {
+    "ml_decision_stump_classification", "ml_decision_stump_regression", "ml_joint_conditional_entropy", "ml_roc_curve",
+    "ml_scaled_dot_product_attention"};
+
+// Every capability's worked example in four plain shapes. When this test was made, before the
+// plain question was read: 88, 88, 0 and 101 of 107 right; after: 89, 89, 89 and 102; every
+// shape 0 wrong.
+TEST(AskPlain, EveryCapabilityAnswersItsPlainQuestion) {
+    const qn::ModelPack& pack = model_accessor();
+    std::vector<int> right(std::size(kShapes)), refused(std::size(kShapes)), wrong(std::size(kShapes));
+    std::map<std::string, int> answered;
+    std::vector<std::string> refusals;
+    std::set<std::string> otherwise;
+    for (const qn::Procedure& p : pack.procedures) {
+        const std::vector<ExampleInput> inputs = example_inputs(p);
+        const qn::OutputSpec& out = headline(p);
+        const std::string values = written_with_symbols(inputs);
+        const std::string output_name = names_of(out).back();
+        answered[p.key] = 0;
+        for (std::size_t s = 0; s < std::size(kShapes); ++s) {
+            const std::string q = kShapes[s].write(p.name, output_name, values);
+            std::string why;
+            const Json reply = qn::ask(pack, q);
+            switch (verdict(pack, reply, p, out.symbol, inputs, why)) {
+                case Verdict::Right:
+                    ++right[s];
+                    ++answered[p.key];
+                    break;
+                case Verdict::Refused:
+                    ++refused[s];
+                    refusals.push_back(q + "\n      " + why);
+                    break;
+                case Verdict::Wrong:
+                    if (kNameAnsweredWithAnotherOutput.contains(p.key) && text_of(reply["capability"]) == p.key) {
+                        ++refused[s];
+                        otherwise.insert(p.key);
+                        refusals.push_back(q + "\n      " + why);
+                        break;
+                    }
+                    ++wrong[s];
+                    ADD_FAILURE() << q << "\n  " << why;
+                    break;
+            }
+        }
+    }
+    for (std::size_t s = 0; s < std::size(kShapes); ++s) {
+        std::cout << "  " << kShapes[s].name << ": " << right[s] << " right, " << refused[s] << " refused, " << wrong[s]
+                  << " wrong\n";
+        EXPECT_EQ(wrong[s], 0) << kShapes[s].name;
+        EXPECT_GE(right[s], kShapes[s].right) << kShapes[s].name;
+    }
+    for (const std::string& key : kNameAnsweredWithAnotherOutput)
+        if (!otherwise.contains(key)) ADD_FAILURE() << key << " is answered with its headline output now: take it out of the list";
+    std::cout << "capabilities answering none of their plain questions:\n";
+    int none = 0;
+    for (const auto& [key, count] : answered)
+        if (count == 0) {
+            ++none;
+            std::cout << "  " << key << "\n";
+        }
+    // When this table was made: 4 (conv2d forward, LOOCV, multi-class hinge, train/test split).
+    EXPECT_LE(none, 4);
+    std::cout << "refused:\n";
+    for (const std::string& r : refusals) std::cout << "  " << r << "\n";
+}
+
+// Plain questions written as people write them (tests/data/ask_plain.jsonl): a row with an
+// output is answered right; one without is not answered.
+TEST(AskPlain, PlainQuestionsAreAnsweredRight) {
+    const qn::ModelPack& pack = model_accessor();
+    for (const AskRow& row : read_ask_table("ask_plain")) {
+        SCOPED_TRACE(row.question);
+        const Json reply = qn::ask(pack, row.question);
+        const AskJudgement j = judge_ask_reply(pack, row, reply);
+        if (row.output.empty())
+            EXPECT_NE(text_of(reply["outcome"]), "SOLVED") << reply.to_string();
+        else
+            EXPECT_EQ(j.verdict, AskVerdict::SolvedRight) << j.why << "\n" << reply.to_string();
+    }
+}
+
+// A word that changes nothing, written into a question, leaves its reply as it was.
+TEST(AskPlain, NeutralWordsChangeNothing) {
+    const qn::ModelPack& pack = model_accessor();
+    const std::pair<const char*, const char*> cases[] = {
+        {"Matthews correlation coefficient for TP = 40, FP = 10, FN = 5, TN = 45",
+         "Matthews correlation coefficient for TP = 40, FP = 10; FN = 5; TN = 45"},
+        {"Matthews correlation coefficient for TP = 40, FP = 10, FN = 5, TN = 45",
+         "Matthews correlation coefficient if TP = 40, FP = 10, FN = 5, TN = 45"},
+        {"Compute the Matthews correlation coefficient for TP = 40, FP = 10, FN = 5 and TN = 45",
+         "Compute the Matthews correlation coefficient for TP = 40, FP = 10, FN = 5 and TN = 45, then report it"},
+        {"RMSE of y_true = [1, 2, 3] and y_pred = [1, 2, 4]", "RMSE of y_true = [1, 2, 3] vs y_pred = [1, 2, 4]"},
+        {"RMSE of y_true = [1, 2, 3] and y_pred = [1, 2, 4]", "RMSE of y_true = [1, 2, 3] versus y_pred = [1, 2, 4]"},
+    };
+    for (const auto& [plain, with_word] : cases) {
+        SCOPED_TRACE(with_word);
+        const Json a = qn::ask(pack, plain), b = qn::ask(pack, with_word);
+        EXPECT_EQ(text_of(a["outcome"]), "SOLVED") << a.to_string();
+        EXPECT_EQ(text_of(b["outcome"]), text_of(a["outcome"])) << b.to_string();
+        EXPECT_EQ(b["answer"].to_string(), a["answer"].to_string());
+        // The same inputs, in whichever order the reading lists them.
+        EXPECT_EQ(b["inputs"].size(), a["inputs"].size());
+        for (const auto& [symbol, value] : a["inputs"].members()) {
+            const Json* other = b["inputs"].find(symbol);
+            EXPECT_TRUE(other != nullptr && same_input(*other, value)) << symbol;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dsml

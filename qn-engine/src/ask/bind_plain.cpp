@@ -1,0 +1,254 @@
+// Pass 4, bind (map: README.md here).
+// The plain question: one value written right after the capability's name ("sigmoid of 0.5",
+// "sigmoid(2)") is the value of its one required input; names listed, then their values; sizes
+// written as a chain ("784 -> 128"), a square shape ("3x3 kernel") and a list of words.
+#include <algorithm>
+
+#include "binding_state.h"
+#include "qn/ask/question_terms.h"
+#include "qn/ask/question_values.h"
+#include "qn/ask/terms.h"
+
+namespace qn::binding {
+
+namespace {
+
+bool names_this(const BindingState& s, std::size_t t) {
+    return s.claims.has(t, Claim::CapabilityName) || s.claims.has(t, Claim::OutputName);
+}
+
+// Whether the value at token `at` follows a name of the capability or of an output, joined by
+// "of", "(", ":" or nothing.
+bool right_after_name(const BindingState& s, std::size_t at) {
+    if (at == 0) return false;
+    std::size_t j = at - 1;
+    const QuestionToken& joint = s.tokens[j];
+    if ((joint.kind == TokenKind::Word && joint.lower == "of") || joint.text == "(" || joint.text == ":") {
+        if (j == 0) return false;
+        --j;
+    }
+    return names_this(s, j);
+}
+
+bool is_joiner(const QuestionToken& t) { return t.text == "," || (t.kind == TokenKind::Word && t.lower == "and"); }
+
+struct Listed {
+    std::vector<std::size_t> labels;  // the tokens of the labels, in order
+    std::size_t end = 0;              // the token after the labels (and a closing bracket)
+    bool own = true;                  // every label names a number input of this capability
+};
+
+bool own_scalar(const BindingState& s, const QuestionToken& t) {
+    const InputSpec* in = called_by(s, t);
+    return in != nullptr && (in->type == InputType::Number || in->type == InputType::Integer);
+}
+
+// A label of a listed value: this capability's number input, or any capability's input symbol.
+bool is_label(const BindingState& s, const QuestionToken& t) {
+    return own_scalar(s, t) || (t.kind == TokenKind::Word && s.index.input_symbols.contains(t.lower));
+}
+
+// Labels written as a list at token t: "TP, FP, FN and TN", or "(TP, FP, FN, TN)".
+std::optional<Listed> listed_labels(const BindingState& s, std::size_t t) {
+    const auto& tk = s.tokens;
+    const bool bracket = tk[t].text == "(";
+    Listed l;
+    std::size_t i = bracket ? t + 1 : t;
+    while (i < tk.size() && is_label(s, tk[i]) && !s.taken(i)) {
+        l.own = l.own && own_scalar(s, tk[i]);
+        l.labels.push_back(i++);
+        // Names are listed with commas or "and" between them ("labels y" is one input's label).
+        const std::size_t before = i;
+        if (i < tk.size() && tk[i].text == ",") ++i;
+        if (i < tk.size() && tk[i].kind == TokenKind::Word && tk[i].lower == "and") ++i;
+        if (i == before) break;
+    }
+    // The last label ends the list: no joiner after it.
+    if (l.labels.size() < 2 || is_joiner(tk[i - 1]) || i >= tk.size()) return std::nullopt;
+    if (bracket) {
+        if (tk[i].text != ")") return std::nullopt;
+        ++i;
+    }
+    l.end = i;
+    return l;
+}
+
+}  // namespace
+
+const InputSpec* called_by(const BindingState& s, const QuestionToken& t) {
+    if (t.kind != TokenKind::Word) return nullptr;
+    const InputSpec* found = nullptr;
+    for (const InputSpec& in : s.proc.inputs) {
+        if (!input_called(in, t.lower)) continue;
+        if (found != nullptr) return nullptr;
+        found = &in;
+    }
+    return found;
+}
+
+void bind_listed_values(BindingState& s) {
+    const auto& tk = s.tokens;
+    for (std::size_t t = 0; t < tk.size(); ++t) {
+        // Not from inside a list of names.
+        if (t > 0 && (is_label(s, tk[t - 1]) || (t > 1 && is_joiner(tk[t - 1]) && is_label(s, tk[t - 2])))) continue;
+        // "40k, FP = 10": a word glued to a number is its scale or unit, no name.
+        if (t > 0 && tk[t - 1].kind == TokenKind::Number) continue;
+        const std::optional<Listed> l = listed_labels(s, t);
+        if (!l) continue;
+        std::size_t v = l->end;
+        if (v >= tk.size() || !((tk[v].kind == TokenKind::Word && tk[v].lower == "are") || tk[v].text == "=" || tk[v].text == ":"))
+            continue;
+        const std::size_t sign = v++;
+        // The values: a bracketed list, or numbers joined by commas and "and".
+        std::vector<std::pair<std::size_t, double>> values;
+        std::vector<std::string> texts;
+        // "(40, 10, 5, 45)": a bracketed list of the values; "[...]" is one list value.
+        if (v < tk.size() && tk[v].kind == TokenKind::List) {
+            if (!tk[v].text.starts_with("(")) continue;
+            const std::optional<Json> list = read_value_text(tk[v].text);
+            if (!list || !list->is_array()) continue;
+            for (const Json& x : list->items()) {
+                if (!x.is_number()) break;
+                values.emplace_back(v, *x.as_double());
+                texts.push_back(x.to_string());
+            }
+            if (values.size() != list->size()) continue;
+        } else {
+            for (std::size_t i = v; i < tk.size() && tk[i].kind == TokenKind::Number && !s.taken(i);) {
+                values.emplace_back(i, tk[i].value);
+                texts.push_back(tk[i].text);
+                ++i;
+                if (i < tk.size() && tk[i].text == ",") ++i;
+                if (i < tk.size() && tk[i].kind == TokenKind::Word && tk[i].lower == "and") ++i;
+            }
+        }
+        // One value is the last name's own ("TP, TP = 40, FP = 10" names an output, then assigns).
+        if (values.size() < 2) continue;
+        // Values of another capability's inputs, or fewer or more values than names: read, placed nowhere.
+        if (!l->own || values.size() != l->labels.size()) {
+            if (l->own)
+                s.doubt(std::to_string(l->labels.size()) + " names are listed with " + std::to_string(values.size()) + " values");
+            for (const auto& [at, x] : values) s.claims.claim(at, Claim::StatedValue);
+            s.reading.unread += values.size();
+            continue;
+        }
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            const InputSpec& in = *called_by(s, tk[l->labels[k]]);
+            const bool shared = values[k].first == v && tk[v].kind == TokenKind::List;
+            s.claims.claim(l->labels[k], Claim::InputLabel, in.symbol);
+            if (shared) bind_value(s.bound, in.symbol, plain_number_value(in, values[k].second, texts[k]));
+            else s.bind(in.symbol, plain_number_value(in, values[k].second, texts[k]), values[k].first);
+        }
+        if (tk[v].kind == TokenKind::List) s.claims.claim(v, Claim::StatedValue);
+        s.claims.claim(sign, Claim::Assignment);
+        t = l->end;
+    }
+}
+
+bool list_in_name(BindingState& s, std::size_t t) {
+    // Right after the name's words, or with one word between ("scaling to [0, 1]").
+    const bool after_name = t > 0 && (names_this(s, t - 1) || (t > 1 && s.tokens[t - 1].kind == TokenKind::Word && names_this(s, t - 2)));
+    if (!after_name) return false;
+    for (const QuestionToken& n : tokenize_question(s.proc.name))
+        if (n.kind == TokenKind::List && n.text == s.tokens[t].text) {
+            s.claims.claim(t, Claim::CapabilityName, s.proc.key);
+            return true;
+        }
+    return false;
+}
+
+bool bind_word_list(BindingState& s, std::size_t t) {
+    const InputSpec* text = nullptr;
+    for (const InputSpec& in : s.proc.inputs) {
+        if (in.type != InputType::Text) continue;
+        if (text != nullptr) return false;
+        text = &in;
+    }
+    if (text == nullptr || s.bound.contains(text->symbol) || !s.tokens[t].text.starts_with("[")) return false;
+    s.bind(text->symbol, InputValue::text(s.tokens[t].text), t);
+    return true;
+}
+
+void collect_size_chains(BindingState& s) {
+    const auto& tk = s.tokens;
+    const bool sizes = std::any_of(s.proc.inputs.begin(), s.proc.inputs.end(), [&](const InputSpec& in) {
+        return in.type == InputType::Vector && in.whole && !s.bound.contains(in.symbol);
+    });
+    if (!sizes) return;
+    auto whole = [&](std::size_t i) {
+        return i < tk.size() && tk[i].kind == TokenKind::Number && !s.taken(i) && tk[i].value >= 1 &&
+               tk[i].value == static_cast<double>(static_cast<long long>(tk[i].value));
+    };
+    // The joint after the number at i: "->" or a "-" with no blank around it; the next number's position.
+    auto joined = [&](std::size_t i) -> std::optional<std::size_t> {
+        if (i + 3 < tk.size() && tk[i + 1].text == "-" && tk[i + 2].text == ">" && !tk[i + 2].after_space &&
+            whole(i + 3))
+            return i + 3;
+        if (i + 2 < tk.size() && tk[i + 1].text == "-" && !tk[i + 1].after_space && !tk[i + 2].after_space && whole(i + 2))
+            return i + 2;
+        return std::nullopt;
+    };
+    for (std::size_t t = 0; t < tk.size(); ++t) {
+        if (!whole(t) || !joined(t)) continue;
+        // Written without any joint "100-50" between two whole numbers only as a chain of sizes.
+        std::vector<std::size_t> chain{t};
+        for (std::optional<std::size_t> next = joined(t); next; next = joined(*next)) chain.push_back(*next);
+        Json list = Json::array();
+        for (std::size_t i : chain) list.push_back(Json::number_from_text(tk[i].text).value_or(Json(tk[i].value)));
+        s.claims.claim_range(t, chain.back() + 1, Claim::StatedValue);
+        s.loose.emplace_back(t, std::move(list));
+        t = chain.back();
+    }
+}
+
+void bind_square_shape(BindingState& s) {
+    const auto& tk = s.tokens;
+    for (std::size_t i = 0; i + 2 < tk.size(); ++i) {
+        const QuestionToken& x = tk[i + 1];
+        if (tk[i].kind != TokenKind::Number || s.taken(i) || x.kind != TokenKind::Word || x.after_space || x.lower.size() < 2 || x.lower.size() > 7 ||
+            x.lower[0] != 'x' || x.lower.find_first_not_of("0123456789", 1) != std::string::npos || tk[i + 2].kind != TokenKind::Word)
+            continue;
+        const std::string rows = tk[i].text, cols = x.lower.substr(1);
+        // The inputs the noun after it names ("3x3 kernel": the kernel, or its height and width).
+        const std::string noun = normalize_term(tk[i + 2].lower);
+        std::vector<const InputSpec*> named;
+        for (const InputSpec& in : s.proc.inputs)
+            if (in.type == InputType::Integer && !s.bound.contains(in.symbol) && input_terms(in).contains(noun)) named.push_back(&in);
+        if (named.empty() || named.size() > 2 || (named.size() == 1 && rows != cols)) continue;
+        const double r = tk[i].value, c = static_cast<double>(std::stoll(cols));
+        s.bind(named[0]->symbol, plain_number_value(*named[0], r, rows), i);
+        if (named.size() == 2) s.bind(named[1]->symbol, plain_number_value(*named[1], c, cols), i + 1);
+        else s.claims.claim(i + 1, Claim::InputValue, named[0]->symbol);
+        s.claims.claim(i + 2, Claim::InputLabel, named[0]->symbol);
+    }
+}
+
+void bind_value_after_name(BindingState& s) {
+    const InputSpec* only = nullptr;
+    for (const InputSpec& in : s.proc.inputs) {
+        if (!in.required) continue;
+        if (only != nullptr) return;
+        only = &in;
+    }
+    if (only == nullptr || s.bound.contains(only->symbol)) return;
+    if (only->type != InputType::Number && only->type != InputType::Integer) return;
+    // The question holds this one value and no other.
+    std::optional<std::size_t> at;
+    for (std::size_t t = 0; t < s.tokens.size(); ++t) {
+        if (s.tokens[t].kind != TokenKind::Number && s.tokens[t].kind != TokenKind::List) continue;
+        if (at) return;
+        at = t;
+    }
+    if (!at || s.tokens[*at].kind != TokenKind::Number || s.taken(*at) || !right_after_name(s, *at)) return;
+    // "(2)" closes where it opened; a unit, a percent sign or a scale after it is not this plain value.
+    const std::size_t next = *at + 1;
+    const bool opened = *at > 0 && s.tokens[*at - 1].text == "(";
+    if (opened && (next >= s.tokens.size() || s.tokens[next].text != ")")) return;
+    if (kind_has_dimensions(s.pack, *only) || percent_follows(s.tokens, *at) || read_number_scale(s.tokens, *at)) return;
+    if (const std::optional<UnitReading> unit = read_unit_text(s.tokens, *at); unit && !is_dimensionless(unit->unit)) return;
+    if (only->type == InputType::Integer && s.tokens[*at].value != static_cast<double>(static_cast<long long>(s.tokens[*at].value)))
+        return;
+    s.bind(only->symbol, plain_number_value(*only, s.tokens[*at].value, s.tokens[*at].text), *at);
+}
+
+}  // namespace qn::binding
