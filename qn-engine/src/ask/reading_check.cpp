@@ -741,8 +741,13 @@ public:
             context_.insert(head.begin(), head.end());
         }
         for (const OutputLexicon& o : lex.outputs)
-            if (target_ && o.symbol == *target_)
+            if (target_ && o.symbol == *target_) {
                 for (const std::vector<std::string>& name : o.names) context_.insert(name.begin(), name.end());
+                // Its meaning's words when written as words ("column medians"), not a formula's.
+                const OutputSpec* spec = output_spec(in.procedure, target_);
+                if (!o.formula_meaning && spec != nullptr && spec->meaning.find('(') == std::string::npos)
+                    for (const std::string& w : o.meaning_words) context_.insert(normalize_term(w));
+            }
         has_choices_ = std::any_of(in.procedure.inputs.begin(), in.procedure.inputs.end(),
                                    [](const InputSpec& input) { return !input.choices.empty(); });
         names_ = lex.keywords;
@@ -1099,6 +1104,8 @@ private:
                 }
             }
             if (lead.empty() && !each) continue;
+            // "20 % of the samples" is a share of them, said of a value.
+            if (lead == "of" && start > 0 && tk[start - 1].text == "%") continue;
             // "one row per sample" says how the data are laid out.
             if (lead == "per" && start > 0 && axis_of(tk[start - 1].lower) != Axis::None) continue;
             const bool item = each || lead == "per";
@@ -1300,7 +1307,9 @@ void check_asked_input(const ReadingCheckInput& in, const CapabilityReading& r, 
             const std::size_t after = in.words[run.end - 1].token + 1;
             whole = whole && (after >= in.tokens.size() || in.tokens[after].kind != TokenKind::Word ||
                               has_class(in.tokens[after].lower, WordClass::PhraseEnd));
-            if (!asked || named || (plain && !whole)) continue;
+            // "the parameters after the step" are the updated ones, a result.
+            const bool updated = after < in.tokens.size() && in.tokens[after].lower == "after";
+            if (!asked || named || updated || (plain && !whole)) continue;
             check.refusals.push_back(quoted(written_run(in, run)) +
                                      " names an input of this capability, a value the question gives, not a result");
             return;
