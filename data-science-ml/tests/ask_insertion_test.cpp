@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -39,6 +40,26 @@ const std::vector<std::string> kChangingWords = {
     "more", "less", "than", "above", "below",
     // counts
     "how many", "number of", "count of"};
+
+// Words written onto a value that change it: read by no label or role ("minus [1, 2, 3]", "the
+// inverted scores [...]"), and signs glued onto it ("-[1, 2, 3]").
+const std::vector<std::string> kValueModifiers = {"minus", "twice", "doubled", "log", "sqrt", "inverted", "rounded",
+                                                  "lagged", "negated", "shifted", "normalised", "reversed",
+                                                  "complements"};
+const std::vector<std::string> kGluedSigns = {"-", "*", "|", "!"};
+// Over which items a result is taken, and in which order the values stand.
+const std::vector<std::string> kAxisPhrases = {"of the samples", "per feature", "each column", "over the rows",
+                                               "across the features"};
+const std::vector<std::string> kAxisNouns = {"sample", "feature", "row", "column", "point"};
+const std::vector<std::string> kOrderWords = {"in reverse order", "from output to input"};
+
+// A seed from the question's own text: the words a question gets do not depend on which
+// questions came before it.
+std::size_t seed_of(const std::string& text) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return static_cast<std::size_t>(h >> 7);
+}
 
 // An answered question with the place of the words that name its answered output.
 struct Base {
@@ -121,6 +142,15 @@ std::string inserted(const Base& b, const std::string& text, int place) {
     return q.substr(0, end) + " " + text + q.substr(end);
 }
 
+// Where the question's first value starts: its first list, else the value of its first "=".
+std::size_t first_value(const std::string& q) {
+    if (const std::size_t list = q.find('['); list != std::string::npos) return list;
+    std::size_t at = q.find('=');
+    if (at == std::string::npos) return std::string::npos;
+    for (++at; at < q.size() && q[at] == ' ';) ++at;
+    return at < q.size() ? at : std::string::npos;
+}
+
 // Whether the output's run stands right before "=" or before the symbol of a value ("initial
 // centroids C = ..."): it is that value's label there.
 bool labels_a_value(const Base& b) {
@@ -189,13 +219,9 @@ TEST(AskInsertion, AWordPutInIsNeverAnsweredAsBefore) {
     int asked = 0, same = 0;
     for (const Base& b : bases) {
         const qn::Procedure& p = *b.procedure;
-        // Seeded by the question's own text: a question answered elsewhere shifts no other's words.
-        std::size_t turn = 14695981039346656037ull;
-        for (const unsigned char c : b.question) turn = (turn ^ c) * 1099511628211ull;
-        turn %= 1000003;
+        const std::size_t turn = seed_of(b.question);
         std::vector<std::string> texts = {kChangingWords[turn % kChangingWords.size()],
                                           kChangingWords[(turn + 29) % kChangingWords.size()]};
-        ++turn;
         const std::string answered = text_of(b.reply["answer"]["solved_for"]);
         std::vector<std::string> others;
         for (const qn::OutputSpec& out : p.outputs)
@@ -217,6 +243,16 @@ TEST(AskInsertion, AWordPutInIsNeverAnsweredAsBefore) {
         const qn::OutputSpec* out = nullptr;
         for (const qn::OutputSpec& o : p.outputs)
             if (o.symbol == answered) out = &o;
+        // An output given per sample or per feature reads some axis phrases: it is left out.
+        const bool per_item = out != nullptr && std::any_of(kAxisNouns.begin(), kAxisNouns.end(), [&](const std::string& n) {
+            return lower(out->meaning).find("each " + n) != std::string::npos || lower(out->meaning).starts_with(n);
+        });
+        if (!per_item) texts.push_back(kAxisPhrases[turn % kAxisPhrases.size()]);
+        // "from output to input" turns round a list whose input says "from input to output".
+        const bool ordered = std::any_of(p.inputs.begin(), p.inputs.end(), [](const qn::InputSpec& in) {
+            return lower(in.meaning).find("from input to output") != std::string::npos;
+        });
+        texts.push_back(kOrderWords[ordered ? turn % kOrderWords.size() : 0]);
         for (const std::string& text : texts)
             for (int place = 0; place < 3; ++place) {
                 if (place < 2 && b.run_end == 0) continue;
@@ -229,6 +265,18 @@ TEST(AskInsertion, AWordPutInIsNeverAnsweredAsBefore) {
                 ++same;
                 ADD_FAILURE() << "'" << text << "' put in, answered as before: " << q;
             }
+        // A word or a sign written onto the first value.
+        if (const std::size_t at = first_value(b.question); at != std::string::npos) {
+            const std::string word = kValueModifiers[turn % kValueModifiers.size()];
+            const std::string sign = kGluedSigns[turn % kGluedSigns.size()];
+            for (const std::string& q : {b.question.substr(0, at) + word + " " + b.question.substr(at),
+                                         b.question.substr(0, at) + sign + b.question.substr(at)}) {
+                ++asked;
+                if (!same_answer(qn::ask(pack, q), b.reply)) continue;
+                ++same;
+                ADD_FAILURE() << "written onto a value, answered as before: " << q;
+            }
+        }
     }
     std::cout << "insertion: " << candidates << " questions, " << bases.size() << " answered, " << asked
               << " insertions, " << same << " answered as before\n";

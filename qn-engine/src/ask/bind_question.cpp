@@ -269,14 +269,20 @@ ListRole written_role(const BindingState& s, std::size_t start, std::span<const 
 }
 
 // The words right before a placed list, up to a function word, are that input's: they describe
-// the data ("true labels [...]"); "recall for actual [...]" leaves the asked "recall" alone.
+// the data ("true labels [...]"); "recall for actual [...]" leaves the asked "recall" alone. Only
+// role nouns and words of the input's meaning: "the inverted scores" are no scores as given.
 void claim_role_words(BindingState& s, std::size_t start, const std::string& input) {
+    const InputLexicon* own = nullptr;
+    for (const InputLexicon& in : s.lexicon->inputs)
+        if (in.symbol == input) own = &in;
+    const std::vector<RunWord> words = run_words(s.tokens);
     for (std::size_t j : role_word_tokens(s, start, s.lexicon->name)) {
         // Nor a word another binding holds ("p" of "p [0.2, 0.7]" placed by order elsewhere).
         const std::vector<std::string> owners = s.claims.owners(j);
         if (is_stop_word(s.tokens[j].lower) ||
             (!owners.empty() && std::find(owners.begin(), owners.end(), input) == owners.end()))
             break;
+        if (own != nullptr && !labels_a_value(*s.lexicon, s.tokens, words, j, own)) continue;
         s.claims.claim(j, Claim::Role, input);
     }
 }

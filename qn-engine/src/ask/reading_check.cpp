@@ -695,6 +695,15 @@ bool bound_number(const InputValue& v, double value) {
 constexpr std::string_view kSelectors[] = {"first", "second", "last", "final", "initial", "smallest", "largest", "minimum",
                                            "maximum", "top", "bottom", "best", "worst"};
 
+// The words an input's meaning starts with, up to its first bracket or clause ("momentum buffer
+// before the step" of "momentum buffer before the step (zeros at the start)").
+std::vector<std::string> meaning_head(const InputSpec& input) {
+    std::string_view m = input.meaning;
+    for (std::string_view cut : {" (", ":", ";", ","})
+        if (const std::size_t at = m.find(cut); at != std::string_view::npos) m = m.substr(0, at);
+    return phrase_terms(m);
+}
+
 // What the final check reads of one reading: every token it has read, and why not the others.
 class TokenReading {
 public:
@@ -741,10 +750,25 @@ public:
         }
         mark_shared_heads();
         const CapabilityLexicon& lex = in.lexicon;
+        // An input's meaning is read by the words that say what the input is, before its bracket;
+        // the words there name values ("0 = start", "1 = Laplace", "(embedding)"), read only
+        // inside the input's own label run, by its claim, or as words of the capability's names
+        // or the answered output's.
         context_ = lex.name_terms;
         for (const std::vector<std::string>& title : lex.titles) context_.insert(title.begin(), title.end());
-        for (const InputSpec& input : in.procedure.inputs) context_.merge(input_terms(input));
-        for (const InputLexicon& input : lex.inputs) context_.insert(input.meaning.begin(), input.meaning.end());
+        for (const InputSpec& input : in.procedure.inputs) {
+            add_split_terms(context_, unicode::lower(input.symbol), '_');
+            const std::vector<std::string> head = meaning_head(input);
+            context_.insert(head.begin(), head.end());
+        }
+        for (const OutputLexicon& o : lex.outputs)
+            if (target_ && o.symbol == *target_) {
+                for (const std::vector<std::string>& name : o.names) context_.insert(name.begin(), name.end());
+                // Its meaning's words when written as words ("column medians"), not a formula's.
+                const OutputSpec* spec = output_spec(in.procedure, target_);
+                if (!o.formula_meaning && spec != nullptr && spec->meaning.find('(') == std::string::npos)
+                    for (const std::string& w : o.meaning_words) context_.insert(normalize_term(w));
+            }
         has_choices_ = std::any_of(in.procedure.inputs.begin(), in.procedure.inputs.end(),
                                    [](const InputSpec& input) { return !input.choices.empty(); });
         names_ = lex.keywords;
@@ -773,6 +797,7 @@ public:
                         }
             }
         read_counts();
+        read_axes();
     }
 
     // Why the token is not read; nothing when it is.
@@ -781,6 +806,7 @@ public:
         if (neutral_here(t)) return std::nullopt;
         if (tok.kind == TokenKind::Number || tok.kind == TokenKind::List) return std::nullopt;
         if (tok.kind == TokenKind::Symbol) {
+            if (!claimed(t) && written_onto(t)) return "it is written onto a value, and changes it unread";
             constexpr std::string_view kInsideOnly[] = {"%", "&", ";", "+", "/", "^"};
             if (std::find(std::begin(kInsideOnly), std::end(kInsideOnly), tok.text) == std::end(kInsideOnly) || claimed(t))
                 return std::nullopt;
@@ -795,6 +821,7 @@ public:
             if (glued && t > 0 && read_[t - 1] && (read_[t + 1] || exponent)) return std::nullopt;
             return "it is read only inside a value or a name";
         }
+        if (axis_unread_[t]) return "it says over which items, and the result answered is not given so";
         if (read_[t] || tok.kind != TokenKind::Word || claimed(t)) return std::nullopt;
         for (std::size_t k = 0; k < in_.words.size(); ++k)
             if (in_.words[k].token == t)
@@ -818,6 +845,29 @@ private:
             return t > 0 && value(t - 1) && after;
         }
         return tok.lower == "if" && t + 3 < tk.size() && tk[t + 1].kind == TokenKind::Word && tk[t + 2].text == "=" && value(t + 3);
+    }
+
+    // A sign or operator glued onto a word or a value ("-z", "-[1, 2, 3]", "2*[1, 2]", "|x|",
+    // "!z"): it changes what follows. A hyphen inside a name ("top-2"), "->" and a sentence's
+    // closing "!" stay read.
+    bool written_onto(std::size_t t) const {
+        const std::span<const QuestionToken> tk = in_.tokens;
+        const std::string& s = tk[t].text;
+        auto operand = [&](std::size_t k) {
+            return k < tk.size() && (tk[k].kind == TokenKind::Word || tk[k].kind == TokenKind::Number ||
+                                     tk[k].kind == TokenKind::List);
+        };
+        const bool glued_after = t + 1 < tk.size() && !tk[t + 1].after_space && operand(t + 1);
+        const bool glued_before = t > 0 && !tk[t].after_space && operand(t - 1);
+        const bool apart_before = t == 0 || tk[t].after_space ||
+                                  (tk[t - 1].kind == TokenKind::Symbol && std::string_view("([{=:,").find(tk[t - 1].text) != std::string_view::npos);
+        if (s == "-" || s == "!") {
+            if (glued_after && apart_before) return true;
+            // "5!" before more words is a factorial; at the end it closes the sentence.
+            return s == "!" && glued_before && tk[t - 1].kind != TokenKind::Word && t + 1 < tk.size() &&
+                   tk[t + 1].kind != TokenKind::Symbol;
+        }
+        return (s == "*" || s == "|") && (glued_after || glued_before);
     }
 
     // A word joined to the answered output's name by "and", "or" or "," that is a word of another
@@ -924,8 +974,10 @@ private:
     // words after it name no result ("one hidden bias gradient").
     bool one_step(std::size_t k) const {
         const std::size_t t = in_.words[k].token;
+        // "one one gradient step" says the number twice: the first reads no step.
         if (t + 1 >= in_.tokens.size() || in_.tokens[t + 1].kind != TokenKind::Word || answered_run_[t + 1] ||
             other_output_[t + 1] || has_class(in_.tokens[t + 1].lower, WordClass::Neutral) ||
+            number_word_value(in_.tokens[t + 1].lower) ||
             !contains_family(context_, word_terms(in_.tokens[t + 1].lower).term))
             return false;
         // "one" as a word of its own in the name, not the piece of "one-hot".
@@ -1039,9 +1091,77 @@ private:
         }
     }
 
+    enum class Axis { None, Samples, Features };
+    static Axis axis_of(std::string_view noun) {
+        if (noun == "sample" || noun == "samples" || noun == "row" || noun == "rows") return Axis::Samples;
+        if (noun == "feature" || noun == "features" || noun == "column" || noun == "columns") return Axis::Features;
+        return Axis::None;
+    }
+
+    // The items the answered output gives one value for: "column means", "batch mean of each
+    // feature", "silhouette of each sample".
+    Axis output_axis() const {
+        const OutputSpec* out = output_spec(in_.procedure, target_);
+        if (out == nullptr) return Axis::None;
+        const std::vector<QuestionToken> m = tokenize_question(out->meaning);
+        for (std::size_t k = 0; k + 1 < m.size(); ++k) {
+            const bool leads = m[k].lower == "each" || m[k].lower == "per" || (k == 0 && m[k].lower == "column");
+            if (m[k].lower == "column" && k == 0) return Axis::Features;
+            if (leads && axis_of(m[k + 1].lower) != Axis::None) return axis_of(m[k + 1].lower);
+        }
+        return Axis::None;
+    }
+
+    // "of the samples", "per feature", "each column", "over the rows", "across the features": read
+    // only where they agree with the answered output's items (one value per feature agrees with
+    // "each feature" and "over the samples"). An axis noun that labels a value ("samples X = ...",
+    // "100 samples", "one row per sample") is no such phrase.
+    void read_axes() {
+        axis_unread_.assign(in_.tokens.size(), false);
+        const std::span<const QuestionToken> tk = in_.tokens;
+        const Axis own = output_axis();
+        for (std::size_t n = 0; n < tk.size(); ++n) {
+            const Axis noun = tk[n].kind == TokenKind::Word ? axis_of(tk[n].lower) : Axis::None;
+            if (noun == Axis::None || read_[n] || (n > 0 && tk[n - 1].kind == TokenKind::Number)) continue;
+            if (n + 1 < tk.size() && (tk[n + 1].kind == TokenKind::Number || tk[n + 1].kind == TokenKind::List ||
+                                      tk[n + 1].text == "=" || tk[n + 1].text == ":"))
+                continue;
+            if (n + 2 < tk.size() && tk[n + 1].kind == TokenKind::Word && (tk[n + 2].text == "=" || tk[n + 2].text == ":")) continue;
+            std::size_t start = n;
+            bool each = false;
+            if (start > 0 && (tk[start - 1].lower == "the" || tk[start - 1].lower == "all" || tk[start - 1].lower == "each" ||
+                              tk[start - 1].lower == "every")) {
+                each = tk[start - 1].lower == "each" || tk[start - 1].lower == "every";
+                --start;
+            }
+            std::string lead;
+            if (start > 0 && tk[start - 1].kind == TokenKind::Word) {
+                const std::string& w = tk[start - 1].lower;
+                if (w == "of" || w == "for" || w == "in" || w == "per" || w == "over" || w == "across") {
+                    lead = w;
+                    --start;
+                }
+            }
+            if (lead.empty() && !each) continue;
+            // "20 % of the samples" is a share of them, said of a value.
+            if (lead == "of" && start > 0 && tk[start - 1].text == "%") continue;
+            // "one row per sample" says how the data are laid out.
+            if (lead == "per" && start > 0 && axis_of(tk[start - 1].lower) != Axis::None) continue;
+            const bool item = each || lead == "per";
+            const bool along = lead == "over" || lead == "across";
+            const bool of = lead == "of" || lead == "for" || lead == "in";
+            const bool agrees = own != Axis::None && (((item || of) && noun == own) || (along && !item && noun != own));
+            for (std::size_t t = start; t <= n; ++t) {
+                if (agrees) read_[t] = true;
+                else axis_unread_[t] = true;
+            }
+        }
+    }
+
     const ReadingCheckInput& in_;
     const CapabilityReading& r_;
     std::optional<std::string> target_;
+    std::vector<bool> axis_unread_;
     std::vector<bool> read_, answered_run_, other_output_, shared_head_, counts_read_, percent_read_;
     TermSet context_;
     bool has_choices_ = false;
@@ -1162,6 +1282,139 @@ void check_whole_names(const ReadingCheckInput& in, const CapabilityReading& r, 
     }
 }
 
+// (f) The asked phrase that names an input (its symbol, or its meaning's head written whole) asks
+// for a value the question gives, not a result: "the kernel size for the conv output size", "the
+// momentum buffer before the step". Not in the input's own label before its value, nor inside a
+// name of the capability or of the answered output ("output" of a result so named).
+void check_asked_input(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared,
+                       ReadingCheck& check) {
+    PhraseWords phrase = in.asked.phrase;
+    if (phrase.end_at <= phrase.first_at) {
+        // A phrase of words that name data alone ("the values for ..."): the words up to the
+        // first that ends a phrase.
+        std::size_t t = in.asked.span.start;
+        while (t < in.tokens.size() && in.tokens[t].kind == TokenKind::Word &&
+               has_class(in.tokens[t].lower, WordClass::Article | WordClass::AskingVerb | WordClass::QuestionWord | WordClass::Auxiliary))
+            ++t;
+        phrase.first_at = phrase.end_at = t;
+        while (phrase.end_at < in.asked.span.end && in.tokens[phrase.end_at].kind == TokenKind::Word &&
+               !has_class(in.tokens[phrase.end_at].lower, WordClass::PhraseEnd | WordClass::AskingVerb | WordClass::QuestionWord))
+            ++phrase.end_at;
+        if (phrase.end_at <= phrase.first_at) return;
+    }
+    // The filler words the phrase passed over before it ("the values for ...") are asked too.
+    while (phrase.first_at > in.asked.span.start && in.tokens[phrase.first_at - 1].kind == TokenKind::Word &&
+           has_class(in.tokens[phrase.first_at - 1].lower, WordClass::Filler))
+        --phrase.first_at;
+    const std::optional<std::string> target = answered_output(r, check);
+    // A symbol inside a longer name of the capability ("Threshold metrics") names it; one that is a
+    // whole keyword by itself ("warmup") still names the input.
+    std::vector<bool> own(in.tokens.size(), false), in_long_name(in.tokens.size(), false), answered(in.tokens.size(), false);
+    for (const WordRun& c : shared.own)
+        for (std::size_t k = c.start; k < c.end; ++k) {
+            own[in.words[k].token] = true;
+            in_long_name[in.words[k].token] = in_long_name[in.words[k].token] || length(c) >= 2;
+        }
+    for (const NamingRun& n : shared.outputs)
+        if (target && in.lexicon.outputs[n.output].symbol == *target)
+            for (std::size_t k = n.run.start; k < n.run.end; ++k) answered[in.words[k].token] = true;
+    auto in_phrase = [&](std::size_t t) { return t >= phrase.first_at && t < phrase.end_at && !read_by_input(r, t); };
+    for (std::size_t i = 0; i < in.procedure.inputs.size(); ++i) {
+        const InputSpec& input = in.procedure.inputs[i];
+        for (std::size_t t = phrase.first_at; t < phrase.end_at && t < in.tokens.size(); ++t) {
+            const QuestionToken& tok = in.tokens[t];
+            if (tok.kind != TokenKind::Word || tok.lower != in.lexicon.inputs[i].lower || !in_phrase(t) || answered[t] ||
+                in_long_name[t] ||
+                is_stop_word(tok.lower) || has_class(tok.lower, WordClass::Neutral))
+                continue;
+            check.refusals.push_back(quoted(tok.text) + " is an input of this capability, a value the question gives, not a result");
+            return;
+        }
+        for (const WordRun& run : phrase_runs(meaning_head(input), in.words)) {
+            // plain: only words that name data ("the points"), asked only when they are the phrase.
+            bool asked = true, plain = true, named = true;
+            for (std::size_t k = run.start; k < run.end; ++k) {
+                const std::size_t t = in.words[k].token;
+                const std::string& w = in.tokens[t].lower;
+                asked = asked && in_phrase(t);
+                named = named && (own[t] || answered[t]);
+                plain = plain && (is_stop_word(w) || has_class(w, WordClass::Neutral | WordClass::DataSetNoun) ||
+                                  is_data_set_noun(in.words[k].term));
+            }
+            // Words that name data are asked only as the whole noun phrase: "the values for ...",
+            // not the "data" of "the scaled data".
+            bool whole = true;
+            for (std::size_t t = phrase.first_at; t < in.words[run.start].token; ++t)
+                whole = whole && (in.tokens[t].kind != TokenKind::Word || is_stop_word(in.tokens[t].lower));
+            const std::size_t after = in.words[run.end - 1].token + 1;
+            whole = whole && (after >= in.tokens.size() || in.tokens[after].kind != TokenKind::Word ||
+                              has_class(in.tokens[after].lower, WordClass::PhraseEnd));
+            // "the parameters after the step" are the updated ones, a result.
+            const bool updated = after < in.tokens.size() && in.tokens[after].lower == "after";
+            if (!asked || named || updated || (plain && !whole)) continue;
+            check.refusals.push_back(quoted(written_run(in, run)) +
+                                     " names an input of this capability, a value the question gives, not a result");
+            return;
+        }
+    }
+}
+
+// The two inputs an output's meaning writes as the arguments of a function, in that order
+// ("KL(p || q)", "H(p, q)"); nothing when the meaning writes none or they commute ("I(x; y)").
+std::optional<std::pair<std::string, std::string>> argument_order(const OutputSpec& out) {
+    const std::vector<QuestionToken> m = tokenize_question(out.meaning);
+    for (std::size_t k = 0; k + 4 < m.size(); ++k) {
+        if (m[k].text != "(" || m[k + 1].kind != TokenKind::Word) continue;
+        std::size_t at = k + 2;
+        bool ordered = false;
+        while (at < m.size() && m[at].kind == TokenKind::Symbol && (m[at].text == "," || m[at].text == "|")) {
+            ordered = true;
+            ++at;
+        }
+        if (ordered && at + 1 < m.size() && m[at].kind == TokenKind::Word && m[at + 1].text == ")")
+            return std::pair{m[k + 1].text, m[at].text};
+    }
+    return std::nullopt;
+}
+
+// (g) Order words agree with the order the inputs take: "in reverse order", "from output to input"
+// where the input's meaning says "from input to output", and "of q and p" for an output whose
+// meaning takes p first ("H(p, q)") refuse the reading; it reads the values in the order written.
+void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns&, ReadingCheck& check) {
+    const std::span<const QuestionToken> tk = in.tokens;
+    auto refuse = [&](std::size_t from, std::size_t to, const char* why) {
+        std::string said;
+        for (std::size_t t = from; t <= to; ++t) said += (t == from || !tk[t].after_space ? "" : " ") + tk[t].text;
+        check.refusals.push_back(quoted(said) + why);
+    };
+    for (std::size_t t = 0; t + 1 < tk.size(); ++t)
+        if ((tk[t].lower == "reverse" || tk[t].lower == "reversed") && tk[t + 1].lower == "order") {
+            refuse(t, t + 1, " asks for the values in an order other than the one written");
+            return;
+        }
+    for (std::size_t t = 0; t + 3 < tk.size(); ++t) {
+        if (tk[t].lower != "from" || tk[t + 2].lower != "to" || tk[t + 1].kind != TokenKind::Word ||
+            tk[t + 3].kind != TokenKind::Word)
+            continue;
+        const std::string reversed = "from " + tk[t + 3].lower + " to " + tk[t + 1].lower;
+        for (const InputSpec& input : in.procedure.inputs)
+            if (unicode::lower(input.meaning).find(reversed) != std::string::npos) {
+                refuse(t, t + 3, " writes the values in the other order than this capability takes them");
+                return;
+            }
+    }
+    const std::optional<std::string> target = answered_output(r, check);
+    const OutputSpec* out = output_spec(in.procedure, target);
+    const auto order = out != nullptr ? argument_order(*out) : std::nullopt;
+    if (!order) return;
+    for (std::size_t t = 0; t + 3 < tk.size(); ++t) {
+        if (tk[t].lower != "of" && tk[t].lower != "between") continue;
+        if (tk[t + 2].lower != "and" || tk[t + 1].text != order->second || tk[t + 3].text != order->first) continue;
+        refuse(t + 1, t + 3, " names the inputs in the other order than the result answered takes them");
+        return;
+    }
+}
+
 using CheckStep = void (*)(const ReadingCheckInput&, const CapabilityReading&, const ReadingRuns&, ReadingCheck&);
 
 struct NamedCheck {
@@ -1173,6 +1426,8 @@ struct NamedCheck {
 // that name a choice's value, of the lists' roles) plug in here.
 constexpr NamedCheck kReadingChecks[] = {
     {"named output", check_named_output},
+    {"asked input", check_asked_input},
+    {"order words", check_order_words},
     {"percent", check_percent},
     {"words after the name", check_words_after_name},
     {"numbers", check_numbers},

@@ -143,6 +143,23 @@ bool gives_a_value(std::span<const QuestionToken> tokens, std::size_t at) {
 
 }  // namespace
 
+bool labels_a_value(const CapabilityLexicon& lex, std::span<const QuestionToken> tokens, std::span<const RunWord> words,
+                    std::size_t t, const InputLexicon* only) {
+    const QuestionToken& tok = tokens[t];
+    if (tok.kind != TokenKind::Word) return false;
+    if (is_stop_word(tok.lower) || has_class(tok.lower, WordClass::Neutral)) return true;
+    if (has_class(tok.lower, WordClass::ActualRole | WordClass::PredictedRole | WordClass::ActualQualifier |
+                                 WordClass::PredictedQualifier | WordClass::DataSetNoun) ||
+        is_data_set_noun(normalize_term(tok.lower)))
+        return true;
+    if (const InputLexicon* in = input_written(lex, tok); in != nullptr && (only == nullptr || in == only)) return true;
+    // A meaning's "log" of "natural log" still changes a list written after it.
+    if (has_class(tok.lower, WordClass::ChangesResult)) return false;
+    if (only != nullptr) return token_in_meaning(words, t, only->meaning);
+    return std::any_of(lex.inputs.begin(), lex.inputs.end(),
+                       [&](const InputLexicon& in) { return token_in_meaning(words, t, in.meaning); });
+}
+
 WordClaims claim_named_words(const CapabilityLexicon& lex, const Procedure& p, std::span<const QuestionToken> tokens) {
     WordClaims claims(tokens.size());
     const std::vector<RunWord> words = run_words(tokens);
@@ -160,12 +177,14 @@ WordClaims claim_named_words(const CapabilityLexicon& lex, const Procedure& p, s
     for (const OutputLexicon& out : lex.outputs)
         for (const std::vector<std::string>& n : out.names) claim_runs(n, Claim::OutputName, out.symbol, 1);
 
-    // A word before "=", an input's symbol before ":", a word right before a list.
+    // A word before "=", an input's symbol before ":", a word right before a list; only a word
+    // that may label a value or a name's: "minus [1, 2, 3]" is no label.
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
         const std::string& next = tokens[i + 1].text;
         const InputLexicon* input = input_written(lex, tokens[i]);
-        if (next == "=" || (next == ":" && input != nullptr) || tokens[i + 1].kind == TokenKind::List)
+        if ((next == "=" || (next == ":" && input != nullptr) || tokens[i + 1].kind == TokenKind::List) &&
+            (labels_a_value(lex, tokens, words, i) || claims.has(i, Claim::CapabilityName) || claims.has(i, Claim::OutputName)))
             claims.claim(i, Claim::InputLabel, input != nullptr ? std::string_view(input->symbol) : std::string_view());
     }
     // The words of an input's meaning written right before its symbol ("decay factor gamma").
@@ -197,9 +216,10 @@ void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lex, cons
     const std::vector<RunWord> words = run_words(tokens);
     auto names_it = [&](std::size_t t) { return meaning_word(claims, tokens, words, lex, true, input.symbol, input.meaning, t); };
     std::size_t end = value_at;
-    // One word between the meaning and its value belongs to the binding too; an "and" ends the
-    // run instead ("10 false negatives and 55 true negatives").
-    if (end >= 2 && tokens[end - 1].kind == TokenKind::Word && !is_stop_word(tokens[end - 1].lower) &&
+    // One word between the meaning and its number belongs to the binding too; an "and" ends the
+    // run instead ("10 false negatives and 55 true negatives"). Before a list such a word changes
+    // the values ("true labels complements [...]").
+    if (end >= 2 && tokens[value_at].kind == TokenKind::Number && tokens[end - 1].kind == TokenKind::Word && !is_stop_word(tokens[end - 1].lower) &&
         !names_it(end - 1) && names_it(end - 2) && !claims.has(end - 1, Claim::CapabilityName)) {
         claims.claim(end - 1, Claim::InputLabel, input.symbol);
         --end;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "qn/ask/capability_lexicon.h"
+#include "qn/ask/question_terms.h"
 #include "qn/ask/tokenizer.h"
 #include "qn/engine/model_pack.h"
 
@@ -76,6 +77,12 @@ private:
 // its noun.
 WordClaims claim_named_words(const CapabilityLexicon& lexicon, const Procedure& procedure,
                              std::span<const QuestionToken> tokens);
+
+// Whether the word at token t may say whose value stands beside it: an input's symbol or a word
+// of an input's meaning (of `only`'s alone when given), or a role or data-set noun. Any other word
+// there ("minus", "twice", "inverted") changes the value and is no label.
+bool labels_a_value(const CapabilityLexicon& lexicon, std::span<const QuestionToken> tokens,
+                    std::span<const RunWord> words, std::size_t t, const InputLexicon* only = nullptr);
 
 // Claims, for an input whose value was placed at token `value_at`, the words of its meaning
 // written as an unbroken run right before the value ("feed-forward hidden size 1024"), with one

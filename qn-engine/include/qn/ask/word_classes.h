@@ -495,16 +495,17 @@ consteval std::size_t class_size(std::uint32_t cls) {
     return n;
 }
 
-// The sizes the readers' rules count on.
-static_assert(class_size(WordClass::Stop) == 110);
-static_assert(class_size(WordClass::PhraseEnd) == 55);
-static_assert(class_size(WordClass::AskingVerb) == 20);
-static_assert(class_size(WordClass::Opening) == 50);
-static_assert(class_size(WordClass::DataSetNoun) == 26);
-static_assert(class_size(WordClass::Condition) == 33);
-static_assert(class_size(WordClass::Arithmetic) == 30);
-static_assert(class_size(WordClass::Neutral) == 100);
-static_assert(class_size(WordClass::ChangesResult) == 64);
+// The sizes the readers' rules count on. A word added to a class or taken from it changes its
+// count here: change the number in the same commit and say in it which rule reads the word.
+static_assert(class_size(WordClass::Stop) == 110, "a word of this class was added or taken out: change the count here");
+static_assert(class_size(WordClass::PhraseEnd) == 55, "a word of this class was added or taken out: change the count here");
+static_assert(class_size(WordClass::AskingVerb) == 20, "a word of this class was added or taken out: change the count here");
+static_assert(class_size(WordClass::Opening) == 50, "a word of this class was added or taken out: change the count here");
+static_assert(class_size(WordClass::DataSetNoun) == 26, "a word of this class was added or taken out: change the count here");
+static_assert(class_size(WordClass::Condition) == 33, "a word of this class was added or taken out: change the count here");
+static_assert(class_size(WordClass::Arithmetic) == 30, "a word of this class was added or taken out: change the count here");
+static_assert(class_size(WordClass::Neutral) == 100, "a word of this class was added or taken out: change the count here");
+static_assert(class_size(WordClass::ChangesResult) == 64, "a word of this class was added or taken out: change the count here");
 
 // The classes of a word as written (lower case); 0 for a word of no class.
 constexpr std::uint32_t word_classes(std::string_view word) {
