@@ -822,6 +822,11 @@ public:
             return "it is read only inside a value or a name";
         }
         if (axis_unread_[t]) return "it says over which items, and the result answered is not given so";
+        // "of" with nothing after it ends the question before saying what it is of.
+        if (tok.kind == TokenKind::Word && tok.lower == "of" &&
+            std::all_of(in_.tokens.begin() + std::ptrdiff_t(t) + 1, in_.tokens.end(),
+                        [](const QuestionToken& k) { return k.kind == TokenKind::Symbol; }))
+            return "it ends the question before saying what it is of";
         if (read_[t] || tok.kind != TokenKind::Word || claimed(t)) return std::nullopt;
         for (std::size_t k = 0; k < in_.words.size(); ++k)
             if (in_.words[k].token == t)
