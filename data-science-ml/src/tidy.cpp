@@ -318,6 +318,8 @@ PyValue below_normal_as_zero(const PyValue& v) {
 
 PyResult tidy_bounded(const PyValue& d) { return tidy_result(below_normal_as_zero(d)); }
 
+PyResult tidy_bounded(const PyValue& d, const FloatBounds& bounds) { return tidy_result(below_normal_as_zero(d), bounds); }
+
 PyResult tidy_result(const PyValue& d) { return tidy_result(d, {}); }
 
 PyResult tidy_result(const PyValue& d, const FloatBounds& bounds) {

@@ -567,3 +567,75 @@ if sys.argv[1:] == ["digits"]:
                [5.504824, 2.109452, -7.490012], [6.501562, -3.786523, -2.663074]], "labels": [0, 0, 1, 0, 0, 0, 1, 0]}
     mean, samples = silhouette(v["X"], v["labels"])
     digits("ml_silhouette_score", v, [("silhouette", [mean]), ("samples", samples)])
+
+    # Short decimals whose float forms land within their bound of a 12-digit midpoint: the
+    # squared-error network's loss, deltas and output gradients, focal gradients, Gaussian naive
+    # Bayes posteriors from the exact variances, and a logistic bias gradient.
+    for v, a in (({"x": [-1.8, -1.99, -1.517], "t": [-0.26711], "W1": [[-1.79, 0.46, -1.55625]], "b1": [-0.9],
+                   "W2": [[0.95101]], "b2": [-0.5]}, "relu"),
+                 ({"x": [2.963, -0.04739], "t": [0.279729, 0.9], "W1": [[-0.8, 1.02754], [-1.6, 1.59]], "b1": [0.8, -0.27],
+                   "W2": [[-1.4, 1.105], [-1.3, 1.21]], "b2": [-0.3, -0.1]}, "relu"),
+                 ({"x": [-0.7735, 2.2, 0.858502], "t": [-0.767281], "W1": [[1.582505, -0.773994, 1.45], [1.96, -0.38514, -1.2]],
+                   "b1": [-0.44803, -0.17], "W2": [[0.18, 1.180588]], "b2": [-0.3]}, "tanh"),
+                 ({"x": [-2.3, -2.766, 1.73], "t": [-0.5], "W1": [[1.0, -0.532, -0.460234]], "b1": [-0.61], "W2": [[0.6745]],
+                   "b2": [0.668685]}, "relu"),
+                 ({"x": [1.301], "t": [1.0, 0.768965], "W1": [[0.32], [1.6]], "b1": [0.725651, 0.7494],
+                   "W2": [[1.765105, 1.4926], [-0.9896, 1.6472]], "b2": [0.829286, 0.04803]}, "relu"),
+                 ({"x": [-0.4856], "t": [-1.383045], "W1": [[1.95], [-0.185214]], "b1": [0.562191, -0.58718],
+                   "W2": [[-2.0, -1.751125]], "b2": [0.9616]}, "relu"),
+                 ({"x": [-0.31728, -1.7], "t": [-1.28, -1.23326], "W1": [[0.66, -1.651]], "b1": [-0.75358],
+                   "W2": [[1.244], [-1.225]], "b2": [-0.814036, -0.937905]}, "sigmoid"),
+                 ({"x": [0.12, 0.2891, -0.937], "t": [-1.0229, 0.955302],
+                   "W1": [[-0.75245, 1.447024, -0.588], [0.2, -1.177, -0.74179], [-0.5671, -1.0751, 1.27486]],
+                   "b1": [0.0667, 0.1019, 0.95], "W2": [[1.99366, 1.5329, 1.24], [0.03329, 0.33417, -0.338474]],
+                   "b2": [0.22, 0.851]}, "relu")):
+        digits("ml_backpropagation", dict(v, activation=a, loss="mse"), backprop_outputs(v, a, "mse"))
+
+    def focal(v):
+        n, g, al = len(v["y"]), mpf(v["gamma"]), mpf(v["alpha"])
+        loss, grad = mpf(0), []
+        for y, z in zip(v["y"], v["z"]):
+            s = 1 if y == 1 else -1
+            pt, q, at = sigmoid(s * mpf(z)), sigmoid(-s * mpf(z)), al if y == 1 else 1 - al
+            loss += -at * q ** g * mp.log(pt)
+            grad.append(s * at * q ** g * (g * pt * mp.log(pt) - q) / n)
+        return [("loss", [loss / n]), ("gradient", grad)]
+
+    for v in ({"y": [0, 1, 1, 1, 0], "z": [-4.7, -4.5, -3.205, -5.439273, -4.328], "gamma": 2.0, "alpha": 0.229},
+              {"y": [1, 1, 0, 0, 0], "z": [-2.681, 3.03, -5.66, 0.14, -5.26], "gamma": 2.0, "alpha": 0.9},
+              {"y": [1, 1, 1], "z": [4.794, -5.4965, 2.72048], "gamma": 1.0, "alpha": 0.696}):
+        digits("ml_focal_loss", v, focal(v))
+
+    def gaussian_nb(v):
+        classes = sorted(set(v["y"]))
+        scores = []
+        for c in classes:
+            rows = [[mpf(e) for e in r] for r, l in zip(v["X"], v["y"]) if l == c]
+            s = mp.log(mpf(len(rows)) / len(v["y"]))
+            for j, xj in enumerate(v["x"]):
+                mu = sum(r[j] for r in rows) / len(rows)
+                var = sum((r[j] - mu) ** 2 for r in rows) / len(rows)
+                s += -mp.log(2 * mp.pi * var) / 2 - (mpf(xj) - mu) ** 2 / (2 * var)
+            scores.append(s)
+        top = max(scores)
+        total = sum(exp(s - top) for s in scores)
+        return [("posteriors", [exp(s - top) / total for s in scores])]
+
+    for v in ({"X": [[-2.2217], [-3.62], [-0.7655], [2.9694], [-2.767], [2.4]], "y": [0, 0, 0, 1, 0, 1], "x": [-1.16]},
+              {"X": [[-2.222328, 2.3041], [0.0, -4.902185], [-1.220769, 1.884], [0.9, 2.066162]], "y": [0, 0, 1, 1],
+               "x": [2.0, 4.78]},
+              {"X": [[2.524099, 2.941, -4.233], [-2.417233, 3.577, 2.981], [1.6446, -1.763, -0.260205],
+                     [1.2063, -4.0875, 3.03], [-4.34, 2.847665, 0.161762]], "y": [0, 0, 1, 1, 0], "x": [4.9737, 4.614, 3.94827]},
+              {"X": [[-1.3109, -2.6, -3.392], [4.4, 3.1278, 0.1], [-3.11, -3.246, -3.4], [-1.6, 1.8, -0.91463],
+                     [4.3, -2.782374, 4.710322], [1.8, -2.003, -2.3845]], "y": [1, 0, 1, 0, 1, 1],
+               "x": [-4.458285, 4.0, 2.1181]}):
+        digits("ml_gaussian_naive_bayes", v, gaussian_nb(v))
+
+    v = {"X": [[0.0, -1.17], [-5.32378, -4.62638], [3.25044, 4.43234], [-8.4, -9.559812]], "y": [1.0, 0.0, 0.0, 0.0],
+         "w": [-3.508145, 4.78339], "b": -1.9, "lam": 0.0}
+    n = len(v["y"])
+    z = [sum(mpf(a) * mpf(c) for a, c in zip(r, v["w"])) + mpf(v["b"]) for r in v["X"]]
+    r = [sigmoid(zi) - mpf(yi) for zi, yi in zip(z, v["y"])]
+    digits("ml_logistic_loss_gradient", v,
+           [("loss", [sum(softplus(zi) - mpf(yi) * zi for zi, yi in zip(z, v["y"])) / n]),
+            ("grad_w", [sum(r[i] * mpf(v["X"][i][j]) for i in range(n)) / n for j in range(2)]), ("grad_b", [sum(r) / n])])

@@ -31,12 +31,7 @@ using qn::Json;
 
 // Capabilities whose last digit is still wrong on this data: their requests run and their wrong
 // count is printed, but they do not fail. Empty this list as each is mended.
-const std::set<std::string> kStillWrong = {
-    "ml_backpropagation",
-    "ml_focal_loss",
-    "ml_gaussian_naive_bayes",
-    "ml_logistic_loss_gradient",
-};
+const std::set<std::string> kStillWrong = {};
 
 using Want = std::vector<std::pair<std::string, std::vector<std::string>>>;
 

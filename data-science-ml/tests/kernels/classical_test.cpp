@@ -40,18 +40,18 @@ TEST(NaiveBayesDecide, PosteriorsAndTies) {
     const PyValue two = L({I(0), I(1)});
     const PyValue three = L({I(0), I(1), I(2)});
     expect_cases({
-        {"largest score", [&] { return naive_bayes_decide(three, Fl({-3, -1, -2})); },
+        {"largest score", [&] { return naive_bayes_decide(three, Fl({-3, -1, -2}), FloatBound{}); },
          dict_of("'prediction': 1, 'classes': [0, 1, 2], 'posteriors': [0.0900305731704, 0.665240955775, 0.244728471055]")},
-        {"underflow to 0.0", [&] { return naive_bayes_decide(two, Fl({-1000, 0})); },
+        {"underflow to 0.0", [&] { return naive_bayes_decide(two, Fl({-1000, 0}), FloatBound{}); },
          dict_of("'prediction': 1, 'classes': [0, 1], 'posteriors': [0.0, 1.0]")},
-        {"equal scores", [&] { return naive_bayes_decide(two, Fl({0, 0})); },
+        {"equal scores", [&] { return naive_bayes_decide(two, Fl({0, 0}), FloatBound{}); },
          value_error_text("two classes are tied (equal posteriors to within one part in 10^9)")},
-        {"within 1e-9", [&] { return naive_bayes_decide(two, Fl({-1, -1.0000000005})); },
+        {"within 1e-9", [&] { return naive_bayes_decide(two, Fl({-1, -1.0000000005}), FloatBound{}); },
          value_error_text("two classes are tied (equal posteriors to within one part in 10^9)")},
-        {"just apart", [&] { return naive_bayes_decide(two, Fl({-1, -1.000000002})); },
+        {"just apart", [&] { return naive_bayes_decide(two, Fl({-1, -1.000000002}), FloatBound{}); },
          dict_of("'prediction': 0, 'classes': [0, 1], 'posteriors': [0.5000000005, 0.4999999995]")},
         // the far third class does not save a tie of the first two
-        {"two of three tied", [&] { return naive_bayes_decide(three, Fl({-1, -1, -50})); },
+        {"two of three tied", [&] { return naive_bayes_decide(three, Fl({-1, -1, -50}), FloatBound{}); },
          value_error_text("two classes are tied (equal posteriors to within one part in 10^9)")},
     });
 }

@@ -8,11 +8,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "dsml/tidy.h"
 #include "qn/py/value.h"
 
 namespace dsml {
@@ -38,13 +40,15 @@ qn::Result<bool> every_feature(const NaiveBayesData& data, bool (*test)(double),
 
 // From one unnormalised log score per class: the log-sum-exp posteriors, the class of the
 // first largest score, and the tidied {"prediction", "classes", "posteriors"}. A second
-// posterior within a relative 1e-9 of the best is a tie, refused.
-qn::PyResult naive_bayes_decide(const qn::PyValue& classes, const qn::PyValue& scores);
+// posterior within a relative 1e-9 of the best is a tie, refused. bound states the posteriors' floats.
+qn::PyResult naive_bayes_decide(const qn::PyValue& classes, const qn::PyValue& scores, const FloatBound& bound);
 
-// One factor of a class's unnormalised posterior: ratio ** power, the ratio exact and > 0.
+// One factor of a class's unnormalised posterior: ratio ** power times exp(exponent), the ratio
+// exact and > 0, the exponent exact.
 struct NaiveBayesFactor {
     mpq_class ratio;
     double power = 1.0;
+    mpq_class exponent = 0;
 };
 // The same decision from each class's prior and likelihood as exact factors: every posterior
 // refined from them until 12 digits are proved (0.0 below the normal floats), the class of the
@@ -52,6 +56,9 @@ struct NaiveBayesFactor {
 // settles a posterior.
 qn::PyResult naive_bayes_decide_exact(const qn::PyValue& classes, const std::vector<std::vector<NaiveBayesFactor>>& factors,
                                       std::string_view blamed);
+// Each class's posterior from its factors, refined as that decision does (uncharged): 0.0 below
+// the normal floats, nothing where no precision settles it.
+std::vector<std::optional<double>> refined_posteriors(const std::vector<std::vector<NaiveBayesFactor>>& factors);
 
 // i -> scores[i], over the captured score list.
 qn::PyValue class_score_key(const qn::PyValue& scores);

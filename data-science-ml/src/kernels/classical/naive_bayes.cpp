@@ -84,7 +84,7 @@ Result<bool> every_feature(const NaiveBayesData& data, bool (*test)(double), std
 namespace {
 
 // The tie test on the posteriors and the tidied result dict.
-PyResult decided(const PyValue& classes, ValueVec posteriors, std::size_t best) {
+PyResult decided(const PyValue& classes, ValueVec posteriors, std::size_t best, const FloatBound& bound) {
     const PyValue best_posterior = posteriors[best];
     // The best class counts itself; any other class this close makes the choice a tie.
     const PyValue threshold = TRY(py_mul(best_posterior, TRY(py_sub(py_int(1), py_float(1e-9)))));
@@ -95,7 +95,8 @@ PyResult decided(const PyValue& classes, ValueVec posteriors, std::size_t best) 
     TRY(require(value_eq(n_close, py_int(1)), "two classes are tied (equal posteriors to within one part in 10^9)"));
     return tidy_result(named_results({{"prediction", TRY(py_getitem(classes, py_int(std::int64_t(best))))},
                                       {"classes", classes},
-                                      {"posteriors", new_list(std::move(posteriors))}}));
+                                      {"posteriors", new_list(std::move(posteriors))}}),
+                       {{"posteriors", bound}});
 }
 
 // An MPFR variable for a scope.
@@ -109,7 +110,7 @@ struct Big {
 
 }  // namespace
 
-PyResult naive_bayes_decide(const PyValue& classes, const PyValue& scores) {
+PyResult naive_bayes_decide(const PyValue& classes, const PyValue& scores, const FloatBound& bound) {
     const ValueVec& s = scores.list().items;
     // Shifted by the largest score, so that exp(0) = 1 keeps the normaliser >= 1.
     const PyValue args[] = {scores};
@@ -122,7 +123,7 @@ PyResult naive_bayes_decide(const PyValue& classes, const PyValue& scores) {
     for (const PyValue& si : s) posteriors.push_back(TRY(math_function("exp", TRY(py_sub(TRY(py_sub(si, m)), L)))));
     // The first largest score wins.
     const PyValue best = TRY(py_max_key(range_list(0, std::int64_t(s.size()), 1), class_score_key(scores)));
-    return decided(classes, std::move(posteriors), std::size_t(best.int_value()));
+    return decided(classes, std::move(posteriors), std::size_t(best.int_value()), bound);
 }
 
 PyResult naive_bayes_decide_exact(const PyValue& classes, const std::vector<std::vector<NaiveBayesFactor>>& factors,
@@ -133,6 +134,20 @@ PyResult naive_bayes_decide_exact(const PyValue& classes, const std::vector<std:
     // Per factor a quotient, a logarithm, a product and a sum; per class an exponential, a
     // difference and a sum for each class, and a quotient.
     TRY(kernels::take_steps(4 * terms + K * (3 * K + 1)));
+    ValueVec posteriors;
+    std::vector<double> values;
+    for (const std::optional<double>& p : refined_posteriors(factors)) {
+        if (!p) return outside_range(blamed);
+        values.push_back(*p);
+        posteriors.push_back(py_float(*p));
+    }
+    // The first largest posterior wins.
+    const auto best = std::max_element(values.begin(), values.end()) - values.begin();
+    return decided(classes, std::move(posteriors), std::size_t(best), proved_floats());
+}
+
+std::vector<std::optional<double>> refined_posteriors(const std::vector<std::vector<NaiveBayesFactor>>& factors) {
+    const std::size_t K = factors.size();
     kernels::release_mpfr_caches_at_thread_exit();
     // The scores s_k = sum power ln(ratio) at the working precision p, each within e_k 2^-p:
     // a factor's ratio and logarithm are rounded once each (|power| (|ln| + 1) 2^-p), its product
@@ -155,6 +170,12 @@ PyResult naive_bayes_decide_exact(const PyValue& classes, const std::vector<std:
                 e += std::fabs(f.power) * (3.0 * std::fabs(mpfr_get_d(t.v, MPFR_RNDU)) + 2.0) + 1.0;
                 if (f.power != 1.0) mpfr_mul_d(t.v, t.v, f.power, MPFR_RNDN);
                 mpfr_add(score->v, score->v, t.v, MPFR_RNDN);
+                if (f.exponent != 0) {
+                    // Rounded once and summed once more.
+                    mpfr_set_q(t.v, f.exponent.get_mpq_t(), MPFR_RNDN);
+                    e += 2.0 * std::fabs(mpfr_get_d(t.v, MPFR_RNDU)) + 1.0;
+                    mpfr_add(score->v, score->v, t.v, MPFR_RNDN);
+                }
             }
             E = std::max(E, e);
         }
@@ -172,17 +193,12 @@ PyResult naive_bayes_decide_exact(const PyValue& classes, const std::vector<std:
             w.set_size(size.v);
         }
     };
-    const std::vector<kernels::Refined> refined = kernels::refine_each(K, evaluate);
-    ValueVec posteriors;
-    std::vector<double> values;
-    for (std::size_t k = 0; k < K; ++k) {
-        if (refined[k].proof == kernels::Proof::Nothing) return outside_range(blamed);
-        values.push_back(refined[k].proof == kernels::Proof::BelowNormal ? 0.0 : refined[k].value);
-        posteriors.push_back(py_float(values.back()));
+    std::vector<std::optional<double>> out;
+    for (const kernels::Refined& r : kernels::refine_each(K, evaluate)) {
+        if (r.proof == kernels::Proof::Nothing) out.emplace_back();
+        else out.emplace_back(r.proof == kernels::Proof::BelowNormal ? 0.0 : r.value);
     }
-    // The first largest posterior wins.
-    const auto best = std::max_element(values.begin(), values.end()) - values.begin();
-    return decided(classes, std::move(posteriors), std::size_t(best));
+    return out;
 }
 
 }  // namespace dsml

@@ -58,7 +58,8 @@ PyResult far_query_decision(const PyValue& classes, const std::vector<double>& s
         if (!(apart - std::fabs(settled[c] - settled[best]) > 800.0)) return outside_range("x");
         scores.push_back(py_float(-DBL_MAX));
     }
-    return naive_bayes_decide(classes, new_list(std::move(scores)));
+    // Posteriors exactly 1 and 0.
+    return naive_bayes_decide(classes, new_list(std::move(scores)), proved_floats());
 }
 
 }  // namespace
@@ -100,11 +101,17 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
     };
     std::vector<std::vector<Gap>> gaps;
     bool far = false;
+    std::vector<std::vector<NaiveBayesFactor>> factors;
+    double score_error = 0.0;  // the largest error of a class's score
     for (const PyValue& c : data.classes.list().items) {
         const std::vector<std::size_t> members = rows_of_class(data, c);
         const std::int64_t n_c = std::int64_t(members.size());
         const std::uint64_t n_c2 = std::uint64_t(n_c) * std::uint64_t(n_c);
         PyValue score = TRY(log_prior(members.size(), n));
+        double class_error = std::fabs(score.float_value()) * 0x1p-52;
+        std::vector<NaiveBayesFactor>& f = factors.emplace_back();
+        f.push_back({mpq_class(mpz_class(n_c), mpz_class(std::int64_t(rows.size()))), 1.0});
+        f.back().ratio.canonicalize();
         double prior_and_spreads = score.float_value();
         gaps.emplace_back();
         const std::vector<kernels::ColumnSums> sums = kernels::column_sums(grid, d, members);
@@ -131,11 +138,20 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
             const PyValue q = TRY(py_truediv(gap_float, TRY(py_mul(py_int(2), vf))));
             far = far || std::isinf(q.float_value());
             prior_and_spreads += a.float_value();
+            // log of a variance rounded once, its product and the gap's quotient by it: a few
+            // units of each part's last place.
+            class_error += (std::fabs(a.float_value()) + std::fabs(q.float_value())) * 0x1p-50 + 0x1p-52;
             gaps.back().push_back({gap * gap, n_c2, v});
+            mpq_class variance(spread, mpz_class(static_cast<unsigned long>(n_c2)));
+            variance.canonicalize();
+            mpq_class quadratic(gap * gap, 2 * spread);
+            quadratic.canonicalize();
+            f.push_back({variance, -0.5, -quadratic});
             score = TRY(py_iadd(score, TRY(py_sub(a, q))));
         }
         far = far || !std::isfinite(score.float_value());
         settled.push_back(prior_and_spreads);
+        score_error = std::max(score_error, class_error + std::fabs(prior_and_spreads) * double(d + 1) * 0x1p-53);
     }
     if (far) return far_query_decision(data.classes, settled, gaps, unit);
     // Each score less the first class's, the squared-gap parts subtracted exactly: a query far
@@ -147,6 +163,7 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
         quadratic.push_back(q);
     }
     ValueVec relative;
+    std::vector<double> shifted;
     for (std::size_t c = 0; c < gaps.size(); ++c) {
         mpq_class apart = quadratic[c] - quadratic[0];
         if (unit >= 0)
@@ -154,10 +171,27 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
         else
             mpq_div_2exp(apart.get_mpq_t(), apart.get_mpq_t(), mp_bitcnt_t(-unit));
         const double gap = rational_to_double(apart.get_num(), apart.get_den());
-        relative.push_back(py_float((settled[c] - settled[0]) - gap));
+        shifted.push_back((settled[c] - settled[0]) - gap);
+        relative.push_back(py_float(shifted.back()));
     }
-    // Posteriors, prediction and the tie test.
-    return naive_bayes_decide(data.classes, new_list(std::move(relative)));
+    // A posterior exp(s_c - m - L) moves relatively by the errors of two scores and by the
+    // roundings of its argument, which grows as the posterior shrinks.
+    const double top = *std::max_element(shifted.begin(), shifted.end());
+    double reach = 0.0;
+    for (double s : shifted) reach = std::max(reach, top - s);
+    const double relative_error =
+        2.0 * score_error + (reach + double(shifted.size()) + 8.0) * 0x1p-51 + std::fabs(top) * 0x1p-51;
+    // Where that holds a midpoint the posterior is refined from the exact variances: per class the
+    // prior n_c / n, per feature var^-1/2 and exp(-gap^2 / (2 var)). The factor (2 pi)^-1/2 of
+    // every feature is common to all classes and left out; so is the grid's power of two, which
+    // scales every variance of a feature alike (gap^2 / var = n_c^2 gap'^2 / spread is free of it).
+    const std::string_view blamed = kernels::blamed_input({{"X", data.X}, {"x", data.x}});
+    const FloatBound bound{relative_error, 0.0, [&](std::size_t c) -> Result<double> {
+                               const std::vector<std::optional<double>> p = refined_posteriors(factors);
+                               if (c >= p.size() || !p[c]) return outside_range(blamed);
+                               return *p[c];
+                           }};
+    return naive_bayes_decide(data.classes, new_list(std::move(relative)), bound);
 }
 
 }  // namespace dsml

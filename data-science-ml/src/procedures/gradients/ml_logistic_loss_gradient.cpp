@@ -179,17 +179,15 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
         }
         residuals.push_back(r);
     }
-    double loss = fsum_of(terms) / double(n) + penalty;
+    const double loss = fsum_of(terms) / double(n) + penalty;
     // Each term within 2^-50 of itself and a second-order low^2 of the exact score, the mean and
     // the sum a rounding each; the penalty within 2^-50 of itself.
     double term_error = 0.0;
     for (std::size_t i = 0; i < n; ++i) term_error += std::fabs(terms[i]) * 0x1p-50 + lows[i] * lows[i];
     const double loss_error = term_error / double(n) + penalty * 0x1p-50 + std::fabs(loss) * 0x1p-51;
-    if (std::isfinite(loss)) {
-        const kernels::Refined proven = kernels::proven_or_refined(
-            loss, loss_error, [&](kernels::Working& w) { loss_at(w, rows, weights, labels, bias, strength); });
-        if (proven.proof == kernels::Proof::Digits) loss = proven.value;
-    }
+    // Each residual within 2^-49 of itself and low^2 (the sigmoid's second derivative is below 1).
+    std::vector<double> residual_errors;
+    for (std::size_t i = 0; i < n; ++i) residual_errors.push_back(std::fabs(residuals[i]) * 0x1p-49 + lows[i] * lows[i]);
     // A gradient below 2^-10 of its terms' sizes keeps too few digits, and so does one with a
     // product x_ij r_i or a residual r_i rounded below the normal floats: it is refined.
     std::vector<double> grad_w, column;
@@ -207,15 +205,23 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
                                                             std::fabs(residuals[i]) < 0x1p-960));
         }
         grad_w.push_back(fsum_of(column) / double(n) + strength * weights[j]);
+        // The residuals' errors carried by the column, the products, the mean and the penalty.
+        double error = std::fabs(strength * weights[j]) * 0x1p-51 + std::fabs(grad_w.back()) * 0x1p-50;
+        for (std::size_t i = 0; i < n; ++i)
+            error += (std::fabs(rows[i][j]) * residual_errors[i] + std::fabs(column[i]) * 0x1p-52) / double(n);
         flags[j] = underflow || std::ldexp(std::fabs(grad_w.back()), 10) < size ||
-                   (grad_w.back() != 0.0 && std::fabs(grad_w.back()) < DBL_MIN);
+                   (grad_w.back() != 0.0 && std::fabs(grad_w.back()) < DBL_MIN) ||
+                   (std::isfinite(error) && near_twelve_digit_tie(grad_w.back(), error));
         cancels = cancels || flags[j];
     }
     double grad_b = fsum_of(residuals) / double(n), size_b = 0.0;
     for (double r : residuals) size_b += std::fabs(r) / double(n);
     bool coarse = false;
     for (double r : residuals) coarse = coarse || std::fabs(r) < 0x1p-960;
-    flags[d] = std::ldexp(std::fabs(grad_b), 10) < size_b || (std::fabs(grad_b) < DBL_MIN && (grad_b != 0.0 || coarse));
+    double error_b = std::fabs(grad_b) * 0x1p-50;
+    for (double e : residual_errors) error_b += e / double(n);
+    flags[d] = std::ldexp(std::fabs(grad_b), 10) < size_b || (std::fabs(grad_b) < DBL_MIN && (grad_b != 0.0 || coarse)) ||
+               (std::isfinite(error_b) && near_twelve_digit_tie(grad_b, error_b));
     // A loss or weight gradient past the floats, or one no precision proves, is refused, naming
     // the input off the others' scale.
     const PyValue bias_value = py_float(bias), strength_value = py_float(strength);
@@ -226,8 +232,17 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
     if (!std::isfinite(loss)) return outside_range(blamed);
     for (double g : grad_w)
         if (!std::isfinite(g)) return outside_range(blamed);
+    // The loss refined from the exact scores where its bound holds a midpoint; every gradient
+    // entry is proved or was refined above.
+    const FloatBound loss_bound{0.0, loss_error, [&](std::size_t) -> Result<double> {
+                                    const kernels::Refined r = kernels::refine(
+                                        [&](kernels::Working& w) { loss_at(w, rows, weights, labels, bias, strength); });
+                                    if (r.proof != kernels::Proof::Digits) return outside_range(blamed);
+                                    return r.value;
+                                }};
     return tidy_result(named_results(
-        {{"loss", py_float(loss)}, {"grad_w", kernels::float_list(grad_w)}, {"grad_b", py_float(grad_b)}}));
+                           {{"loss", py_float(loss)}, {"grad_w", kernels::float_list(grad_w)}, {"grad_b", py_float(grad_b)}}),
+                       {{"loss", loss_bound}, {"grad_w", proved_floats()}, {"grad_b", proved_floats()}});
 }
 
 }  // namespace dsml

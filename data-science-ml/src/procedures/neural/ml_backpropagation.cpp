@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <deque>
 #include <string>
 #include <memory>
 #include <vector>
@@ -51,6 +52,15 @@ Result<bool> is_distribution(const PyValue& t) {
 std::string blamed(const DenseNetwork& net, const PyValue& t) {
     const kernels::NamedInputs inputs = {{"x", net.x}, {"t", t}, {"W1", net.W1}, {"b1", net.b1}, {"W2", net.W2}, {"b2", net.b2}};
     return std::string(kernels::blamed_input(inputs));
+}
+
+// |b2_k| + sum_j |W2[k][j] h_j|: the size of z2_k's terms.
+Result<double> output_size(const DenseNetwork& net, const DenseForward& pass, std::size_t k) {
+    const ValueVec& w = net.W2.list().items[k].list().items;
+    const ValueVec& h = pass.h.list().items;
+    double size = std::fabs(TRY(to_f64(net.b2.list().items[k])));
+    for (std::size_t j = 0; j < w.size() && j < h.size(); ++j) size += std::fabs(TRY(to_f64(w[j])) * TRY(to_f64(h[j])));
+    return size;
 }
 
 // A delta as a wide value: one nonzero below the normal floats is known only by its sign.
@@ -133,6 +143,167 @@ Result<double> proven_cross_entropy(const DenseNetwork& net, const PyValue& acti
     return r.proof == kernels::Proof::Digits ? r.value : L;
 }
 
+
+// Every gradient output and the squared error at a working precision from the exact
+// pre-activations, each value with its error coefficient: its error is at most that times
+// 2^-p. A unit and its derivative are within 8 units of their last place, each z2 entry within
+// (units + 8) of the sizes of its terms; the products and sums after it add their own roundings.
+class Backward {
+public:
+    enum Output { Loss, DW1, DB1, DW2, DB2 };
+
+    Backward(mpfr_prec_t bits, const std::vector<kernels::Dyadic>& z1, const dense::OutputLayer& layer,
+             const std::vector<double>& x, const std::vector<double>& targets, bool mse, bool relu, bool tanh)
+        : bits_(bits) {
+        const std::size_t H = z1.size(), K = layer.w2.size(), I = x.size();
+        mpfr_t a, t, top, sum;
+        mpfr_init2(a, 64);
+        mpfr_inits2(bits, t, top, sum, static_cast<mpfr_ptr>(nullptr));
+        std::vector<double> h_size(H), slope_size(H);
+        const std::size_t hidden = take(H), slopes = take(H);
+        for (std::size_t j = 0; j < H; ++j) {
+            kernels::set_exact(a, z1[j]);
+            dense::hidden_unit(at(hidden + j), a, relu, tanh);
+            if (relu) {
+                mpfr_set_ui(at(slopes + j), mpfr_sgn(a) > 0 ? 1 : 0, MPFR_RNDN);
+            } else if (tanh) {
+                mpfr_sech(t, a, MPFR_RNDN);  // 1 - tanh^2 without its cancellation
+                mpfr_sqr(at(slopes + j), t, MPFR_RNDN);
+            } else {
+                mpfr_neg(t, a, MPFR_RNDN);
+                dense::hidden_unit(t, t, false, false);
+                mpfr_mul(at(slopes + j), at(hidden + j), t, MPFR_RNDN);
+            }
+            h_size[j] = magnitude(at(hidden + j));
+            slope_size[j] = magnitude(at(slopes + j));
+        }
+        // z2 and the output deltas.
+        const std::size_t logits = take(K);
+        std::vector<double> z_error(K);
+        double z_error_max = 0.0;
+        for (std::size_t k = 0; k < K; ++k) {
+            mpfr_set_d(at(logits + k), layer.b2[k], MPFR_RNDN);
+            double size = std::fabs(layer.b2[k]);
+            for (std::size_t j = 0; j < H && j < layer.w2[k].size(); ++j) {
+                mpfr_mul_d(t, at(hidden + j), layer.w2[k][j], MPFR_RNDN);
+                mpfr_add(at(logits + k), at(logits + k), t, MPFR_RNDN);
+                size += std::fabs(layer.w2[k][j]) * h_size[j];
+            }
+            z_error[k] = (double(H) + 8.0) * size;
+            z_error_max = std::max(z_error_max, z_error[k]);
+        }
+        begin_[DB2] = take(K);
+        std::vector<double> delta_error(K), delta_size(K);
+        if (mse) {
+            begin_[Loss] = take(1);
+            mpfr_set_zero(at(begin_[Loss]), 1);
+            double loss_error = 0.0;
+            for (std::size_t k = 0; k < K; ++k) {
+                mpfr_sub_d(t, at(logits + k), targets[k], MPFR_RNDN);
+                const double d = magnitude(t), d_error = z_error[k] + d;
+                mpfr_mul_d(at(begin_[DB2] + k), t, 2.0 / double(K), MPFR_RNDN);
+                mpfr_sqr(t, t, MPFR_RNDN);
+                mpfr_add(at(begin_[Loss]), at(begin_[Loss]), t, MPFR_RNDN);
+                delta_error[k] = 2.0 * (d_error + d) / double(K);
+                loss_error += (2.0 * d * d_error + 4.0 * d * d) / double(K);
+            }
+            mpfr_div_ui(at(begin_[Loss]), at(begin_[Loss]), static_cast<unsigned long>(K), MPFR_RNDN);
+            errors_[Loss].push_back(loss_error + 2.0 * magnitude(at(begin_[Loss])));
+        } else {
+            mpfr_set(top, at(logits), MPFR_RNDN);
+            for (std::size_t k = 1; k < K; ++k) mpfr_max(top, top, at(logits + k), MPFR_RNDN);
+            mpfr_set_zero(sum, 1);
+            for (std::size_t k = 0; k < K; ++k) {
+                mpfr_sub(t, at(logits + k), top, MPFR_RNDN);
+                mpfr_exp(at(begin_[DB2] + k), t, MPFR_RNDN);
+                mpfr_add(sum, sum, at(begin_[DB2] + k), MPFR_RNDN);
+            }
+            for (std::size_t k = 0; k < K; ++k) {
+                mpfr_div(at(begin_[DB2] + k), at(begin_[DB2] + k), sum, MPFR_RNDN);
+                const double p = magnitude(at(begin_[DB2] + k));
+                mpfr_sub_d(at(begin_[DB2] + k), at(begin_[DB2] + k), targets[k], MPFR_RNDN);
+                delta_error[k] = p * (2.0 * z_error_max + 2.0 * double(K) + 8.0) + magnitude(at(begin_[DB2] + k));
+            }
+        }
+        for (std::size_t k = 0; k < K; ++k) {
+            delta_size[k] = magnitude(at(begin_[DB2] + k));
+            errors_[DB2].push_back(delta_error[k] + delta_size[k]);
+        }
+        // dW2[k][j] = delta_k h_j.
+        begin_[DW2] = take(K * H);
+        for (std::size_t k = 0; k < K; ++k)
+            for (std::size_t j = 0; j < H; ++j) {
+                mpfr_mul(at(begin_[DW2] + k * H + j), at(begin_[DB2] + k), at(hidden + j), MPFR_RNDN);
+                errors_[DW2].push_back(delta_error[k] * h_size[j] + 8.0 * delta_size[k] * h_size[j] +
+                                  magnitude(at(begin_[DW2] + k * H + j)));
+            }
+        // db1_j = phi'(z1_j) sum_k delta_k W2[k][j]; dW1[j][i] = db1_j x_i.
+        begin_[DB1] = take(H);
+        std::vector<double> db1_error(H);
+        for (std::size_t j = 0; j < H; ++j) {
+            mpfr_set_zero(sum, 1);
+            double g_error = 0.0, g_size = 0.0;
+            for (std::size_t k = 0; k < K; ++k) {
+                const double w = j < layer.w2[k].size() ? layer.w2[k][j] : 0.0;
+                mpfr_mul_d(t, at(begin_[DB2] + k), w, MPFR_RNDN);
+                mpfr_add(sum, sum, t, MPFR_RNDN);
+                g_error += (delta_error[k] + (double(K) + 2.0) * delta_size[k]) * std::fabs(w);
+            }
+            g_size = magnitude(sum);
+            mpfr_mul(at(begin_[DB1] + j), sum, at(slopes + j), MPFR_RNDN);
+            db1_error[j] = g_error * slope_size[j] + 16.0 * g_size * slope_size[j] + magnitude(at(begin_[DB1] + j));
+            errors_[DB1].push_back(db1_error[j]);
+        }
+        begin_[DW1] = take(H * I);
+        for (std::size_t j = 0; j < H; ++j)
+            for (std::size_t i = 0; i < I; ++i) {
+                mpfr_mul_d(at(begin_[DW1] + j * I + i), at(begin_[DB1] + j), x[i], MPFR_RNDN);
+                errors_[DW1].push_back(db1_error[j] * std::fabs(x[i]) + magnitude(at(begin_[DW1] + j * I + i)));
+            }
+        mpfr_clears(a, t, top, sum, static_cast<mpfr_ptr>(nullptr));
+    }
+    Backward(const Backward&) = delete;
+    Backward& operator=(const Backward&) = delete;
+    ~Backward() {
+        for (auto& v : values_) mpfr_clear(v.get());
+    }
+
+    // Entry e of an output into the working value, its error as the size at slack 1.
+    void put(kernels::Working& w, Output o, std::size_t e) const {
+        mpfr_set(w.value(), values_[begin_[o] + e].get(), MPFR_RNDN);
+        mpfr_t size;
+        mpfr_init2(size, 64);
+        mpfr_set_d(size, 2.0 * error_of(o, e), MPFR_RNDU);
+        w.set_size(size);
+        w.slack = 1.0;
+        mpfr_clear(size);
+    }
+
+private:
+    mpfr_prec_t bits_;
+    struct Value {
+        mpfr_t v;
+        mpfr_ptr get() { return v; }
+        mpfr_srcptr get() const { return v; }
+    };
+    std::size_t take(std::size_t count) {
+        const std::size_t first = values_.size();
+        for (std::size_t c = 0; c < count; ++c) {
+            values_.emplace_back();
+            mpfr_init2(values_.back().v, bits_);
+        }
+        return first;
+    }
+    mpfr_ptr at(std::size_t i) { return values_[i].get(); }
+    static double magnitude(mpfr_srcptr v) { return std::fabs(mpfr_get_d(v, MPFR_RNDA)); }
+    double error_of(Output o, std::size_t e) const { return e < errors_[o].size() ? errors_[o][e] : HUGE_VAL; }
+
+private:
+    std::deque<Value> values_;
+    std::vector<double> errors_[5];
+    std::size_t begin_[5] = {};
+};
+
 }  // namespace
 
 PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValue activation, PyValue W2,
@@ -154,11 +325,15 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     // The loss and the output deltas, each delta with whether it is nonzero below the normal floats.
     const bool mse = value_eq(loss, new_str("mse"));
     PyValue L;
-    std::vector<double> delta2;
+    std::vector<double> delta2, delta_errors;
     std::vector<bool> tiny2;
     if (mse) {
         // z2 - t from the exact pre-activations where the float difference cancels.
         const OutputDifferences d = TRY(output_differences(net, activation, pass, targets));
+        // A difference kept as a float is within a few units of z2's terms; a refined one is rounded once.
+        for (std::size_t k = 0; k < d.value.size(); ++k)
+            delta_errors.push_back(2.0 / double(K) *
+                                   (d.sign[k] == 2 ? std::ldexp(TRY(output_size(net, pass, k)) + std::fabs(targets[k]), -49) : 0.0));
         std::vector<double> squares;
         bool any_difference = false;
         for (std::size_t k = 0; k < d.value.size(); ++k) {
@@ -203,6 +378,10 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         std::vector<int> signs;
         if (!TRY(refine_soft_deltas(net, activation, pass, exact_targets, delta2, signs)))
             return outside_range(blamed(net, tl));
+        // softmax - t kept as a float: the probability within twice z2's error of itself, relatively.
+        const dense::SoftScale scale = TRY(dense::soft_scale(net, pass));
+        for (std::size_t k = 0; k < delta2.size(); ++k)
+            delta_errors.push_back(signs[k] == 2 ? scale.p[k] * (4.0 * scale.z_error + 0x1p-48) : 0.0);
         for (std::size_t k = 0; k < delta2.size(); ++k) {
             const bool nonzero = signs[k] == 2 ? delta2[k] != 0.0 : signs[k] != 0;
             tiny2.push_back(nonzero && !(std::fabs(delta2[k]) >= DBL_MIN));
@@ -245,7 +424,73 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     const PyValue dW2 = new_list(std::move(dW2_rows)), db2 = new_list(std::move(db2_items));
     // Finite inputs whose loss passes the floats (an infinity, or NaN where they meet) are refused.
     if (const std::optional<bool> out = kernels::leaves_floats(L); out && *out) return outside_range(refusal);
-    return tidy_result(named_results({{"loss", L}, {"dW1", dW1}, {"db1", db1}, {"dW2", dW2}, {"db2", db2}}));
+    // Each entry's float error: the deltas' carried through the products, a few roundings each.
+    for (std::size_t k = 0; k < delta2.size(); ++k) delta_errors[k] += std::fabs(delta2[k]) * 0x1p-52;
+    std::vector<double> errors[5];
+    if (mse) {
+        double e = std::ldexp(std::fabs(L.float_value()), -51);
+        for (std::size_t k = 0; k < delta2.size(); ++k)
+            e += std::fabs(delta2[k]) * (double(K) * delta_errors[k] / 2.0 + std::fabs(delta2[k]) * double(K) * 0x1p-53);
+        errors[Backward::Loss].push_back(e);
+    }
+    errors[Backward::DB2] = delta_errors;
+    for (std::size_t k = 0; k < delta2.size(); ++k)
+        for (const WideFloat& h : hidden) {
+            const double a = std::fabs(std::ldexp(h.m, int(std::clamp(h.e, -2000L, 2000L))));
+            errors[Backward::DW2].push_back(a * (delta_errors[k] + std::fabs(delta2[k]) * 0x1p-48));
+        }
+    const dense::OutputLayer layer = TRY(dense::output_layer(net));
+    std::vector<double> xs;
+    for (const PyValue& xi : inputs) xs.push_back(TRY(to_f64(xi)));
+    for (std::size_t j = 0; j < sums.size(); ++j) {
+        // The sum g_j from the deltas, then times phi'(z1_j) <= 1.
+        double e = 0.0;
+        for (std::size_t k = 0; k < delta2.size(); ++k)
+            e += std::fabs(layer.w2[k][j]) * (delta_errors[k] + std::fabs(delta2[k]) * (double(K) + 2.0) * 0x1p-53);
+        e += std::fabs(db1.list().items[j].float_value()) * 0x1p-47;
+        errors[Backward::DB1].push_back(e);
+        for (double xi : xs) errors[Backward::DW1].push_back(e * std::fabs(xi) + std::ldexp(e, -52));
+    }
+    // Where an entry's error holds a 12-digit midpoint, it is taken again from the exact network.
+    std::vector<kernels::Dyadic> z1;
+    for (std::size_t r = 0; r < net.W1.list().items.size(); ++r)
+        z1.push_back(TRY(dense::exact_row(net.W1.list().items[r], net.x, net.b1.list().items[r])));
+    const bool relu = value_eq(activation, new_str("relu")), tanh = value_eq(activation, new_str("tanh"));
+    std::vector<std::vector<double>> shown(5);
+    const auto flatten = [](const PyValue& v, std::vector<double>& out) {
+        for (const PyValue& item : v.list().items) {
+            if (item.is(Kind::List)) {
+                for (const PyValue& x : item.list().items) out.push_back(x.float_value());
+            } else {
+                out.push_back(item.float_value());
+            }
+        }
+    };
+    if (L.is(Kind::Float)) shown[Backward::Loss].push_back(L.float_value());
+    flatten(dW1, shown[Backward::DW1]);
+    flatten(db1, shown[Backward::DB1]);
+    flatten(dW2, shown[Backward::DW2]);
+    flatten(db2, shown[Backward::DB2]);
+    const auto bound = [&](Backward::Output o) {
+        double widest = 0.0;
+        for (double e : errors[o]) widest = std::max(widest, e);
+        return FloatBound{0.0, widest, [&, o](std::size_t e) -> Result<double> {
+                              if (e < shown[o].size() && e < errors[o].size() &&
+                                  !near_twelve_digit_tie(shown[o][e], errors[o][e]))
+                                  return shown[o][e];
+                              const kernels::Refined r = kernels::refine([&](kernels::Working& w) {
+                                  Backward(w.precision(), z1, layer, xs, targets, mse, relu, tanh).put(w, o, e);
+                              });
+                              if (r.proof == kernels::Proof::Nothing) return outside_range(refusal);
+                              return r.value;
+                          }};
+    };
+    return tidy_result(named_results({{"loss", L}, {"dW1", dW1}, {"db1", db1}, {"dW2", dW2}, {"db2", db2}}),
+                       {{"loss", mse ? bound(Backward::Loss) : proved_floats()},
+                        {"dW1", bound(Backward::DW1)},
+                        {"db1", bound(Backward::DB1)},
+                        {"dW2", bound(Backward::DW2)},
+                        {"db2", bound(Backward::DB2)}});
 }
 
 }  // namespace dsml
