@@ -3,6 +3,7 @@
 // "sigmoid(2)") is the value of its one required input; names listed, then their values; sizes
 // written as a chain ("784 -> 128"), a square shape ("3x3 kernel") and a list of words.
 #include <algorithm>
+#include <cmath>
 
 #include "binding_state.h"
 #include "qn/ask/question_terms.h"
@@ -12,6 +13,9 @@
 namespace qn::binding {
 
 namespace {
+
+// Whole without a cast: a number past the integers' range (1e29) is whole too, and no cast of it is defined.
+bool is_whole(double v) { return std::isfinite(v) && v == std::floor(v); }
 
 bool names_this(const BindingState& s, std::size_t t) {
     return s.claims.has(t, Claim::CapabilityName) || s.claims.has(t, Claim::OutputName);
@@ -177,7 +181,7 @@ void collect_size_chains(BindingState& s) {
     if (!sizes) return;
     auto whole = [&](std::size_t i) {
         return i < tk.size() && tk[i].kind == TokenKind::Number && !s.taken(i) && tk[i].value >= 1 &&
-               tk[i].value == static_cast<double>(static_cast<long long>(tk[i].value));
+               is_whole(tk[i].value);
     };
     // The joint after the number at i: "->" or a "-" with no blank around it; the next number's position.
     auto joined = [&](std::size_t i) -> std::optional<std::size_t> {
@@ -246,7 +250,7 @@ void bind_value_after_name(BindingState& s) {
     if (opened && (next >= s.tokens.size() || s.tokens[next].text != ")")) return;
     if (kind_has_dimensions(s.pack, *only) || percent_follows(s.tokens, *at) || read_number_scale(s.tokens, *at)) return;
     if (const std::optional<UnitReading> unit = read_unit_text(s.tokens, *at); unit && !is_dimensionless(unit->unit)) return;
-    if (only->type == InputType::Integer && s.tokens[*at].value != static_cast<double>(static_cast<long long>(s.tokens[*at].value)))
+    if (only->type == InputType::Integer && !is_whole(s.tokens[*at].value))
         return;
     s.bind(only->symbol, plain_number_value(*only, s.tokens[*at].value, s.tokens[*at].text), *at);
 }
