@@ -52,6 +52,20 @@ Result<std::pair<PyValue, PyValue>> shifted_log_sum(const PyValue& values) {
     return std::pair{std::move(m), TRY(math_function("log1p", s))};
 }
 
+void log_sum_at(mpfr_ptr out, const std::vector<double>& z, double m) {
+    mpfr_t t;
+    mpfr_init2(t, mpfr_get_prec(out));
+    mpfr_set_zero(out, 1);
+    for (double v : z) {
+        mpfr_set_d(t, v, MPFR_RNDN);
+        mpfr_sub_d(t, t, m, MPFR_RNDN);
+        mpfr_exp(t, t, MPFR_RNDN);
+        mpfr_add(out, out, t, MPFR_RNDN);
+    }
+    mpfr_log(out, out, MPFR_RNDN);
+    mpfr_clear(t);
+}
+
 namespace {
 
 // m + log(sum_j exp(z_j - m)) - z_k (no z_k for k past the end), from the exact logits at rising
@@ -64,14 +78,7 @@ kernels::Refined refined_log_sum(const std::vector<double>& z, double m, std::si
         // (2n + 1 + |L|) 2^-p, and m - z_k + L within another (|m| + |z_k| + |L|) 2^-p.
         mpfr_t t, s;
         mpfr_inits2(w.precision(), t, s, static_cast<mpfr_ptr>(nullptr));
-        mpfr_set_zero(s, 1);
-        for (double v : z) {
-            mpfr_set_d(t, v, MPFR_RNDN);
-            mpfr_sub_d(t, t, m, MPFR_RNDN);
-            mpfr_exp(t, t, MPFR_RNDN);
-            mpfr_add(s, s, t, MPFR_RNDN);
-        }
-        mpfr_log(s, s, MPFR_RNDN);
+        log_sum_at(s, z, m);
         mpfr_set_d(t, m, MPFR_RNDN);
         double shift = std::fabs(m);
         if (k < z.size()) {
@@ -100,6 +107,18 @@ double log_sum_error(const std::vector<double>& z, double m, double L) {
 
 }  // namespace
 
+double shifted_log_sum_error(const std::vector<double>& z, double m, double L) { return log_sum_error(z, m, L); }
+
+FloatBound log_softmax_bound(std::vector<double> z, double m, double L, std::string_view name) {
+    // z_i - m <= 0 and -L <= 0 have one sign: each rounding a unit of the entry, and L's error.
+    const double error = log_sum_error(z, m, L);
+    return FloatBound{0x1p-52, error, [z = std::move(z), m, name](std::size_t i) -> Result<double> {
+                          const kernels::Refined r = refined_log_sum(z, m, i);
+                          if (r.proof == kernels::Proof::Nothing) return outside_range(name);
+                          return -r.value;
+                      }};
+}
+
 PyResult log_sum_exp(const PyValue& values, std::string_view name) {
     const auto [m, L] = TRY(shifted_log_sum(values));
     const PyValue r = TRY(py_add(m, L));
@@ -120,7 +139,7 @@ PyResult log_sum_exp(const PyValue& values, std::string_view name) {
     return py_float(refined.value);
 }
 
-PyResult negative_log_softmax(const PyValue& values, std::size_t k) {
+PyResult negative_log_softmax(const PyValue& values, std::size_t k, std::string_view name) {
     const auto [m, L] = TRY(shifted_log_sum(values));
     // L - (z_k - m): both terms >= 0, no cancellation; refined where a 12-digit midpoint lies
     // within its error.
@@ -136,7 +155,7 @@ PyResult negative_log_softmax(const PyValue& values, std::size_t k) {
     const kernels::Refined refined = refined_log_sum(z, mv, k);
     if (refined.proof == kernels::Proof::Digits) return py_float(refined.value);
     if (refined.proof == kernels::Proof::BelowNormal) return py_float(0.0);
-    return r;
+    return outside_range(name);
 }
 
 PyResult stable_log_softmax(const PyValue& values) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "dsml/checks.h"
 #include "dsml/tidy.h"
 #include "kernels/range_scaling.h"
 #include "kernels/refine.h"
@@ -32,7 +33,6 @@ void log_of(mpfr_ptr out, double q, bool complement, mpfr_rnd_t direction) {
 // u more: the mean within 3u of itself, taken 1/8 larger. Bits divide by ln 2 rounded (u/2) and
 // round once more; the perplexity's exponent carries the mean's absolute error, exp adds an ulp.
 MeanLogDigits float_digits(std::span<const double> q, const std::vector<bool>& complement) {
-    constexpr double u = 0x1p-52;
     MeanLogDigits out;
     std::vector<double> terms;
     terms.reserve(q.size());
@@ -40,17 +40,23 @@ MeanLogDigits float_digits(std::span<const double> q, const std::vector<bool>& c
         terms.push_back(!complement.empty() && complement[i] ? -qn::libm::log1p(-q[i]) : -qn::libm::log(q[i]));
     const double mean = qn::fsum_of(terms) / double(q.size());
     if (!well_inside(mean)) return out;
-    const double error = 3 * u * mean * 1.125;
-    if (!near_twelve_digit_tie(mean, error)) out.loss = twelve_digit_float(mean);
+    if (!near_twelve_digit_tie(mean, kMeanLogError * mean)) out.loss = twelve_digit_float(mean);
     const double bits = mean / 0x1.62e42fefa39efp-1;
-    if (well_inside(bits) && !near_twelve_digit_tie(bits, bits * 5 * u * 1.125)) out.bits = twelve_digit_float(bits);
+    if (well_inside(bits) && !near_twelve_digit_tie(bits, bits * kMeanLogBitsError)) out.bits = twelve_digit_float(bits);
     const double perplexity = qn::libm::exp(mean);
-    if (well_inside(perplexity) && !near_twelve_digit_tie(perplexity, perplexity * (error + 3 * u) * 1.125))
+    if (well_inside(perplexity) && !near_twelve_digit_tie(perplexity, perplexity * perplexity_error(mean)))
         out.perplexity = twelve_digit_float(perplexity);
     return out;
 }
 
 }  // namespace
+
+FloatBound decided_or_refused(double relative, std::optional<double> decided, std::string_view name) {
+    return FloatBound{relative, 0.0, [decided, name](std::size_t) -> qn::Result<double> {
+                          if (decided) return *decided;
+                          return outside_range(name);
+                      }};
+}
 
 MeanLogDigits mean_negative_log_digits(std::span<const double> q, const std::vector<bool>& complement, bool perplexity) {
     const long n = long(q.size());

@@ -5,7 +5,10 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
+
+#include "dsml/tidy.h"
 
 namespace dsml::kernels {
 
@@ -16,6 +19,16 @@ struct MeanLogDigits {
     std::optional<double> bits;        // the same in bits
     std::optional<double> perplexity;  // exp(loss)
 };
+
+// The relative error bounds of the float forms (see float_digits): the mean of the logs, the
+// same in bits, and its exponential.
+inline constexpr double kMeanLogError = 3 * 0x1p-52 * 1.125;
+inline constexpr double kMeanLogBitsError = 5 * 0x1p-52 * 1.125;
+inline double perplexity_error(double mean) { return (kMeanLogError * mean + 3 * 0x1p-52) * 1.125; }
+
+// The bound of a float output within relative of its value: where that holds a 12-digit midpoint
+// its digits are the decided ones, or, where none were decided, the range refusal naming `name`.
+FloatBound decided_or_refused(double relative, std::optional<double> decided, std::string_view name);
 
 // q_i in (0, 1]; complement empty or one flag per q. Without perplexity its field is left
 // unproved or 0.0, and costs no refinement.

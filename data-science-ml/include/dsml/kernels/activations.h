@@ -4,9 +4,13 @@
 // not refused here; the procedures check their inputs first.
 #pragma once
 
+#include <mpfr.h>
+
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "dsml/tidy.h"
 #include "qn/py/value.h"
 
 namespace dsml {
@@ -21,8 +25,19 @@ qn::Result<std::pair<qn::PyValue, qn::PyValue>> shifted_log_sum(const qn::PyValu
 // that are log-probabilities); the range refusal naming `name` where no precision settles it.
 qn::PyResult log_sum_exp(const qn::PyValue& values, std::string_view name);
 // -log softmax(values)_k = log sum_j exp(v_j) - v_k, values a checked list of floats: its float
-// form where its error bound proves 12 digits, else refined from the exact logits.
-qn::PyResult negative_log_softmax(const qn::PyValue& values, std::size_t k);
+// form where its error bound proves 12 digits, else refined from the exact logits; the range
+// refusal naming `name` where no precision settles it.
+qn::PyResult negative_log_softmax(const qn::PyValue& values, std::size_t k, std::string_view name);
+// log sum_j exp(z_j - m) at out's precision p, m the largest z_j: each gap and its exponential
+// within a unit, so each term within (1 + e) 2^-p (|g| e^-|g| <= 1); the sum s >= 1 within
+// (2n + 1) s 2^-p, and its log within (2n + 1) 2^-p and a unit of itself.
+void log_sum_at(mpfr_ptr out, const std::vector<double>& z, double m);
+// The error bound of shifted_log_sum's float L for the logits z, m their maximum.
+double shifted_log_sum_error(const std::vector<double>& z, double m, double L);
+// The bound of the log-softmax's floats (z_i - m) - L, L shifted_log_sum's float, entry by entry;
+// its evaluator refines an entry from the exact logits, refusing the range naming `name` where
+// no precision settles it.
+FloatBound log_softmax_bound(std::vector<double> z, double m, double L, std::string_view name);
 // 1 / (1 + exp(-z)).
 qn::PyResult stable_sigmoid(const qn::PyValue& z);
 // log(1 / (1 + exp(-z))).

@@ -45,7 +45,9 @@ PyResult ml_log_loss_binary(PyValue y_true, PyValue p) {
     const kernels::MeanLogDigits digits = kernels::mean_negative_log_digits(shares, negatives, false);
     if (digits.loss) loss = py_float(*digits.loss);
     if (digits.bits) bits = py_float(*digits.bits);
-    return tidy_bounded(named_results({{"log_loss", loss}, {"log_loss_bits", bits}}));
+    return tidy_bounded(named_results({{"log_loss", loss}, {"log_loss_bits", bits}}),
+                        {{"log_loss", kernels::decided_or_refused(kernels::kMeanLogError, digits.loss, "p")},
+                         {"log_loss_bits", kernels::decided_or_refused(kernels::kMeanLogBitsError, digits.bits, "p")}});
 }
 
 }  // namespace dsml

@@ -67,11 +67,14 @@ PyResult ml_log_loss_multiclass(PyValue y_true, PyValue P) {
     // The mean in nats; its exponential overflows (kind Overflow) past about 709.78.
     PyValue loss = TRY(mean_negative_log(std::move(logs), TRY(py_len(labels))));
     PyValue perplexity = TRY(math_function("exp", loss));
+    const double perplexity_error = kernels::perplexity_error(loss.float_value());
     // The digits shown from the exact probabilities, not from the rounded loss.
     const kernels::MeanLogDigits digits = kernels::mean_negative_log_digits(true_class, {}, true);
     if (digits.loss) loss = py_float(*digits.loss);
     if (digits.perplexity) perplexity = py_float(*digits.perplexity);
-    return tidy_bounded(named_results({{"log_loss", loss}, {"perplexity", perplexity}}));
+    return tidy_bounded(named_results({{"log_loss", loss}, {"perplexity", perplexity}}),
+                        {{"log_loss", kernels::decided_or_refused(kernels::kMeanLogError, digits.loss, "P")},
+                         {"perplexity", kernels::decided_or_refused(perplexity_error, digits.perplexity, "P")}});
 }
 
 }  // namespace dsml

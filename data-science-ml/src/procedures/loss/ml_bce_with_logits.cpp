@@ -52,22 +52,25 @@ PyResult ml_bce_with_logits(PyValue y, PyValue z) {
         if (!std::isfinite(loss.float_value())) return outside_range("z");
     }
     // Each term, a sum of two non-negative parts, within 2^-51 of itself; the mean a rounding
-    // more: where that holds a 12-digit midpoint, the mean is refined from the exact inputs.
-    if (const double mean = loss.float_value(); mean != 0.0) {
-        std::vector<kernels::Dyadic> logits;
-        std::vector<double> targets;
-        for (std::size_t i = 0; i < count; ++i) {
-            logits.push_back(kernels::dyadic_of(zl.list().items[i].float_value()));
-            targets.push_back(yl.list().items[i].float_value());
-        }
-        const kernels::Refined r = kernels::proven_or_refined(mean, std::ldexp(mean, -50), [&](kernels::Working& w) {
-            kernels::add_logistic_terms(w, logits, targets);
-            kernels::divide_by(w, count);
-            w.slack = double(count) + 8.0;
-        });
-        if (r.proof == kernels::Proof::Digits) loss = py_float(r.value);
+    // more (two where the terms were divided first): where that holds a 12-digit midpoint, the
+    // mean is refined from the exact inputs.
+    std::vector<kernels::Dyadic> logits;
+    std::vector<double> targets;
+    for (std::size_t i = 0; i < count; ++i) {
+        logits.push_back(kernels::dyadic_of(zl.list().items[i].float_value()));
+        targets.push_back(yl.list().items[i].float_value());
     }
-    return tidy_bounded(named_results({{"loss", loss}, {"gradient", new_list(std::move(gradient))}}));
+    const FloatBound loss_bound{0x1p-50, 0.0, [&](std::size_t) -> Result<double> {
+                                    const kernels::Refined r = kernels::refine([&](kernels::Working& w) {
+                                        kernels::add_logistic_terms(w, logits, targets);
+                                        kernels::divide_by(w, count);
+                                        w.slack = double(count) + 8.0;
+                                    });
+                                    if (r.proof != kernels::Proof::Digits) return outside_range("z");
+                                    return r.value;
+                                }};
+    return tidy_bounded(named_results({{"loss", loss}, {"gradient", new_list(std::move(gradient))}}),
+                        {{"loss", loss_bound}, {"gradient", proved_floats()}});
 }
 
 }  // namespace dsml

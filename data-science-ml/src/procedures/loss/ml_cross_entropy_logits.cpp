@@ -42,12 +42,11 @@ PyResult ml_cross_entropy_logits(PyValue z, PyValue y) {
     const mpq_class none(0);
     const PyValue probability = py_float(kernels::softmax_minus_targets(logits, std::span<const mpq_class>(&none, 1))[0]);
     // The loss from the log-softmax, never the log of a rounded probability.
-    const PyValue loss = TRY(negative_log_softmax(zl, std::size_t(true_class)));
+    const PyValue loss = TRY(negative_log_softmax(zl, std::size_t(true_class), "z"));
     // A true logit more than the float range below the largest: a loss no float holds.
     if (!std::isfinite(loss.float_value())) return outside_range("z");
-    return tidy_bounded(named_results({{"loss", loss},
-                                      {"probability", probability},
-                                      {"gradient", gradient}}));
+    return tidy_bounded(named_results({{"loss", loss}, {"probability", probability}, {"gradient", gradient}}),
+                        {{"loss", proved_floats()}, {"probability", proved_floats()}, {"gradient", proved_floats()}});
 }
 
 }  // namespace dsml

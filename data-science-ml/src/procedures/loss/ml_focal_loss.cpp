@@ -117,20 +117,20 @@ PyResult ml_focal_loss(PyValue y, PyValue z, PyValue gamma, PyValue alpha) {
         const PyValue term = TRY(py_mul(TRY(py_mul(TRY(py_mul(s, alpha_t)), w)), inner));
         grads.push_back(TRY(py_truediv(term, n)));
     }
-    PyValue loss = TRY(py_truediv(TRY(py_fsum(new_list(std::move(losses)))), n));
+    const PyValue loss = TRY(py_truediv(TRY(py_fsum(new_list(std::move(losses)))), n));
     // Each term, a product of non-negative factors, within (3 gamma + 12) 2^-53 of itself: the
     // sigmoid and its log a few roundings each, q^gamma gamma times q's error and its own, the
     // factor and the products one each. Where that holds a 12-digit midpoint the mean is refined.
-    const double g = TRY(to_f64(gamma)), a = TRY(to_f64(alpha)), mean = loss.float_value();
+    const double g = TRY(to_f64(gamma)), a = TRY(to_f64(alpha));
     std::vector<double> labels, logits;
     for (const PyValue& v : yl.list().items) labels.push_back(TRY(to_f64(v)));
     for (const PyValue& v : zl.list().items) logits.push_back(TRY(to_f64(v)));
-    if (std::isfinite(mean) && mean != 0.0) {
-        const kernels::Refined r = kernels::proven_or_refined(mean, mean * (g + 8.0) * 0x1p-50, [&](kernels::Working& w) {
-            focal_terms_at(w, labels, logits, g, a);
-        });
-        if (r.proof == kernels::Proof::Digits) loss = py_float(r.value);
-    }
+    const FloatBound loss_bound{(g + 8.0) * 0x1p-50, 0.0, [&](std::size_t) -> Result<double> {
+                                    const kernels::Refined r = kernels::refine(
+                                        [&](kernels::Working& w) { focal_terms_at(w, labels, logits, g, a); });
+                                    if (r.proof != kernels::Proof::Digits) return outside_range("z");
+                                    return r.value;
+                                }};
     // A gradient entry, a product of factors of one sign, within (3 gamma + 16) 2^-53 of itself
     // as the loss term is (and the quotient by n); near a midpoint it is refined from its logit.
     const FloatBound gradient_bound{(g + 8.0) * 0x1p-50, 0.0, [&](std::size_t i) -> Result<double> {
@@ -144,7 +144,7 @@ PyResult ml_focal_loss(PyValue y, PyValue z, PyValue gamma, PyValue alpha) {
                                         return r.value;
                                     }};
     return tidy_bounded(named_results({{"loss", loss}, {"gradient", new_list(std::move(grads))}}),
-                        {{"gradient", gradient_bound}});
+                        {{"loss", loss_bound}, {"gradient", gradient_bound}});
 }
 
 }  // namespace dsml

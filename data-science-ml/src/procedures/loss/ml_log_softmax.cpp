@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
@@ -24,8 +25,12 @@ PyResult ml_log_softmax(PyValue z) {
         if (!std::isfinite(lp.float_value())) return outside_range("z");
         log_probabilities.push_back(lp);
     }
-    return tidy_bounded(named_results(
-        {{"log_probabilities", new_list(std::move(log_probabilities))}, {"log_sum_exp", TRY(log_sum_exp(zs, "z"))}}));
+    std::vector<double> logits;
+    for (const PyValue& v : zs.list().items) logits.push_back(v.float_value());
+    return tidy_bounded(named_results({{"log_probabilities", new_list(std::move(log_probabilities))},
+                                       {"log_sum_exp", TRY(log_sum_exp(zs, "z"))}}),
+                        {{"log_probabilities", log_softmax_bound(std::move(logits), m.float_value(), L.float_value(), "z")},
+                         {"log_sum_exp", proved_floats()}});
 }
 
 }  // namespace dsml

@@ -21,8 +21,10 @@ PyResult ml_softmax(PyValue z) {
     ValueVec shown;
     for (double p : kernels::softmax_minus_targets(logits, none)) shown.push_back(py_float(p));
     const PyValue probabilities = new_list(std::move(shown));
-    // log sum exp(z) = m + log sum exp(z - m): never exponentiates a positive value.
-    return tidy_bounded(named_results({{"probabilities", probabilities}, {"log_sum_exp", TRY(log_sum_exp(zs, "z"))}}));
+    // log sum exp(z) = m + log sum exp(z - m): never exponentiates a positive value; its float
+    // form is kept where it proves its digits, else refined or refused.
+    return tidy_bounded(named_results({{"probabilities", probabilities}, {"log_sum_exp", TRY(log_sum_exp(zs, "z"))}}),
+                        {{"probabilities", proved_floats()}, {"log_sum_exp", proved_floats()}});
 }
 
 }  // namespace dsml

@@ -131,12 +131,15 @@ PyResult ml_softmax_temperature(PyValue z, PyValue T) {
                 w.slack = at.slack();
             }
         });
-    for (std::size_t n = 0; n < doubtful.size(); ++n)
-        if (refined[n].proof != kernels::Proof::Nothing) corrected[doubtful[n]] = refined[n].value;
+    for (std::size_t n = 0; n < doubtful.size(); ++n) {
+        if (refined[n].proof == kernels::Proof::Nothing) return outside_range("z");
+        corrected[doubtful[n]] = refined[n].value;
+    }
     ValueVec shown;
     for (double pk : corrected) shown.push_back(py_float(pk));
-    if (H != 0.0) {
-        const kernels::Refined r = kernels::proven_or_refined(H, H_error, [&](kernels::Working& w) {
+    // The entropy's float form within H_error; refined from the exact logits near a midpoint.
+    const FloatBound entropy_bound{0.0, H_error, [&](std::size_t) -> Result<double> {
+        const kernels::Refined r = kernels::refine([&](kernels::Working& w) {
             // sum_j e_j / S (L - d_j), L - d_j = L - log e_j; each term within slack 2^-p (t_j + p_j).
             const SoftmaxAt at(zf, mf, Tf, w.precision());
             mpfr_t term, share;
@@ -154,9 +157,12 @@ PyResult ml_softmax_temperature(PyValue z, PyValue T) {
             w.slack = at.slack();
             mpfr_clears(term, share, static_cast<mpfr_ptr>(nullptr));
         });
-        entropy = py_float(r.proof == kernels::Proof::Digits ? r.value : H);
-    }
-    return tidy_bounded(named_results({{"probabilities", new_list(std::move(shown))}, {"entropy", entropy}}));
+        if (r.proof != kernels::Proof::Digits) return outside_range("z");
+        return r.value;
+    }};
+    entropy = py_float(H);
+    return tidy_bounded(named_results({{"probabilities", new_list(std::move(shown))}, {"entropy", entropy}}),
+                        {{"probabilities", proved_floats()}, {"entropy", entropy_bound}});
 }
 
 }  // namespace dsml
