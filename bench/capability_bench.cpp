@@ -109,6 +109,21 @@ std::vector<std::string> probability_row(Rng& r, int cols) {
     return row;
 }
 
+// Millionths summing to exactly 1, every entry > 0: random weights scaled to the whole.
+std::vector<std::string> six_digit_probability_row(Rng& r, int cols) {
+    constexpr long kWhole = 1000000;
+    std::vector<long> w(static_cast<std::size_t>(cols));
+    long total = 0;
+    for (long& x : w) total += x = 1 + r.below(1000);
+    std::vector<long> units;
+    long used = 0;
+    for (long x : w) used += units.emplace_back(1 + x * (kWhole - cols) / total);
+    units[0] += kWhole - used;
+    std::vector<std::string> row;
+    for (long u : units) row.push_back(decimal(r, int(u), int(u), 6));
+    return row;
+}
+
 // Distinct scores: a shuffled 1..cols in hundredths.
 std::vector<std::string> distinct_score_row(Rng& r, int cols) {
     std::vector<int> p(static_cast<std::size_t>(cols));
@@ -354,6 +369,12 @@ const std::vector<Case> kCases = {
      [](Rng& r) { return Json::object({{"y_true", text(labels(r, kClasses))}, {"y_pred", text(labels(r, kClasses))}}); }},
     {"ml_log_loss_multiclass",
      [](Rng& r) { return Json::object({{"y_true", text(labels(r, kClassColumns))}, {"P", text(matrix(r, kClassColumns, probability_row))}}); }},
+    // Six-digit probabilities: each log's exact value far from any it takes with three digits.
+    {"ml_log_loss_multiclass",
+     [](Rng& r) {
+         return Json::object({{"y_true", text(labels(r, kClassColumns))}, {"P", text(matrix(r, kClassColumns, six_digit_probability_row))}});
+     },
+     "largest_six_digit"},
     {"ml_classification_report",
      [](Rng& r) { return Json::object({{"y_true", text(labels(r, kClasses))}, {"y_pred", text(labels(r, kClasses))}}); }},
     {"ml_roc_auc", [](Rng& r) { return Json::object({{"y_true", text(labels(r, 2))}, {"scores", text(scores(r))}}); }},
@@ -459,6 +480,9 @@ const std::vector<Case> kCases = {
     {"ml_softmax_temperature", [](Rng& r) { return Json::object({{"z", text(logits(r))}, {"T", 0.7}}); }},
     {"ml_sigmoid", [](Rng&) { return Json::object({{"z", -35.5}}); }},
     {"ml_cross_entropy_logits", [](Rng& r) { return Json::object({{"z", text(logits(r))}, {"y", kRows - 1}}); }},
+    {"ml_cross_entropy_logits",
+     [](Rng& r) { return Json::object({{"z", text(numbers(r, kRows, -10000000, 10000000, 6))}, {"y", kRows - 1}}); },
+     "largest_six_digit"},
     {"ml_label_smoothing_cross_entropy",
      [](Rng& r) { return Json::object({{"z", text(logits(r))}, {"y", kRows - 1}, {"epsilon", 0.1}}); }},
     {"ml_bce_with_logits", [](Rng& r) { return Json::object({{"y", text(probabilities(r, false))}, {"z", text(logits(r))}}); }},

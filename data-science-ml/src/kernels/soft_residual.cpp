@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <optional>
 
 #include "dsml/tidy.h"
@@ -137,6 +138,16 @@ std::optional<double> proven_entry(const Interval& d) {
     return *digits;
 }
 
+// (e / S - t) / n enclosed, from enclosures of e and of S > 0.
+void enclose_difference(const Interval& e, const Interval& S, const mpq_class& t, unsigned long n, Interval& d) {
+    mpfr_div(d.lo(), e.lo(), S.hi(), MPFR_RNDD);
+    mpfr_div(d.hi(), e.hi(), S.lo(), MPFR_RNDU);
+    mpfr_sub_q(d.lo(), d.lo(), t.get_mpq_t(), MPFR_RNDD);
+    mpfr_sub_q(d.hi(), d.hi(), t.get_mpq_t(), MPFR_RNDU);
+    mpfr_div_ui(d.lo(), d.lo(), n, MPFR_RNDD);
+    mpfr_div_ui(d.hi(), d.hi(), n, MPFR_RNDU);
+}
+
 // The entries not yet done whose target is below 1/2, from their own exponential at prec bits
 // over the float sum's bounds: most entries near their target settle here without the other
 // K - 1 exponentials.
@@ -151,16 +162,74 @@ void refine_over_float_sum(std::span<const double> z, double m, std::span<const 
     for (std::size_t k = 0; k < t.size(); ++k) {
         if (done[k] || at_least_half(t[k])) continue;
         enclose_exponential(z[k], m, e);
-        mpfr_div(d.lo(), e.lo(), S.hi(), MPFR_RNDD);
-        mpfr_div(d.hi(), e.hi(), S.lo(), MPFR_RNDU);
-        mpfr_sub_q(d.lo(), d.lo(), t[k].get_mpq_t(), MPFR_RNDD);
-        mpfr_sub_q(d.hi(), d.hi(), t[k].get_mpq_t(), MPFR_RNDU);
-        mpfr_div_ui(d.lo(), d.lo(), n, MPFR_RNDD);
-        mpfr_div_ui(d.hi(), d.hi(), n, MPFR_RNDU);
+        enclose_difference(e, S, t[k], n, d);
         if (const std::optional<double> v = proven_entry(d)) {
             out[k] = *v;
             done[k] = true;
         }
+    }
+}
+
+// The entries not yet done, their own exponential at prec bits over a sum whose largest terms
+// are taken at prec bits too and the rest from their floats within their bounds: the float
+// sum's error lies mostly in its largest terms, so a few of them settle most entries that the
+// float sum leaves, without all K exponentials. The largest 8, 16, 32, ... are taken while
+// fewer than half are.
+void refine_over_largest_terms(std::span<const double> z, double m, std::span<const mpq_class> t, unsigned long n,
+                               const FloatParts& f, mpfr_prec_t prec, std::vector<bool>& done, std::vector<double>& out) {
+    const std::size_t K = z.size();
+    std::vector<std::size_t> order(K), pending;
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::sort(order.begin(), order.end(), [&f](std::size_t a, std::size_t b) { return f.e[a] > f.e[b]; });
+    std::vector<Interval> own;
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        if (done[k]) continue;
+        pending.push_back(k);
+        own.emplace_back(prec);
+        enclose_exponential(z[k], m, own.back());
+    }
+    Interval head(prec), e(prec), S(prec), d(prec);
+    mpfr_set_zero(head.lo(), 1);
+    mpfr_set_zero(head.hi(), 1);
+    std::vector<double> rest;
+    for (std::size_t taken = 0, batch = 8; taken < K / 2 && !pending.empty(); batch *= 2) {
+        for (; taken < std::min(batch, K); ++taken) {
+            enclose_exponential(z[order[taken]], m, e);
+            mpfr_add(head.lo(), head.lo(), e.lo(), MPFR_RNDD);
+            mpfr_add(head.hi(), head.hi(), e.hi(), MPFR_RNDU);
+        }
+        // The rest summed once (fsum rounds once), each within its bound; the bound's own K
+        // roundings are covered by the factor.
+        rest.clear();
+        double rest_error = 0.0;
+        for (std::size_t i = taken; i < K; ++i) {
+            const std::size_t j = order[i];
+            rest.push_back(f.e[j]);
+            rest_error += f.relative[j] * f.e[j] + f.absolute[j];
+        }
+        const double T = qn::fsum_of(rest);
+        rest_error = (rest_error + kUnit * T) * (1.0 + double(K + 2) * 0x1p-52);
+        mpfr_add_d(S.lo(), head.lo(), T, MPFR_RNDD);
+        mpfr_sub_d(S.lo(), S.lo(), rest_error, MPFR_RNDD);
+        mpfr_add_d(S.hi(), head.hi(), T, MPFR_RNDU);
+        mpfr_add_d(S.hi(), S.hi(), rest_error, MPFR_RNDU);
+        if (mpfr_sgn(S.lo()) <= 0) continue;
+        std::vector<std::size_t> left;
+        std::vector<Interval> left_own;
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            const std::size_t k = pending[i];
+            // e_k / S - t_k, whatever the target: the enclosure decides whether it is tight enough.
+            enclose_difference(own[i], S, t[k], n, d);
+            if (const std::optional<double> v = proven_entry(d)) {
+                out[k] = *v;
+                done[k] = true;
+            } else {
+                left.push_back(k);
+                left_own.push_back(own[i]);
+            }
+        }
+        pending = std::move(left);
+        own = std::move(left_own);
     }
 }
 
@@ -172,6 +241,8 @@ void refine(std::span<const double> z, double m, std::span<const mpq_class> t, u
     release_mpfr_caches_at_thread_exit();
     const std::size_t K = z.size();
     refine_over_float_sum(z, m, t, n, f, kFirstPrecision, done, out);
+    if (std::all_of(done.begin(), done.end(), [](bool b) { return b; })) return;
+    refine_over_largest_terms(z, m, t, n, f, kFirstPrecision, done, out);
     if (std::all_of(done.begin(), done.end(), [](bool b) { return b; })) return;
     for (mpfr_prec_t prec = kFirstPrecision;; prec *= 2) {
         const bool last = prec >= kLastPrecision;
@@ -192,14 +263,11 @@ void refine(std::span<const double> z, double m, std::span<const mpq_class> t, u
                 mpfr_sub_q(d.hi(), part.lo(), c.get_mpq_t(), MPFR_RNDD);
                 mpfr_neg(d.lo(), d.lo(), MPFR_RNDD);
                 mpfr_neg(d.hi(), d.hi(), MPFR_RNDU);
+                mpfr_div_ui(d.lo(), d.lo(), n, MPFR_RNDD);
+                mpfr_div_ui(d.hi(), d.hi(), n, MPFR_RNDU);
             } else {
-                mpfr_div(d.lo(), e[k].lo(), S.hi(), MPFR_RNDD);
-                mpfr_div(d.hi(), e[k].hi(), S.lo(), MPFR_RNDU);
-                mpfr_sub_q(d.lo(), d.lo(), t[k].get_mpq_t(), MPFR_RNDD);
-                mpfr_sub_q(d.hi(), d.hi(), t[k].get_mpq_t(), MPFR_RNDU);
+                enclose_difference(e[k], S, t[k], n, d);
             }
-            mpfr_div_ui(d.lo(), d.lo(), n, MPFR_RNDD);
-            mpfr_div_ui(d.hi(), d.hi(), n, MPFR_RNDU);
             if (const std::optional<double> v = proven_entry(d)) {
                 out[k] = *v;
                 done[k] = true;
