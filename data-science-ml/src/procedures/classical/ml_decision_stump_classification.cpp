@@ -25,11 +25,13 @@ PyResult ml_decision_stump_classification(PyValue X, PyValue y, PyValue criterio
     const PyValue all_rows[] = {range_list(0, n.int_value(), 1)};
     const PyValue parent = TRY(py_call(impurity, all_rows));
     const PyValue best = TRY(best_stump_split(Xc, stump_impurity_decrease(criterion, parent, n, impurity)));
+    // The threshold is a midpoint of whole floats, exact as a float.
     return tidy_result(named_results({{"feature", TRY(item(best, 1))},
                                       {"threshold", TRY(item(best, 2))},
                                       {"impurity_decrease", TRY(item(best, 0))},
                                       {"n_left", TRY(py_len(TRY(item(best, 3))))},
-                                      {"n_right", TRY(py_len(TRY(item(best, 4))))}}));
+                                      {"n_right", TRY(py_len(TRY(item(best, 4))))}}),
+                       {{"threshold", proved_floats()}});
 }
 
 }  // namespace dsml

@@ -97,10 +97,12 @@ PyResult ml_knn_regress(PyValue X, PyValue y, PyValue x, PyValue k, PyValue metr
                 prediction = py_float(TRY(precise_weighted_mean(X, x, near, euclidean)));
         }
     }
-    // Indices by row, distances by nearness.
+    // Indices by row, distances by nearness, each decided from its exact square or sum where its
+    // float lay near a midpoint.
     return tidy_result(named_results({{"prediction", prediction},
                                       {"neighbors", TRY(py_sorted(near.indices, false))},
-                                      {"neighbor_distances", near.shown}}));
+                                      {"neighbor_distances", near.shown}}),
+                       {{"neighbor_distances", proved_floats()}});
 }
 
 }  // namespace dsml
