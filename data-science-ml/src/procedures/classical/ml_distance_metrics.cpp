@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <utility>
 
 #include "dsml/checks.h"
@@ -101,7 +102,13 @@ Result<std::pair<double, double>> cosine_and_distance(const ExactSums& s) {
         exact = 1 - exact;
         distance = twelve_digit_of(exact).value_or(mpq_get_d(exact.get_mpq_t()));
     } else {
-        const kernels::Refined r = kernels::refine([&](kernels::Working& w) { distance_at(w, s); });
+        // At 128 bits the value is within 2^-120 of itself: its nearest float within 2^-52, and
+        // only near a 12-digit midpoint is it refined further.
+        kernels::Working first(128);
+        distance_at(first, s);
+        const double x = mpfr_get_d(first.value(), MPFR_RNDN);
+        const kernels::Refined r = kernels::proven_or_refined(x, std::ldexp(std::fabs(x), -52),
+                                                              [&](kernels::Working& w) { distance_at(w, s); });
         if (r.proof == kernels::Proof::Nothing) return outside_range("x");
         if (r.proof == kernels::Proof::Digits) distance = r.value;
     }
