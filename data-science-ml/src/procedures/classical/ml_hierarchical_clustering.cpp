@@ -234,7 +234,7 @@ PyResult ml_hierarchical_clustering(PyValue X, PyValue method) {
     // weighted mean of positive floats, adds 3 roundings; a height sits at most n - 1 updates
     // deep. Near a 12-digit midpoint the writer takes the height from the exact distances.
     const auto refined = [&exact](std::size_t t) -> Result<double> {
-        const kernels::Refined r = kernels::refine([&](kernels::Working& w) { exact.average_at(w, t); });
+        const kernels::Refined r = kernels::refine_or_nearest([&](kernels::Working& w) { exact.average_at(w, t); });
         if (r.proof != kernels::Proof::Digits) return outside_range("X");
         return r.value;
     };

@@ -129,8 +129,7 @@ Result<double> precise_index(const PyValue& X, const std::vector<Cluster>& clust
     // Every term positive, each rounded a few times: the index's error is a few roundings per
     // point and per pair of clusters relative to itself. Refined until its 12 digits are proved.
     const double slack = 4.0 * double(X.list().items.size() + K * K + 8);
-    double last = 0.0;
-    const kernels::Refined index = kernels::refine([&](kernels::Working& w) {
+    const kernels::Refined index = kernels::refine_or_nearest([&](kernels::Working& w) {
         const mpfr_prec_t bits = w.precision();
         mpfr_t root, ratio, largest;
         mpfr_inits2(bits, root, ratio, largest, static_cast<mpfr_ptr>(nullptr));
@@ -160,12 +159,10 @@ Result<double> precise_index(const PyValue& X, const std::vector<Cluster>& clust
         mpfr_div_ui(w.value(), w.value(), static_cast<unsigned long>(K), MPFR_RNDN);
         w.set_size(w.value());
         w.slack = slack;
-        last = mpfr_get_d(w.value(), MPFR_RNDN);
         for (__mpfr_struct& s : scatters) mpfr_clear(&s);
         mpfr_clears(root, ratio, largest, static_cast<mpfr_ptr>(nullptr));
     });
-    // An index exactly on a 12-digit midpoint proves nothing at any precision: its nearest float.
-    return index.proof == kernels::Proof::Nothing ? last : index.value;
+    return index.value;
 }
 
 }  // namespace

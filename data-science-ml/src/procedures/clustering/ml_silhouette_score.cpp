@@ -122,9 +122,8 @@ PyResult ml_silhouette_score(PyValue X, PyValue labels) {
                 s = error = 0.0;
             } else if (error > std::ldexp(std::fabs(s), -42) || near_twelve_digit_tie(s, error)) {
                 if (!exact_rows) exact_rows = kernels::scaled_rows(points.X);
-                const kernels::Refined r =
-                    kernels::refine([&](kernels::Working& w) { sample_at(w, *exact_rows, i, clusters, own); });
-                if (r.proof == kernels::Proof::Nothing) return outside_range("X");
+                const kernels::Refined r = kernels::refine_or_nearest(
+                    [&](kernels::Working& w) { sample_at(w, *exact_rows, i, clusters, own); });
                 s = r.value;
                 error = std::ldexp(std::fabs(s), -52);
             }
