@@ -24,7 +24,8 @@ PyResult ml_kmeans(PyValue X, PyValue C) {
         auto [next, inertia] = TRY(kmeans_assign(P, centroids));
         if (value_eq(next, labels))
             return tidy_result(TRY(kernels::shown_or_refused(
-                {{"centroids", TRY(shown_centroids(centroids)), "X"}, {"labels", next, "X"}, {"inertia", inertia, "X"}})));
+                {{"centroids", TRY(shown_centroids(centroids)), "X"}, {"labels", next, "X"}, {"inertia", inertia, "X"}})),
+                {{"centroids", kProvedBelowNormal}});
         labels = std::move(next);
     }
     return value_error("k-means did not converge in 100 iterations");
