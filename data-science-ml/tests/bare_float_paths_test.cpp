@@ -1,5 +1,5 @@
 // Paths that the worked examples and their short-decimal variants do not take: other metrics,
-// linkages and weightings, points near the ends of the float range, and means below the normal
+// linkages, weightings and criteria, points near the ends of the float range, and means below the normal
 // floats. Each must hand the result writer exact values or floats with a bound or a proof.
 #include <gtest/gtest.h>
 
@@ -39,6 +39,7 @@ TEST(BareFloatPaths, OtherBranchesOfTheGeometricCapabilitiesHandNone) {
         // Means below the normal floats beside normal ones.
         {"ml_kmeans_step", R"({"X": "[[1e-310, 0], [3e-310, 0], [5, 5], [6, 6]]", "C": "[[0, 0], [5, 5]]"})"},
         {"ml_kmeans", R"({"X": "[[1e-310, 0], [3e-310, 0], [5, 5], [6, 6]]", "C": "[[0, 0], [5, 5]]"})"},
+        {"ml_decision_stump_classification", R"({"X": "[[1], [2], [3], [4], [5]]", "y": "[0, 0, 1, 1, 0]", "criterion": "entropy"})"},
         {"ml_decision_stump_regression", R"({"X": "[[1], [2], [3], [4]]", "y": "[1e-310, 2e-310, 5, 7]"})"},
     };
     for (const Case& c : cases) {

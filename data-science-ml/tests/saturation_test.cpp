@@ -736,11 +736,12 @@ const DigitRow kDigitRows[] = {
     // Values within a float's step of a 12-digit midpoint, once rounded to their nearest float
     // before the writer rounded them: a cosine distance 3e-17 above one, a mean of three points
     // 4e-17 below one, and an average-linkage height 6e-18 above one whose float path keeps fewer
-    // digits; a distance-weighted mean 1.5e-17 above one.
+    // digits; a distance-weighted mean 1.5e-17 above one; an entropy gain 1.7e-16 above one.
     {"ml_distance_metrics", R"({"x": "[-4.52, 7.76818, -2.1459]", "z": "[-3.330506, 0.533875, -8.39758]"})", {{"euclidean", {"9.63501778055"}}, {"manhattan", {"1.4675479e+1"}}, {"chebyshev", {"7.234305"}}, {"cosine_similarity", {"4.45125914614e-1"}}, {"cosine_distance", {"5.54874085386e-1"}}}},
     {"ml_kmeans_step", R"({"X": "[[2.123517212920646, 0.5], [3.8933407147711563, 0.5], [5.6338921789331975, 0.5], [100.0, 1.0], [101.0, 1.0]]", "C": "[[3.0, 0.0], [100.0, 0.0]]"})", {{"new_centroids", {"3.88358336887", "0.5", "1.005e+2", "1.0"}}}},
     {"ml_hierarchical_clustering", R"({"X": "[[0.97326, 4.2], [7.4652, -2.6038], [3.5, 5.602341], [5.0, 2.1333], [-2.81, -4.452298], [1.437, -4.3008], [-4.34143, 4.2], [-2.51, -0.3], [8.92323, -2.838], [6.946, -7.64385], [-2.5928, 0.9]]", "method": "average"})", {{"heights", {"1.202853208", "1.47671971643", "2.88980541004", "4.15279192889", "4.24970124174", "4.29653583185", "5.13170824073", "6.79746942853", "8.17451082209", "1.06306230932e+1"}}, {"final_height", {"1.06306230932e+1"}}}},
     {"ml_knn_regress", R"({"X": "[[-0.1, -3.465], [-7.863, 6.0], [-5.4384, -2.1182], [-8.8, -8.92]]", "y": "[3.189, -7.0, 4.0, -1.367]", "x": "[5.081, 8.632]", "k": "3", "metric": "euclidean", "weights": "distance"})", {{"prediction", {"-9.93368523692e-2"}}, {"neighbor_distances", {"1.31597936914e+1", "1.32088818603e+1", "1.50407638237e+1"}}}},
+    {"ml_decision_stump_classification", R"({"X": "[[27], [21], [30], [25], [17], [30], [13], [21], [20], [24], [30], [28], [7], [15], [11], [13], [19], [9], [25], [27], [22], [0], [8], [11], [16], [10], [3], [13], [2], [20], [28], [13], [17], [12], [5], [20]]", "y": "[2, 0, 0, 0, 2, 2, 2, 1, 1, 2, 1, 1, 0, 0, 0, 1, 2, 1, 0, 1, 2, 1, 1, 0, 0, 1, 1, 2, 1, 0, 2, 0, 0, 1, 1, 0]", "criterion": "entropy"})", {{"threshold", {"10.5"}}, {"impurity_decrease", {"2.34033219643e-1"}}}},
 };
 
 // An answered reply whose values show every digit of their 12-digit references.
