@@ -104,6 +104,20 @@ Refined refine(Evaluate&& evaluate) {
     })[0];
 }
 
+// One value as refine gives it, except where the cap proves nothing: a value exactly on a 12-digit
+// midpoint proves nothing at any precision, so there the last approximation's nearest float is
+// given (the value itself where it is a float), marked as proved digits.
+template <class Evaluate>
+Refined refine_or_nearest(Evaluate&& evaluate) {
+    double last = 0.0;
+    Refined r = refine([&](Working& w) {
+        evaluate(w);
+        last = mpfr_get_d(w.value(), MPFR_RNDN);
+    });
+    if (r.proof == Proof::Nothing) r = {last, last < 0 ? -1 : (last > 0 ? 1 : 0), Proof::Digits};
+    return r;
+}
+
 // A float form x within error of its value, where that error proves 12 digits and no 12-digit
 // midpoint lies within it (x normal); else the value refined by evaluate(Working&).
 template <class Evaluate>

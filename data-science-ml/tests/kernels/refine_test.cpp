@@ -6,6 +6,7 @@
 
 #include <mpfr.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "dsml/tidy.h"
@@ -44,6 +45,31 @@ TEST(Refine, DigitsAreProvedOnTheValuesSideOfAMidpoint) {
         ASSERT_TRUE(r.has_value()) << c.name;
         EXPECT_EQ(r->proof, Proof::Digits) << c.name;
         EXPECT_EQ(twelve_digit_float(r->value), std::strtod(c.shown, nullptr)) << c.name;
+    }
+}
+
+// A value exactly on a midpoint proves nothing at any precision: refine gives up at its cap, and
+// refine_or_nearest gives the value's nearest float instead, here the value itself, which the
+// writer rounds half to even.
+TEST(Refine, AValueOnAMidpointTakesItsNearestFloat) {
+    struct Case {
+        const char* name;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {"2^-18 = 3.814697265625e-6, on a midpoint", 0x1p-18, "3.81469726562e-6"},
+        {"the float above it, off every midpoint", std::nextafter(0x1p-18, 1.0), "3.81469726563e-6"},
+    };
+    for (const Case& c : cases) {
+        const auto evaluate = [&](Working& w) {
+            mpfr_set_d(w.value(), c.value, MPFR_RNDN);
+            w.set_size(w.value());
+        };
+        const bool on_midpoint = refine(evaluate).proof == Proof::Nothing;
+        EXPECT_EQ(on_midpoint, c.value == 0x1p-18) << c.name;
+        const Refined r = refine_or_nearest(evaluate);
+        EXPECT_EQ(r.proof, Proof::Digits) << c.name;
+        EXPECT_EQ(twelve_digit_float(r.value), std::strtod(c.shown, nullptr)) << c.name;
     }
 }
 

@@ -47,11 +47,17 @@ PyResult ml_decision_stump_regression(PyValue X, PyValue y) {
     const PyValue decrease = TRY(item(best, 0)), left_mean = TRY(side_mean(ys, left)), right_mean = TRY(side_mean(ys, right));
     // The decrease and the means scale with y, exactly: one past the floats refuses, one below
     // the normal floats beside a normal one is shown as 0.
+    // The threshold is a midpoint of whole floats, exact as a float; the other floats are the
+    // marks of exact values proved below the normal floats.
     return tidy_result(TRY(kernels::shown_or_refused({{"feature", TRY(item(best, 1)), "y"},
                                                       {"threshold", TRY(item(best, 2)), "X"},
                                                       {"mse_decrease", decrease, "y"},
                                                       {"left_mean", left_mean, "y"},
-                                                      {"right_mean", right_mean, "y"}})));
+                                                      {"right_mean", right_mean, "y"}})),
+                       {{"threshold", proved_floats()},
+                        {"mse_decrease", proved_floats()},
+                        {"left_mean", proved_floats()},
+                        {"right_mean", proved_floats()}});
 }
 
 }  // namespace dsml

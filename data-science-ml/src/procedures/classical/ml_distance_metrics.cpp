@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <utility>
 
 #include "dsml/checks.h"
@@ -9,6 +10,7 @@
 #include "kernels/list_ops.h"
 #include "kernels/step_budget.h"
 #include "kernels/range_scaling.h"
+#include "kernels/refine.h"
 #include "procedures/classical.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -53,35 +55,66 @@ std::optional<double> parallel_cosine(const ExactSums& s) {
 // Rounding can push a cosine a hair past either bound.
 double clamped(double cos) { return std::clamp(cos, -1.0, 1.0); }
 
-// The cosine and 1 - cosine from the exact sums at 256 bits, each rounded once. The distance
-// is never formed as 1 minus a cosine: with P = |a|^2 |b|^2 and D = P - (a.b)^2, the sum over
-// i < j of (a_i b_j - a_j b_i)^2, exact in whole numbers and never cancelling, it is
-// D / (sqrt(P) (sqrt(P) + a.b)) for a.b >= 0 and 1 + |a.b| / sqrt(P) otherwise: every step
-// adds positive values, so the relative error stays a few units of 2^-256 at any angle. The
-// scale cancels. The distance lies in [0, 2]: one below the normal floats shows 0.0.
-std::pair<double, double> cosine_and_distance(const ExactSums& s) {
-    if (const std::optional<double> exact = parallel_cosine(s)) return {*exact, 1.0 - *exact};
+// 1 - cosine at w's precision from the exact sums. It is never formed as 1 minus a cosine: with
+// P = |a|^2 |b|^2 and D = P - (a.b)^2, the sum over i < j of (a_i b_j - a_j b_i)^2, exact in whole
+// numbers and never cancelling, it is D / (sqrt(P) (sqrt(P) + a.b)) for a.b >= 0 and
+// 1 + |a.b| / sqrt(P) otherwise: every step adds positive values, so six roundings at most, each
+// relative to the value. The scale cancels.
+void distance_at(kernels::Working& w, const ExactSums& s) {
     mpfr_t num, den, root;
     const mpz_class product = s.aa * s.bb;
-    const mpz_class cross = product - s.ab * s.ab;
-    mpfr_inits2(256, num, den, root, static_cast<mpfr_ptr>(nullptr));
+    mpfr_inits2(w.precision(), num, den, root, static_cast<mpfr_ptr>(nullptr));
     mpfr_set_z(root, product.get_mpz_t(), MPFR_RNDN);
     mpfr_sqrt(root, root, MPFR_RNDN);
     mpfr_set_z(num, s.ab.get_mpz_t(), MPFR_RNDN);
-    mpfr_div(den, num, root, MPFR_RNDN);
-    const double cos = clamped(mpfr_get_d(den, MPFR_RNDN));
     if (sgn(s.ab) >= 0) {
         mpfr_add(den, root, num, MPFR_RNDN);
         mpfr_mul(den, den, root, MPFR_RNDN);
-        mpfr_set_z(num, cross.get_mpz_t(), MPFR_RNDN);
-        mpfr_div(num, num, den, MPFR_RNDN);
+        mpfr_set_z(num, mpz_class(product - s.ab * s.ab).get_mpz_t(), MPFR_RNDN);
+        mpfr_div(w.value(), num, den, MPFR_RNDN);
     } else {
-        mpfr_ui_sub(num, 1, den, MPFR_RNDN);
+        mpfr_div(den, num, root, MPFR_RNDN);
+        mpfr_ui_sub(w.value(), 1, den, MPFR_RNDN);
     }
-    double distance = std::clamp(mpfr_get_d(num, MPFR_RNDN), 0.0, 2.0);
-    if (distance < DBL_MIN) distance = 0.0;
+    w.set_size(w.value());
     mpfr_clears(num, den, root, static_cast<mpfr_ptr>(nullptr));
-    return {cos, distance};
+}
+
+// The cosine (rounded once, for the float path's zero and range cases) and the distance as the
+// writer shows it. With P a perfect square the distance is rational and decided exactly; else it
+// is irrational, so no 12-digit midpoint is ever hit and the refinement decides its digit. The
+// distance lies in [0, 2]: one below the normal floats shows 0.0.
+Result<std::pair<double, double>> cosine_and_distance(const ExactSums& s) {
+    if (const std::optional<double> exact = parallel_cosine(s)) return std::pair{*exact, 1.0 - *exact};
+    const mpz_class product = s.aa * s.bb;
+    mpfr_t cos, root;
+    mpfr_inits2(256, cos, root, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_z(root, product.get_mpz_t(), MPFR_RNDN);
+    mpfr_sqrt(root, root, MPFR_RNDN);
+    mpfr_set_z(cos, s.ab.get_mpz_t(), MPFR_RNDN);
+    mpfr_div(cos, cos, root, MPFR_RNDN);
+    const double cosine = clamped(mpfr_get_d(cos, MPFR_RNDN));
+    mpfr_clears(cos, root, static_cast<mpfr_ptr>(nullptr));
+    double distance = 0.0;
+    if (mpz_class whole; mpz_root(whole.get_mpz_t(), product.get_mpz_t(), 2) != 0) {
+        mpq_class exact(s.ab, whole);
+        exact.canonicalize();
+        exact = 1 - exact;
+        distance = twelve_digit_of(exact).value_or(mpq_get_d(exact.get_mpq_t()));
+    } else {
+        // At 128 bits the value is within 2^-120 of itself: its nearest float within 2^-52, and
+        // only near a 12-digit midpoint is it refined further.
+        kernels::Working first(128);
+        distance_at(first, s);
+        const double x = mpfr_get_d(first.value(), MPFR_RNDN);
+        const kernels::Refined r = kernels::proven_or_refined(x, std::ldexp(std::fabs(x), -52),
+                                                              [&](kernels::Working& w) { distance_at(w, s); });
+        if (r.proof == kernels::Proof::Nothing) return outside_range("x");
+        if (r.proof == kernels::Proof::Digits) distance = r.value;
+    }
+    distance = std::clamp(distance, 0.0, 2.0);
+    if (distance < DBL_MIN) distance = 0.0;
+    return std::pair{cosine, distance};
 }
 
 // The Euclidean distance as shown, from its exact square |a|^2 - 2 a.b + |b|^2.
@@ -112,6 +145,13 @@ PyResult norm_of(const PyValue& v) {
     return math_function("sqrt", TRY(py_fsum(new_list(std::move(squares)))));
 }
 
+// Every output is decided from the exact sums: the floats handed on are proved.
+const FloatBounds kDecided = {{"euclidean", proved_floats()},
+                              {"manhattan", proved_floats()},
+                              {"chebyshev", proved_floats()},
+                              {"cosine_similarity", proved_floats()},
+                              {"cosine_distance", proved_floats()}};
+
 // Entries whose squares leave the float range: every result from the exact values, each
 // rounded once.
 PyResult exact_metrics(const PyValue& a, const PyValue& b) {
@@ -119,7 +159,7 @@ PyResult exact_metrics(const PyValue& a, const PyValue& b) {
     const ExactSums s = exact_sums(a, b);
     TRY(require(s.aa != 0 && s.bb != 0, kZeroVector));
     const auto [manhattan, chebyshev] = exact_gap_sizes(s.rows);
-    const auto [cos, distance] = cosine_and_distance(s);
+    const auto [cos, distance] = TRY(cosine_and_distance(s));
     // The distances scale with the vectors, each rounded once from its exact value: below the
     // normal floats beside the cosine's normal values each is shown as 0.
     const int apart = sgn(manhattan);
@@ -129,7 +169,8 @@ PyResult exact_metrics(const PyValue& a, const PyValue& b) {
          {"manhattan", py_float(kernels::marked_if_below(kernels::shown_sum(manhattan, s.rows.shift), apart)), blamed},
          {"chebyshev", py_float(kernels::marked_if_below(kernels::shown_sum(chebyshev, s.rows.shift), apart)), blamed},
          {"cosine_similarity", py_float(shown_cosine(s, cos)), blamed},
-         {"cosine_distance", py_float(distance), blamed}})));
+         {"cosine_distance", py_float(distance), blamed}})),
+                       kDecided);
 }
 
 }  // namespace
@@ -158,7 +199,7 @@ PyResult ml_distance_metrics(PyValue x, PyValue z) {
                               : py_float(clamped(TRY(to_f64(TRY(py_truediv(dot, TRY(py_mul(norm_a, norm_b))))))));
     // Charged as the subtraction 1 - cos.
     TRY(kernels::take_steps(1));
-    const double cosine_distance = cosine_and_distance(sums).second;
+    const double cosine_distance = TRY(cosine_and_distance(sums)).second;
     // The float root is charged and checked as before; the shown digits come from the exact square.
     (void)TRY(math_function("sqrt", TRY(squared_distance(a, b))));
     const PyValue euclidean = py_float(shown_euclidean(sums));
@@ -177,7 +218,8 @@ PyResult ml_distance_metrics(PyValue x, PyValue z) {
                                       {"manhattan", manhattan},
                                       {"chebyshev", chebyshev},
                                       {"cosine_similarity", py_float(shown_cosine(sums, cos.float_value()))},
-                                      {"cosine_distance", py_float(cosine_distance)}}));
+                                      {"cosine_distance", py_float(cosine_distance)}}),
+                       kDecided);
 }
 
 }  // namespace dsml

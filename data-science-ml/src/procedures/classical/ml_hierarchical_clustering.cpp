@@ -9,6 +9,7 @@
 #include "kernels/exact_distance.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
+#include "kernels/refine.h"
 #include "procedures/classical.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -63,29 +64,31 @@ PyResult merged_distance(const PyValue& method, const PyValue& dak, const PyValu
     return math_function("sqrt", TRY(py_truediv(Q, R)));
 }
 
-// The exact squares of the merge heights for the linkages whose height is the root of a rational
-// of the points: single and complete (the distance of two points), and Ward
-// (2 n_a n_b / (n_a + n_b) |c_a - c_b|^2). The result writer decides their digits from these.
+// The exact merge heights. For the linkages whose height is the root of a rational of the points,
+// its square: single and complete (the distance of two points), and Ward
+// (2 n_a n_b / (n_a + n_b) |c_a - c_b|^2); the result writer decides their digits from these.
+// Average linkage's height is the mean of the distances between the two clusters' points, a sum
+// of roots, refined where its float's bound holds a 12-digit midpoint.
 class ExactHeights {
 public:
     ExactHeights(const PyValue& points, const PyValue& method)
         : single_(value_eq(method, new_str("single"))),
           complete_(value_eq(method, new_str("complete"))),
           ward_(value_eq(method, new_str("ward"))) {
-        if (!applies()) return;
         rows_ = kernels::scaled_rows(points);
         const std::size_t n = rows_.M.size();
-        if (single_ || complete_) gaps_.assign(n, std::vector<mpz_class>(n));
+        if (!ward_) gaps_.assign(n, std::vector<mpz_class>(n));
         for (std::size_t i = 0; i < n; ++i) {
             members_.push_back({i});
-            if (single_ || complete_)
+            if (!ward_)
                 for (std::size_t j = i + 1; j < n; ++j) gaps_[i][j] = gaps_[j][i] = kernels::squared_gap(rows_, i, j);
         }
     }
-    bool applies() const { return single_ || complete_ || ward_; }
+    bool roots() const { return single_ || complete_ || ward_; }
     // Clusters a and b merge into the next id; the square of their height is kept.
     void merge(std::size_t a, std::size_t b) {
-        squares_.push_back(kernels::times_power_of_two(square_between(a, b), 2 * rows_.shift));
+        merged_.emplace_back(a, b);
+        if (roots()) squares_.push_back(kernels::times_power_of_two(square_between(a, b), 2 * rows_.shift));
         std::vector<std::size_t> joined = members_[a];
         joined.insert(joined.end(), members_[b].begin(), members_[b].end());
         members_.push_back(std::move(joined));
@@ -97,6 +100,30 @@ public:
         sums_.push_back(std::move(sum));
     }
     const std::vector<mpq_class>& squares() const { return squares_; }
+    // The average linkage height of merge t: sum sqrt(gap) 2^shift over the pairs, over their
+    // number, at w's precision. Each root is within 2 roundings of itself and the sum adds one
+    // per term: every term positive.
+    void average_at(kernels::Working& w, std::size_t t) const {
+        const auto [a, b] = merged_[t];
+        mpfr_t root;
+        mpfr_init2(root, w.precision());
+        unsigned long count = 0;
+        for (std::size_t i : members_[a])
+            for (std::size_t j : members_[b]) {
+                mpfr_set_z(root, gaps_[i][j].get_mpz_t(), MPFR_RNDN);
+                mpfr_sqrt(root, root, MPFR_RNDN);
+                mpfr_add(w.value(), w.value(), root, MPFR_RNDN);
+                w.add_size(root);
+                ++count;
+            }
+        kernels::divide_by(w, count);
+        mpfr_mul_2si(w.value(), w.value(), rows_.shift, MPFR_RNDN);
+        mpfr_set(root, w.size(), MPFR_RNDU);
+        mpfr_mul_2si(root, root, rows_.shift, MPFR_RNDU);
+        w.set_size(root);
+        w.slack = double(count) + 8.0;
+        mpfr_clear(root);
+    }
 
 private:
     // The coordinate sums of a cluster's points: a point's own row until it merges.
@@ -131,6 +158,7 @@ private:
     std::vector<std::vector<std::size_t>> members_;  // by cluster id
     std::vector<std::vector<mpz_class>> sums_;       // by merge
     std::vector<mpq_class> squares_;                 // by merge
+    std::vector<std::pair<std::size_t, std::size_t>> merged_;  // by merge
 };
 
 }  // namespace
@@ -180,7 +208,7 @@ PyResult ml_hierarchical_clustering(PyValue X, PyValue method) {
                         "two merges are tied at the same distance (the order is ambiguous)"));
         }
         heights.push_back(d);
-        if (exact.applies()) exact.merge(std::size_t(a), std::size_t(b));
+        exact.merge(std::size_t(a), std::size_t(b));
         const PyValue na = size[a], nb = size[b];
         const std::int64_t m = next_id;
         for (std::int64_t k : active) {
@@ -199,7 +227,22 @@ PyResult ml_hierarchical_clustering(PyValue X, PyValue method) {
     for (std::size_t t = 0; t < exact.squares().size(); ++t)
         if (const std::optional<double> shown = twelve_digit_root(exact.squares()[t], false)) heights[t] = py_float(*shown);
     const PyValue final_height = heights.back();
-    return tidy_result(named_results({{"heights", new_list(std::move(heights))}, {"final_height", final_height}}));
+    if (exact.roots())
+        return tidy_result(named_results({{"heights", new_list(std::move(heights))}, {"final_height", final_height}}),
+                           {{"heights", proved_floats()}, {"final_height", proved_floats()}});
+    // Average linkage: each distance is within 3 units of 2^-53 of itself, and each update, a
+    // weighted mean of positive floats, adds 3 roundings; a height sits at most n - 1 updates
+    // deep. Near a 12-digit midpoint the writer takes the height from the exact distances.
+    const auto refined = [&exact](std::size_t t) -> Result<double> {
+        const kernels::Refined r = kernels::refine_or_nearest([&](kernels::Working& w) { exact.average_at(w, t); });
+        if (r.proof != kernels::Proof::Digits) return outside_range("X");
+        return r.value;
+    };
+    const std::size_t merges = heights.size();
+    const double relative = double(4 * n + 8) * 0x1p-53;
+    return tidy_result(named_results({{"heights", new_list(std::move(heights))}, {"final_height", final_height}}),
+                       {{"heights", FloatBound{relative, 0.0, refined}},
+                        {"final_height", FloatBound{relative, 0.0, [&](std::size_t) { return refined(merges - 1); }}}});
 }
 
 }  // namespace dsml

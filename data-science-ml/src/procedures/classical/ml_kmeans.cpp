@@ -3,7 +3,7 @@
 #include "dsml/tidy.h"
 #include "kernels/range_scaling.h"
 #include "procedures/classical.h"
-#include "procedures/classical/centroid_floats.h"
+#include "procedures/classical/shown_centroids.h"
 #include "procedures/named_results.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -24,7 +24,8 @@ PyResult ml_kmeans(PyValue X, PyValue C) {
         auto [next, inertia] = TRY(kmeans_assign(P, centroids));
         if (value_eq(next, labels))
             return tidy_result(TRY(kernels::shown_or_refused(
-                {{"centroids", TRY(centroid_floats(centroids)), "X"}, {"labels", next, "X"}, {"inertia", inertia, "X"}})));
+                {{"centroids", TRY(shown_centroids(centroids)), "X"}, {"labels", next, "X"}, {"inertia", inertia, "X"}})),
+                {{"centroids", kProvedBelowNormal}});
         labels = std::move(next);
     }
     return value_error("k-means did not converge in 100 iterations");

@@ -2,7 +2,7 @@
 #include "dsml/tidy.h"
 #include "kernels/range_scaling.h"
 #include "procedures/classical.h"
-#include "procedures/classical/centroid_floats.h"
+#include "procedures/classical/shown_centroids.h"
 #include "procedures/named_results.h"
 #include "qn/py/builtins.h"
 
@@ -17,7 +17,8 @@ PyResult ml_kmeans_step(PyValue X, PyValue C) {
     const PyValue updated = TRY(kmeans_update(P, labels, TRY(py_len(centroids))));
     // The inertia stays measured to the given centroids, not to the moved ones.
     return tidy_result(TRY(kernels::shown_or_refused(
-        {{"labels", labels, "X"}, {"new_centroids", TRY(centroid_floats(updated)), "X"}, {"inertia", inertia, "X"}})));
+        {{"labels", labels, "X"}, {"new_centroids", TRY(shown_centroids(updated)), "X"}, {"inertia", inertia, "X"}})),
+        {{"new_centroids", kProvedBelowNormal}});
 }
 
 }  // namespace dsml

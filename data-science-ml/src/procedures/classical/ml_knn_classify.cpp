@@ -33,11 +33,13 @@ PyResult ml_knn_classify(PyValue X, PyValue y, PyValue x, PyValue k, PyValue met
     for (std::size_t i = 0; i < voted.size(); ++i)
         if (value_eq(counts[i], best)) winners.push_back(voted[i]);
     TRY(require(winners.size() == 1, "the vote among the k neighbours is tied"));
-    // Indices by row, distances by nearness: each list ascending, not aligned.
+    // Indices by row, distances by nearness: each list ascending, not aligned. Each distance
+    // shown was decided from its exact square or sum where its float lay near a midpoint.
     return tidy_result(named_results({{"prediction", winners.front()},
                                       {"votes", best},
                                       {"neighbors", TRY(py_sorted(near.indices, false))},
-                                      {"neighbor_distances", near.shown}}));
+                                      {"neighbor_distances", near.shown}}),
+                       {{"neighbor_distances", proved_floats()}});
 }
 
 }  // namespace dsml

@@ -79,9 +79,23 @@ PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
     std::vector<double> upper(all_floats ? n * n : 0);  // the distance of i < j at i n + j
     ValueVec K, off_diagonal;
     // An entry's error: its squared distance within 2^-51 of itself and gamma times it a rounding
-    // more, so the argument t within 2^-50 t, and exp adds under a unit of the last place.
+    // more, so the argument t within 2^-50 t, and exp adds under a unit of the last place. A
+    // square below the normal floats may have lost all its digits: each of the d squares then
+    // moves t by gamma 2^-1074 at most.
     std::vector<double> errors(all_floats ? n * n : 0);
     const double gamma_f = TRY(to_f64(gamma));
+    const double width = all_floats ? double(coordinates[0].size()) : 0.0;
+    // The entry k = exp(t) of rows i and j as shown: proved within its error, else refined from the
+    // exact squared distance; below the normal floats, its refined float.
+    const auto decided = [&](double k, double t, std::size_t i, std::size_t j) -> Result<double> {
+        double& error = errors[i * n + j];
+        error = k * (std::fabs(t) * 0x1p-49 + gamma_f * width * 0x1p-1073 + 0x1p-51);
+        const kernels::Refined r = kernels::proven_or_refined(
+            k, error, [&](kernels::Working& w) { entry_at(w, gamma_f, coordinates[i], coordinates[j]); });
+        if (r.proof == kernels::Proof::Nothing) return outside_range("X");
+        if (r.value != k) error = std::ldexp(std::fabs(r.value), -52);
+        return r.value;
+    };
     for (std::size_t i = 0; i < n; ++i) {
         ValueVec row;
         row.reserve(n);
@@ -100,8 +114,9 @@ PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
             }
             if (all_floats && std::isinf(s.float_value())) {
                 // A squared distance past the floats: gamma times it may still be one.
-                const double gs = TRY(gamma_times_squared_distance(TRY(to_f64(gamma)), coordinates[i], coordinates[j]));
-                row.push_back(py_float(qn::libm::exp(-gs)));
+                const double gs = TRY(gamma_times_squared_distance(gamma_f, coordinates[i], coordinates[j]));
+                const double k = qn::libm::exp(-gs);
+                row.push_back(py_float(k != 0.0 ? TRY(decided(k, gs, i, j)) : k));
                 continue;
             }
             const PyValue t = TRY(py_mul(minus_gamma, s));
@@ -111,16 +126,7 @@ PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
                     entry = K[j].list().items[i];
                     errors[i * n + j] = errors[j * n + i];
                 } else {
-                    double& error = errors[i * n + j];
-                    const double k = entry.float_value();
-                    error = k * (std::fabs(t.float_value()) * 0x1p-49 + 0x1p-51);
-                    const kernels::Refined r = kernels::proven_or_refined(k, error, [&](kernels::Working& w) {
-                        entry_at(w, gamma_f, coordinates[i], coordinates[j]);
-                    });
-                    if (r.proof == kernels::Proof::Digits && r.value != k) {
-                        entry = py_float(r.value);
-                        error = std::ldexp(r.value, -52);
-                    }
+                    entry = py_float(TRY(decided(entry.float_value(), t.float_value(), i, j)));
                 }
             }
             row.push_back(std::move(entry));
@@ -151,9 +157,14 @@ PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
                 mpfr_div_d(w.value(), w.value(), entries, MPFR_RNDN);
                 w.slack = slack + entries;
             });
-        if (r.proof == kernels::Proof::Digits) mean = py_float(r.value);
+        if (r.proof == kernels::Proof::Nothing) return outside_range("X");
+        mean = py_float(r.value);
     }
-    return tidy_result(named_results({{"K", new_list(std::move(K))}, {"mean_offdiagonal", mean}}));
+    // Rows of floats (as the checks make them): every entry and the mean were proved or refined
+    // above, and the diagonal is exactly 1.
+    FloatBounds bounds;
+    if (all_floats) bounds = {{"K", proved_floats()}, {"mean_offdiagonal", proved_floats()}};
+    return tidy_result(named_results({{"K", new_list(std::move(K))}, {"mean_offdiagonal", mean}}), bounds);
 }
 
 }  // namespace dsml

@@ -44,8 +44,10 @@ PyResult ml_roc_curve(PyValue y_true, PyValue scores) {
     }
     const PyValue auc = exact_ratio(twice_area_NP, 2 * positives * negatives);
     TRY(kernels::take_steps(5 * tps.size()));  // the budget of one term at a time
+    // The thresholds are the scores themselves: exact floats.
     return tidy_result(named_results(
-        {{"thresholds", thresholds}, {"fpr", new_list(std::move(fpr))}, {"tpr", new_list(std::move(tpr))}, {"auc", auc}}));
+                           {{"thresholds", thresholds}, {"fpr", new_list(std::move(fpr))}, {"tpr", new_list(std::move(tpr))}, {"auc", auc}}),
+                       {{"thresholds", proved_floats()}});
 }
 
 }  // namespace dsml

@@ -28,16 +28,21 @@ void root_over(mpfr_t out, const mpz_class& squares, const mpz_class& den) {
     mpfr_div_z(out, out, den.get_mpz_t(), MPFR_RNDN);
 }
 
+// The index in floats and its error bound.
+struct FloatIndex {
+    double value, error;
+};
+
 // The index in floats from rounded centroids, or nothing where a distance is below 2^-10 of
 // the sizes of the points it joins (there the rounding of the centroids and of the differences
-// leaves too few digits, or a distance of 0 to judge), or where its error bound holds a 12-digit
-// midpoint. A centroid coordinate is within 2^-52 of itself (a correctly rounded sum and a
-// quotient), so a distance to centroid c within 2^-51 (|c| + 2 distance), margin included.
-Result<std::optional<double>> float_index(const PyValue& X, const std::vector<Cluster>& clusters) {
+// leaves too few digits, or a distance of 0 to judge). A centroid coordinate is within 2^-52 of
+// itself (a correctly rounded sum and a quotient), so a distance to centroid c within
+// 2^-51 (|c| + 2 distance), margin included.
+Result<std::optional<FloatIndex>> float_index(const PyValue& X, const std::vector<Cluster>& clusters) {
     const ValueVec& rows = X.list().items;
     const std::size_t d = rows[0].list().items.size();
     const PyValue origin = new_list(ValueVec(d, py_float(0.0)));
-    const std::optional<double> none;
+    const std::optional<FloatIndex> none;
     // Each cluster's centroid (exact float sums) and scatter, the mean distance to it.
     std::vector<PyValue> centroids;
     std::vector<double> scatters, scatter_errors, norms, terms;
@@ -80,26 +85,14 @@ Result<std::optional<double>> float_index(const PyValue& X, const std::vector<Cl
         error += largest_error;
     }
     const double index = fsum_of(worst) / double(clusters.size());
-    if (near_twelve_digit_tie(index, error / double(clusters.size()) + std::ldexp(index, -50))) return none;
-    return std::optional<double>(index);
+    return std::optional<FloatIndex>({index, error / double(clusters.size()) + std::ldexp(index, -50)});
 }
 
-}  // namespace
-
-PyResult ml_davies_bouldin_index(PyValue X, PyValue labels) {
-    // Checked points and 2 <= K <= n - 1.
-    ClusterPoints points = TRY(check_cluster_inputs(X, labels));
-    const std::vector<Cluster> clusters = TRY(clusters_of(points, "Davies-Bouldin index"));
-    // Points near 1e300 or 1e-300: the same ratios from the points scaled by a power of two.
-    const std::optional<int> k = kernels::range_exponent(points.X);
-    if (!k) return outside_range("X");
-    if (*k != 0) points.X = kernels::rows_times_power_of_two(points.X, *k);
-    if (const std::optional<double> index = TRY(float_index(points.X, clusters)))
-        return tidy_result(named_results({{"davies_bouldin", py_float(*index)}}));
-
-    // Else the points as whole numbers times one power of two, which cancels from every ratio,
-    // and the centroids S_c / n_c exact: every distance a root of a whole number over one.
-    const kernels::ScaledRows rows = kernels::scaled_rows(points.X);
+// The index from the exact points, refined until its 12 digits are proved: the points as whole
+// numbers times one power of two, which cancels from every ratio, and the centroids S_c / n_c
+// exact, every distance a root of a whole number over one.
+Result<double> precise_index(const PyValue& X, const std::vector<Cluster>& clusters) {
+    const kernels::ScaledRows rows = kernels::scaled_rows(X);
     const std::size_t d = rows.M[0].size(), K = clusters.size();
     std::vector<std::vector<mpz_class>> sums(K, std::vector<mpz_class>(d, 0));
     std::vector<mpz_class> sizes(K);
@@ -135,9 +128,8 @@ PyResult ml_davies_bouldin_index(PyValue X, PyValue labels) {
         }
     // Every term positive, each rounded a few times: the index's error is a few roundings per
     // point and per pair of clusters relative to itself. Refined until its 12 digits are proved.
-    const double slack = 4.0 * double(points.X.list().items.size() + K * K + 8);
-    double last = 0.0;
-    const kernels::Refined index = kernels::refine([&](kernels::Working& w) {
+    const double slack = 4.0 * double(X.list().items.size() + K * K + 8);
+    const kernels::Refined index = kernels::refine_or_nearest([&](kernels::Working& w) {
         const mpfr_prec_t bits = w.precision();
         mpfr_t root, ratio, largest;
         mpfr_inits2(bits, root, ratio, largest, static_cast<mpfr_ptr>(nullptr));
@@ -167,12 +159,30 @@ PyResult ml_davies_bouldin_index(PyValue X, PyValue labels) {
         mpfr_div_ui(w.value(), w.value(), static_cast<unsigned long>(K), MPFR_RNDN);
         w.set_size(w.value());
         w.slack = slack;
-        last = mpfr_get_d(w.value(), MPFR_RNDN);
         for (__mpfr_struct& s : scatters) mpfr_clear(&s);
         mpfr_clears(root, ratio, largest, static_cast<mpfr_ptr>(nullptr));
     });
-    // An index exactly on a 12-digit midpoint proves nothing at any precision: its nearest float.
-    const double shown = index.proof == kernels::Proof::Nothing ? last : index.value;
+    return index.value;
+}
+
+}  // namespace
+
+PyResult ml_davies_bouldin_index(PyValue X, PyValue labels) {
+    // Checked points and 2 <= K <= n - 1.
+    ClusterPoints points = TRY(check_cluster_inputs(X, labels));
+    const std::vector<Cluster> clusters = TRY(clusters_of(points, "Davies-Bouldin index"));
+    // Points near 1e300 or 1e-300: the same ratios from the points scaled by a power of two.
+    const std::optional<int> k = kernels::range_exponent(points.X);
+    if (!k) return outside_range("X");
+    if (*k != 0) points.X = kernels::rows_times_power_of_two(points.X, *k);
+    // The float index within its bound, decided from the exact points where that bound holds a
+    // midpoint; where the floats keep too few digits, the exact index at once.
+    if (const std::optional<FloatIndex> index = TRY(float_index(points.X, clusters))) {
+        const FloatBound bound{0.0, index->error,
+                               [&](std::size_t) -> Result<double> { return precise_index(points.X, clusters); }};
+        return tidy_result(named_results({{"davies_bouldin", py_float(index->value)}}), {{"davies_bouldin", bound}});
+    }
+    const double shown = TRY(precise_index(points.X, clusters));
     return tidy_result(named_results({{"davies_bouldin", py_float(shown)}}), {{"davies_bouldin", proved_floats()}});
 }
 

@@ -122,8 +122,8 @@ PyResult ml_silhouette_score(PyValue X, PyValue labels) {
                 s = error = 0.0;
             } else if (error > std::ldexp(std::fabs(s), -42) || near_twelve_digit_tie(s, error)) {
                 if (!exact_rows) exact_rows = kernels::scaled_rows(points.X);
-                const kernels::Refined r =
-                    kernels::refine([&](kernels::Working& w) { sample_at(w, *exact_rows, i, clusters, own); });
+                const kernels::Refined r = kernels::refine_or_nearest(
+                    [&](kernels::Working& w) { sample_at(w, *exact_rows, i, clusters, own); });
                 s = r.value;
                 error = std::ldexp(std::fabs(s), -52);
             }
@@ -150,9 +150,12 @@ PyResult ml_silhouette_score(PyValue X, PyValue labels) {
             mpfr_div_ui(w.value(), w.value(), static_cast<unsigned long>(n), MPFR_RNDN);
             w.slack = 2.0 * double(n) + 16.0;
         });
-        if (r.proof == kernels::Proof::Digits) silhouette = r.value;
+        if (r.proof == kernels::Proof::Nothing) return outside_range("X");
+        silhouette = r.value;
     }
-    return tidy_result(named_results({{"silhouette", py_float(silhouette)}, {"samples", new_list(std::move(samples))}}));
+    // Each sample and the mean proved within its bound or refined above.
+    return tidy_result(named_results({{"silhouette", py_float(silhouette)}, {"samples", new_list(std::move(samples))}}),
+                       {{"silhouette", proved_floats()}, {"samples", proved_floats()}});
 }
 
 }  // namespace dsml

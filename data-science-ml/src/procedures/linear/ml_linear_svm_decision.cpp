@@ -74,6 +74,7 @@ PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
         decisions.push_back(new_fraction(f));
     }
     // The margin, as a distance, at or below 2^-1023 has its exact value below the normal floats.
+    // It and every distance are decided from their exact squares: proved floats for the writer.
     double margin = std::ldexp(2.0 / scaled_norm, -q.e);
     if (margin <= 0x1p-1023) margin = DBL_TRUE_MIN;
     else margin = TRY(kernels::normal_or_refused(margin, true, "w"));
@@ -82,7 +83,8 @@ PyResult ml_linear_svm_decision(PyValue w, PyValue b, PyValue X) {
     return tidy_result(TRY(kernels::shown_or_refused({{"decision", new_list(std::move(decisions)), blamed},
                                                       {"classes", new_list(std::move(classes)), blamed},
                                                       {"margin_width", py_float(margin), "w"},
-                                                      {"distances", new_list(std::move(distances)), blamed}})));
+                                                      {"distances", new_list(std::move(distances)), blamed}})),
+                       {{"margin_width", proved_floats()}, {"distances", proved_floats()}});
 }
 
 }  // namespace dsml
