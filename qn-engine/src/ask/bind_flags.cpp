@@ -1,8 +1,11 @@
 // Pass 4, bind (map: README.md here).
 // Values written in words: yes/no inputs ("with a bias", "no bias", "a bidirectional LSTM") and
 // the value words of number inputs ("F2", "3-fold").
+#include <algorithm>
+
 #include "binding_state.h"
 #include "qn/ask/question_lexicon.h"
+#include "qn/ask/question_terms.h"
 #include "qn/ask/reading_competition.h"
 #include "qn/ask/value_agreement.h"
 #include "qn/py/num.h"
@@ -33,8 +36,20 @@ void bind_flags(BindingState& s) {
         }
         if (unclear || !value) continue;
         bind_value(s.bound, in.symbol, InputValue::text(*value == FlagRead::On ? "yes" : "no"));
+        const InputLexicon& words_of = s.lexicon->inputs[static_cast<std::size_t>(&in - s.proc.inputs.data())];
+        const std::vector<RunWord> words = run_words(s.tokens);
         for (std::size_t i : said) {
             s.claims.claim(i, Claim::Flag, in.symbol);
+            // The flag's own noun after it is its label ("a causal mask"); another input's symbol
+            // is not ("nesterov momentum" with momentum = 0.9).
+            const auto symbol_of_another = [&](std::size_t t) {
+                return std::any_of(s.proc.inputs.begin(), s.proc.inputs.end(), [&](const InputSpec& other) {
+                    return &other != &in && unicode::lower(other.symbol) == s.tokens[t].lower;
+                });
+            };
+            if (i + 1 < s.tokens.size() && s.tokens[i + 1].kind == TokenKind::Word && !is_stop_word(s.tokens[i + 1].lower) &&
+                !s.taken(i + 1) && !symbol_of_another(i + 1) && labels_a_value(*s.lexicon, s.tokens, words, i + 1, &words_of))
+                s.claims.claim(i + 1, Claim::InputLabel, in.symbol);
             // "bias no": the value written after the name is the flag's too, no negation; one
             // that says the other value ("with a bias no") is left unread.
             if (i + 1 < s.tokens.size() && s.tokens[i + 1].kind == TokenKind::Word && is_flag_word(s.tokens[i + 1].lower)) {
