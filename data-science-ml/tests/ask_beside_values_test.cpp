@@ -22,16 +22,6 @@ namespace {
 
 using qn::Json;
 
-// The inputs the reply's form fills with a value the question did not write for them.
-std::string wrongly_filled(const Json& reply, const Json& written) {
-    std::string wrong;
-    for (const auto& [symbol, got] : reply["inputs"].members()) {
-        const Json* want = written.find(symbol);
-        if (want == nullptr || !same_input(got, *want)) wrong += " " + symbol + " = " + got.to_string();
-    }
-    return wrong;
-}
-
 // What a reader gives: the capability, the output answered and its values.
 std::string reading_of(const Json& reply) {
     return text_of(reply["outcome"]) + " " + text_of(reply["capability"]) + " " + text_of(reply["target"]) + " " +
