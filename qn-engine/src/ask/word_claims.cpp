@@ -149,8 +149,8 @@ bool meaning_word(const WordClaims& claims, std::span<const QuestionToken> token
     return (!bare || !in_name(words, t, lex.name)) && token_in_meaning(words, t, meaning);
 }
 
-// Claims the run of the meaning's words that ends right before token `end`.
-void claim_meaning_run(WordClaims& claims, const CapabilityLexicon& lex, bool bare, std::string_view input,
+// Claims the run of the meaning's words that ends right before token `end`; where it starts.
+std::size_t claim_meaning_run(WordClaims& claims, const CapabilityLexicon& lex, bool bare, std::string_view input,
                        std::span<const QuestionToken> tokens, std::span<const RunWord> words,
                        std::span<const std::string> meaning, std::size_t end) {
     std::size_t start = end;
@@ -161,6 +161,7 @@ void claim_meaning_run(WordClaims& claims, const CapabilityLexicon& lex, bool ba
                                                    start < end && of_meaning(start - 2))))
         --start;
     claims.claim_range(start, end, Claim::InputLabel, input);
+    return start;
 }
 
 }  // namespace
@@ -216,14 +217,19 @@ WordClaims claim_named_words(const CapabilityLexicon& lex, const Procedure& p, s
         const InputLexicon* in = tokens[i].kind == TokenKind::Word ? input_written(lex, tokens[i]) : nullptr;
         if (in == nullptr || !gives_a_value(tokens, i + 1)) continue;
         claims.claim(i, Claim::InputLabel, in->symbol);
+        auto role_word = [&](std::size_t at) {
+            return at > 0 && in->role != ListRole::None && tokens[at - 1].kind == TokenKind::Word &&
+                   word_role(tokens[at - 1].lower) == in->role && !claims.has(at - 1, Claim::CapabilityName);
+        };
         std::size_t end = i;
-        if (end > 0 && in->role != ListRole::None && tokens[end - 1].kind == TokenKind::Word &&
-            word_role(tokens[end - 1].lower) == in->role && !claims.has(end - 1, Claim::CapabilityName))
-            claims.claim(--end, Claim::InputLabel, in->symbol);
+        if (role_word(end)) claims.claim(--end, Claim::InputLabel, in->symbol);
         if (end >= 2 && (tokens[end - 1].lower == "is" || tokens[end - 1].lower == "are") &&
             meaning_word(claims, tokens, words, lex, false, in->symbol, in->meaning, end - 2))
             claims.claim(--end, Claim::InputLabel, in->symbol);
-        claim_meaning_run(claims, lex, false, in->symbol, tokens, words, in->meaning, end);
+        // And one before its meaning's words ("actual labels y_true = ...").
+        if (const std::size_t start = claim_meaning_run(claims, lex, false, in->symbol, tokens, words, in->meaning, end);
+            role_word(start))
+            claims.claim(start - 1, Claim::InputLabel, in->symbol);
     }
     // Each choice value written with its input's noun beside it ("manhattan distance"), and that
     // noun: words bound to an input, that name no result.
