@@ -179,5 +179,27 @@ TEST(AskBesideValues, ARoleWordBesideItsValueReadsAsWithout) {
     EXPECT_GE(asked, 40);
 }
 
+// A word that changes a result written right before the name of the answered output ("the exp
+// logsumexp"): the question is never answered as it is without that word.
+TEST(AskBesideValues, AChangingWordBeforeAnOutputsNameIsNotPassedOver) {
+    const qn::ModelPack& pack = model_accessor();
+    int asked = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        const std::string values = question_for(p, written_with_symbols(example_inputs(p)));
+        for (const qn::OutputSpec& out : p.outputs)
+            for (const std::string& name : names_of(out)) {
+                const Json plain = qn::ask(pack, values + ". Report the " + name + ".");
+                if (text_of(plain["outcome"]) != "SOLVED" || text_of(plain["target"]) != out.symbol) continue;
+                for (const char* word : {"exp", "log", "sqrt"}) {
+                    const std::string q = values + ". Report the " + word + " " + name + ".";
+                    ++asked;
+                    EXPECT_NE(reading_of(qn::ask(pack, q)), reading_of(plain)) << q;
+                }
+            }
+    }
+    std::cout << "changing words before a name: " << asked << " asked\n";
+    EXPECT_GE(asked, 300);
+}
+
 }  // namespace
 }  // namespace dsml

@@ -730,8 +730,10 @@ public:
             for (WordRun run : phrase_runs(phrase_terms(said), in.words))
                 if (whole_pieces(in, run, in.words[run.start].token) && whole_pieces(in, run, in.words[run.end - 1].token)) {
                     // A word of its names right before it completes the name ("expected" of
-                    // "expected mse" before "mean squared error").
+                    // "expected mse" before "mean squared error"); one that changes the result
+                    // does not ("exp logsumexp").
                     if (run.start > 0 && named_by.contains(in.words[run.start - 1].term) &&
+                        !has_class(in.words[run.start - 1].written, WordClass::ChangesResult) &&
                         in.words[run.start - 1].token + 1 == in.words[run.start].token)
                         --run.start;
                     mark(run, read_);
