@@ -71,15 +71,30 @@ void bind_flags(BindingState& s) {
 
 void bind_value_words(BindingState& s) {
     const std::vector<ValueMention> mentions = value_mentions(s.proc, *s.lexicon, s.tokens, s.claims);
+    const std::vector<RunWord> words = run_words(s.tokens);
+    // The input's meaning words right after a value word are its label ("Laplace smoothing"); not
+    // after a form that writes the number ("F1 score").
+    auto claim_label_after = [&](std::size_t k, const ValueMention& m) {
+        for (std::size_t t = m.start; t < m.end; ++t)
+            if (s.tokens[t].text.find_first_of("0123456789") != std::string::npos) return;
+        for (std::size_t t = m.end; t < s.tokens.size() && s.tokens[t].kind == TokenKind::Word &&
+                                    !is_stop_word(s.tokens[t].lower) && !s.claims.bound(t) &&
+                                    !s.claims.has(t, Claim::CapabilityName) &&
+                                    labels_a_value(*s.lexicon, s.tokens, words, t, &s.lexicon->inputs[k]);
+             ++t)
+            s.claims.claim(t, Claim::InputLabel, s.proc.inputs[k].symbol);
+    };
     for (std::size_t k = 0; k < s.proc.inputs.size(); ++k) {
         const InputSpec& in = s.proc.inputs[k];
         if (in.type != InputType::Number && in.type != InputType::Integer) continue;
         if (const auto bound = s.bound.find(in.symbol); bound != s.bound.end()) {
             // The bound value written again in a form ("top-2" beside "k = 2") is read with it.
             for (const ValueMention& m : mentions)
-                if (m.input == k && !m.with_symbol && same_value(in, bound->second, m.value))
+                if (m.input == k && !m.with_symbol && same_value(in, bound->second, m.value)) {
                     for (std::size_t t = m.start; t < m.end; ++t)
                         if (s.tokens[t].kind == TokenKind::Number) s.claims.claim(t, Claim::InputValue, in.symbol);
+                    claim_label_after(k, m);
+                }
             continue;
         }
         const ValueMention* first = nullptr;
@@ -102,6 +117,7 @@ void bind_value_words(BindingState& s) {
             if (s.tokens[t].kind == TokenKind::Number) at = t;
         if (s.tokens[at].kind == TokenKind::Word) s.claims.claim(at, Claim::InputLabel, in.symbol);
         s.bind(in.symbol, plain_number_value(in, *value, first->value), at);
+        claim_label_after(k, *first);
     }
 }
 
