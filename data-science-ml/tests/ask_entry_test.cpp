@@ -279,7 +279,8 @@ TEST(AskEntry, AThingTheModelDoesNotComputeIsOutOfScope) {
              {"What is the Gini coefficient for y_true = [1, 0, 1, 0] and scores = [0.8, 0.3, 0.6, 0.4]?", "ml_roc_auc"},
              {"What is the median of the absolute errors for y_true = [1, 2, 3] and y_pred = [1, 3, 2]?",
               "ml_regression_metrics"},
-             {"What is the variance of [1, 2, 3, 4]?", "ml_regression_metrics"},
+             // "variance" is a whole name of the decomposition's result; the lone list fills neither form.
+             {"What is the variance of [1, 2, 3, 4]?", "ml_bias_variance_decomposition"},
              {"What is the entropy of [0.5, 0.5]?", "ml_impurity_from_counts"},
              {"One-hot encode [red, green, red, blue]", "ml_one_hot_encoding"},
              // The asked word is the capability's name: a value under another symbol keeps it.

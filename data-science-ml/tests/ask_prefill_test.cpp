@@ -21,16 +21,6 @@ using qn::Json;
 
 std::string text_of(const Json& v) { return std::string(v.as_string().value_or("")); }
 
-// The inputs the reply fills that the question did not write so: "" when there is none.
-std::string wrongly_filled(const Json& reply, const Json& written) {
-    std::string wrong;
-    for (const auto& [symbol, got] : reply["inputs"].members()) {
-        const Json* want = written.find(symbol);
-        if (want == nullptr || !same_input(got, *want)) wrong += " " + symbol + " = " + got.to_string();
-    }
-    return wrong;
-}
-
 struct PrefillCase {
     const char* question;
     const char* written;  // the values the question writes for each input it names
@@ -75,6 +65,9 @@ TEST(AskPrefill, ARefusedQuestionFillsOnlyWhatItWrote) {
         {"MCC where TP, FP, FN, TN are 40, 10, 5", "{}", ""},
         // A number labelled by a noun no input has is no learning rate.
         {"the learning rate for a batch size of 32", "{}", ""},
+        // One list for an error of two lists: its order says neither y_true nor y_pred.
+        {"the mean of [1, 2, 3]", "{}", ""},
+        {"the RMSE of the residuals [1, -1, 2]", "{}", ""},
     };
     for (const PrefillCase& c : cases) {
         SCOPED_TRACE(c.question);

@@ -74,6 +74,15 @@ bool same_input(const Json& read, const Json& expected) {
     return false;
 }
 
+std::string wrongly_filled(const Json& reply, const Json& written) {
+    std::string wrong;
+    for (const auto& [symbol, got] : reply["inputs"].members()) {
+        const Json* want = written.find(symbol);
+        if (want == nullptr || !same_input(got, *want)) wrong += " " + symbol + " = " + got.to_string();
+    }
+    return wrong;
+}
+
 std::vector<AskRow> read_ask_table(std::string_view name) {
     const std::string path = std::string(DSML_ASK_TABLES_DIR) + "/" + std::string(name) + ".jsonl";
     std::ifstream in(path);

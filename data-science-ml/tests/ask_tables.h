@@ -30,6 +30,9 @@ struct AskJudgement {
 // the reverse, a yes/no input as a truth value or its word.
 bool same_input(const qn::Json& read, const qn::Json& expected);
 
+// The inputs a reply fills that the question did not write so: "" when there is none.
+std::string wrongly_filled(const qn::Json& reply, const qn::Json& written);
+
 // "ask_natural" or "ask_adversarial"; a row that does not read stops the reader with its line.
 std::vector<AskRow> read_ask_table(std::string_view name);
 

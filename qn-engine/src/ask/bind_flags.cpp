@@ -1,8 +1,11 @@
 // Pass 4, bind (map: README.md here).
 // Values written in words: yes/no inputs ("with a bias", "no bias", "a bidirectional LSTM") and
 // the value words of number inputs ("F2", "3-fold").
+#include <algorithm>
+
 #include "binding_state.h"
 #include "qn/ask/question_lexicon.h"
+#include "qn/ask/question_terms.h"
 #include "qn/ask/reading_competition.h"
 #include "qn/ask/value_agreement.h"
 #include "qn/py/num.h"
@@ -33,8 +36,27 @@ void bind_flags(BindingState& s) {
         }
         if (unclear || !value) continue;
         bind_value(s.bound, in.symbol, InputValue::text(*value == FlagRead::On ? "yes" : "no"));
+        const InputLexicon& words_of = s.lexicon->inputs[static_cast<std::size_t>(&in - s.proc.inputs.data())];
+        const std::vector<RunWord> words = run_words(s.tokens);
         for (std::size_t i : said) {
             s.claims.claim(i, Claim::Flag, in.symbol);
+            // The flag's own noun after it is its label ("a causal mask"); another input's symbol
+            // is not ("nesterov momentum" with momentum = 0.9).
+            const auto symbol_of_another = [&](std::size_t t) {
+                return std::any_of(s.proc.inputs.begin(), s.proc.inputs.end(), [&](const InputSpec& other) {
+                    return &other != &in && unicode::lower(other.symbol) == s.tokens[t].lower;
+                });
+            };
+            if (i + 1 < s.tokens.size() && s.tokens[i + 1].kind == TokenKind::Word && !is_stop_word(s.tokens[i + 1].lower) &&
+                !s.taken(i + 1) && !symbol_of_another(i + 1) && labels_a_value(*s.lexicon, s.tokens, words, i + 1, &words_of)) {
+                s.claims.claim(i + 1, Claim::InputLabel, in.symbol);
+                // "causal mask = yes": the value written after it, when it says the value read.
+                if (i + 3 < s.tokens.size() && s.tokens[i + 2].text == "=" && s.tokens[i + 3].kind == TokenKind::Word &&
+                    is_flag_word(s.tokens[i + 3].lower)) {
+                    const std::string& v = s.tokens[i + 3].lower;
+                    if ((v == "yes" || v == "true") == (*value == FlagRead::On)) s.claims.claim_range(i + 2, i + 4, Claim::Flag, in.symbol);
+                }
+            }
             // "bias no": the value written after the name is the flag's too, no negation; one
             // that says the other value ("with a bias no") is left unread.
             if (i + 1 < s.tokens.size() && s.tokens[i + 1].kind == TokenKind::Word && is_flag_word(s.tokens[i + 1].lower)) {
@@ -49,15 +71,30 @@ void bind_flags(BindingState& s) {
 
 void bind_value_words(BindingState& s) {
     const std::vector<ValueMention> mentions = value_mentions(s.proc, *s.lexicon, s.tokens, s.claims);
+    const std::vector<RunWord> words = run_words(s.tokens);
+    // The input's meaning words right after a value word are its label ("Laplace smoothing"); not
+    // after a form that writes the number ("F1 score").
+    auto claim_label_after = [&](std::size_t k, const ValueMention& m) {
+        for (std::size_t t = m.start; t < m.end; ++t)
+            if (s.tokens[t].text.find_first_of("0123456789") != std::string::npos) return;
+        for (std::size_t t = m.end; t < s.tokens.size() && s.tokens[t].kind == TokenKind::Word &&
+                                    !is_stop_word(s.tokens[t].lower) && !s.claims.bound(t) &&
+                                    !s.claims.has(t, Claim::CapabilityName) &&
+                                    labels_a_value(*s.lexicon, s.tokens, words, t, &s.lexicon->inputs[k]);
+             ++t)
+            s.claims.claim(t, Claim::InputLabel, s.proc.inputs[k].symbol);
+    };
     for (std::size_t k = 0; k < s.proc.inputs.size(); ++k) {
         const InputSpec& in = s.proc.inputs[k];
         if (in.type != InputType::Number && in.type != InputType::Integer) continue;
         if (const auto bound = s.bound.find(in.symbol); bound != s.bound.end()) {
             // The bound value written again in a form ("top-2" beside "k = 2") is read with it.
             for (const ValueMention& m : mentions)
-                if (m.input == k && !m.with_symbol && same_value(in, bound->second, m.value))
+                if (m.input == k && !m.with_symbol && same_value(in, bound->second, m.value)) {
                     for (std::size_t t = m.start; t < m.end; ++t)
                         if (s.tokens[t].kind == TokenKind::Number) s.claims.claim(t, Claim::InputValue, in.symbol);
+                    claim_label_after(k, m);
+                }
             continue;
         }
         const ValueMention* first = nullptr;
@@ -80,6 +117,7 @@ void bind_value_words(BindingState& s) {
             if (s.tokens[t].kind == TokenKind::Number) at = t;
         if (s.tokens[at].kind == TokenKind::Word) s.claims.claim(at, Claim::InputLabel, in.symbol);
         s.bind(in.symbol, plain_number_value(in, *value, first->value), at);
+        claim_label_after(k, *first);
     }
 }
 

@@ -1,9 +1,12 @@
 // Pass 4, bind (map: README.md here).
 // The plain question: one value written right after the capability's name ("sigmoid of 0.5",
 // "sigmoid(2)") is the value of its one required input; names listed, then their values; sizes
-// written as a chain ("784 -> 128"), a square shape ("3x3 kernel") and a list of words.
+// written as a chain ("784 -> 128"), a square shape ("3x3 kernel"), a shape beside a list ("4x4
+// image [[...]]") and a list of words.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "binding_state.h"
 #include "qn/ask/question_terms.h"
@@ -224,6 +227,51 @@ void bind_square_shape(BindingState& s) {
         if (named.size() == 2) s.bind(named[1]->symbol, plain_number_value(*named[1], c, cols), i + 1);
         else s.claims.claim(i + 1, Claim::InputValue, named[0]->symbol);
         s.claims.claim(i + 2, Claim::InputLabel, named[0]->symbol);
+    }
+}
+
+namespace {
+
+// The rows and columns of a list as written: a flat list is one row; nothing for a ragged one.
+std::optional<std::pair<std::size_t, std::size_t>> list_shape(const Json& list) {
+    const std::span<const Json> rows = list.items();
+    if (rows.empty()) return std::nullopt;
+    if (!rows[0].is_array()) return std::pair<std::size_t, std::size_t>{1, rows.size()};
+    const std::size_t cols = rows[0].items().size();
+    for (const Json& row : rows)
+        if (!row.is_array() || row.items().size() != cols) return std::nullopt;
+    return std::pair<std::size_t, std::size_t>{rows.size(), cols};
+}
+
+}  // namespace
+
+void check_shape_beside_list(BindingState& s) {
+    const auto& tk = s.tokens;
+    for (std::size_t i = 0; i + 2 < tk.size(); ++i) {
+        const QuestionToken& x = tk[i + 1];
+        if (tk[i].kind != TokenKind::Number || s.taken(i) || !is_whole(tk[i].value) || x.kind != TokenKind::Word ||
+            x.after_space || x.lower.size() < 2 || x.lower.size() > 7 || x.lower[0] != 'x' ||
+            x.lower.find_first_not_of("0123456789", 1) != std::string::npos)
+            continue;
+        // The list the shape stands beside: right after it, or after the one or two words that
+        // label the list ("4x4 image [[...]]", "3x3 kernel K = [[...]]").
+        std::size_t at = i + 2;
+        while (at < tk.size() && at < i + 4 && tk[at].kind == TokenKind::Word) ++at;
+        if (at < tk.size() && tk[at].text == "=") ++at;
+        if (at >= tk.size() || tk[at].kind != TokenKind::List) continue;
+        const std::vector<std::string> owners = s.claims.owners(at);
+        const auto value = owners.size() == 1 ? s.bound.find(owners[0]) : s.bound.end();
+        if (value == s.bound.end()) continue;
+        const std::optional<Json> list = read_value_text(tk[at].text);
+        const std::optional<std::pair<std::size_t, std::size_t>> shape = list ? list_shape(*list) : std::nullopt;
+        const std::pair<std::size_t, std::size_t> said{static_cast<std::size_t>(tk[i].value),
+                                                       static_cast<std::size_t>(std::stoll(x.lower.substr(1)))};
+        // A shape that agrees with the list says nothing more; one that differs is a question
+        // about another list.
+        if (!shape || *shape != said)
+            s.doubt(quoted_word(tk[i].text + x.text) + " is not the shape of " + quoted_word(tk[at].text));
+        s.claims.claim_range(i, i + 2, Claim::StatedValue);
+        s.claims.claim_range(i, i + 2, Claim::InputLabel, owners[0]);
     }
 }
 

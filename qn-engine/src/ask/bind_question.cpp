@@ -271,10 +271,19 @@ ListRole written_role(const BindingState& s, std::size_t start, std::span<const 
 // The words right before a placed list, up to a function word, are that input's: they describe
 // the data ("true labels [...]"); "recall for actual [...]" leaves the asked "recall" alone. Only
 // role nouns and words of the input's meaning: "the inverted scores" are no scores as given.
-void claim_role_words(BindingState& s, std::size_t start, const std::string& input) {
+// Placed by order, the words before the lists describe them together: "the clusterings [...] and
+// [...]" holds a word of the second one's meaning.
+void claim_role_words(BindingState& s, std::size_t start, const std::string& input,
+                      std::span<const InputSpec* const> together = {}) {
     const InputLexicon* own = nullptr;
     for (const InputLexicon& in : s.lexicon->inputs)
         if (in.symbol == input) own = &in;
+    auto of_another = [&](const std::vector<RunWord>& words, std::size_t j) {
+        return std::any_of(together.begin(), together.end(), [&](const InputSpec* other) {
+            const InputLexicon& lex = s.lexicon->inputs[static_cast<std::size_t>(other - s.proc.inputs.data())];
+            return other->symbol != input && labels_a_value(*s.lexicon, s.tokens, words, j, &lex);
+        });
+    };
     const std::vector<RunWord> words = run_words(s.tokens);
     for (std::size_t j : role_word_tokens(s, start, s.lexicon->name)) {
         // Nor a word another binding holds ("p" of "p [0.2, 0.7]" placed by order elsewhere).
@@ -282,7 +291,7 @@ void claim_role_words(BindingState& s, std::size_t start, const std::string& inp
         if (is_stop_word(s.tokens[j].lower) ||
             (!owners.empty() && std::find(owners.begin(), owners.end(), input) == owners.end()))
             break;
-        if (own != nullptr && !labels_a_value(*s.lexicon, s.tokens, words, j, own)) continue;
+        if (own != nullptr && !labels_a_value(*s.lexicon, s.tokens, words, j, own) && !of_another(words, j)) continue;
         s.claims.claim(j, Claim::Role, input);
     }
 }
@@ -462,8 +471,24 @@ void place_loose_lists(BindingState& s) {
     bool each_after_its_symbol = true;
     std::vector<std::string> by_order;
     std::size_t cursor = 0;
+    // Fewer lists than the required inputs that take their depth: which of those inputs a list
+    // is, its order does not say ("the mean of [1, 2, 3]" is no y_true of an error).
+    std::vector<std::size_t> depths;
+    for (const auto& l : s.loose) depths.push_back(list_depth(l.second));
+    auto too_few = [&](std::size_t depth) {
+        const auto lists = std::count(depths.begin(), depths.end(), depth);
+        const auto inputs = std::count_if(open.begin(), open.end(), [&](const InputSpec* in) {
+            return in->required && depth_taken(*in) == depth;
+        });
+        return inputs >= 2 && lists < inputs;
+    };
     for (auto& [start, value] : s.loose) {
         const std::size_t depth = list_depth(value);
+        if (too_few(depth)) {
+            each_after_its_symbol = false;
+            ++s.reading.unread;
+            continue;
+        }
         while (cursor < open.size() && depth_taken(*open[cursor]) != depth && !open[cursor]->required) ++cursor;
         // A list whose words say it holds actual or predicted values is no other kind of data:
         // "the actual predictions [...]" are no weights, "labels [...]" no logits.
@@ -477,7 +502,7 @@ void place_loose_lists(BindingState& s) {
         if (cursor < open.size() && depth_taken(*open[cursor]) == depth) {
             each_after_its_symbol = each_after_its_symbol && start > 0 && s.tokens[start - 1].kind == TokenKind::Word &&
                                     s.tokens[start - 1].text == open[cursor]->symbol;
-            claim_role_words(s, start, open[cursor]->symbol);
+            claim_role_words(s, start, open[cursor]->symbol, open);
             s.bind(open[cursor]->symbol, InputValue::json(std::move(value)), start);
             by_order.push_back(open[cursor]->symbol);
             ++cursor;
@@ -547,6 +572,7 @@ CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack,
     binding::collect_loose_lists(s);
     binding::place_loose_lists(s);
     binding::bind_value_words(s);
+    binding::check_shape_beside_list(s);
     binding::bind_square_shape(s);
     binding::bind_value_after_name(s);
     binding::bind_free_numbers(s);

@@ -76,6 +76,8 @@ bool bind_word_list(BindingState& s, std::size_t t);
 void collect_size_chains(BindingState& s);
 // "3x3 kernel": the inputs the noun names, a square one or its two sides.
 void bind_square_shape(BindingState& s);
+// "4x4 image [[...]]": a shape written beside a placed list checks that list.
+void check_shape_beside_list(BindingState& s);
 // One value written right after the capability's name, for its one required input.
 void bind_value_after_name(BindingState& s);
 void claim_input_words(BindingState& s);

@@ -730,8 +730,10 @@ public:
             for (WordRun run : phrase_runs(phrase_terms(said), in.words))
                 if (whole_pieces(in, run, in.words[run.start].token) && whole_pieces(in, run, in.words[run.end - 1].token)) {
                     // A word of its names right before it completes the name ("expected" of
-                    // "expected mse" before "mean squared error").
+                    // "expected mse" before "mean squared error"); one that changes the result
+                    // does not ("exp logsumexp").
                     if (run.start > 0 && named_by.contains(in.words[run.start - 1].term) &&
+                        !has_class(in.words[run.start - 1].written, WordClass::ChangesResult) &&
                         in.words[run.start - 1].token + 1 == in.words[run.start].token)
                         --run.start;
                     mark(run, read_);
@@ -750,17 +752,13 @@ public:
         }
         mark_shared_heads();
         const CapabilityLexicon& lex = in.lexicon;
-        // An input's meaning is read by the words that say what the input is, before its bracket;
-        // the words there name values ("0 = start", "1 = Laplace", "(embedding)"), read only
-        // inside the input's own label run, by its claim, or as words of the capability's names
-        // or the answered output's.
+        // An input's meaning is read only inside its own label run, by its claim, or where its
+        // words are the capability's names or the answered output's: "focal loss on the positive
+        // class" asks about alpha's class, which no reading computes alone.
         context_ = lex.name_terms;
+        for (const std::string& w : phrase_terms(in.procedure.name)) context_.insert(w);
         for (const std::vector<std::string>& title : lex.titles) context_.insert(title.begin(), title.end());
-        for (const InputSpec& input : in.procedure.inputs) {
-            add_split_terms(context_, unicode::lower(input.symbol), '_');
-            const std::vector<std::string> head = meaning_head(input);
-            context_.insert(head.begin(), head.end());
-        }
+        for (const InputSpec& input : in.procedure.inputs) add_split_terms(context_, unicode::lower(input.symbol), '_');
         for (const OutputLexicon& o : lex.outputs)
             if (target_ && o.symbol == *target_) {
                 for (const std::vector<std::string>& name : o.names) context_.insert(name.begin(), name.end());

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "qn/ask/question_terms.h"
+#include "qn/ask/word_kinds.h"
 #include "qn/unicode/unicode.h"
 
 namespace qn {
@@ -84,15 +85,27 @@ std::vector<std::size_t> WordClaims::claimed_twice() const {
 
 namespace {
 
-// Whether every word piece of the token is a word of the meaning.
+// Whether every word piece of the token is a word of the meaning; "classes" is "class".
 bool token_in_meaning(std::span<const RunWord> words, std::size_t token, std::span<const std::string> meaning) {
     bool any = false;
     for (const RunWord& w : words) {
         if (w.token != token) continue;
-        if (std::find(meaning.begin(), meaning.end(), w.term) == meaning.end()) return false;
+        const std::string singular = w.written.ends_with("sses") ? w.written.substr(0, w.written.size() - 2) : w.term;
+        const std::span<const std::string_view> family = word_family(w.term);
+        if (std::none_of(meaning.begin(), meaning.end(), [&](const std::string& m) {
+                return m == w.term || m == singular || std::find(family.begin(), family.end(), m) != family.end();
+            }))
+            return false;
         any = true;
     }
     return any;
+}
+
+// The role a word gives the data beside it ("predictions", "true"), or none.
+ListRole word_role(std::string_view word) {
+    const bool actual = has_class(word, WordClass::ActualRole | WordClass::ActualQualifier);
+    const bool predicted = has_class(word, WordClass::PredictedRole | WordClass::PredictedQualifier);
+    return actual == predicted ? ListRole::None : actual ? ListRole::Actual : ListRole::Predicted;
 }
 
 // Whether the token holds a word of the capability's name: "top 2 accuracy" writes the name
@@ -114,6 +127,12 @@ const InputLexicon* input_written(const CapabilityLexicon& lex, const QuestionTo
     return other_case;
 }
 
+// Whether a value, "=" or ":" stands at the token.
+bool gives_a_value(std::span<const QuestionToken> tokens, std::size_t at) {
+    const QuestionToken& t = tokens[at];
+    return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.text == "=" || t.text == ":";
+}
+
 // Whether the token is a word of the input's meaning outside the capability's name written
 // whole, and not another input's symbol ("epoch" of "T_max 100 epoch 50" is the epoch's, though
 // T_max's meaning holds the word); beside a bare value (no symbol names the input) no single
@@ -122,23 +141,27 @@ bool meaning_word(const WordClaims& claims, std::span<const QuestionToken> token
                   const CapabilityLexicon& lex, bool bare, std::string_view input, std::span<const std::string> meaning,
                   std::size_t t) {
     if (tokens[t].kind != TokenKind::Word || claims.has(t, Claim::CapabilityName)) return false;
-    if (const InputLexicon* other = input_written(lex, tokens[t]); other != nullptr && other->symbol != input) return false;
+    // Another input's symbol is a word of this meaning only where it labels no value of its own
+    // ("use Nesterov momentum nesterov = yes").
+    if (const InputLexicon* other = input_written(lex, tokens[t]);
+        other != nullptr && other->symbol != input && (t + 1 >= tokens.size() || gives_a_value(tokens, t + 1)))
+        return false;
     return (!bare || !in_name(words, t, lex.name)) && token_in_meaning(words, t, meaning);
 }
 
-// Claims the run of the meaning's words that ends right before token `end`.
-void claim_meaning_run(WordClaims& claims, const CapabilityLexicon& lex, bool bare, std::string_view input,
+// Claims the run of the meaning's words that ends right before token `end`; where it starts.
+std::size_t claim_meaning_run(WordClaims& claims, const CapabilityLexicon& lex, bool bare, std::string_view input,
                        std::span<const QuestionToken> tokens, std::span<const RunWord> words,
                        std::span<const std::string> meaning, std::size_t end) {
     std::size_t start = end;
-    while (start > 0 && meaning_word(claims, tokens, words, lex, bare, input, meaning, start - 1)) --start;
+    auto of_meaning = [&](std::size_t t) { return meaning_word(claims, tokens, words, lex, bare, input, meaning, t); };
+    // Before a written symbol a comma the meaning writes stays inside the run ("predicted label
+    // indicators, same shape Y_pred = ..."); beside a bare value it ends the run.
+    while (start > 0 && (of_meaning(start - 1) || (!bare && tokens[start - 1].text == "," && start >= 2 &&
+                                                   start < end && of_meaning(start - 2))))
+        --start;
     claims.claim_range(start, end, Claim::InputLabel, input);
-}
-
-// Whether a value, "=" or ":" stands at the token.
-bool gives_a_value(std::span<const QuestionToken> tokens, std::size_t at) {
-    const QuestionToken& t = tokens[at];
-    return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.text == "=" || t.text == ":";
+    return start;
 }
 
 }  // namespace
@@ -188,11 +211,25 @@ WordClaims claim_named_words(const CapabilityLexicon& lex, const Procedure& p, s
             claims.claim(i, Claim::InputLabel, input != nullptr ? std::string_view(input->symbol) : std::string_view());
     }
     // The words of an input's meaning written right before its symbol ("decay factor gamma").
+    // A role word of the input's own role right before it is its label too ("multi-label
+    // predictions Y_pred = ..."), and so is its meaning joined by "is" ("the true class is y = 0").
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         const InputLexicon* in = tokens[i].kind == TokenKind::Word ? input_written(lex, tokens[i]) : nullptr;
         if (in == nullptr || !gives_a_value(tokens, i + 1)) continue;
         claims.claim(i, Claim::InputLabel, in->symbol);
-        claim_meaning_run(claims, lex, false, in->symbol, tokens, words, in->meaning, i);
+        auto role_word = [&](std::size_t at) {
+            return at > 0 && in->role != ListRole::None && tokens[at - 1].kind == TokenKind::Word &&
+                   word_role(tokens[at - 1].lower) == in->role && !claims.has(at - 1, Claim::CapabilityName);
+        };
+        std::size_t end = i;
+        if (role_word(end)) claims.claim(--end, Claim::InputLabel, in->symbol);
+        if (end >= 2 && (tokens[end - 1].lower == "is" || tokens[end - 1].lower == "are") &&
+            meaning_word(claims, tokens, words, lex, false, in->symbol, in->meaning, end - 2))
+            claims.claim(--end, Claim::InputLabel, in->symbol);
+        // And one before its meaning's words ("actual labels y_true = ...").
+        if (const std::size_t start = claim_meaning_run(claims, lex, false, in->symbol, tokens, words, in->meaning, end);
+            role_word(start))
+            claims.claim(start - 1, Claim::InputLabel, in->symbol);
     }
     // Each choice value written with its input's noun beside it ("manhattan distance"), and that
     // noun: words bound to an input, that name no result.
@@ -228,10 +265,22 @@ void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lex, cons
     // And the meaning's words right after a number ("5 bins"); not after a list, and not a word
     // that changes the result ("y = [0, 1] number of ...").
     if (tokens[value_at].kind != TokenKind::Number) return;
-    for (std::size_t t = value_at + 1; t < tokens.size() && names_it(t) && !has_class(tokens[t].lower, WordClass::ChangesResult) &&
-                                       !claims.has(t, Claim::OutputName);
-         ++t)
-        claims.claim(t, Claim::InputLabel, input.symbol);
+    auto after = [&](std::size_t t) {
+        return names_it(t) && !has_class(tokens[t].lower, WordClass::ChangesResult) && !claims.has(t, Claim::OutputName);
+    };
+    // Its percent sign, and the stop words between its meaning's words, up to the last of them
+    // ("20 % of the samples are used for testing"); a joiner to the next value ends the run.
+    std::size_t t = value_at + 1;
+    if (t < tokens.size() && tokens[t].text == "%") ++t;
+    std::size_t last = value_at + 1;
+    for (; t < tokens.size(); ++t) {
+        if (after(t)) last = t + 1;
+        else if (tokens[t].kind != TokenKind::Word || !is_stop_word(tokens[t].lower) || claims.bound(t) ||
+                 tokens[t].lower == "and" || tokens[t].lower == "or" || tokens[t].lower == "with")
+            break;
+    }
+    for (std::size_t k = value_at + 1; k < last; ++k)
+        if (tokens[k].text != "%") claims.claim(k, Claim::InputLabel, input.symbol);
 }
 
 }  // namespace qn

@@ -278,7 +278,8 @@ TEST(BindQuestion, LooseListsAndTheirDoubts) {
          {"points written as pairs are read only by a documented form",
           "points written as pairs are read only by a documented form"},
          0},
-        {"ml_roc_auc", "ROC AUC of [a, b] and [0.5, 0.2]", R"({"y_true":[0.5,0.2]})", {"a list that is not a list of numbers"}, 0},
+        // One list of numbers for two list inputs: its order alone does not say which it is.
+        {"ml_roc_auc", "ROC AUC of [a, b] and [0.5, 0.2]", "{}", {"a list that is not a list of numbers"}, 1},
         // 1 2 3 without separators is no run; «1, 2 and 3, 4» gives the run 1, 2 only, dropped.
         {"ml_balanced_class_weights", "Balanced class weights of 1 2 3", "{}", {}, 3},
         {"ml_balanced_class_weights", "Balanced class weights of 1, 2 and 3, 4", "{}", {}, 4},
