@@ -3,12 +3,17 @@
 #include "dsml/statistics.h"
 #include "dsml/bounded.h"
 #include "dsml/tidy.h"
+#include "kernels/log_sum.h"
 #include "procedures/information.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
+#include "qn/libm/qn_libm.h"
 #include "qn/py/math_module.h"
+
+#include <cfloat>
+#include <cmath>
 
 namespace dsml {
 
@@ -27,12 +32,43 @@ PyResult ml_entropy(PyValue p, PyValue unit) {
     const PyValue log_k = TRY(math_function("log", k));
     PyValue normalized = py_float(0.0);
     if (TRY(py_lt(py_int(1), k))) normalized = TRY(py_truediv(h, log_k));
+    // The float forms' bounds. Each term p ln p is within a unit and a half of its last place
+    // (the logarithm, the product) and a subnormal one within the least subnormal; the sum
+    // adds half a unit of its own.
+    using namespace kernels;
+    LogSum terms;
+    double size = 0.0;
+    for (const PyValue& x : q.list().items) {
+        const double v = TRY(to_f64(x));
+        if (!(0.0 < v)) continue;
+        size += std::fabs(v * libm::log(v));
+        const mpq_class share(v);
+        terms.push_back({-share, share});
+    }
+    const double h_error = 0x1p-52 * size + 0x1p-53 * std::fabs(TRY(to_f64(h))) + 2 * DBL_TRUE_MIN * double(terms.size());
+    const std::optional<unsigned long> base = unit_base(unit);
+    const double in_unit_error = base ? 0x1p-53 + kInUnitError : 0.0;
+    const unsigned long outcomes = static_cast<unsigned long>(TRY(to_i64(k)));
+    const double log_outcomes = libm::log(double(outcomes));
+    const Enclosure entropy_of = [terms](mpfr_prec_t prec) { return enclose(terms, prec); };
+    const double unit_size = base ? libm::log(double(*base)) : 1.0;
+    const FloatBounds bounds{
+        {"entropy", decided_bound(in_unit_error, h_error / unit_size * 1.01,
+                                  [entropy_of, base](mpfr_prec_t prec) { return in_unit(entropy_of(prec), base); })},
+        {"perplexity", decided_bound(0x1p-52 + h_error * 1.01, 0.0,
+                                     [entropy_of](mpfr_prec_t prec) { return exponential(entropy_of(prec)); })},
+        {"max_entropy", decided_bound(0x1p-52 + in_unit_error, 0.0,
+                                      [outcomes, base](mpfr_prec_t prec) { return in_unit(enclosed_log(outcomes, prec), base); })},
+        {"normalized_entropy",
+         decided_bound(3 * 0x1p-53, h_error / log_outcomes * 1.01,
+                       [entropy_of, outcomes](mpfr_prec_t prec) { return quotient(entropy_of(prec), enclosed_log(outcomes, prec)); })},
+    };
     return tidy_bounded(named_results({
         {"entropy", TRY(py_truediv(h, u))},
         {"perplexity", TRY(math_function("exp", h))},
         {"max_entropy", TRY(py_truediv(log_k, u))},
         {"normalized_entropy", normalized},
-    }));
+    }), bounds);
 }
 
 }  // namespace dsml
