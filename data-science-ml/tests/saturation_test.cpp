@@ -733,6 +733,17 @@ const DigitRow kDigitRows[] = {
     {"ml_gaussian_naive_bayes", R"({"X": "[[2.524099, 2.941, -4.233], [-2.417233, 3.577, 2.981], [1.6446, -1.763, -0.260205], [1.2063, -4.0875, 3.03], [-4.34, 2.847665, 0.161762]]", "y": "[0, 0, 1, 1, 0]", "x": "[4.9737, 4.614, 3.94827]"})", {{"posteriors", {"1.0", "1.50574522917e-60"}}}},
     {"ml_gaussian_naive_bayes", R"({"X": "[[-1.3109, -2.6, -3.392], [4.4, 3.1278, 0.1], [-3.11, -3.246, -3.4], [-1.6, 1.8, -0.91463], [4.3, -2.782374, 4.710322], [1.8, -2.003, -2.3845]]", "y": "[1, 0, 1, 0, 1, 1]", "x": "[-4.458285, 4.0, 2.1181]"})", {{"posteriors", {"1.0", "4.93340915415e-43"}}}},
     {"ml_logistic_loss_gradient", R"({"X": "[[0.0, -1.17], [-5.32378, -4.62638], [3.25044, 4.43234], [-8.4, -9.559812]]", "y": "[1.0, 0.0, 0.0, 0.0]", "w": "[-3.508145, 4.78339]", "b": "-1.9", "lam": "0.0"})", {{"loss", {"3.85020255355"}}, {"grad_w", {"8.06038650928e-1", "1.39456306308"}}, {"grad_b", {"1.22357720502e-3"}}}},
+    // Entropies, information and agreement measures whose float forms lay within their error of
+    // a 12-digit midpoint (the same few values recur over tables of 8 labels): the exact counts,
+    // or entries, decide the last digit.
+    {"ml_homogeneity_completeness_v_measure", R"({"labels_true": "[0, 0, 2, 2, 1, 2, 2, 0]", "labels_pred": "[2, 2, 2, 1, 1, 2, 0, 2]", "beta": "1"})", {{"homogeneity", {"3.90423797575e-1"}}, {"completeness", {"4.22541637251e-1"}}, {"v_measure", {"4.05848277386e-1"}}}},
+    {"ml_homogeneity_completeness_v_measure", R"({"labels_true": "[0, 1, 1, 2, 2, 0, 0, 2]", "labels_pred": "[2, 1, 2, 2, 1, 1, 2, 1]", "beta": "1"})", {{"homogeneity", {"3.92486921447e-2"}}, {"completeness", {"6.12781244591e-2"}}, {"v_measure", {"4.78496449675e-2"}}}},
+    {"ml_homogeneity_completeness_v_measure", R"({"labels_true": "[1, 1, 2, 2, 0, 1, 1, 1]", "labels_pred": "[2, 0, 0, 0, 0, 0, 2, 1]", "beta": "1"})", {{"homogeneity", {"2.67624911754e-1"}}, {"completeness", {"2.67624911754e-1"}}, {"v_measure", {"2.67624911754e-1"}}}},
+    {"ml_kl_divergence_discrete", R"({"p": "[0.52174, 0.47826]", "q": "[0.5625, 0.4375]", "unit": "bits"})", {{"kl_pq", {"4.84190972512e-3"}}, {"kl_qp", {"4.81960303294e-3"}}, {"js_divergence", {"1.20734238026e-3"}}, {"cross_entropy", {"1.00347776472"}}, {"entropy_p", {"9.98635854999e-1"}}}},
+    {"ml_mutual_information_labels", R"({"x": "[2, 2, 1, 0, 0, 0, 1, 2]", "y": "[2, 1, 1, 0, 1, 2, 2, 1]", "unit": "nats"})", {{"mutual_information", {"1.50355536368e-1"}}, {"H_x", {"1.08219553004"}}, {"H_y", {"9.74314752869e-1"}}, {"H_x_given_y", {"9.31839993671e-1"}}}},
+    {"ml_normalized_mutual_information", R"({"labels_true": "[0, 2, 2, 2, 0, 1, 0, 0]", "labels_pred": "[0, 0, 0, 0, 2, 0, 1, 1]", "method": "min"})", {{"nmi", {"4.22541637251e-1"}}, {"mutual_information", {"3.80395665849e-1"}}}},
+    {"ml_normalized_mutual_information", R"({"labels_true": "[0, 2, 1, 2, 0, 2, 1, 1]", "labels_pred": "[0, 0, 2, 0, 2, 2, 2, 0]", "method": "arithmetic"})", {{"nmi", {"4.78496449675e-2"}}, {"mutual_information", {"4.24747591988e-2"}}}},
+    {"ml_normalized_mutual_information", R"({"labels_true": "[1, 1, 2, 1, 2, 1, 0, 1]", "labels_pred": "[2, 0, 0, 1, 0, 2, 0, 0]", "method": "max"})", {{"nmi", {"2.67624911754e-1"}}, {"mutual_information", {"2.40930946277e-1"}}}},
 };
 
 // An answered reply whose values show every digit of their 12-digit references.
