@@ -1,6 +1,7 @@
 #include "kernels/log_sum.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "qn/py/builtins.h"
@@ -138,9 +139,18 @@ double decided_twelve_digits(const Enclosure& enclose) {
     return twelve_digits_of_midpoint(enclose(kLastPrecision));
 }
 
-FloatBound decided_bound(double relative, double absolute, Enclosure enclose) {
+std::function<Enclosure()> enclosure_of(std::function<LogSum()> terms, Finish finish) {
+    return [terms = std::move(terms), finish = std::move(finish)]() -> Enclosure {
+        return [sum = std::make_shared<const LogSum>(terms()), finish](mpfr_prec_t prec) {
+            const Interval v = enclose(*sum, prec);
+            return finish ? finish(v, prec) : v;
+        };
+    };
+}
+
+FloatBound decided_bound(double relative, double absolute, std::function<Enclosure()> make) {
     return FloatBound{relative, absolute,
-                      [enclose = std::move(enclose)](std::size_t) -> qn::Result<double> { return decided_twelve_digits(enclose); }};
+                      [make = std::move(make)](std::size_t) -> qn::Result<double> { return decided_twelve_digits(make()); }};
 }
 
 }  // namespace dsml::kernels

@@ -83,8 +83,14 @@ using Enclosure = std::function<Interval(mpfr_prec_t)>;
 // ... bits; past the cap (only a value on a midpoint itself gets there) that of its midpoint.
 double decided_twelve_digits(const Enclosure& enclose);
 
+// The enclosure of finish(the sum of terms()) (nothing: the sum itself), the terms formed
+// when it is first asked for.
+using Finish = std::function<Interval(const Interval&, mpfr_prec_t)>;
+std::function<Enclosure()> enclosure_of(std::function<LogSum()> terms, Finish finish = {});
+
 // A float form of one value within relative |x| + absolute of it, decided near a midpoint from
-// the enclosure of its exact value.
-FloatBound decided_bound(double relative, double absolute, Enclosure enclose);
+// the enclosure of its exact value, which make forms only then (the exact terms cost more than
+// the float form).
+FloatBound decided_bound(double relative, double absolute, std::function<Enclosure()> make);
 
 }  // namespace dsml::kernels

@@ -170,41 +170,49 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
     // subnormal. Near a midpoint the exact cells decide.
     using namespace kernels;
     double smallest = 1.0, size = 0.0;
-    LogSum joint, rows_joint, cols_joint, information;
-    const std::vector<Dyadic> row_sums = exact_sums(cells, r, c, false), col_sums = exact_sums(cells, r, c, true);
-    for (std::size_t i = 0; i < r; ++i) {
-        const mpq_class px = to_rational(row_sums[i]);
-        if (sgn(px) > 0) rows_joint.push_back({px, px});
-        for (std::size_t j = 0; j < c; ++j) {
-            const double cell = cells[i * c + j];
-            if (!(0.0 < cell)) continue;
-            smallest = std::min(smallest, cell);
-            size += std::fabs(cell * libm::log(cell));
-            const mpq_class p(cell);
-            joint.push_back({-p, p});
-            information.push_back({p, p / (px * to_rational(col_sums[j]))});
-        }
+    for (double cell : cells) {
+        if (!(0.0 < cell)) continue;
+        smallest = std::min(smallest, cell);
+        size += std::fabs(cell * libm::log(cell));
     }
-    for (const Dyadic& s : col_sums)
-        if (const mpq_class py = to_rational(s); sgn(py) > 0) cols_joint.push_back({py, py});
-    LogSum y_given_x = joint, x_given_y = joint;
-    add_sum(y_given_x, rows_joint, 1);
-    add_sum(x_given_y, cols_joint, 1);
+    // The exact forms: -sum p ln p over the cells, plus sum m ln m over the row (column) sums
+    // for a conditional entropy, and sum p ln(p / (p_x p_y)) for the information.
+    enum class Form { Joint, YGivenX, XGivenY, Information };
+    const auto exact_form = [&cells, r, c](Form form) {
+        return [&cells, r, c, form] {
+            const std::vector<Dyadic> rows = exact_sums(cells, r, c, false), cols = exact_sums(cells, r, c, true);
+            LogSum out;
+            for (std::size_t i = 0; i < r; ++i)
+                for (std::size_t j = 0; j < c; ++j) {
+                    const double cell = cells[i * c + j];
+                    if (!(0.0 < cell)) continue;
+                    const mpq_class p(cell);
+                    if (form == Form::Information) out.push_back({p, p / (to_rational(rows[i]) * to_rational(cols[j]))});
+                    else out.push_back({-p, p});
+                }
+            if (form == Form::YGivenX || form == Form::XGivenY)
+                for (const Dyadic& sum : form == Form::YGivenX ? rows : cols)
+                    if (const mpq_class m = to_rational(sum); sgn(m) > 0) out.push_back({m, m});
+            return out;
+        };
+    };
     const std::optional<unsigned long> in_base = unit_base(unit);
     const double divided = in_base ? 0x1p-53 + kInUnitError : 0.0, unit_size = TRY(to_f64(u));
     const double subnormal = 2 * DBL_TRUE_MIN * double(cells.size()) / unit_size;
-    auto bound = [&](double relative, double absolute, const LogSum& form) {
-        return decided_bound(relative + divided, absolute, [form, in_base](mpfr_prec_t prec) { return in_unit(enclose(form, prec), in_base); });
+    auto bound = [&](double relative, double absolute, Form form) {
+        return decided_bound(relative + divided, absolute,
+                             enclosure_of(exact_form(form), [in_base](const Interval& v, mpfr_prec_t) { return in_unit(v, in_base); }));
     };
     const double conditional = 6 * 0x1p-53, information_error = ratio_excess_sum_error(1.02 / smallest);
     const FloatBounds bounds{
-        {"H_XY", bound(0x1p-53, (0x1p-52 * size) / unit_size * 1.01 + subnormal, joint)},
+        {"H_XY", bound(0x1p-53, (0x1p-52 * size) / unit_size * 1.01 + subnormal, Form::Joint)},
         {"H_X", proved_floats()},
         {"H_Y", proved_floats()},
-        {"H_Y_given_X", bound(conditional, subnormal, y_given_x)},
-        {"H_X_given_Y", bound(conditional, subnormal, x_given_y)},
+        {"H_Y_given_X", bound(conditional, subnormal, Form::YGivenX)},
+        {"H_X_given_Y", bound(conditional, subnormal, Form::XGivenY)},
         // The sum's part S - S^2, of either sign, is at most 1.02e-9 in size (S within 1e-9 of 1).
-        {"mutual_information", bound(information_error, (information_error + 0x1p-53) * 1.02e-9 / unit_size + subnormal, information)},
+        {"mutual_information",
+         bound(information_error, (information_error + 0x1p-53) * 1.02e-9 / unit_size + subnormal, Form::Information)},
     };
     // The others in nats, divided once.
     return tidy_result(named_results({

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 #include <array>
@@ -128,31 +129,50 @@ PyResult ml_kl_divergence_discrete(PyValue p, PyValue q, PyValue unit) {
     const double unit_size = TRY(to_f64(u)), divided = base ? 0x1p-53 + kInUnitError : 0.0;
     const double subnormal = 4 * DBL_TRUE_MIN * double(ps.size()) / unit_size;
     double least = 1.0, cross_size = 0.0, entropy_size = 0.0;
-    LogSum pq, qp, mixed, cross_form, entropy_form;
     for (std::size_t i = 0; i < ps.size(); ++i) {
         least = std::min({least, ps[i], qs[i]});
         cross_size += std::fabs(ps[i] * libm::log(qs[i]));
         entropy_size += std::fabs(ps[i] * libm::log(ps[i]));
-        const mpq_class a(ps[i]), b(qs[i]);
-        pq.push_back({a, a / b});
-        qp.push_back({b, b / a});
-        mixed.push_back({a / 2, 2 * a / (a + b)});
-        mixed.push_back({b / 2, 2 * b / (a + b)});
-        cross_form.push_back({-a, b});
-        entropy_form.push_back({-a, a});
     }
-    auto bound = [&](double relative, double absolute, const LogSum& form) {
-        return decided_bound(relative + 0x1p-53 + divided, absolute + subnormal,
-                             [form, base](mpfr_prec_t prec) { return in_unit(enclose(form, prec), base); });
+    // sum of weight(a, b) ln argument(a, b) over the exact entries.
+    using Rational = mpq_class (*)(const mpq_class&, const mpq_class&);
+    const auto terms = [&ps, &qs](Rational weight, Rational argument) {
+        return [&ps, &qs, weight, argument] {
+            LogSum out;
+            for (std::size_t i = 0; i < ps.size(); ++i) {
+                const mpq_class a(ps[i]), b(qs[i]);
+                out.push_back({weight(a, b), argument(a, b)});
+            }
+            return out;
+        };
     };
+    // The Jensen-Shannon divergence to the exact midpoint m: sum a/2 ln(a / m) + b/2 ln(b / m).
+    const auto mixed = [&ps, &qs] {
+        LogSum out;
+        for (std::size_t i = 0; i < ps.size(); ++i) {
+            const mpq_class a(ps[i]), b(qs[i]);
+            out.push_back({a / 2, 2 * a / (a + b)});
+            out.push_back({b / 2, 2 * b / (a + b)});
+        }
+        return out;
+    };
+    auto bound = [&](double relative, double absolute, std::function<LogSum()> form) {
+        return decided_bound(relative + 0x1p-53 + divided, absolute + subnormal,
+                             enclosure_of(std::move(form), [base](const Interval& v, mpfr_prec_t) { return in_unit(v, base); }));
+    };
+    const auto first = [](const mpq_class& a, const mpq_class&) -> mpq_class { return a; };
+    const auto second = [](const mpq_class&, const mpq_class& b) -> mpq_class { return b; };
+    const auto minus_first = [](const mpq_class& a, const mpq_class&) -> mpq_class { return -a; };
     const double divergence = kRatioExcessError + 32 * 0x1p-53;
     const double mixture = kRatioExcessError + (6 + 1.5 * libm::log(2.01 / least)) * 0x1p-53;
     const FloatBounds bounds{
-        {"kl_pq", bound(divergence, divergence * 2.1e-9 / unit_size, pq)},
-        {"kl_qp", bound(divergence, divergence * 2.1e-9 / unit_size, qp)},
+        {"kl_pq", bound(divergence, divergence * 2.1e-9 / unit_size,
+                        terms(first, [](const mpq_class& a, const mpq_class& b) -> mpq_class { return a / b; }))},
+        {"kl_qp", bound(divergence, divergence * 2.1e-9 / unit_size,
+                        terms(second, [](const mpq_class& a, const mpq_class& b) -> mpq_class { return b / a; }))},
         {"js_divergence", bound(mixture, 0.0, mixed)},
-        {"cross_entropy", bound(0.0, 0x1p-51 * cross_size / unit_size * 1.01, cross_form)},
-        {"entropy_p", bound(0.0, 0x1p-51 * entropy_size / unit_size * 1.01, entropy_form)},
+        {"cross_entropy", bound(0.0, 0x1p-51 * cross_size / unit_size * 1.01, terms(minus_first, second))},
+        {"entropy_p", bound(0.0, 0x1p-51 * entropy_size / unit_size * 1.01, terms(minus_first, first))},
     };
     return tidy_bounded(named_results({
         {"kl_pq", kl_pq},

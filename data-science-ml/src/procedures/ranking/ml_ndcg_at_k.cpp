@@ -106,22 +106,23 @@ PyResult ml_ndcg_at_k(PyValue rel, PyValue k, PyValue gain) {
     // the discount's logarithm and quotient, the product), a subnormal one within the least
     // subnormal; the sum adds half a unit, the ratio another. Near a midpoint the exact grades,
     // and their order for the ideal list, decide.
-    std::vector<double> as_given, best;
-    for (const PyValue& g : items) as_given.push_back(g.float_value());
-    best = as_given;
-    std::sort(best.begin(), best.end(), std::greater<>());
     const double subnormal = 2 * DBL_TRUE_MIN * double(top);
-    const kernels::Enclosure dcg_of = [as_given, top, exponential](mpfr_prec_t prec) {
-        return enclosed_dcg(as_given, top, exponential, prec);
+    // The grades as given or in the ideal order, read when a digit is asked for.
+    const auto dcg_of = [&items, top, exponential](bool ideal) {
+        return [&items, top, exponential, ideal]() -> kernels::Enclosure {
+            std::vector<double> grades;
+            for (const PyValue& g : items) grades.push_back(g.float_value());
+            if (ideal) std::sort(grades.begin(), grades.end(), std::greater<>());
+            return [grades, top, exponential](mpfr_prec_t prec) { return enclosed_dcg(grades, top, exponential, prec); };
+        };
     };
-    const kernels::Enclosure idcg_of = [best, top, exponential](mpfr_prec_t prec) {
-        return enclosed_dcg(best, top, exponential, prec);
+    const auto ndcg_of = [dcg_of]() -> kernels::Enclosure {
+        return [dcg = dcg_of(false)(), idcg = dcg_of(true)()](mpfr_prec_t prec) { return kernels::quotient(dcg(prec), idcg(prec)); };
     };
     const FloatBounds bounds{
-        {"dcg", kernels::decided_bound(5 * 0x1p-53, subnormal, dcg_of)},
-        {"idcg", kernels::decided_bound(5 * 0x1p-53, subnormal, idcg_of)},
-        {"ndcg", kernels::decided_bound(11 * 0x1p-53, subnormal / idcg * 1.01 + subnormal * dcg / (idcg * idcg) * 1.01,
-                                        [dcg_of, idcg_of](mpfr_prec_t prec) { return kernels::quotient(dcg_of(prec), idcg_of(prec)); })},
+        {"dcg", kernels::decided_bound(5 * 0x1p-53, subnormal, dcg_of(false))},
+        {"idcg", kernels::decided_bound(5 * 0x1p-53, subnormal, dcg_of(true))},
+        {"ndcg", kernels::decided_bound(11 * 0x1p-53, subnormal / idcg * 1.01 + subnormal * dcg / (idcg * idcg) * 1.01, ndcg_of)},
     };
     return tidy_result(named_results({{"dcg", py_float(dcg)}, {"idcg", py_float(idcg)}, {"ndcg", py_float(dcg / idcg)}}),
                        bounds);
