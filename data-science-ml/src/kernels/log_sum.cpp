@@ -1,6 +1,7 @@
 #include "kernels/log_sum.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -17,20 +18,30 @@ constexpr mpfr_prec_t kFirstPrecision = 128, kLastPrecision = 16384;
 
 Interval enclose(const LogSum& sum, mpfr_prec_t prec) {
     release_mpfr_caches_at_thread_exit();
+    // The terms of one argument share its logarithm.
+    std::map<mpq_class, mpq_class> weights;
+    for (const LogTerm& t : sum)
+        if (sgn(t.weight) != 0) weights[t.argument] += t.weight;
     Interval out(prec), L(prec);
     mpfr_set_zero(out.lo(), 1);
     mpfr_set_zero(out.hi(), 1);
     mpq_class rest;
-    for (const LogTerm& t : sum) {
-        if (sgn(t.weight) == 0) continue;
-        rest = t.argument - 1;
-        mpfr_set_q(L.lo(), rest.get_mpq_t(), MPFR_RNDD);
-        mpfr_set_q(L.hi(), rest.get_mpq_t(), MPFR_RNDU);
-        mpfr_log1p(L.lo(), L.lo(), MPFR_RNDD);
-        mpfr_log1p(L.hi(), L.hi(), MPFR_RNDU);
-        Interval term_of = scaled(L, t.weight);
-        mpfr_add(out.lo(), out.lo(), term_of.lo(), MPFR_RNDD);
-        mpfr_add(out.hi(), out.hi(), term_of.hi(), MPFR_RNDU);
+    for (const auto& [argument, weight] : weights) {
+        if (sgn(weight) == 0) continue;
+        rest = argument - 1;
+        if (mpfr_set_q(L.lo(), rest.get_mpq_t(), MPFR_RNDD) == 0) {
+            // An exact argument: one logarithm rounded down, and the number just above it.
+            mpfr_log1p(L.lo(), L.lo(), MPFR_RNDD);
+            mpfr_set(L.hi(), L.lo(), MPFR_RNDU);
+            mpfr_nextabove(L.hi());
+        } else {
+            mpfr_set_q(L.hi(), rest.get_mpq_t(), MPFR_RNDU);
+            mpfr_log1p(L.lo(), L.lo(), MPFR_RNDD);
+            mpfr_log1p(L.hi(), L.hi(), MPFR_RNDU);
+        }
+        const Interval term = scaled(L, weight);
+        mpfr_add(out.lo(), out.lo(), term.lo(), MPFR_RNDD);
+        mpfr_add(out.hi(), out.hi(), term.hi(), MPFR_RNDU);
     }
     return out;
 }
