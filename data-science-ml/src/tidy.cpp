@@ -24,6 +24,7 @@ namespace {
 
 thread_local FractionWitness* fraction_witness = nullptr;
 thread_local std::vector<std::string>* bare_witness = nullptr;
+thread_local bool decide_every = false;
 
 // One output's walk: its stated bound (nullptr: none), the place of the next number, and
 // whether a float without a bound was met.
@@ -92,6 +93,7 @@ long first_guess(const mpz_class& num, const mpz_class& den, int root) {
 
 void watch_fractions(FractionWitness* witness) { fraction_witness = witness; }
 void watch_bare_floats(std::vector<std::string>* witness) { bare_witness = witness; }
+void decide_every_bounded_float(bool on) { decide_every = on; }
 
 std::optional<double> twelve_digit_of(const mpq_class& q) {
     if (sgn(q) == 0) return std::nullopt;
@@ -220,7 +222,7 @@ Result<double> bounded_float(double x, const FloatBound& bound, std::size_t entr
     // Two units of x's last place more: x -+ error are themselves rounded.
     const double a = std::fabs(x);
     const double error = bound.relative * a + bound.absolute + std::ldexp(a, -51);
-    if (!near_twelve_digit_tie(x, error)) return x;
+    if (!decide_every && !near_twelve_digit_tie(x, error)) return x;
     if (!bound.evaluate) return x;
     return bound.evaluate(entry);
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dsml/model.h"
+#include "dsml/tidy.h"
 #include "qn/engine/compute_json.h"
 #include "qn/json/json.h"
 
@@ -158,7 +159,8 @@ struct Tally {
     }
 };
 
-TEST(TypedDecimals, EveryCapabilityShowsTheReferenceDigits) {
+// Every row replayed, each request's faults tallied.
+void replay_every_row() {
     Tally tally;
     for (const DecimalRow& row : kDecimalRows) {
         const auto inputs = qn::parse_json(row.inputs);
@@ -171,6 +173,16 @@ TEST(TypedDecimals, EveryCapabilityShowsTheReferenceDigits) {
         }
         tally.add(row.key, row.inputs, fault_of(row.key, inputs.value(), want));
     }
+}
+
+TEST(TypedDecimals, EveryCapabilityShowsTheReferenceDigits) { replay_every_row(); }
+
+// Each evaluator decides the digits of its entry from the exact inputs: asked on every row, not
+// only where a float form's bound holds a midpoint, it shows the reference's digits too.
+TEST(TypedDecimals, EveryEvaluatorShowsTheReferenceDigits) {
+    decide_every_bounded_float(true);
+    replay_every_row();
+    decide_every_bounded_float(false);
 }
 
 TEST(TypedDecimals, EveryCapabilityHasRows) {

@@ -44,6 +44,9 @@ qn::PyResult tidy_result(const qn::PyValue& d, const FloatBounds& bounds);
 // (once per result), while a witness is set (nullptr stops): the tests list the paths that
 // still hand one.
 void watch_bare_floats(std::vector<std::string>* witness);
+// While on, the writer asks the evaluator of every bounded float on this thread, near a midpoint
+// or not: the tests hold each evaluator to the references, which few requests would reach.
+void decide_every_bounded_float(bool on);
 // One value: itself, a float, or a new list; a value that is no real number is a Type error.
 qn::PyResult tidy_value(const qn::PyValue& v);
 

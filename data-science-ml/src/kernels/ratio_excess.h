@@ -23,4 +23,17 @@ inline double ratio_excess(double t) {
     return sum;
 }
 
+// A bound on ratio_excess's relative error: the series' 50 powers and terms, each rounded, stay
+// within 125 units of the last place of a value of at least 0.41 t^2; the closed form within 6
+// past |t| = 1/2.
+inline constexpr double kRatioExcessError = 0x1p-46;
+
+// The relative error of a sum of terms q e(d), all >= 0, as the information of a table is
+// formed: q and d each rounded once, with 1 + d within [1 / spread, spread], where e's condition
+// number is at most 3 + 6.6 ln spread; each product and the sum add a rounding. A table of whole
+// counts of total n has spread n.
+inline double ratio_excess_sum_error(double spread) {
+    return kRatioExcessError + (6 + 6.6 * qn::libm::log(spread)) * 0x1p-53;
+}
+
 }  // namespace dsml::kernels

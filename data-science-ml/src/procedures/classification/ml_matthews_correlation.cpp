@@ -33,12 +33,15 @@ PyResult ml_matthews_correlation(PyValue TP, PyValue FP, PyValue FN, PyValue TN)
     const PyValue den = TRY(margin_product(TP, FP, FN, TN));
     PyValue mcc = truthy(num) ? TRY(py_truediv(num, TRY(math_function("sqrt", den)))) : py_float(0.0);
     // Its 12 digits from the exact num^2 / den, so a value near a midpoint is not rounded twice.
+    FloatBounds proved;
     if (truthy(num)) {
         const mpz_class n = to_bigint(num).value_or(0);
-        if (const std::optional<double> shown = twelve_digit_root(mpq_class(n * n, to_bigint(den).value_or(1)), n < 0))
+        if (const std::optional<double> shown = twelve_digit_root(mpq_class(n * n, to_bigint(den).value_or(1)), n < 0)) {
             mcc = py_float(*shown);
+            proved.emplace_back("mcc", proved_floats());
+        }
     }
-    return tidy_result(named_results({{"mcc", mcc}}));
+    return tidy_result(named_results({{"mcc", mcc}}), proved);
 }
 
 }  // namespace dsml

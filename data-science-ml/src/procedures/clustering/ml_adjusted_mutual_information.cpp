@@ -12,6 +12,7 @@
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
 #include "kernels/log_form.h"
+#include "kernels/log_sum.h"
 #include "kernels/step_budget.h"
 #include "procedures/clustering.h"
 #include "procedures/named_results.h"
@@ -107,9 +108,7 @@ Interval enclosed(const ExactInformation& info, const LogForm& form, mpfr_prec_t
 // The shown float of an exact sum: its value rounded to 12 significant digits, 0.0 for 0.
 double shown(const ExactInformation& info, const LogForm& form) {
     if (form.is_zero()) return 0.0;
-    for (mpfr_prec_t prec = kFirstPrecision; prec <= kLastPrecision; prec *= 2)
-        if (const std::optional<double> v = kernels::twelve_digits(enclosed(info, form, prec))) return *v;
-    return kernels::twelve_digits_of_midpoint(enclosed(info, form, kLastPrecision));
+    return kernels::decided_twelve_digits([&](mpfr_prec_t prec) { return enclosed(info, form, prec); });
 }
 
 // The normaliser: an exact sum, or for the geometric mean of two different entropies only an
@@ -159,10 +158,8 @@ bool scalable(const ExactInformation& info, const Normaliser& N) {
 double adjusted(const ExactInformation& info, const Normaliser& N) {
     const LogForm excess = kernels::combined(info.mi, info.expected, -1);
     if (excess.is_zero()) return 0.0;
-    auto ratio = [&](mpfr_prec_t prec) { return kernels::quotient(enclosed(info, excess, prec), normaliser_gap(info, N, prec)); };
-    for (mpfr_prec_t prec = kFirstPrecision; prec <= kLastPrecision; prec *= 2)
-        if (const std::optional<double> v = kernels::twelve_digits(ratio(prec))) return *v;
-    return kernels::twelve_digits_of_midpoint(ratio(kLastPrecision));
+    return kernels::decided_twelve_digits(
+        [&](mpfr_prec_t prec) { return kernels::quotient(enclosed(info, excess, prec), normaliser_gap(info, N, prec)); });
 }
 
 std::vector<std::int64_t> ints_of(const PyValue& list) {
@@ -193,7 +190,8 @@ PyResult ml_adjusted_mutual_information(PyValue labels_true, PyValue labels_pred
     const PyValue ami = py_float(adjusted(info, normaliser));
     const PyValue expected = py_float(shown(info, info.expected));
     const PyValue mi = py_float(shown(info, info.mi));
-    return tidy_result(named_results({{"ami", ami}, {"expected_mi", expected}, {"mutual_information", mi}}));
+    return tidy_result(named_results({{"ami", ami}, {"expected_mi", expected}, {"mutual_information", mi}}),
+                       {{"ami", proved_floats()}, {"expected_mi", proved_floats()}, {"mutual_information", proved_floats()}});
 }
 
 }  // namespace dsml

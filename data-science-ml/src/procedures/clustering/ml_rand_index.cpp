@@ -49,14 +49,18 @@ PyResult ml_rand_index(PyValue labels_true, PyValue labels_pred) {
     const PyValue adjusted = TRY(py_truediv(TRY(py_sub(s, expected)), TRY(py_sub(largest, expected))));
     PyValue fowlkes_mallows = TRY(py_truediv(s, TRY(math_function("sqrt", TRY(py_mul(a, b))))));
     // Its 12 digits from the exact s^2 / (a b), so a value near a midpoint is not rounded twice.
+    FloatBounds proved;
     if (truthy(s)) {
         const mpz_class both = to_bigint(s).value_or(0);
         const mpz_class product = to_bigint(a).value_or(1) * to_bigint(b).value_or(1);
-        if (const std::optional<double> shown = twelve_digit_root(mpq_class(both * both, product), false))
+        if (const std::optional<double> shown = twelve_digit_root(mpq_class(both * both, product), false)) {
             fowlkes_mallows = py_float(*shown);
+            proved.emplace_back("fowlkes_mallows", proved_floats());
+        }
     }
     return tidy_result(
-        named_results({{"rand_index", rand}, {"adjusted_rand_index", adjusted}, {"fowlkes_mallows", fowlkes_mallows}}));
+        named_results({{"rand_index", rand}, {"adjusted_rand_index", adjusted}, {"fowlkes_mallows", fowlkes_mallows}}),
+        proved);
 }
 
 }  // namespace dsml

@@ -42,7 +42,9 @@ PyResult ml_impurity_from_counts(PyValue counts) {
     const std::array<PyValue, 1> items{v};
     const std::array<PyValue, 2> largest_share{TRY(py_min_max(items, true)), total};
     const PyValue misclassification = TRY(py_sub(py_int(1), TRY(py_fraction(largest_share))));
-    return tidy_result(named_results({{"entropy_bits", entropy_bits}, {"gini", gini}, {"misclassification", misclassification}}));
+    // The entropy is shown to 12 digits proved by its bound or refined.
+    return tidy_result(named_results({{"entropy_bits", entropy_bits}, {"gini", gini}, {"misclassification", misclassification}}),
+                       {{"entropy_bits", proved_floats()}});
 }
 
 }  // namespace dsml

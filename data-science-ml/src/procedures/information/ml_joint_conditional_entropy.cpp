@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,8 @@
 #include "dsml/tidy.h"
 #include "kernels/dyadic.h"
 #include "kernels/exact_entropy.h"
+#include "kernels/log_sum.h"
+#include "kernels/ratio_excess.h"
 #include "kernels/step_budget.h"
 #include "kernels/table_information.h"
 #include "procedures/information.h"
@@ -161,6 +164,56 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
     const double h_x = marginal_entropy(exact_sums(cells, r, c, false), base);
     const double h_y = marginal_entropy(exact_sums(cells, r, c, true), base);
     TRY(kernels::take_steps(2));  // their divisions by the unit, as the runtime would count them
+    // The float forms' bounds, from the smallest positive cell and the size of the joint
+    // entropy's terms (each within a unit and a half of its last place, the conditional
+    // entropies' within two and a half, every one >= 0); a subnormal term is within the least
+    // subnormal. Near a midpoint the exact cells decide.
+    using namespace kernels;
+    double smallest = 1.0, size = 0.0;
+    for (double cell : cells) {
+        if (!(0.0 < cell)) continue;
+        smallest = std::min(smallest, cell);
+        size += std::fabs(cell * libm::log(cell));
+    }
+    // The exact forms: -sum p ln p over the cells, plus sum m ln m over the row (column) sums
+    // for a conditional entropy, and sum p ln(p / (p_x p_y)) for the information.
+    enum class Form { Joint, YGivenX, XGivenY, Information };
+    const auto exact_form = [&cells, r, c](Form form) {
+        return [&cells, r, c, form] {
+            const std::vector<Dyadic> rows = exact_sums(cells, r, c, false), cols = exact_sums(cells, r, c, true);
+            LogSum out;
+            for (std::size_t i = 0; i < r; ++i)
+                for (std::size_t j = 0; j < c; ++j) {
+                    const double cell = cells[i * c + j];
+                    if (!(0.0 < cell)) continue;
+                    const mpq_class p(cell);
+                    if (form == Form::Information) out.push_back({p, p / (to_rational(rows[i]) * to_rational(cols[j]))});
+                    else out.push_back({-p, p});
+                }
+            if (form == Form::YGivenX || form == Form::XGivenY)
+                for (const Dyadic& sum : form == Form::YGivenX ? rows : cols)
+                    if (const mpq_class m = to_rational(sum); sgn(m) > 0) out.push_back({m, m});
+            return out;
+        };
+    };
+    const std::optional<unsigned long> in_base = unit_base(unit);
+    const double divided = in_base ? 0x1p-53 + kInUnitError : 0.0, unit_size = TRY(to_f64(u));
+    const double subnormal = 2 * DBL_TRUE_MIN * double(cells.size()) / unit_size;
+    auto bound = [&](double relative, double absolute, Form form) {
+        return decided_bound(relative + divided, absolute,
+                             enclosure_of(exact_form(form), [in_base](const Interval& v, mpfr_prec_t) { return in_unit(v, in_base); }));
+    };
+    const double conditional = 6 * 0x1p-53, information_error = ratio_excess_sum_error(1.02 / smallest);
+    const FloatBounds bounds{
+        {"H_XY", bound(0x1p-53, (0x1p-52 * size) / unit_size * 1.01 + subnormal, Form::Joint)},
+        {"H_X", proved_floats()},
+        {"H_Y", proved_floats()},
+        {"H_Y_given_X", bound(conditional, subnormal, Form::YGivenX)},
+        {"H_X_given_Y", bound(conditional, subnormal, Form::XGivenY)},
+        // The sum's part S - S^2, of either sign, is at most 1.02e-9 in size (S within 1e-9 of 1).
+        {"mutual_information",
+         bound(information_error, (information_error + 0x1p-53) * 1.02e-9 / unit_size + subnormal, Form::Information)},
+    };
     // The others in nats, divided once.
     return tidy_result(named_results({
         {"H_XY", TRY(py_truediv(h_xy, u))},
@@ -169,7 +222,7 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
         {"H_Y_given_X", TRY(py_truediv(py_float(h_y_given_x), u))},
         {"H_X_given_Y", TRY(py_truediv(py_float(h_x_given_y), u))},
         {"mutual_information", TRY(py_truediv(mi, u))},
-    }));
+    }), bounds);
 }
 
 }  // namespace dsml

@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 #include <array>
 #include <string>
 #include <string_view>
@@ -8,7 +13,9 @@
 #include "dsml/bounded.h"
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
+#include "kernels/log_sum.h"
 #include "kernels/ratio_excess.h"
+#include "qn/libm/qn_libm.h"
 #include "procedures/information.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -107,13 +114,73 @@ PyResult ml_kl_divergence_discrete(PyValue p, PyValue q, PyValue unit) {
     const PyValue js = TRY(js_divergence(pc, qc, u));
     const PyValue cross = TRY(cross_entropy_in(pc, qc, u));
     const PyValue entropy = TRY(cross_entropy_in(pc, pc, u));
+    // The float forms' bounds. A divergence's brackets are >= 0, each within the ratio excess's
+    // error and 32 units of its last place (t's rounding, the closed form's logarithm, product and
+    // difference); their sum differs from it by sum p - sum q, at most 2.1e-9 in size. The
+    // Jensen-Shannon terms take t with three roundings, where e(t) + e(-t) has a condition number
+    // of at most 2 + ln(2.01 / the least entry). A cross-entropy's terms are within 3.5 units of
+    // their last place. A subnormal term is within the least subnormal. Near a midpoint the
+    // exact entries decide.
+    using namespace kernels;
+    std::vector<double> ps, qs;
+    for (const PyValue& x : pc.list().items) ps.push_back(TRY(to_f64(x)));
+    for (const PyValue& x : qc.list().items) qs.push_back(TRY(to_f64(x)));
+    const std::optional<unsigned long> base = unit_base(unit);
+    const double unit_size = TRY(to_f64(u)), divided = base ? 0x1p-53 + kInUnitError : 0.0;
+    const double subnormal = 4 * DBL_TRUE_MIN * double(ps.size()) / unit_size;
+    double least = 1.0, cross_size = 0.0, entropy_size = 0.0;
+    for (std::size_t i = 0; i < ps.size(); ++i) {
+        least = std::min({least, ps[i], qs[i]});
+        cross_size += std::fabs(ps[i] * libm::log(qs[i]));
+        entropy_size += std::fabs(ps[i] * libm::log(ps[i]));
+    }
+    // sum of weight(a, b) ln argument(a, b) over the exact entries.
+    using Rational = mpq_class (*)(const mpq_class&, const mpq_class&);
+    const auto terms = [&ps, &qs](Rational weight, Rational argument) {
+        return [&ps, &qs, weight, argument] {
+            LogSum out;
+            for (std::size_t i = 0; i < ps.size(); ++i) {
+                const mpq_class a(ps[i]), b(qs[i]);
+                out.push_back({weight(a, b), argument(a, b)});
+            }
+            return out;
+        };
+    };
+    // The Jensen-Shannon divergence to the exact midpoint m: sum a/2 ln(a / m) + b/2 ln(b / m).
+    const auto mixed = [&ps, &qs] {
+        LogSum out;
+        for (std::size_t i = 0; i < ps.size(); ++i) {
+            const mpq_class a(ps[i]), b(qs[i]);
+            out.push_back({a / 2, 2 * a / (a + b)});
+            out.push_back({b / 2, 2 * b / (a + b)});
+        }
+        return out;
+    };
+    auto bound = [&](double relative, double absolute, std::function<LogSum()> form) {
+        return decided_bound(relative + 0x1p-53 + divided, absolute + subnormal,
+                             enclosure_of(std::move(form), [base](const Interval& v, mpfr_prec_t) { return in_unit(v, base); }));
+    };
+    const auto first = [](const mpq_class& a, const mpq_class&) -> mpq_class { return a; };
+    const auto second = [](const mpq_class&, const mpq_class& b) -> mpq_class { return b; };
+    const auto minus_first = [](const mpq_class& a, const mpq_class&) -> mpq_class { return -a; };
+    const double divergence = kRatioExcessError + 32 * 0x1p-53;
+    const double mixture = kRatioExcessError + (6 + 1.5 * libm::log(2.01 / least)) * 0x1p-53;
+    const FloatBounds bounds{
+        {"kl_pq", bound(divergence, divergence * 2.1e-9 / unit_size,
+                        terms(first, [](const mpq_class& a, const mpq_class& b) -> mpq_class { return a / b; }))},
+        {"kl_qp", bound(divergence, divergence * 2.1e-9 / unit_size,
+                        terms(second, [](const mpq_class& a, const mpq_class& b) -> mpq_class { return b / a; }))},
+        {"js_divergence", bound(mixture, 0.0, mixed)},
+        {"cross_entropy", bound(0.0, 0x1p-51 * cross_size / unit_size * 1.01, terms(minus_first, second))},
+        {"entropy_p", bound(0.0, 0x1p-51 * entropy_size / unit_size * 1.01, terms(minus_first, first))},
+    };
     return tidy_bounded(named_results({
         {"kl_pq", kl_pq},
         {"kl_qp", kl_qp},
         {"js_divergence", js},
         {"cross_entropy", cross},
         {"entropy_p", entropy},
-    }));
+    }), bounds);
 }
 
 }  // namespace dsml

@@ -2,6 +2,8 @@
 #include "dsml/kernels/label_statistics.h"
 #include "dsml/kernels/probability.h"
 #include "dsml/tidy.h"
+#include "kernels/log_sum.h"
+#include "kernels/ratio_excess.h"
 #include "procedures/information.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -27,12 +29,26 @@ PyResult ml_mutual_information_labels(PyValue x, PyValue y, PyValue unit) {
     LabelTable by_y(labels.second, labels.first);
     TRY(by_y.tabulate());
     const PyValue h_x_given_y = TRY(by_y.branch_entropy());
+    // Each float form within its bound; near a midpoint the digit comes from the exact counts.
+    using namespace kernels;
+    const std::optional<unsigned long> base = unit_base(unit);
+    const double in_unit = base ? 0x1p-53 + kInUnitError : 0.0;  // the float logarithm and the division
+    const double mi_error = ratio_excess_sum_error(double(TRY(to_i64(TRY(py_len(labels.first))))));
+    const FloatBounds bounds{
+        {"mutual_information",
+         decided_table_bound(mi_error + in_unit, table, enclosed([](const TableEntropies& e) { return e.mutual_information(); }), base)},
+        {"H_x", decided_table_bound(kCountEntropyError + in_unit, table, enclosed([](const TableEntropies& e) { return e.first; }), base)},
+        {"H_y", decided_table_bound(kCountEntropyError + in_unit, table, enclosed([](const TableEntropies& e) { return e.second; }), base)},
+        // by_y's branches: the entropy of x within each label of y.
+        {"H_x_given_y", decided_table_bound(kCountEntropyError + 0x1p-52 + in_unit, by_y,
+                                            enclosed([](const TableEntropies& e) { return e.second_given_first(); }), base)},
+    };
     return tidy_result(named_results({
         {"mutual_information", TRY(py_truediv(mi, u))},
         {"H_x", TRY(py_truediv(h_x, u))},
         {"H_y", TRY(py_truediv(h_y, u))},
         {"H_x_given_y", TRY(py_truediv(h_x_given_y, u))},
-    }));
+    }), bounds);
 }
 
 }  // namespace dsml

@@ -1,6 +1,7 @@
 #include "procedures/ranking.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -9,6 +10,7 @@
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
 #include "kernels/float_math.h"
+#include "kernels/log_sum.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
 #include "qn/libm/qn_libm.h"
@@ -34,6 +36,36 @@ Result<double> discounted_sum(const std::vector<double>& gains, const std::vecto
 Result<double> exponential_gain(double grade) {
     if (grade < 1) return qn::libm::expm1(grade * std::numbers::ln2);
     return TRY(kernels::float_power(2.0, grade)) - 1;
+}
+
+// sum over the first k grades of gain(g) ln 2 / ln(i + 2), gain(g) = g or 2^g - 1 (as
+// expm1(g ln 2), which keeps a small grade's digits), enclosed at prec bits.
+kernels::Interval enclosed_dcg(const std::vector<double>& grades, std::size_t k, bool exponential, mpfr_prec_t prec) {
+    kernels::release_mpfr_caches_at_thread_exit();
+    kernels::Interval out(prec), ln2(prec), gain(prec);
+    mpfr_set_zero(out.lo(), 1);
+    mpfr_set_zero(out.hi(), 1);
+    mpfr_const_log2(ln2.lo(), MPFR_RNDD);
+    mpfr_const_log2(ln2.hi(), MPFR_RNDU);
+    for (std::size_t i = 0; i < k; ++i) {
+        // Every factor is >= 0: the low ends multiply to the low end.
+        mpfr_set_d(gain.lo(), grades[i], MPFR_RNDD);
+        mpfr_set_d(gain.hi(), grades[i], MPFR_RNDU);
+        if (exponential) {
+            mpfr_mul(gain.lo(), gain.lo(), ln2.lo(), MPFR_RNDD);
+            mpfr_mul(gain.hi(), gain.hi(), ln2.hi(), MPFR_RNDU);
+            mpfr_expm1(gain.lo(), gain.lo(), MPFR_RNDD);
+            mpfr_expm1(gain.hi(), gain.hi(), MPFR_RNDU);
+        }
+        const kernels::Interval discount = kernels::enclosed_log(static_cast<unsigned long>(i + 2), prec);
+        mpfr_mul(gain.lo(), gain.lo(), ln2.lo(), MPFR_RNDD);
+        mpfr_mul(gain.hi(), gain.hi(), ln2.hi(), MPFR_RNDU);
+        mpfr_div(gain.lo(), gain.lo(), discount.hi(), MPFR_RNDD);
+        mpfr_div(gain.hi(), gain.hi(), discount.lo(), MPFR_RNDU);
+        mpfr_add(out.lo(), out.lo(), gain.lo(), MPFR_RNDD);
+        mpfr_add(out.hi(), out.hi(), gain.hi(), MPFR_RNDU);
+    }
+    return out;
 }
 
 }  // namespace
@@ -70,7 +102,30 @@ PyResult ml_ndcg_at_k(PyValue rel, PyValue k, PyValue gain) {
     TRY(kernels::take_steps((exponential ? n : 0) + 2 * n + 2 * top + 2));  // gains, discounts, products, the test and the ratio
     // Without a relevant item there is nothing to normalise by.
     TRY(require(0 < idcg, "NDCG is undefined: no relevant item"));
-    return tidy_result(named_results({{"dcg", py_float(dcg)}, {"idcg", py_float(idcg)}, {"ndcg", py_float(dcg / idcg)}}));
+    // Each term >= 0 is within 4.5 units of its last place (the gain's power or expm1 within 2.5,
+    // the discount's logarithm and quotient, the product), a subnormal one within the least
+    // subnormal; the sum adds half a unit, the ratio another. Near a midpoint the exact grades,
+    // and their order for the ideal list, decide.
+    const double subnormal = 2 * DBL_TRUE_MIN * double(top);
+    // The grades as given or in the ideal order, read when a digit is asked for.
+    const auto dcg_of = [&items, top, exponential](bool ideal) {
+        return [&items, top, exponential, ideal]() -> kernels::Enclosure {
+            std::vector<double> grades;
+            for (const PyValue& g : items) grades.push_back(g.float_value());
+            if (ideal) std::sort(grades.begin(), grades.end(), std::greater<>());
+            return [grades, top, exponential](mpfr_prec_t prec) { return enclosed_dcg(grades, top, exponential, prec); };
+        };
+    };
+    const auto ndcg_of = [dcg_of]() -> kernels::Enclosure {
+        return [dcg = dcg_of(false)(), idcg = dcg_of(true)()](mpfr_prec_t prec) { return kernels::quotient(dcg(prec), idcg(prec)); };
+    };
+    const FloatBounds bounds{
+        {"dcg", kernels::decided_bound(5 * 0x1p-53, subnormal, dcg_of(false))},
+        {"idcg", kernels::decided_bound(5 * 0x1p-53, subnormal, dcg_of(true))},
+        {"ndcg", kernels::decided_bound(11 * 0x1p-53, subnormal / idcg * 1.01 + subnormal * dcg / (idcg * idcg) * 1.01, ndcg_of)},
+    };
+    return tidy_result(named_results({{"dcg", py_float(dcg)}, {"idcg", py_float(idcg)}, {"ndcg", py_float(dcg / idcg)}}),
+                       bounds);
 }
 
 }  // namespace dsml
