@@ -90,7 +90,9 @@ PyResult ml_multihead_attention(PyValue Q, PyValue K, PyValue V, PyValue heads) 
     // The heads' outputs are in range; their sum, scaling with V, may not be.
     const PyValue output_sum = TRY(kernels::normal_or_refused(py_float(total), "V"));
     // An entry proved below the normal floats is shown as 0 beside a normal one in any head.
-    return tidy_result(named_results({{"output", TRY(kernels::normal_or_below(new_list(std::move(rows)), "V"))}, {"output_sum", output_sum}}));
+    // The heads' entries are their proved digits; the sum is proved by its bound or refined.
+    return tidy_result(named_results({{"output", TRY(kernels::normal_or_below(new_list(std::move(rows)), "V"))}, {"output_sum", output_sum}}),
+                       {{"output", proved_floats()}, {"output_sum", proved_floats()}});
 }
 
 }  // namespace dsml
