@@ -594,15 +594,15 @@ void float_pair_pass(const FloatWeights& f, const kernels::FloatRows& V_rows, Ou
     out.nonzero_total = out.nonzero_total || bound < std::fabs(sum);
 }
 
-// Weight t of a query's row, exp(s_t) / sum_u exp(s_u) over its first seen keys, refined from
-// the exact q . k less the row's largest (which the softmax does not see, and which keeps scores
-// past the floats in a size the bound holds), over the root of d_k; nullopt where the cap proved
-// nothing. Each score s_u <= 0 is rounded once, so its exponential e_u is off by
-// (|s_u| + 1) 2^-bits of itself; as e_u |s_u| <= 1/e and the sum is at least 1 (e of the
-// largest), the sum is off by (2 seen + 1) 2^-bits of itself, and the quotient by both, the
-// numerator's and one more rounding: the slack is well above that.
-std::optional<double> refined_weight(const std::vector<double>& query, const kernels::FloatRows& K_rows, std::size_t seen,
-                                     std::size_t t) {
+// The weights t of a query's row, exp(s_t) / sum_u exp(s_u) over its first seen keys, refined
+// from the exact q . k less the row's largest (which the softmax does not see, and which keeps
+// scores past the floats in a size the bound holds), over the root of d_k; 0.0 for one proved
+// below the normal floats, nullopt where the cap proved nothing. Each score s_u <= 0 is rounded
+// once, so its exponential e_u is off by (|s_u| + 1) 2^-bits of itself; as e_u |s_u| <= 1/e and
+// the sum is at least 1 (e of the largest), the sum is off by (2 seen + 1) 2^-bits of itself,
+// and the quotient by both, the numerator's and one more rounding: the slack is well above that.
+std::vector<std::optional<double>> refined_weights(const std::vector<double>& query, const kernels::FloatRows& K_rows,
+                                                   std::size_t seen, const std::vector<std::size_t>& wanted) {
     mpz_class scratch;
     std::vector<kernels::Dyadic> dots;
     for (std::size_t u = 0; u < seen; ++u) dots.push_back(kernels::exact_dot(query, K_rows[u], 0.0));
@@ -611,53 +611,67 @@ std::optional<double> refined_weight(const std::vector<double>& query, const ker
         if (kernels::compare(x, largest, scratch) > 0) largest = x;
     for (kernels::Dyadic& x : dots) kernels::add_to(x, largest, -1, scratch);
     const unsigned long width = static_cast<unsigned long>(K_rows[0].size());
-    const kernels::Refined r = kernels::refine([&](kernels::Working& work) {
-        const mpfr_prec_t bits = work.precision();
-        mpfr_t root, sum, a;
-        mpfr_inits2(bits, root, sum, static_cast<mpfr_ptr>(nullptr));
-        mpfr_init2(a, 64);
-        mpfr_sqrt_ui(root, width, MPFR_RNDN);
-        std::vector<__mpfr_struct> e(seen);
-        double score = 0.0;
-        mpfr_set_ui(sum, 0, MPFR_RNDN);
-        for (std::size_t u = 0; u < seen; ++u) {
-            mpfr_init2(&e[u], bits);
-            kernels::set_exact(a, dots[u]);
-            mpfr_div(&e[u], a, root, MPFR_RNDN);
-            if (u == t) score = std::fabs(mpfr_get_d(&e[u], MPFR_RNDA));
-            mpfr_exp(&e[u], &e[u], MPFR_RNDN);
-            mpfr_add(sum, sum, &e[u], MPFR_RNDN);
-        }
-        mpfr_div(work.value(), &e[t], sum, MPFR_RNDN);
-        mpfr_abs(a, work.value(), MPFR_RNDU);
-        work.set_size(a);
-        work.slack = 2.0 * (8.0 * score + 4.0 * double(seen) + 8.0);
-        for (__mpfr_struct& x : e) mpfr_clear(&x);
-        mpfr_clears(root, sum, a, static_cast<mpfr_ptr>(nullptr));
-    });
-    if (r.proof == kernels::Proof::BelowNormal) return 0.0;
-    if (r.proof != kernels::Proof::Digits) return std::nullopt;
-    return r.value;
+    const std::vector<kernels::Refined> refined = kernels::refine_each(
+        wanted.size(), [&](const std::vector<std::size_t>& pending, std::vector<std::unique_ptr<kernels::Working>>& works) {
+            const mpfr_prec_t bits = works[0]->precision();
+            mpfr_t root, sum, a;
+            mpfr_inits2(bits, root, sum, static_cast<mpfr_ptr>(nullptr));
+            mpfr_init2(a, 64);
+            mpfr_sqrt_ui(root, width, MPFR_RNDN);
+            std::vector<__mpfr_struct> e(seen);
+            std::vector<double> score(seen);
+            mpfr_set_ui(sum, 0, MPFR_RNDN);
+            for (std::size_t u = 0; u < seen; ++u) {
+                mpfr_init2(&e[u], bits);
+                kernels::set_exact(a, dots[u]);
+                mpfr_div(&e[u], a, root, MPFR_RNDN);
+                score[u] = std::fabs(mpfr_get_d(&e[u], MPFR_RNDA));
+                mpfr_exp(&e[u], &e[u], MPFR_RNDN);
+                mpfr_add(sum, sum, &e[u], MPFR_RNDN);
+            }
+            for (std::size_t k = 0; k < pending.size(); ++k) {
+                const std::size_t t = wanted[pending[k]];
+                kernels::Working& work = *works[k];
+                mpfr_div(work.value(), &e[t], sum, MPFR_RNDN);
+                mpfr_abs(a, work.value(), MPFR_RNDU);
+                work.set_size(a);
+                work.slack = 2.0 * (8.0 * score[t] + 4.0 * double(seen) + 8.0);
+            }
+            for (__mpfr_struct& x : e) mpfr_clear(&x);
+            mpfr_clears(root, sum, a, static_cast<mpfr_ptr>(nullptr));
+        });
+    std::vector<std::optional<double>> out;
+    for (const kernels::Refined& r : refined) {
+        if (r.proof == kernels::Proof::BelowNormal) out.emplace_back(0.0);
+        else if (r.proof == kernels::Proof::Digits) out.emplace_back(r.value);
+        else out.emplace_back(std::nullopt);
+    }
+    return out;
 }
 
 // The weights shown on the right side of every 12-digit midpoint. Each is within its
 // exponential's error and the row sum's (as in the outputs' bound: its terms' errors weighted,
 // one rounding, the absolute parts over a sum of at least 1) and the division's rounding, with
-// the absolute part of a subnormal; one whose bound holds a midpoint is refined. False where a
-// refinement proved nothing by the cap.
+// the absolute part of a subnormal; those whose bound holds a midpoint are refined. False where
+// a refinement proved nothing by the cap.
 bool prove_weights(FloatWeights& f, const kernels::FloatRows& queries, const kernels::FloatRows& K_rows) {
+    std::vector<std::size_t> wanted;
     for (std::size_t i = 0; i < f.W.size(); ++i) {
         const std::size_t seen = f.rel[i].size();
         double shared = 3 * kUnit + double(seen) * kWeightAbsError;
         for (std::size_t t = 0; t < seen; ++t) shared += f.W[i][t] * f.rel[i][t];
+        wanted.clear();
         for (std::size_t t = 0; t < seen; ++t) {
             const double x = f.W[i][t];
             if (std::fabs(x) < DBL_MIN) continue;  // shown as 0
             const double bound = (x * (f.rel[i][t] + shared + kUnit) + kWeightAbsError) * (1 + kBoundMargin);
-            if (attention_proves_digits(bound, x)) continue;
-            const std::optional<double> refined = refined_weight(queries[i], K_rows, seen, t);
-            if (!refined) return false;
-            f.W[i][t] = *refined;
+            if (!attention_proves_digits(bound, x)) wanted.push_back(t);
+        }
+        if (wanted.empty()) continue;
+        const std::vector<std::optional<double>> refined = refined_weights(queries[i], K_rows, seen, wanted);
+        for (std::size_t k = 0; k < wanted.size(); ++k) {
+            if (!refined[k]) return false;
+            f.W[i][wanted[k]] = *refined[k];
         }
     }
     return true;
