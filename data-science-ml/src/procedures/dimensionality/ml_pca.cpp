@@ -101,6 +101,62 @@ std::optional<double> shown(mpfr_srcptr value, mpfr_srcptr bound, long exponent)
     return out;
 }
 
+// The 12-digit midpoint within bound of value, both scaled by 2^exponent: no bound proves the
+// side of a value that is the midpoint itself, as a rational eigenvalue of the exact covariance
+// may be.
+std::optional<mpq_class> midpoint_within(mpfr_srcptr value, mpfr_srcptr bound, long exponent) {
+    if (!mpfr_regular_p(value)) return std::nullopt;
+    // The value and bound as rationals, scaled.
+    mpq_class v, b;
+    mpfr_get_q(v.get_mpq_t(), value);
+    mpfr_get_q(b.get_mpq_t(), bound);
+    if (exponent >= 0) {
+        mpq_mul_2exp(v.get_mpq_t(), v.get_mpq_t(), mp_bitcnt_t(exponent));
+        mpq_mul_2exp(b.get_mpq_t(), b.get_mpq_t(), mp_bitcnt_t(exponent));
+    } else {
+        mpq_div_2exp(v.get_mpq_t(), v.get_mpq_t(), mp_bitcnt_t(-exponent));
+        mpq_div_2exp(b.get_mpq_t(), b.get_mpq_t(), mp_bitcnt_t(-exponent));
+    }
+    // 0.D1...D13 10^e; the midpoint's 13th digit is 5, so the value's, rounded, is too.
+    mpfr_t scaled;
+    mpfr_init2(scaled, mpfr_get_prec(value));
+    mpfr_mul_2si(scaled, value, exponent, MPFR_RNDN);
+    char digits[20];
+    mpfr_exp_t e = 0;
+    mpfr_get_str(digits, &e, 10, 13, scaled, MPFR_RNDN);
+    mpfr_clear(scaled);
+    const bool negative = digits[0] == '-';
+    if (digits[negative ? 13 : 12] != '5') return std::nullopt;
+    mpq_class mid(mpz_class(digits + (negative ? 1 : 0), 10));
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(e >= 13 ? e - 13 : 13 - e));
+    if (e >= 13) mid *= power;
+    else mid /= power;
+    if (negative) mid = -mid;
+    if (abs(v - mid) > b) return std::nullopt;
+    return mid;
+}
+
+// Whether lambda is an eigenvalue of C exactly: C - lambda I singular, by elimination over the
+// rationals.
+bool is_eigenvalue(const Exact& C, const mpq_class& lambda) {
+    Exact M = C;
+    const std::size_t d = M.size();
+    for (std::size_t i = 0; i < d; ++i) M[i][i] -= lambda;
+    for (std::size_t col = 0; col < d; ++col) {
+        std::size_t pivot = col;
+        while (pivot < d && M[pivot][col] == 0) ++pivot;
+        if (pivot == d) return true;
+        std::swap(M[col], M[pivot]);
+        for (std::size_t r = col + 1; r < d; ++r) {
+            if (M[r][col] == 0) continue;
+            const mpq_class f = M[r][col] / M[col][col];
+            for (std::size_t c = col; c < d; ++c) M[r][c] -= f * M[col][c];
+        }
+    }
+    return false;
+}
+
 void refine_decomposition(const Exact& C, const PyValue& vectors, mpfr_prec_t bits, Decomposition& out) {
     const std::size_t d = C.size();
     std::vector<__mpfr_struct> cells(3 * d * d + 5);
@@ -223,7 +279,7 @@ struct ShownValues {
 };
 
 std::optional<ShownValues> shown_values(const Decomposition& decomposition, const kernels::ColumnMoments& moments,
-                                        mpfr_prec_t bits, int k) {
+                                        const Exact& C, mpfr_prec_t bits, int k) {
     const std::size_t n = moments.F.M.size(), d = decomposition.first.size();
     ShownValues out;
     bool proved = true;
@@ -231,6 +287,20 @@ std::optional<ShownValues> shown_values(const Decomposition& decomposition, cons
         proved = proved && x.has_value();
         return py_float(x.value_or(0.0));
     };
+    // A variance or share the bound leaves on a midpoint is shown as that midpoint, rounded to
+    // the even digit, where it is exactly the eigenvalue lambda = midpoint times scale.
+    const auto tie = [&C](std::optional<double> x, mpfr_srcptr value, mpfr_srcptr bound, long exponent,
+                          const mpq_class& scale) -> std::optional<double> {
+        if (x) return x;
+        const std::optional<mpq_class> mid = midpoint_within(value, bound, exponent);
+        if (!mid || !is_eigenvalue(C, *mid * scale)) return std::nullopt;
+        return twelve_digit_of(*mid);
+    };
+    mpq_class trace = 0;
+    for (std::size_t j = 0; j < d; ++j) trace += C[j][j];
+    mpq_class power = 1;
+    if (k >= 0) mpq_mul_2exp(power.get_mpq_t(), power.get_mpq_t(), mp_bitcnt_t(2 * k));
+    else mpq_div_2exp(power.get_mpq_t(), power.get_mpq_t(), mp_bitcnt_t(-2 * k));
     // Each value shown from its refined one on the side of a 12-digit midpoint its bound
     // proves: variances scaled back by 2^-2k, scores by 2^-k.
     mpfr_t bound, total, share, score, term;
@@ -243,10 +313,10 @@ std::optional<ShownValues> shown_values(const Decomposition& decomposition, cons
     for (const __mpfr_struct& l : decomposition.eigenvalues) mpfr_add(total, total, &l, MPFR_RNDN);
     for (const __mpfr_struct& l : decomposition.eigenvalues) {
         mpfr_div(share, &l, total, MPFR_RNDN);
-        out.ratio.push_back(take(shown(share, bound, 0)));
+        out.ratio.push_back(take(tie(shown(share, bound, 0), share, bound, 0, trace)));
     }
     mpfr_mul_2si(bound, &decomposition.eigenvalues[0], -(bits - kLostBits), MPFR_RNDU);
-    for (const __mpfr_struct& l : decomposition.eigenvalues) out.lam.push_back(take(shown(&l, bound, -2L * k)));
+    for (const __mpfr_struct& l : decomposition.eigenvalues) out.lam.push_back(take(tie(shown(&l, bound, -2L * k), &l, bound, -2L * k, power)));
     // Each exact centred sample projected on the refined vector and rounded once: a sample
     // nearly across the direction cancels, which rounded deviations and entries cannot follow.
     for (std::size_t r = 0; r < n; ++r) {
@@ -315,7 +385,7 @@ PyResult ml_pca(PyValue X) {
     for (mpfr_prec_t bits = kBits; bits <= kMaxBits && !shown_at; bits *= 2) {
         Decomposition refined;
         if (bits != kBits) refine_decomposition(exact, eig.vectors, bits, refined);
-        shown_at = shown_values(bits == kBits ? decomposition : refined, moments, bits, *k);
+        shown_at = shown_values(bits == kBits ? decomposition : refined, moments, exact, bits, *k);
     }
     if (!shown_at) return value_error("a value lies too near a rounding midpoint for its 12 digits to be proved");
     ValueVec& v = shown_at->v;
