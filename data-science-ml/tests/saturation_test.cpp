@@ -738,6 +738,10 @@ const DigitRow kDigitRows[] = {
     {"ml_loocv_linear_regression", R"({"X": "[[-3.286], [2.9], [-3.99], [2.003]]", "y": "[-4.99, 1.22, 4.670, 4.96]"})", {{"press", {"230.927970684"}}, {"loocv_mse", {"57.731992671"}}}},
     {"ml_loocv_linear_regression", R"({"X": "[[2.97990], [-1.6739], [-4.8], [0.295114]]", "y": "[0.06463, 0.3523, 1.27310, -2.9870]"})", {{"press", {"36.3249955123"}}, {"loocv_mse", {"9.08124887808"}}}},
     {"ml_scaled_dot_product_attention", R"({"Q": "[[1]]", "K": "[[0], [1e-9]]", "V": "[[1e-300], [-1e-300]]", "causal": "false"})", {{"weights", {"0.49999999975", "0.50000000025"}}, {"output", {"0"}}, {"output_sum", {"0"}}}, {"1 entry of output is below 2.2e-308 in magnitude and shown as 0", "output_sum is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_scaled_dot_product_attention", R"({"Q": "[[-0.4]]", "K": "[[2.88528], [-0.684]]", "V": "[[1], [2]]", "causal": "false"})", {{"weights", {"0.193455431483", "0.806544568517"}}, {"output", {"1.80654456852"}}, {"output_sum", {"1.80654456852"}}}},
+    {"ml_scaled_dot_product_attention", R"({"Q": "[[-0.6]]", "K": "[[2.29], [2.289]]", "V": "[[1], [2]]", "causal": "false"})", {{"weights", {"0.499850000005", "0.500149999995"}}, {"output", {"1.50015"}}, {"output_sum", {"1.50015"}}}},
+    {"ml_scaled_dot_product_attention", R"({"Q": "[[-0.8]]", "K": "[[1.15145], [0.6322]]", "V": "[[1], [2]]", "causal": "false"})", {{"weights", {"0.397618012017", "0.602381987983"}}, {"output", {"1.60238198798"}}, {"output_sum", {"1.60238198798"}}}},
+    {"ml_scaled_dot_product_attention", R"({"Q": "[[-1.371696]]", "K": "[[-0.19344], [-1.99]]", "V": "[[1], [2]]", "causal": "false"})", {{"weights", {"0.0783966183763", "0.921603381624"}}, {"output", {"1.92160338162"}}, {"output_sum", {"1.92160338162"}}}},
 };
 
 // An answered reply whose values show every digit of their 12-digit references.
