@@ -36,8 +36,9 @@ struct AttentionHead {
     std::vector<std::vector<double>> queries, keys, values;
 };
 // The sum of every output of unmasked attention over all the heads (one width), refined until
-// 12 digits are proved; 0.0 where it is exactly 0 (nonzero: already known not to be), nullopt
-// where nothing is proved by the cap or the sum lies below the normal floats.
+// 12 digits are proved; 0.0 where it is exactly 0 (nonzero: already known not to be), the
+// smallest subnormal of its sign where it is proved below the normal floats, nullopt where
+// nothing is proved by the cap.
 std::optional<double> refined_heads_total(const std::vector<AttentionHead>& heads, bool nonzero);
 // {"output", "output_sum"}: unmasked attention on each of `heads` blocks of adjacent columns,
 // the head outputs side by side.

@@ -776,6 +776,7 @@ std::optional<double> refined_heads_total(const std::vector<AttentionHead>& head
         work.slack = slack + double(rows.size());
         mpfr_clears(root, top, sum, share, term, size, a, static_cast<mpfr_ptr>(nullptr));
     });
+    if (r.proof == kernels::Proof::BelowNormal && r.sign != 0) return std::copysign(DBL_TRUE_MIN, double(r.sign));
     if (r.proof != kernels::Proof::Digits) return std::nullopt;
     return r.value;
 }
