@@ -743,6 +743,7 @@ const DigitRow kDigitRows[] = {
     {"ml_scaled_dot_product_attention", R"({"Q": "[[-0.8]]", "K": "[[1.15145], [0.6322]]", "V": "[[1], [2]]", "causal": "false"})", {{"weights", {"0.397618012017", "0.602381987983"}}, {"output", {"1.60238198798"}}, {"output_sum", {"1.60238198798"}}}},
     {"ml_scaled_dot_product_attention", R"({"Q": "[[-1.371696]]", "K": "[[-0.19344], [-1.99]]", "V": "[[1], [2]]", "causal": "false"})", {{"weights", {"0.0783966183763", "0.921603381624"}}, {"output", {"1.92160338162"}}, {"output_sum", {"1.92160338162"}}}},
     {"ml_multihead_attention", R"({"Q": "[[1, 1]]", "K": "[[0, 0], [1e-9, 1e-9]]", "V": "[[3e-300, -2e-300], [5e-300, -6e-300]]", "heads": "2"})", {{"output", {"4.0000000005e-300", "-4.000000001e-300"}}, {"output_sum", {"0"}}}, {"output_sum is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_backpropagation", R"({"x": "[1e-157]", "t": "[0.3]", "W1": "[[1]]", "b1": "[0.5]", "W2": "[[1e-157]]", "b2": "[0]", "activation": "tanh", "loss": "mse"})", {{"loss", {"0.09"}}, {"dW1", {"0"}}, {"db1", {"-4.7186863978e-158"}}, {"dW2", {"-0.277270294356"}}, {"db2", {"-0.6"}}}, {"1 entry of dW1 is below 2.2e-308 in magnitude and shown as 0"}},
 };
 
 // An answered reply whose values show every digit of their 12-digit references.
