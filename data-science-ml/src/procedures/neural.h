@@ -21,8 +21,8 @@ qn::PyResult ml_backpropagation(qn::PyValue x, qn::PyValue t, qn::PyValue W1, qn
 // {"weights", "output", "output_sum"}: softmax(Q K^T / sqrt(d_k)) row by row and the weights
 // times V; under the causal mask query i sees keys 0 to i only.
 qn::PyResult ml_scaled_dot_product_attention(qn::PyValue Q, qn::PyValue K, qn::PyValue V, qn::PyValue causal);
-// The same, and without "output_sum" when with_total is false: a head's outputs alone, its
-// sum neither refined nor range-checked. Given unrounded, the outputs as computed, before their
+// The same, and only "output" when with_total is false: a head's outputs alone, its sum
+// neither refined nor range-checked, its weights not shown. Given unrounded, the outputs as computed, before their
 // rounding to 12 digits, are appended to it, and given bounds, each one's proven error bound
 // (NaN where none is).
 qn::PyResult attention_heads(qn::PyValue Q, qn::PyValue K, qn::PyValue V, qn::PyValue causal, bool with_total,
@@ -36,8 +36,9 @@ struct AttentionHead {
     std::vector<std::vector<double>> queries, keys, values;
 };
 // The sum of every output of unmasked attention over all the heads (one width), refined until
-// 12 digits are proved; 0.0 where it is exactly 0 (nonzero: already known not to be), nullopt
-// where nothing is proved by the cap or the sum lies below the normal floats.
+// 12 digits are proved; 0.0 where it is exactly 0 (nonzero: already known not to be), the
+// smallest subnormal of its sign where it is proved below the normal floats, nullopt where
+// nothing is proved by the cap.
 std::optional<double> refined_heads_total(const std::vector<AttentionHead>& heads, bool nonzero);
 // {"output", "output_sum"}: unmasked attention on each of `heads` blocks of adjacent columns,
 // the head outputs side by side.

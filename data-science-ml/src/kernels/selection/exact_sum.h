@@ -26,6 +26,15 @@ inline qn::Result<mpq_class> exact_sum(std::vector<mpq_class> terms) {
     return std::move(terms.front());
 }
 
+// (sum of terms) / divisor exactly; a term's denominator need not be reduced, only positive.
+inline qn::Result<mpq_class> exact_mean(const std::vector<mpq_class>& terms, unsigned long divisor) {
+    std::vector<mpq_class> exact_terms(terms);
+    for (mpq_class& t : exact_terms) t.canonicalize();
+    mpq_class sum = TRY(exact_sum(std::move(exact_terms)));
+    sum /= divisor;
+    return sum;
+}
+
 // (sum of terms) / divisor rounded once to the nearest float, and whether it is nonzero, without
 // forming the sum's common denominator (the product of all the terms' when they share no
 // factor: millions of bits for hundreds of large ones). Each term is bracketed between two
@@ -63,11 +72,8 @@ inline qn::Result<RoundedSum> rounded_sum(const std::vector<mpq_class>& terms, u
             return RoundedSum{a, low_sign != 0};
         }
     }
-    std::vector<mpq_class> exact_terms(terms);
-    for (mpq_class& t : exact_terms) t.canonicalize();
-    mpq_class sum = TRY(exact_sum(std::move(exact_terms)));
+    const mpq_class sum = TRY(exact_mean(terms, divisor));
     TRY(take_steps(1));
-    sum /= divisor;
     return RoundedSum{qn::rational_to_double(sum.get_num(), sum.get_den()), sgn(sum) != 0};
 }
 

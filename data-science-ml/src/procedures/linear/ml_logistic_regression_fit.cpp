@@ -185,10 +185,12 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
     const std::int64_t correct = fit.correct;
     mpq_class accuracy(correct, static_cast<long>(n));
     accuracy.canonicalize();
+    // The refinement proved each float on the right side of any midpoint.
     return tidy_result(named_results({{"w", kernels::float_list(fit.w)},
                                       {"b", py_float(fit.b)},
                                       {"objective", py_float(fit.objective)},
-                                      {"train_accuracy", new_fraction(accuracy)}}));
+                                      {"train_accuracy", new_fraction(accuracy)}}),
+                       {{"w", proved_floats()}, {"b", proved_floats()}, {"objective", proved_floats()}});
 }
 
 }  // namespace dsml

@@ -4,6 +4,7 @@
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
+#include "kernels/rounded_once.h"
 #include "kernels/dyadic.h"
 #include "kernels/scaled_rows.h"
 #include "qn/base/rational_double.h"
@@ -25,6 +26,15 @@ double ratio_to_double(const mpz_class& num, long e, const mpz_class& den) {
     if (e >= 0) mpz_mul_2exp(n.get_mpz_t(), n.get_mpz_t(), mp_bitcnt_t(e));
     else mpz_mul_2exp(d.get_mpz_t(), d.get_mpz_t(), mp_bitcnt_t(-e));
     return rational_to_double(n, d);
+}
+
+// The same exactly, for the writer's digit near a midpoint.
+mpq_class ratio_of(const mpz_class& num, long e, const mpz_class& den) {
+    mpq_class q(num, den);
+    q.canonicalize();
+    if (e >= 0) mpq_mul_2exp(q.get_mpq_t(), q.get_mpq_t(), mp_bitcnt_t(e));
+    else mpq_div_2exp(q.get_mpq_t(), q.get_mpq_t(), mp_bitcnt_t(-e));
+    return q;
 }
 
 }  // namespace
@@ -123,8 +133,13 @@ PyResult ml_ridge_regression(PyValue X, PyValue y, PyValue alpha) {
     const double b = kernels::marked_if_below(ratio_to_double(b_num, ty, n_det), sgn(b_num) * sgn(n_det));
     // train_mse = sum R_r^2 2^(2 ty) / (n^3 det^2).
     const double train_mse = kernels::marked_if_below(ratio_to_double(squares, 2 * ty, n_det * n_det * nn), sgn(squares));
+    // Each float rounded once from its exact value, which decides a digit near a midpoint.
+    const auto exact_w = [&](std::size_t j) -> Result<mpq_class> { return ratio_of(x[j], f, det); };
+    const auto exact_b = [&](std::size_t) -> Result<mpq_class> { return ratio_of(b_num, ty, n_det); };
+    const auto exact_mse = [&](std::size_t) -> Result<mpq_class> { return ratio_of(squares, 2 * ty, n_det * n_det * nn); };
     return tidy_result(TRY(kernels::shown_or_refused(
-        {{"w", new_list(std::move(w)), blamed}, {"b", py_float(b), blamed}, {"train_mse", py_float(train_mse), blamed}})));
+                           {{"w", new_list(std::move(w)), blamed}, {"b", py_float(b), blamed}, {"train_mse", py_float(train_mse), blamed}})),
+                       {{"w", kernels::rounded_once(exact_w)}, {"b", kernels::rounded_once(exact_b)}, {"train_mse", kernels::rounded_once(exact_mse)}});
 }
 
 }  // namespace dsml

@@ -69,13 +69,14 @@ WideFloat wide_delta(double d, bool tiny) {
     return WideFloat{std::signbit(d) ? -0.5 : 0.5, -1100, true};
 }
 
-// The float each gradient entry shows; an entry nonzero below the normal floats leaves as a
-// subnormal of its sign, for the reply's rule on such entries. False past the floats, or where
-// a value known only below them is scaled up.
+// The float each gradient entry shows; an entry nonzero below the normal floats leaves as the
+// smallest subnormal of its sign, which the reply shows as 0 with its note (a list of such
+// entries alone too, beside another output's normal value). False past the floats, or where a
+// value known only below them is scaled up.
 bool shown_entry(const WideFloat& w, ValueVec& row) {
     const FittedFloat f = fitted(w);
     if (f.fit == FloatFit::Beyond || f.fit == FloatFit::Unknown || !std::isfinite(f.value)) return false;
-    row.push_back(py_float(f.value));
+    row.push_back(py_float(f.fit == FloatFit::BelowNormal ? std::copysign(DBL_TRUE_MIN, f.value) : f.value));
     return true;
 }
 

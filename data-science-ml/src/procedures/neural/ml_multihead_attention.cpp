@@ -87,10 +87,11 @@ PyResult ml_multihead_attention(PyValue Q, PyValue K, PyValue V, PyValue heads) 
     }
     ValueVec rows;
     for (ValueVec& row : output) rows.push_back(new_list(std::move(row)));
-    // The heads' outputs are in range; their sum, scaling with V, may not be.
-    const PyValue output_sum = TRY(kernels::normal_or_refused(py_float(total), "V"));
-    // An entry proved below the normal floats is shown as 0 beside a normal one in any head.
-    return tidy_result(named_results({{"output", TRY(kernels::normal_or_below(new_list(std::move(rows)), "V"))}, {"output_sum", output_sum}}));
+    // The heads' outputs are in range; their sum, scaling with V, may not be. An entry or the sum
+    // proved below the normal floats is shown as 0 beside a normal one. The heads' entries are
+    // their proved digits; the sum is proved by its bound or refined.
+    return tidy_result(TRY(kernels::shown_or_refused({{"output", new_list(std::move(rows)), "V"}, {"output_sum", py_float(total), "V"}})),
+                       {{"output", proved_floats()}, {"output_sum", proved_floats()}});
 }
 
 }  // namespace dsml

@@ -111,8 +111,8 @@ bool shares_vanish(std::vector<std::vector<kernels::Weighted>> rows) {
 // The wanted entries of W V, and the total when asked, refined from the exact q . k over the
 // root of d_k until their digits are proved: rounded weights times values of both signs keep
 // few digits of an output near 0. An entry proved below the normal floats is the smallest
-// subnormal of its sign, which the reply shows as 0 beside a normal one; nullopt when the total
-// is, or when one proved nothing by the cap (the outputs scale with V).
+// subnormal of its sign, which the reply shows as 0 beside a normal one, and so is the total;
+// nullopt when one proved nothing by the cap (the outputs scale with V).
 struct PreciseOutputs {
     std::vector<double> entries;  // row-major, the unwanted ones 0.0
     double total = 0.0;
@@ -257,8 +257,10 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
         });
     for (std::size_t k = 0; k < items.size(); ++k) {
         const bool entry = items[k].j != d_v;
-        if (entry && refined[k].proof == kernels::Proof::BelowNormal && refined[k].sign != 0) {
-            out.entries[items[k].i * d_v + items[k].j] = std::copysign(DBL_TRUE_MIN, double(refined[k].sign));
+        if (refined[k].proof == kernels::Proof::BelowNormal && refined[k].sign != 0) {
+            const double marked = std::copysign(DBL_TRUE_MIN, double(refined[k].sign));
+            if (entry) out.entries[items[k].i * d_v + items[k].j] = marked;
+            else out.total = marked;
             continue;
         }
         if (refined[k].proof != kernels::Proof::Digits) return std::nullopt;
@@ -415,7 +417,6 @@ struct Outputs {
     double total = 0.0;
     bool total_wanted = false;   // the sum is shown and its 12 digits are not proved yet
     bool nonzero_total = false;
-    bool total_settled = false;  // the sum came from a later pass, not from the entries
     bool any_wanted() const { return std::find(wanted.begin(), wanted.end(), true) != wanted.end(); }
 };
 
@@ -589,13 +590,95 @@ void float_pair_pass(const FloatWeights& f, const kernels::FloatRows& V_rows, Ou
     if (attention_proves_digits(bound, sum)) {
         out.total = sum;
         out.total_wanted = false;
-        out.total_settled = true;
     }
     out.nonzero_total = out.nonzero_total || bound < std::fabs(sum);
 }
 
+// The weights t of a query's row, exp(s_t) / sum_u exp(s_u) over its first seen keys, refined
+// from the exact q . k less the row's largest (which the softmax does not see, and which keeps
+// scores past the floats in a size the bound holds), over the root of d_k; 0.0 for one proved
+// below the normal floats, nullopt where the cap proved nothing. Each score s_u <= 0 is rounded
+// once, so its exponential e_u is off by (|s_u| + 1) 2^-bits of itself; as e_u |s_u| <= 1/e and
+// the sum is at least 1 (e of the largest), the sum is off by (2 seen + 1) 2^-bits of itself,
+// and the quotient by both, the numerator's and one more rounding: the slack is well above that.
+std::vector<std::optional<double>> refined_weights(const std::vector<double>& query, const kernels::FloatRows& K_rows,
+                                                   std::size_t seen, const std::vector<std::size_t>& wanted) {
+    mpz_class scratch;
+    std::vector<kernels::Dyadic> dots;
+    for (std::size_t u = 0; u < seen; ++u) dots.push_back(kernels::exact_dot(query, K_rows[u], 0.0));
+    kernels::Dyadic largest = dots[0];
+    for (const kernels::Dyadic& x : dots)
+        if (kernels::compare(x, largest, scratch) > 0) largest = x;
+    for (kernels::Dyadic& x : dots) kernels::add_to(x, largest, -1, scratch);
+    const unsigned long width = static_cast<unsigned long>(K_rows[0].size());
+    const std::vector<kernels::Refined> refined = kernels::refine_each(
+        wanted.size(), [&](const std::vector<std::size_t>& pending, std::vector<std::unique_ptr<kernels::Working>>& works) {
+            const mpfr_prec_t bits = works[0]->precision();
+            mpfr_t root, sum, a;
+            mpfr_inits2(bits, root, sum, static_cast<mpfr_ptr>(nullptr));
+            mpfr_init2(a, 64);
+            mpfr_sqrt_ui(root, width, MPFR_RNDN);
+            std::vector<__mpfr_struct> e(seen);
+            std::vector<double> score(seen);
+            mpfr_set_ui(sum, 0, MPFR_RNDN);
+            for (std::size_t u = 0; u < seen; ++u) {
+                mpfr_init2(&e[u], bits);
+                kernels::set_exact(a, dots[u]);
+                mpfr_div(&e[u], a, root, MPFR_RNDN);
+                score[u] = std::fabs(mpfr_get_d(&e[u], MPFR_RNDA));
+                mpfr_exp(&e[u], &e[u], MPFR_RNDN);
+                mpfr_add(sum, sum, &e[u], MPFR_RNDN);
+            }
+            for (std::size_t k = 0; k < pending.size(); ++k) {
+                const std::size_t t = wanted[pending[k]];
+                kernels::Working& work = *works[k];
+                mpfr_div(work.value(), &e[t], sum, MPFR_RNDN);
+                mpfr_abs(a, work.value(), MPFR_RNDU);
+                work.set_size(a);
+                work.slack = 2.0 * (8.0 * score[t] + 4.0 * double(seen) + 8.0);
+            }
+            for (__mpfr_struct& x : e) mpfr_clear(&x);
+            mpfr_clears(root, sum, a, static_cast<mpfr_ptr>(nullptr));
+        });
+    std::vector<std::optional<double>> out;
+    for (const kernels::Refined& r : refined) {
+        if (r.proof == kernels::Proof::BelowNormal) out.emplace_back(0.0);
+        else if (r.proof == kernels::Proof::Digits) out.emplace_back(r.value);
+        else out.emplace_back(std::nullopt);
+    }
+    return out;
+}
+
+// The weights shown on the right side of every 12-digit midpoint. Each is within its
+// exponential's error and the row sum's (as in the outputs' bound: its terms' errors weighted,
+// one rounding, the absolute parts over a sum of at least 1) and the division's rounding, with
+// the absolute part of a subnormal; those whose bound holds a midpoint are refined. False where
+// a refinement proved nothing by the cap.
+bool prove_weights(FloatWeights& f, const kernels::FloatRows& queries, const kernels::FloatRows& K_rows) {
+    std::vector<std::size_t> wanted;
+    for (std::size_t i = 0; i < f.W.size(); ++i) {
+        const std::size_t seen = f.rel[i].size();
+        double shared = 3 * kUnit + double(seen) * kWeightAbsError;
+        for (std::size_t t = 0; t < seen; ++t) shared += f.W[i][t] * f.rel[i][t];
+        wanted.clear();
+        for (std::size_t t = 0; t < seen; ++t) {
+            const double x = f.W[i][t];
+            if (std::fabs(x) < DBL_MIN) continue;  // shown as 0
+            const double bound = (x * (f.rel[i][t] + shared + kUnit) + kWeightAbsError) * (1 + kBoundMargin);
+            if (!attention_proves_digits(bound, x)) wanted.push_back(t);
+        }
+        if (wanted.empty()) continue;
+        const std::vector<std::optional<double>> refined = refined_weights(queries[i], K_rows, seen, wanted);
+        for (std::size_t k = 0; k < wanted.size(); ++k) {
+            if (!refined[k]) return false;
+            f.W[i][wanted[k]] = *refined[k];
+        }
+    }
+    return true;
+}
+
 // The refinement of what the float passes left unproved, from the exact q . k; false where it
-// proved nothing by the cap, or the total is nonzero below the normal floats.
+// proved nothing by the cap.
 bool refine_outputs(const kernels::FloatRows& queries, const kernels::FloatRows& K_rows, const kernels::FloatRows& V_rows,
                     bool masked, const ScorePairs& pairs, Outputs& out) {
     const std::optional<PreciseOutputs> precise = precise_outputs(queries, K_rows, V_rows, masked, out.wanted, out.total_wanted,
@@ -608,10 +691,7 @@ bool refine_outputs(const kernels::FloatRows& queries, const kernels::FloatRows&
             out.entries[c] = precise->entries[c];
             out.bounds[c] = std::fabs(out.entries[c]) == DBL_TRUE_MIN ? DBL_MIN : std::ldexp(std::fabs(out.entries[c]), -52);
         }
-    if (out.total_wanted) {
-        out.total = precise->total;
-        out.total_settled = true;
-    }
+    if (out.total_wanted) out.total = precise->total;
     return true;
 }
 
@@ -696,6 +776,7 @@ std::optional<double> refined_heads_total(const std::vector<AttentionHead>& head
         work.slack = slack + double(rows.size());
         mpfr_clears(root, top, sum, share, term, size, a, static_cast<mpfr_ptr>(nullptr));
     });
+    if (r.proof == kernels::Proof::BelowNormal && r.sign != 0) return std::copysign(DBL_TRUE_MIN, double(r.sign));
     if (r.proof != kernels::Proof::Digits) return std::nullopt;
     return r.value;
 }
@@ -722,43 +803,40 @@ PyResult attention_heads(PyValue Q, PyValue K, PyValue V, PyValue causal, bool w
     TRY(kernels::take_steps(n_q * n_k * (d_k + 1) + n_q * d_v * n_k));
     const kernels::FloatRows Q_rows = kernels::float_rows(q), K_rows = kernels::float_rows(k), V_rows = kernels::float_rows(v);
 
-    const FloatWeights f = float_weights(Q_rows, K_rows, masked);
+    FloatWeights f = float_weights(Q_rows, K_rows, masked);
     Outputs out = float_outputs(f, V_rows, with_total);
     if (out.any_wanted() || out.total_wanted) {
         float_pair_pass(f, V_rows, out);
         if ((out.any_wanted() || out.total_wanted) && !refine_outputs(Q_rows, K_rows, V_rows, masked, f.pairs, out))
             return outside_range("V");
     }
-    // A total the float bound proved stays within it of the entries' sum, refined or not.
-    if (!out.total_settled) out.total = fsum_of(out.entries);
+    // A total the float pass proved keeps its float: the entries' sum after a refinement of some
+    // of them has no bound of its own.
 
-    ValueVec weights, output;
-    for (std::size_t i = 0; i < n_q; ++i) {
-        weights.push_back(kernels::float_list(f.W[i]));
-        output.push_back(kernels::float_list(std::span<const double>(out.entries).subspan(i * d_v, d_v)));
-    }
+    ValueVec output;
+    for (std::size_t i = 0; i < n_q; ++i) output.push_back(kernels::float_list(std::span<const double>(out.entries).subspan(i * d_v, d_v)));
     if (unrounded != nullptr) unrounded->insert(unrounded->end(), out.entries.begin(), out.entries.end());
     if (bounds != nullptr) bounds->insert(bounds->end(), out.bounds.begin(), out.bounds.end());
     // The outputs scale with V: one past the floats, or nonzero below the normal ones and not
     // proved so, puts V out of range; one proved below them beside a normal one is shown as 0.
     // The weights are probabilities: one below the normal floats shows 0.0.
+    // Every output float is proved: by its bound in a float pass or by the refinement.
     if (!with_total) {
-        // One head of several: whether a normal entry stands beside the marked ones is judged
-        // over every head's output.
+        // One head of several, whose weights are not shown: whether a normal entry stands beside
+        // the marked ones is judged over every head's output.
         for (double x : out.entries)
             if (std::fabs(x) != DBL_TRUE_MIN) TRY(kernels::normal_or_refused(x, x != 0.0, "V"));
-        return tidy_result(named_results({{"weights", below_normal_as_zero(new_list(std::move(weights)))},
-                                          {"output", new_list(std::move(output))}}));
+        return tidy_result(named_results({{"output", new_list(std::move(output))}}), {{"output", proved_floats()}});
     }
-    const PyValue shown = TRY(kernels::normal_or_below(new_list(std::move(output)), "V"));
-    // A sum over entries marked below the normal floats is off by less than the smallest normal
-    // float each: its 12 digits hold only well above that.
-    const bool marked = std::any_of(out.entries.begin(), out.entries.end(), [](double x) { return std::fabs(x) == DBL_TRUE_MIN; });
-    if (marked && !out.total_settled && std::fabs(out.total) < 0x1p-900) return outside_range("V");
-    TRY(kernels::normal_or_refused(out.total, out.total != 0.0, "V"));
-    return tidy_result(named_results({{"weights", below_normal_as_zero(new_list(std::move(weights)))},
-                                      {"output", shown},
-                                      {"output_sum", py_float(out.total)}}));
+    if (!prove_weights(f, Q_rows, K_rows)) return outside_range("V");
+    ValueVec weights;
+    for (std::size_t i = 0; i < n_q; ++i) weights.push_back(kernels::float_list(f.W[i]));
+    // An output or sum proved below the normal floats is shown as 0 beside the weights, which
+    // are probabilities and show 0.0 below them.
+    return tidy_result(TRY(kernels::shown_or_refused({{"weights", below_normal_as_zero(new_list(std::move(weights))), "V"},
+                                                      {"output", new_list(std::move(output)), "V"},
+                                                      {"output_sum", py_float(out.total), "V"}})),
+                       {{"weights", proved_floats()}, {"output", proved_floats()}, {"output_sum", proved_floats()}});
 }
 
 PyResult ml_scaled_dot_product_attention(PyValue Q, PyValue K, PyValue V, PyValue causal) {

@@ -3,6 +3,7 @@
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
+#include "kernels/rounded_once.h"
 #include "kernels/selection/exact_sum.h"
 #include "procedures/named_results.h"
 #include "procedures/selection.h"
@@ -92,10 +93,19 @@ PyResult ml_kfold_cv_linear_regression(PyValue X, PyValue y, PyValue k) {
     }
 
     // The plain mean over the folds, whatever their sizes, rounded once.
-    const kernels::RoundedSum mean_mse = TRY(kernels::rounded_sum(errors, static_cast<unsigned long>(TRY(to_i64(k)))));
+    const unsigned long k_count = static_cast<unsigned long>(TRY(to_i64(k)));
+    const kernels::RoundedSum mean_mse = TRY(kernels::rounded_sum(errors, k_count));
+    // Each float rounded once from its exact value, which decides a digit near a midpoint.
+    const auto exact_fold = [&](std::size_t i) -> Result<mpq_class> {
+        mpq_class q = errors[i];
+        q.canonicalize();
+        return q;
+    };
+    const auto exact_mean = [&](std::size_t) -> Result<mpq_class> { return kernels::exact_mean(errors, k_count); };
     return tidy_result(TRY(kernels::shown_or_refused(
-        {{"fold_mse", new_list(std::move(fold_mse)), blamed},
-         {"mean_mse", py_float(kernels::marked_if_below(mean_mse.value, mean_mse.nonzero ? 1 : 0)), blamed}})));
+                           {{"fold_mse", new_list(std::move(fold_mse)), blamed},
+                            {"mean_mse", py_float(kernels::marked_if_below(mean_mse.value, mean_mse.nonzero ? 1 : 0)), blamed}})),
+                       {{"fold_mse", kernels::rounded_once(exact_fold)}, {"mean_mse", kernels::rounded_once(exact_mean)}});
 }
 
 }  // namespace dsml

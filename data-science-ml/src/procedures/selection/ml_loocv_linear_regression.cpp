@@ -6,6 +6,7 @@
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
+#include "kernels/rounded_once.h"
 #include "kernels/selection/exact_sum.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
@@ -82,7 +83,11 @@ PyResult ml_loocv_linear_regression(PyValue X, PyValue y) {
     const std::string_view blamed = kernels::blamed_input({{"X", X}, {"y", y}});
     // Each rounded once: below the normal floats it is so exactly, and shown as 0 beside a normal one.
     const auto marked = [](const kernels::RoundedSum& s) { return py_float(kernels::marked_if_below(s.value, s.nonzero ? 1 : 0)); };
-    return tidy_result(TRY(kernels::shown_or_refused({{"press", marked(press), blamed}, {"loocv_mse", marked(loocv_mse), blamed}})));
+    // Each float rounded once from its exact value, which decides a digit near a midpoint.
+    const auto exact_press = [&](std::size_t) -> Result<mpq_class> { return kernels::exact_mean(terms, 1); };
+    const auto exact_mse = [&](std::size_t) -> Result<mpq_class> { return kernels::exact_mean(terms, (unsigned long)rows); };
+    return tidy_result(TRY(kernels::shown_or_refused({{"press", marked(press), blamed}, {"loocv_mse", marked(loocv_mse), blamed}})),
+                       {{"press", kernels::rounded_once(exact_press)}, {"loocv_mse", kernels::rounded_once(exact_mse)}});
 }
 
 }  // namespace dsml

@@ -51,6 +51,14 @@ TEST(Pca, ExplainsTheVarianceOfTheData) {
         // Already diagonal: no rotation, the basis vector of the larger variance.
         {"a diagonal covariance", [] { return ml_pca(Fm({{1, 0}, {-1, 0}, {0, 2}, {0, -2}})); },
          pca("[2.66666666667, 0.666666666667]", "[0.8, 0.2]", "[0.0, 1.0]", "[0.0, 0.0, 2.0, -2.0]")},
+        // A variance that is exactly a midpoint between two 12-digit decimals (100003311420.5):
+        // no error bound decides its side, the exact eigenvalue does, and it takes the even digit.
+        {"one feature, its variance on a midpoint", [] { return ml_pca(Fm({{447221}, {-447221}, {0}, {0}, {0}})); },
+         pca("[100003311420.0]", "[1.0]", "[1.0]", "[447221.0, -447221.0, 0.0, 0.0, 0.0]")},
+        {"a rational eigenvalue on a midpoint, beside an irrational direction",
+         [] { return ml_pca(Fm({{300000, 147221}, {-300000, -147221}, {147221, 300000}, {-147221, -300000}, {0, 0}})); },
+         pca("[100003311420.0, 11670711420.5]", "[0.895493050903, 0.104506949097]", "[0.707106781187, 0.707106781187]",
+             "[316233.001789, -316233.001789, 316233.001789, -316233.001789, 0.0]")},
         // Both entries of the first direction have one magnitude: the first is made positive.
         {"tied magnitudes: the lower index positive", [] { return ml_pca(Fm({{3, -1}, {-3, 1}, {1, -3}, {-1, 3}})); },
          pca("[10.6666666667, 2.66666666667]", "[0.8, 0.2]", "[0.707106781187, -0.707106781187]",
