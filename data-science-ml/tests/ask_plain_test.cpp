@@ -165,9 +165,10 @@ void expect_table_answered(std::string_view table) {
 // Plain questions written as people write them (tests/data/ask_plain.jsonl).
 TEST(AskPlain, PlainQuestionsAreAnsweredRight) { expect_table_answered("ask_plain"); }
 
-// A capability asked by its name written whole (tests/data/ask_bare_names.jsonl): the output its
-// name asks for, or its whole result when its data names none; a piece of the name written as an
-// input's label, or an input asked for beside the name, is no such question.
+// A capability or a result asked by its name written whole (tests/data/ask_bare_names.jsonl): the
+// output the name asks for, or the capability's whole result when its data names none; a piece of
+// the name written as an input's label, an input asked for beside the name, or a word that adds to
+// a result's name written whole beside it ("mean mean squared error") is no such question.
 TEST(AskPlain, TheNameWrittenWholeAsksForItsResult) { expect_table_answered("ask_bare_names"); }
 
 // A word that changes nothing, written into a question, leaves its reply as it was.
