@@ -35,13 +35,13 @@ struct PlainShape {
 };
 
 const PlainShape kShapes[] = {
-    {"<name> of <values>", 98,
+    {"<name> of <values>", 101,
      [](const std::string& c, const std::string&, const std::string& v) { return in_sentence(c) + " of " + v; }},
-    {"What is the <name> for <values>?", 98,
+    {"What is the <name> for <values>?", 101,
      [](const std::string& c, const std::string&, const std::string& v) {
          return "What is the " + in_sentence(c) + " for " + v + "?";
      }},
-    {"<values>: <name>?", 96, [](const std::string& c, const std::string&, const std::string& v) { return v + ": " + in_sentence(c) + "?"; }},
+    {"<values>: <name>?", 99, [](const std::string& c, const std::string&, const std::string& v) { return v + ": " + in_sentence(c) + "?"; }},
     {"<capability> <output name> for <values>", 103,
      [](const std::string& c, const std::string& o, const std::string& v) { return in_sentence(c) + " " + o + " for " + v; }},
 };
@@ -87,7 +87,8 @@ const std::set<std::string> kNameAnsweredWithAnotherOutput = {
 // Every capability's worked example in four plain shapes. When this test was made, before the
 // plain question was read: 88, 88, 0 and 101 of 107 right; after: 89, 89, 89 and 102; with the
 // capability's name written whole read as asking for its result: 98, 98, 96 and 103 (395 of 428);
-// every shape 0 wrong.
+// with the name's output also where the name's own signs stand in it ("train/test", "(PRESS)"):
+// 101, 101, 99 and 103 (404 of 428); every shape 0 wrong.
 TEST(AskPlain, EveryCapabilityAnswersItsPlainQuestion) {
     const qn::ModelPack& pack = model_accessor();
     std::vector<int> right(std::size(kShapes)), refused(std::size(kShapes)), wrong(std::size(kShapes));
@@ -142,8 +143,8 @@ TEST(AskPlain, EveryCapabilityAnswersItsPlainQuestion) {
             std::cout << "  " << key << "\n";
         }
     // When this table was made: 4 (conv2d forward, LOOCV, multi-class hinge, train/test split);
-    // now 2 (conv2d forward, train/test split).
-    EXPECT_LE(none, 2);
+    // now 1 (conv2d forward: no asked words are read from "2-D").
+    EXPECT_LE(none, 1);
     std::cout << "refused:\n";
     for (const std::string& r : refusals) std::cout << "  " << r << "\n";
 }

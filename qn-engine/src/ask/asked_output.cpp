@@ -84,8 +84,11 @@ bool name_written_from_phrase(const Procedure& p, const CapabilityLexicon& lex, 
     // PRESS after the name, not the name's "(PRESS)"; `every_sign` wants the name's own signs
     // written too ("… regression press" is no "(PRESS)" either).
     std::vector<std::string> signs;
-    for (const QuestionToken& t : tokenize_question(p.name))
+    const std::vector<QuestionToken> name_tokens = tokenize_question(p.name);
+    for (const QuestionToken& t : name_tokens)
         if (t.kind == TokenKind::Symbol) signs.push_back(t.text);
+    // A name that ends in a sign ("(PRESS)") has it after its last word.
+    const bool ends_in_sign = !name_tokens.empty() && name_tokens.back().kind == TokenKind::Symbol;
     auto from_phrase = [&](const std::vector<std::string>& name) {
         const std::vector<WordRun> runs = phrase_runs(name, words);
         return std::any_of(runs.begin(), runs.end(), [&](const WordRun& run) {
@@ -93,17 +96,42 @@ bool name_written_from_phrase(const Procedure& p, const CapabilityLexicon& lex, 
             std::vector<std::string> written;
             for (std::size_t t = first; t <= last && t < tokens.size(); ++t)
                 if (tokens[t].kind == TokenKind::Symbol) written.push_back(tokens[t].text);
-            if (every_sign && name == lex.name && last + 1 < tokens.size() && tokens[last + 1].kind == TokenKind::Symbol)
+            if (every_sign && name == lex.name && ends_in_sign && last + 1 < tokens.size() &&
+                tokens[last + 1].kind == TokenKind::Symbol)
                 written.push_back(tokens[last + 1].text);
             const bool signs_fit = every_sign && name == lex.name
                                        ? written == signs
                                        : std::all_of(written.begin(), written.end(), [&](const std::string& w) {
                                              return std::find(signs.begin(), signs.end(), w) != signs.end();
                                          });
-            return first == phrase.first_at && phrase.end_at <= last + 1 && signs_fit;
+            // Words after the name say more than the name ("… split (Gini or entropy) impurity
+            // decrease"): a stop word or a value ends it.
+            std::size_t after = last + 1;
+            while (after < tokens.size() && tokens[after].kind == TokenKind::Symbol && tokens[after].text != "=") ++after;
+            const bool ends_there = after >= tokens.size() || tokens[after].kind != TokenKind::Word ||
+                                    is_stop_word(tokens[after].lower) ||
+                                    (after + 1 < tokens.size() && tokens[after + 1].text == "=");
+            return first == phrase.first_at && phrase.end_at <= last + 1 && signs_fit && ends_there;
         });
     };
     return from_phrase(lex.name) || std::any_of(lex.keywords.begin(), lex.keywords.end(), from_phrase);
+}
+
+// Whether the asked phrase stops at a sign inside the capability's name written whole from its
+// first word.
+bool phrase_cut_inside_name(const CapabilityLexicon& lex, std::span<const QuestionToken> tokens, const AskedWords& asked) {
+    const PhraseWords& phrase = asked.phrase;
+    // Only a sign glued between two words cuts it so ("train/test"); "of" of "decomposition of
+    // predictions" or the bracket of "metrics (MAE, …)" ends the asked words where the name does.
+    const std::size_t at = phrase.end_at;
+    if (at + 1 >= tokens.size() || tokens[at].kind != TokenKind::Symbol || tokens[at].after_space ||
+        tokens[at + 1].after_space || tokens[at + 1].kind != TokenKind::Word)
+        return false;
+    const std::vector<RunWord> words = run_words(tokens);
+    const std::vector<WordRun> runs = phrase_runs(lex.name, words);
+    return std::any_of(runs.begin(), runs.end(), [&](const WordRun& run) {
+        return words[run.start].token == phrase.first_at && phrase.end_at <= words[run.end - 1].token;
+    });
 }
 
 // Every asked word is the capability's name or one of its keywords: the output the name asks
@@ -393,6 +421,33 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
                 headline = true;
                 return bare_name_output(p);
             }
+    }
+    // The asked phrase inside the capability's name written whole, its signs with it: the output
+    // the name asks for, though another output's name holds more of its words ("mean squared
+    // logarithmic error" beside the root one's "root mean squared logarithmic error").
+    if (name_words_asked(lex, question) && name_written_from_phrase(p, lex, tokens, question, true)) {
+        // Unless the asked head word belongs to another output and not to that one ("attention"
+        // of "Scaled dot-product attention" is its weights').
+        const std::optional<std::string>& asked_head = question.head;
+        bool head_elsewhere = false;
+        for (std::size_t o = 0; o < p.outputs.size() && asked_head; ++o) {
+            const bool has = contains_family(outs[o].described, *asked_head);
+            if (p.outputs[o].symbol == bare_name_output(p) && has) {
+                head_elsewhere = false;
+                break;
+            }
+            head_elsewhere = head_elsewhere || has;
+        }
+        if (!p.name_outputs.empty() && !head_elsewhere) {
+            headline = true;
+            return bare_name_output(p);
+        }
+        // Cut short inside the name by its own sign ("train/test split sizes"): the output the
+        // name asks for, as the name written without the sign does.
+        if (phrase_cut_inside_name(lex, tokens, question)) {
+            headline = true;
+            return bare_name_output(p);
+        }
     }
     const std::optional<std::string>& head = question.head;
     if (!head || head_is_a_label(tokens, question, claims, *head)) return by_range_terms(p, outs, tokens, question, claims);
