@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
 #include "qn/ask/reading_competition.h"
+#include "qn/ask/word_kinds.h"
 #include "qn/ask/reading_reply.h"
 #include "qn/ask/terms.h"
 #include "qn/ask/tokenizer.h"
@@ -374,8 +376,14 @@ TEST(AskGenerated, AnotherCapabilitysResultAfterTheNameIsNotAnswered) {
             const auto& [key, name] = names[(turn + k * 37) % names.size()];
             if (key == p.key) continue;
             const std::vector<std::string> words = qn::phrase_terms(name);
+            // A word of the same family is shared too: "predicted" reads as the "prediction" of
+            // the capability's name.
             const bool shared = std::any_of(words.begin(), words.end(), [&](const std::string& w) {
+                const std::span<const std::string_view> family = qn::word_family(w);
                 return std::find(own_words.begin(), own_words.end(), w) != own_words.end() ||
+                       std::any_of(family.begin(), family.end(), [&](std::string_view f) {
+                           return std::find(own_words.begin(), own_words.end(), f) != own_words.end();
+                       }) ||
                        std::any_of(p.outputs.begin(), p.outputs.end(), [&](const qn::OutputSpec& o) { return shares_a_name_word(w, o); });
             });
             const bool prose = std::all_of(words.begin(), words.end(), [](const std::string& w) { return qn::is_stop_word(w); });

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ask_examples.h"
@@ -34,14 +35,14 @@ struct PlainShape {
 };
 
 const PlainShape kShapes[] = {
-    {"<name> of <values>", 89,
+    {"<name> of <values>", 101,
      [](const std::string& c, const std::string&, const std::string& v) { return in_sentence(c) + " of " + v; }},
-    {"What is the <name> for <values>?", 89,
+    {"What is the <name> for <values>?", 101,
      [](const std::string& c, const std::string&, const std::string& v) {
          return "What is the " + in_sentence(c) + " for " + v + "?";
      }},
-    {"<values>: <name>?", 89, [](const std::string& c, const std::string&, const std::string& v) { return v + ": " + in_sentence(c) + "?"; }},
-    {"<capability> <output name> for <values>", 102,
+    {"<values>: <name>?", 99, [](const std::string& c, const std::string&, const std::string& v) { return v + ": " + in_sentence(c) + "?"; }},
+    {"<capability> <output name> for <values>", 103,
      [](const std::string& c, const std::string& o, const std::string& v) { return in_sentence(c) + " " + o + " for " + v; }},
 };
 
@@ -84,8 +85,10 @@ const std::set<std::string> kNameAnsweredWithAnotherOutput = {
     "ml_scaled_dot_product_attention"};
 
 // Every capability's worked example in four plain shapes. When this test was made, before the
-// plain question was read: 88, 88, 0 and 101 of 107 right; after: 89, 89, 89 and 102; every
-// shape 0 wrong.
+// plain question was read: 88, 88, 0 and 101 of 107 right; after: 89, 89, 89 and 102; with the
+// capability's name written whole read as asking for its result: 98, 98, 96 and 103 (395 of 428);
+// with the name's output also where the name's own signs stand in it ("train/test", "(PRESS)"):
+// 101, 101, 99 and 103 (404 of 428); every shape 0 wrong.
 TEST(AskPlain, EveryCapabilityAnswersItsPlainQuestion) {
     const qn::ModelPack& pack = model_accessor();
     std::vector<int> right(std::size(kShapes)), refused(std::size(kShapes)), wrong(std::size(kShapes));
@@ -139,17 +142,17 @@ TEST(AskPlain, EveryCapabilityAnswersItsPlainQuestion) {
             ++none;
             std::cout << "  " << key << "\n";
         }
-    // When this table was made: 4 (conv2d forward, LOOCV, multi-class hinge, train/test split).
-    EXPECT_LE(none, 4);
+    // When this table was made: 4 (conv2d forward, LOOCV, multi-class hinge, train/test split);
+    // now 1 (conv2d forward: no asked words are read from "2-D").
+    EXPECT_LE(none, 1);
     std::cout << "refused:\n";
     for (const std::string& r : refusals) std::cout << "  " << r << "\n";
 }
 
-// Plain questions written as people write them (tests/data/ask_plain.jsonl): a row with an
-// output is answered right; one without is not answered.
-TEST(AskPlain, PlainQuestionsAreAnsweredRight) {
+// A row with an output is answered right; one without is not answered.
+void expect_table_answered(std::string_view table) {
     const qn::ModelPack& pack = model_accessor();
-    for (const AskRow& row : read_ask_table("ask_plain")) {
+    for (const AskRow& row : read_ask_table(table)) {
         SCOPED_TRACE(row.question);
         const Json reply = qn::ask(pack, row.question);
         const AskJudgement j = judge_ask_reply(pack, row, reply);
@@ -159,6 +162,15 @@ TEST(AskPlain, PlainQuestionsAreAnsweredRight) {
             EXPECT_EQ(j.verdict, AskVerdict::SolvedRight) << j.why << "\n" << reply.to_string();
     }
 }
+
+// Plain questions written as people write them (tests/data/ask_plain.jsonl).
+TEST(AskPlain, PlainQuestionsAreAnsweredRight) { expect_table_answered("ask_plain"); }
+
+// A capability or a result asked by its name written whole (tests/data/ask_bare_names.jsonl): the
+// output the name asks for, or the capability's whole result when its data names none; a piece of
+// the name written as an input's label, an input asked for beside the name, or a word that adds to
+// a result's name written whole beside it ("mean mean squared error") is no such question.
+TEST(AskPlain, TheNameWrittenWholeAsksForItsResult) { expect_table_answered("ask_bare_names"); }
 
 // A word that changes nothing, written into a question, leaves its reply as it was.
 TEST(AskPlain, NeutralWordsChangeNothing) {

@@ -47,21 +47,17 @@ std::optional<std::string> named_by_capability(const Procedure& p, const std::st
     return std::nullopt;
 }
 
-// Every asked word is the capability's name or one of its keywords ("the log-softmax of"): the
-// output the name asks for, unless an asked word names another output and not that one. Only
-// when the data says which output the name asks for.
-std::optional<std::string> asked_by_name(const Procedure& p, const CapabilityLexicon& lex, const AskedWords& question) {
-    const std::span<const OutputLexicon> outs = lex.outputs;
-    if (p.name_outputs.empty()) return std::nullopt;
-    const auto named = std::find_if(p.outputs.begin(), p.outputs.end(),
-                                    [&](const OutputSpec& o) { return o.symbol == p.name_outputs.front(); });
-    if (named == p.outputs.end()) return std::nullopt;
-    const auto chosen = static_cast<std::size_t>(named - p.outputs.begin());
+// The asked words, when every one of them is a word of the capability's name or of one of its
+// keywords ("the log-softmax of"); nothing otherwise or when none is asked. A noun that names
+// the data ("these samples") passes unless `data_nouns_count`.
+std::optional<std::vector<std::string>> name_words_asked(const CapabilityLexicon& lex, const AskedWords& question,
+                                                         bool data_nouns_count = false) {
     const TermSet& name = lex.name_terms;
     std::vector<std::string> asked;
     for (const WordTerms& w : question.terms) {
         const std::string& t = w.term;
-        if (is_stop_word(w.written) || is_stop_word(t) || is_data_set_noun(t) || is_ordinary_word(w.written)) continue;
+        if (is_stop_word(w.written) || is_stop_word(t) || is_ordinary_word(w.written)) continue;
+        if (!data_nouns_count && is_data_set_noun(t)) continue;
         if (contains_family(name, t)) {
             asked.push_back(t);
             continue;
@@ -74,7 +70,87 @@ std::optional<std::string> asked_by_name(const Procedure& p, const CapabilityLex
         }
     }
     if (asked.empty()) return std::nullopt;
-    for (const std::string& t : asked)
+    return asked;
+}
+
+// Whether the capability's name or one of its keywords is written whole from the first word of
+// the asked phrase on, the phrase inside it.
+bool name_written_from_phrase(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
+                              const AskedWords& asked, bool every_sign = false) {
+    const PhraseWords& phrase = asked.phrase;
+    if (phrase.phrase_words.empty()) return false;
+    const std::vector<RunWord> words = run_words(tokens);
+    // A sign the name does not hold splits the run: "… linear regression: press" asks for the
+    // PRESS after the name, not the name's "(PRESS)"; `every_sign` wants the name's own signs
+    // written too ("… regression press" is no "(PRESS)" either).
+    std::vector<std::string> signs;
+    const std::vector<QuestionToken> name_tokens = tokenize_question(p.name);
+    for (const QuestionToken& t : name_tokens)
+        if (t.kind == TokenKind::Symbol) signs.push_back(t.text);
+    // A name that ends in a sign ("(PRESS)") has it after its last word.
+    const bool ends_in_sign = !name_tokens.empty() && name_tokens.back().kind == TokenKind::Symbol;
+    auto from_phrase = [&](const std::vector<std::string>& name) {
+        const std::vector<WordRun> runs = phrase_runs(name, words);
+        return std::any_of(runs.begin(), runs.end(), [&](const WordRun& run) {
+            const std::size_t first = words[run.start].token, last = words[run.end - 1].token;
+            std::vector<std::string> written;
+            for (std::size_t t = first; t <= last && t < tokens.size(); ++t)
+                if (tokens[t].kind == TokenKind::Symbol) written.push_back(tokens[t].text);
+            if (every_sign && name == lex.name && ends_in_sign && last + 1 < tokens.size() &&
+                tokens[last + 1].kind == TokenKind::Symbol)
+                written.push_back(tokens[last + 1].text);
+            const bool signs_fit = every_sign && name == lex.name
+                                       ? written == signs
+                                       : std::all_of(written.begin(), written.end(), [&](const std::string& w) {
+                                             return std::find(signs.begin(), signs.end(), w) != signs.end();
+                                         });
+            // Words after the name say more than the name ("… split (Gini or entropy) impurity
+            // decrease"): a stop word or a value ends it.
+            std::size_t after = last + 1;
+            while (after < tokens.size() && tokens[after].kind == TokenKind::Symbol && tokens[after].text != "=") ++after;
+            const bool ends_there = after >= tokens.size() || tokens[after].kind != TokenKind::Word ||
+                                    is_stop_word(tokens[after].lower) ||
+                                    (after + 1 < tokens.size() && tokens[after + 1].text == "=");
+            return first == phrase.first_at && phrase.end_at <= last + 1 && signs_fit && ends_there;
+        });
+    };
+    return from_phrase(lex.name) || std::any_of(lex.keywords.begin(), lex.keywords.end(), from_phrase);
+}
+
+// Whether the asked phrase stops at a sign inside the capability's name written whole from its
+// first word.
+bool phrase_cut_inside_name(const CapabilityLexicon& lex, std::span<const QuestionToken> tokens, const AskedWords& asked) {
+    const PhraseWords& phrase = asked.phrase;
+    // Only a sign glued between two words cuts it so ("train/test"); "of" of "decomposition of
+    // predictions" or the bracket of "metrics (MAE, …)" ends the asked words where the name does.
+    const std::size_t at = phrase.end_at;
+    if (at + 1 >= tokens.size() || tokens[at].kind != TokenKind::Symbol || tokens[at].after_space ||
+        tokens[at + 1].after_space || tokens[at + 1].kind != TokenKind::Word)
+        return false;
+    const std::vector<RunWord> words = run_words(tokens);
+    const std::vector<WordRun> runs = phrase_runs(lex.name, words);
+    return std::any_of(runs.begin(), runs.end(), [&](const WordRun& run) {
+        return words[run.start].token == phrase.first_at && phrase.end_at <= words[run.end - 1].token;
+    });
+}
+
+// Every asked word is the capability's name or one of its keywords: the output the name asks
+// for, unless an asked word names another output and not that one. Only when the data says
+// which output the name asks for.
+std::optional<std::string> asked_by_name(const Procedure& p, const CapabilityLexicon& lex,
+                                         std::span<const QuestionToken> tokens, const AskedWords& question) {
+    const std::span<const OutputLexicon> outs = lex.outputs;
+    if (p.name_outputs.empty()) return std::nullopt;
+    const auto named = std::find_if(p.outputs.begin(), p.outputs.end(),
+                                    [&](const OutputSpec& o) { return o.symbol == p.name_outputs.front(); });
+    if (named == p.outputs.end()) return std::nullopt;
+    const auto chosen = static_cast<std::size_t>(named - p.outputs.begin());
+    const std::optional<std::vector<std::string>> asked = name_words_asked(lex, question);
+    if (!asked) return std::nullopt;
+    // The name written whole reads its own words: "leave-one-out" of "leave-one-out
+    // cross-validation (PRESS)" names no second result there.
+    if (name_written_from_phrase(p, lex, tokens, question, true)) return named->symbol;
+    for (const std::string& t : *asked)
         for (std::size_t o = 0; o < p.outputs.size(); ++o)
             if (o != chosen && contains_family(outs[o].described, t) && !contains_family(outs[chosen].described, t))
                 return std::nullopt;
@@ -301,13 +377,17 @@ std::vector<bool> said_tokens(std::span<const QuestionToken> tokens, const Asked
 
 // Whether the question names another output, by a longer name than any it says of this one:
 // the bare name's output is then no answer ("silhouette values" are the samples').
-bool other_named_as_well(std::span<const OutputLexicon> outs, std::span<const QuestionToken> tokens, const AskedWords& asked,
+bool other_named_as_well(const CapabilityLexicon& lex, std::span<const QuestionToken> tokens, const AskedWords& asked,
                          const WordClaims& claims, std::size_t chosen) {
+    const std::span<const OutputLexicon> outs = lex.outputs;
     const std::vector<RunWord> words = run_words(tokens);
     const std::vector<bool> said = said_tokens(tokens, asked, claims);
     const std::size_t own = named_length(outs[chosen], words, said);
+    // A name inside the capability's own name written whole is read by that name ("gradient" of
+    // "cross-entropy with logits and its gradient").
+    const std::vector<WordRun> name_runs = capability_name_runs(lex, words);
     for (std::size_t o = 0; o < outs.size(); ++o)
-        if (o != chosen && named_length(outs[o], words, said) > own) return true;
+        if (o != chosen && named_length(outs[o], words, said, name_runs) > own) return true;
     return false;
 }
 
@@ -342,6 +422,33 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
                 return bare_name_output(p);
             }
     }
+    // The asked phrase inside the capability's name written whole, its signs with it: the output
+    // the name asks for, though another output's name holds more of its words ("mean squared
+    // logarithmic error" beside the root one's "root mean squared logarithmic error").
+    if (name_words_asked(lex, question) && name_written_from_phrase(p, lex, tokens, question, true)) {
+        // Unless the asked head word belongs to another output and not to that one ("attention"
+        // of "Scaled dot-product attention" is its weights').
+        const std::optional<std::string>& asked_head = question.head;
+        bool head_elsewhere = false;
+        for (std::size_t o = 0; o < p.outputs.size() && asked_head; ++o) {
+            const bool has = contains_family(outs[o].described, *asked_head);
+            if (p.outputs[o].symbol == bare_name_output(p) && has) {
+                head_elsewhere = false;
+                break;
+            }
+            head_elsewhere = head_elsewhere || has;
+        }
+        if (!p.name_outputs.empty() && !head_elsewhere) {
+            headline = true;
+            return bare_name_output(p);
+        }
+        // Cut short inside the name by its own sign ("train/test split sizes"): the output the
+        // name asks for, as the name written without the sign does.
+        if (phrase_cut_inside_name(lex, tokens, question)) {
+            headline = true;
+            return bare_name_output(p);
+        }
+    }
     const std::optional<std::string>& head = question.head;
     if (!head || head_is_a_label(tokens, question, claims, *head)) return by_range_terms(p, outs, tokens, question, claims);
 
@@ -372,11 +479,11 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     if (counted && !tie) return p.outputs[*best].symbol;
     // Several outputs hold the asked words: the bare name's output, unless the question says
     // a word of another of them.
-    const std::optional<std::string> by_name = asked_by_name(p, lex, question);
+    const std::optional<std::string> by_name = asked_by_name(p, lex, tokens, question);
     if (by_name && counted) {
         for (std::size_t o : tied)
             if (p.outputs[o].symbol == *by_name && !other_tied_output_said(tokens, question, claims, outs, tied, o) &&
-                !other_named_as_well(outs, tokens, question, claims, o)) {
+                !other_named_as_well(lex, tokens, question, claims, o)) {
                 headline = true;
                 return by_name;
             }
@@ -405,7 +512,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
         const std::vector<std::size_t> head_named = head_outputs(outs, *head);
         for (std::size_t o = 0; o < p.outputs.size(); ++o) {
             if (p.outputs[o].symbol != *by_name) continue;
-            if (other_named_as_well(outs, tokens, question, claims, o)) return std::nullopt;
+            if (other_named_as_well(lex, tokens, question, claims, o)) return std::nullopt;
             if (!head_named.empty() && std::find(head_named.begin(), head_named.end(), o) == head_named.end())
                 return std::nullopt;
         }
@@ -562,6 +669,15 @@ std::optional<std::string> asked_output(const Procedure& p, const CapabilityLexi
     if (in_asked.empty()) return after.size() == 1 ? std::optional<std::string>(*after.begin()) : std::nullopt;
     if (in_phrase && after.size() == 1 && *after.begin() == *in_phrase && in_asked.contains(*in_phrase)) return in_phrase;
     return std::nullopt;
+}
+
+bool asks_by_bare_name(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
+                       const AskedWords& asked) {
+    if (!p.name_outputs.empty() || p.outputs.size() < 2) return false;
+    // Only the name's words, and the name or a keyword written whole from the asked phrase on:
+    // "the samples to predict for …" asks for an input, "class counts = …" writes a piece of
+    // the name as a label.
+    return name_words_asked(lex, asked, true) && name_written_from_phrase(p, lex, tokens, asked);
 }
 
 std::vector<std::vector<std::string>> said_output_names(const OutputLexicon& output, std::span<const QuestionToken> tokens,

@@ -175,8 +175,10 @@ std::optional<std::string> headline_elsewhere(const BindingState& s, const Outpu
 // Whether the output is the one the capability's name asks for and the question writes that
 // name whole, or one of its keywords.
 bool names_its_output_by_name(const BindingState& s, const OutputSpec& out) {
+    // Without name outputs in the data the name asks for the primary one.
     const std::vector<std::string>& own = s.proc.name_outputs;
-    if (std::find(own.begin(), own.end(), out.symbol) == own.end()) return false;
+    if (own.empty() ? out.symbol != s.proc.primary : std::find(own.begin(), own.end(), out.symbol) == own.end())
+        return false;
     const std::vector<RunWord> words = run_words(s.tokens);
     if (phrase_occurs(s.lexicon->name, words)) return true;
     return std::any_of(s.lexicon->keywords.begin(), s.lexicon->keywords.end(),
@@ -209,6 +211,7 @@ void read_asked_output(BindingState& s) {
     }
     s.reading.target = asked_output(s.proc, *s.lexicon, s.tokens, s.asked, s.claims);
     if (!s.reading.target) {
+        if (asks_by_bare_name(s.proc, *s.lexicon, s.tokens, s.asked)) return;
         s.doubt("the question does not name a result this capability gives");
         return;
     }
@@ -285,8 +288,9 @@ void check_unknown_words(BindingState& s) {
         const QuestionToken& t = tk[i];
         if (t.kind == TokenKind::Symbol) {
             // A sign inside the capability's name written whole after the asked words ("How many
-            // test samples does a train/test split ... give") is the name's.
-            const bool in_name = i > asked_words_end && i + 1 < tk.size() &&
+            // test samples does a train/test split ... give"), or cutting them short inside it
+            // ("train/test split sizes of ..."), is the name's.
+            const bool in_name = i >= asked_words_end && i + 1 < tk.size() &&
                                  s.claims.has(i - 1, Claim::CapabilityName) && s.claims.has(i + 1, Claim::CapabilityName);
             if (!in_name && (t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|")) {
                 s.doubt(unknown_word_doubt(t.text));

@@ -727,13 +727,16 @@ public:
             for (const std::string& w : o.meaning_words) said += (said.empty() ? "" : " ") + w;
             TermSet named_by;
             for (const std::vector<std::string>& name : o.names) named_by.insert(name.begin(), name.end());
-            for (WordRun run : phrase_runs(phrase_terms(said), in.words))
+            const std::vector<std::string> phrase = phrase_terms(said);
+            for (WordRun run : phrase_runs(phrase, in.words))
                 if (whole_pieces(in, run, in.words[run.start].token) && whole_pieces(in, run, in.words[run.end - 1].token)) {
                     // A word of its names right before it completes the name ("expected" of
                     // "expected mse" before "mean squared error"); one that changes the result
-                    // does not ("exp logsumexp").
+                    // ("exp logsumexp") or one the phrase holds already ("mean mean squared
+                    // error") does not.
                     if (run.start > 0 && named_by.contains(in.words[run.start - 1].term) &&
                         !has_class(in.words[run.start - 1].written, WordClass::ChangesResult) &&
+                        std::find(phrase.begin(), phrase.end(), in.words[run.start - 1].term) == phrase.end() &&
                         in.words[run.start - 1].token + 1 == in.words[run.start].token)
                         --run.start;
                     mark(run, read_);

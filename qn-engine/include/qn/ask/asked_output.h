@@ -29,6 +29,12 @@ std::optional<std::string> asked_output(const Procedure& procedure, const Capabi
                                         std::span<const QuestionToken> tokens, const AskedWords& asked,
                                         const WordClaims& claims);
 
+// Whether the asked words are only the capability's name or keywords, and its data names no
+// output that the bare name asks for: the question asks for the capability's whole result, as
+// its documented questions do, not for one output of it.
+bool asks_by_bare_name(const Procedure& procedure, const CapabilityLexicon& lexicon,
+                       std::span<const QuestionToken> tokens, const AskedWords& asked);
+
 // The whole names of the output (its symbol's words, or one of its names) that the question
 // says before its values, words claimed as an input's label left out.
 std::vector<std::vector<std::string>> said_output_names(const OutputLexicon& output, std::span<const QuestionToken> tokens,
