@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "qn/base/number_text.h"
+#include "qn/base/rational_double.h"
 #include "qn/libm/nearest_rounding.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -182,6 +183,15 @@ double twelve_digit_float(double x) {
     double back = x;
     if (ec == std::errc()) std::from_chars(buf, end, back);
     return back;
+}
+
+FloatBound rounded_once(std::function<mpq_class(std::size_t entry)> exact) {
+    // Half a unit of the last place, a whole one in any rounding mode.
+    return FloatBound{0x1p-52, 0.0, [exact = std::move(exact)](std::size_t entry) -> Result<double> {
+                          const mpq_class q = exact(entry);
+                          if (const std::optional<double> x = twelve_digit_of(q)) return *x;
+                          return rational_to_double(q.get_num(), q.get_den());
+                      }};
 }
 
 bool near_twelve_digit_tie(double x, double error) {

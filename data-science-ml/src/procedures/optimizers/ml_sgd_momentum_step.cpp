@@ -43,6 +43,7 @@ PyResult ml_sgd_momentum_step(PyValue w, PyValue grad, PyValue buf, PyValue lr, 
     // Two operations each for d, buf, the look-ahead and the new weight.
     TRY(kernels::take_steps((look_ahead ? 8 : 6) * W.size()));
     std::vector<double> buf_new(W.size()), w_new(W.size());
+    std::vector<Dyadic> buf_exact(W.size()), w_exact(W.size());
     Dyadic weight, x, product, d, velocity, s;
     mpz_class scratch;
     for (std::size_t i = 0; i < W.size(); ++i) {
@@ -54,6 +55,7 @@ PyResult ml_sgd_momentum_step(PyValue w, PyValue grad, PyValue buf, PyValue lr, 
         kernels::product_of(product, mu, x);
         kernels::sum_of(velocity, product, d, 1, scratch);
         buf_new[i] = kernels::marked_if_below(kernels::to_double(velocity), sgn(velocity.m));
+        buf_exact[i] = velocity;
         const Dyadic* step = &velocity;
         if (look_ahead) {
             kernels::product_of(product, mu, velocity);
@@ -63,6 +65,7 @@ PyResult ml_sgd_momentum_step(PyValue w, PyValue grad, PyValue buf, PyValue lr, 
         kernels::product_of(product, eta, *step);
         kernels::add_to(weight, product, -1, scratch);
         w_new[i] = kernels::marked_if_below(kernels::to_double(weight), sgn(weight.m));
+        w_exact[i] = weight;
     }
     // The tidied results are the floats nearest the exact values; both scale with the inputs, so
     // a nonzero one past the floats is refused, and one below the normal floats (so exactly) is
@@ -71,7 +74,12 @@ PyResult ml_sgd_momentum_step(PyValue w, PyValue grad, PyValue buf, PyValue lr, 
                                          {"momentum", momentum}, {"weight_decay", weight_decay}};
     const PyValue buf_shown = TRY(kernels::normal_or_below(new_float_list(buf_new), blamed));
     const PyValue w_shown = TRY(kernels::normal_or_below(new_float_list(w_new), blamed));
-    return tidy_result(named_results({{"buf_new", buf_shown}, {"w_new", w_shown}}));
+    // Near a 12-digit midpoint the writer takes the digit from the exact value.
+    const auto exact = [](const std::vector<Dyadic>& values) {
+        return rounded_once([&values](std::size_t entry) { return kernels::to_rational(values[entry]); });
+    };
+    return tidy_result(named_results({{"buf_new", buf_shown}, {"w_new", w_shown}}),
+                       {{"buf_new", exact(buf_exact)}, {"w_new", exact(w_exact)}});
 }
 
 }  // namespace dsml
