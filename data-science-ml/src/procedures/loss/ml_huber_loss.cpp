@@ -44,7 +44,6 @@ PyResult ml_huber_loss(PyValue y_true, PyValue y_pred, PyValue delta) {
     mpz_class d2, rem, scratch;
     mpz_mul(d2.get_mpz_t(), d.m.get_mpz_t(), d.m.get_mpz_t());
     std::vector<double> pseudo_terms(n);
-    std::vector<Dyadic> sizes(n);  // |r| exactly, for the refinement
     std::uint64_t steps = 0, linear = 0;
     for (std::size_t i = 0; i < n; ++i) {
         kernels::set_dyadic(t, ts[i].float_value());
@@ -52,7 +51,6 @@ PyResult ml_huber_loss(PyValue y_true, PyValue y_pred, PyValue delta) {
         kernels::sum_of(r, t, p, -1, scratch);
         kernels::product_of(r2, r, r);
         mpz_abs(r.m.get_mpz_t(), r.m.get_mpz_t());
-        sizes[i] = r;
         const bool small = kernels::compare(r, d, scratch) <= 0;
         if (small) {
             kernels::add_to(quadratic, r2, 1, scratch);
@@ -136,9 +134,15 @@ PyResult ml_huber_loss(PyValue y_true, PyValue y_pred, PyValue delta) {
                                           mpfr_inits2(bits, width, term, x2, static_cast<mpfr_ptr>(nullptr));
                                           kernels::set_exact(width, d);
                                           mpfr_sqr(width, width, MPFR_RNDN);
-                                          for (const Dyadic& size : sizes) {
-                                              if (size.m == 0) continue;
-                                              kernels::set_exact(term, size);
+                                          Dyadic truth, guess, residual;
+                                          mpz_class work;
+                                          for (std::size_t i = 0; i < n; ++i) {
+                                              // r^2, r = t - p exactly
+                                              if (ts[i].float_value() == ps[i].float_value()) continue;
+                                              kernels::set_dyadic(truth, ts[i].float_value());
+                                              kernels::set_dyadic(guess, ps[i].float_value());
+                                              kernels::sum_of(residual, truth, guess, -1, work);
+                                              kernels::set_exact(term, residual);
                                               mpfr_sqr(term, term, MPFR_RNDN);
                                               mpfr_div(x2, term, width, MPFR_RNDN);
                                               mpfr_add_ui(x2, x2, 1, MPFR_RNDN);
