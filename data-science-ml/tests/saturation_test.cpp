@@ -746,6 +746,8 @@ const DigitRow kDigitRows[] = {
     {"ml_cosine_lr_schedule", R"({"lr_max": "1.04", "eta_min": "0", "T_max": "82", "epoch": "49"})", {{"lr", {"3.63105288731e-1"}}}},
     {"ml_huber_loss", R"({"y_true": "[-1.879, -9.163, -1.61, -4.15, -4.343]", "y_pred": "[-7.178, -8.973, -2.088, 1.351, 9.258]", "delta": "4.862"})", {{"pseudo_huber", {"1.40203258545e+1"}}}},
     {"ml_huber_loss", R"({"y_true": "[1.9, -7.0, -5.0, 8.4]", "y_pred": "[0.6, 7.0, -9.9, 3.6]", "delta": "0.8"})", {{"pseudo_huber", {"4.43607178515"}}}},
+    // A decayed weight with no step, w (1 - lr wd), shown from its nearest double.
+    {"ml_adamw_step", R"({"w": "[4.0053, 1.0]", "grad": "[0, 1.0]", "m": "[0, 0]", "v": "[0, 0]", "t": "1", "lr": "0.3619", "beta1": "0.9", "beta2": "0.999", "eps": "1e-8", "weight_decay": "0.9025"})", {{"w_new", {"2.69710994183", "3.11485253619e-1"}}}},
 };
 
 // An answered reply whose values show every digit of their 12-digit references.
