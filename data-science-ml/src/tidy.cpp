@@ -1,6 +1,7 @@
 #include "dsml/tidy.h"
 #include "dsml/bounded.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <system_error>
 
 #include "qn/base/number_text.h"
+#include "qn/base/rational_double.h"
 #include "qn/libm/nearest_rounding.h"
 #include "qn/py/arith.h"
 #include "qn/py/builtins.h"
@@ -82,6 +84,15 @@ std::optional<double> decimal_as_float(const mpz_class& N, long k, bool negative
 // The powers of ten that are exact doubles.
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// 11 - floor(log10(a)) for 1e-11 <= a < 1e11, or a neighbour of it: the callers check the product
+// a 10^k and take their general path where it is not of 12 digits. a's binary exponent e gives
+// floor(e log10 2) (1233 / 4096 is exact enough for |e| < 1000), and floor(log10(a)) is that or
+// one more: one less k where the product reaches 10^12.
+int twelve_digit_scale(double a) {
+    const int k = std::min(11 - ((std::ilogb(a) * 1233) >> 12), 22);
+    return k >= 1 && a * kPow10[k] >= 1e12 ? k - 1 : k;
+}
 
 // An exponent k with 10^11 <= sqrt-or-value 10^k near its decimal size: exact correction follows.
 long first_guess(const mpz_class& num, const mpz_class& den, int root) {
@@ -164,7 +175,7 @@ double twelve_digit_float(double x) {
     // N is the exact product a 10^k = hi + lo rounded to a whole number, ties to even, and
     // the division rounds N / 10^k once, as reading the text does.
     if (a >= 1e-11 && a < 1e11) {
-        const int k = 11 - int(std::floor(std::log10(a)));
+        const int k = twelve_digit_scale(a);
         if (k >= 0 && k <= 22) {
             const double p = kPow10[k];
             const double hi = a * p;
@@ -186,6 +197,15 @@ double twelve_digit_float(double x) {
     return back;
 }
 
+FloatBound rounded_once(std::function<Result<mpq_class>(std::size_t entry)> exact) {
+    // Half a unit of the last place, a whole one in any rounding mode.
+    return FloatBound{0x1p-52, 0.0, [exact = std::move(exact)](std::size_t entry) -> Result<double> {
+                          const mpq_class q = TRY(exact(entry));
+                          if (const std::optional<double> x = twelve_digit_of(q)) return *x;
+                          return rational_to_double(q.get_num(), q.get_den());
+                      }};
+}
+
 bool near_twelve_digit_tie(double x, double error) {
     if (!std::isfinite(x) || x == 0.0) return false;
     return twelve_digit_float(x - error) != twelve_digit_float(x + error);
@@ -199,7 +219,7 @@ bool near_twelve_digit_tie(double x, int reach_bits) {
     // reach when the fraction of hi + lo is within hi 2^-reach_bits of 1/2. hi's fraction is
     // exact; the last sum's rounding is far below the reach, which is widened by 2^-20 for it.
     if (a >= 1e-11 && a < 1e11) {
-        const int k = 11 - int(std::floor(std::log10(a)));
+        const int k = twelve_digit_scale(a);
         if (k >= 0 && k <= 22) {
             const double hi = a * kPow10[k];
             const double lo = std::fma(a, kPow10[k], -hi);
@@ -215,14 +235,43 @@ bool near_twelve_digit_tie(double x, int reach_bits) {
 
 namespace {
 
+// A relative bound as a reach of at least its size, two units of the last place more: x -+ the
+// error are themselves rounded.
+int reach_of(double relative) { return -(std::ilogb(relative + 0x1p-51) + 1); }
+
+// The shown float of x, within 2^-reach_bits of its value, where one product a 10^k shows no
+// 12-digit midpoint within that reach (from 1e-11 to 1e11, as in the two functions above, whose
+// test and rounding it takes in one); nothing otherwise.
+[[maybe_unused]] std::optional<double> shown_clear_of_tie(double x, int reach_bits) {
+    const double a = std::fabs(x);
+    if (!(a >= 1e-11 && a < 1e11)) return std::nullopt;
+    const qn::libm::NearestRounding nearest;
+    const int k = twelve_digit_scale(a);
+    const double p = kPow10[k];
+    const double hi = a * p;
+    const double lo = std::fma(a, p, -hi);
+    if (!(hi > 1e11 && hi < 999999999999.0)) return std::nullopt;
+    if (std::fabs((hi - std::floor(hi) - 0.5) + lo) <= std::ldexp(hi, -reach_bits) * (1 + 0x1p-20)) return std::nullopt;
+    // hi + lo rounded to a whole number, as twelve_digit_float rounds it.
+    double n = std::nearbyint(hi);
+    const double t = hi - n;
+    if (t == 0.5 && lo > 0) n += 1;
+    else if (t == -0.5 && lo < 0) n -= 1;
+    return std::copysign(n / p, x);
+}
+
 // The float shown for x, an entry of an output with the stated bound: where a 12-digit midpoint
 // lies within the bound, the procedure's evaluator decides it.
 Result<double> bounded_float(double x, const FloatBound& bound, std::size_t entry) {
     if (bound.proved || !std::isfinite(x) || std::fabs(x) < DBL_MIN) return x;
     // Two units of x's last place more: x -+ error are themselves rounded.
     const double a = std::fabs(x);
-    const double error = bound.relative * a + bound.absolute + std::ldexp(a, -51);
-    if (!decide_every && !near_twelve_digit_tie(x, error)) return x;
+    if (!decide_every) {
+        const bool near = bound.absolute == 0.0
+                              ? near_twelve_digit_tie(x, reach_of(bound.relative))
+                              : near_twelve_digit_tie(x, bound.relative * a + bound.absolute + std::ldexp(a, -51));
+        if (!near) return x;
+    }
     if (!bound.evaluate) return x;
     return bound.evaluate(entry);
 }
@@ -261,8 +310,17 @@ PyResult tidy_walk(const PyValue& v, OutputWalk& walk) {
             const std::size_t entry = walk.entry++;
             if (x == 0.0) return qn::py_float(0.0);
             if (!std::isfinite(x)) return v;
-            if (walk.bound) x = TRY(bounded_float(x, *walk.bound, entry));
-            else walk.bare = true;
+            if (walk.bound) {
+#ifndef QN_ROUNDING_PROBE
+                // The common case at one product: a relative bound clear of every midpoint.
+                if (!walk.bound->proved && walk.bound->absolute == 0.0 && std::fabs(x) >= DBL_MIN)
+                    if (const std::optional<double> shown = shown_clear_of_tie(x, reach_of(walk.bound->relative)))
+                        return py_add(qn::py_float(*shown), qn::py_float(0.0));
+#endif
+                x = TRY(bounded_float(x, *walk.bound, entry));
+            } else {
+                walk.bare = true;
+            }
 #ifdef QN_ROUNDING_PROBE
             // The rounding-mode probe compares the floats as computed, before any cut.
             return v;

@@ -769,6 +769,21 @@ const DigitRow kDigitRows[] = {
     {"ml_scaled_dot_product_attention", R"({"Q": "[[-1.371696]]", "K": "[[-0.19344], [-1.99]]", "V": "[[1], [2]]", "causal": "false"})", {{"weights", {"0.0783966183763", "0.921603381624"}}, {"output", {"1.92160338162"}}, {"output_sum", {"1.92160338162"}}}},
     {"ml_multihead_attention", R"({"Q": "[[1, 1]]", "K": "[[0, 0], [1e-9, 1e-9]]", "V": "[[3e-300, -2e-300], [5e-300, -6e-300]]", "heads": "2"})", {{"output", {"4.0000000005e-300", "-4.000000001e-300"}}, {"output_sum", {"0"}}}, {"output_sum is below 2.2e-308 in magnitude and shown as 0"}},
     {"ml_backpropagation", R"({"x": "[1e-157]", "t": "[0.3]", "W1": "[[1]]", "b1": "[0.5]", "W2": "[[1e-157]]", "b2": "[0]", "activation": "tanh", "loss": "mse"})", {{"loss", {"0.09"}}, {"dW1", {"0"}}, {"db1", {"-4.7186863978e-158"}}, {"dW2", {"-0.277270294356"}}, {"db2", {"-0.6"}}}, {"1 entry of dW1 is below 2.2e-308 in magnitude and shown as 0"}},
+    // Exact rationals of short decimals within a float's step of a 12-digit midpoint, once shown
+    // from their nearest double: momentum buffers and updates, a decayed rate, a warm-up rate.
+    {"ml_sgd_momentum_step", R"({"w": "[0.985732, -2.013179, -1.314004, -2.937848]", "grad": "[-1.533822, 1.321944, -0.763691, -3.666317]", "buf": "[-0.266035, 4.756032, -0.674755, 1.173945]", "lr": "0.297244", "momentum": "0.667831", "nesterov": "true", "weight_decay": "0"})", {{"buf_new", {"-1.71148842009", "4.49816960659", "-1.2143133064", "-2.8823201367"}}, {"w_new", {"1.78139682677", "-3.29904498315", "-8.45949606405e-1", "-1.27589147984"}}}},
+    {"ml_sgd_momentum_step", R"({"w": "[1.327, -4.546, 4.235, 1.109]", "grad": "[4.573, 0.208, 1.208, -0.561]", "buf": "[1.128, -3.466, 2.279, -4.935]", "lr": "0.639", "momentum": "0.143", "nesterov": "true", "weight_decay": "0"})", {{"buf_new", {"4.734304", "-2.87638e-1", "1.533897", "-1.266705"}}, {"w_new", {"-2.02775349661", "-4.65262850247", "3.32292509383", "1.58322670279"}}}},
+    {"ml_step_lr_schedule", R"({"lr0": "0.259", "step_size": "13", "gamma": "0.255", "epoch": "63"})", {{"lr", {"1.09511691188e-3"}}}},
+    {"ml_step_lr_schedule", R"({"lr0": "1.434311", "step_size": "19", "gamma": "0.980415", "epoch": "33"})", {{"lr", {"1.40622001906"}}}},
+    {"ml_warmup_cosine_lr_schedule", R"({"lr_max": "0.940816", "start_factor": "0.537137", "warmup": "32", "total": "156", "eta_min": "0", "step": "19"})", {{"lr", {"7.6390675279e-1"}}}},
+    {"ml_warmup_cosine_lr_schedule", R"({"lr_max": "0.983273", "start_factor": "0.458845", "warmup": "36", "total": "163", "eta_min": "0.939738", "step": "18"})", {{"lr", {"7.17221449842e-1"}}}},
+    // Float forms within their bound of a 12-digit midpoint: a half cosine and a pseudo-Huber mean.
+    {"ml_cosine_lr_schedule", R"({"lr_max": "0.4582", "eta_min": "0", "T_max": "163", "epoch": "128"})", {{"lr", {"5.01792246531e-2"}}}},
+    {"ml_cosine_lr_schedule", R"({"lr_max": "1.04", "eta_min": "0", "T_max": "82", "epoch": "49"})", {{"lr", {"3.63105288731e-1"}}}},
+    {"ml_huber_loss", R"({"y_true": "[-1.879, -9.163, -1.61, -4.15, -4.343]", "y_pred": "[-7.178, -8.973, -2.088, 1.351, 9.258]", "delta": "4.862"})", {{"pseudo_huber", {"1.40203258545e+1"}}}},
+    {"ml_huber_loss", R"({"y_true": "[1.9, -7.0, -5.0, 8.4]", "y_pred": "[0.6, 7.0, -9.9, 3.6]", "delta": "0.8"})", {{"pseudo_huber", {"4.43607178515"}}}},
+    // A decayed weight with no step, w (1 - lr wd), shown from its nearest double.
+    {"ml_adamw_step", R"({"w": "[4.0053, 1.0]", "grad": "[0, 1.0]", "m": "[0, 0]", "v": "[0, 0]", "t": "1", "lr": "0.3619", "beta1": "0.9", "beta2": "0.999", "eps": "1e-8", "weight_decay": "0.9025"})", {{"w_new", {"2.69710994183", "3.11485253619e-1"}}}},
 };
 
 // An answered reply whose values show every digit of their 12-digit references.

@@ -246,22 +246,6 @@ Json short_decimal_request(const qn::Procedure& p, Json inputs, std::mt19937_64&
 // The outputs whose floats still reach the writer with no exact value, bound or proof, as
 // "capability output". A mended path leaves the list; no path may join it.
 const std::set<std::string> kBareFloatPaths = {
-    "ml_adam_step m_new", "ml_adam_step v_new", "ml_adam_step w_new",
-    "ml_adamw_step m_new", "ml_adamw_step v_new", "ml_adamw_step w_new",
-    "ml_batch_norm_forward output",
-    "ml_cosine_lr_schedule lr",
-    "ml_huber_loss pseudo_huber",
-    "ml_mape mape", "ml_mape mape_percent",
-    "ml_mean_squared_log_error msle", "ml_mean_squared_log_error rmsle",
-    "ml_minmax_scaler scaled",
-    "ml_regression_metrics rmse",
-    "ml_sgd_momentum_step buf_new", "ml_sgd_momentum_step w_new",
-    "ml_sigmoid derivative", "ml_sigmoid log_sigmoid", "ml_sigmoid sigmoid",
-    "ml_standard_scaler scaled", "ml_standard_scaler stds",
-    "ml_step_lr_schedule lr",
-    "ml_triplet_loss d_an", "ml_triplet_loss d_ap", "ml_triplet_loss loss",
-    "ml_tweedie_deviance deviance",
-    "ml_warmup_cosine_lr_schedule lr",
 };
 
 TEST(ShownDigits, OnlyTheListedPathsHandTheWriterABareFloat) {

@@ -36,6 +36,9 @@ struct FloatBound {
 };
 // The floats of a result that refinement proved, output by output.
 inline FloatBound proved_floats() { return FloatBound{0.0, 0.0, {}, true}; }
+// A float rounded once from an exact rational, exact(entry): near a midpoint the digit is that
+// value's own.
+FloatBound rounded_once(std::function<qn::Result<mpq_class>(std::size_t entry)> exact);
 // The stated outputs by name; a float of an output not named here is bare.
 using FloatBounds = std::vector<std::pair<std::string_view, FloatBound>>;
 qn::PyResult tidy_result(const qn::PyValue& d, const FloatBounds& bounds);

@@ -4,7 +4,6 @@
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
-#include "kernels/rounded_once.h"
 #include "kernels/dyadic.h"
 #include "kernels/scaled_rows.h"
 #include "qn/base/rational_double.h"
@@ -139,7 +138,7 @@ PyResult ml_ridge_regression(PyValue X, PyValue y, PyValue alpha) {
     const auto exact_mse = [&](std::size_t) -> Result<mpq_class> { return ratio_of(squares, 2 * ty, n_det * n_det * nn); };
     return tidy_result(TRY(kernels::shown_or_refused(
                            {{"w", new_list(std::move(w)), blamed}, {"b", py_float(b), blamed}, {"train_mse", py_float(train_mse), blamed}})),
-                       {{"w", kernels::rounded_once(exact_w)}, {"b", kernels::rounded_once(exact_b)}, {"train_mse", kernels::rounded_once(exact_mse)}});
+                       {{"w", rounded_once(exact_w)}, {"b", rounded_once(exact_b)}, {"train_mse", rounded_once(exact_mse)}});
 }
 
 }  // namespace dsml

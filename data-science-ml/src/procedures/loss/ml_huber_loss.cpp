@@ -1,3 +1,5 @@
+#include <mpfr.h>
+
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -6,6 +8,7 @@
 #include "dsml/tidy.h"
 #include "kernels/dyadic.h"
 #include "kernels/range_scaling.h"
+#include "kernels/refine.h"
 #include "kernels/step_budget.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
@@ -119,9 +122,47 @@ PyResult ml_huber_loss(PyValue y_true, PyValue y_pred, PyValue delta) {
     const double pseudo = abs(huber) < mpq_class(DBL_MIN)
                               ? kernels::marked_if_below(0.0, sgn(huber))
                               : TRY(kernels::normal_or_refused(fsum_of(pseudo_terms) / double(n), sgn(huber) != 0, blamed));
+    // Each pseudo-Huber term is of one sign, within about 9 roundings of itself (x^2, 1 + x^2, the
+    // root, delta^2, the product, the sum and the quotient) or an absolute 2^-1074 where it fell
+    // below the normal floats; the sum and the mean one each: within 2^-48 of the mean. Near a
+    // 12-digit midpoint the mean of r^2 / (sqrt(1 + r^2 / delta^2) + 1) is refined from the exact
+    // residuals.
+    const FloatBound pseudo_bound{0x1p-48, double(n) * 0x1p-1074, [&](std::size_t) -> Result<double> {
+                                      const kernels::Refined refined = kernels::refine([&](kernels::Working& w) {
+                                          const mpfr_prec_t bits = w.precision();
+                                          mpfr_t width, term, x2;
+                                          mpfr_inits2(bits, width, term, x2, static_cast<mpfr_ptr>(nullptr));
+                                          kernels::set_exact(width, d);
+                                          mpfr_sqr(width, width, MPFR_RNDN);
+                                          Dyadic truth, guess, residual;
+                                          mpz_class work;
+                                          for (std::size_t i = 0; i < n; ++i) {
+                                              // r^2, r = t - p exactly
+                                              if (ts[i].float_value() == ps[i].float_value()) continue;
+                                              kernels::set_dyadic(truth, ts[i].float_value());
+                                              kernels::set_dyadic(guess, ps[i].float_value());
+                                              kernels::sum_of(residual, truth, guess, -1, work);
+                                              kernels::set_exact(term, residual);
+                                              mpfr_sqr(term, term, MPFR_RNDN);
+                                              mpfr_div(x2, term, width, MPFR_RNDN);
+                                              mpfr_add_ui(x2, x2, 1, MPFR_RNDN);
+                                              mpfr_sqrt(x2, x2, MPFR_RNDN);
+                                              mpfr_add_ui(x2, x2, 1, MPFR_RNDN);
+                                              mpfr_div(term, term, x2, MPFR_RNDN);
+                                              w.add_size(term);
+                                              mpfr_add(w.value(), w.value(), term, MPFR_RNDN);
+                                          }
+                                          kernels::divide_by(w, static_cast<unsigned long>(n));
+                                          w.slack = double(n) + 16.0;
+                                          mpfr_clears(width, term, x2, static_cast<mpfr_ptr>(nullptr));
+                                      });
+                                      if (refined.proof != kernels::Proof::Digits) return outside_range(blamed);
+                                      return refined.value;
+                                  }};
     return tidy_result(TRY(kernels::shown_or_refused({{"huber", new_fraction(huber), blamed},
                                                       {"smooth_l1", new_fraction(smooth_l1), all},
-                                                      {"pseudo_huber", py_float(pseudo), blamed}})));
+                                                      {"pseudo_huber", py_float(pseudo), blamed}})),
+                       {{"pseudo_huber", pseudo_bound}});
 }
 
 }  // namespace dsml

@@ -22,9 +22,9 @@ namespace {
 
 enum class SigmoidOutput { Sigmoid, Derivative, LogSigmoid };
 
-// One output from the exact z at rising precision, for a float within its error of a midpoint
+// One output from the exact z at rising precision, for a float whose bound holds a midpoint
 // between two 12-digit decimals: the float cannot tell which side the value lies on.
-double refined_output(double z, SigmoidOutput which, double fallback) {
+Result<double> refined_output(double z, SigmoidOutput which) {
     const kernels::Refined r = kernels::refine([&](kernels::Working& w) {
         const mpfr_prec_t bits = w.precision();
         mpfr_t e, t;
@@ -60,7 +60,8 @@ double refined_output(double z, SigmoidOutput which, double fallback) {
         }
         mpfr_clears(e, t, static_cast<mpfr_ptr>(nullptr));
     });
-    return r.proof == kernels::Proof::Digits ? r.value : fallback;
+    if (r.proof != kernels::Proof::Digits) return outside_range("z");
+    return r.value;
 }
 
 }  // namespace
@@ -72,14 +73,16 @@ PyResult ml_sigmoid(PyValue z) {
     const PyValue sigmoid = TRY(stable_sigmoid(z));
     const PyValue derivative = TRY(py_truediv(e, TRY(py_pow(TRY(py_add(py_int(1), e)), py_int(2)))));
     const PyValue log_sigmoid = TRY(stable_log_sigmoid(z));
-    PyValue outputs[] = {sigmoid, derivative, log_sigmoid};
-    for (SigmoidOutput which : {SigmoidOutput::Sigmoid, SigmoidOutput::Derivative, SigmoidOutput::LogSigmoid}) {
-        PyValue& out = outputs[int(which)];
-        if (near_twelve_digit_tie(out.float_value()))
-            out = py_float(refined_output(TRY(to_f64(z)), which, out.float_value()));
-    }
-    return tidy_bounded(
-        named_results({{"sigmoid", outputs[0]}, {"derivative", outputs[1]}, {"log_sigmoid", outputs[2]}}));
+    // Each float form is a few roundings of terms of one sign, with exp, log1p and pow within an
+    // ulp: 8 units of 2^-53 at most, taken as 2^-48.
+    const double x = TRY(to_f64(z));
+    const auto bound = [x](SigmoidOutput which) {
+        return FloatBound{0x1p-48, 0.0, [x, which](std::size_t) { return refined_output(x, which); }};
+    };
+    return tidy_bounded(named_results({{"sigmoid", sigmoid}, {"derivative", derivative}, {"log_sigmoid", log_sigmoid}}),
+                        {{"sigmoid", bound(SigmoidOutput::Sigmoid)},
+                         {"derivative", bound(SigmoidOutput::Derivative)},
+                         {"log_sigmoid", bound(SigmoidOutput::LogSigmoid)}});
 }
 
 }  // namespace dsml

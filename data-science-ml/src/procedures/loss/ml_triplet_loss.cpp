@@ -9,6 +9,7 @@
 #include "dsml/tidy.h"
 #include "kernels/exact_distance.h"
 #include "kernels/range_scaling.h"
+#include "kernels/refine.h"
 #include "procedures/loss.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
@@ -23,40 +24,50 @@ using namespace qn;
 namespace {
 
 // d_ap - d_an + margin (the rows' entries are whole numbers times 2^shift): its sign exactly, and
-// its value from roots taken 256 bits beyond the distances' own, rounded once. The two rounded
-// distances of nearly equal length would keep few digits of a small gap.
+// where positive its value refined until its digits are proved. The two rounded distances of nearly equal length
+// would keep few digits of a small gap.
 struct Gap {
-    double value;
+    kernels::Refined value;
     int sign;
 };
 // ap and an: the squared distances of anchor to positive and to negative, as squared_gap gives them.
 Gap exact_gap(const kernels::ScaledRows& rows, const mpz_class& ap, const mpz_class& an, double margin) {
-    // m = margin 2^-shift exactly; the gap is 0 only where sqrt(ap) + m = sqrt(an), that is
-    // where r = (an - ap - m^2) / 2m is at least 0 and r^2 = ap (or ap = an for m = 0).
+    // m = margin 2^-shift exactly (m >= 0). The sign of sqrt(ap) + m - sqrt(an) is that of
+    // 2m sqrt(ap) - c with c = an - ap - m^2: positive where c < 0, else that of 4 m^2 ap - c^2.
     const mpq_class m = kernels::times_power_of_two(mpq_class(margin), -rows.shift);
-    bool zero = false;
+    int sign = 0;
     if (sgn(m) == 0) {
-        zero = ap == an;
+        sign = cmp(ap, an);
     } else {
-        const mpq_class r = (mpq_class(an) - mpq_class(ap) - m * m) / (2 * m);
-        zero = sgn(r) >= 0 && r * r == mpq_class(ap);
+        const mpq_class c = mpq_class(an) - mpq_class(ap) - m * m;
+        sign = sgn(c) < 0 ? 1 : cmp(4 * m * m * mpq_class(ap), c * c);
     }
-    if (zero) return {0.0, 0};
-    const mpfr_prec_t bits = mpfr_prec_t(std::max(mpz_sizeinbase(ap.get_mpz_t(), 2), mpz_sizeinbase(an.get_mpz_t(), 2))) + 320;
-    mpfr_t x, y;
-    mpfr_inits2(bits, x, y, static_cast<mpfr_ptr>(nullptr));
-    mpfr_set_z(x, ap.get_mpz_t(), MPFR_RNDN);
-    mpfr_sqrt(x, x, MPFR_RNDN);
-    mpfr_set_z(y, an.get_mpz_t(), MPFR_RNDN);
-    mpfr_sqrt(y, y, MPFR_RNDN);
-    mpfr_sub(x, x, y, MPFR_RNDN);
-    mpfr_set_d(y, margin, MPFR_RNDN);
-    mpfr_mul_2si(y, y, -rows.shift, MPFR_RNDN);
-    mpfr_add(x, x, y, MPFR_RNDN);
-    mpfr_mul_2si(x, x, rows.shift, MPFR_RNDN);
-    const Gap out{mpfr_get_d(x, MPFR_RNDN), mpfr_sgn(x)};
-    mpfr_clears(x, y, static_cast<mpfr_ptr>(nullptr));
-    return out;
+    sign = sign > 0 ? 1 : sign < 0 ? -1 : 0;
+    if (sign <= 0) return {{0.0, sign, kernels::Proof::Digits}, sign};
+    // Each root, the difference and the sum a rounding of at most their terms' sizes; a gap far
+    // below them takes the precision up.
+    const kernels::Refined refined = kernels::refine([&](kernels::Working& w) {
+        const mpfr_prec_t bits = w.precision();
+        mpfr_t x, y, size;
+        mpfr_inits2(bits, x, y, static_cast<mpfr_ptr>(nullptr));
+        mpfr_init2(size, 64);
+        mpfr_set_z(x, ap.get_mpz_t(), MPFR_RNDN);
+        mpfr_sqrt(x, x, MPFR_RNDN);
+        mpfr_set_z(y, an.get_mpz_t(), MPFR_RNDN);
+        mpfr_sqrt(y, y, MPFR_RNDN);
+        mpfr_add(size, x, y, MPFR_RNDU);
+        mpfr_sub(x, x, y, MPFR_RNDN);
+        mpfr_set_d(y, margin, MPFR_RNDN);
+        mpfr_mul_2si(y, y, -rows.shift, MPFR_RNDN);
+        mpfr_add(size, size, y, MPFR_RNDU);
+        mpfr_add(x, x, y, MPFR_RNDN);
+        // Back to the inputs' scale, the size with it.
+        mpfr_mul_2si(w.value(), x, rows.shift, MPFR_RNDN);
+        mpfr_mul_2si(size, size, rows.shift, MPFR_RNDU);
+        w.set_size(size);
+        mpfr_clears(x, y, size, static_cast<mpfr_ptr>(nullptr));
+    });
+    return {refined, sign};
 }
 
 }  // namespace
@@ -95,11 +106,20 @@ PyResult ml_triplet_loss(PyValue anchor, PyValue positive, PyValue negative, PyV
     // Each distance's shown digits from its exact square, not from the rounded root.
     const double shown_ap = kernels::marked_if_below(kernels::shown_sqrt(ap, 2 * rows.shift), sgn(ap));
     const double shown_an = kernels::marked_if_below(kernels::shown_sqrt(an, 2 * rows.shift), sgn(an));
-    const double loss = gap.sign > 0 ? kernels::marked_if_below(gap.value, 1) : 0.0;
+    // A positive gap proved below the normal floats is shown as 0 beside a normal output; one
+    // whose sign no precision settles is refused.
+    const std::string_view loss_blamed =
+        kernels::blamed_input({{"anchor", a}, {"positive", p}, {"negative", n}, {"margin", margin}});
+    if (gap.value.proof == kernels::Proof::Nothing) return outside_range(loss_blamed);
+    const double loss = gap.sign <= 0                                      ? 0.0
+                        : gap.value.proof == kernels::Proof::BelowNormal ? kernels::marked_if_below(0.0, 1)
+                                                                         : gap.value.value;
     return tidy_result(TRY(kernels::shown_or_refused(
-        {{"loss", py_float(loss), kernels::blamed_input({{"anchor", a}, {"positive", p}, {"negative", n}, {"margin", margin}})},
+        {{"loss", py_float(loss), loss_blamed},
          {"d_ap", py_float(shown_ap), kernels::blamed_input({{"anchor", a}, {"positive", p}})},
-         {"d_an", py_float(shown_an), kernels::blamed_input({{"anchor", a}, {"negative", n}})}})));
+         {"d_an", py_float(shown_an), kernels::blamed_input({{"anchor", a}, {"negative", n}})}})),
+                       // Each digit decided: the distances from their exact squares, the loss refined.
+                       {{"loss", proved_floats()}, {"d_ap", proved_floats()}, {"d_an", proved_floats()}});
 }
 
 }  // namespace dsml

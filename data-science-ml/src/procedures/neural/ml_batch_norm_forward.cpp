@@ -166,7 +166,8 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
     return tidy_result(named_results(
         {{"output", TRY(kernels::normal_or_below(new_list(std::move(output)), blamed))},
          {"batch_mean", TRY(kernels::normal_or_below(new_list(std::move(batch_mean)), moments_blamed))},
-         {"batch_var", TRY(kernels::normal_or_below(new_list(std::move(batch_var)), moments_blamed))}}));
+         {"batch_var", TRY(kernels::normal_or_below(new_list(std::move(batch_var)), moments_blamed))}}),
+        {{"output", proved_floats()}});
 }
 
 }  // namespace dsml

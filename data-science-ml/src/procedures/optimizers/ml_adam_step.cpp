@@ -251,9 +251,10 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
             step.evaluate(m_exact[i], v_exact[i], lr_d, eps_d, b1, b2, steps_taken);
             out[i] = wi - mpfr_get_d(step.step, MPFR_RNDN);
         } else if (m_exact[i].m == 0) {
-            // No step: w itself, refused where it is no normal float.
+            // No step: w itself (after a decay, its digits from the exact product), refused where
+            // it is no normal float.
             if (kernels::without_normal_float(wi, wi != 0.0)) return outside_range(kernels::blamed_input(blamed));
-            out[i] = wi;
+            out[i] = wi == 0.0 || !decay ? wi : twelve_digit_of(kernels::to_rational(W_exact[i])).value_or(wi);
         } else if (const std::optional<double> fast = float_update(W_exact[i], m_exact[i], v_exact[i], lr_f, eps_f, c1f, c2f)) {
             out[i] = *fast;
         } else {
@@ -305,7 +306,10 @@ PyResult ml_adam_step(PyValue w, PyValue grad, PyValue m, PyValue v, PyValue t, 
     for (double shown : out) w_new.push_back(py_float(shown));
     PyValue w_shown = new_list(std::move(w_new));
     if (marked) w_shown = TRY(kernels::normal_or_below(w_shown, blamed));
-    return tidy_result(named_results({{"m_new", m_shown}, {"v_new", v_shown}, {"w_new", w_shown}}));
+    // Every float entry was proved: a moment rounded once and clear of a midpoint by 2^-48, an
+    // update by its bound or the refinement, a decayed weight from its exact value.
+    return tidy_result(named_results({{"m_new", m_shown}, {"v_new", v_shown}, {"w_new", w_shown}}),
+                       {{"m_new", proved_floats()}, {"v_new", proved_floats()}, {"w_new", proved_floats()}});
 }
 
 }  // namespace dsml

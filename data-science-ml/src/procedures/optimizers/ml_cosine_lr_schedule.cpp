@@ -22,12 +22,14 @@ PyResult ml_cosine_lr_schedule(PyValue lr_max, PyValue eta_min, PyValue T_max, P
     TRY(require(steps, "1 <= T_max <= 1000 and 0 <= epoch <= T_max (whole numbers)"));
 
     // The end of the schedule is eta_min itself, not the cosine's rounding of it.
-    if (value_eq(epoch, T_max)) return tidy_result(named_results({{"lr", eta_min}}));
+    if (value_eq(epoch, T_max)) return tidy_result(named_results({{"lr", eta_min}}), {{"lr", proved_floats()}});
     // Before the end the rate is above 0 and scales with lr_max and eta_min: refused where no
     // normal float holds it.
     const PyValue lr = TRY(kernels::cosine_annealing(lr_max, eta_min, epoch, T_max));
-    TRY(kernels::normal_or_refused(TRY(to_f64(lr)), true, kernels::blamed_input({{"lr_max", lr_max}, {"eta_min", eta_min}})));
-    return tidy_result(named_results({{"lr", lr}}));
+    const std::string_view blamed = kernels::blamed_input({{"lr_max", lr_max}, {"eta_min", eta_min}});
+    TRY(kernels::normal_or_refused(TRY(to_f64(lr)), true, blamed));
+    return tidy_result(named_results({{"lr", lr}}), {{"lr", kernels::cosine_annealing_bound(TRY(to_f64(lr_max)), TRY(to_f64(eta_min)),
+                                                                                          TRY(to_i64(epoch)), TRY(to_i64(T_max)), blamed)}});
 }
 
 }  // namespace dsml

@@ -43,9 +43,10 @@ PyResult ml_sgd_momentum_step(PyValue w, PyValue grad, PyValue buf, PyValue lr, 
     // Two operations each for d, buf, the look-ahead and the new weight.
     TRY(kernels::take_steps((look_ahead ? 8 : 6) * W.size()));
     std::vector<double> buf_new(W.size()), w_new(W.size());
+    // The exact buffer and weight of element i, in buffers reused from one element to the next.
     Dyadic weight, x, product, d, velocity, s;
     mpz_class scratch;
-    for (std::size_t i = 0; i < W.size(); ++i) {
+    const auto update = [&](std::size_t i) {
         kernels::set_dyadic(weight, W[i].float_value());
         kernels::set_dyadic(x, G[i].float_value());
         kernels::product_of(product, lambda, weight);
@@ -53,7 +54,6 @@ PyResult ml_sgd_momentum_step(PyValue w, PyValue grad, PyValue buf, PyValue lr, 
         kernels::set_dyadic(x, B[i].float_value());
         kernels::product_of(product, mu, x);
         kernels::sum_of(velocity, product, d, 1, scratch);
-        buf_new[i] = kernels::marked_if_below(kernels::to_double(velocity), sgn(velocity.m));
         const Dyadic* step = &velocity;
         if (look_ahead) {
             kernels::product_of(product, mu, velocity);
@@ -62,6 +62,10 @@ PyResult ml_sgd_momentum_step(PyValue w, PyValue grad, PyValue buf, PyValue lr, 
         }
         kernels::product_of(product, eta, *step);
         kernels::add_to(weight, product, -1, scratch);
+    };
+    for (std::size_t i = 0; i < W.size(); ++i) {
+        update(i);
+        buf_new[i] = kernels::marked_if_below(kernels::to_double(velocity), sgn(velocity.m));
         w_new[i] = kernels::marked_if_below(kernels::to_double(weight), sgn(weight.m));
     }
     // The tidied results are the floats nearest the exact values; both scale with the inputs, so
@@ -71,7 +75,15 @@ PyResult ml_sgd_momentum_step(PyValue w, PyValue grad, PyValue buf, PyValue lr, 
                                          {"momentum", momentum}, {"weight_decay", weight_decay}};
     const PyValue buf_shown = TRY(kernels::normal_or_below(new_float_list(buf_new), blamed));
     const PyValue w_shown = TRY(kernels::normal_or_below(new_float_list(w_new), blamed));
-    return tidy_result(named_results({{"buf_new", buf_shown}, {"w_new", w_shown}}));
+    // Near a 12-digit midpoint the writer takes the digit from the exact value, formed again.
+    const auto exact = [&](const Dyadic& value) {
+        return rounded_once([&](std::size_t entry) {
+            update(entry);
+            return kernels::to_rational(value);
+        });
+    };
+    return tidy_result(named_results({{"buf_new", buf_shown}, {"w_new", w_shown}}),
+                       {{"buf_new", exact(velocity)}, {"w_new", exact(weight)}});
 }
 
 }  // namespace dsml

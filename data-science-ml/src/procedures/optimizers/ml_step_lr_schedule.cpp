@@ -3,6 +3,7 @@
 
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
+#include "kernels/dyadic.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
 #include "kernels/step_budget.h"
@@ -41,7 +42,17 @@ PyResult ml_step_lr_schedule(PyValue lr0, PyValue step_size, PyValue gamma, PyVa
     const std::string_view blamed = n == 0 ? std::string_view("lr0") : kernels::blamed_input({{"gamma", gamma}, {"lr0", lr0}});
     if (!(rate >= DBL_MIN) && !(rate < DBL_MIN * (1 - 0x1p-40))) return outside_range(blamed);
     const PyValue lr = py_float(kernels::marked_if_below(rate, 1));
-    return tidy_result(TRY(kernels::shown_or_refused({{"lr", lr, blamed}, {"decays", decays, blamed}})));
+    // pow within an ulp and the product's rounding: near a 12-digit midpoint the digit comes
+    // from lr0 gamma^n exactly.
+    const FloatBound power{0x1p-50, 0.0, [&](std::size_t) -> Result<double> {
+                               kernels::Dyadic start = kernels::dyadic_of(TRY(to_f64(lr0))), factor = kernels::dyadic_of(TRY(to_f64(gamma)));
+                               mpz_pow_ui(factor.m.get_mpz_t(), factor.m.get_mpz_t(), static_cast<unsigned long>(n));
+                               factor.e *= long(n);
+                               kernels::Dyadic product;
+                               kernels::product_of(product, start, factor);
+                               return twelve_digit_of(kernels::to_rational(product)).value_or(rate);
+                           }};
+    return tidy_result(TRY(kernels::shown_or_refused({{"lr", lr, blamed}, {"decays", decays, blamed}})), {{"lr", power}});
 }
 
 }  // namespace dsml

@@ -29,20 +29,35 @@ PyResult ml_warmup_cosine_lr_schedule(PyValue lr_max, PyValue start_factor, PyVa
 
     // Before the end the rate is above 0 and scales with lr_max and, in each phase, one other
     // input: refused where no normal float holds it, naming an input of that phase.
-    const auto held = [&](const PyValue& lr, const PyValue& other, std::string_view other_name) -> PyResult {
-        TRY(kernels::normal_or_refused(TRY(to_f64(lr)), true, kernels::blamed_input({{"lr_max", lr_max}, {other_name, other}})));
-        return tidy_result(named_results({{"lr", lr}}));
+    const auto held = [&](const PyValue& lr, const PyValue& other, std::string_view other_name, const auto& bound) -> PyResult {
+        const std::string_view blamed = kernels::blamed_input({{"lr_max", lr_max}, {other_name, other}});
+        TRY(kernels::normal_or_refused(TRY(to_f64(lr)), true, blamed));
+        return tidy_result(named_results({{"lr", lr}}), {{"lr", bound(blamed)}});
     };
-    // Warm-up: lr_max (f + ((1 - f) step) / warmup).
+    const double top = TRY(to_f64(lr_max)), f = TRY(to_f64(start_factor)), low = TRY(to_f64(eta_min));
+    // Warm-up: lr_max (f + ((1 - f) step) / warmup), five roundings of one sign's terms; near a
+    // 12-digit midpoint the digit comes from that rational exactly.
     if (TRY(py_lt(step, warmup))) {
         const PyValue c = TRY(py_truediv(TRY(py_mul(TRY(py_sub(py_int(1), start_factor)), step)), warmup));
-        return held(TRY(py_mul(lr_max, TRY(py_add(start_factor, c)))), start_factor, "start_factor");
+        const long s = TRY(to_i64(step)), k = TRY(to_i64(warmup));
+        return held(TRY(py_mul(lr_max, TRY(py_add(start_factor, c)))), start_factor, "start_factor", [&](std::string_view) {
+            FloatBound bound = rounded_once([&](std::size_t) -> mpq_class {
+                mpq_class share(s, k);
+                share.canonicalize();
+                return mpq_class(top) * (mpq_class(f) + (1 - mpq_class(f)) * share);
+            });
+            bound.relative = 0x1p-49;
+            return bound;
+        });
     }
     // Decay: the half cosine over the steps after the warm-up, ending at eta_min itself.
     const PyValue t = TRY(py_sub(step, warmup));
     const PyValue T = TRY(py_sub(total, warmup));
-    if (value_eq(t, T)) return tidy_result(named_results({{"lr", eta_min}}));
-    return held(TRY(kernels::cosine_annealing(lr_max, eta_min, t, T)), eta_min, "eta_min");
+    if (value_eq(t, T)) return tidy_result(named_results({{"lr", eta_min}}), {{"lr", proved_floats()}});
+    const long t_i = TRY(to_i64(t)), T_i = TRY(to_i64(T));
+    return held(TRY(kernels::cosine_annealing(lr_max, eta_min, t, T)), eta_min, "eta_min", [&](std::string_view blamed) {
+        return kernels::cosine_annealing_bound(top, low, t_i, T_i, blamed);
+    });
 }
 
 }  // namespace dsml

@@ -59,9 +59,17 @@ PyResult ml_minmax_scaler(PyValue X) {
         mins.push_back(kernels::scaled_value(lo[j], F.shift));
         maxs.push_back(kernels::scaled_value(hi[j], F.shift));
     }
+    // Near a 12-digit midpoint the writer takes the digit from the exact quotient.
+    const FloatBound quotient = rounded_once([&](std::size_t entry) {
+        const std::size_t r = entry / d, j = entry % d;
+        mpq_class q(F.M[r][j] - lo[j], range[j]);
+        q.canonicalize();
+        return q;
+    });
     return tidy_result(named_results({{"mins", new_list(std::move(mins))},
                                       {"maxs", new_list(std::move(maxs))},
-                                      {"scaled", new_list(std::move(scaled))}}));
+                                      {"scaled", new_list(std::move(scaled))}}),
+                       {{"scaled", quotient}});
 }
 
 }  // namespace dsml

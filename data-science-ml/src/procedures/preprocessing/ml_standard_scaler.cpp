@@ -68,9 +68,9 @@ PyResult ml_standard_scaler(PyValue X) {
             if (moments.var[j] > 0) z = numerator / roots[j];
             // z = +-sqrt(dev^2 / var): near a 12-digit midpoint its digit is decided from that
             // exact square. The float is at most 3 units of 2^-53 off, 8 times inside 2^-48,
-            // unless the deviation fell below the normal floats.
+            // unless the deviation fell below the normal floats, or to 0 from a nonzero one.
             const bool bounded = std::fabs(numerator) >= DBL_MIN;
-            if (numerator != 0.0 && (!bounded || near_twelve_digit_tie(z, kFewRoundingsReach))) {
+            if (moments.var[j] > 0 && (!bounded || near_twelve_digit_tie(z, kFewRoundingsReach))) {
                 const mpq_class dev = moments.deviation(r, j);
                 z = twelve_digit_root(dev * dev / moments.var[j], sgn(dev) < 0).value_or(z);
             }
@@ -80,7 +80,8 @@ PyResult ml_standard_scaler(PyValue X) {
     }
     return tidy_result(named_results({{"means", TRY(kernels::normal_or_below(new_list(std::move(means)), "X"))},
                                       {"stds", TRY(kernels::normal_or_below(new_list(std::move(stds)), "X"))},
-                                      {"scaled", new_list(std::move(scaled))}}));
+                                      {"scaled", new_list(std::move(scaled))}}),
+                       {{"stds", proved_floats()}, {"scaled", proved_floats()}});
 }
 
 }  // namespace dsml

@@ -70,10 +70,19 @@ PyResult ml_mape(PyValue y_true, PyValue y_pred) {
     // Errors far above a true value put the mean past the floats: refused, naming the input off scale.
     const std::string_view blamed = kernels::blamed_input({{"y_true", t_floats}, {"y_pred", q_floats}});
     const double mape = TRY(kernels::normal_or_refused(rational_to_double(num, den), sgn(num) != 0, blamed));
-    num *= 100;
-    const double percent = TRY(kernels::normal_or_refused(rational_to_double(num, den), sgn(num) != 0, blamed));
-    // Per cent from the exact mean, not from its display.
-    return tidy_result(named_results({{"mape", py_float(mape)}, {"mape_percent", py_float(percent)}}));
+    const mpz_class hundreds = num * 100;
+    const double percent = TRY(kernels::normal_or_refused(rational_to_double(hundreds, den), sgn(num) != 0, blamed));
+    // Per cent from the exact mean, not from its display; near a 12-digit midpoint either digit
+    // comes from the exact quotient.
+    const auto exact = [&](const mpz_class& above) {
+        return rounded_once([&above, &den](std::size_t) {
+            mpq_class q(above, den);
+            q.canonicalize();
+            return q;
+        });
+    };
+    return tidy_result(named_results({{"mape", py_float(mape)}, {"mape_percent", py_float(percent)}}),
+                       {{"mape", exact(num)}, {"mape_percent", exact(hundreds)}});
 }
 
 }  // namespace dsml

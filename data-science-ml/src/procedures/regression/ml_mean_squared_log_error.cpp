@@ -78,9 +78,11 @@ PyResult ml_mean_squared_log_error(PyValue y_true, PyValue y_pred) {
     const std::string_view blamed = kernels::blamed_input({{"y_true", t_floats}, {"y_pred", q_floats}});
     if (apart.empty()) return tidy_result(named_results({{"msle", py_float(0.0)}, {"rmsle", py_float(0.0)}}));
     const double n = double(ts.size());
+    // Both outputs are proved: the float forms clear of a midpoint by their bound, or refined.
+    const FloatBounds proved = {{"msle", proved_floats()}, {"rmsle", proved_floats()}};
     if (const std::optional<std::pair<double, double>> fast = float_msle(ts, qs, apart)) {
         const double msle = TRY(kernels::normal_or_refused(fast->first, true, blamed));
-        return tidy_result(named_results({{"msle", py_float(msle)}, {"rmsle", py_float(fast->second)}}));
+        return tidy_result(named_results({{"msle", py_float(msle)}, {"rmsle", py_float(fast->second)}}), proved);
     }
     const std::vector<kernels::Refined> r = kernels::refine_each(
         2, [&](const std::vector<std::size_t>& pending, std::vector<std::unique_ptr<kernels::Working>>& works) {
@@ -133,7 +135,7 @@ PyResult ml_mean_squared_log_error(PyValue y_true, PyValue y_pred) {
     const double msle = r[0].proof == kernels::Proof::BelowNormal ? kernels::marked_if_below(0.0, 1)
                                                                   : TRY(kernels::normal_or_refused(r[0].value, true, blamed));
     const double rmsle = TRY(kernels::normal_or_refused(r[1].value, true, blamed));
-    return tidy_result(named_results({{"msle", py_float(msle)}, {"rmsle", py_float(rmsle)}}));
+    return tidy_result(named_results({{"msle", py_float(msle)}, {"rmsle", py_float(rmsle)}}), proved);
 }
 
 }  // namespace dsml

@@ -91,7 +91,7 @@ PyResult ml_regression_metrics(PyValue y_true, PyValue y_pred) {
         {"explained_variance", new_fraction(explained), blamed},
         {"median_ae", new_fraction(median), blamed},
         {"max_error", new_fraction(max_error), blamed},
-    })));
+    })), {{"rmse", proved_floats()}});
 }
 
 }  // namespace dsml

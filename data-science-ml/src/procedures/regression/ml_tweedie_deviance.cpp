@@ -113,18 +113,24 @@ std::optional<double> close_pair_deviance(double y, double mu, double p) {
 
 // The unit deviance from the exact y and mu at the given bits, added to sum: its terms cancel to
 // (y - mu)^2 mu^-p, so floats near each other keep no digit in float arithmetic. False when a
-// power leaves even MPFR's exponent range; sum is then untouched.
+// power leaves even MPFR's exponent range; sum is then untouched. size gains the sizes of its
+// terms (a logarithm's argument's rounding counted as a term of y, or of 1): the error is at most
+// 16 2^-bits of them.
 constexpr mpfr_prec_t kBits = 320;
 
-bool add_precise_deviance(mpfr_t sum, double y, double mu, double p, mpfr_prec_t bits) {
+bool add_precise_deviance(mpfr_t sum, double y, double mu, double p, mpfr_prec_t bits, mpfr_ptr size) {
     if (y == mu) return true;  // every form is 0 exactly; the wide terms would leave a residue
-    mpfr_t a, b, c, w;
-    mpfr_inits2(bits, a, b, c, w, static_cast<mpfr_ptr>(nullptr));
+    mpfr_t a, b, c, w, t;
+    mpfr_inits2(bits, a, b, t, static_cast<mpfr_ptr>(nullptr));
+    // 1 - p and 2 - p exactly, whatever p's exponent.
+    mpfr_inits2(std::max<mpfr_prec_t>(bits, 1100), c, w, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_zero(t, 1);
     mpfr_clear_flags();
     if (p == 0) {
         mpfr_set_d(a, y, MPFR_RNDN);
         mpfr_sub_d(a, a, mu, MPFR_RNDN);
         mpfr_sqr(a, a, MPFR_RNDN);
+        mpfr_set(t, a, MPFR_RNDU);
     } else if (p == 1) {
         // y log(y / mu) - y + mu, the log term 0 at y = 0
         mpfr_set_d(a, mu, MPFR_RNDN);
@@ -134,8 +140,11 @@ bool add_precise_deviance(mpfr_t sum, double y, double mu, double p, mpfr_prec_t
             mpfr_div_d(b, b, mu, MPFR_RNDN);
             mpfr_log(b, b, MPFR_RNDN);
             mpfr_mul_d(b, b, y, MPFR_RNDN);
+            mpfr_abs(t, b, MPFR_RNDU);
+            mpfr_add_d(t, t, 2 * y, MPFR_RNDU);
             mpfr_add(a, a, b, MPFR_RNDN);
         }
+        mpfr_add_d(t, t, y + mu, MPFR_RNDU);
     } else if (p == 2) {
         // log(mu / y) + y / mu - 1
         mpfr_set_d(a, mu, MPFR_RNDN);
@@ -143,6 +152,9 @@ bool add_precise_deviance(mpfr_t sum, double y, double mu, double p, mpfr_prec_t
         mpfr_log(a, a, MPFR_RNDN);
         mpfr_set_d(b, y, MPFR_RNDN);
         mpfr_div_d(b, b, mu, MPFR_RNDN);
+        mpfr_abs(t, a, MPFR_RNDU);
+        mpfr_add(t, t, b, MPFR_RNDU);
+        mpfr_add_ui(t, t, 2, MPFR_RNDU);
         mpfr_add(a, a, b, MPFR_RNDN);
         mpfr_sub_ui(a, a, 1, MPFR_RNDN);
     } else {
@@ -155,22 +167,32 @@ bool add_precise_deviance(mpfr_t sum, double y, double mu, double p, mpfr_prec_t
         mpfr_pow(a, a, c, MPFR_RNDN);
         mpfr_div(a, a, w, MPFR_RNDN);
         mpfr_div(a, a, c, MPFR_RNDN);
+        mpfr_abs(t, a, MPFR_RNDU);
         mpfr_set_d(b, mu, MPFR_RNDN);
         mpfr_pow(b, b, w, MPFR_RNDN);
         mpfr_mul_d(b, b, y, MPFR_RNDN);
         mpfr_div(b, b, w, MPFR_RNDN);
         mpfr_sub(a, a, b, MPFR_RNDN);
+        mpfr_abs(b, b, MPFR_RNDU);
+        mpfr_add(t, t, b, MPFR_RNDU);
         mpfr_set_d(b, mu, MPFR_RNDN);
         mpfr_pow(b, b, c, MPFR_RNDN);
         mpfr_div(b, b, c, MPFR_RNDN);
+        mpfr_abs(c, b, MPFR_RNDU);
+        mpfr_add(t, t, c, MPFR_RNDU);
         mpfr_add(a, a, b, MPFR_RNDN);
     }
     const bool kept = !mpfr_overflow_p() && !mpfr_underflow_p() && !mpfr_nanflag_p();
     if (kept) {
-        if (p != 0) mpfr_mul_2ui(a, a, 1, MPFR_RNDN);  // the square alone for the normal case
+        if (p != 0) {
+            // the square alone for the normal case
+            mpfr_mul_2ui(a, a, 1, MPFR_RNDN);
+            mpfr_mul_2ui(t, t, 1, MPFR_RNDU);
+        }
         mpfr_add(sum, sum, a, MPFR_RNDN);
+        mpfr_add(size, size, t, MPFR_RNDU);
     }
-    mpfr_clears(a, b, c, w, static_cast<mpfr_ptr>(nullptr));
+    mpfr_clears(a, b, c, w, t, static_cast<mpfr_ptr>(nullptr));
     return kept;
 }
 
@@ -204,10 +226,12 @@ PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
     // MPFR's exponents.
     // error bounds what the float forms add to the sum: 8 units of the last place of a kept
     // form's spread (each term's power, product and quotient, and the two sums, rounded once),
-    // 16 of a close pair's series (its logarithm squared, the power and the products).
-    mpfr_t sum;
+    // 16 of a close pair's series (its logarithm squared, the power and the products), 16 2^-bits
+    // of a precise pair's terms.
+    mpfr_t sum, size;
     mpfr_init2(sum, kBits);
     mpfr_set_ui(sum, 0, MPFR_RNDN);
+    mpfr_init2(size, 64);
     double error = 0.0;
     for (std::size_t i = 0; i < ys.size(); ++i) {
         const double y = ys[i].float_value(), mu = mus[i].float_value();
@@ -229,10 +253,14 @@ PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
                 error += std::ldexp(*close, -48);
                 continue;
             }
-            if (add_precise_deviance(sum, y, mu, p, bits)) continue;
+            mpfr_set_zero(size, 1);
+            if (add_precise_deviance(sum, y, mu, p, bits, size)) {
+                error += std::ldexp(mpfr_get_d(size, MPFR_RNDU), 4 - int(bits));
+                continue;
+            }
         }
         if (!unit) {
-            mpfr_clear(sum);
+            mpfr_clears(sum, size, static_cast<mpfr_ptr>(nullptr));
             return unit.error();
         }
         mpfr_add_d(sum, sum, unit.value(), MPFR_RNDN);
@@ -240,33 +268,49 @@ PyResult ml_tweedie_deviance(PyValue y_true, PyValue y_pred, PyValue power) {
     }
     mpfr_div_ui(sum, sum, static_cast<unsigned long>(ys.size()), MPFR_RNDN);
     double mean = mpfr_get_d(sum, MPFR_RNDN);
-    // A mean within the float forms' error of a 12-digit midpoint: every pair from its exact
-    // values instead, where MPFR's exponents hold them. The terms, over (p - 1)(2 - p) >= 2^-53,
-    // cancel to no less than 2^-106 of their size (two floats differ by a relative step at
-    // least), so about 160 of kBits are lost at most: 2^-150 of the mean bounds the error and
-    // decides the side of a midpoint closer than a float's step.
-    if (std::isfinite(error) && near_twelve_digit_tie(mean, error / double(ys.size()) + std::ldexp(std::fabs(mean), -60))) {
-        mpfr_set_ui(sum, 0, MPFR_RNDN);
-        bool all = true;
-        for (std::size_t i = 0; i < ys.size() && all; ++i)
-            all = add_precise_deviance(sum, ys[i].float_value(), mus[i].float_value(), p, kBits);
-        mpfr_div_ui(sum, sum, static_cast<unsigned long>(ys.size()), MPFR_RNDN);
-        mpfr_t bound;
-        mpfr_init2(bound, 64);
-        mpfr_abs(bound, sum, MPFR_RNDU);
-        mpfr_mul_2si(bound, bound, -150, MPFR_RNDU);
-        const std::optional<kernels::Refined> judged = kernels::judged_within(sum, bound);
-        if (all && judged && judged->proof == kernels::Proof::Digits) mean = judged->value;
-        mpfr_clear(bound);
-    }
-    mpfr_clear(sum);
+    mpfr_clears(sum, size, static_cast<mpfr_ptr>(nullptr));
     TRY(kernels::take_steps(9 * ys.size() + 1));  // at most nine operations per pair, one division
     // The deviance scales with the values (degree 2 - power): one no normal float holds is refused.
     bool any_gap = false;
     for (std::size_t i = 0; i < ys.size(); ++i) any_gap = any_gap || ys[i].float_value() != mus[i].float_value();
-    if (any_gap && kernels::leaves_floats(py_float(mean == 0.0 ? DBL_MIN / 2 : mean)))
-        return outside_range(kernels::blamed_input({{"y_true", t_floats}, {"y_pred", q_floats}}));
-    return tidy_result(named_results({{"deviance", py_float(mean)}}));
+    const std::string_view blamed = kernels::blamed_input({{"y_true", t_floats}, {"y_pred", q_floats}});
+    if (any_gap && kernels::leaves_floats(py_float(mean == 0.0 ? DBL_MIN / 2 : mean))) return outside_range(blamed);
+    // The mean within the float forms' error and a rounding of its own; near a 12-digit midpoint
+    // every pair is taken from its exact values: a rational mean exactly, the others refined until
+    // the digits are proved. Each unit deviance is at least 0, so the mean's
+    // size is its terms' sizes over n.
+    const FloatBound bound{0x1p-52, error / double(ys.size()), [&](std::size_t) -> Result<double> {
+                               // Rational means: squares, and Poisson terms 2 mu where y is 0 (0 where y = mu).
+                               bool rational = p == 0 || p == 1;
+                               for (std::size_t i = 0; i < ys.size() && p == 1; ++i)
+                                   rational = rational && (ys[i].float_value() == 0.0 || ys[i].float_value() == mus[i].float_value());
+                               if (rational) {
+                                   mpq_class total;
+                                   for (std::size_t i = 0; i < ys.size(); ++i) {
+                                       const mpq_class y(ys[i].float_value()), mu(mus[i].float_value());
+                                       if (p == 0) total += (y - mu) * (y - mu);
+                                       else if (y == 0) total += 2 * mu;
+                                   }
+                                   total /= static_cast<unsigned long>(ys.size());
+                                   return twelve_digit_of(total).value_or(mean);
+                               }
+                               bool all = true;
+                               const kernels::Refined refined = kernels::refine([&](kernels::Working& w) {
+                                   mpfr_t terms;
+                                   mpfr_init2(terms, 64);
+                                   mpfr_set_zero(terms, 1);
+                                   for (std::size_t i = 0; i < ys.size(); ++i)
+                                       all = add_precise_deviance(w.value(), ys[i].float_value(), mus[i].float_value(), p,
+                                                                  w.precision(), terms) && all;
+                                   w.set_size(terms);
+                                   kernels::divide_by(w, static_cast<unsigned long>(ys.size()));
+                                   w.slack = double(ys.size()) + 16.0;
+                                   mpfr_clear(terms);
+                               });
+                               if (!all || refined.proof != kernels::Proof::Digits) return outside_range(blamed);
+                               return refined.value;
+                           }};
+    return tidy_result(named_results({{"deviance", py_float(mean)}}), {{"deviance", bound}});
 }
 
 }  // namespace dsml

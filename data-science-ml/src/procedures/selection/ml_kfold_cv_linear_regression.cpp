@@ -3,7 +3,6 @@
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
-#include "kernels/rounded_once.h"
 #include "kernels/selection/exact_sum.h"
 #include "procedures/named_results.h"
 #include "procedures/selection.h"
@@ -105,7 +104,7 @@ PyResult ml_kfold_cv_linear_regression(PyValue X, PyValue y, PyValue k) {
     return tidy_result(TRY(kernels::shown_or_refused(
                            {{"fold_mse", new_list(std::move(fold_mse)), blamed},
                             {"mean_mse", py_float(kernels::marked_if_below(mean_mse.value, mean_mse.nonzero ? 1 : 0)), blamed}})),
-                       {{"fold_mse", kernels::rounded_once(exact_fold)}, {"mean_mse", kernels::rounded_once(exact_mean)}});
+                       {{"fold_mse", rounded_once(exact_fold)}, {"mean_mse", rounded_once(exact_mean)}});
 }
 
 }  // namespace dsml

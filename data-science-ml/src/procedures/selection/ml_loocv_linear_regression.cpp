@@ -6,7 +6,6 @@
 #include "dsml/tidy.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
-#include "kernels/rounded_once.h"
 #include "kernels/selection/exact_sum.h"
 #include "kernels/step_budget.h"
 #include "procedures/named_results.h"
@@ -87,7 +86,7 @@ PyResult ml_loocv_linear_regression(PyValue X, PyValue y) {
     const auto exact_press = [&](std::size_t) -> Result<mpq_class> { return kernels::exact_mean(terms, 1); };
     const auto exact_mse = [&](std::size_t) -> Result<mpq_class> { return kernels::exact_mean(terms, (unsigned long)rows); };
     return tidy_result(TRY(kernels::shown_or_refused({{"press", marked(press), blamed}, {"loocv_mse", marked(loocv_mse), blamed}})),
-                       {{"press", kernels::rounded_once(exact_press)}, {"loocv_mse", kernels::rounded_once(exact_mse)}});
+                       {{"press", rounded_once(exact_press)}, {"loocv_mse", rounded_once(exact_mse)}});
 }
 
 }  // namespace dsml

@@ -19,6 +19,12 @@ TEST(CosineLrSchedule, AnnealsToEtaMin) {
         // 1 + cos(0.999 pi) is 4.9e-6: from a cosine rounded near -1 it kept ten digits.
         {"one epoch before the end", [] { return ml_cosine_lr_schedule(F(0.1), F(0), I(1000), I(999)); },
          "dict {'lr': 2.46739907092e-07}"},
+        // sin^2 is rational at a sixth and a half of pi: a rate exactly on a 12-digit midpoint
+        // takes the even digit, where a refinement would never decide it.
+        {"a quarter of lr_max on a midpoint", [] { return ml_cosine_lr_schedule(F(4938271560500.0), F(0), I(3), I(2)); },
+         "dict {'lr': 1234567890120.0}"},
+        {"lr_max at the start on a midpoint", [] { return ml_cosine_lr_schedule(F(1234567890125.0), F(0), I(7), I(0)); },
+         "dict {'lr': 1234567890120.0}"},
         {"the end is eta_min itself", [] { return ml_cosine_lr_schedule(F(0.2), F(0.1), I(10), I(10)); }, "dict {'lr': 0.1}"},
         // The rate scales with lr_max: twice lr_max is no float, the rate is; 2.5e-6 lr_max is not.
         {"lr_max 1.7e308 at the start", [] { return ml_cosine_lr_schedule(F(1.7e308), F(0), I(10), I(0)); },

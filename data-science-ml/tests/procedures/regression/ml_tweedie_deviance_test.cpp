@@ -27,6 +27,11 @@ TEST(TweedieDeviance, ChoosesTheUnitDevianceByThePower) {
         {"inverse Gaussian", [&] { return ml_tweedie_deviance(y_positive, mu, F(3)); }, deviance("1.25")},
         {"Poisson with a true 0 adds 2 mu", [] { return ml_tweedie_deviance(Fl({0}), Fl({0.5}), F(1)); },
          deviance("1.0")},
+        // Rational means exactly on a 12-digit midpoint: no precision decides them, ties to even do.
+        {"Poisson mean on a midpoint", [] { return ml_tweedie_deviance(Fl({0, 2}), Fl({617283945062.5, 2}), F(1)); },
+         deviance("617283945062.0")},
+        {"normal mean on a midpoint", [] { return ml_tweedie_deviance(Fl({0, 0}), Fl({901777, 1286831}), F(0)); },
+         deviance("1234567890140.0")},
         {"power 1.5 with a true 0 adds 4 sqrt(mu)", [] { return ml_tweedie_deviance(Fl({0}), Fl({4}), F(1.5)); },
          deviance("8.0")},
         {"below 2 a true 0 is allowed", [&] { return ml_tweedie_deviance(y, mu, F(1.99)); },
