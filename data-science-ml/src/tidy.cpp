@@ -318,7 +318,9 @@ PyResult tidy_walk(const PyValue& v, OutputWalk& walk) {
                         return py_add(qn::py_float(*shown), qn::py_float(0.0));
 #endif
                 x = TRY(bounded_float(x, *walk.bound, entry));
-            } else {
+            } else if (std::fabs(x) >= DBL_MIN) {
+                // Below the normal floats a value shows no digits: the entry's last guard
+                // shows it as 0 with its note or refuses it.
                 walk.bare = true;
             }
 #ifdef QN_ROUNDING_PROBE
@@ -394,7 +396,11 @@ PyResult tidy_result(const PyValue& d, const FloatBounds& bounds) {
             for (const auto& [stated, bound] : bounds)
                 if (stated == name) walk.bound = &bound;
             pairs.emplace_back(key, TRY(tidy_walk(value, walk)));
-            if (walk.bare && bare_witness) bare_witness->emplace_back(name);
+            // A float whose digits nothing vouches for may show a wrong last digit: no answer.
+            if (walk.bare) {
+                if (bare_witness) bare_witness->emplace_back(name);
+                return other_error("a float of " + std::string(name) + " reached the writer with no exact value, bound or proof");
+            }
         }
     }
     return new_dict(std::move(pairs));

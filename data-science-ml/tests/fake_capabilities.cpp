@@ -48,7 +48,8 @@ PyResult fake_mode(PyValue mode) {
 
 PyResult fake_pair(PyValue a, PyValue b) {
     ++calls;
-    return tidy_result(D({{"sum", TRY(qn::py_add(a, b))}, {"a", a}}));
+    // A fake: its floats are stated as proved, as the writer takes no bare one.
+    return tidy_result(D({{"sum", TRY(qn::py_add(a, b))}, {"a", a}}), {{"sum", proved_floats()}, {"a", proved_floats()}});
 }
 
 PyResult fake_adam(PyValue w, PyValue weight_decay) {

@@ -243,17 +243,13 @@ Json short_decimal_request(const qn::Procedure& p, Json inputs, std::mt19937_64&
     return inputs;
 }
 
-// The outputs whose floats still reach the writer with no exact value, bound or proof, as
-// "capability output". A mended path leaves the list; no path may join it.
-const std::set<std::string> kBareFloatPaths = {
-};
-
-TEST(ShownDigits, OnlyTheListedPathsHandTheWriterABareFloat) {
+// The writer refuses a float no exact value, bound or proof vouches for; no worked example, nor a
+// short-decimal variant of one, may take that way.
+TEST(ShownDigits, NoPathHandsTheWriterABareFloat) {
     const qn::ModelPack& pack = model_accessor();
-    std::set<std::string> seen, capabilities;
+    std::set<std::string> seen;
     std::mt19937_64 random(85);
     for (const qn::Procedure& p : pack.procedures) {
-        capabilities.insert(p.key);
         const Json example = test::worked_example(pack, p);
         if (!example.is_object()) continue;
         std::vector<Json> requests{example};
@@ -266,11 +262,7 @@ TEST(ShownDigits, OnlyTheListedPathsHandTheWriterABareFloat) {
             for (const std::string& output : bare) seen.insert(p.key + " " + output);
         }
     }
-    for (const std::string& path : kBareFloatPaths) {
-        EXPECT_TRUE(capabilities.count(path.substr(0, path.find(' ')))) << path << ": no such capability in the model";
-        EXPECT_TRUE(seen.count(path)) << path << ": hands the writer no bare float now; take it off the list";
-    }
-    for (const std::string& path : seen) EXPECT_TRUE(kBareFloatPaths.count(path)) << path << ": a new path hands the writer a bare float";
+    for (const std::string& path : seen) ADD_FAILURE() << path << ": hands the writer a bare float";
 }
 
 }  // namespace

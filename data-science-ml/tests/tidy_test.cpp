@@ -161,7 +161,7 @@ TEST(TidyResult, KeepsKeysAndOrder) {
 }
 
 TEST(TidyResult, FailsWhole) {
-    EXPECT_EQ(result_text(tidy_result(D({{"a", F(0.5)}, {"b", qn::py_complex(1, 2)}}))),
+    EXPECT_EQ(result_text(tidy_result(D({{"a", frac(1, 2)}, {"b", qn::py_complex(1, 2)}}))),
               "Type(\"a number is required\")");
     EXPECT_EQ(result_text(tidy_result(L({F(1.0)}))), "Unsupported(\"method .items\")");
 }
@@ -335,9 +335,9 @@ TEST(TidyResult, AStatedBoundAsksTheEvaluatorOnlyNearAMidpoint) {
     EXPECT_EQ(result_text(tidy_result(D({{"y", F(far)}}), {{"y", refusing}})), "dict {'y': 1.48628255391}");
 }
 
-// The witness names each output that hands the writer a float with no exact value, bound or
-// proof, once per result.
-TEST(TidyResult, BareFloatsAreNamed) {
+// A float with no exact value, bound or proof refuses the result, and the witness names its
+// output; exact, stated, proved and below-normal values pass.
+TEST(TidyResult, BareFloatsAreRefusedAndNamed) {
     std::vector<std::string> seen;
     watch_bare_floats(&seen);
     const qn::PyResult got = tidy_result(D({{"exact", L({frac(1, 3), I(2), F(0.0)})},
@@ -347,8 +347,16 @@ TEST(TidyResult, BareFloatsAreNamed) {
                                             {"below", qn::new_fraction(mpq_class(mpz_class(1), mpz_class(mpz_class(1) << 1100)))}}),
                                          {{"stated", FloatBound{0x1p-50, 0.0, {}}}, {"proved", proved_floats()}});
     watch_bare_floats(nullptr);
-    ASSERT_TRUE(got.ok());
+    EXPECT_EQ(result_text(got), "Other(\"a float of bare reached the writer with no exact value, bound or proof\")");
     EXPECT_EQ(seen, std::vector<std::string>{"bare"});
+    const std::vector<std::pair<std::string_view, FloatBound>> stated = {{"stated", FloatBound{0x1p-50, 0.0, {}}},
+                                                                         {"proved", proved_floats()}};
+    EXPECT_EQ(result_text(tidy_result(D({{"exact", L({frac(1, 3), I(2), F(0.0)})},
+                                         {"stated", F(0.5)},
+                                         {"proved", F(0.5)},
+                                         {"marker", F(0x1p-1074)}}),
+                                      stated)),
+              "dict {'exact': [0.333333333333, 2, 0.0], 'stated': 0.5, 'proved': 0.5, 'marker': 5e-324}");
 }
 
 // Over the model: every exact value that any capability rounds, on its worked example and on

@@ -39,13 +39,12 @@ inline FloatBound proved_floats() { return FloatBound{0.0, 0.0, {}, true}; }
 // A float rounded once from an exact rational, exact(entry): near a midpoint the digit is that
 // value's own.
 FloatBound rounded_once(std::function<qn::Result<mpq_class>(std::size_t entry)> exact);
-// The stated outputs by name; a float of an output not named here is bare.
+// The stated outputs by name; a float of an output not named here is bare, and refused.
 using FloatBounds = std::vector<std::pair<std::string_view, FloatBound>>;
 qn::PyResult tidy_result(const qn::PyValue& d, const FloatBounds& bounds);
 
-// Every output of a result whose floats reach the writer with no exact value, bound or proof
-// (once per result), while a witness is set (nullptr stops): the tests list the paths that
-// still hand one.
+// The output of a result whose float reached the writer with no exact value, bound or proof,
+// while a witness is set (nullptr stops): the tests find a path that hands one.
 void watch_bare_floats(std::vector<std::string>* witness);
 // While on, the writer asks the evaluator of every bounded float on this thread, near a midpoint
 // or not: the tests hold each evaluator to the references, which few requests would reach.

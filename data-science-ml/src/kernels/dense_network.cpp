@@ -274,6 +274,107 @@ std::optional<double> unit_digits(const mpq_class& z, bool tanh) {
     return r.value;
 }
 
+Result<double> output_layer_error(const DenseNetwork& net, const DenseForward& pass, std::string_view output) {
+    const bool softmax = output == "softmax";
+    const ValueVec& h = pass.h.list().items;
+    double worst = 0.0;
+    for (std::size_t k = 0; k < net.W2.list().items.size(); ++k) {
+        const ValueVec& row = net.W2.list().items[k].list().items;
+        double size = std::fabs(TRY(to_f64(net.b2.list().items[k])));
+        for (std::size_t j = 0; j < row.size() && j < h.size(); ++j)
+            size += std::fabs(TRY(to_f64(row[j])) * TRY(to_f64(h[j])));
+        const double z = std::fabs(TRY(to_f64(pass.z2.list().items[k])));
+        worst = std::max(worst, (kUnitError + double(h.size() + 4) * 0x1p-53) * size + 0x1p-52 * z);
+    }
+    // The float sigmoid or softmax itself: a few roundings, and one per term of the softmax's sum.
+    if (output != "sigmoid" && !softmax) return worst;
+    const double own = softmax ? double(pass.z2.list().items.size() + 8) * 0x1p-53 : 0x1p-50;
+    return (softmax ? 2.0 : 1.0) * worst + own;
+}
+
+std::optional<double> output_layer_digits(const DenseNetwork& net, const DenseForward& pass, std::string_view activation,
+                                          std::string_view output, std::size_t k) {
+    const bool softmax = output == "softmax", sigmoid = output == "sigmoid";
+    const std::size_t units = pass.z1_exact.size(), outputs = net.W2.list().items.size();
+    if (units == 0 || k >= outputs) return std::nullopt;
+    const bool relu = activation == "relu", tanh = activation == "tanh";
+    std::vector<std::vector<double>> W2(outputs);
+    std::vector<double> b2(outputs);
+    for (std::size_t r = 0; r < outputs; ++r) {
+        for (const PyValue& w : net.W2.list().items[r].list().items) W2[r].push_back(w.float_value());
+        b2[r] = net.b2.list().items[r].float_value();
+    }
+    for (mpfr_prec_t bits = 128; bits <= kernels::kRefineCap; bits *= 2) {
+        mpfr_t a, t, zmax, sum, out, error, size;
+        mpfr_inits2(bits, a, t, zmax, sum, out, static_cast<mpfr_ptr>(nullptr));
+        mpfr_inits2(64, error, size, static_cast<mpfr_ptr>(nullptr));
+        std::vector<__mpfr_struct> hidden(units);
+        for (std::size_t j = 0; j < units; ++j) {
+            mpfr_init2(&hidden[j], bits);
+            const mpfr_prec_t need = mpfr_prec_t(mpz_sizeinbase(pass.z1_exact[j].get_num_mpz_t(), 2)) + 1;
+            mpfr_set_prec(a, std::max(bits, need));
+            mpfr_set_q(a, pass.z1_exact[j].get_mpq_t(), MPFR_RNDN);
+            hidden_unit(&hidden[j], a, relu, tanh);
+        }
+        // Each z2 entry within (units + 8) 2^-bits of its terms' magnitudes.
+        std::vector<__mpfr_struct> zs(softmax ? outputs : 1);
+        mpfr_set_zero(error, 1);
+        for (std::size_t i = 0; i < zs.size(); ++i) {
+            const std::size_t r = softmax ? i : k;
+            mpfr_init2(&zs[i], bits);
+            mpfr_set_d(&zs[i], b2[r], MPFR_RNDN);
+            mpfr_set_d(size, std::fabs(b2[r]), MPFR_RNDU);
+            for (std::size_t j = 0; j < units && j < W2[r].size(); ++j) {
+                mpfr_mul_d(t, &hidden[j], W2[r][j], MPFR_RNDN);
+                mpfr_add(&zs[i], &zs[i], t, MPFR_RNDN);
+                mpfr_abs(t, t, MPFR_RNDU);
+                mpfr_add(size, size, t, MPFR_RNDU);
+            }
+            mpfr_mul_ui(size, size, static_cast<unsigned long>(units + 8), MPFR_RNDU);
+            mpfr_mul_2si(size, size, -bits, MPFR_RNDU);
+            mpfr_max(error, error, size, MPFR_RNDU);
+        }
+        if (softmax) {
+            mpfr_set(zmax, &zs[0], MPFR_RNDN);
+            for (std::size_t i = 1; i < outputs; ++i) mpfr_max(zmax, zmax, &zs[i], MPFR_RNDN);
+            mpfr_set_zero(sum, 1);
+            for (std::size_t i = 0; i < outputs; ++i) {
+                mpfr_sub(t, &zs[i], zmax, MPFR_RNDN);
+                mpfr_exp(t, t, MPFR_RNDN);
+                mpfr_add(sum, sum, t, MPFR_RNDN);
+                if (i == k) mpfr_set(out, t, MPFR_RNDN);
+            }
+            mpfr_div(out, out, sum, MPFR_RNDN);
+            // An error e in each z moves each exponential by a factor within e^(+-2e), twice in the quotient.
+            mpfr_mul_ui(error, error, 4, MPFR_RNDU);
+            mpfr_set_ui(size, static_cast<unsigned long>(outputs + 8), MPFR_RNDU);
+        } else if (!sigmoid) {
+            mpfr_set(out, &zs[0], MPFR_RNDN);
+            mpfr_set_ui(size, 0, MPFR_RNDU);
+        } else {
+            mpfr_neg(t, &zs[0], MPFR_RNDN);
+            mpfr_exp(t, t, MPFR_RNDN);
+            mpfr_add_ui(t, t, 1, MPFR_RNDN);
+            mpfr_ui_div(out, 1, t, MPFR_RNDN);
+            // The sigmoid's relative slope is 1 - sigma <= 1: twice covers e^e - 1.
+            mpfr_mul_ui(error, error, 2, MPFR_RNDU);
+            mpfr_set_ui(size, 8, MPFR_RNDU);
+        }
+        if (softmax || sigmoid) {
+            mpfr_mul_2si(size, size, -bits, MPFR_RNDU);
+            mpfr_add(error, error, size, MPFR_RNDU);
+            mpfr_abs(t, out, MPFR_RNDU);
+            mpfr_mul(error, error, t, MPFR_RNDU);
+        }
+        const std::optional<kernels::Refined> judged = kernels::judged_within(out, error);
+        for (__mpfr_struct& v : hidden) mpfr_clear(&v);
+        for (__mpfr_struct& v : zs) mpfr_clear(&v);
+        mpfr_clears(a, t, zmax, sum, out, error, size, static_cast<mpfr_ptr>(nullptr));
+        if (judged) return judged->value;
+    }
+    return std::nullopt;
+}
+
 PyError dense_outside_range(const DenseNetwork& net) {
     return outside_range(
         kernels::blamed_input({{"x", net.x}, {"W1", net.W1}, {"b1", net.b1}, {"W2", net.W2}, {"b2", net.b2}}));

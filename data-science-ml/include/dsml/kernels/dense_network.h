@@ -5,6 +5,7 @@
 #include <gmpxx.h>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "qn/py/value.h"
@@ -55,6 +56,17 @@ inline constexpr double kUnitError = 0x1p-49;
 // proved: what the result writer asks where kUnitError holds a midpoint. Nothing past the
 // refinement's cap.
 std::optional<double> unit_digits(const mpq_class& z, bool tanh);
+
+// The float error of an output from the pass's z2 ("identity" absolute, "sigmoid" and
+// "softmax" relative): each z2 entry within (kUnitError + (H + 4) 2^-53) of its terms'
+// magnitudes and 2^-52 of itself, which the sigmoid carries at most once and the softmax at
+// most twice into its relative error.
+qn::Result<double> output_layer_error(const DenseNetwork& net, const DenseForward& pass, std::string_view output);
+// Output k of the output layer from the exact pre-activations z1 (relu, tanh or sigmoid units),
+// refined until its 12 digits are proved: what the writer asks near a midpoint. Nothing past the
+// refinement's cap or without exact pre-activations.
+std::optional<double> output_layer_digits(const DenseNetwork& net, const DenseForward& pass, std::string_view activation,
+                                          std::string_view output, std::size_t k);
 
 // softmax(z2) - targets where z2 was formed from rounded hidden units: an output's difference
 // far below its probability keeps few digits of it, as z2 = W2 phi(z1) + b2 is irrational. The

@@ -70,6 +70,25 @@ PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activa
                                                      return dense_outside_range(net);
                                                  }});
     }
+    // Outputs from rounded tanh or sigmoid units, and sigmoid and softmax outputs: their float
+    // form's bound, and the output refined from the exact pre-activations where it holds a
+    // midpoint; the largest output is one of them. Identity outputs of ReLU units are exact.
+    if (bounded_outputs || (bounded_units && y.is(Kind::List) && !pass.z1_exact.empty())) {
+        const std::string layer = softmax ? "softmax" : (sigmoid ? "sigmoid" : "identity");
+        const double error = TRY(output_layer_error(net, pass, layer));
+        const std::string units(activation.is(Kind::Str) ? activation.text() : std::string());
+        auto digits = [&net, &pass, units, layer](std::size_t k) -> Result<double> {
+            if (const std::optional<double> o = output_layer_digits(net, pass, units, layer, k)) return *o;
+            return dense_outside_range(net);
+        };
+        std::size_t largest = 0;
+        const ValueVec& ys = y.list().items;
+        for (std::size_t k = 1; k < ys.size(); ++k)
+            if (TRY(py_lt(ys[largest], ys[k]))) largest = k;
+        const double relative = bounded_outputs ? error : 0.0, absolute = bounded_outputs ? 0.0 : error;
+        bounds.emplace_back("output", FloatBound{relative, absolute, digits});
+        bounds.emplace_back("max_output", FloatBound{relative, absolute, [digits, largest](std::size_t) { return digits(largest); }});
+    }
     return tidy_result(named_results({{"hidden", hidden},
                                       {"output", bounded_outputs ? below_normal_as_zero(y) : y},
                                       {"max_output", bounded_outputs ? below_normal_as_zero(max_output) : max_output}}),

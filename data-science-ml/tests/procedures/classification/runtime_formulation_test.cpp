@@ -17,6 +17,7 @@
 #include "kernels/classification/exact_counts.h"
 #include "kernels/list_ops.h"
 #include "procedures/classification.h"
+#include "procedures/formulation_tidy.h"
 #include "procedures/named_results.h"
 #include "procedures/procedure_cases.h"
 #include "qn/py/arith.h"
@@ -119,7 +120,7 @@ PyResult old_ml_hamming_loss(PyValue Y_true, PyValue Y_pred) {
     }
     const PyValue mismatches = TRY(py_sum(new_list(std::move(wrong_entries))));
     const PyValue exact = TRY(py_sum(new_list(std::move(exact_rows))));
-    return tidy_result(named_results({{"hamming_loss", TRY(fraction_of(mismatches, TRY(py_mul(n, m))))},
+    return tidy_as_computed(named_results({{"hamming_loss", TRY(fraction_of(mismatches, TRY(py_mul(n, m))))},
                          {"subset_accuracy", TRY(fraction_of(exact, n))},
                          {"n_mismatches", mismatches}}));
 }
@@ -139,7 +140,7 @@ PyResult old_ml_roc_curve(PyValue y_true, PyValue scores) {
     for (const PyValue& f : TRY(iterate(sweep.fps))) fpr.push_back(TRY(fraction_of(f, N)));
     // Trapezoids between consecutive points, exactly.
     const PyValue auc = TRY(old_trapezoid_area(fpr, tpr));
-    return tidy_result(named_results(
+    return tidy_as_computed(named_results(
         {{"thresholds", thresholds}, {"fpr", new_list(std::move(fpr))}, {"tpr", new_list(std::move(tpr))}, {"auc", auc}}));
 }
 
@@ -172,7 +173,7 @@ PyResult old_ml_top_k_accuracy(PyValue y_true, PyValue S, PyValue k) {
         n_hits = TRY(py_iadd(n_hits, py_bool(TRY(py_lt(rank, k)))));
     }
     const PyValue top_k_accuracy = TRY(fraction_of(n_hits, TRY(py_len(labels))));
-    return tidy_result(named_results({{"top_k_accuracy", top_k_accuracy}, {"n_hits", n_hits}}));
+    return tidy_as_computed(named_results({{"top_k_accuracy", top_k_accuracy}, {"n_hits", n_hits}}));
 }
 
 // ---- ml_log_loss_multiclass
@@ -200,7 +201,7 @@ PyResult old_ml_log_loss_multiclass(PyValue y_true, PyValue P) {
     // The mean in nats; its exponential overflows (kind Overflow) past about 709.78.
     const PyValue loss = TRY(mean_negative_log(std::move(logs), TRY(py_len(labels))));
     const PyValue perplexity = TRY(math_function("exp", loss));
-    return tidy_result(named_results({{"log_loss", loss}, {"perplexity", perplexity}}));
+    return tidy_as_computed(named_results({{"log_loss", loss}, {"perplexity", perplexity}}));
 }
 
 // ---- ml_average_precision
@@ -234,7 +235,7 @@ PyResult old_ml_average_precision(PyValue y_true, PyValue scores) {
     r.insert(r.end(), recall.begin(), recall.end());
     c.insert(c.end(), precision.begin(), precision.end());
     const PyValue area = TRY(old_trapezoid_area(r, c));
-    return tidy_result(named_results({{"average_precision", average_precision}, {"pr_auc_trapezoid", area}}));
+    return tidy_as_computed(named_results({{"average_precision", average_precision}, {"pr_auc_trapezoid", area}}));
 }
 
 // ---- ml_expected_calibration_error
@@ -283,7 +284,7 @@ PyResult old_ml_expected_calibration_error(PyValue y_true, PyValue p, PyValue n_
     const PyValue ece = TRY(py_sum(new_list(std::move(weighted_gaps))));
     const PyValue gap_list = new_list(std::move(gaps));
     const PyValue mce = TRY(py_min_max(std::span<const PyValue>(&gap_list, 1), true));
-    return tidy_result(named_results({{"ece", ece}, {"mce", mce}, {"n_nonempty_bins", n_nonempty_bins}}));
+    return tidy_as_computed(named_results({{"ece", ece}, {"mce", mce}, {"n_nonempty_bins", n_nonempty_bins}}));
 }
 
 // ---- ml_brier_score
@@ -302,7 +303,7 @@ PyResult old_ml_brier_score(PyValue y_true, PyValue p) {
         squares.push_back(TRY(py_pow(d, py_int(2))));
     }
     const PyValue brier = TRY(py_truediv(TRY(py_sum(new_list(std::move(squares)))), TRY(py_len(labels))));
-    return tidy_result(named_results({{"brier", brier}}));
+    return tidy_as_computed(named_results({{"brier", brier}}));
 }
 
 // ---- the comparison

@@ -20,6 +20,7 @@
 #include "kernels/list_ops.h"
 #include "kernels/table_information.h"
 #include "procedures/information.h"
+#include "procedures/formulation_tidy.h"
 #include "procedures/named_results.h"
 #include "qn/py/arith.h"
 #include "qn/py/budget.h"
@@ -112,7 +113,7 @@ PyResult old_joint_conditional_entropy(PyValue P, PyValue unit) {
     // H_X and H_Y by the exact marginals; the counted operations are the runtime's.
     (void)TRY(py_truediv(h_x, u));
     (void)TRY(py_truediv(h_y, u));
-    return tidy_result(named_results({
+    return tidy_as_computed(named_results({
         {"H_XY", TRY(py_truediv(h_xy, u))},
         {"H_X", py_float(exact_marginal_entropy(table, r, c, false, unit))},
         {"H_Y", py_float(exact_marginal_entropy(table, r, c, true, unit))},
