@@ -13,6 +13,24 @@ import sys
 
 from mpmath import mp, mpf, exp, tanh, sqrt
 
+def twelve_digits(x):
+    # 12 significant digits, half to even, from the working value exactly: mpmath's nstr rounds
+    # twice (to a few more digits first), which moves a value just off a midpoint onto it.
+    from fractions import Fraction
+    sign, man, exp = mp.mpf(x)._mpf_[:3]
+    q = (-1) ** sign * Fraction(int(man)) * Fraction(2) ** int(exp)
+    a, k = abs(q), 0
+    while Fraction(10) ** k > a:
+        k -= 1
+    while Fraction(10) ** (k + 1) <= a:
+        k += 1
+    n = round(a / Fraction(10) ** (k - 11))
+    if n == 10**12:
+        n, k = 10**11, k + 1
+    s = str(n)
+    return ("-" if q < 0 else "") + s[0] + "." + s[1:] + "e" + str(k)
+
+
 mp.dps = 1500
 DBL_MIN, DBL_MAX = mpf(2) ** -1022, (2 - mpf(2) ** -52) * mpf(2) ** 1023
 TINY = [1e-100, 1e-200, 1e-300]
@@ -358,7 +376,7 @@ if sys.argv[1:] != ["digits"]:
 def digits(key, inputs, outputs, said=()):
     # said: the notes of outputs shown as 0 below the normal floats, when there are any.
     text = {k: v if isinstance(v, str) else json.dumps(v) if isinstance(v, list) else repr(v) for k, v in inputs.items()}
-    want = ", ".join('{"%s", {%s}}' % (name, ", ".join('"%s"' % (mp.nstr(x, 12, min_fixed=-1, max_fixed=1)
+    want = ", ".join('{"%s", {%s}}' % (name, ", ".join('"%s"' % (twelve_digits(x)
                                                                    if x != 0 and abs(x) >= DBL_MIN else "0")
                                                          for x in vs)) for name, vs in outputs)
     notes = ", {%s}" % ", ".join('"%s"' % n for n in said) if said else ""

@@ -8,6 +8,24 @@ import json
 
 from mpmath import mp, mpf, sqrt, exp
 
+def twelve_digits(x):
+    # 12 significant digits, half to even, from the working value exactly: mpmath's nstr rounds
+    # twice (to a few more digits first), which moves a value just off a midpoint onto it.
+    from fractions import Fraction
+    sign, man, exp = mp.mpf(x)._mpf_[:3]
+    q = (-1) ** sign * Fraction(int(man)) * Fraction(2) ** int(exp)
+    a, k = abs(q), 0
+    while Fraction(10) ** k > a:
+        k -= 1
+    while Fraction(10) ** (k + 1) <= a:
+        k += 1
+    n = round(a / Fraction(10) ** (k - 11))
+    if n == 10**12:
+        n, k = 10**11, k + 1
+    s = str(n)
+    return ("-" if q < 0 else "") + s[0] + "." + s[1:] + "e" + str(k)
+
+
 mp.dps = 400
 DBL_MIN = mpf(2) ** -1022
 # The float just below 1e-300: 1e-300 minus it is one unit of its last place, about 1.6e-316.
@@ -16,7 +34,7 @@ assert abs(NEXT) < 1e-300 and float.fromhex("0x1.56e1fc2f8f359p-997") == 1e-300
 
 
 def shown(x):
-    return '"%s"' % (mp.nstr(x, 12, min_fixed=-1, max_fixed=1) if x != 0 and abs(x) >= DBL_MIN else "0")
+    return '"%s"' % (twelve_digits(x) if x != 0 and abs(x) >= DBL_MIN else "0")
 
 
 def said(name, vs):
