@@ -43,8 +43,11 @@ inline double table_mutual_information(std::span<const double> cells, std::size_
             }
             set_dyadic(x, p);
             sum_of(gap, x, q, -1, scratch);
-            const mpq_class ratio = to_rational(gap) / to_rational(q);
-            const double d = qn::rational_to_double(ratio.get_num(), ratio.get_den()), share = to_double(q);
+            // gap / q rounded once, the powers of two folded into one side: no gcd per cell.
+            mpz_class num = gap.m, den = q.m;
+            if (gap.e >= q.e) mpz_mul_2exp(num.get_mpz_t(), num.get_mpz_t(), mp_bitcnt_t(gap.e - q.e));
+            else mpz_mul_2exp(den.get_mpz_t(), den.get_mpz_t(), mp_bitcnt_t(q.e - gap.e));
+            const double d = gap.m == 0 ? 0.0 : qn::rational_to_double(num, den), share = to_double(q);
             // p / q past the floats: p ln(p / q) - p apart, q below any digit of it.
             terms.push_back(std::isfinite(d) ? share * ratio_excess(d) : p * (qn::libm::log(p) - qn::libm::log(share)) - p);
         }
