@@ -76,7 +76,7 @@ std::optional<std::vector<std::string>> name_words_asked(const CapabilityLexicon
 // Whether the capability's name or one of its keywords is written whole from the first word of
 // the asked phrase on, the phrase inside it.
 bool name_written_from_phrase(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
-                              const AskedWords& asked, bool every_sign = false) {
+                              const AskedWords& asked, const WordClaims& claims, bool every_sign = false) {
     const PhraseWords& phrase = asked.phrase;
     if (phrase.phrase_words.empty()) return false;
     const std::vector<RunWord> words = run_words(tokens);
@@ -105,11 +105,11 @@ bool name_written_from_phrase(const Procedure& p, const CapabilityLexicon& lex, 
                                              return std::find(signs.begin(), signs.end(), w) != signs.end();
                                          });
             // Words after the name say more than the name ("… split (Gini or entropy) impurity
-            // decrease"): a stop word or a value ends it.
+            // decrease"): a stop word, a value or a value's label ends it ("…: actual y_true = …").
             std::size_t after = last + 1;
             while (after < tokens.size() && tokens[after].kind == TokenKind::Symbol && tokens[after].text != "=") ++after;
             const bool ends_there = after >= tokens.size() || tokens[after].kind != TokenKind::Word ||
-                                    is_stop_word(tokens[after].lower) ||
+                                    is_stop_word(tokens[after].lower) || claims.has(after, Claim::InputLabel) ||
                                     (after + 1 < tokens.size() && tokens[after + 1].text == "=");
             return first == phrase.first_at && phrase.end_at <= last + 1 && signs_fit && ends_there;
         });
@@ -138,7 +138,8 @@ bool phrase_cut_inside_name(const CapabilityLexicon& lex, std::span<const Questi
 // for, unless an asked word names another output and not that one. Only when the data says
 // which output the name asks for.
 std::optional<std::string> asked_by_name(const Procedure& p, const CapabilityLexicon& lex,
-                                         std::span<const QuestionToken> tokens, const AskedWords& question) {
+                                         std::span<const QuestionToken> tokens, const AskedWords& question,
+                                         const WordClaims& claims) {
     const std::span<const OutputLexicon> outs = lex.outputs;
     if (p.name_outputs.empty()) return std::nullopt;
     const auto named = std::find_if(p.outputs.begin(), p.outputs.end(),
@@ -149,7 +150,7 @@ std::optional<std::string> asked_by_name(const Procedure& p, const CapabilityLex
     if (!asked) return std::nullopt;
     // The name written whole reads its own words: "leave-one-out" of "leave-one-out
     // cross-validation (PRESS)" names no second result there.
-    if (name_written_from_phrase(p, lex, tokens, question, true)) return named->symbol;
+    if (name_written_from_phrase(p, lex, tokens, question, claims, true)) return named->symbol;
     for (const std::string& t : *asked)
         for (std::size_t o = 0; o < p.outputs.size(); ++o)
             if (o != chosen && contains_family(outs[o].described, t) && !contains_family(outs[chosen].described, t))
@@ -425,7 +426,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     // The asked phrase inside the capability's name written whole, its signs with it: the output
     // the name asks for, though another output's name holds more of its words ("mean squared
     // logarithmic error" beside the root one's "root mean squared logarithmic error").
-    if (name_words_asked(lex, question) && name_written_from_phrase(p, lex, tokens, question, true)) {
+    if (name_words_asked(lex, question) && name_written_from_phrase(p, lex, tokens, question, claims, true)) {
         // Unless the asked head word belongs to another output and not to that one ("attention"
         // of "Scaled dot-product attention" is its weights').
         const std::optional<std::string>& asked_head = question.head;
@@ -479,7 +480,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     if (counted && !tie) return p.outputs[*best].symbol;
     // Several outputs hold the asked words: the bare name's output, unless the question says
     // a word of another of them.
-    const std::optional<std::string> by_name = asked_by_name(p, lex, tokens, question);
+    const std::optional<std::string> by_name = asked_by_name(p, lex, tokens, question, claims);
     if (by_name && counted) {
         for (std::size_t o : tied)
             if (p.outputs[o].symbol == *by_name && !other_tied_output_said(tokens, question, claims, outs, tied, o) &&
@@ -672,12 +673,12 @@ std::optional<std::string> asked_output(const Procedure& p, const CapabilityLexi
 }
 
 bool asks_by_bare_name(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
-                       const AskedWords& asked) {
+                       const AskedWords& asked, const WordClaims& claims) {
     if (!p.name_outputs.empty() || p.outputs.size() < 2) return false;
     // Only the name's words, and the name or a keyword written whole from the asked phrase on:
     // "the samples to predict for …" asks for an input, "class counts = …" writes a piece of
     // the name as a label.
-    return name_words_asked(lex, asked, true) && name_written_from_phrase(p, lex, tokens, asked);
+    return name_words_asked(lex, asked, true) && name_written_from_phrase(p, lex, tokens, asked, claims);
 }
 
 std::vector<std::vector<std::string>> said_output_names(const OutputLexicon& output, std::span<const QuestionToken> tokens,

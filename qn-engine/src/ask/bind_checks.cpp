@@ -211,7 +211,7 @@ void read_asked_output(BindingState& s) {
     }
     s.reading.target = asked_output(s.proc, *s.lexicon, s.tokens, s.asked, s.claims);
     if (!s.reading.target) {
-        if (asks_by_bare_name(s.proc, *s.lexicon, s.tokens, s.asked)) return;
+        if (asks_by_bare_name(s.proc, *s.lexicon, s.tokens, s.asked, s.claims)) return;
         s.doubt("the question does not name a result this capability gives");
         return;
     }

@@ -154,5 +154,32 @@ TEST(AskedOutput, ANameIsSaidAsConsecutiveWords) {
     }
 }
 
+// A role word labelling the value after the name ("…: actual y_true = …") ends the name written
+// whole as the label alone does: the name's own output, not the longer name that holds it.
+TEST(AskedOutput, ARoleWordBesideAValueEndsTheName) {
+    InputSpec truth;
+    truth.symbol = "y_true";
+    truth.meaning = "true values (>= 0)";
+    InputSpec guess;
+    guess.symbol = "y_pred";
+    guess.meaning = "predicted values (>= 0)";
+    Procedure p;
+    p.key = "log_error";
+    p.name = "Mean squared logarithmic error";
+    p.primary = "msle";
+    p.name_outputs = {"msle"};
+    p.inputs = {truth, guess};
+    p.outputs = {{"msle", "number", "mean squared log error", nullptr},
+                 {"rmsle", "number", "root mean squared log error", nullptr}};
+    p.outputs[1].names = {"root mean squared log error", "root mean squared logarithmic error"};
+    const AskedCase cases[] = {
+        {"Mean squared logarithmic error: y_true = [3, 5], y_pred = [2, 5]", "msle"},
+        {"Mean squared logarithmic error: actual y_true = [3, 5], y_pred = [2, 5]", "msle"},
+        {"Mean squared logarithmic error: true y_true = [3, 5], y_pred = [2, 5]", "msle"},
+        {"Root mean squared logarithmic error: actual y_true = [3, 5], y_pred = [2, 5]", "rmsle"},
+    };
+    expect_asked(p, cases);
+}
+
 }  // namespace
 }  // namespace qn

@@ -33,7 +33,7 @@ std::optional<std::string> asked_output(const Procedure& procedure, const Capabi
 // output that the bare name asks for: the question asks for the capability's whole result, as
 // its documented questions do, not for one output of it.
 bool asks_by_bare_name(const Procedure& procedure, const CapabilityLexicon& lexicon,
-                       std::span<const QuestionToken> tokens, const AskedWords& asked);
+                       std::span<const QuestionToken> tokens, const AskedWords& asked, const WordClaims& claims);
 
 // The whole names of the output (its symbol's words, or one of its names) that the question
 // says before its values, words claimed as an input's label left out.
