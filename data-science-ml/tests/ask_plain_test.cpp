@@ -172,6 +172,35 @@ TEST(AskPlain, PlainQuestionsAreAnsweredRight) { expect_table_answered("ask_plai
 // a result's name written whole beside it ("mean mean squared error") is no such question.
 TEST(AskPlain, TheNameWrittenWholeAsksForItsResult) { expect_table_answered("ask_bare_names"); }
 
+// A word that holds the value of the variable in the capability's name ("F1", "F2", "F0.5" of
+// the F-beta score) names the capability (tests/data/ask_value_words.jsonl): answered from the
+// counts given, not held back by a capability that also needs TN; with TN given the question
+// goes where it went before, and a question asking for another quantity is not answered.
+TEST(AskPlain, AValueWordNamesTheCapabilityOfItsVariable) { expect_table_answered("ask_value_words"); }
+
+// The same over other counts and betas: F<beta> from TP, FP and FN alone is the F-beta score,
+// (1 + b²) TP / ((1 + b²) TP + b² FN + FP), whatever the capabilities that need TN read.
+TEST(AskPlain, FBetaWrittenWithItsBetaAnswersFromThreeCounts) {
+    const qn::ModelPack& pack = model_accessor();
+    const std::pair<const char*, double> betas[] = {{"1", 1.0}, {"2", 2.0}, {"0.5", 0.5}, {"3", 3.0}};
+    const int counts[][3] = {{40, 10, 5}, {7, 3, 11}, {120, 1, 60}, {1, 9, 9}};
+    for (const auto& [written, beta] : betas)
+        for (const auto& [tp, fp, fn] : counts) {
+            const std::string question = "F" + std::string(written) + " for TP = " + std::to_string(tp) +
+                                         ", FP = " + std::to_string(fp) + ", FN = " + std::to_string(fn);
+            SCOPED_TRACE(question);
+            const Json reply = qn::ask(pack, question);
+            ASSERT_EQ(text_of(reply["outcome"]), "SOLVED") << reply.to_string();
+            EXPECT_EQ(text_of(reply["capability"]), "ml_fbeta_score");
+            EXPECT_EQ(text_of(reply["target"]), "fbeta");
+            const double b2 = beta * beta;
+            const double expected = (1 + b2) * tp / ((1 + b2) * tp + b2 * fn + fp);
+            const std::optional<double> value = reply["answer"]["value"].as_double();
+            ASSERT_TRUE(value.has_value()) << reply.to_string();
+            EXPECT_NEAR(*value, expected, 1e-11);
+        }
+}
+
 // A word that changes nothing, written into a question, leaves its reply as it was.
 TEST(AskPlain, NeutralWordsChangeNothing) {
     const qn::ModelPack& pack = model_accessor();

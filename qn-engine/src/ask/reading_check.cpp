@@ -394,6 +394,32 @@ std::optional<std::string> two_results_named(const ReadingCheckInput& in, const 
     return "the question names " + join_texts(said, " and ") + ", several results, and a reading answers one";
 }
 
+// A word that holds an input's value and stands for the variable of the capability's name ("F1"
+// bound to the beta of "F-beta score") names the capability with that value: it asks for the
+// output the name names.
+std::optional<std::string> named_by_value_word(const ReadingCheckInput& in, const CapabilityReading& r) {
+    const std::vector<std::string>& name = in.lexicon.name;
+    auto in_name = [&](const std::string& symbol) {
+        const std::string term = normalize_term(unicode::lower(symbol));
+        return std::any_of(name.begin(), name.end(), [&](const std::string& n) {
+            const std::vector<std::string> parts = split_terms(n, '-');
+            return n == term || std::find(parts.begin(), parts.end(), term) != parts.end();
+        });
+    };
+    // A word the binding read as a result's name ("recall" of "recall of F2") leaves the asked
+    // result to the other checks.
+    for (std::size_t t = 0; t < in.tokens.size(); ++t)
+        if (r.claims.has(t, Claim::OutputName)) return std::nullopt;
+    for (std::size_t t = 0; t < in.tokens.size(); ++t) {
+        if (in.tokens[t].kind != TokenKind::Word) continue;
+        for (const InputSpec& input : in.procedure.inputs)
+            if (r.claims.has(t, Claim::InputLabel, input.symbol) && r.claims.has(t, Claim::InputValue, input.symbol) &&
+                in_name(input.symbol))
+                return in.procedure.name_outputs.empty() ? in.procedure.primary : in.procedure.name_outputs.front();
+    }
+    return std::nullopt;
+}
+
 // (a) The output the question names is the output answered: the one output named anywhere, or
 // of several the one the asked phrase names.
 void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared,
@@ -426,6 +452,11 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
             return;
         }
     if (named.empty()) {
+        if (!r.target)
+            if (const std::optional<std::string> whole = named_by_value_word(in, r)) {
+                check.named_output = whole;
+                return;
+            }
         // An asked word that is an input's and names no result ("How many biases?") asks for
         // nothing this capability gives.
         const std::optional<std::string> head = unclaimed_asked_head(in, r);
