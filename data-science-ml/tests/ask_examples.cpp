@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
 
 namespace dsml {
 
@@ -63,6 +67,48 @@ Json output_value(const Json& values, const std::string& name) {
     for (const Json& item : values.items())
         if (item.is_array() && item.size() >= 2 && text_of(item.items()[0]) == name) return item.items()[1];
     return Json();
+}
+
+namespace {
+
+// The numbers of a list, at any depth.
+void numbers_of(const Json& v, std::vector<double>& out) {
+    if (v.is_number()) out.push_back(*v.as_double());
+    if (v.is_array())
+        for (const Json& x : v.items()) numbers_of(x, out);
+}
+
+// A list of the same shape whose numbers come from `draw`.
+Json reshaped(const Json& v, const std::function<Json()>& draw) {
+    if (!v.is_array()) return draw();
+    Json out = Json::array();
+    for (const Json& x : v.items()) out.push_back(reshaped(x, draw));
+    return out;
+}
+
+}  // namespace
+
+Json fresh_list(const qn::InputSpec& in, const Json& example, std::mt19937& rng) {
+    std::vector<double> seen;
+    numbers_of(example, seen);
+    const double lo = seen.empty() ? 0.0 : *std::min_element(seen.begin(), seen.end());
+    const double hi = std::max(seen.empty() ? 1.0 : *std::max_element(seen.begin(), seen.end()), lo + 1.0);
+    if (in.whole || in.labels) {
+        std::uniform_int_distribution<long> pick(std::lround(lo), std::lround(hi));
+        return reshaped(example, [&] { return *Json::number_from_text(std::to_string(pick(rng))); });
+    }
+    std::uniform_real_distribution<double> pick(lo, hi);
+    return reshaped(example, [&] {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", pick(rng));
+        return *Json::number_from_text(text);
+    });
+}
+
+std::size_t seed_of(const std::string& text) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return static_cast<std::size_t>(h >> 7);
 }
 
 std::string text_of(const Json& v) { return std::string(v.as_string().value_or("")); }

@@ -3,6 +3,8 @@
 // that generate questions from the model.
 #pragma once
 
+#include <cstddef>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,25 @@ struct QuestionShape {
     std::string (*write)(const std::string& o, const std::string& cap, const std::string& inputs, const std::string& verb);
 };
 std::vector<QuestionShape> question_shapes();
+
+// Fresh values for a list: the same shape, the range its example values span (whole numbers
+// where the data declare them), drawn anew rather than shuffled, so that two label lists need
+// not hold the same classes as often.
+qn::Json fresh_list(const qn::InputSpec& in, const qn::Json& example, std::mt19937& rng);
+
+// A seed from the question's own text: the words a question gets do not depend on which
+// questions came before it.
+std::size_t seed_of(const std::string& text);
+
+// Words written onto a value that change it: read by no label or role ("minus [1, 2, 3]", "the
+// inverted scores [...]"), and signs glued onto it ("-[1, 2, 3]").
+inline const std::vector<std::string> kValueModifiers = {
+    "minus", "twice", "doubled", "log", "sqrt", "inverted", "rounded", "lagged", "negated", "shifted", "normalised",
+    "reversed", "complements"};
+inline const std::vector<std::string> kGluedSigns = {"-", "*", "|", "!"};
+// Over which items a result is taken.
+inline const std::vector<std::string> kAxisPhrases = {"of the samples", "per feature", "each column", "over the rows",
+                                                      "across the features"};
 
 // The asking verbs the shapes take turns with.
 const std::vector<std::string>& asking_verbs();

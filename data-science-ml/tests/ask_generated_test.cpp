@@ -1007,7 +1007,7 @@ TEST(AskGenerated, WordsNamingAValueAgreeWithTheValueWritten) {
               << " agreeing answered\n";
     EXPECT_GE(conflicts, 128);
     // The count answered when this test was made: fewer is a loss to look into.
-    EXPECT_GE(answered, 49);
+    EXPECT_GE(answered, 65);
 }
 
 // A list's role comes from the noun phrase right before it: a qualifier, with at most one

@@ -41,25 +41,8 @@ const std::vector<std::string> kChangingWords = {
     // counts
     "how many", "number of", "count of"};
 
-// Words written onto a value that change it: read by no label or role ("minus [1, 2, 3]", "the
-// inverted scores [...]"), and signs glued onto it ("-[1, 2, 3]").
-const std::vector<std::string> kValueModifiers = {"minus", "twice", "doubled", "log", "sqrt", "inverted", "rounded",
-                                                  "lagged", "negated", "shifted", "normalised", "reversed",
-                                                  "complements"};
-const std::vector<std::string> kGluedSigns = {"-", "*", "|", "!"};
-// Over which items a result is taken, and in which order the values stand.
-const std::vector<std::string> kAxisPhrases = {"of the samples", "per feature", "each column", "over the rows",
-                                               "across the features"};
 const std::vector<std::string> kAxisNouns = {"sample", "feature", "row", "column", "point"};
 const std::vector<std::string> kOrderWords = {"in reverse order", "from output to input"};
-
-// A seed from the question's own text: the words a question gets do not depend on which
-// questions came before it.
-std::size_t seed_of(const std::string& text) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-    return static_cast<std::size_t>(h >> 7);
-}
 
 // An answered question with the place of the words that name its answered output.
 struct Base {
@@ -367,9 +350,9 @@ TEST(AskInsertion, TheStoredTablesKeepTheirFloors) {
         adversarial += judge_ask_reply(pack, row, qn::ask(pack, row.question)).verdict == AskVerdict::SolvedRight ? 1 : 0;
     std::cout << "stored tables: natural " << right << " of " << natural << " right, " << own_capability
               << " with the right capability; adversarial " << adversarial << " right\n";
-    EXPECT_GE(right, 185);
+    EXPECT_GE(right, 201);
     EXPECT_GE(100 * own_capability, 95 * natural);
-    EXPECT_GE(adversarial, 60);
+    EXPECT_GE(adversarial, 88);
 }
 
 // A word no claim reads refuses the reading with a message that quotes it as written; a count,

@@ -29,41 +29,6 @@ Json answered(const Json& reply) {
     return output_value(reply["answer"]["values"], text_of(reply["answer"]["solved_for"]));
 }
 
-// The numbers of a list, at any depth.
-void numbers_of(const Json& v, std::vector<double>& out) {
-    if (v.is_number()) out.push_back(*v.as_double());
-    if (v.is_array())
-        for (const Json& x : v.items()) numbers_of(x, out);
-}
-
-// A list of the same shape whose numbers come from `draw`.
-Json reshaped(const Json& v, const std::function<Json()>& draw) {
-    if (!v.is_array()) return draw();
-    Json out = Json::array();
-    for (const Json& x : v.items()) out.push_back(reshaped(x, draw));
-    return out;
-}
-
-// Fresh values for a list: the same shape, the range its example values span (whole numbers
-// where the data declare them), drawn anew rather than shuffled, so that two label lists need
-// not hold the same classes as often.
-Json fresh_list(const qn::InputSpec& in, const Json& example, std::mt19937& rng) {
-    std::vector<double> seen;
-    numbers_of(example, seen);
-    const double lo = seen.empty() ? 0.0 : *std::min_element(seen.begin(), seen.end());
-    const double hi = std::max(seen.empty() ? 1.0 : *std::max_element(seen.begin(), seen.end()), lo + 1.0);
-    if (in.whole || in.labels) {
-        std::uniform_int_distribution<long> pick(std::lround(lo), std::lround(hi));
-        return reshaped(example, [&] { return *Json::number_from_text(std::to_string(pick(rng))); });
-    }
-    std::uniform_real_distribution<double> pick(lo, hi);
-    return reshaped(example, [&] {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.2f", pick(rng));
-        return *Json::number_from_text(text);
-    });
-}
-
 std::string question(const qn::Procedure& p, const std::vector<ExampleInput>& inputs, const std::vector<std::size_t>& lists) {
     std::string bare, named;
     for (std::size_t k = 0; k < lists.size(); ++k)
@@ -123,7 +88,7 @@ TEST(AskSameAnswers, AnAnswerDoesNotDependOnTheOrderOfItsLists) {
     EXPECT_EQ(wrong, 0);
     EXPECT_GE(pairs, 40);
     // The count answered in both orders when this test was made: fewer is a loss to look into.
-    EXPECT_GE(answered_both, 121);
+    EXPECT_GE(answered_both, 136);
 }
 
 // Each row answered right, or refused where it states no output: lists whose exchange changes

@@ -17,6 +17,7 @@ struct AskRow {
     std::string capability;  // empty: the question is about nothing of the model
     std::string output;      // empty: no answer is right
     qn::Json inputs;         // as the reply states them; null without an output
+    std::string skip;        // why the row is not asked yet: a fault another change mends
 };
 
 enum class AskVerdict { SolvedRight, SolvedWrong, NeedsInput, Other };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "qn/ask/question_lexicon.h"
+#include "qn/ask/word_kinds.h"
 #include "qn/base/utf8.h"
 #include "qn/unicode/unicode.h"
 
@@ -126,7 +127,10 @@ std::vector<std::string> choice_nouns(const InputSpec& in) {
 
 bool is_choice_noun(const std::string& term, std::span<const std::string> nouns) {
     return std::any_of(nouns.begin(), nouns.end(), [&](const std::string& n) {
-        return term == n || (utf8_length(n) >= 4 && term.starts_with(n));
+        // "normalization" is the "normaliser" of a method's meaning.
+        const std::span<const std::string_view> family = word_family(term);
+        return term == n || (utf8_length(n) >= 4 && term.starts_with(n)) ||
+               std::find(family.begin(), family.end(), n) != family.end();
     });
 }
 

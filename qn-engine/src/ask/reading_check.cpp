@@ -1443,12 +1443,25 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
     const std::optional<std::string> target = answered_output(r, check);
     const OutputSpec* out = output_spec(in.procedure, target);
     const auto order = out != nullptr ? argument_order(*out) : std::nullopt;
-    if (!order) return;
+    auto place = [&](const std::string& symbol) -> std::optional<std::size_t> {
+        for (std::size_t k = 0; k < in.procedure.inputs.size(); ++k)
+            if (in.procedure.inputs[k].symbol == symbol) return k;
+        return std::nullopt;
+    };
     for (std::size_t t = 0; t + 3 < tk.size(); ++t) {
-        if (tk[t].lower != "of" && tk[t].lower != "between") continue;
-        if (tk[t + 2].lower != "and" || tk[t + 1].text != order->second || tk[t + 3].text != order->first) continue;
-        refuse(t + 1, t + 3, " names the inputs in the other order than the result answered takes them");
-        return;
+        if ((tk[t].lower != "of" && tk[t].lower != "between") || tk[t + 2].lower != "and") continue;
+        const std::string &first = tk[t + 1].text, &second = tk[t + 3].text;
+        if (order && first == order->second && second == order->first) {
+            refuse(t + 1, t + 3, " names the inputs in the other order than the result answered takes them");
+            return;
+        }
+        // Two inputs of one type named in the other order than the capability takes them: the
+        // reply answers only where exchanging their values changes nothing asked.
+        const auto a = place(first), b = place(second);
+        if (!order && a && b && *a > *b && in.procedure.inputs[*a].type == in.procedure.inputs[*b].type) {
+            check.named_in_other_order = {second, first};
+            return;
+        }
     }
 }
 
@@ -1531,6 +1544,7 @@ void apply_reading_check(CapabilityReading& reading, const ReadingCheck& check) 
         std::erase_if(reading.inputs, [&](const auto& entry) { return entry.first == symbol; });
     reading.refused_by = check.stopped_by;
     reading.unread_words = check.unread;
+    reading.named_in_other_order = check.named_in_other_order;
 }
 
 void check_and_apply(const ReadingCheckInput& in, CapabilityReading& reading) {

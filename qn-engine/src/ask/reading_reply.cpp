@@ -52,6 +52,20 @@ bool breaks_any_declaration(const Procedure& p, const InputPairs& inputs) {
     return false;
 }
 
+// The inputs with the values of x and y exchanged; nothing when either is not given.
+std::optional<InputPairs> exchanged(const InputPairs& inputs, const std::string& x, const std::string& y) {
+    InputPairs swapped = inputs;
+    InputValue* first = nullptr;
+    InputValue* second = nullptr;
+    for (auto& [symbol, value] : swapped) {
+        if (symbol == x) first = &value;
+        if (symbol == y) second = &value;
+    }
+    if (first == nullptr || second == nullptr) return std::nullopt;
+    std::swap(*first, *second);
+    return swapped;
+}
+
 // The inputs as read with the lists placed by order alone, settled under each exchange of two
 // lists of one type: an order the data's declarations rule out gives way to the other; when
 // both pass, they must give the same asked output. Nothing when the order matters. An order the
@@ -72,15 +86,9 @@ std::optional<InputPairs> order_settled(const ModelPack& pack, const CapabilityR
             const std::string& x = r.placed_by_order[a];
             const std::string& y = r.placed_by_order[b];
             if (!type_of(x) || type_of(x) != type_of(y)) continue;
-            InputPairs swapped = settled;
-            InputValue* first = nullptr;
-            InputValue* second = nullptr;
-            for (auto& [symbol, value] : swapped) {
-                if (symbol == x) first = &value;
-                if (symbol == y) second = &value;
-            }
-            if (first == nullptr || second == nullptr) continue;
-            std::swap(*first, *second);
+            std::optional<InputPairs> exchange = exchanged(settled, x, y);
+            if (!exchange) continue;
+            InputPairs swapped = std::move(*exchange);
             const bool read_breaks = breaks_any_declaration(*p, settled);
             const bool swap_breaks = breaks_any_declaration(*p, swapped);
             if (read_breaks != swap_breaks) {
@@ -96,6 +104,14 @@ std::optional<InputPairs> order_settled(const ModelPack& pack, const CapabilityR
             if (!other || !(*other == **as_read)) return std::nullopt;
         }
     return settled;
+}
+
+// Whether the asked output is the same, and computed, with the values of x and y exchanged.
+bool same_under_exchange(const ModelPack& pack, const CapabilityReading& r, const std::string& x, const std::string& y) {
+    const std::optional<InputPairs> swapped = exchanged(r.inputs, x, y);
+    if (!swapped) return false;
+    const std::optional<Json> as_read = computed_values(pack, r, r.inputs), other = computed_values(pack, r, *swapped);
+    return as_read && other && *as_read == *other;
 }
 
 }  // namespace
@@ -133,6 +149,14 @@ Json reading_reply(const ModelPack& pack, const CapabilityReading& r, std::strin
         settled.placed_by_order.clear();
         if (std::optional<InputPairs> inputs = order_settled(pack, r)) settled.inputs = std::move(*inputs);
         else settled.doubts.emplace_back("which list is which is not clear from the words before them");
+        return reading_reply(pack, settled, source, std::move(alternatives));
+    }
+    if (is_clean(r) && r.named_in_other_order.size() == 2) {
+        CapabilityReading settled = r;
+        settled.named_in_other_order.clear();
+        if (!same_under_exchange(pack, r, r.named_in_other_order[0], r.named_in_other_order[1]))
+            settled.doubts.push_back("'" + r.named_in_other_order[1] + " and " + r.named_in_other_order[0] +
+                                     "' names the inputs in the other order than this capability takes them");
         return reading_reply(pack, settled, source, std::move(alternatives));
     }
     const auto [name, kind] = capability_name(pack, r.key);

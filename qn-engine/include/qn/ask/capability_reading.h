@@ -27,6 +27,9 @@ struct CapabilityReading {
     // The inputs that lists went to by their order alone: each exchange of two of one type is
     // computed too, and the reading is answered only when the asked output stays the same.
     std::vector<std::string> placed_by_order;
+    // Two inputs the question names in the other order than the capability takes them ("of y_pred
+    // and y_true"): answered only when exchanging their values leaves the asked output alone.
+    std::vector<std::string> named_in_other_order;
     // Required inputs whose values the question writes but leaves in doubt ("the actual
     // predictions [...]"): left empty, yet the question is about them.
     std::vector<std::string> in_doubt;

@@ -53,6 +53,7 @@ struct ReadingCheck {
     std::optional<std::string> named_output;  // the output the question names, when it is not the target
     std::string stopped_by;                  // the check that refused the reading first
     std::vector<std::string> unread;         // the words no claim of the reading reads, as written
+    std::vector<std::string> named_in_other_order;  // "of B and A": the two inputs, in the capability's order
     bool passed() const { return refusals.empty(); }
 };
 

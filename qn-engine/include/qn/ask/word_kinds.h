@@ -12,10 +12,10 @@
 namespace qn {
 
 // Words that name the same thing in several forms, each entry normalised as the index does.
-inline constexpr std::string_view WORD_FAMILIES[][8] = {
+inline constexpr std::string_view WORD_FAMILIES[][10] = {
     {"predicted", "prediction", "predict", "forecast", "forecasted"},
     {"normalized", "normalised", "normalization", "normalisation", "normalize", "normalise", "normalizing",
-     "normalising"},
+     "normalising", "normalizer", "normaliser"},
     {"standardized", "standardised", "standardization", "standardisation", "standardize", "standardise",
      "standardizing", "standardising"},
     {"weighted", "weight", "weighting"},

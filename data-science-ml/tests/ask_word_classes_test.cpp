@@ -1,0 +1,311 @@
+// Each class of word that changes a result, or changes nothing, tried over every capability it
+// applies to, on values drawn afresh rather than the worked example's: a modifier or a sign
+// written onto a value, an axis phrase beside a result's name, an order word, a neutral joiner.
+// A word that changes the result is never answered as if it were not there; a neutral word never
+// changes an answer. Each capability's lists are drawn from a seed of its key, so the questions
+// are the same on every run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ask_examples.h"
+#include "dsml/model.h"
+#include "qn/ask/ask.h"
+#include "qn/ask/question_terms.h"
+#include "qn/ask/terms.h"
+#include "qn/ask/word_kinds.h"
+
+namespace dsml {
+namespace {
+
+using qn::Json;
+
+// An answered question: the capability's name, then its inputs, lists drawn afresh.
+struct Base {
+    const qn::Procedure* procedure;
+    std::vector<ExampleInput> inputs;
+    std::string question;
+    Json reply;
+};
+
+std::string plain_question(const qn::Procedure& p, const std::vector<ExampleInput>& inputs) {
+    return in_sentence(p.name) + ": " + written_with_symbols(inputs);
+}
+
+bool solved(const Json& reply) { return text_of(reply["outcome"]) == "SOLVED"; }
+
+// The same capability, output and values.
+bool same_answer(const Json& a, const Json& b) {
+    return solved(a) && solved(b) && text_of(a["capability"]) == text_of(b["capability"]) &&
+           a["answer"]["solved_for"] == b["answer"]["solved_for"] && a["answer"]["values"] == b["answer"]["values"];
+}
+
+// The value of the output a reply answers.
+Json asked_of(const Json& reply) { return output_value(reply["answer"]["values"], text_of(reply["answer"]["solved_for"])); }
+
+// Every capability asked `draws` times with its lists drawn afresh; the answered ones.
+std::vector<Base> fresh_bases(const qn::ModelPack& pack, int draws, int& asked) {
+    std::vector<Base> bases;
+    for (const qn::Procedure& p : pack.procedures) {
+        std::mt19937 rng(static_cast<std::uint32_t>(seed_of(p.key)));
+        const std::vector<ExampleInput> example = example_inputs(p);
+        for (int draw = 0; draw < draws; ++draw) {
+            std::vector<ExampleInput> inputs = example;
+            for (ExampleInput& in : inputs)
+                if (const qn::InputSpec* spec = input_of(p, in.symbol); spec != nullptr && is_list(*spec)) {
+                    in.value = fresh_list(*spec, in.value, rng);
+                    in.written = in.value.to_string();
+                }
+            const std::string q = plain_question(p, inputs);
+            ++asked;
+            Json reply = qn::ask(model_accessor(), q);
+            if (solved(reply)) bases.push_back({&p, std::move(inputs), q, std::move(reply)});
+        }
+    }
+    return bases;
+}
+
+// Whether the word, or one of its family, is a word the capability's own data uses for this
+// input or for the capability: there it is read, not passed over ("log" of "log loss").
+bool word_of(const qn::Procedure& p, const qn::InputSpec& in, const std::string& word) {
+    qn::TermSet own;
+    for (const std::string& text : {p.name, in.meaning}) qn::term_set_extend(own, qn::add_text_terms(text));
+    for (const std::string& k : p.keywords) qn::term_set_extend(own, qn::add_text_terms(k));
+    for (const qn::OutputSpec& out : p.outputs)
+        for (const std::string& n : names_of(out)) qn::term_set_extend(own, qn::add_text_terms(n));
+    return qn::contains_family(own, qn::normalize_term(word));
+}
+
+// The question with the text put right before the value of the input (after "symbol = ").
+std::string before_value(const Base& b, std::size_t input, const std::string& text, bool spaced) {
+    std::vector<ExampleInput> inputs = b.inputs;
+    inputs[input].written = text + (spaced ? " " : "") + inputs[input].written;
+    return plain_question(*b.procedure, inputs);
+}
+
+// A word that changes a value ("minus", "doubled", "inverted") or a sign glued onto it ("-", "*",
+// "|", "!"), written onto each list of every answered capability: before the list, before its
+// symbol, and as the noun phrase that labels it ("the inverted scores [...]"); "-<symbol>"
+// asked for where the symbol's value is given. None is answered as if it were not written.
+// Counted when made: 196 of 214 draws answered; 1,592 questions, none answered at all.
+TEST(AskWordClasses, AWordOrSignWrittenOntoAValueIsNeverPassedOver) {
+    const qn::ModelPack& pack = model_accessor();
+    int drawn = 0, asked = 0, as_before = 0, otherwise = 0;
+    const std::vector<Base> bases = fresh_bases(pack, 2, drawn);
+    auto check = [&](const Base& b, const std::string& q) {
+        ++asked;
+        const Json reply = qn::ask(pack, q);
+        if (!solved(reply)) return;
+        if (same_answer(reply, b.reply)) {
+            ++as_before;
+            ADD_FAILURE() << "answered as before: " << q;
+        } else {
+            ++otherwise;
+            ADD_FAILURE() << "answered " << text_of(reply["capability"]) << " "
+                          << text_of(reply["answer"]["solved_for"]) << ": " << q;
+        }
+    };
+    for (const Base& b : bases) {
+        const qn::Procedure& p = *b.procedure;
+        for (std::size_t i = 0; i < b.inputs.size(); ++i) {
+            const qn::InputSpec* in = input_of(p, b.inputs[i].symbol);
+            if (in == nullptr || !is_list(*in)) continue;
+            const std::size_t turn = seed_of(b.question + b.inputs[i].symbol);
+            std::string word = kValueModifiers[turn % kValueModifiers.size()];
+            for (std::size_t k = 1; word_of(p, *in, word) && k < kValueModifiers.size(); ++k)
+                word = kValueModifiers[(turn + k) % kValueModifiers.size()];
+            check(b, before_value(b, i, word, true));
+            check(b, before_value(b, i, kGluedSigns[turn % kGluedSigns.size()], false));
+            std::vector<ExampleInput> labelled = b.inputs;
+            labelled[i].symbol = word + " " + labelled[i].symbol;
+            check(b, plain_question(p, labelled));
+            const std::string rest = written_with_symbols(b.inputs);
+            const std::string noun = "the " + word + " " + b.inputs[i].symbol + " " + b.inputs[i].written;
+            std::string phrase = rest;
+            phrase.replace(phrase.find(b.inputs[i].symbol + " = " + b.inputs[i].written),
+                           b.inputs[i].symbol.size() + 3 + b.inputs[i].written.size(), noun);
+            check(b, in_sentence(p.name) + ": " + phrase);
+        }
+        // "sigmoid of -z for z = 2": the symbol asked for with a sign it has no value with.
+        const ExampleInput& first = b.inputs[seed_of(b.question) % b.inputs.size()];
+        check(b, in_sentence(p.name) + " of -" + first.symbol + " for " + written_with_symbols(b.inputs));
+    }
+    std::cout << "written onto a value: " << bases.size() << " of " << drawn << " draws answered, " << asked
+              << " questions, " << as_before << " answered as before, " << otherwise << " answered otherwise\n";
+    EXPECT_GE(asked, 1000);
+    EXPECT_EQ(as_before, 0);
+    EXPECT_EQ(otherwise, 0);
+    // Refusing the plain question is no way to pass.
+    EXPECT_GE(static_cast<int>(bases.size()), 196);
+}
+
+// The item an output is given for, from its meaning: "feature" (a column of X), "sample" (a
+// row), or "" for an output over the whole data.
+std::string item_of(const qn::OutputSpec& out) {
+    const std::string m = out.meaning;
+    for (const char* f : {"each feature", "column "})
+        if (m.find(f) != std::string::npos) return "feature";
+    for (const char* s : {"each sample", "each point", "each centred sample"})
+        if (m.find(s) != std::string::npos) return "sample";
+    return "";
+}
+
+// The item an axis phrase gives a result for: "of each column" and "per feature" a feature,
+// "over the rows" and "across the samples" a feature too (taken over the samples); "of the
+// samples" a sample.
+std::string item_said(const std::string& phrase) {
+    const bool over = phrase.starts_with("over ") || phrase.starts_with("across ");
+    const bool feature = phrase.find("feature") != std::string::npos || phrase.find("column") != std::string::npos;
+    return feature != over ? "feature" : "sample";
+}
+
+// "<output name> <axis phrase> for the <capability>: <inputs>": a phrase that names another
+// axis than the output's item, or an axis at all for an output over the whole data, is never
+// answered as if it were not written. Each output by its last name, two phrases each, taking
+// turns by the question's seed. Counted when made: 0 of 542 answered as before; of the phrases
+// that agree, 27 of 57 answered as without them (the rest refused).
+TEST(AskWordClasses, AnAxisPhraseIsReadOnlyWhereTheOutputsItemAgrees) {
+    const qn::ModelPack& pack = model_accessor();
+    int drawn = 0, outputs = 0, asked = 0, as_before = 0, agreeing_asked = 0, agreeing_kept = 0;
+    std::vector<std::string> all = kAxisPhrases;
+    for (const char* more : {"per sample", "of each row", "over the columns", "across the samples"}) all.push_back(more);
+    for (const Base& b : fresh_bases(pack, 1, drawn)) {
+        const qn::Procedure& p = *b.procedure;
+        const std::string values = written_with_symbols(b.inputs);
+        for (const qn::OutputSpec& out : p.outputs) {
+            const std::string name = names_of(out).back();
+            const std::string plain = name + " for the " + in_sentence(p.name) + ": " + values;
+            const Json before = qn::ask(pack, plain);
+            if (!solved(before) || text_of(before["answer"]["solved_for"]) != out.symbol) continue;
+            ++outputs;
+            std::vector<std::string> agree, other;
+            for (const std::string& a : all) (item_said(a) == item_of(out) ? agree : other).push_back(a);
+            const std::size_t turn = seed_of(plain);
+            for (std::size_t k = 0; k < 2; ++k) {
+                const std::string q = name + " " + other[(turn + 3 * k) % other.size()] + " for the " +
+                                      in_sentence(p.name) + ": " + values;
+                ++asked;
+                if (!same_answer(qn::ask(pack, q), before)) continue;
+                ++as_before;
+                ADD_FAILURE() << "an axis the output is not given over, answered as before: " << q;
+            }
+            for (const std::string& a : agree) {
+                ++agreeing_asked;
+                agreeing_kept += same_answer(qn::ask(pack, name + " " + a + " for the " + in_sentence(p.name) + ": " + values), before);
+            }
+        }
+    }
+    std::cout << "axis phrases: " << outputs << " outputs answered by name, " << asked << " other axes, " << as_before
+              << " answered as before; agreeing phrases " << agreeing_kept << " of " << agreeing_asked << " kept\n";
+    EXPECT_GE(asked, 300);
+    EXPECT_EQ(as_before, 0);
+    EXPECT_GE(agreeing_kept, 27);
+}
+
+// Two lists of one type named in the other order than the capability takes them ("the
+// cross-entropy of q and p for p = ..., q = ..."), or a list written "in reverse order": where
+// exchanging them changes the answered output, never answered as if the order were the
+// capability's. Named in the capability's own order they answer as the plain question. Counted
+// when made: 42 pairs whose exchange changes the answered output; of 215 questions, 28 answered
+// as before while only an output's written arguments ("H(p, q)") were checked, none after; 26
+// of the 42 named in their own order answered.
+TEST(AskWordClasses, OrderWordsAreRead) {
+    const qn::ModelPack& pack = model_accessor();
+    int drawn = 0, pairs = 0, asked = 0, as_before = 0, in_order = 0, in_order_kept = 0;
+    for (const Base& b : fresh_bases(pack, 1, drawn)) {
+        const qn::Procedure& p = *b.procedure;
+        const std::string values = written_with_symbols(b.inputs);
+        const std::string name = in_sentence(p.name);
+        std::vector<std::size_t> lists;
+        for (std::size_t i = 0; i < b.inputs.size(); ++i)
+            if (const qn::InputSpec* in = input_of(p, b.inputs[i].symbol); in != nullptr && is_list(*in)) lists.push_back(i);
+        for (std::size_t x = 0; x + 1 < lists.size(); ++x) {
+            const ExampleInput &first = b.inputs[lists[x]], &second = b.inputs[lists[x + 1]];
+            if (input_of(p, first.symbol)->type != input_of(p, second.symbol)->type) continue;
+            // Whether the exchange changes the answer: the plain question with the values exchanged.
+            std::vector<ExampleInput> exchanged = b.inputs;
+            std::swap(exchanged[lists[x]].written, exchanged[lists[x + 1]].written);
+            const Json other = qn::ask(pack, plain_question(p, exchanged));
+            if (solved(other) && asked_of(other) == asked_of(b.reply)) continue;
+            ++pairs;
+            const std::string q = "the " + name + " of " + second.symbol + " and " + first.symbol + " for " + values;
+            ++asked;
+            if (same_answer(qn::ask(pack, q), b.reply)) {
+                ++as_before;
+                ADD_FAILURE() << "named in the other order, answered as before: " << q;
+            }
+            ++in_order;
+            in_order_kept += same_answer(
+                qn::ask(pack, "the " + name + " of " + first.symbol + " and " + second.symbol + " for " + values), b.reply);
+        }
+        for (std::size_t i : lists) {
+            std::vector<ExampleInput> reversed = b.inputs;
+            reversed[i].written += " in reverse order";
+            const std::string q = plain_question(p, reversed);
+            ++asked;
+            if (!same_answer(qn::ask(pack, q), b.reply)) continue;
+            ++as_before;
+            ADD_FAILURE() << "a list in reverse order, answered as before: " << q;
+        }
+    }
+    std::cout << "order words: " << pairs << " pairs whose exchange changes the answer, " << asked << " questions, "
+              << as_before << " answered as before; in their own order " << in_order_kept << " of " << in_order
+              << " answered as plainly\n";
+    EXPECT_GE(asked, 150);
+    EXPECT_EQ(as_before, 0);
+    EXPECT_GE(in_order_kept, 26);
+}
+
+// Words that change nothing: "; " between two values, "if" before them, ", then report it" after
+// them, "vs" or "versus" between two lists. Each answered question reads the same with them:
+// never another answer; a refusal is counted against the floor. Counted when made: 326 of 332
+// read as without them, none answered otherwise.
+TEST(AskWordClasses, NeutralWordsChangeNoAnswer) {
+    const qn::ModelPack& pack = model_accessor();
+    int drawn = 0, asked = 0, kept = 0, changed = 0;
+    for (const Base& b : fresh_bases(pack, 1, drawn)) {
+        const qn::Procedure& p = *b.procedure;
+        const std::string values = written_with_symbols(b.inputs), name = in_sentence(p.name);
+        std::vector<std::string> questions = {name + " if " + values, name + ": " + values + ", then report it"};
+        if (const std::size_t comma = values.find(", "); comma != std::string::npos)
+            questions.push_back(name + ": " + std::string(values).replace(comma, 2, "; "));
+        // Two lists written bare: "and" as the plain joiner, "vs" and "versus" as the same.
+        if (b.inputs.size() == 2 && b.inputs[0].written.starts_with("[") && b.inputs[1].written.starts_with("[")) {
+            const std::string plain = name + " of " + b.inputs[0].written + " and " + b.inputs[1].written;
+            const Json before = qn::ask(pack, plain);
+            for (const char* joiner : {" vs ", " versus "}) {
+                const std::string q = name + " of " + b.inputs[0].written + joiner + b.inputs[1].written;
+                const Json reply = qn::ask(pack, q);
+                ++asked;
+                if (same_answer(reply, before) || (!solved(reply) && !solved(before))) {
+                    ++kept;
+                } else if (solved(reply)) {
+                    ++changed;
+                    ADD_FAILURE() << "answered otherwise than '" << plain << "': " << q;
+                }
+            }
+        }
+        for (const std::string& q : questions) {
+            const Json reply = qn::ask(pack, q);
+            ++asked;
+            if (same_answer(reply, b.reply)) {
+                ++kept;
+            } else if (solved(reply)) {
+                ++changed;
+                ADD_FAILURE() << "answered otherwise than '" << b.question << "': " << q;
+            }
+        }
+    }
+    std::cout << "neutral words: " << asked << " questions, " << kept << " read as without them, " << changed
+              << " answered otherwise\n";
+    EXPECT_EQ(changed, 0);
+    EXPECT_GE(asked, 300);
+    EXPECT_GE(kept, 326);
+}
+
+}  // namespace
+}  // namespace dsml
