@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ask_examples.h"
+#include "ask_tables.h"
 #include "dsml/model.h"
 #include "qn/ask/ask.h"
 #include "qn/ask/question_terms.h"
@@ -305,6 +306,88 @@ TEST(AskWordClasses, NeutralWordsChangeNoAnswer) {
     EXPECT_EQ(changed, 0);
     EXPECT_GE(asked, 300);
     EXPECT_GE(kept, 326);
+}
+
+// The name after the values: "<inputs>: <output name>?" asks for that output. Every output of every
+// capability by its last name: answered only with the value the capability gives for it (by
+// this capability, or by another whose output of that name gives the same value), or refused.
+// Counted when made: 247 of 283 answered right, none wrong.
+TEST(AskWordClasses, ANameAfterTheValuesAsksForThatOutput) {
+    const qn::ModelPack& pack = model_accessor();
+    int drawn = 0, asked = 0, right = 0, wrong = 0;
+    for (const Base& b : fresh_bases(pack, 1, drawn)) {
+        const qn::Procedure& p = *b.procedure;
+        if (text_of(b.reply["capability"]) != p.key) continue;
+        for (const qn::OutputSpec& out : p.outputs) {
+            const std::string q = written_with_symbols(b.inputs) + ": " + names_of(out).back() + "?";
+            const Json reply = qn::ask(pack, q);
+            ++asked;
+            if (!solved(reply)) continue;
+            if (text_of(reply["answer"]["solved_for"]) == out.symbol &&
+                asked_of(reply) == output_value(b.reply["answer"]["values"], out.symbol)) {
+                ++right;
+                continue;
+            }
+            ++wrong;
+            ADD_FAILURE() << q << "\n  answered " << text_of(reply["capability"]) << " "
+                          << text_of(reply["answer"]["solved_for"]) << " = " << asked_of(reply).to_string();
+        }
+    }
+    std::cout << "names after the values: " << asked << " asked, " << right << " right, " << wrong << " wrong\n";
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GE(right, 247);
+}
+
+// Names listed, then their values in the same order ("TP, FP, FN, TN are 40, 10, 5, 45", "(b, lr)
+// = (1, 0.1)"): every capability with two or more number inputs, its numbers so written and the
+// rest after "with". Answered only with each value in its own input; one value fewer than the
+// names refuses, and the form then holds no value in another input's place.
+// Counted when made: 72 questions, 33 answered right, none wrong; 0 forms filled wrongly (7
+// before one value after "are" was read as a count that differs).
+TEST(AskWordClasses, ListedNamesTakeListedValuesInOrder) {
+    const qn::ModelPack& pack = model_accessor();
+    int asked = 0, right = 0, wrong = 0, filled_wrongly = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        const std::vector<ExampleInput> example = example_inputs(p);
+        std::vector<ExampleInput> numbers, rest;
+        for (const ExampleInput& in : example) (in.value.is_number() ? numbers : rest).push_back(in);
+        if (numbers.size() < 2) continue;
+        std::string names, values, fewer;
+        for (std::size_t k = 0; k < numbers.size(); ++k) {
+            names += (k == 0 ? "" : ", ") + numbers[k].symbol;
+            values += (k == 0 ? "" : ", ") + numbers[k].written;
+            if (k + 1 < numbers.size()) fewer += (k == 0 ? "" : ", ") + numbers[k].written;
+        }
+        const std::string with = rest.empty() ? "" : " with " + written_with_symbols(rest), name = in_sentence(p.name);
+        Json written = Json::object();
+        for (const ExampleInput& in : example) written.set(in.symbol, in.value);
+        const std::string questions[] = {name + " where " + names + " are " + values + with,
+                                         name + " (" + names + ") = (" + values + ")" + with,
+                                         name + " where " + names + " are " + fewer + with};
+        for (std::size_t shape = 0; shape < std::size(questions); ++shape) {
+            const std::string& q = questions[shape];
+            const Json reply = qn::ask(pack, q);
+            ++asked;
+            const std::string wrongly = wrongly_filled(reply, written);
+            if (!wrongly.empty()) {
+                ++filled_wrongly;
+                ADD_FAILURE() << q << "\n  filled" << wrongly;
+            }
+            if (!solved(reply)) continue;
+            if (shape < 2 && text_of(reply["capability"]) == p.key && wrongly.empty() &&
+                reply["inputs"].size() == example.size()) {
+                ++right;
+            } else {
+                ++wrong;
+                ADD_FAILURE() << q << "\n  answered " << reply.to_string();
+            }
+        }
+    }
+    std::cout << "listed names: " << asked << " questions, " << right << " answered right, " << wrong << " wrong, "
+              << filled_wrongly << " forms filled wrongly\n";
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(filled_wrongly, 0);
+    EXPECT_GE(right, 33);
 }
 
 }  // namespace

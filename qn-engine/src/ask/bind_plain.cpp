@@ -129,8 +129,9 @@ void bind_listed_values(BindingState& s) {
                 if (i < tk.size() && tk[i].kind == TokenKind::Word && tk[i].lower == "and") ++i;
             }
         }
-        // One value is the last name's own ("TP, TP = 40, FP = 10" names an output, then assigns).
-        if (values.size() < 2) continue;
+        // One value is the last name's own ("TP, TP = 40, FP = 10" names an output, then assigns);
+        // after "are" it is one value for all the names ("gamma, alpha are 2").
+        if (values.empty() || (values.size() < 2 && tk[sign].lower != "are")) continue;
         // Values of another capability's inputs, or fewer or more values than names: read, placed nowhere.
         if (!l->own || values.size() != l->labels.size()) {
             if (l->own)

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "qn/ask/question_lexicon.h"
-#include "qn/ask/word_kinds.h"
 #include "qn/base/utf8.h"
 #include "qn/unicode/unicode.h"
 
@@ -127,10 +126,7 @@ std::vector<std::string> choice_nouns(const InputSpec& in) {
 
 bool is_choice_noun(const std::string& term, std::span<const std::string> nouns) {
     return std::any_of(nouns.begin(), nouns.end(), [&](const std::string& n) {
-        // "normalization" is the "normaliser" of a method's meaning.
-        const std::span<const std::string_view> family = word_family(term);
-        return term == n || (utf8_length(n) >= 4 && term.starts_with(n)) ||
-               std::find(family.begin(), family.end(), n) != family.end();
+        return term == n || (utf8_length(n) >= 4 && term.starts_with(n));
     });
 }
 

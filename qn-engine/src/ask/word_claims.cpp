@@ -235,13 +235,26 @@ WordClaims claim_named_words(const CapabilityLexicon& lex, const Procedure& p, s
     // noun: words bound to an input, that name no result.
     for (std::size_t k = 0; k < p.inputs.size(); ++k) {
         const std::vector<std::string>& nouns = lex.inputs[k].choice_nouns;
+        // The noun in another form of its family ("arithmetic normalization" of a "normaliser"),
+        // where it is no word of the capability's name.
+        auto noun_at = [&](std::size_t w) {
+            if (is_choice_noun(words[w].term, nouns)) return true;
+            const std::span<const std::string_view> family = word_family(words[w].term);
+            return !claims.has(words[w].token, Claim::CapabilityName) &&
+                   std::any_of(nouns.begin(), nouns.end(), [&](const std::string& n) {
+                       return std::find(family.begin(), family.end(), n) != family.end();
+                   });
+        };
         for (const std::string& choice : p.inputs[k].choices)
             for (const WordRun& run : phrase_runs(phrase_terms(choice), words)) {
-                const bool after = run.end < words.size() && is_choice_noun(words[run.end].term, nouns);
-                const bool before = run.start > 0 && is_choice_noun(words[run.start - 1].term, nouns);
+                const bool after = run.end < words.size() && noun_at(run.end);
+                const bool before = run.start > 0 && noun_at(run.start - 1);
                 if (!after && !before) continue;
                 for (std::size_t w = run.start; w < run.end; ++w) claims.claim(words[w].token, Claim::Choice);
-                claims.claim(words[after ? run.end : run.start - 1].token, Claim::Choice);
+                const std::size_t noun = after ? run.end : run.start - 1;
+                // A noun in another form is read as this input's, as its exact form is by the binding.
+                const bool exact = is_choice_noun(words[noun].term, nouns);
+                claims.claim(words[noun].token, Claim::Choice, exact ? std::string_view() : std::string_view(p.inputs[k].symbol));
             }
     }
     return claims;
