@@ -343,7 +343,8 @@ TEST(AskWordClasses, ANameAfterTheValuesAsksForThatOutput) {
 // rest after "with". Answered only with each value in its own input; one value fewer than the
 // names refuses, and the form then holds no value in another input's place.
 // Counted when made: 72 questions, 33 answered right, none wrong; 0 forms filled wrongly (7
-// before one value after "are" was read as a count that differs).
+// before one value after "are" was read as a count that differs); 40 right once a bracket after
+// a word that is some input's symbol ("sizes (n, k) = ...") opened a list of names again.
 TEST(AskWordClasses, ListedNamesTakeListedValuesInOrder) {
     const qn::ModelPack& pack = model_accessor();
     int asked = 0, right = 0, wrong = 0, filled_wrongly = 0;
@@ -387,7 +388,51 @@ TEST(AskWordClasses, ListedNamesTakeListedValuesInOrder) {
               << filled_wrongly << " forms filled wrongly\n";
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(filled_wrongly, 0);
-    EXPECT_GE(right, 33);
+    EXPECT_GE(right, 40);
+}
+
+// One value right after the name of a capability with one required input is that input: every
+// such capability, its value drawn afresh where it is a list, written "<name> of <value>",
+// "<name>(<value>)", "<name>: <value>" and "What is the <name> of <value>?" (the name up to a
+// bracket). Answered by that capability with that value, or refused. Counted when made: 48
+// questions, 48 answered right.
+TEST(AskWordClasses, OneValueAfterTheNameIsItsOneInput) {
+    const qn::ModelPack& pack = model_accessor();
+    int asked = 0, right = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        const qn::InputSpec* only = nullptr;
+        int required = 0;
+        for (const qn::InputSpec& in : p.inputs)
+            if (in.required) {
+                ++required;
+                only = &in;
+            }
+        if (required != 1) continue;
+        ExampleInput value;
+        for (const ExampleInput& in : example_inputs(p))
+            if (in.symbol == only->symbol) value = in;
+        std::mt19937 rng(static_cast<std::uint32_t>(seed_of(p.key)));
+        if (is_list(*only)) value.written = fresh_list(*only, value.value, rng).to_string();
+        // A text input is written as a list of its words.
+        else if (value.value.is_string()) value.written = "[" + value.written + "]";
+        const std::string name = in_sentence(p.name.substr(0, p.name.find(" (")));
+        for (const std::string& q : {name + " of " + value.written, name + "(" + value.written + ")",
+                                     name + ": " + value.written, "What is the " + name + " of " + value.written + "?"}) {
+            const Json reply = qn::ask(pack, q);
+            ++asked;
+            if (!solved(reply)) continue;
+            const Json* read = reply["inputs"].find(only->symbol);
+            const auto written = qn::parse_json(value.written);
+            const bool same = read != nullptr && written && same_input(*read, written.value());
+            if (text_of(reply["capability"]) == p.key && (same || value.value.is_string())) {
+                ++right;
+                continue;
+            }
+            ADD_FAILURE() << q << "\n  answered " << reply.to_string();
+        }
+    }
+    std::cout << "one value after the name: " << asked << " asked, " << right << " answered right\n";
+    EXPECT_GE(right, 48);
 }
 
 }  // namespace
