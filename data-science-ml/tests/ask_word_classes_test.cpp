@@ -90,7 +90,7 @@ std::string before_value(const Base& b, std::size_t input, const std::string& te
 
 // A word that changes a value ("minus", "doubled", "inverted") or a sign glued onto it ("-", "*",
 // "|", "!"), written onto each list of every answered capability: before the list, before its
-// symbol, and as the noun phrase that labels it ("the inverted scores [...]"); "-<symbol>"
+// symbol, and in the noun phrase that labels it ("the inverted predictions [...]"); "-<symbol>"
 // asked for where the symbol's value is given. None is answered as if it were not written.
 // Counted when made: 196 of 214 draws answered; 1,592 questions, none answered at all.
 TEST(AskWordClasses, AWordOrSignWrittenOntoAValueIsNeverPassedOver) {
@@ -125,7 +125,12 @@ TEST(AskWordClasses, AWordOrSignWrittenOntoAValueIsNeverPassedOver) {
             labelled[i].symbol = word + " " + labelled[i].symbol;
             check(b, plain_question(p, labelled));
             const std::string rest = written_with_symbols(b.inputs);
-            const std::string noun = "the " + word + " " + b.inputs[i].symbol + " " + b.inputs[i].written;
+            // As the noun phrase that labels the list: a plain word people call the input
+            // ("predictions", "logits"), else its symbol.
+            std::string label = b.inputs[i].symbol;
+            for (const std::string& n : in->names)
+                if (n.size() > 2 && n.find('_') == std::string::npos) label = n;
+            const std::string noun = "the " + word + " " + label + " " + b.inputs[i].written;
             std::string phrase = rest;
             phrase.replace(phrase.find(b.inputs[i].symbol + " = " + b.inputs[i].written),
                            b.inputs[i].symbol.size() + 3 + b.inputs[i].written.size(), noun);

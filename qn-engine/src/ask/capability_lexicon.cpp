@@ -58,12 +58,29 @@ ListRole role_of_words(const std::vector<std::string>& words) {
     return role_of(actual, predicted);
 }
 
+namespace {
+
+// A hyphenated word written without its hyphens.
+void add_joined_term(TermSet& set, const QuestionToken& t) {
+    if (t.kind != TokenKind::Word || t.lower.find('-') == std::string::npos) return;
+    std::string joined = without_apostrophes(t.lower);
+    std::erase(joined, '-');
+    term_set_insert(set, normalize_term(joined));
+}
+
+}  // namespace
+
 CapabilityLexicon capability_lexicon(const Procedure& p) {
     CapabilityLexicon lex;
     lex.name = phrase_terms(p.name);
     lex.name_words = name_words(p.name);
     term_set_extend(lex.name_terms, add_text_terms(p.name));
     for (const std::string& k : p.keywords) term_set_extend(lex.name_terms, add_text_terms(k));
+    // "multi-class" of the name is also written "multiclass".
+    std::vector<std::string> named = p.keywords;
+    named.push_back(p.name);
+    for (const std::string& text : named)
+        for (const QuestionToken& t : tokenize_question(text)) add_joined_term(lex.name_terms, t);
     for (const std::string& k : p.keywords) lex.keywords.push_back(phrase_terms(k));
     for (const std::string& q : p.questions) {
         const std::size_t colon = q.find(':');

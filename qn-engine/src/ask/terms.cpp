@@ -88,10 +88,6 @@ std::vector<std::string> add_text_terms(std::string_view text) {
         std::string t = normalize_term(w);
         if (!is_stop_word(w) && !is_stop_word(t)) terms.push_back(std::move(t));
         if (w.find('-') == std::string::npos) continue;
-        // "multi-class" is also written "multiclass".
-        std::string joined = w;
-        std::erase(joined, '-');
-        if (!is_stop_word(joined)) terms.push_back(normalize_term(joined));
         std::string_view rest = w;
         while (true) {
             const std::size_t dash = rest.find('-');
