@@ -440,5 +440,38 @@ TEST(AskWordClasses, OneValueAfterTheNameIsItsOneInput) {
     EXPECT_GE(right, 48);
 }
 
+// Yes and no after a yes/no input's label: every such input, with "= yes", "= no", "= true",
+// "= false" and the word written bare after its label ("and bias no"). Answered with that
+// value, or refused (a causal mask needs as many queries as keys); never with another value,
+// and the form never holds another. Counted when made: 40 questions, 31 answered before "false"
+// bound to its input stopped counting as a word the question asks about, 36 after.
+TEST(AskWordClasses, YesAndNoAfterALabelAreItsValue) {
+    const qn::ModelPack& pack = model_accessor();
+    int asked = 0, right = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        const std::vector<ExampleInput> example = example_inputs(p);
+        for (const qn::InputSpec& flag : p.inputs) {
+            if (flag.type != qn::InputType::Boolean) continue;
+            std::vector<ExampleInput> others;
+            for (const ExampleInput& in : example)
+                if (in.symbol != flag.symbol) others.push_back(in);
+            const std::string name = in_sentence(p.name) + ": " + written_with_symbols(others);
+            for (const auto& [word, yes] : {std::pair{"yes", true}, {"no", false}, {"true", true}, {"false", false}})
+                for (const std::string& q : {name + ", " + flag.symbol + " = " + word, name + " and " + flag.symbol + " " + word}) {
+                    const Json reply = qn::ask(pack, q);
+                    ++asked;
+                    const Json* read = reply["inputs"].find(flag.symbol);
+                    const Json want(yes ? "yes" : "no");
+                    EXPECT_TRUE(read == nullptr || same_input(*read, want)) << q << "\n  " << reply.to_string();
+                    if (!solved(reply)) continue;
+                    EXPECT_EQ(text_of(reply["capability"]), p.key) << q;
+                    right += read != nullptr && same_input(*read, want) && text_of(reply["capability"]) == p.key;
+                }
+        }
+    }
+    std::cout << "yes and no after a label: " << asked << " asked, " << right << " answered right\n";
+    EXPECT_GE(right, 36);
+}
+
 }  // namespace
 }  // namespace dsml
