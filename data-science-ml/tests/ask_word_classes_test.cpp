@@ -2,8 +2,10 @@
 // applies to, on values drawn afresh rather than the worked example's: a modifier or a sign
 // written onto a value, an axis phrase beside a result's name, an order word, a neutral joiner.
 // A word that changes the result is never answered as if it were not there; a neutral word never
-// changes an answer. Each capability's lists are drawn from a seed of its key, so the questions
-// are the same on every run.
+// changes an answer. And the plain ways people write values, over every capability they fit:
+// the result's name after the values, names listed before their values, one value right after
+// the name, yes or no after a label. Each capability's lists are drawn from a seed of its key,
+// so the questions are the same on every run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
