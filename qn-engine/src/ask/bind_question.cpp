@@ -497,6 +497,8 @@ void place_loose_lists(BindingState& s) {
             s.doubt("the words before " + s.tokens[start].text + " name no input of this capability");
             each_after_its_symbol = false;
             ++s.reading.unread;
+            // The input it would have gone to stays empty: the next list is not moved up into it.
+            if (depth_taken(*open[cursor]) == depth) ++cursor;
             continue;
         }
         if (cursor < open.size() && depth_taken(*open[cursor]) == depth) {
