@@ -475,5 +475,39 @@ TEST(AskWordClasses, YesAndNoAfterALabelAreItsValue) {
     EXPECT_GE(right, 36);
 }
 
+// Two lists placed by order after a role noun ("<name> of labels A and B"): where the noun gives
+// the first a role its input does not have, that list is refused, and the second stays the
+// second input's, never moved up into the first. Every capability with two lists of one type
+// among its first inputs. Counted when made: 15 of 45 forms held the second list in the first
+// input ("distances of labels A and B": x = B) before a doubted list kept its input empty, 0 after.
+TEST(AskWordClasses, ADoubtedListMovesNoOtherListUp) {
+    const qn::ModelPack& pack = model_accessor();
+    int asked = 0, filled_wrongly = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        const std::vector<ExampleInput> example = example_inputs(p);
+        if (example.size() < 2) continue;
+        const qn::InputSpec *a = input_of(p, example[0].symbol), *b = input_of(p, example[1].symbol);
+        if (a == nullptr || b == nullptr || !is_list(*a) || a->type != b->type) continue;
+        const std::vector<ExampleInput> rest(example.begin() + 2, example.end());
+        const std::string q = in_sentence(p.name) + " of labels " + example[0].written + " and " + example[1].written +
+                              (rest.empty() ? "" : " with " + written_with_symbols(rest));
+        Json written = Json::object();
+        for (const ExampleInput& in : example) {
+            const qn::InputSpec* spec = input_of(p, in.symbol);
+            const bool yes_no = spec != nullptr && spec->type == qn::InputType::Boolean && in.value.is_number();
+            written.set(in.symbol, yes_no ? Json(*in.value.as_double() != 0 ? "yes" : "no") : in.value);
+        }
+        const Json reply = qn::ask(pack, q);
+        ++asked;
+        if (const std::string wrongly = wrongly_filled(reply, written); !wrongly.empty()) {
+            ++filled_wrongly;
+            ADD_FAILURE() << q << "\n  filled" << wrongly;
+        }
+    }
+    std::cout << "lists after a role noun: " << asked << " asked, " << filled_wrongly << " forms filled wrongly\n";
+    EXPECT_GE(asked, 30);
+    EXPECT_EQ(filled_wrongly, 0);
+}
+
 }  // namespace
 }  // namespace dsml
