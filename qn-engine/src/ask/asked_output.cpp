@@ -73,10 +73,11 @@ std::optional<std::vector<std::string>> name_words_asked(const CapabilityLexicon
     return asked;
 }
 
-// Whether the capability's name or one of its keywords is written whole from the first word of
-// the asked phrase on, the phrase inside it.
+// Whether the capability's name or one of its keywords (`name_only`: its name) is written whole
+// from the first word of the asked phrase on, the phrase inside it.
 bool name_written_from_phrase(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
-                              const AskedWords& asked, const WordClaims& claims, bool every_sign = false) {
+                              const AskedWords& asked, const WordClaims& claims, bool every_sign = false,
+                              bool name_only = false) {
     const PhraseWords& phrase = asked.phrase;
     if (phrase.phrase_words.empty()) return false;
     const std::vector<RunWord> words = run_words(tokens);
@@ -114,7 +115,7 @@ bool name_written_from_phrase(const Procedure& p, const CapabilityLexicon& lex, 
             return first == phrase.first_at && phrase.end_at <= last + 1 && signs_fit && ends_there;
         });
     };
-    return from_phrase(lex.name) || std::any_of(lex.keywords.begin(), lex.keywords.end(), from_phrase);
+    return from_phrase(lex.name) || (!name_only && std::any_of(lex.keywords.begin(), lex.keywords.end(), from_phrase));
 }
 
 // Whether the asked phrase stops at a sign inside the capability's name written whole from its
@@ -404,10 +405,11 @@ std::vector<std::size_t> head_outputs(std::span<const OutputLexicon> outputs, st
 namespace {
 
 // The output the asked phrase asks for, by its words; `headline` tells when it is the output
-// the capability's name asks for, taken because no word named another.
+// the capability's name asks for, taken because no word named another; `whole` when the name
+// is written whole and the data names no output for it.
 std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityLexicon& lex,
                                            std::span<const QuestionToken> tokens, const AskedWords& question,
-                                           const WordClaims& claims, bool& headline) {
+                                           const WordClaims& claims, bool& headline, bool& whole) {
     const std::vector<std::string> asked = asked_terms(question);
     const std::span<const OutputLexicon> outs = lex.outputs;
 
@@ -426,7 +428,11 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     // The asked phrase inside the capability's name written whole, its signs with it: the output
     // the name asks for, though another output's name holds more of its words ("mean squared
     // logarithmic error" beside the root one's "root mean squared logarithmic error").
-    if (name_words_asked(lex, question) && name_written_from_phrase(p, lex, tokens, question, claims, true)) {
+    const bool name_asked = name_words_asked(lex, question).has_value();
+    // Without an output for the name in the data, the name asks for the whole result or the
+    // primary output, never another.
+    whole = name_asked && p.name_outputs.empty() && name_written_from_phrase(p, lex, tokens, question, claims, true, true);
+    if (name_asked && name_written_from_phrase(p, lex, tokens, question, claims, true)) {
         // Unless the asked head word belongs to another output and not to that one ("attention"
         // of "Scaled dot-product attention" is its weights').
         const std::optional<std::string>& asked_head = question.head;
@@ -439,7 +445,9 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
             }
             head_elsewhere = head_elsewhere || has;
         }
-        if (!p.name_outputs.empty() && !head_elsewhere) {
+        // The whole name, not a keyword, asks for that output whatever its head word holds
+        // ("scaled dot-product attention" is its output).
+        if (!p.name_outputs.empty() && (!head_elsewhere || name_written_from_phrase(p, lex, tokens, question, claims, true, true))) {
             headline = true;
             return bare_name_output(p);
         }
@@ -628,6 +636,28 @@ bool another_output_said(const CapabilityLexicon& lex, const std::string& chosen
     return false;
 }
 
+// The capability's name written whole and right after it, before any value, an output's name
+// ("… regression (PRESS) mse for X = …"): that output, the one the name is followed by.
+std::optional<std::string> named_right_after_name(const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
+                                                  std::span<const RunWord> words) {
+    std::optional<std::string> found;
+    for (const WordRun& name : phrase_runs(lex.name, words)) {
+        std::size_t t = words[name.end - 1].token + 1;
+        if (t < tokens.size() && tokens[t].text == ")") ++t;
+        for (std::size_t o = 0; o < lex.outputs.size(); ++o)
+            for (const std::vector<std::string>& out_name : lex.outputs[o].names)
+                for (const WordRun& run : phrase_runs(out_name, words)) {
+                    const std::size_t last = words[run.end - 1].token;
+                    const bool ends = last + 1 >= tokens.size() || tokens[last + 1].kind != TokenKind::Word ||
+                                      is_stop_word(tokens[last + 1].lower);
+                    if (words[run.start].token != t || !ends) continue;
+                    if (found && *found != lex.outputs[o].symbol) return std::nullopt;
+                    found = lex.outputs[o].symbol;
+                }
+    }
+    return found;
+}
+
 }  // namespace
 
 std::optional<std::string> asked_output(const Procedure& p, std::span<const QuestionToken> tokens) {
@@ -639,8 +669,14 @@ std::optional<std::string> asked_output(const Procedure& p, const CapabilityLexi
                                         std::span<const QuestionToken> tokens, const AskedWords& asked,
                                         const WordClaims& claims) {
     if (p.outputs.empty()) return std::nullopt;
+    const std::vector<RunWord> words = run_words(tokens);
+    if (std::optional<std::string> after_name = named_right_after_name(lex, tokens, words)) return after_name;
     bool headline = false;
-    std::optional<std::string> in_phrase = asked_in_phrase(p, lex, tokens, asked, claims, headline);
+    bool whole = false;
+    std::optional<std::string> in_phrase = asked_in_phrase(p, lex, tokens, asked, claims, headline, whole);
+    // The name written whole, its data naming no output for it, asks for the whole result or its
+    // primary output, never another ("ROC curve points" is the area, not the thresholds).
+    if (whole && in_phrase) in_phrase = p.primary;
     // A result named after the values ("...: the medians?") is the target when the asked phrase
     // names none; two results named apart leave the question unread.
     std::size_t first_value = 0;
@@ -648,7 +684,6 @@ std::optional<std::string> asked_output(const Procedure& p, const CapabilityLexi
            tokens[first_value].kind != TokenKind::List && (first_value == 0 || tokens[first_value - 1].text != "="))
         ++first_value;
     const PhraseWords& phrase = asked.phrase;
-    const std::vector<RunWord> words = run_words(tokens);
     if (const std::optional<JoinedPhrase> joined = joined_phrase(lex, tokens, words, claims, phrase)) return joined->target;
     if (headline && in_phrase && another_output_said(lex, *in_phrase, words, claims, phrase, first_value))
         in_phrase.reset();

@@ -144,8 +144,10 @@ std::optional<std::string> unsaid_ranking_word(const BindingState& s, const Outp
     const PhraseWords& asked = s.asked.phrase;
     const TermSet& held = words_of(s, target).described;
     auto unheld = [&](const std::string& w) { return is_ranking_word(w) && !held.contains(normalize_term(w)); };
-    for (const std::string& w : asked.phrase_words)
-        if (unheld(w)) return w;
+    for (std::size_t t = asked.first_at; t < asked.end_at && t < s.tokens.size(); ++t)
+        if (s.tokens[t].kind == TokenKind::Word && unheld(s.tokens[t].lower) &&
+            !s.claims.has(t, Claim::CapabilityName))
+            return s.tokens[t].lower;
     for (std::size_t k = 0; k < asked.complement_words.size(); ++k)
         if (unheld(asked.complement_words[k]) && !names_bound_input(s, asked.complement_at[k]) &&
             !s.claims.has(asked.complement_at[k], Claim::CapabilityName))
@@ -441,7 +443,13 @@ void check_asked_phrase(BindingState& s) {
     const PhraseWords& asked = s.asked.phrase;
     const std::vector<std::string>& W = asked.phrase_words;
     const std::vector<std::string>& P = asked.complement_words;
-    if (W.empty()) s.doubt("the question does not say which quantity it asks for");
+    // A question that opens with the answered result's name written whole ("test fold sizes for
+    // n = 11") says it, though its first word may open a question that asks for nothing.
+    const OutputSpec* named = output_named(s.proc, s.reading.target);
+    const bool opens_with_name = named != nullptr && !s.tokens.empty() &&
+                                 s.claims.has(0, Claim::OutputName, named->symbol) &&
+                                 !said_output_names(words_of(s, *named), s.tokens, s.asked, s.claims).empty();
+    if (W.empty() && !opens_with_name) s.doubt("the question does not say which quantity it asks for");
 
     const OutputSpec* target = output_named(s.proc, s.reading.target);
     // A name people use for the result ("learning rate") asks for it as much as its meaning.
