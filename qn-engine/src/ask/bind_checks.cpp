@@ -211,9 +211,10 @@ void read_asked_output(BindingState& s) {
         s.doubt("the question asks what to do, not for a result");
         return;
     }
-    s.reading.target = asked_output(s.proc, *s.lexicon, s.tokens, s.asked, s.claims);
+    const AskedResult asked = asked_result(s.proc, *s.lexicon, s.tokens, s.asked, s.claims);
+    s.reading.target = asked.target;
     if (!s.reading.target) {
-        if (asks_by_bare_name(s.proc, *s.lexicon, s.tokens, s.asked, s.claims)) return;
+        if (asked.whole_result) return;
         s.doubt("the question does not name a result this capability gives");
         return;
     }
