@@ -740,6 +740,8 @@ AskedResult asked_result(const Procedure& p, const CapabilityLexicon& lex, std::
     if (p.outputs.empty()) return result;
     const NameRunsRead read = read_name_runs(p, lex, tokens, asked, claims);
     result.target = target_of(p, lex, tokens, asked, claims, read);
+    for (const OutputLexicon& out : lex.outputs)
+        if (result.target && out.symbol == *result.target) result.target_said = names_written(out, read.words, read.said);
     // Only the name's words, and the name or a keyword written whole from the asked phrase on:
     // "the samples to predict for …" asks for an input, "class counts = …" writes a piece of
     // the name as a label.

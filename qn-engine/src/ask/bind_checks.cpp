@@ -161,7 +161,7 @@ std::optional<std::string> unsaid_ranking_word(const BindingState& s, const Outp
 std::optional<std::string> headline_elsewhere(const BindingState& s, const OutputSpec& out) {
     const std::vector<std::string>& own = s.proc.name_outputs;
     if (own.empty() || std::find(own.begin(), own.end(), out.symbol) != own.end()) return std::nullopt;
-    for (const std::vector<std::string>& name : said_output_names(words_of(s, out), s.tokens, s.asked, s.claims))
+    for (const std::vector<std::string>& name : s.target_said)
         for (const IndexEntry& e : s.index.entries) {
             if (e.key == s.proc.key || std::find(e.output_names.begin(), e.output_names.end(), name) == e.output_names.end())
                 continue;
@@ -213,6 +213,7 @@ void read_asked_output(BindingState& s) {
     }
     const AskedResult asked = asked_result(s.proc, *s.lexicon, s.tokens, s.asked, s.claims);
     s.reading.target = asked.target;
+    s.target_said = asked.target_said;
     if (!s.reading.target) {
         if (asked.whole_result) return;
         s.doubt("the question does not name a result this capability gives");
@@ -387,8 +388,7 @@ void check_same_inputs(BindingState& s) {
     const OutputSpec* target = output_named(s.proc, s.reading.target);
     const std::optional<std::string>& asked_head = s.asked.head;
     // A target the question names whole ("parent entropy") is not outweighed by the other's.
-    const bool target_named_whole =
-        target != nullptr && !said_output_names(words_of(s, *target), s.tokens, s.asked, s.claims).empty();
+    const bool target_named_whole = target != nullptr && !s.target_said.empty();
     std::size_t compared = 0;
     for (const std::string& k : keys) {
         if (k == s.proc.key) continue;
@@ -446,13 +446,11 @@ void check_asked_phrase(BindingState& s) {
     const std::vector<std::string>& P = asked.complement_words;
     // A question that opens with the answered result's name written whole ("test fold sizes for
     // n = 11") says it, though its first word may open a question that asks for nothing.
-    const OutputSpec* named = output_named(s.proc, s.reading.target);
-    const bool opens_with_name = named != nullptr && !s.tokens.empty() &&
-                                 s.claims.has(0, Claim::OutputName, named->symbol) &&
-                                 !said_output_names(words_of(s, *named), s.tokens, s.asked, s.claims).empty();
+    const OutputSpec* target = output_named(s.proc, s.reading.target);
+    const bool opens_with_name = target != nullptr && !s.tokens.empty() &&
+                                 s.claims.has(0, Claim::OutputName, target->symbol) && !s.target_said.empty();
     if (W.empty() && !opens_with_name) s.doubt("the question does not say which quantity it asks for");
 
-    const OutputSpec* target = output_named(s.proc, s.reading.target);
     // A name people use for the result ("learning rate") asks for it as much as its meaning.
     const TermSet T = target != nullptr ? words_of(s, *target).described : TermSet{};
     // An asked word of ordinary prose, or one a binding claimed (an input's label or role, a

@@ -33,6 +33,9 @@ struct AskedResult {
     // names no output for the bare name, so the question asks for its whole result, as its
     // documented questions do.
     bool whole_result = false;
+    // The target's names (its symbol's words, or one of its names) that the question says before
+    // its values, words claimed as an input's label left out.
+    std::vector<std::vector<std::string>> target_said;
 };
 AskedResult asked_result(const Procedure& procedure, const CapabilityLexicon& lexicon, std::span<const QuestionToken> tokens,
                          const AskedWords& asked, const WordClaims& claims);
