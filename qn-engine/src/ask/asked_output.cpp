@@ -146,7 +146,8 @@ bool phrase_cut_inside_name(const CapabilityLexicon& lex, std::span<const Questi
 // Every asked word is the capability's name or one of its keywords: the output the name asks
 // for, unless an asked word names another output and not that one. Only when the data says
 // which output the name asks for.
-std::optional<std::string> asked_by_name(const Procedure& p, const CapabilityLexicon& lex, const AskedWords& question,
+std::optional<std::string> asked_by_name(const Procedure& p, const CapabilityLexicon& lex,
+                                         const std::optional<std::vector<std::string>>& asked,
                                          const NameFromPhrase& written) {
     const std::span<const OutputLexicon> outs = lex.outputs;
     if (p.name_outputs.empty()) return std::nullopt;
@@ -154,7 +155,6 @@ std::optional<std::string> asked_by_name(const Procedure& p, const CapabilityLex
                                     [&](const OutputSpec& o) { return o.symbol == p.name_outputs.front(); });
     if (named == p.outputs.end()) return std::nullopt;
     const auto chosen = static_cast<std::size_t>(named - p.outputs.begin());
-    const std::optional<std::vector<std::string>> asked = name_words_asked(lex, question);
     if (!asked) return std::nullopt;
     // The name written whole reads its own words: "leave-one-out" of "leave-one-out
     // cross-validation (PRESS)" names no second result there.
@@ -420,6 +420,7 @@ struct NameRunsRead {
     std::vector<bool> said;          // the tokens that may name the asked result
     std::vector<NamedRun> outputs;   // the runs naming an output, none inside a longer one
     NameFromPhrase from_phrase;      // how the name stands in the asked phrase
+    std::optional<std::vector<std::string>> name_asked;  // the asked words, all of the name's
 };
 
 // The output the asked phrase asks for, by its words; `headline` tells when it is the output
@@ -447,7 +448,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     // The asked phrase inside the capability's name written whole, its signs with it: the output
     // the name asks for, though another output's name holds more of its words ("mean squared
     // logarithmic error" beside the root one's "root mean squared logarithmic error").
-    const bool name_asked = name_words_asked(lex, question).has_value();
+    const bool name_asked = read.name_asked.has_value();
     // Without an output for the name in the data, the name asks for the whole result or the
     // primary output, never another.
     whole = name_asked && p.name_outputs.empty() && read.from_phrase.name;
@@ -508,7 +509,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     if (counted && !tie) return p.outputs[*best].symbol;
     // Several outputs hold the asked words: the bare name's output, unless the question says
     // a word of another of them.
-    const std::optional<std::string> by_name = asked_by_name(p, lex, question, read.from_phrase);
+    const std::optional<std::string> by_name = asked_by_name(p, lex, read.name_asked, read.from_phrase);
     if (by_name && counted) {
         for (std::size_t o : tied)
             if (p.outputs[o].symbol == *by_name && !other_tied_output_said(tokens, question, claims, outs, tied, o) &&
@@ -683,6 +684,7 @@ NameRunsRead read_name_runs(const Procedure& p, const CapabilityLexicon& lex, st
     read.said = said_tokens(tokens, asked, claims);
     read.outputs = named_runs(lex, read.words, claims);
     read.from_phrase = name_from_phrase(p, lex, tokens, asked, claims, read.words);
+    read.name_asked = name_words_asked(lex, asked);
     return read;
 }
 
