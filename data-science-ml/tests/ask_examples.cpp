@@ -144,35 +144,35 @@ std::string in_sentence(const std::string& name) {
 
 std::vector<QuestionShape> question_shapes() {
     return {
-        {"What is the <o> of the <cap> for <inputs>?", 1012,
+        {"What is the <o> of the <cap> for <inputs>?", 1022,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return "What is the " + o + " of the " + in_sentence(c) + " for " + i + "?";
          }},
-        {"<o> of <cap> with <inputs>", 1002,
+        {"<o> of <cap> with <inputs>", 1020,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return o + " of " + in_sentence(c) + " with " + i;
          }},
-        {"Compute the <o> (<cap>) for <inputs>", 1014,
+        {"Compute the <o> (<cap>) for <inputs>", 1025,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return "Compute the " + o + " (" + in_sentence(c) + ") for " + i;
          }},
-        {"<inputs>: what is the <o> of the <cap>?", 973,
+        {"<inputs>: what is the <o> of the <cap>?", 999,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return i + ": what is the " + o + " of the " + in_sentence(c) + "?";
          }},
-        {"What <o> does <cap> <verb> for <inputs>?", 999,
+        {"What <o> does <cap> <verb> for <inputs>?", 1007,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string& v) {
              return "What " + o + " does " + in_sentence(c) + " " + v + " for " + i + "?";
          }},
-        {"<Cap>: <o>, <inputs>", 1102,
+        {"<Cap>: <o>, <inputs>", 1125,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return c + ": " + o + ", " + i;
          }},
-        {"<Cap>: <o> for <inputs>", 1102,
+        {"<Cap>: <o> for <inputs>", 1125,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return c + ": " + o + " for " + i;
          }},
-        {"<cap> <o> for <inputs>", 1059,
+        {"<cap> <o> for <inputs>", 1103,
          [](const std::string& o, const std::string& c, const std::string& i, const std::string&) {
              return in_sentence(c) + " " + o + " for " + i;
          }},

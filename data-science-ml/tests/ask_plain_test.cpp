@@ -35,14 +35,14 @@ struct PlainShape {
 };
 
 const PlainShape kShapes[] = {
-    {"<name> of <values>", 101,
+    {"<name> of <values>", 106,
      [](const std::string& c, const std::string&, const std::string& v) { return in_sentence(c) + " of " + v; }},
-    {"What is the <name> for <values>?", 101,
+    {"What is the <name> for <values>?", 106,
      [](const std::string& c, const std::string&, const std::string& v) {
          return "What is the " + in_sentence(c) + " for " + v + "?";
      }},
-    {"<values>: <name>?", 99, [](const std::string& c, const std::string&, const std::string& v) { return v + ": " + in_sentence(c) + "?"; }},
-    {"<capability> <output name> for <values>", 103,
+    {"<values>: <name>?", 104, [](const std::string& c, const std::string&, const std::string& v) { return v + ": " + in_sentence(c) + "?"; }},
+    {"<capability> <output name> for <values>", 106,
      [](const std::string& c, const std::string& o, const std::string& v) { return in_sentence(c) + " " + o + " for " + v; }},
 };
 
@@ -78,17 +78,17 @@ Verdict verdict(const qn::ModelPack& pack, const Json& reply, const qn::Procedur
 }
 
 // Capabilities whose bare name the reader answers with another of their outputs than the headline
-// one (the decision stumps' split feature, the ROC curve's thresholds, the attention weights, the
-// joint entropy). The list only shrinks: a capability answered with its headline output leaves it.
-const std::set<std::string> kNameAnsweredWithAnotherOutput = {
-    "ml_decision_stump_classification", "ml_decision_stump_regression", "ml_joint_conditional_entropy", "ml_roc_curve",
-    "ml_scaled_dot_product_attention"};
+// one. Empty now (the decision stumps' split feature, the ROC curve's thresholds, the attention
+// weights and the joint entropy were); a capability answered so is a wrong answer again.
+const std::set<std::string> kNameAnsweredWithAnotherOutput = {};
 
 // Every capability's worked example in four plain shapes. When this test was made, before the
 // plain question was read: 88, 88, 0 and 101 of 107 right; after: 89, 89, 89 and 102; with the
 // capability's name written whole read as asking for its result: 98, 98, 96 and 103 (395 of 428);
 // with the name's output also where the name's own signs stand in it ("train/test", "(PRESS)"):
-// 101, 101, 99 and 103 (404 of 428); every shape 0 wrong.
+// 101, 101, 99 and 103 (404 of 428); with the whole name asking for its output whatever its head
+// word holds, an output's name right after it, and a name that holds a list of its own: 106, 106,
+// 104 and 106 (422 of 428); every shape 0 wrong.
 TEST(AskPlain, EveryCapabilityAnswersItsPlainQuestion) {
     const qn::ModelPack& pack = model_accessor();
     std::vector<int> right(std::size(kShapes)), refused(std::size(kShapes)), wrong(std::size(kShapes));
@@ -171,6 +171,37 @@ TEST(AskPlain, PlainQuestionsAreAnsweredRight) { expect_table_answered("ask_plai
 // the name written as an input's label, an input asked for beside the name, or a word that adds to
 // a result's name written whole beside it ("mean mean squared error") is no such question.
 TEST(AskPlain, TheNameWrittenWholeAsksForItsResult) { expect_table_answered("ask_bare_names"); }
+
+// The output asked where a name stands whole (tests/data/ask_asked_output.jsonl): the capability's
+// name, or its name before the bracket, asks for the output its data names for it whatever the
+// name's head word holds; an output's name right after it asks for that output; "I need", "I
+// want" ask for what follows; a name that holds a list of its own ("min-max scaling to [0, 1]")
+// is asked after the values; a result's head noun asked of the capability's words ("parameters
+// of a dense network") names that result. A word that adds to these is refused.
+TEST(AskPlain, TheAskedOutputIsTheOneItsNameNames) { expect_table_answered("ask_asked_output"); }
+
+// "I need the <name> for <values>" and "I want …" read as "What is the <name> for <values>?", for
+// every capability.
+TEST(AskPlain, INeedAndIWantAskAsWhatIs) {
+    const qn::ModelPack& pack = model_accessor();
+    int answered = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        const std::string tail = in_sentence(p.name) + " for " + written_with_symbols(example_inputs(p));
+        const Json plain = qn::ask(pack, "What is the " + tail + "?");
+        for (const char* opening : {"I need the ", "I want the "}) {
+            const std::string q = opening + tail;
+            SCOPED_TRACE(q);
+            const Json reply = qn::ask(pack, q);
+            EXPECT_EQ(text_of(reply["outcome"]), text_of(plain["outcome"])) << reply.to_string();
+            EXPECT_EQ(text_of(reply["capability"]), text_of(plain["capability"]));
+            EXPECT_EQ(reply["answer"].to_string(), plain["answer"].to_string());
+            answered += text_of(reply["outcome"]) == "SOLVED" ? 1 : 0;
+        }
+    }
+    std::cout << "I need / I want: " << answered << " answered\n";
+    // When this test was made: 212 of 214 (the plain question's 106 twice).
+    EXPECT_GE(answered, 212);
+}
 
 // A word that holds the value of the variable in the capability's name ("F1", "F2", "F0.5" of
 // the F-beta score) names the capability (tests/data/ask_value_words.jsonl): answered from the

@@ -257,8 +257,14 @@ Json answer_from_forms(const ModelPack& pack, std::span<const DocumentedMatch> m
         r.inputs = clone_named_values(matches.front().values);
         r.target = first.target;
         if (const Procedure* p = find_procedure(pack.procedures, r.key)) {
-            r.target = asked_output(*p, tokens);
-            check_form_reading(*ask_index(pack), *p, first, tokens, r);
+            // The index's words of the capability, not a lexicon built again for this question.
+            const SearchIndex& index = *ask_index(pack);
+            const CapabilityLexicon* lex = procedure_lexicon(index, p->key);
+            r.target = lex == nullptr ? asked_output(*p, tokens)
+                                      : asked_result(*p, *lex, tokens, read_asked_words(tokens),
+                                                     claim_named_words(*lex, *p, tokens))
+                                            .target;
+            check_form_reading(index, *p, first, tokens, r);
         }
         return reading_reply(pack, r, "form", Json::array());
     }

@@ -73,13 +73,20 @@ std::optional<std::vector<std::string>> name_words_asked(const CapabilityLexicon
     return asked;
 }
 
-// Whether the capability's name or one of its keywords is written whole from the first word of
-// the asked phrase on, the phrase inside it.
-bool name_written_from_phrase(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
-                              const AskedWords& asked, const WordClaims& claims, bool every_sign = false) {
+// How the capability's name stands from the first word of the asked phrase on, the phrase inside
+// it: its name or a keyword written whole (`any`), with the name's own signs (`signs`), the name
+// itself with its signs (`name`).
+struct NameFromPhrase {
+    bool any = false;
+    bool signs = false;
+    bool name = false;
+};
+
+NameFromPhrase name_from_phrase(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
+                                const AskedWords& asked, const WordClaims& claims, std::span<const RunWord> words) {
     const PhraseWords& phrase = asked.phrase;
-    if (phrase.phrase_words.empty()) return false;
-    const std::vector<RunWord> words = run_words(tokens);
+    NameFromPhrase found;
+    if (phrase.phrase_words.empty()) return found;
     // A sign the name does not hold splits the run: "… linear regression: press" asks for the
     // PRESS after the name, not the name's "(PRESS)"; `every_sign` wants the name's own signs
     // written too ("… regression press" is no "(PRESS)" either).
@@ -89,21 +96,9 @@ bool name_written_from_phrase(const Procedure& p, const CapabilityLexicon& lex, 
         if (t.kind == TokenKind::Symbol) signs.push_back(t.text);
     // A name that ends in a sign ("(PRESS)") has it after its last word.
     const bool ends_in_sign = !name_tokens.empty() && name_tokens.back().kind == TokenKind::Symbol;
-    auto from_phrase = [&](const std::vector<std::string>& name) {
-        const std::vector<WordRun> runs = phrase_runs(name, words);
-        return std::any_of(runs.begin(), runs.end(), [&](const WordRun& run) {
+    auto from_phrase = [&](const std::vector<std::string>& name, bool is_name) {
+        for (const WordRun& run : phrase_runs(name, words)) {
             const std::size_t first = words[run.start].token, last = words[run.end - 1].token;
-            std::vector<std::string> written;
-            for (std::size_t t = first; t <= last && t < tokens.size(); ++t)
-                if (tokens[t].kind == TokenKind::Symbol) written.push_back(tokens[t].text);
-            if (every_sign && name == lex.name && ends_in_sign && last + 1 < tokens.size() &&
-                tokens[last + 1].kind == TokenKind::Symbol)
-                written.push_back(tokens[last + 1].text);
-            const bool signs_fit = every_sign && name == lex.name
-                                       ? written == signs
-                                       : std::all_of(written.begin(), written.end(), [&](const std::string& w) {
-                                             return std::find(signs.begin(), signs.end(), w) != signs.end();
-                                         });
             // Words after the name say more than the name ("… split (Gini or entropy) impurity
             // decrease"): a stop word, a value or a value's label ends it ("…: actual y_true = …").
             std::size_t after = last + 1;
@@ -111,15 +106,30 @@ bool name_written_from_phrase(const Procedure& p, const CapabilityLexicon& lex, 
             const bool ends_there = after >= tokens.size() || tokens[after].kind != TokenKind::Word ||
                                     is_stop_word(tokens[after].lower) || claims.has(after, Claim::InputLabel) ||
                                     (after + 1 < tokens.size() && tokens[after + 1].text == "=");
-            return first == phrase.first_at && phrase.end_at <= last + 1 && signs_fit && ends_there;
-        });
+            if (first != phrase.first_at || phrase.end_at > last + 1 || !ends_there) continue;
+            std::vector<std::string> written;
+            for (std::size_t t = first; t <= last && t < tokens.size(); ++t)
+                if (tokens[t].kind == TokenKind::Symbol) written.push_back(tokens[t].text);
+            const bool within = std::all_of(written.begin(), written.end(), [&](const std::string& w) {
+                return std::find(signs.begin(), signs.end(), w) != signs.end();
+            });
+            if (is_name && ends_in_sign && last + 1 < tokens.size() && tokens[last + 1].kind == TokenKind::Symbol)
+                written.push_back(tokens[last + 1].text);
+            const bool exact = is_name && written == signs;
+            found.any = found.any || within;
+            found.signs = found.signs || (is_name ? exact : within);
+            found.name = found.name || exact;
+        }
     };
-    return from_phrase(lex.name) || std::any_of(lex.keywords.begin(), lex.keywords.end(), from_phrase);
+    from_phrase(lex.name, true);
+    for (const std::vector<std::string>& k : lex.keywords) from_phrase(k, k == lex.name);
+    return found;
 }
 
 // Whether the asked phrase stops at a sign inside the capability's name written whole from its
 // first word.
-bool phrase_cut_inside_name(const CapabilityLexicon& lex, std::span<const QuestionToken> tokens, const AskedWords& asked) {
+bool phrase_cut_inside_name(const CapabilityLexicon& lex, std::span<const QuestionToken> tokens, const AskedWords& asked,
+                            std::span<const RunWord> words) {
     const PhraseWords& phrase = asked.phrase;
     // Only a sign glued between two words cuts it so ("train/test"); "of" of "decomposition of
     // predictions" or the bracket of "metrics (MAE, …)" ends the asked words where the name does.
@@ -127,7 +137,6 @@ bool phrase_cut_inside_name(const CapabilityLexicon& lex, std::span<const Questi
     if (at + 1 >= tokens.size() || tokens[at].kind != TokenKind::Symbol || tokens[at].after_space ||
         tokens[at + 1].after_space || tokens[at + 1].kind != TokenKind::Word)
         return false;
-    const std::vector<RunWord> words = run_words(tokens);
     const std::vector<WordRun> runs = phrase_runs(lex.name, words);
     return std::any_of(runs.begin(), runs.end(), [&](const WordRun& run) {
         return words[run.start].token == phrase.first_at && phrase.end_at <= words[run.end - 1].token;
@@ -138,19 +147,18 @@ bool phrase_cut_inside_name(const CapabilityLexicon& lex, std::span<const Questi
 // for, unless an asked word names another output and not that one. Only when the data says
 // which output the name asks for.
 std::optional<std::string> asked_by_name(const Procedure& p, const CapabilityLexicon& lex,
-                                         std::span<const QuestionToken> tokens, const AskedWords& question,
-                                         const WordClaims& claims) {
+                                         const std::optional<std::vector<std::string>>& asked,
+                                         const NameFromPhrase& written) {
     const std::span<const OutputLexicon> outs = lex.outputs;
     if (p.name_outputs.empty()) return std::nullopt;
     const auto named = std::find_if(p.outputs.begin(), p.outputs.end(),
                                     [&](const OutputSpec& o) { return o.symbol == p.name_outputs.front(); });
     if (named == p.outputs.end()) return std::nullopt;
     const auto chosen = static_cast<std::size_t>(named - p.outputs.begin());
-    const std::optional<std::vector<std::string>> asked = name_words_asked(lex, question);
     if (!asked) return std::nullopt;
     // The name written whole reads its own words: "leave-one-out" of "leave-one-out
     // cross-validation (PRESS)" names no second result there.
-    if (name_written_from_phrase(p, lex, tokens, question, claims, true)) return named->symbol;
+    if (written.signs) return named->symbol;
     for (const std::string& t : *asked)
         for (std::size_t o = 0; o < p.outputs.size(); ++o)
             if (o != chosen && contains_family(outs[o].described, t) && !contains_family(outs[chosen].described, t))
@@ -278,7 +286,7 @@ std::vector<WordRun> capability_name_runs(const CapabilityLexicon& lex, std::spa
 // Without a head word every term of the asked range votes for the outputs that hold it.
 std::optional<std::string> by_range_terms(const Procedure& p, std::span<const OutputLexicon> outs,
                                           std::span<const QuestionToken> tokens, const AskedWords& asked,
-                                          const WordClaims& claims) {
+                                          const WordClaims& claims, std::span<const RunWord> words) {
     const AskedSpan span = asked.span;
     TermSet range;
     std::vector<bool> in_range(tokens.size(), false);
@@ -296,7 +304,6 @@ std::optional<std::string> by_range_terms(const Procedure& p, std::span<const Ou
     if (counts.empty() || counts[0].first == 0) return std::nullopt;
     if (counts.size() == 1 || counts[0].first > counts[1].first) return p.outputs[counts[0].second].symbol;
     // Equal counts: the one of them whose whole name the words say ("H y" is H_y, not H_x_given_y).
-    const std::vector<RunWord> words = run_words(tokens);
     std::optional<std::size_t> whole;
     for (std::size_t c = 0; c < counts.size() && counts[c].first == counts[0].first; ++c) {
         if (named_length(outs[counts[c].second], words, in_range) == 0) continue;
@@ -378,15 +385,12 @@ std::vector<bool> said_tokens(std::span<const QuestionToken> tokens, const Asked
 
 // Whether the question names another output, by a longer name than any it says of this one:
 // the bare name's output is then no answer ("silhouette values" are the samples').
-bool other_named_as_well(const CapabilityLexicon& lex, std::span<const QuestionToken> tokens, const AskedWords& asked,
-                         const WordClaims& claims, std::size_t chosen) {
+// A name inside the capability's own name written whole (`name_runs`) is read by that name
+// ("gradient" of "cross-entropy with logits and its gradient").
+bool other_named_as_well(const CapabilityLexicon& lex, std::span<const RunWord> words, const std::vector<bool>& said,
+                         std::span<const WordRun> name_runs, std::size_t chosen) {
     const std::span<const OutputLexicon> outs = lex.outputs;
-    const std::vector<RunWord> words = run_words(tokens);
-    const std::vector<bool> said = said_tokens(tokens, asked, claims);
     const std::size_t own = named_length(outs[chosen], words, said);
-    // A name inside the capability's own name written whole is read by that name ("gradient" of
-    // "cross-entropy with logits and its gradient").
-    const std::vector<WordRun> name_runs = capability_name_runs(lex, words);
     for (std::size_t o = 0; o < outs.size(); ++o)
         if (o != chosen && named_length(outs[o], words, said, name_runs) > own) return true;
     return false;
@@ -403,11 +407,29 @@ std::vector<std::size_t> head_outputs(std::span<const OutputLexicon> outputs, st
 
 namespace {
 
+struct NamedRun {
+    WordRun run;
+    std::size_t output = 0;
+};
+
+// The runs of one reading's question that name the capability or its results, found once and
+// read by every rule that decides the asked output.
+struct NameRunsRead {
+    std::vector<RunWord> words;      // the question's words as terms
+    std::vector<WordRun> capability;  // the name's longest leading run, or a keyword, written whole
+    std::vector<bool> said;          // the tokens that may name the asked result
+    std::vector<NamedRun> outputs;   // the runs naming an output, none inside a longer one
+    NameFromPhrase from_phrase;      // how the name stands in the asked phrase
+    std::optional<std::vector<std::string>> name_asked;  // the asked words, all of the name's
+};
+
 // The output the asked phrase asks for, by its words; `headline` tells when it is the output
-// the capability's name asks for, taken because no word named another.
+// the capability's name asks for, taken because no word named another; `whole` when the name
+// is written whole and the data names no output for it.
 std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityLexicon& lex,
                                            std::span<const QuestionToken> tokens, const AskedWords& question,
-                                           const WordClaims& claims, bool& headline) {
+                                           const WordClaims& claims, const NameRunsRead& read, bool& headline,
+                                           bool& whole) {
     const std::vector<std::string> asked = asked_terms(question);
     const std::span<const OutputLexicon> outs = lex.outputs;
 
@@ -415,7 +437,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     // loss: ..."), asks for its bare output, though it holds other outputs' words.
     const PhraseWords& phrase = question.phrase;
     if (!p.name_outputs.empty() && !phrase.phrase_words.empty()) {
-        const std::vector<RunWord> words = run_words(tokens);
+        const std::vector<RunWord>& words = read.words;
         for (const WordRun& run : phrase_runs(lex.name, words))
             if (words[run.start].token == phrase.first_at && phrase.end_at <= words[run.end - 1].token &&
                 (tokens[phrase.end_at].lower == "and" || tokens[phrase.end_at].text == ",")) {
@@ -426,7 +448,11 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     // The asked phrase inside the capability's name written whole, its signs with it: the output
     // the name asks for, though another output's name holds more of its words ("mean squared
     // logarithmic error" beside the root one's "root mean squared logarithmic error").
-    if (name_words_asked(lex, question) && name_written_from_phrase(p, lex, tokens, question, claims, true)) {
+    const bool name_asked = read.name_asked.has_value();
+    // Without an output for the name in the data, the name asks for the whole result or the
+    // primary output, never another.
+    whole = name_asked && p.name_outputs.empty() && read.from_phrase.name;
+    if (name_asked && read.from_phrase.signs) {
         // Unless the asked head word belongs to another output and not to that one ("attention"
         // of "Scaled dot-product attention" is its weights').
         const std::optional<std::string>& asked_head = question.head;
@@ -439,19 +465,22 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
             }
             head_elsewhere = head_elsewhere || has;
         }
-        if (!p.name_outputs.empty() && !head_elsewhere) {
+        // The whole name, not a keyword, asks for that output whatever its head word holds
+        // ("scaled dot-product attention" is its output).
+        if (!p.name_outputs.empty() && (!head_elsewhere || read.from_phrase.name)) {
             headline = true;
             return bare_name_output(p);
         }
         // Cut short inside the name by its own sign ("train/test split sizes"): the output the
         // name asks for, as the name written without the sign does.
-        if (phrase_cut_inside_name(lex, tokens, question)) {
+        if (phrase_cut_inside_name(lex, tokens, question, read.words)) {
             headline = true;
             return bare_name_output(p);
         }
     }
     const std::optional<std::string>& head = question.head;
-    if (!head || head_is_a_label(tokens, question, claims, *head)) return by_range_terms(p, outs, tokens, question, claims);
+    if (!head || head_is_a_label(tokens, question, claims, *head))
+        return by_range_terms(p, outs, tokens, question, claims, read.words);
 
     std::vector<std::size_t> candidates = head_outputs(outs, *head);
     if (candidates.empty())
@@ -480,11 +509,11 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     if (counted && !tie) return p.outputs[*best].symbol;
     // Several outputs hold the asked words: the bare name's output, unless the question says
     // a word of another of them.
-    const std::optional<std::string> by_name = asked_by_name(p, lex, tokens, question, claims);
+    const std::optional<std::string> by_name = asked_by_name(p, lex, read.name_asked, read.from_phrase);
     if (by_name && counted) {
         for (std::size_t o : tied)
             if (p.outputs[o].symbol == *by_name && !other_tied_output_said(tokens, question, claims, outs, tied, o) &&
-                !other_named_as_well(lex, tokens, question, claims, o)) {
+                !other_named_as_well(lex, read.words, read.said, read.capability, o)) {
                 headline = true;
                 return by_name;
             }
@@ -493,19 +522,20 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
         // Or the one tied output that the words before the values name whole ("log loss in bits"),
         // not inside the capability's longer name written whole: "k-means clustering from given
         // initial centroids" asks for no centroids.
-        const std::vector<RunWord> words = run_words(tokens);
-        const std::vector<bool> said = said_tokens(tokens, question, claims);
-        const std::vector<WordRun> name_runs = capability_name_runs(lex, words);
-        std::optional<std::size_t> whole;
+        const std::vector<RunWord>& words = read.words;
+        const std::vector<bool>& said = read.said;
+        const std::vector<WordRun>& name_runs = read.capability;
+        std::optional<std::size_t> said_whole;
         std::size_t longest = 0;
         bool even = false;
         for (std::size_t o : tied) {
             const std::size_t n = named_length(outs[o], words, said, name_runs);
-            if (n > longest) whole = o, longest = n, even = false;
+            if (n > longest) said_whole = o, longest = n, even = false;
             else if (n > 0 && n == longest) even = true;
         }
         if (even) return std::nullopt;
-        if (whole && !other_tied_output_said(tokens, question, claims, outs, tied, *whole)) return p.outputs[*whole].symbol;
+        if (said_whole && !other_tied_output_said(tokens, question, claims, outs, tied, *said_whole))
+            return p.outputs[*said_whole].symbol;
     }
     if (counted) return std::nullopt;
     if (by_name) {
@@ -513,7 +543,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
         const std::vector<std::size_t> head_named = head_outputs(outs, *head);
         for (std::size_t o = 0; o < p.outputs.size(); ++o) {
             if (p.outputs[o].symbol != *by_name) continue;
-            if (other_named_as_well(lex, tokens, question, claims, o)) return std::nullopt;
+            if (other_named_as_well(lex, read.words, read.said, read.capability, o)) return std::nullopt;
             if (!head_named.empty() && std::find(head_named.begin(), head_named.end(), o) == head_named.end())
                 return std::nullopt;
         }
@@ -523,11 +553,6 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     headline = true;
     return named_by_capability(p, asked.back());
 }
-
-struct NamedRun {
-    WordRun run;
-    std::size_t output = 0;
-};
 
 // The runs of the question's words that write an output's name, without those inside a longer
 // run: "log loss in bits" holds "log loss".
@@ -564,8 +589,9 @@ struct JoinedPhrase {
 // encoding" is no result): only a result named after the second part's name is the target
 // ("label and one-hot encoding counts"); else nothing. No answer when the phrase joins nothing.
 std::optional<JoinedPhrase> joined_phrase(const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
-                                          std::span<const RunWord> words, const WordClaims& claims,
+                                          const NameRunsRead& read, const WordClaims& claims,
                                           const PhraseWords& phrase) {
+    const std::vector<RunWord>& words = read.words;
     if (phrase.phrase_words.empty() || phrase.end_at + 1 >= tokens.size()) return std::nullopt;
     // A first part that names a result whole is a list of results, read as before ("precision
     // and recall"); one that names none joins two names ("label and one-hot encoding").
@@ -592,7 +618,7 @@ std::optional<JoinedPhrase> joined_phrase(const CapabilityLexicon& lex, std::spa
         }
     if (!names_something) return std::nullopt;
     std::optional<std::string> target;
-    for (const NamedRun& r : named_runs(lex, words, claims)) {
+    for (const NamedRun& r : read.outputs) {
         const std::size_t first = words[r.run.start].token, last = words[r.run.end - 1].token;
         if (first < named_until || last >= end || claims.has(first, Claim::CapabilityName)) continue;
         if (target && *target != lex.outputs[r.output].symbol) return JoinedPhrase{};
@@ -628,19 +654,51 @@ bool another_output_said(const CapabilityLexicon& lex, const std::string& chosen
     return false;
 }
 
-}  // namespace
-
-std::optional<std::string> asked_output(const Procedure& p, std::span<const QuestionToken> tokens) {
-    const CapabilityLexicon lex = capability_lexicon(p);
-    return asked_output(p, lex, tokens, read_asked_words(tokens), claim_named_words(lex, p, tokens));
+// The capability's name written whole and right after it, before any value, an output's name
+// ("… regression (PRESS) mse for X = …"): that output, the one the name is followed by.
+std::optional<std::string> named_right_after_name(const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
+                                                  std::span<const RunWord> words) {
+    std::optional<std::string> found;
+    for (const WordRun& name : phrase_runs(lex.name, words)) {
+        std::size_t t = words[name.end - 1].token + 1;
+        if (t < tokens.size() && tokens[t].text == ")") ++t;
+        for (std::size_t o = 0; o < lex.outputs.size(); ++o)
+            for (const std::vector<std::string>& out_name : lex.outputs[o].names)
+                for (const WordRun& run : phrase_runs(out_name, words)) {
+                    const std::size_t last = words[run.end - 1].token;
+                    const bool ends = last + 1 >= tokens.size() || tokens[last + 1].kind != TokenKind::Word ||
+                                      is_stop_word(tokens[last + 1].lower);
+                    if (words[run.start].token != t || !ends) continue;
+                    if (found && *found != lex.outputs[o].symbol) return std::nullopt;
+                    found = lex.outputs[o].symbol;
+                }
+    }
+    return found;
 }
 
-std::optional<std::string> asked_output(const Procedure& p, const CapabilityLexicon& lex,
-                                        std::span<const QuestionToken> tokens, const AskedWords& asked,
-                                        const WordClaims& claims) {
-    if (p.outputs.empty()) return std::nullopt;
+NameRunsRead read_name_runs(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
+                            const AskedWords& asked, const WordClaims& claims) {
+    NameRunsRead read;
+    read.words = run_words(tokens);
+    read.capability = capability_name_runs(lex, read.words);
+    read.said = said_tokens(tokens, asked, claims);
+    read.outputs = named_runs(lex, read.words, claims);
+    read.from_phrase = name_from_phrase(p, lex, tokens, asked, claims, read.words);
+    read.name_asked = name_words_asked(lex, asked);
+    return read;
+}
+
+// The output asked for, from the reading's name runs.
+std::optional<std::string> target_of(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
+                                     const AskedWords& asked, const WordClaims& claims, const NameRunsRead& read) {
+    const std::vector<RunWord>& words = read.words;
+    if (std::optional<std::string> after_name = named_right_after_name(lex, tokens, words)) return after_name;
     bool headline = false;
-    std::optional<std::string> in_phrase = asked_in_phrase(p, lex, tokens, asked, claims, headline);
+    bool whole = false;
+    std::optional<std::string> in_phrase = asked_in_phrase(p, lex, tokens, asked, claims, read, headline, whole);
+    // The name written whole, its data naming no output for it, asks for the whole result or its
+    // primary output, never another ("ROC curve points" is the area, not the thresholds).
+    if (whole && in_phrase) in_phrase = p.primary;
     // A result named after the values ("...: the medians?") is the target when the asked phrase
     // names none; two results named apart leave the question unread.
     std::size_t first_value = 0;
@@ -648,13 +706,12 @@ std::optional<std::string> asked_output(const Procedure& p, const CapabilityLexi
            tokens[first_value].kind != TokenKind::List && (first_value == 0 || tokens[first_value - 1].text != "="))
         ++first_value;
     const PhraseWords& phrase = asked.phrase;
-    const std::vector<RunWord> words = run_words(tokens);
-    if (const std::optional<JoinedPhrase> joined = joined_phrase(lex, tokens, words, claims, phrase)) return joined->target;
+    if (const std::optional<JoinedPhrase> joined = joined_phrase(lex, tokens, read, claims, phrase)) return joined->target;
     if (headline && in_phrase && another_output_said(lex, *in_phrase, words, claims, phrase, first_value))
         in_phrase.reset();
     const std::vector<bool> naming = claims.mask(Claim::InputLabel);
     TermSet in_asked, after;
-    for (const NamedRun& r : named_runs(lex, words, claims)) {
+    for (const NamedRun& r : read.outputs) {
         const std::size_t at = words[r.run.start].token;
         const bool in_phrase_words = !phrase.phrase_words.empty() && at >= phrase.first_at && at < phrase.end_at;
         if (in_phrase_words) in_asked.insert(p.outputs[r.output].symbol);
@@ -672,13 +729,27 @@ std::optional<std::string> asked_output(const Procedure& p, const CapabilityLexi
     return std::nullopt;
 }
 
-bool asks_by_bare_name(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
-                       const AskedWords& asked, const WordClaims& claims) {
-    if (!p.name_outputs.empty() || p.outputs.size() < 2) return false;
+}  // namespace
+
+std::optional<std::string> asked_output(const Procedure& p, std::span<const QuestionToken> tokens) {
+    const CapabilityLexicon lex = capability_lexicon(p);
+    return asked_result(p, lex, tokens, read_asked_words(tokens), claim_named_words(lex, p, tokens)).target;
+}
+
+AskedResult asked_result(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
+                         const AskedWords& asked, const WordClaims& claims) {
+    AskedResult result;
+    if (p.outputs.empty()) return result;
+    const NameRunsRead read = read_name_runs(p, lex, tokens, asked, claims);
+    result.target = target_of(p, lex, tokens, asked, claims, read);
+    for (const OutputLexicon& out : lex.outputs)
+        if (result.target && out.symbol == *result.target) result.target_said = names_written(out, read.words, read.said);
     // Only the name's words, and the name or a keyword written whole from the asked phrase on:
     // "the samples to predict for …" asks for an input, "class counts = …" writes a piece of
     // the name as a label.
-    return name_words_asked(lex, asked, true) && name_written_from_phrase(p, lex, tokens, asked, claims);
+    result.whole_result = !result.target && p.name_outputs.empty() && p.outputs.size() >= 2 &&
+                          name_words_asked(lex, asked, true) && read.from_phrase.any;
+    return result;
 }
 
 std::vector<std::vector<std::string>> said_output_names(const OutputLexicon& output, std::span<const QuestionToken> tokens,

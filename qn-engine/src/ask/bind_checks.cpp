@@ -144,8 +144,10 @@ std::optional<std::string> unsaid_ranking_word(const BindingState& s, const Outp
     const PhraseWords& asked = s.asked.phrase;
     const TermSet& held = words_of(s, target).described;
     auto unheld = [&](const std::string& w) { return is_ranking_word(w) && !held.contains(normalize_term(w)); };
-    for (const std::string& w : asked.phrase_words)
-        if (unheld(w)) return w;
+    for (std::size_t t = asked.first_at; t < asked.end_at && t < s.tokens.size(); ++t)
+        if (s.tokens[t].kind == TokenKind::Word && unheld(s.tokens[t].lower) &&
+            !s.claims.has(t, Claim::CapabilityName))
+            return s.tokens[t].lower;
     for (std::size_t k = 0; k < asked.complement_words.size(); ++k)
         if (unheld(asked.complement_words[k]) && !names_bound_input(s, asked.complement_at[k]) &&
             !s.claims.has(asked.complement_at[k], Claim::CapabilityName))
@@ -159,7 +161,7 @@ std::optional<std::string> unsaid_ranking_word(const BindingState& s, const Outp
 std::optional<std::string> headline_elsewhere(const BindingState& s, const OutputSpec& out) {
     const std::vector<std::string>& own = s.proc.name_outputs;
     if (own.empty() || std::find(own.begin(), own.end(), out.symbol) != own.end()) return std::nullopt;
-    for (const std::vector<std::string>& name : said_output_names(words_of(s, out), s.tokens, s.asked, s.claims))
+    for (const std::vector<std::string>& name : s.target_said)
         for (const IndexEntry& e : s.index.entries) {
             if (e.key == s.proc.key || std::find(e.output_names.begin(), e.output_names.end(), name) == e.output_names.end())
                 continue;
@@ -209,9 +211,11 @@ void read_asked_output(BindingState& s) {
         s.doubt("the question asks what to do, not for a result");
         return;
     }
-    s.reading.target = asked_output(s.proc, *s.lexicon, s.tokens, s.asked, s.claims);
+    const AskedResult asked = asked_result(s.proc, *s.lexicon, s.tokens, s.asked, s.claims);
+    s.reading.target = asked.target;
+    s.target_said = asked.target_said;
     if (!s.reading.target) {
-        if (asks_by_bare_name(s.proc, *s.lexicon, s.tokens, s.asked, s.claims)) return;
+        if (asked.whole_result) return;
         s.doubt("the question does not name a result this capability gives");
         return;
     }
@@ -385,8 +389,7 @@ void check_same_inputs(BindingState& s) {
     const OutputSpec* target = output_named(s.proc, s.reading.target);
     const std::optional<std::string>& asked_head = s.asked.head;
     // A target the question names whole ("parent entropy") is not outweighed by the other's.
-    const bool target_named_whole =
-        target != nullptr && !said_output_names(words_of(s, *target), s.tokens, s.asked, s.claims).empty();
+    const bool target_named_whole = target != nullptr && !s.target_said.empty();
     std::size_t compared = 0;
     for (const std::string& k : keys) {
         if (k == s.proc.key) continue;
@@ -442,9 +445,13 @@ void check_asked_phrase(BindingState& s) {
     const PhraseWords& asked = s.asked.phrase;
     const std::vector<std::string>& W = asked.phrase_words;
     const std::vector<std::string>& P = asked.complement_words;
-    if (W.empty()) s.doubt("the question does not say which quantity it asks for");
-
+    // A question that opens with the answered result's name written whole ("test fold sizes for
+    // n = 11") says it, though its first word may open a question that asks for nothing.
     const OutputSpec* target = output_named(s.proc, s.reading.target);
+    const bool opens_with_name = target != nullptr && !s.tokens.empty() &&
+                                 s.claims.has(0, Claim::OutputName, target->symbol) && !s.target_said.empty();
+    if (W.empty() && !opens_with_name) s.doubt("the question does not say which quantity it asks for");
+
     // A name people use for the result ("learning rate") asks for it as much as its meaning.
     const TermSet T = target != nullptr ? words_of(s, *target).described : TermSet{};
     // An asked word of ordinary prose, or one a binding claimed (an input's label or role, a

@@ -29,6 +29,8 @@ struct BindingState {
     WordClaims claims;       // which binding claimed each token; later stages read this
     TermSet question_terms;  // from phase 6 on
     float idf_floor = 0;     // an idf at least this high marks a word as telling
+    // The asked output's names that the question says before its values, from phase 7 on.
+    std::vector<std::vector<std::string>> target_said = {};
 
     void doubt(std::string text) { reading.doubts.push_back(std::move(text)); }
     // Whether a value binding took the token: no later phase reads it again.

@@ -161,6 +161,20 @@ std::optional<std::size_t> name_after_values(std::span<const QuestionToken> toke
         if ((tokens[i].kind == TokenKind::Number && !in_name(i)) || tokens[i].kind == TokenKind::List || tokens[i].text == "=")
             last_value = i;
     if (!last_value) return std::nullopt;
+    // A list at the end, after a colon and words only, is the name's own ("…: min-max scaling to
+    // [0, 1]?"): the phrase after the colon is asked.
+    if (tokens[*last_value].kind == TokenKind::List && *last_value > 0 && tokens[*last_value - 1].kind == TokenKind::Word &&
+        (*last_value + 1 >= tokens.size() || is_clause_end(tokens[*last_value + 1]))) {
+        std::size_t colon = *last_value;
+        while (colon > 0 && tokens[colon - 1].kind == TokenKind::Word) --colon;
+        if (colon > 1 && tokens[colon - 1].text == ":")
+            for (std::size_t i = colon - 1; i-- > 0;)
+                if ((tokens[i].kind == TokenKind::Number && !in_name(i)) || tokens[i].kind == TokenKind::List ||
+                    tokens[i].text == "=") {
+                    last_value = i;
+                    break;
+                }
+    }
     std::size_t start = *last_value + 1;
     // "method = geometric: NMI?": the words right after "=" are its value, up to a colon.
     if (tokens[*last_value].text == "=") {
@@ -205,6 +219,9 @@ PhraseWords asked_phrase_words(std::span<const QuestionToken> tokens) {
         while (end < tokens.size() && !is_clause_end(tokens[end])) ++end;
         return content_words(tokens, *after, end);
     }
+    // "I need …", "I want …" ask for what follows.
+    if (tokens.size() > 2 && tokens[0].lower == "i" && (tokens[1].lower == "need" || tokens[1].lower == "want"))
+        return content_words(tokens, 2, span.end);
     if (tokens.empty() || tokens[0].kind != TokenKind::Word || has_class(tokens[0].lower, WordClass::Opening)) return {};
     return content_words(tokens, 0, span.end);
 }

@@ -576,6 +576,9 @@ void check_words_after_name(const ReadingCheckInput& in, const CapabilityReading
         for (; t < in.tokens.size() && in.tokens[t].kind == TokenKind::Word; ++t) {
             const QuestionToken& tok = in.tokens[t];
             if (in_name[t] || read_by_input(r, t) || r.claims.bound(t) || leads_to_values(tok)) break;
+            // A word the binding read as the answered result's name names it ("… cosine decay
+            // learning rate for lr_max = …", though the peak rate's meaning holds the words too).
+            if (r.target && r.claims.has(t, Claim::OutputName, *r.target)) continue;
             const std::string term = word_terms(tok.lower).term;
             // A word of the name's own ("network" after "parameter count of a dense").
             // A lone letter is a symbol ("H Y", "w"), never a stop word here.
@@ -1288,6 +1291,31 @@ void check_whole_names(const ReadingCheckInput& in, const CapabilityReading& r, 
                     std::equal(name.begin() + 2, name.end(), in.words.begin() + static_cast<std::ptrdiff_t>(w) + 2,
                                [](const std::string& n, const RunWord& q) { return n == q.term; }))
                     return;
+        }
+    // The answered result's head noun asked of the capability's own words ("parameters of a dense
+    // network with …"): the asked phrase is words of that result, the last of them ends one of its
+    // names, the complement holds two words or more of the capability's name and nothing else, and
+    // every other word the inputs leave unread is the name's or that result's.
+    const PhraseWords& phrase = in.asked.phrase;
+    if (r.target && !phrase.phrase_words.empty())
+        for (const OutputLexicon& out : in.lexicon.outputs) {
+            if (out.symbol != *r.target) continue;
+            const std::string head = word_terms(phrase.phrase_words.back()).term;
+            bool fits = std::any_of(out.names.begin(), out.names.end(),
+                                    [&](const auto& n) { return !n.empty() && n.back() == head; });
+            for (const std::string& w : phrase.phrase_words)
+                fits = fits && (is_stop_word(w) || out.terms.contains(word_terms(w).term));
+            std::size_t of_name = 0;
+            for (const std::string& w : phrase.complement_words) {
+                const std::string t = word_terms(w).term;
+                if (is_stop_word(t)) continue;
+                fits = fits && in.lexicon.name_words.contains(t) && !out.terms.contains(t);
+                ++of_name;
+            }
+            for (const RunWord& w : in.words)
+                if (!read_by_input(r, w.token) && !is_stop_word(w.term))
+                    fits = fits && (in.lexicon.name_terms.contains(w.term) || out.terms.contains(w.term));
+            if (fits && of_name >= 2) return;
         }
     // A word inside a whole name of another capability is no piece ("softmax" of "softmax at
     // temperature T"), nor one written around the number an input reads ("top-2 accuracy", or

@@ -181,5 +181,55 @@ TEST(AskedOutput, ARoleWordBesideAValueEndsTheName) {
     expect_asked(p, cases);
 }
 
+// The capability's name written whole asks for the output its data names for it, else for the
+// primary one (or the whole result), whatever its head word holds; an output's name right after
+// the name asks for that output.
+TEST(AskedOutput, TheNameWrittenWholeAsksForItsOwnOutput) {
+    InputSpec labels;
+    labels.symbol = "y";
+    labels.meaning = "labels";
+    Procedure curve;
+    curve.key = "curve";
+    curve.name = "Curve points";
+    curve.primary = "auc";
+    curve.inputs = {labels};
+    curve.outputs = {{"thresholds", "vector", "scores, one per curve point", nullptr},
+                     {"auc", "number", "area under the curve", nullptr}};
+    Procedure attention = curve;
+    attention.key = "attention";
+    attention.name = "Scaled attention";
+    attention.primary = "total";
+    attention.name_outputs = {"output"};
+    attention.outputs = {{"weights", "matrix", "attention weights", nullptr},
+                         {"output", "matrix", "weights times the values", nullptr},
+                         {"total", "number", "sum of the output", nullptr}};
+    attention.outputs[0].names = {"attention weights"};
+    struct Case {
+        const Procedure* procedure;
+        const char* question;
+        const char* target;  // null: none
+        bool whole;
+    };
+    const Case cases[] = {
+        {&curve, "Curve points of y = [1, 0]", "auc", false},  // "points" is the thresholds' word
+        {&curve, "Curve points auc for y = [1, 0]", "auc", false},
+        {&curve, "Curve points thresholds for y = [1, 0]", "thresholds", false},
+        {&attention, "Scaled attention of y = [1, 0]", "output", false},  // "attention" is the weights'
+        {&attention, "Scaled attention weights of y = [1, 0]", "weights", false},
+        {&attention, "Scaled attention total for y = [1, 0]", "total", false},
+        {&curve, "Curve of y = [1, 0]", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        const CapabilityLexicon lex = capability_lexicon(*c.procedure);
+        const std::vector<QuestionToken> tokens = tokenize_question(c.question);
+        const AskedResult got = asked_result(*c.procedure, lex, tokens, read_asked_words(tokens),
+                                             claim_named_words(lex, *c.procedure, tokens));
+        EXPECT_EQ(got.target, c.target ? std::optional<std::string>(c.target) : std::nullopt) << c.question;
+        EXPECT_EQ(got.whole_result, c.whole) << c.question;
+        // The target's names said before the values are the ones its reading read.
+        if (got.target && *got.target != "auc" && *got.target != "output") EXPECT_FALSE(got.target_said.empty()) << c.question;
+    }
+}
+
 }  // namespace
 }  // namespace qn

@@ -23,17 +23,22 @@ std::vector<std::size_t> head_outputs(std::span<const OutputLexicon> outputs, st
 // The symbol of the output the question asks for, or nothing when the question names none or
 // two outputs fit it equally.
 std::optional<std::string> asked_output(const Procedure& procedure, std::span<const QuestionToken> tokens);
-// The same, with the words the reading's bindings claimed: a word claimed as an input's label,
-// the capability's name or a choice names no result.
-std::optional<std::string> asked_output(const Procedure& procedure, const CapabilityLexicon& lexicon,
-                                        std::span<const QuestionToken> tokens, const AskedWords& asked,
-                                        const WordClaims& claims);
 
-// Whether the asked words are only the capability's name or keywords, and its data names no
-// output that the bare name asks for: the question asks for the capability's whole result, as
-// its documented questions do, not for one output of it.
-bool asks_by_bare_name(const Procedure& procedure, const CapabilityLexicon& lexicon,
-                       std::span<const QuestionToken> tokens, const AskedWords& asked, const WordClaims& claims);
+// What one reading asks for, decided once from the runs of the question that name the capability
+// or its results, with the words the reading's bindings claimed (a word claimed as an input's
+// label, the capability's name or a choice names no result).
+struct AskedResult {
+    std::optional<std::string> target;  // the output asked for
+    // No output named: the asked words are only the capability's name or keywords and its data
+    // names no output for the bare name, so the question asks for its whole result, as its
+    // documented questions do.
+    bool whole_result = false;
+    // The target's names (its symbol's words, or one of its names) that the question says before
+    // its values, words claimed as an input's label left out.
+    std::vector<std::vector<std::string>> target_said;
+};
+AskedResult asked_result(const Procedure& procedure, const CapabilityLexicon& lexicon, std::span<const QuestionToken> tokens,
+                         const AskedWords& asked, const WordClaims& claims);
 
 // The whole names of the output (its symbol's words, or one of its names) that the question
 // says before its values, words claimed as an input's label left out.
