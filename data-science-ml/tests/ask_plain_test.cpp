@@ -35,14 +35,14 @@ struct PlainShape {
 };
 
 const PlainShape kShapes[] = {
-    {"<name> of <values>", 101,
+    {"<name> of <values>", 102,
      [](const std::string& c, const std::string&, const std::string& v) { return in_sentence(c) + " of " + v; }},
-    {"What is the <name> for <values>?", 101,
+    {"What is the <name> for <values>?", 102,
      [](const std::string& c, const std::string&, const std::string& v) {
          return "What is the " + in_sentence(c) + " for " + v + "?";
      }},
-    {"<values>: <name>?", 99, [](const std::string& c, const std::string&, const std::string& v) { return v + ": " + in_sentence(c) + "?"; }},
-    {"<capability> <output name> for <values>", 103,
+    {"<values>: <name>?", 101, [](const std::string& c, const std::string&, const std::string& v) { return v + ": " + in_sentence(c) + "?"; }},
+    {"<capability> <output name> for <values>", 104,
      [](const std::string& c, const std::string& o, const std::string& v) { return in_sentence(c) + " " + o + " for " + v; }},
 };
 
@@ -88,7 +88,9 @@ const std::set<std::string> kNameAnsweredWithAnotherOutput = {
 // plain question was read: 88, 88, 0 and 101 of 107 right; after: 89, 89, 89 and 102; with the
 // capability's name written whole read as asking for its result: 98, 98, 96 and 103 (395 of 428);
 // with the name's output also where the name's own signs stand in it ("train/test", "(PRESS)"):
-// 101, 101, 99 and 103 (404 of 428); every shape 0 wrong.
+// 101, 101, 99 and 103 (404 of 428); with "2-D" and "R^2" read as one word, a choice's value before
+// the asked name's colon and the names people give inputs: 102, 102, 101 and 104 (409 of 428);
+// every shape 0 wrong.
 TEST(AskPlain, EveryCapabilityAnswersItsPlainQuestion) {
     const qn::ModelPack& pack = model_accessor();
     std::vector<int> right(std::size(kShapes)), refused(std::size(kShapes)), wrong(std::size(kShapes));
@@ -143,8 +145,8 @@ TEST(AskPlain, EveryCapabilityAnswersItsPlainQuestion) {
             std::cout << "  " << key << "\n";
         }
     // When this table was made: 4 (conv2d forward, LOOCV, multi-class hinge, train/test split);
-    // now 1 (conv2d forward: no asked words are read from "2-D").
-    EXPECT_LE(none, 1);
+    // then 1 (conv2d forward: no asked words were read from "2-D"); none since "2-D" is one word.
+    EXPECT_EQ(none, 0);
     std::cout << "refused:\n";
     for (const std::string& r : refusals) std::cout << "  " << r << "\n";
 }
