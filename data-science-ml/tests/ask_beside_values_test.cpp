@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ask_examples.h"
+#include "ask_table_checks.h"
 #include "ask_tables.h"
 #include "dsml/model.h"
 #include "qn/ask/ask.h"
@@ -36,18 +37,7 @@ TEST(AskBesideValues, TheTableIsAnsweredRightOrRefusedWithItsValues) {
     const qn::ModelPack& pack = model_accessor();
     const std::vector<AskRow> rows = read_ask_table("ask_beside_values");
     EXPECT_GE(rows.size(), 15u);
-    for (const AskRow& row : rows) {
-        SCOPED_TRACE(row.question);
-        const Json reply = qn::ask(pack, row.question);
-        if (!row.output.empty()) {
-            const AskJudgement j = judge_ask_reply(pack, row, reply);
-            EXPECT_EQ(j.verdict, AskVerdict::SolvedRight) << j.why;
-            continue;
-        }
-        EXPECT_NE(text_of(reply["outcome"]), "SOLVED") << reply.to_string();
-        if (!row.capability.empty()) EXPECT_EQ(text_of(reply["capability"]), row.capability);
-        EXPECT_EQ(wrongly_filled(reply, row.inputs.is_null() ? Json::object() : row.inputs), "") << reply.to_string();
-    }
+    expect_answered_or_refused(pack, rows);
 }
 
 // One list written after the name of a capability with two or more required list inputs of its

@@ -88,7 +88,8 @@ const std::set<std::string> kNameAnsweredWithAnotherOutput = {};
 // with the name's output also where the name's own signs stand in it ("train/test", "(PRESS)"):
 // 101, 101, 99 and 103 (404 of 428); with the whole name asking for its output whatever its head
 // word holds, an output's name right after it, and a name that holds a list of its own: 106, 106,
-// 104 and 106 (422 of 428); every shape 0 wrong.
+// 104 and 106 (422 of 428); with "2-D" and "R^2" read as one word, a choice's value before the
+// asked name's colon and the names people give inputs as well: FLOORS; every shape 0 wrong.
 TEST(AskPlain, EveryCapabilityAnswersItsPlainQuestion) {
     const qn::ModelPack& pack = model_accessor();
     std::vector<int> right(std::size(kShapes)), refused(std::size(kShapes)), wrong(std::size(kShapes));
@@ -143,8 +144,8 @@ TEST(AskPlain, EveryCapabilityAnswersItsPlainQuestion) {
             std::cout << "  " << key << "\n";
         }
     // When this table was made: 4 (conv2d forward, LOOCV, multi-class hinge, train/test split);
-    // now 1 (conv2d forward: no asked words are read from "2-D").
-    EXPECT_LE(none, 1);
+    // then 1 (conv2d forward: no asked words were read from "2-D"); none since "2-D" is one word.
+    EXPECT_EQ(none, 0);
     std::cout << "refused:\n";
     for (const std::string& r : refusals) std::cout << "  " << r << "\n";
 }

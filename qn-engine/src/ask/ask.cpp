@@ -4,6 +4,7 @@
 #include "qn/ask/ask.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -107,6 +108,45 @@ void check_reading_words(const SearchIndex& index, const Procedure& procedure, s
     check_and_apply({index, procedure, indexed != nullptr ? *indexed : own, tokens, words, asked, named}, r);
 }
 
+// The nesting depth of a list value as written or read: 1 for "[1, 2]", 2 for "[[1], [2]]", 0
+// for anything else.
+int list_depth(const InputValue& v) {
+    if (const Json* j = v.as_json()) {
+        int depth = 0;
+        for (const Json* at = j; at->is_array(); at = &(*at)[0], ++depth)
+            if (at->empty()) return depth + 1;
+        return depth;
+    }
+    const std::string* text = v.as_text();
+    if (text == nullptr) return 0;
+    const std::size_t first = text->find_first_not_of(" [");
+    int depth = 0;
+    for (std::size_t i = 0; i < text->size() && i < first; ++i) depth += (*text)[i] == '[';
+    return depth;
+}
+
+// Whether a list read as JSON holds an entry that is no whole number, at any depth.
+bool holds_fraction(const Json& j) {
+    if (j.is_array()) return std::any_of(j.items().begin(), j.items().end(), holds_fraction);
+    const std::optional<double> x = j.as_double();
+    return x && *x != std::floor(*x);
+}
+
+// Whether every list the reading bound has the depth and entries its input takes: a flat list
+// cannot be a matrix of class probabilities, rows cannot be a vector, fractions cannot be labels.
+bool values_fit_types(const ModelPack& pack, const CapabilityReading& r) {
+    const Procedure* p = find_procedure(pack.procedures, r.key);
+    if (p == nullptr) return true;
+    for (const auto& [symbol, value] : r.inputs)
+        for (const InputSpec& in : p->inputs) {
+            if (in.symbol != symbol) continue;
+            const int depth = list_depth(value);
+            if ((in.type == InputType::Matrix && depth == 1) || (in.type == InputType::Vector && depth == 2)) return false;
+            if (in.whole && value.as_json() != nullptr && holds_fraction(*value.as_json())) return false;
+        }
+    return true;
+}
+
 // The word telling a capability from another is not needed when the other cannot read the
 // question's values (it lacks an input, leaves one unplaced or refuses them) or gives the same
 // value for the asked output: the question is then answered alike whichever it means.
@@ -127,7 +167,7 @@ void settle_told_apart(const ModelPack& pack, std::vector<CapabilityReading>& re
             return std::any_of(theirs->inputs.begin(), theirs->inputs.end(),
                                [&](const InputSpec& in) { return in.symbol == n && in.type != InputType::Choice; });
         });
-        bool alike = lacks_data || other->unread > 0 ||
+        bool alike = lacks_data || other->unread > 0 || !values_fit_types(pack, *other) ||
                      (other->needs.empty() && compute(pack, other->key, other->inputs, std::nullopt).outcome != kSolved);
         if (!alike) {
             const std::optional<Json> mine = asked_value(pack, r), their_value = asked_value(pack, *other);
@@ -446,6 +486,13 @@ bool reads_something(const ModelPack& pack, const SearchIndex& index, const Capa
            });
 }
 
+// Whether a reading that lacks inputs read the rest of the question whole: no value unplaced, no
+// word in doubt.
+bool only_lacks_inputs(const ModelPack& pack, const CapabilityReading& r) {
+    return !r.needs.empty() && r.unread == 0 && r.doubts.empty() && took_a_required_input(pack, r) &&
+           values_fit_types(pack, r);
+}
+
 // The number of words of the longest run that writes the capability's name (whole or a leading
 // run of it), a keyword or an output's name; words the reading claimed for an input's label, and
 // words some reading claimed for a choice, are left out. 0 for none.
@@ -541,12 +588,17 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
             return is_clean(r) && r.inputs.size() > named->inputs.size();
         }))
         named = nullptr;
+    // Nor is a named one whose lists its inputs cannot take.
+    if (named != nullptr && !values_fit_types(pack, *named)) named = nullptr;
     if (named != nullptr && !is_clean(*named))
         return reading_reply(pack, *named, "reader", alternatives_list(pack, other_keys(readings, named->key)));
     std::vector<const CapabilityReading*> clean;
     if (named != nullptr) clean.push_back(named);
     for (const CapabilityReading& r : readings)
         if (is_clean(r) && &r != named) clean.push_back(&r);
+    // A reading whose lists cannot fill its inputs does not compete with one whose lists can.
+    if (std::any_of(clean.begin(), clean.end(), [&](const CapabilityReading* r) { return values_fit_types(pack, *r); }))
+        std::erase_if(clean, [&](const CapabilityReading* r) { return !values_fit_types(pack, *r); });
 
     if (clean.empty()) {
         // Every reading is looked at: the top one may come from a word that bound nothing
@@ -554,8 +606,18 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
         // One that read the data comes before one that only shares a word with the question
         // ("the F1 score, not the precision" of confusion counts).
         const std::vector<RunWord> words = run_words(tokens);
+        // One that read every value and word and only lacks inputs comes first: it can take the
+        // question's values where a higher one leaves them unread.
         auto about = std::find_if(readings.begin(), readings.end(),
-                                  [&](const CapabilityReading& r) { return took_a_required_input(pack, r, false); });
+                                  [&](const CapabilityReading& r) { return only_lacks_inputs(pack, r); });
+        // Then one whose lists its inputs can take before one they cannot ("labels" of fractions).
+        if (about == readings.end())
+            about = std::find_if(readings.begin(), readings.end(), [&](const CapabilityReading& r) {
+                return took_a_required_input(pack, r, false) && values_fit_types(pack, r);
+            });
+        if (about == readings.end())
+            about = std::find_if(readings.begin(), readings.end(),
+                                 [&](const CapabilityReading& r) { return took_a_required_input(pack, r, false); });
         if (about == readings.end())
             about = std::find_if(readings.begin(), readings.end(),
                                  [&](const CapabilityReading& r) { return reads_something(pack, index, r, words); });

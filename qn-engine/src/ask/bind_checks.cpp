@@ -271,12 +271,11 @@ void check_unknown_words(BindingState& s) {
                            [&](std::string_view w) { return entry_has_term(s.index.entries, *entry, w); });
     };
     // A word a binding of this capability claimed (an input's label, a choice, a flag, the noun
-    // before a list it placed: "target [1, 2, 3]", a yes/no value: "bias = false") asks about
-    // nothing; another capability's "beta = 2" still does.
+    // before a list it placed: "target [1, 2, 3]", a yes/no value: "bias = false") asks
+    // about nothing; another capability's "beta = 2" still does.
     auto labels = [&](std::size_t i) {
         return s.claims.owned(i, Claim::InputLabel) || s.claims.owned(i, Claim::Choice) || s.claims.has(i, Claim::Flag) ||
-               s.claims.owned(i, Claim::Role) ||
-               (s.claims.owned(i, Claim::InputValue) && has_class(tk[i].lower, WordClass::FlagValue));
+               s.claims.owned(i, Claim::Role) || (s.claims.owned(i, Claim::InputValue) && is_flag_word(s.tokens[i].lower));
     };
     for (std::size_t i = 0; i < tk.size(); ++i) {
         const QuestionToken& t = tk[i];

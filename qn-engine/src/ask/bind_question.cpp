@@ -100,9 +100,16 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
                 return InputValue::text(tok.lower);
             }
             if (input.type != InputType::Choice && input.type != InputType::Text) return std::nullopt;
-            // "uniform weights: X = [...]": the word after the colon is the next input's name.
-            if (v + 1 < s.tokens.size() && (s.tokens[v + 1].text == "=" || s.tokens[v + 1].text == ":"))
-                return std::nullopt;
+            {
+                // "uniform weights: X = [...]": the word after the colon is the next input's name;
+                // one of the choice's own values before a colon ends there ("weights = none: kappa?").
+                const bool listed = std::any_of(input.choices.begin(), input.choices.end(),
+                                                [&](const std::string& c) { return unicode::lower(c) == tok.lower; });
+                if (v + 1 < s.tokens.size() &&
+                    (s.tokens[v + 1].text == "=" || (s.tokens[v + 1].text == ":" && !listed)))
+                    return std::nullopt;
+                if (listed && v + 1 < s.tokens.size() && s.tokens[v + 1].text == ":") return InputValue::text(tok.text);
+            }
             if (input.type == InputType::Text) {
                 if (std::optional<std::string> list = written_word_list(s, input, v)) return InputValue::text(*list);
             } else if (ends_a_word_value(s.tokens, v + 1)) {

@@ -234,6 +234,58 @@ std::vector<std::optional<const InputSpec*>> names_beside(BindingState& s, const
     return named;
 }
 
+// The phrases that label an input when written right before its number: its meaning up to any
+// colon or comma, without its bracket or with the bracket's one word for the word before it
+// ("initial (maximum) learning rate": "initial learning rate", "maximum learning rate"), and its
+// symbol and names of two words or more written apart ("step size", "learning rate").
+std::vector<std::vector<std::string>> label_phrases(const InputSpec& in) {
+    std::vector<std::vector<std::string>> out;
+    const std::string meaning = in.meaning.substr(0, in.meaning.find_first_of(":;,"));
+    const std::size_t open = meaning.find('('), close = meaning.find(')', open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || close == std::string::npos) {
+        out.push_back(phrase_terms(meaning));
+    } else {
+        const std::vector<std::string> before = phrase_terms(meaning.substr(0, open)),
+                                       inside = phrase_terms(meaning.substr(open + 1, close - open - 1)),
+                                       after = phrase_terms(meaning.substr(close + 1));
+        std::vector<std::string> without = before;
+        without.insert(without.end(), after.begin(), after.end());
+        out.push_back(without);
+        if (inside.size() == 1 && !before.empty()) {
+            std::vector<std::string> instead(before.begin(), before.end() - 1);
+            instead.push_back(inside.front());
+            instead.insert(instead.end(), after.begin(), after.end());
+            out.push_back(std::move(instead));
+        }
+    }
+    std::vector<std::string> names{in.symbol};
+    names.insert(names.end(), in.names.begin(), in.names.end());
+    for (const std::string& n : names)
+        if (std::vector<std::string> terms = phrase_terms(n); terms.size() >= 2) out.push_back(std::move(terms));
+    std::erase_if(out, [](const std::vector<std::string>& p) { return p.size() < 2; });
+    return out;
+}
+
+// "initial learning rate 0.1", "step size 10": the words right before a number it gave to an
+// input, when they write one of the input's label phrases whole, are that input's label.
+void claim_label_before(BindingState& s, std::size_t at, const InputSpec& in) {
+    const std::vector<RunWord> words = run_words(s.tokens);
+    std::size_t last = 0;  // one past the word right before the number; 0 for none
+    for (std::size_t w = 0; w < words.size(); ++w)
+        if (words[w].token + 1 == at) last = w + 1;
+    if (last == 0) return;
+    for (const std::vector<std::string>& phrase : label_phrases(in)) {
+        if (phrase.size() > last) continue;
+        const std::size_t first = last - phrase.size();
+        bool same = true;
+        for (std::size_t k = 0; k < phrase.size() && same; ++k)
+            same = words[first + k].term == phrase[k] && (k == 0 || words[first + k].token <= words[first + k - 1].token + 1);
+        if (!same) continue;
+        for (std::size_t w = first; w < last; ++w) s.claims.claim(words[w].token, Claim::InputLabel, in.symbol);
+        return;
+    }
+}
+
 }  // namespace
 
 void bind_free_numbers(BindingState& s) {
@@ -304,7 +356,10 @@ void bind_free_numbers(BindingState& s) {
                 break;
             }
     }
-    for (const auto& [r, c] : a.pairs) s.bind(scalars[c]->symbol, free_number_value(s, numbers[r], *scalars[c]), numbers[r].at);
+    for (const auto& [r, c] : a.pairs) {
+        s.bind(scalars[c]->symbol, free_number_value(s, numbers[r], *scalars[c]), numbers[r].at);
+        claim_label_before(s, numbers[r].at, *scalars[c]);
+    }
     s.reading.unread += a.rows.size();
 }
 

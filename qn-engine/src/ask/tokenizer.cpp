@@ -94,6 +94,7 @@ private:
         if (ch == U'(' && i + 1 < c_.size()) {
             if (std::size_t next = number_list(i); next != npos) return next;
         }
+        if (std::size_t next = dimension(i); next != npos) return next;
         if (starts_number(i)) return number(i);
         if (is_letter(ch) || ch == U'_') return word(i);
         std::string text = encode(&c_[i], &c_[i] + 1);
@@ -162,6 +163,18 @@ private:
 
     bool starts_number(std::size_t i) const { return digit_at(i) || dot_digit_at(i) || sign_belongs(i); }
 
+    // "2-D", "2D", "3-d": a dimension written into a name is one word, "2-d" however written.
+    std::size_t dimension(std::size_t i) {
+        if (!digit_at(i) || c_[i] == U'0') return npos;
+        std::size_t j = i + 1;
+        if (j < c_.size() && c_[j] == U'-') ++j;
+        if (j >= c_.size() || (c_[j] != U'd' && c_[j] != U'D')) return npos;
+        if (letter_at(j + 1) || digit_at(j + 1) || (j + 1 < c_.size() && c_[j + 1] == U'_')) return npos;
+        std::string lower{static_cast<char>(c_[i]), '-', 'd'};
+        push(std::move(lower), encode(&c_[i], &c_[j] + 1), TokenKind::Word);
+        return j + 1;
+    }
+
     std::size_t number(std::size_t start) {
         std::size_t j = start;
         if (c_[j] == U'+' || c_[j] == U'-') ++j;
@@ -198,8 +211,26 @@ private:
         }
         std::string text = encode(&c_[start], &c_[start] + (j - start));
         std::string lower = unicode::lower(text);
+        // "R^2" glued into a name is "R²"; after a number or inside a unit it is a unit's power
+        // ("5 m^2", "m/s^2"), and before an operator a power of a value ("x^2 - 5x").
+        const bool word_start = start == 0 || is_space(c_[start - 1]) || c_[start - 1] == U'(';
+        if (j + 1 < c_.size() && c_[j] == U'^' && digit_at(j + 1) && !digit_at(j + 2) && !letter_at(j + 2) &&
+            !dot_digit_at(j + 2) && word_start && (out_.empty() || out_.back().kind != TokenKind::Number) &&
+            !operator_after(j + 2)) {
+            constexpr std::string_view kSuperscripts[] = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
+                                                          "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+            text += encode(&c_[j], &c_[j] + 2);
+            lower += kSuperscripts[c_[j + 1] - U'0'];
+            j += 2;
+        }
         push(std::move(lower), std::move(text), TokenKind::Word);
         return j;
+    }
+
+    // Whether the first character after spaces from j is an arithmetic sign or "=".
+    bool operator_after(std::size_t j) const {
+        while (j < c_.size() && is_space(c_[j])) ++j;
+        return j < c_.size() && std::u32string_view(U"+-*/=^").find(c_[j]) != std::u32string_view::npos;
     }
 
     QuestionToken& push(std::string lower, std::string text, TokenKind kind) {

@@ -329,7 +329,23 @@ bool names_flag(const QuestionToken& t, const std::string& name) {
     return rest.empty() || rest == "s" || rest == "es";
 }
 
+namespace {
+
+// The value written after the name, its noun or a sign ("causal mask = no", "bias: false", "with a
+// bias no"): what it says, whatever words stand before the name.
+std::optional<FlagRead> value_after_flag(std::span<const QuestionToken> tk, std::size_t i) {
+    std::size_t j = i + 1;
+    const auto word_at = [&](std::size_t t) { return t < tk.size() && tk[t].kind == TokenKind::Word; };
+    if (word_at(j) && !is_flag_word(tk[j].lower) && !is_stop_word(tk[j].lower)) ++j;
+    if (j < tk.size() && (tk[j].text == "=" || tk[j].text == ":")) ++j;
+    if (!word_at(j) || !is_flag_word(tk[j].lower)) return std::nullopt;
+    return tk[j].lower == "yes" || tk[j].lower == "true" ? FlagRead::On : FlagRead::Off;
+}
+
+}  // namespace
+
 FlagWords flag_words_at(std::span<const QuestionToken> tk, std::size_t i) {
+    if (const std::optional<FlagRead> written = value_after_flag(tk, i)) return {*written, i, std::nullopt};
     std::size_t b = i;
     while (b > 0 && is_word(tk[b - 1], WordClass::Article)) --b;
     const bool on = b > 0 && is_word(tk[b - 1], WordClass::FlagOn);

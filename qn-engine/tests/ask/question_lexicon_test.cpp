@@ -47,7 +47,9 @@ TEST(QuestionLexicon, TheAskedClauseAndItsWords) {
         {"Brier score: y_true = [1]", 0, 6, {"brier", "score"}},
         {"How many classes", 0, 3, {"classes"}},
         // A quality judged by a measure asks for the measure, unless a value comes first.
-        {"How good is my fit by R^2?", 0, 9, {"r"}},
+        // "R^2" is one word, as "R²" is.
+        {"How good is my fit by R^2?", 0, 7, {"r\u00b2"}},
+        {"How good is my fit by R\u00b2?", 0, 7, {"r\u00b2"}},
         {"How well does x = 2 do by accuracy?", 0, 9, {"well"}},
         {"", 0, 0, {}},
     };

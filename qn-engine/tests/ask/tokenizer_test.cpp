@@ -56,6 +56,15 @@ TEST(TokenizeQuestion, CutsWordsNumbersListsAndSymbols) {
         {"3.", {"N:3", "S:."}},
         {".5", {"N:.5"}},
         {"1.2.3", {"N:1.2", "N:.3"}},
+        // A dimension written into a name is one word; "^2" glued to a name is its superscript,
+        // a power only after a number (a unit's) or before an operator (a value's).
+        {"2-D convolution, 2D, 3-d, 1d.", {"W:2-D", "W:convolution", "S:,", "W:2D", "S:,", "W:3-d", "S:,", "W:1d", "S:."}},
+        {"0D 2Dx 2-Da 2dd 12d", {"N:0", "W:D", "N:2", "W:Dx", "N:2", "S:-", "W:Da", "N:2", "W:dd", "N:12", "W:d"}},
+        {"R^2 score, R^2?", {"W:R^2", "W:score", "S:,", "W:R^2", "S:?"}},
+        {"5 m^2", {"N:5", "W:m", "S:^", "N:2"}},
+        {"9.81 m/s^2, (R^2)", {"N:9.81", "W:m", "S:/", "W:s", "S:^", "N:2", "S:,", "S:(", "W:R^2", "S:)"}},
+        {"x^2 - 5x", {"W:x", "S:^", "N:2", "S:-", "N:5", "W:x"}},
+        {"R^23 R^2.5 R^2a", {"W:R", "S:^", "N:23", "W:R", "S:^", "N:2.5", "W:R", "S:^", "N:2", "W:a"}},
         // Typographic characters become the plain ones.
         {"\u2264 5", {"S:<", "S:=", "N:5"}},
         {"x\u22655", {"W:x", "S:>", "S:=", "N:5"}},
@@ -125,6 +134,12 @@ TEST(TokenizeQuestion, LowerCasesWordsListsAndSymbolsButNotNumberLists) {
     EXPECT_EQ(t[3].lower, "[a, b]");
     EXPECT_EQ(t[4].lower, "(1E2, 2)");
     EXPECT_EQ(t[4].kind, TokenKind::List);
+    // One spelling for the ways a name is written: "R^2" as "R²", "2D" as "2-D".
+    t = tokenize_question("R^2 2D 2-D");
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].lower, "r\u00B2");
+    EXPECT_EQ(t[1].lower, "2-d");
+    EXPECT_EQ(t[2].lower, "2-d");
 }
 
 TEST(TokenizeQuestion, MarksTokensThatFollowABlank) {

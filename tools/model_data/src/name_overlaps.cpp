@@ -46,6 +46,8 @@ constexpr AllowedOverlap kAllowed[] = {
     // Keywords that hold an output's name.
     {"ml_bias_variance_decomposition", true, "bias-variance tradeoff", "variance", "names the whole decomposition, whose bare name asks for no single output: the reader asks which result is meant"},
     {"ml_bias_variance_decomposition", true, "bias variance trade-off", "variance", "names the whole decomposition, whose bare name asks for no single output: the reader asks which result is meant"},
+    {"ml_minmax_scaler", true, "min-max scale", "mins", "names the whole scaling as the verb people write, whose headline is the scaled data; \"mins\" without \"scale\" asks for the minima"},
+    {"ml_minmax_scaler", true, "min-max scale", "maxs", "names the whole scaling as the verb people write, whose headline is the scaled data; \"maxs\" without \"scale\" asks for the maxima"},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "qn/formula/formula_tree.h"
 #include "qn/base/ascii.h"
@@ -106,12 +107,22 @@ Problem name_text(const Json& v) {
     std::string_view s = *v.as_string();
     if (s.empty()) return "must not be empty";
     if (std::any_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) return "must be lower-case";
+    // A word is letters joined by hyphens. Ranks joined ("min-max") name a method, none ranks;
+    // a rank joined to another word ("min-sum") still ranks.
+    auto letter = [&s](std::size_t i) { return i < s.size() && is_ascii_letter(static_cast<unsigned char>(s[i])); };
     std::size_t start = 0;
     while (start < s.size()) {
         std::size_t end = start;
-        while (end < s.size() && is_ascii_letter(static_cast<unsigned char>(s[end]))) ++end;
-        if (end > start && ranking_word(s.substr(start, end - start)))
-            return "\"" + std::string(s.substr(start, end - start)) + "\" is a superlative, never a name";
+        while (letter(end) || (end > start && s[end] == '-' && letter(end + 1))) ++end;
+        std::vector<std::string_view> parts;
+        for (std::size_t p = start; p < end;) {
+            const std::size_t q = std::min(s.find('-', p), end);
+            parts.push_back(s.substr(p, q - p));
+            p = q + 1;
+        }
+        const bool method = parts.size() > 1 && std::all_of(parts.begin(), parts.end(), ranking_word);
+        for (std::string_view part : parts)
+            if (!method && ranking_word(part)) return "\"" + std::string(part) + "\" is a superlative, never a name";
         start = end + 1;
     }
     return std::nullopt;

@@ -267,9 +267,9 @@ TEST_F(ToyModel, BothScriptsAsThePlainFormWritesThem) {
 }
 
 // The names people use reach the distribution as written; "test" and "interest" end like a
-// superlative but are none.
+// superlative but are none, and ranks joined into one word ("min-max") name a method.
 TEST_F(ToyModel, NamesReachTheDistribution) {
-    edit(kToy, R"("keywords": [])", R"("keywords": ["toy total", "test sum", "interest-sum"])");
+    edit(kToy, R"("keywords": [])", R"("keywords": ["toy total", "test sum", "interest-sum", "min-max sum"])");
     edit(kToy, R"("primary": "total",)", R"("primary": "total", "name_outputs": ["total"],)");
     edit(kToy, R"("meaning": "the sum", "expr": null)", R"("meaning": "the sum", "expr": null, "names": ["sum", "t"])");
     auto sources = read_model_sources(dir_);
@@ -277,7 +277,7 @@ TEST_F(ToyModel, NamesReachTheDistribution) {
     auto dist = parse_json(model_distribution_text(sources.value()));
     ASSERT_TRUE(dist.ok());
     const Json& procedure = dist.value()["procedures"][0];
-    EXPECT_EQ(procedure["keywords"].to_string(), R"(["toy total","test sum","interest-sum"])");
+    EXPECT_EQ(procedure["keywords"].to_string(), R"(["toy total","test sum","interest-sum","min-max sum"])");
     EXPECT_EQ(procedure["name_outputs"].to_string(), R"(["total"])");
     EXPECT_EQ(procedure["outputs"][0]["names"].to_string(), R"(["sum","t"])");
 }

@@ -39,7 +39,7 @@ const PhrasingCase kLayerPhrasings[] = {
      "ml_conv2d_forward", "SOLVED", "output_sum", R"({"image":[[1,2],[3,4]],"kernel":[[1,1],[1,1]],"stride":1,"padding":1})",
      40},
     {"2-D convolution: image = [[1, 0, 2], [3, 1, 0]], kernel = [[2, 1]], stride = 1, padding = 0", "ml_conv2d_forward",
-     "SOLVED", "output_sum", R"({"image":[[1,0,2],[3,1,0]],"kernel":[[2,1]],"stride":1,"padding":0})", 13},
+     "SOLVED", "output", R"({"image":[[1,0,2],[3,1,0]],"kernel":[[2,1]],"stride":1,"padding":0})", kList},
     {"Compute max pooling with size = 3, stride = 1 and X = [[1, 3, 2, 4], [5, 6, 1, 2], [7, 2, 9, 0], [1, 8, 3, 4]]",
      "ml_pooling", "SOLVED", "max_pool", R"({"X":[[1,3,2,4],[5,6,1,2],[7,2,9,0],[1,8,3,4]],"size":3,"stride":1})", kList},
     {"Pooling: X = [[4, 1], [2, 3]], size = 2, stride = 1", "ml_pooling", "SOLVED", "avg_pool",

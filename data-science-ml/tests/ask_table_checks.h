@@ -1,0 +1,33 @@
+// The check of a question table whose rows are answered or refused, for the tests (the tables'
+// reader, ask_tables.h, serves the benchmarks too, which link no test framework).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ask_tables.h"
+#include "qn/ask/ask.h"
+
+namespace dsml {
+
+// Each row asked: one with an output is answered right; one without is refused by the form of
+// the row's capability, which holds only values the question wrote for those inputs.
+inline void expect_answered_or_refused(const qn::ModelPack& pack, const std::vector<AskRow>& rows) {
+    auto text = [](const qn::Json& v) { return std::string(v.as_string().value_or("")); };
+    for (const AskRow& row : rows) {
+        SCOPED_TRACE(row.question);
+        const qn::Json reply = qn::ask(pack, row.question);
+        if (!row.output.empty()) {
+            const AskJudgement j = judge_ask_reply(pack, row, reply);
+            EXPECT_EQ(j.verdict, AskVerdict::SolvedRight) << j.why;
+            continue;
+        }
+        EXPECT_NE(text(reply["outcome"]), "SOLVED") << reply.to_string();
+        if (!row.capability.empty()) EXPECT_EQ(text(reply["capability"]), row.capability);
+        EXPECT_EQ(wrongly_filled(reply, row.inputs.is_null() ? qn::Json::object() : row.inputs), "") << reply.to_string();
+    }
+}
+
+}  // namespace dsml
