@@ -35,14 +35,14 @@ struct PlainShape {
 };
 
 const PlainShape kShapes[] = {
-    {"<name> of <values>", 106,
+    {"<name> of <values>", 107,
      [](const std::string& c, const std::string&, const std::string& v) { return in_sentence(c) + " of " + v; }},
-    {"What is the <name> for <values>?", 106,
+    {"What is the <name> for <values>?", 107,
      [](const std::string& c, const std::string&, const std::string& v) {
          return "What is the " + in_sentence(c) + " for " + v + "?";
      }},
-    {"<values>: <name>?", 104, [](const std::string& c, const std::string&, const std::string& v) { return v + ": " + in_sentence(c) + "?"; }},
-    {"<capability> <output name> for <values>", 106,
+    {"<values>: <name>?", 107, [](const std::string& c, const std::string&, const std::string& v) { return v + ": " + in_sentence(c) + "?"; }},
+    {"<capability> <output name> for <values>", 107,
      [](const std::string& c, const std::string& o, const std::string& v) { return in_sentence(c) + " " + o + " for " + v; }},
 };
 
@@ -89,7 +89,8 @@ const std::set<std::string> kNameAnsweredWithAnotherOutput = {};
 // 101, 101, 99 and 103 (404 of 428); with the whole name asking for its output whatever its head
 // word holds, an output's name right after it, and a name that holds a list of its own: 106, 106,
 // 104 and 106 (422 of 428); with "2-D" and "R^2" read as one word, a choice's value before the
-// asked name's colon and the names people give inputs as well: FLOORS; every shape 0 wrong.
+// asked name's colon and the names people give inputs as well: 107 of 107 in every shape; every
+// shape 0 wrong.
 TEST(AskPlain, EveryCapabilityAnswersItsPlainQuestion) {
     const qn::ModelPack& pack = model_accessor();
     std::vector<int> right(std::size(kShapes)), refused(std::size(kShapes)), wrong(std::size(kShapes));
