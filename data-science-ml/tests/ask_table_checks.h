@@ -25,8 +25,29 @@ inline void expect_answered_or_refused(const qn::ModelPack& pack, const std::vec
             continue;
         }
         EXPECT_NE(text(reply["outcome"]), "SOLVED") << reply.to_string();
-        if (!row.capability.empty()) EXPECT_EQ(text(reply["capability"]), row.capability);
+        if (!row.capability.empty()) {
+            EXPECT_EQ(text(reply["capability"]), row.capability);
+        }
         EXPECT_EQ(wrongly_filled(reply, row.inputs.is_null() ? qn::Json::object() : row.inputs), "") << reply.to_string();
+    }
+}
+
+// A rewritten documented question: counted as asked, and when answered, answered as the
+// documented one (same capability, result and inputs).
+inline void expect_asked_as_documented(const qn::ModelPack& pack, const std::string& question, const qn::Json& documented,
+                                       int& asked, int& answered) {
+    auto text = [](const qn::Json& v) { return std::string(v.as_string().value_or("")); };
+    SCOPED_TRACE(question);
+    ++asked;
+    const qn::Json reply = qn::ask(pack, question);
+    if (text(reply["outcome"]) != "SOLVED") return;
+    ++answered;
+    EXPECT_EQ(text(reply["capability"]), text(documented["capability"]));
+    EXPECT_EQ(text(reply["target"]), text(documented["target"]));
+    EXPECT_EQ(reply["inputs"].size(), documented["inputs"].size()) << reply.to_string();
+    for (const auto& [symbol, value] : documented["inputs"].members()) {
+        const qn::Json* read = reply["inputs"].find(symbol);
+        EXPECT_TRUE(read != nullptr && same_input(*read, value)) << symbol << ": " << reply.to_string();
     }
 }
 

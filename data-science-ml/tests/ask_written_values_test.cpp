@@ -85,19 +85,8 @@ TEST(AskWrittenValues, AMeaningOfSeveralWordsBeforeANumberLabelsIt) {
             if (!std::regex_search(documented, m, written)) continue;
             std::string label = meaning;
             while (!label.empty() && label.back() == ' ') label.pop_back();
-            const std::string q = m.prefix().str() + label + " " + m[1].str() + m.suffix().str();
-            SCOPED_TRACE(q);
-            ++asked;
-            const Json reply = qn::ask(pack, q);
-            if (text_of(reply["outcome"]) != "SOLVED") continue;
-            ++answered;
-            EXPECT_EQ(text_of(reply["capability"]), text_of(before["capability"]));
-            EXPECT_EQ(text_of(reply["target"]), text_of(before["target"]));
-            EXPECT_EQ(reply["inputs"].size(), before["inputs"].size()) << reply.to_string();
-            for (const auto& [symbol, value] : before["inputs"].members()) {
-                const Json* read = reply["inputs"].find(symbol);
-                EXPECT_TRUE(read != nullptr && same_input(*read, value)) << symbol << ": " << reply.to_string();
-            }
+            expect_asked_as_documented(pack, m.prefix().str() + label + " " + m[1].str() + m.suffix().str(), before,
+                                       asked, answered);
         }
     }
     std::cout << "meanings before numbers: " << asked << " asked, " << answered << " answered\n";

@@ -688,6 +688,22 @@ NameRunsRead read_name_runs(const Procedure& p, const CapabilityLexicon& lex, st
     return read;
 }
 
+// A keyword that opens with its asking verb ("predict the value"), written whole right before
+// the asked phrase or around its start: it asks as the name does, though the verb opened the phrase.
+bool verb_keyword_written(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
+                          std::span<const RunWord> words, const PhraseWords& phrase) {
+    if (p.name_outputs.empty()) return false;
+    for (const std::vector<std::string>& k : lex.keywords) {
+        if (k.size() < 2) continue;
+        for (const WordRun& run : phrase_runs(k, words)) {
+            const std::size_t first = words[run.start].token, last = words[run.end - 1].token;
+            if (!has_class(tokens[first].lower, WordClass::AskingVerb)) continue;
+            if (phrase.phrase_words.empty() || (phrase.first_at > first && phrase.first_at <= last + 2)) return true;
+        }
+    }
+    return false;
+}
+
 // The output asked for, from the reading's name runs.
 std::optional<std::string> target_of(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
                                      const AskedWords& asked, const WordClaims& claims, const NameRunsRead& read) {
@@ -723,7 +739,11 @@ std::optional<std::string> target_of(const Procedure& p, const CapabilityLexicon
     const bool phrase_names_inputs = !phrase.phrase_words.empty() &&
         std::all_of(tokens.begin() + phrase.first_at, tokens.begin() + phrase.end_at,
                     [&](const QuestionToken& t) { return naming[&t - tokens.data()]; });
-    if (after.empty()) return phrase_names_inputs ? std::nullopt : in_phrase;
+    if (after.empty()) {
+        if ((!in_phrase || phrase_names_inputs) && verb_keyword_written(p, lex, tokens, words, phrase))
+            return bare_name_output(p);
+        return phrase_names_inputs ? std::nullopt : in_phrase;
+    }
     if (in_asked.empty()) return after.size() == 1 ? std::optional<std::string>(*after.begin()) : std::nullopt;
     if (in_phrase && after.size() == 1 && *after.begin() == *in_phrase && in_asked.contains(*in_phrase)) return in_phrase;
     return std::nullopt;

@@ -530,6 +530,12 @@ void check_asked_phrase(BindingState& s) {
     for (std::size_t k = 0; k < P.size(); ++k) {
         // A trailing word that names an input followed by its value is no asked result.
         if (names_bound_input(s, asked.complement_at[k])) continue;
+        // A bound input's symbol names that input ("the MAE of y_pred and y_true"): the reply's
+        // order check reads which is which.
+        const std::string& said = s.tokens[asked.complement_at[k]].text;
+        if (std::any_of(s.proc.inputs.begin(), s.proc.inputs.end(),
+                        [&](const InputSpec& in) { return in.symbol == said && s.value_at(in.symbol).has_value(); }))
+            continue;
         // Only a word that names something of the model can ask for another result.
         for (const WordTerms::Piece& piece : word_terms(P[k]).parts()) {
             const std::string& part = piece.term;

@@ -1,6 +1,7 @@
 // Pass 4, bind (map: README.md here).
 // The plain question: one value written right after the capability's name ("sigmoid of 0.5",
-// "sigmoid(2)") is the value of its one required input; names listed, then their values; sizes
+// "sigmoid(2)") is the value of its one required input; names listed, then their values (numbers
+// or yes/no words); sizes
 // written as a chain ("784 -> 128"), a square shape ("3x3 kernel"), a shape beside a list ("4x4
 // image [[...]]") and a list of words.
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "binding_state.h"
+#include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
 #include "qn/ask/question_values.h"
 #include "qn/ask/terms.h"
@@ -45,9 +47,10 @@ struct Listed {
     bool own = true;                  // every label names a number input of this capability
 };
 
+// A number or yes/no input of this capability ("lr, momentum, nesterov are 0.1, 0.9, no").
 bool own_scalar(const BindingState& s, const QuestionToken& t) {
     const InputSpec* in = called_by(s, t);
-    return in != nullptr && (in->type == InputType::Number || in->type == InputType::Integer);
+    return in != nullptr && (in->type == InputType::Number || in->type == InputType::Integer || in->type == InputType::Boolean);
 }
 
 // A label of a listed value: this capability's number input, or any capability's input symbol.
@@ -123,8 +126,8 @@ void bind_listed_values(BindingState& s) {
             }
             if (values.size() != list->size()) continue;
         } else {
-            for (std::size_t i = v; i < tk.size() && tk[i].kind == TokenKind::Number && !s.taken(i);) {
-                values.emplace_back(i, tk[i].value);
+            for (std::size_t i = v; i < tk.size() && (tk[i].kind == TokenKind::Number || is_flag_word(tk[i].lower)) && !s.taken(i);) {
+                values.emplace_back(i, tk[i].kind == TokenKind::Number ? tk[i].value : 0.0);
                 texts.push_back(tk[i].text);
                 ++i;
                 if (i < tk.size() && tk[i].text == ",") ++i;
@@ -142,8 +145,25 @@ void bind_listed_values(BindingState& s) {
             s.reading.unread += values.size();
             continue;
         }
+        // A yes/no input takes a yes/no word and a number input a number, each in its place.
+        bool kinds_agree = true;
+        for (std::size_t k = 0; k < values.size(); ++k)
+            kinds_agree = kinds_agree && (called_by(s, tk[l->labels[k]])->type == InputType::Boolean) ==
+                                             (tk[values[k].first].kind == TokenKind::Word);
+        if (!kinds_agree) {
+            s.doubt("the listed values do not fit the listed names in their order");
+            for (const auto& [at, x] : values) s.claims.claim(at, Claim::StatedValue);
+            s.reading.unread += values.size();
+            continue;
+        }
         for (std::size_t k = 0; k < values.size(); ++k) {
             const InputSpec& in = *called_by(s, tk[l->labels[k]]);
+            if (in.type == InputType::Boolean) {
+                const std::string& w = tk[values[k].first].lower;
+                s.claims.claim(l->labels[k], Claim::InputLabel, in.symbol);
+                s.bind(in.symbol, InputValue::text(w == "yes" || w == "true" ? "yes" : "no"), values[k].first);
+                continue;
+            }
             const bool shared = values[k].first == v && tk[v].kind == TokenKind::List;
             s.claims.claim(l->labels[k], Claim::InputLabel, in.symbol);
             if (shared) bind_value(s.bound, in.symbol, plain_number_value(in, values[k].second, texts[k]));

@@ -500,7 +500,12 @@ void place_loose_lists(BindingState& s) {
         // A list whose words say it holds actual or predicted values is no other kind of data:
         // "the actual predictions [...]" are no weights, "labels [...]" no logits.
         const ListRole role = written_role(s, start, s.lexicon->name, true);
-        if (cursor < open.size() && role != ListRole::None && input_role(s, *open[cursor]) != role) {
+        // "labels [...]" are the data of an input that takes labels of no role ("mutual
+        // information of labels [...] and [...]"); only a word that says a role contradicts it.
+        const bool label_data = cursor < open.size() && open[cursor]->labels &&
+                                input_role(s, *open[cursor]) == ListRole::None &&
+                                written_role(s, start, s.lexicon->name) == ListRole::None;
+        if (cursor < open.size() && role != ListRole::None && !label_data && input_role(s, *open[cursor]) != role) {
             s.doubt("the words before " + s.tokens[start].text + " name no input of this capability");
             each_after_its_symbol = false;
             ++s.reading.unread;

@@ -115,6 +115,8 @@ CapabilityLexicon capability_lexicon(const Procedure& p) {
         entry.role = role_of_words(parts);
         if (entry.role == ListRole::None) entry.role = role_of_words(phrase_words(in.meaning));
         if (in.type == InputType::Choice) entry.choice_nouns = choice_nouns(in);
+        for (const std::string& n : in.names)
+            if (n.find_first_of(" -") == std::string::npos) entry.called.push_back(unicode::lower(n));
         lex.inputs.push_back(std::move(entry));
     }
     return lex;

@@ -127,6 +127,17 @@ const InputLexicon* input_written(const CapabilityLexicon& lex, const QuestionTo
     return other_case;
 }
 
+// The one input the word is a one-word name of, if one.
+const InputLexicon* input_called_by(const CapabilityLexicon& lex, const QuestionToken& t) {
+    const InputLexicon* found = nullptr;
+    for (const InputLexicon& in : lex.inputs)
+        if (std::find(in.called.begin(), in.called.end(), t.lower) != in.called.end()) {
+            if (found != nullptr) return nullptr;
+            found = &in;
+        }
+    return found;
+}
+
 // Whether a value, "=" or ":" stands at the token.
 bool gives_a_value(std::span<const QuestionToken> tokens, std::size_t at) {
     const QuestionToken& t = tokens[at];
@@ -176,6 +187,7 @@ bool labels_a_value(const CapabilityLexicon& lex, std::span<const QuestionToken>
         is_data_set_noun(normalize_term(tok.lower)))
         return true;
     if (const InputLexicon* in = input_written(lex, tok); in != nullptr && (only == nullptr || in == only)) return true;
+    if (const InputLexicon* in = input_called_by(lex, tok); in != nullptr && (only == nullptr || in == only)) return true;
     // A meaning's "log" of "natural log" still changes a list written after it.
     if (has_class(tok.lower, WordClass::ChangesResult)) return false;
     if (only != nullptr) return token_in_meaning(words, t, only->meaning);
@@ -206,6 +218,8 @@ WordClaims claim_named_words(const CapabilityLexicon& lex, const Procedure& p, s
         if (tokens[i].kind != TokenKind::Word) continue;
         const std::string& next = tokens[i + 1].text;
         const InputLexicon* input = input_written(lex, tokens[i]);
+        // A name people write for an input right before a list labels it ("weights [0.5, -1]").
+        if (input == nullptr && tokens[i + 1].kind == TokenKind::List) input = input_called_by(lex, tokens[i]);
         if ((next == "=" || (next == ":" && input != nullptr) || tokens[i + 1].kind == TokenKind::List) &&
             (labels_a_value(lex, tokens, words, i) || claims.has(i, Claim::CapabilityName) || claims.has(i, Claim::OutputName)))
             claims.claim(i, Claim::InputLabel, input != nullptr ? std::string_view(input->symbol) : std::string_view());

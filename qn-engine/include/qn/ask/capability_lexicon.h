@@ -42,6 +42,8 @@ struct InputLexicon {
     // and forms whose "{}" stands for the number written there ("f{}", "{}-fold").
     std::vector<std::pair<std::string, std::string>> value_words = {};
     std::vector<std::string> value_forms = {};
+    // The one-word names people write for it ("weights" of w), lower-cased.
+    std::vector<std::string> called = {};
 };
 
 struct CapabilityLexicon {

@@ -238,7 +238,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"item", W::DataSetNoun},
     {"its", W::Filler | W::ComplementSkip | W::Stop},
     {"just", W::Stop},
-    {"know", W::Ordinary},
+    {"know", W::Ordinary | W::Neutral},
     {"label", W::ActualRole},
     {"labels", W::ActualRole},
     {"largest", W::Ranking | W::ChangesResult},
@@ -504,7 +504,7 @@ static_assert(class_size(WordClass::Opening) == 50, "a word of this class was ad
 static_assert(class_size(WordClass::DataSetNoun) == 26, "a word of this class was added or taken out: change the count here");
 static_assert(class_size(WordClass::Condition) == 33, "a word of this class was added or taken out: change the count here");
 static_assert(class_size(WordClass::Arithmetic) == 30, "a word of this class was added or taken out: change the count here");
-static_assert(class_size(WordClass::Neutral) == 100, "a word of this class was added or taken out: change the count here");
+static_assert(class_size(WordClass::Neutral) == 101, "a word of this class was added or taken out: change the count here");
 static_assert(class_size(WordClass::ChangesResult) == 64, "a word of this class was added or taken out: change the count here");
 
 // The classes of a word as written (lower case); 0 for a word of no class.
