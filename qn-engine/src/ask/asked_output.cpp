@@ -80,6 +80,10 @@ struct NameFromPhrase {
     bool any = false;
     bool signs = false;
     bool name = false;
+    // The name's words before its bracket written whole as the question's title, when they hold
+    // no output's name ("best decision-tree split of X = ..."): they ask as the name does. Asked
+    // with a question word ("what is the best regression-tree split") they ask for the split.
+    bool titled = false;
 };
 
 NameFromPhrase name_from_phrase(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
@@ -96,7 +100,7 @@ NameFromPhrase name_from_phrase(const Procedure& p, const CapabilityLexicon& lex
         if (t.kind == TokenKind::Symbol) signs.push_back(t.text);
     // A name that ends in a sign ("(PRESS)") has it after its last word.
     const bool ends_in_sign = !name_tokens.empty() && name_tokens.back().kind == TokenKind::Symbol;
-    auto from_phrase = [&](const std::vector<std::string>& name, bool is_name) {
+    auto from_phrase = [&](const std::vector<std::string>& name, bool is_name, bool title = false) {
         for (const WordRun& run : phrase_runs(name, words)) {
             const std::size_t first = words[run.start].token, last = words[run.end - 1].token;
             // Words after the name say more than the name ("… split (Gini or entropy) impurity
@@ -107,6 +111,12 @@ NameFromPhrase name_from_phrase(const Procedure& p, const CapabilityLexicon& lex
                                     is_stop_word(tokens[after].lower) || claims.has(after, Claim::InputLabel) ||
                                     (after + 1 < tokens.size() && tokens[after + 1].text == "=");
             if (first != phrase.first_at || phrase.end_at > last + 1 || !ends_there) continue;
+            if (title) {
+                found.titled = found.titled || std::all_of(tokens.begin(), tokens.begin() + first, [](const QuestionToken& t) {
+                    return t.kind == TokenKind::Word && has_class(t.lower, WordClass::Article);
+                });
+                continue;
+            }
             std::vector<std::string> written;
             for (std::size_t t = first; t <= last && t < tokens.size(); ++t)
                 if (tokens[t].kind == TokenKind::Symbol) written.push_back(tokens[t].text);
@@ -123,6 +133,13 @@ NameFromPhrase name_from_phrase(const Procedure& p, const CapabilityLexicon& lex
     };
     from_phrase(lex.name, true);
     for (const std::vector<std::string>& k : lex.keywords) from_phrase(k, k == lex.name);
+    const std::vector<std::string>& bare = lex.before_bracket;
+    const bool names_an_output = std::any_of(lex.outputs.begin(), lex.outputs.end(), [&](const OutputLexicon& o) {
+        return std::any_of(o.names.begin(), o.names.end(), [&](const std::vector<std::string>& n) {
+            return !n.empty() && std::search(bare.begin(), bare.end(), n.begin(), n.end()) != bare.end();
+        });
+    });
+    if (bare.size() >= 2 && !names_an_output) from_phrase(bare, false, true);
     return found;
 }
 
@@ -451,7 +468,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     const bool name_asked = read.name_asked.has_value();
     // Without an output for the name in the data, the name asks for the whole result or the
     // primary output, never another.
-    whole = name_asked && p.name_outputs.empty() && read.from_phrase.name;
+    whole = name_asked && p.name_outputs.empty() && (read.from_phrase.name || read.from_phrase.titled);
     if (name_asked && read.from_phrase.signs) {
         // Unless the asked head word belongs to another output and not to that one ("attention"
         // of "Scaled dot-product attention" is its weights').

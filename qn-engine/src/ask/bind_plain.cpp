@@ -1,9 +1,8 @@
 // Pass 4, bind (map: README.md here).
 // The plain question: one value written right after the capability's name ("sigmoid of 0.5",
 // "sigmoid(2)") is the value of its one required input; names listed, then their values (numbers
-// or yes/no words); sizes
-// written as a chain ("784 -> 128"), a square shape ("3x3 kernel"), a shape beside a list ("4x4
-// image [[...]]") and a list of words.
+// or yes/no words); sizes written as a chain ("784 -> 128"), a square shape ("3x3 kernel"), a
+// shape beside a list ("4x4 image [[...]]") and a list of words.
 #include <algorithm>
 #include <cmath>
 #include <optional>
