@@ -83,5 +83,30 @@ TEST(AskLastRefusals, NamesListedWithAYesNoValueTakeTheirValuesInOrder) {
     EXPECT_GE(answered, 3);
 }
 
+// Each capability of two label inputs, its documented question with the two lists written
+// "labels [...] and [...]": answered as documented where it is answered (the swap check refuses
+// an output that the exchange changes), never with another value or result.
+TEST(AskLastRefusals, TwoListsOfLabelsGoToTheTwoLabelInputs) {
+    const qn::ModelPack& pack = model_accessor();
+    int asked = 0, answered = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        std::vector<const qn::InputSpec*> labels;
+        for (const qn::InputSpec& in : p.inputs)
+            if (in.labels && in.type == qn::InputType::Vector) labels.push_back(&in);
+        if (labels.size() != 2 || p.questions.empty()) continue;
+        const std::string& documented = p.questions.front();
+        const Json before = qn::ask(pack, documented);
+        if (text_of(before["outcome"]) != "SOLVED") continue;
+        const std::regex written("\\b" + labels[0]->symbol + " = (\\[[^\\]]*\\]), " + labels[1]->symbol + " = (\\[[^\\]]*\\])");
+        std::smatch m;
+        if (!std::regex_search(documented, m, written)) continue;
+        expect_asked_as_documented(pack, m.prefix().str() + "labels " + m[1].str() + " and " + m[2].str() + m.suffix().str(),
+                                   before, asked, answered);
+    }
+    std::cout << "two lists of labels: " << asked << " asked, " << answered << " answered\n";
+    EXPECT_GE(asked, 11);
+    EXPECT_GE(answered, 8);
+}
+
 }  // namespace
 }  // namespace dsml
