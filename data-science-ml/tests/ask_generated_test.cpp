@@ -95,7 +95,7 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
     std::cout << "named outputs: " << tally.right << " answered, " << tally.refused << " refused\n";
     EXPECT_EQ(tally.wrong, 0);
     // The count answered when this table was made: fewer is a loss to look into.
-    EXPECT_GE(tally.right, 591);
+    EXPECT_GE(tally.right, 612);
 }
 
 // Every name of every output of a capability with several outputs, asked in each shape a new

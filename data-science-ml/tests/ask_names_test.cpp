@@ -159,8 +159,8 @@ TEST(AskNames, AResultTheNameListsIsNamedByItsName) {
     std::cout << "results a name lists: " << right << " of " << asked << " answered\n";
     // The counts when the table was made: fewer asked is a capability no longer marked in the data,
     // fewer answered a loss to look into.
-    EXPECT_GE(asked, 171);
-    EXPECT_GE(right, 159);
+    EXPECT_GE(asked, 174);
+    EXPECT_GE(right, 162);
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ TEST(AskPlain, INeedAndIWantAskAsWhatIs) {
     }
     std::cout << "I need / I want: " << answered << " answered\n";
     // When this test was made: 212 of 214 (the plain question's 106 twice).
-    EXPECT_GE(answered, 212);
+    EXPECT_GE(answered, 214);
 }
 
 // A word that holds the value of the variable in the capability's name ("F1", "F2", "F0.5" of

@@ -395,7 +395,7 @@ TEST(AskWordClasses, ListedNamesTakeListedValuesInOrder) {
               << filled_wrongly << " forms filled wrongly\n";
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(filled_wrongly, 0);
-    EXPECT_GE(right, 40);
+    EXPECT_GE(right, 42);
 }
 
 // One value right after the name of a capability with one required input is that input: every
