@@ -34,13 +34,13 @@ function(qn_library target dir)
   target_include_directories(${target} PUBLIC ${dir}/include PRIVATE ${dir}/src)
 endfunction()
 
-# qn_tests(<target> <lib> <dir> [SHARDS_TIMES <n>] [PCH <header>...]): the GoogleTest executable of
+# qn_tests(<target> <lib> <dir> [PCH <header>...]): the GoogleTest executable of
 # <dir>/tests/**.cpp, registered with CTest. Tests sit above everything they test: they see
 # <dir>/tests and <dir>/src. Under clang, GoogleTest, the standard headers and the PCH headers
 # (those nearly every test includes) are compiled once: they are most of each test file's
 # compile time.
 function(qn_tests target lib dir)
-  cmake_parse_arguments(PARSE_ARGV 3 QN_TESTS "" "SHARDS_TIMES" "PCH")
+  cmake_parse_arguments(PARSE_ARGV 3 QN_TESTS "" "" "PCH")
   file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
   if(tsrcs)
     add_executable(${target} ${tsrcs})
@@ -64,29 +64,22 @@ function(qn_tests target lib dir)
     # Test code does little work of its own (the libraries under test keep -O2), and -O1 compiles
     # it a quarter faster.
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
-    qn_register_tests(${target} SHARDS_TIMES ${QN_TESTS_SHARDS_TIMES})
+    qn_register_tests(${target})
   endif()
 endfunction()
 
-# qn_register_tests(<target> [SHARDS_TIMES <n>]): the GoogleTest executable's tests under CTest,
-# as QN_TEST_SHARDS says; an executable whose tests take n times the others' time runs n times
-# as many shards, so that no shard keeps the run waiting.
+# qn_register_tests(<target>): the GoogleTest executable's tests under CTest, as QN_TEST_SHARDS says.
 function(qn_register_tests target)
-  cmake_parse_arguments(PARSE_ARGV 1 QN_REG "" "SHARDS_TIMES" "")
-  set(shards ${QN_TEST_SHARDS})
-  if(QN_REG_SHARDS_TIMES AND QN_TEST_SHARDS GREATER 1)
-    math(EXPR shards "${QN_TEST_SHARDS} * ${QN_REG_SHARDS_TIMES}")
-  endif()
   set(env "")
   if(QN_SANITIZE)
     # Leaks inside the text stack's own libraries are named in the file; all else is reported.
     set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan_suppressions.txt")
   endif()
-  if(shards GREATER 1)
-    math(EXPR last "${shards} - 1")
+  if(QN_TEST_SHARDS GREATER 1)
+    math(EXPR last "${QN_TEST_SHARDS} - 1")
     foreach(i RANGE ${last})
       add_test(NAME ${target}.shard${i} COMMAND ${target})
-      set(shard_env GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${i} ${env})
+      set(shard_env GTEST_TOTAL_SHARDS=${QN_TEST_SHARDS} GTEST_SHARD_INDEX=${i} ${env})
       set_tests_properties(${target}.shard${i} PROPERTIES TIMEOUT 1200 ENVIRONMENT "${shard_env}")
     endforeach()
   else()
