@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 # Every Debian package the build, the tests and the application need.
-DEPS := g++ clang-19 make cmake ninja-build ccache pkg-config \
+DEPS := g++ clang-19 lld make cmake ninja-build ccache pkg-config \
         libgtest-dev libgmock-dev libbenchmark-dev \
         libgmp-dev libmpfr-dev libpcre2-dev musl-dev unicode-data \
         libclang-rt-19-dev libxml2-utils \

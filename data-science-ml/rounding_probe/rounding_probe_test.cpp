@@ -21,6 +21,7 @@
 
 #include "capability_list.h"
 #include "dsml/model.h"
+#include "literal_rows.h"
 #include "qn/engine/compute.h"
 #include "qn/engine/compute_json.h"
 #include "qn/json/json.h"
@@ -367,7 +368,7 @@ struct SaturationRow {
     const char* key;
     const char* inputs;
     bool every_normal;
-    std::vector<std::pair<const char*, std::vector<double>>> want;
+    LiteralOutputs<double, 16, 8> want;
 };
 constexpr double kInf = HUGE_VAL;
 #include "saturation_cancelling_rows.h"

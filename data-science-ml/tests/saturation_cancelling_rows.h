@@ -6,7 +6,7 @@
 // one; a bounded one shows 0.0. Included inside saturation_test.cpp's namespace.
 #pragma once
 
-const SaturationRow kCancellingRows[] = {
+constexpr SaturationRow kCancellingRows[] = {
     {"ml_dense_forward_pass", R"({"x": "[1.0, 0.5]", "W1": "[[1.0, 1.0], [1.0, 1.0]]", "b1": "[0.0, 0.0]", "W2": "[[1.0, -1.0]]", "b2": "[0.0]", "activation": "tanh", "output": "identity"})", true, {{"hidden", {0.9051482536448664, 0.9051482536448664}}, {"output", {0.0}}, {"max_output", {0.0}}}},
     {"ml_dense_forward_pass", R"({"x": "[1e-100, 0.5]", "W1": "[[1.0, 1.0], [1.0, 1.0]]", "b1": "[0.0, 0.0]", "W2": "[[1.0, -1.0]]", "b2": "[0.0]", "activation": "tanh", "output": "identity"})", true, {{"hidden", {0.46211715726000974, 0.46211715726000974}}, {"output", {0.0}}, {"max_output", {0.0}}}},
     {"ml_dense_forward_pass", R"({"x": "[1e-200, 0.5]", "W1": "[[1.0, 1.0], [1.0, 1.0]]", "b1": "[0.0, 0.0]", "W2": "[[1.0, -1.0]]", "b2": "[0.0]", "activation": "tanh", "output": "identity"})", true, {{"hidden", {0.46211715726000974, 0.46211715726000974}}, {"output", {0.0}}, {"max_output", {0.0}}}},

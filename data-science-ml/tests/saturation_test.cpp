@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dsml/model.h"
+#include "literal_rows.h"
 #include "qn/engine/compute_json.h"
 #include "qn/json/json.h"
 
@@ -32,7 +33,7 @@ struct SaturationRow {
     const char* key;
     const char* inputs;  // the request's inputs, JSON
     bool every_normal;   // every input and every exact result a normal float or 0
-    std::vector<std::pair<const char*, std::vector<double>>> want;
+    LiteralOutputs<double, 16, 8> want;
 };
 
 // The numbers of an output value in order (a number, or nested lists of them).
@@ -49,7 +50,7 @@ bool right_to_twelve_digits(double got, double want) {
     return std::fabs(got - want) <= unit;
 }
 
-const SaturationRow kRows[] = {
+constexpr SaturationRow kRows[] = {
     {"ml_softmax", R"({"z": "[0.0, 0.0]"})", true, {{"probabilities", {0.5, 0.5}}, {"log_sum_exp", {0.6931471805599453}}}},
     {"ml_log_softmax", R"({"z": "[0.0, 0.0]"})", true, {{"log_probabilities", {-0.6931471805599453, -0.6931471805599453}}, {"log_sum_exp", {0.6931471805599453}}}},
     {"ml_softmax", R"({"z": "[0.0, 0.0, -0.0]"})", true, {{"probabilities", {0.3333333333333333, 0.3333333333333333, 0.3333333333333333}}, {"log_sum_exp", {1.0986122886681098}}}},
@@ -648,15 +649,18 @@ TEST(Saturation, CancellingArgumentsRightOrRefused) { expect_rows(kCancellingRow
 // only one beyond it); cancelling_reference.py prints these rows with "digits". "0" is an exact
 // 0 or a value below the normal floats, which the reply must say it shows as 0: the row lists
 // every such note. A row with a refusal wants that message instead.
+// Each output's 12-digit texts.
+using DigitOutputs = LiteralOutputs<const char*, 16, 8>;
+
 struct DigitRow {
     const char* key;
     const char* inputs;
-    std::vector<std::pair<const char*, std::vector<const char*>>> want;
-    std::vector<const char*> zeroed = {};
+    DigitOutputs want;
+    LiteralList<const char*, 8> zeroed = {};
     const char* refused = nullptr;
 };
 
-const DigitRow kDigitRows[] = {
+constexpr DigitRow kDigitRows[] = {
     {"ml_backpropagation", R"({"x": "[1.0]", "t": "[0.3]", "W1": "[[0.1]]", "b1": "[0.0]", "W2": "[[3.0]]", "b2": "[0.0]", "activation": "relu", "loss": "mse"})", {{"loss", {"7.70371977755e-34"}}, {"dW1", {"1.66533453694e-16"}}, {"db1", {"1.66533453694e-16"}}, {"dW2", {"5.55111512313e-18"}}, {"db2", {"5.55111512313e-17"}}}},
     {"ml_backpropagation", R"({"x": "[1.0]", "t": "[0.5, 0.5]", "W1": "[[1.0]]", "b1": "[0.0]", "W2": "[[0.3], [0.3]]", "b2": "[0.1, 0.7]", "activation": "tanh", "loss": "cross_entropy"})", {{"loss", {"7.37487950486e-1"}}, {"dW1", {"0"}}, {"db1", {"0"}}, {"dW2", {"-1.109309916e-1", "1.109309916e-1"}}, {"db2", {"-1.45656306226e-1", "1.45656306226e-1"}}}},
     {"ml_backpropagation", R"({"x": "[1.0]", "t": "[0.5, 0.5]", "W1": "[[1.0]]", "b1": "[0.0]", "W2": "[[0.3], [0.3000000001]]", "b2": "[0.1, 0.7]", "activation": "tanh", "loss": "cross_entropy"})", {{"loss", {"7.37487950497e-1"}}, {"dW1", {"6.11719163778e-12"}}, {"db1", {"6.11719163778e-12"}}, {"dW2", {"-1.10930991613e-1", "1.10930991613e-1"}}, {"db2", {"-1.45656306243e-1", "1.45656306243e-1"}}}},
@@ -787,7 +791,7 @@ const DigitRow kDigitRows[] = {
 };
 
 // An answered reply whose values show every digit of their 12-digit references.
-void expect_every_digit(const Json& reply, const std::vector<std::pair<const char*, std::vector<const char*>>>& want) {
+void expect_every_digit(const Json& reply, const DigitOutputs& want) {
     ASSERT_EQ(reply["outcome"].as_string().value_or(""), "SOLVED") << reply["message"].to_string();
     std::map<std::string, std::vector<double>> got;
     for (const Json& item : reply["values"].items())
@@ -891,11 +895,11 @@ TEST(Saturation, ListEntriesBelowTheNormalFloatsAreNamed) {
 struct ListEntryRow {
     const char* key;
     const char* inputs;
-    std::vector<std::pair<const char*, std::vector<const char*>>> want;
-    std::vector<const char*> assumptions;  // every one the reply says of entries shown as 0
+    DigitOutputs want;
+    LiteralList<const char*, 8> assumptions;  // every one the reply says of entries shown as 0
 };
 
-const ListEntryRow kListEntryRows[] = {
+constexpr ListEntryRow kListEntryRows[] = {
     {"ml_mse_gradient", R"({"X": "[[1e-300, 1.0], [0.0, 2.0]]", "y": "[0.5, 3.0]", "w": "[0.0, 0.5]", "b": "1e-09"})", {{"loss", {"1.999999998"}}, {"grad_w", {"0", "-3.999999997"}}, {"grad_b", {"-1.999999998"}}}, {"1 entry of grad_w is below 2.2e-308 in magnitude and shown as 0"}},
     {"ml_gradient_descent_step_linear", R"({"X": "[[1e-300, 1.0], [0.0, 2.0]]", "y": "[1.0, 3.0]", "w": "[0.0, 0.5]", "b": "0.0", "lr": "1e-10"})", {{"w_new", {"0", "5.0000000045e-1"}}, {"b_new", {"2.5e-10"}}, {"loss_before", {"2.125"}}, {"loss_after", {"2.12499999735"}}}, {"1 entry of w_new is below 2.2e-308 in magnitude and shown as 0"}},
     {"ml_kmeans_step", R"({"X": "[[1e-300, 0.0], [-9.999999999999999e-301, 0.0], [5.0, 5.0], [6.0, 6.0]]", "C": "[[0.0, 0.0], [5.0, 5.0]]"})", {{"labels", {"0", "0", "1", "1"}}, {"new_centroids", {"0", "0", "5.5", "5.5"}}, {"inertia", {"2.0"}}}, {"1 entry of new_centroids is below 2.2e-308 in magnitude and shown as 0"}},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dsml/model.h"
+#include "literal_rows.h"
 #include "qn/engine/compute_json.h"
 #include "qn/json/json.h"
 
@@ -23,10 +24,10 @@ using qn::Json;
 struct ShortDecimalRow {
     const char* key;
     const char* inputs;
-    std::vector<std::pair<const char*, std::vector<const char*>>> want;  // "0": below 1e-12 or the normal floats
+    LiteralOutputs<const char*, 32, 4> want;  // "0": below 1e-12 or the normal floats
 };
 
-const ShortDecimalRow kShortDecimalRows[] = {
+constexpr ShortDecimalRow kShortDecimalRows[] = {
 #include "short_decimal_rows.h"
 };
 
