@@ -167,18 +167,38 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
 
 // The input that "symbol = value" at token i names: the symbol as written first; a symbol in
 // another case only when the value has the input's shape ("y_true" is no matrix "Y_true").
-const InputSpec* assigned_input(const BindingState& s, std::size_t i) {
+const InputSpec* assigned_input(const BindingState& s, std::size_t i, std::size_t v) {
     for (const InputSpec& in : s.proc.inputs)
         if (in.symbol == s.tokens[i].text) return &in;
     for (const InputSpec& in : s.proc.inputs) {
         if (unicode::lower(in.symbol) != s.tokens[i].lower) continue;
-        if (!is_list_type(in.type) || s.tokens[i + 2].kind != TokenKind::List) return &in;
-        const std::optional<Json> list = read_value_text(s.tokens[i + 2].text);
+        if (!is_list_type(in.type) || s.tokens[v].kind != TokenKind::List) return &in;
+        const std::optional<Json> list = read_value_text(s.tokens[v].text);
         if (list && shape_fits(*list, in)) return &in;
     }
     // "k = 3": a name people give the input, when no symbol is written so.
     const InputSpec* named = called_by(s, s.tokens[i]);
     return named != nullptr && unicode::lower(named->symbol) != s.tokens[i].lower ? named : nullptr;
+}
+
+// "the feature y = [...] for labels x = [...]": a noun right before the symbol that is a word of
+// another input's and none of this one's says the value is that other input's, against its letter.
+void role_noun_contradicts(BindingState& s, std::size_t i, const InputSpec& input) {
+    if (i == 0) return;
+    const QuestionToken& w = s.tokens[i - 1];
+    if (w.kind != TokenKind::Word || is_stop_word(w.lower) || s.claims.has(i - 1, Claim::CapabilityName) ||
+        s.claims.has(i - 1, Claim::OutputName))
+        return;
+    const bool noun = has_class(w.lower, WordClass::ActualRole | WordClass::PredictedRole | WordClass::DataSetNoun |
+                                             WordClass::Neutral) ||
+                      is_data_set_noun(normalize_term(w.lower));
+    const std::string term = normalize_term(without_apostrophes(w.lower));
+    if (!noun || input_terms(input).contains(term)) return;
+    for (const InputSpec& other : s.proc.inputs)
+        if (&other != &input && input_terms(other).contains(term)) {
+            s.doubt("the word " + quoted_word(w.text) + " before " + input.symbol + " names " + other.symbol);
+            return;
+        }
 }
 
 // The numbers of a run «1, 2, 3» or «1, 2 and 3» starting at t; the positions of its numbers.
@@ -390,9 +410,20 @@ bool unit_fits(const ModelPack& pack, const InputSpec& input, const std::optiona
 void bind_assignments(BindingState& s) {
     const auto& tk = s.tokens;
     if (tk.size() < 3) return;
-    for (std::size_t i = 0; i + 2 < tk.size(); ++i) {
-        if (tk[i].kind != TokenKind::Word || (tk[i + 1].text != "=" && tk[i + 1].text != ":") || s.taken(i + 2)) continue;
-        const InputSpec* input = assigned_input(s, i);
+    for (std::size_t i = 0; i + 1 < tk.size(); ++i) {
+        if (tk[i].kind != TokenKind::Word) continue;
+        // "p [1, 0, 1]": a list right after an input's symbol or name is that input's, as with "=";
+        // not after a word that qualifies it ("the actual predictions [...]"), which the roles read.
+        const bool opens = i == 0 || tk[i - 1].kind != TokenKind::Word || is_stop_word(tk[i - 1].lower) ||
+                           s.claims.has(i - 1, Claim::CapabilityName) || s.claims.has(i - 1, Claim::OutputName);
+        const bool bare = tk[i + 1].kind == TokenKind::List && opens && !s.claims.has(i, Claim::CapabilityName) &&
+                          !s.claims.has(i, Claim::OutputName);
+        const std::size_t v = bare ? i + 1 : i + 2;
+        if ((!bare && tk[i + 1].text != "=" && tk[i + 1].text != ":") || v >= tk.size() || s.taken(v)) continue;
+        const InputSpec* input = assigned_input(s, i, v);
+        if (bare && (input == nullptr || !is_list_type(input->type))) continue;
+        // Bound by its letter, which the form shows; the doubt keeps it from an answer.
+        if (input != nullptr) role_noun_contradicts(s, i, *input);
         if (input == nullptr) {
             // Another capability's input: its value is stated but not read here.
             const bool value = tk[i + 2].kind == TokenKind::Number || tk[i + 2].kind == TokenKind::List;
@@ -404,19 +435,19 @@ void bind_assignments(BindingState& s) {
             }
             continue;
         }
-        std::optional<InputValue> value = assigned_value(s, *input, i + 2);
+        std::optional<InputValue> value = assigned_value(s, *input, v);
         // A list written after the symbol of an input that takes one number is that input's,
         // wrongly written: it goes to no other input ("y = [0, 1]" is no list of logits).
-        if (!value && tk[i + 2].kind == TokenKind::List && is_scalar_type(input->type)) {
+        if (!value && tk[v].kind == TokenKind::List && is_scalar_type(input->type)) {
             s.doubt(input->symbol + " takes one number, but a list is written after it");
-            s.claims.claim(i + 2, Claim::StatedValue);
+            s.claims.claim(v, Claim::StatedValue);
             ++s.reading.unread;
         }
         if (!value) continue;
-        if (s.bind(input->symbol, std::move(*value), i + 2)) s.doubt(input->symbol + " is given twice");
+        if (s.bind(input->symbol, std::move(*value), v)) s.doubt(input->symbol + " is given twice");
         // The symbol and its sign are the value's as well: no later phase reads them again.
         s.claims.claim(i, Claim::InputLabel, input->symbol);
-        s.claims.claim_range(i, i + 2, Claim::Assignment, input->symbol);
+        s.claims.claim_range(i, v, Claim::Assignment, input->symbol);
     }
 }
 
@@ -427,17 +458,39 @@ void collect_loose_lists(BindingState& s) {
     const auto pairs = std::count_if(tk.begin(), tk.end(), [](const QuestionToken& t) {
         return t.kind == TokenKind::List && t.text.starts_with("(");
     });
+    // "between (1, 2) and (4, 6)": each pair is a vector when the open vector inputs take them all;
+    // more pairs than that are points, which only a documented form reads, and so are pairs beside
+    // inputs of labels or scores ("ROC AUC of (1, 0) and (0.5, 0.2)" may be points of a curve).
+    const auto vectors = std::count_if(s.proc.inputs.begin(), s.proc.inputs.end(), [&](const InputSpec& in) {
+        return in.type == InputType::Vector && !s.bound.contains(in.symbol) && !in.labels &&
+               input_role(s, in) == ListRole::None;
+    });
+    const bool pairs_are_vectors = pairs <= vectors;
     for (std::size_t t = 0; t < tk.size(); ++t) {
         if (s.taken(t)) continue;
         if (tk[t].kind == TokenKind::List) {
             if (list_in_name(s, t)) continue;
-            if (tk[t].text.starts_with("(") && pairs >= 2) s.doubt("points written as pairs are read only by a documented form");
+            if (tk[t].text.starts_with("(") && pairs >= 2 && !pairs_are_vectors)
+                s.doubt("points written as pairs are read only by a documented form");
             if (std::optional<Json> list = read_value_text(tk[t].text)) s.loose.emplace_back(t, std::move(*list));
             else if (bind_word_list(s, t)) continue;
             else s.doubt("a list that is not a list of numbers");
             s.claims.claim(t, Claim::StatedValue);
         } else if (tk[t].kind == TokenKind::Number && has_list_input) {
             const std::vector<std::size_t> run = number_run(s, t);
+            // "class counts 3, 1", "query 2.2": numbers right after a vector input's symbol or
+            // name are its entries, however few.
+            const InputSpec* label = t > 0 ? called_by(s, tk[t - 1]) : nullptr;
+            if (!run.empty() && label != nullptr && label->type == InputType::Vector && !s.bound.contains(label->symbol) &&
+                !s.taken(t - 1)) {
+                Json list = Json::array();
+                for (std::size_t q : run) list.push_back(Json::number_from_text(tk[q].text).value_or(Json(tk[q].value)));
+                for (std::size_t q : run) s.claims.claim(q, Claim::InputValue, label->symbol);
+                s.bind(label->symbol, InputValue::json(std::move(list)), t);
+                s.claims.claim(t - 1, Claim::InputLabel, label->symbol);
+                t = run.back();
+                continue;
+            }
             if (run.size() < 3) continue;
             Json list = Json::array();
             for (std::size_t q : run) {

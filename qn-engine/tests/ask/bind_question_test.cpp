@@ -116,12 +116,11 @@ TEST(BindQuestion, QuestionsInWordsOverTheModel) {
         {"ml_balanced_class_weights", "Give the balanced class weights.", "{}", {"y"}, {}, "weights", 0, 3.5f},
         // An input named after "of" without its value is read as a result the question asks about.
         {"ml_brier_score", "What is the Brier score of y_true?", "{}", {"y_true", "p"}, {not_named}, "brier", 0, 2.5f},
-        // Each list right after its input's symbol; written the other way round they go by their
-        // order, and the reply settles which is which.
+        // Each list right after its input's symbol is that input's, as with "=", in either order.
         {"ml_brier_score", "Brier score with y_true [0, 1, 1] and p [0.2, 0.7, 0.4]",
          R"({"y_true":[0,1,1],"p":[0.2,0.7,0.4]})", {}, {}, "brier", 0, 2.5f},
         {"ml_brier_score", "Brier score with p [0.2, 0.7, 0.4] and y_true [0, 1, 1]",
-         R"({"y_true":[0.2,0.7,0.4],"p":[0,1,1]})", {}, {}, "brier", 0, 2.5f},
+         R"({"y_true":[0,1,1],"p":[0.2,0.7,0.4]})", {}, {}, "brier", 0, 2.5f},
         // A symbol in another case takes a value of its input's shape only.
         {"ml_hamming_loss", "Compute the Hamming loss with y_true = [1, 0], y_pred = [1, 1]", "{}", {"Y_true", "Y_pred"},
          {}, "hamming_loss", 2, 1.5f},
