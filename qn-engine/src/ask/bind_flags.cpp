@@ -50,12 +50,13 @@ void bind_flags(BindingState& s) {
             if (i + 1 < s.tokens.size() && s.tokens[i + 1].kind == TokenKind::Word && !is_stop_word(s.tokens[i + 1].lower) &&
                 !s.taken(i + 1) && !symbol_of_another(i + 1) && labels_a_value(*s.lexicon, s.tokens, words, i + 1, &words_of)) {
                 s.claims.claim(i + 1, Claim::InputLabel, in.symbol);
-                // "causal mask = yes", "causal mask: no": the value written after it, when it says the value read.
-                if (i + 3 < s.tokens.size() && (s.tokens[i + 2].text == "=" || s.tokens[i + 2].text == ":") &&
-                    s.tokens[i + 3].kind == TokenKind::Word &&
-                    is_flag_word(s.tokens[i + 3].lower)) {
-                    const std::string& v = s.tokens[i + 3].lower;
-                    if ((v == "yes" || v == "true") == (*value == FlagRead::On)) s.claims.claim_range(i + 2, i + 4, Claim::Flag, in.symbol);
+                // "causal mask = yes", "causal mask: no", "causal mask yes": the value written after
+                // it, when it says the value read.
+                const bool sign = i + 3 < s.tokens.size() && (s.tokens[i + 2].text == "=" || s.tokens[i + 2].text == ":");
+                const std::size_t v_at = sign ? i + 3 : i + 2;
+                if (v_at < s.tokens.size() && s.tokens[v_at].kind == TokenKind::Word && is_flag_word(s.tokens[v_at].lower)) {
+                    const std::string& v = s.tokens[v_at].lower;
+                    if ((v == "yes" || v == "true") == (*value == FlagRead::On)) s.claims.claim_range(i + 2, v_at + 1, Claim::Flag, in.symbol);
                 }
             }
             // "bias no": the value written after the name is the flag's too, no negation; one

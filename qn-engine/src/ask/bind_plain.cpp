@@ -1,7 +1,7 @@
 // Pass 4, bind (map: README.md here).
 // The plain question: one value written right after the capability's name ("sigmoid of 0.5",
 // "sigmoid(2)") is the value of its one required input; names listed, then their values (numbers
-// or yes/no words); sizes written as a chain ("784 -> 128"), a square shape ("3x3 kernel"), a
+// or yes/no words); sizes written as a chain ("784 -> 128"), a square shape ("3x3 kernel", "kernel 3 by 3"), a
 // shape beside a list ("4x4 image [[...]]") and a list of words.
 #include <algorithm>
 #include <cmath>
@@ -230,25 +230,56 @@ void collect_size_chains(BindingState& s) {
     }
 }
 
+namespace {
+
+// A shape written "3x3" or "3 by 3" at token i: its sides as written and the count of its tokens.
+struct WrittenShape {
+    std::string rows, cols;
+    std::size_t tokens = 0;
+};
+
+std::optional<WrittenShape> shape_at(const BindingState& s, std::size_t i) {
+    const auto& tk = s.tokens;
+    if (i + 1 >= tk.size() || tk[i].kind != TokenKind::Number || s.taken(i) || !is_whole(tk[i].value)) return std::nullopt;
+    const QuestionToken& x = tk[i + 1];
+    if (x.kind == TokenKind::Word && !x.after_space && x.lower.size() >= 2 && x.lower.size() <= 7 && x.lower[0] == 'x' &&
+        x.lower.find_first_not_of("0123456789", 1) == std::string::npos)
+        return WrittenShape{tk[i].text, x.lower.substr(1), 2};
+    if (x.kind == TokenKind::Word && x.lower == "by" && i + 2 < tk.size() && tk[i + 2].kind == TokenKind::Number &&
+        !s.taken(i + 2) && is_whole(tk[i + 2].value) && tk[i + 2].text.find_first_not_of("0123456789") == std::string::npos)
+        return WrittenShape{tk[i].text, tk[i + 2].text, 3};
+    return std::nullopt;
+}
+
+// The whole-number inputs the noun at token `at` names ("kernel": the kernel, or its height and width).
+std::vector<const InputSpec*> shape_inputs(const BindingState& s, std::size_t at) {
+    std::vector<const InputSpec*> named;
+    if (at >= s.tokens.size() || s.tokens[at].kind != TokenKind::Word) return named;
+    const std::string noun = normalize_term(s.tokens[at].lower);
+    for (const InputSpec& in : s.proc.inputs)
+        if (in.type == InputType::Integer && !s.bound.contains(in.symbol) && input_terms(in).contains(noun)) named.push_back(&in);
+    return named;
+}
+
+}  // namespace
+
 void bind_square_shape(BindingState& s) {
     const auto& tk = s.tokens;
-    for (std::size_t i = 0; i + 2 < tk.size(); ++i) {
-        const QuestionToken& x = tk[i + 1];
-        if (tk[i].kind != TokenKind::Number || s.taken(i) || x.kind != TokenKind::Word || x.after_space || x.lower.size() < 2 || x.lower.size() > 7 ||
-            x.lower[0] != 'x' || x.lower.find_first_not_of("0123456789", 1) != std::string::npos || tk[i + 2].kind != TokenKind::Word)
-            continue;
-        const std::string rows = tk[i].text, cols = x.lower.substr(1);
-        // The inputs the noun after it names ("3x3 kernel": the kernel, or its height and width).
-        const std::string noun = normalize_term(tk[i + 2].lower);
-        std::vector<const InputSpec*> named;
-        for (const InputSpec& in : s.proc.inputs)
-            if (in.type == InputType::Integer && !s.bound.contains(in.symbol) && input_terms(in).contains(noun)) named.push_back(&in);
-        if (named.empty() || named.size() > 2 || (named.size() == 1 && rows != cols)) continue;
-        const double r = tk[i].value, c = static_cast<double>(std::stoll(cols));
-        s.bind(named[0]->symbol, plain_number_value(*named[0], r, rows), i);
-        if (named.size() == 2) s.bind(named[1]->symbol, plain_number_value(*named[1], c, cols), i + 1);
-        else s.claims.claim(i + 1, Claim::InputValue, named[0]->symbol);
-        s.claims.claim(i + 2, Claim::InputLabel, named[0]->symbol);
+    for (std::size_t i = 0; i + 1 < tk.size(); ++i) {
+        const std::optional<WrittenShape> shape = shape_at(s, i);
+        if (!shape) continue;
+        // The noun after it ("3x3 kernel"), else its label before it ("kernel 3x3").
+        std::size_t noun = i + shape->tokens;
+        std::vector<const InputSpec*> named = shape_inputs(s, noun);
+        if (named.empty() && i > 0) named = shape_inputs(s, noun = i - 1);
+        if (named.empty() || named.size() > 2 || (named.size() == 1 && shape->rows != shape->cols)) continue;
+        const std::size_t last = i + shape->tokens - 1;
+        const double r = tk[i].value, c = static_cast<double>(std::stoll(shape->cols));
+        s.bind(named[0]->symbol, plain_number_value(*named[0], r, shape->rows), i);
+        if (named.size() == 2) s.bind(named[1]->symbol, plain_number_value(*named[1], c, shape->cols), last);
+        else s.claims.claim(last, Claim::InputValue, named[0]->symbol);
+        if (shape->tokens == 3) s.claims.claim(i + 1, Claim::InputValue, named[0]->symbol);
+        s.claims.claim(noun, Claim::InputLabel, named[0]->symbol);
     }
 }
 

@@ -139,7 +139,8 @@ const InputSpec* input_named_at(const BindingState& s, std::size_t i, bool data_
         const InputSpec* found = nullptr;
         for (const InputSpec& in : s.proc.inputs) {
             const std::string symbol = unicode::lower(in.symbol);
-            const bool names = by_symbol ? input_called(in, t.lower) || normalize_term(symbol) == term || symbol == pair
+            const bool names = by_symbol ? input_called(in, t.lower) || normalize_term(symbol) == term || symbol == pair ||
+                                               (!pair.empty() && input_called(in, pair))
                                          : meaning_head(in.meaning, data_noun) == term;
             if (!names) continue;
             if (found != nullptr) return nullptr;
@@ -286,6 +287,41 @@ void claim_label_before(BindingState& s, std::size_t at, const InputSpec& in) {
     }
 }
 
+// "the threshold that gives precision 0.8": a number right after an output's name, a word of no
+// input, is a condition on that output, never an input's value.
+bool condition_on_output(BindingState& s, std::size_t at) {
+    if (at == 0) return false;
+    const std::size_t w = at - 1;
+    if (s.tokens[w].kind != TokenKind::Word || !s.claims.has(w, Claim::OutputName) || s.claims.has(w, Claim::CapabilityName))
+        return false;
+    const std::string term = normalize_term(without_apostrophes(s.tokens[w].lower));
+    if (std::any_of(s.proc.inputs.begin(), s.proc.inputs.end(),
+                    [&](const InputSpec& in) { return input_terms(in).contains(term); }))
+        return false;
+    s.doubt(quoted_word(s.tokens[w].text + " " + s.tokens[at].text) + " is a condition on a result, not an input's value");
+    return true;
+}
+
+// "epoch 25 of 100": the number after "of" is the total of what the first one counts, the one
+// other whole-number input whose words hold the label's ("T_max", the length in epochs).
+void of_a_total(const BindingState& s, const std::vector<FreeNumber>& numbers,
+                std::vector<std::optional<const InputSpec*>>& named) {
+    for (std::size_t r = 0; r + 1 < numbers.size(); ++r) {
+        const std::size_t at = numbers[r].at;
+        if (!named[r] || *named[r] == nullptr || !named[r + 1] || *named[r + 1] != nullptr || at == 0 ||
+            numbers[r + 1].at != at + numbers[r].skip + 2 || s.tokens[at + numbers[r].skip + 1].lower != "of")
+            continue;
+        const std::string label = normalize_term(without_apostrophes(s.tokens[at - 1].lower));
+        std::vector<const InputSpec*> totals;
+        for (const InputSpec& in : s.proc.inputs) {
+            if (&in == *named[r] || in.type != InputType::Integer || s.bound.contains(in.symbol)) continue;
+            const std::vector<std::string> words = add_text_terms(in.meaning);
+            if (std::find(words.begin(), words.end(), label) != words.end()) totals.push_back(&in);
+        }
+        if (totals.size() == 1) named[r + 1] = totals.front();
+    }
+}
+
 }  // namespace
 
 void bind_free_numbers(BindingState& s) {
@@ -314,9 +350,14 @@ void bind_free_numbers(BindingState& s) {
     // A number that the names beside it leave in doubt is not placed.
     std::vector<const InputSpec*> named;
     {
-        const std::vector<std::optional<const InputSpec*>> beside = names_beside(s, numbers);
+        std::vector<std::optional<const InputSpec*>> beside = names_beside(s, numbers);
+        of_a_total(s, numbers, beside);
         std::vector<FreeNumber> kept;
         for (std::size_t r = 0; r < numbers.size(); ++r) {
+            if (beside[r] && *beside[r] == nullptr && condition_on_output(s, numbers[r].at)) {
+                s.claims.claim(numbers[r].at, Claim::StatedValue);
+                beside[r] = std::nullopt;
+            }
             if (!beside[r]) {
                 ++s.reading.unread;
                 continue;
@@ -359,6 +400,10 @@ void bind_free_numbers(BindingState& s) {
     for (const auto& [r, c] : a.pairs) {
         s.bind(scalars[c]->symbol, free_number_value(s, numbers[r], *scalars[c]), numbers[r].at);
         claim_label_before(s, numbers[r].at, *scalars[c]);
+        // "tau 0.1": the symbol or name right before it that placed it is its label.
+        const std::size_t at = numbers[r].at;
+        if (named[r] == scalars[c] && at > 0 && input_named_at(s, at - 1) == scalars[c])
+            s.claims.claim(at - 1, Claim::InputLabel, scalars[c]->symbol);
     }
     s.reading.unread += a.rows.size();
 }

@@ -157,6 +157,36 @@ std::optional<double> scaled_value(std::string_view text, int power) {
     return x;
 }
 
+bool digits_only(std::string_view text, std::size_t least, std::size_t most) {
+    return text.size() >= least && text.size() <= most &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "0,5", "1,000", "1 000": a number run on with a comma glued to more digits, or with a blank and
+// a group of three digits. Whether a decimal comma or a thousands separator is meant, the writing
+// does not say, so it is no number as written. "1,2,3" is a list. The count of tokens after the
+// first number, or nothing.
+std::optional<unsigned> digit_groups(std::span<const QuestionToken> tokens, std::size_t position) {
+    const QuestionToken& first = tokens[position];
+    auto glued_number = [&](std::size_t at) {
+        return at < tokens.size() && tokens[at].kind == TokenKind::Number && !tokens[at].after_space;
+    };
+    std::size_t at = position + 1;
+    bool all_threes = true;
+    unsigned commas = 0;
+    while (at + 1 < tokens.size() && tokens[at].text == "," && !tokens[at].after_space && glued_number(at + 1)) {
+        all_threes = all_threes && digits_only(tokens[at + 1].text, 3, 3);
+        ++commas;
+        at += 2;
+    }
+    if (commas == 1 || (commas > 1 && all_threes)) return static_cast<unsigned>(at - position - 1);
+    if (commas > 1) return std::nullopt;
+    if (digits_only(first.text, 1, 3) && position + 1 < tokens.size() && tokens[position + 1].after_space &&
+        tokens[position + 1].kind == TokenKind::Number && digits_only(tokens[position + 1].text, 3, 3))
+        return 1u;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<UnitReading> read_unit_text(std::span<const QuestionToken> tokens, std::size_t position) {
@@ -180,6 +210,11 @@ std::optional<NumberScale> read_number_scale(std::span<const QuestionToken> toke
     const QuestionToken& next = tokens[position + 1];
     NumberScale scale{false, 0.0, 1, tokens[position].text};
     auto take = [&](const QuestionToken& t) { scale.text += (t.after_space ? " " : "") + t.text; };
+    if (std::optional<unsigned> count = digit_groups(tokens, position)) {
+        for (unsigned k = 1; k <= *count; ++k) take(tokens[position + k]);
+        scale.token_count = *count;
+        return scale;
+    }
     if (next.kind == TokenKind::Word) {
         std::optional<int> power = scale_power(next);
         if (!power && next.after_space && !is_unit_name(next)) return std::nullopt;
