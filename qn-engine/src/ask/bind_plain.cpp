@@ -13,6 +13,7 @@
 #include "qn/ask/question_terms.h"
 #include "qn/ask/question_values.h"
 #include "qn/ask/terms.h"
+#include "qn/unicode/unicode.h"
 
 namespace qn::binding {
 
@@ -256,8 +257,16 @@ std::vector<const InputSpec*> shape_inputs(const BindingState& s, std::size_t at
     std::vector<const InputSpec*> named;
     if (at >= s.tokens.size() || s.tokens[at].kind != TokenKind::Word) return named;
     const std::string noun = normalize_term(s.tokens[at].lower);
+    // A name's pieces count too: "image" of "image_size".
+    auto in_a_name = [&](const InputSpec& in) {
+        return std::any_of(in.names.begin(), in.names.end(), [&](const std::string& name) {
+            const std::vector<std::string> pieces = split_terms(unicode::lower(name), '_');
+            return std::any_of(pieces.begin(), pieces.end(), [&](const std::string& p) { return normalize_term(p) == noun; });
+        });
+    };
     for (const InputSpec& in : s.proc.inputs)
-        if (in.type == InputType::Integer && !s.bound.contains(in.symbol) && input_terms(in).contains(noun)) named.push_back(&in);
+        if (in.type == InputType::Integer && !s.bound.contains(in.symbol) && (input_terms(in).contains(noun) || in_a_name(in)))
+            named.push_back(&in);
     return named;
 }
 

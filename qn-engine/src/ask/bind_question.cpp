@@ -479,10 +479,12 @@ void collect_loose_lists(BindingState& s) {
         } else if (tk[t].kind == TokenKind::Number && has_list_input) {
             const std::vector<std::size_t> run = number_run(s, t);
             // "class counts 3, 1", "query 2.2": numbers right after a vector input's symbol or
-            // name are its entries, however few.
+            // name are its entries, however few; one number after its symbol is read as with "="
+            // ("y 0" as "y = 0", which a vector does not take).
             const InputSpec* label = t > 0 ? called_by(s, tk[t - 1]) : nullptr;
+            const bool one_after_symbol = label != nullptr && run.size() == 1 && tk[t - 1].lower == unicode::lower(label->symbol);
             if (!run.empty() && label != nullptr && label->type == InputType::Vector && !s.bound.contains(label->symbol) &&
-                !s.taken(t - 1)) {
+                !s.taken(t - 1) && !one_after_symbol) {
                 Json list = Json::array();
                 for (std::size_t q : run) list.push_back(Json::number_from_text(tk[q].text).value_or(Json(tk[q].value)));
                 for (std::size_t q : run) s.claims.claim(q, Claim::InputValue, label->symbol);
