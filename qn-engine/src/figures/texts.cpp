@@ -91,7 +91,33 @@ std::vector<std::string> distinct_cuts(const std::vector<std::string>& originals
         if (std::optional<std::string> w = window_from(originals[i], *from, std::max(utf8_length(first[i]), std::size_t{2})))
             cuts[i] = *w;
     }
+    // A cut that shows only what another name shows too ("…_name" beside "…_name_alpha") names
+    // neither: it keeps, in as many characters, the first part of its own that no other name has.
+    auto shown_elsewhere = [&](std::size_t i, std::string_view cut) {
+        std::string_view part = cut;
+        if (part.starts_with(kEllipsis)) part.remove_prefix(kEllipsis.size());
+        if (part.ends_with(kEllipsis)) part.remove_suffix(kEllipsis.size());
+        for (std::size_t j = 0; j < originals.size(); ++j)
+            if (originals[j] != originals[i] && originals[j].find(part) != std::string::npos) return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < originals.size() && i < cuts.size(); ++i) {
+        if (cuts[i] == originals[i] || !shown_elsewhere(i, cuts[i])) continue;
+        const std::size_t n = std::max(utf8_length(cuts[i]), std::size_t{2}), len = utf8_length(originals[i]);
+        for (std::size_t from = 0; from < len; ++from)
+            if (std::optional<std::string> w = window_from(originals[i], from, n); w && !shown_elsewhere(i, *w)) {
+                cuts[i] = *w;
+                break;
+            }
+    }
     return cuts;
+}
+
+std::optional<std::string> whole_or_word_cut(const std::string& name, const std::function<bool(std::string_view)>& fits) {
+    if (fits(name)) return name;
+    for (const std::string& w : word_cuts_left(name))
+        if (fits(w)) return w;
+    return std::nullopt;
 }
 
 std::string truncate_chars(std::string_view text, std::size_t n) {
@@ -293,12 +319,6 @@ std::string map_first(std::string_view t, const unicode::CaseMapping& m, std::si
 }
 
 }  // namespace
-
-std::string ordinal(std::size_t n) {
-    const std::size_t last = n % 10, tens = n % 100;
-    const char* suffix = tens >= 11 && tens <= 13 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
-    return std::to_string(n) + suffix;
-}
 
 std::string capitalize_first(std::string_view t) {
     if (t.empty()) return std::string();
