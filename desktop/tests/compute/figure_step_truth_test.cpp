@@ -626,11 +626,21 @@ TEST(FigureStepTruth, ATitleNamesAListWholeWhenItDrawsSeveralEntries) {
 
 TEST(FigureStepTruth, HeatMapColumnsAreWholeOrCutAtAWordAndDistinct) {
     std::vector<std::string> faults;
-    std::size_t maps = 0;
+    std::size_t maps = 0, compared = 0;
     const std::string ellipsis(qn::figures::kEllipsis);
     for (const Form& f : every_form()) {
         if (f.key != "ml_one_hot_encoding") continue;
         const std::vector<std::string> names = names_of(f);
+        // The cut names of the bar chart's categories and of the heat map's columns: the same.
+        std::vector<std::set<std::string>> cut_sets;
+        for (const qn::Figure& fig : f.drawn.figures) {
+            std::set<std::string> cut;
+            for (const DrawnText& t : test::drawn_texts(fig.svg))
+                if ((t.css_class == "qnp-t" || t.css_class == "qnp-lt") && t.box.y0 > 278 && t.text.starts_with(ellipsis)) cut.insert(t.text);
+            if (!cut.empty()) cut_sets.push_back(std::move(cut));
+        }
+        if (cut_sets.size() == 2 && ++compared && cut_sets[0] != cut_sets[1])
+            faults.push_back(f.drawn.where + ": the bar chart and the heat map cut the names apart");
         for (const qn::Figure& fig : f.drawn.figures) {
             // The column labels: one row (or two) of texts below the cells, centred under them.
             std::vector<std::string> columns;
@@ -655,6 +665,7 @@ TEST(FigureStepTruth, HeatMapColumnsAreWholeOrCutAtAWordAndDistinct) {
         }
     }
     EXPECT_GE(maps, 3u);
+    EXPECT_GE(compared, 1u);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
 }
 

@@ -55,7 +55,7 @@ CategoryLabels category_labels(const std::vector<std::string>& categories, doubl
         // Only a label that two rows leave too wide is cut: as the heat map cuts it, after a word
         // boundary; else to its characters, or to the width.
         if (text_width(out.texts[k], kTickStyle) > hi - lo)
-            out.texts[k] = whole_or_word_cut(categories[k], [&](std::string_view t) { return text_width(t, kTickStyle) <= hi - lo; })
+            out.texts[k] = whole_or_word_cut(categories[k], categories, [&](std::string_view t) { return text_width(t, kTickStyle) <= hi - lo; })
                                .value_or(truncate_chars(categories[k], chars));
         if (text_width(out.texts[k], kTickStyle) > hi - lo) out.texts[k] = fit_width(categories[k], kTickStyle, hi - lo);
         shown.push_back(categories[k]);

@@ -159,7 +159,7 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
     double size = ls;
     bool staggered = false, by_words = false;
     auto column_cut = [&](const std::string& name, double room, double at) {
-        return whole_or_word_cut(name, [&](std::string_view t) { return text_width(t, TextStyle{Face::Sans, at}) <= room; });
+        return whole_or_word_cut(name, shown, [&](std::string_view t) { return text_width(t, TextStyle{Face::Sans, at}) <= room; });
     };
     // On two rows a label may take two columns, less a gap to the next label on its row.
     const double one = s * static_cast<double>(c) - 4, two = 2 * one - 2;

@@ -33,9 +33,11 @@ std::string class_text(const Json& label);
 // The cuts of the labels, except where two different labels would read the same: each of those
 // keeps, in as many characters, the part where it differs ("…_alpha", "…_beta").
 std::vector<std::string> distinct_cuts(const std::vector<std::string>& originals, std::vector<std::string> cuts);
-// A category name as the heat map and the bar chart both cut it: whole when it fits, else its
-// longest end after a word boundary that fits ("…_alpha"); nothing when neither fits.
-std::optional<std::string> whole_or_word_cut(const std::string& name, const std::function<bool(std::string_view)>& fits);
+// A category name among `names` as the heat map and the bar chart both cut it: whole when it
+// fits, else its shortest end after a word boundary that fits and that no other name shows
+// ("…_alpha"), else its longest end that fits; nothing when none fits.
+std::optional<std::string> whole_or_word_cut(const std::string& name, const std::vector<std::string>& names,
+                                             const std::function<bool(std::string_view)>& fits);
 // Its first n - 1 characters and "…" when longer than n; no blank or "." stands before the "…".
 std::string truncate_chars(std::string_view text, std::size_t n);
 // "…" and its last n - 1 characters when longer than n; no blank or "." stands after the "…".
