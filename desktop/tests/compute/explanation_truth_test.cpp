@@ -13,6 +13,7 @@
 #include "compute/data_forms.h"
 #include "dsml/model.h"
 #include "qn/engine/compute_json.h"
+#include "qn/base/number_text.h"
 #include "qn/engine/explain.h"
 
 namespace desk {
@@ -92,6 +93,61 @@ TEST(ExplanationTruth, NoCountStandsBesideTheWrongNumberOfItsNoun) {
     std::string listed;
     for (const std::string& f : faults) listed += f + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed;
+}
+
+// Every count placeholder of every template, filled alone at each count whose words differ
+// (0 where its declared minimum allows it: an output declares none): the count stands beside
+// the right number of its noun, 0 has a phrase of its own, 1 is never "1 times", and an ordinal
+// is written as the count's own ("2nd", never "2-th").
+TEST(ExplanationTruth, EveryCountPhraseReadsAtEachCount) {
+    const ModelManifest* manifest = model_manifest("data_science_ml");
+    ASSERT_TRUE(manifest);
+    const std::string between = R"((?:(?!(?:of|the|and|or|to)\b)[A-Za-z-]+ ){0,2})";
+    const std::regex one("\\b1 " + between + "(" + kPlurals + "|times)\\b"), many("\\b[0-9]+ " + between + "(" + kSingulars + ")\\b"),
+        zero(R"(\b0\b)"), ordinals(R"(\b([0-9]+)(st|nd|rd|th)\b|-th\b|#)");
+    std::vector<std::string> faults;
+    std::size_t placeholders = 0;
+    for (const auto& [key, templates] : manifest->explain) {
+        const qn::Procedure* procedure = nullptr;
+        for (const qn::Procedure& p : shipped().accessor().procedures)
+            if (p.key == key) procedure = &p;
+        ASSERT_TRUE(procedure) << key;
+        for (const std::optional<std::string>* t : {&templates.standard, &templates.short_text}) {
+            if (!*t) continue;
+            for (std::size_t open = (*t)->find('{'); open != std::string::npos; open = (*t)->find('{', open + 1)) {
+                const std::optional<qn::Placeholder> ph = qn::parse_placeholder(std::string_view(**t).substr(open + 1));
+                if (!ph || !ph->when_one) continue;
+                ++placeholders;
+                const std::string name(ph->name), text = (*t)->substr(open, ph->length + 1);
+                bool zero_allowed = true;
+                if (ph->kind == qn::PlaceholderKind::In)
+                    for (const qn::InputSpec& in : procedure->inputs)
+                        if (in.symbol == name && in.min) zero_allowed = in.min->value <= 0;
+                if (zero_allowed && !ph->when_zero) faults.push_back(key + ": " + text + " has no phrase for 0");
+                for (const int n : {0, 1, 2, 3, 11, 12, 13, 21}) {
+                    if (n == 0 && !zero_allowed) continue;
+                    const qn::Json entry = qn::Json::object({{name, qn::Json::object({{"value", n}, {"unit", ""}})}});
+                    const std::optional<std::string> said =
+                        qn::render_explanation(text, qn::Json::object({{"inputs", entry}, {"outputs", entry}}));
+                    if (!said) {
+                        faults.push_back(key + ": " + text + " unfilled at " + std::to_string(n));
+                        continue;
+                    }
+                    std::smatch m;
+                    bool wrong = std::regex_search(*said, m, n == 0 ? zero : n == 1 ? one : many);
+                    for (auto it = std::sregex_iterator(said->begin(), said->end(), ordinals); !wrong && it != std::sregex_iterator(); ++it)
+                        wrong = (*it)[1].str().empty() || (*it)[0].str() != qn::ordinal(std::stoull((*it)[1].str()));
+                    if (wrong) faults.push_back(key + ": " + text + " at " + std::to_string(n) + " says \"" + *said + "\"");
+                }
+            }
+        }
+    }
+    EXPECT_GE(placeholders, 98u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << [&] {
+        std::string listed;
+        for (const std::string& f : faults) listed += f + "\n";
+        return listed;
+    }();
 }
 
 // ---- Sentences against the numbers ----

@@ -5,11 +5,14 @@
 // computed), a cut label starts at a word boundary and no two marker labels run together.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -56,6 +59,8 @@ const char* const kChanged[][2] = {
     {"ml_rbf_kernel_matrix", R"({"X":"[[0, 0], [1, 0], [0, 2]]","gamma":500})"},
     {"ml_one_hot_encoding",
      R"({"categories":"extraordinarily_long_category_alpha, extraordinarily_long_category_beta, short, extraordinarily_long_category_alpha, medium_length_name, x, y, z"})"},
+    // A query whose sweep crosses a tie the capability refuses, and folds that outgrow the drawn lines.
+    {"ml_knn_classify", R"({"X":"[[1, 1], [2, 1], [4, 3], [5, 4], [1, 2], [6, 5]]","y":"[0, 0, 1, 1, 0, 1]","x":"[3.1, 2.2]","k":3,"metric":"euclidean"})"},
 };
 
 const std::vector<Form>& every_form() {
@@ -409,6 +414,89 @@ TEST(FigureStepTruth, AClassKeepsOneColourInEveryFigureOfAnAnswer) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
 }
 
+// A bar chart whose categories are the result's classes, in its order, draws each bar in its
+// class's colour, as the lines and bands of the answer's other figures do.
+TEST(FigureStepTruth, APerClassBarTakesItsClassColour) {
+    static const std::regex bar(R"re(<rect class="qnp-b([234]?)" x="([-0-9.]+)" y="[-0-9.]+" width="([0-9.]+)" height="([0-9.]+)"/>)re");
+    const qn::ModelPack& pack = dsml::model_accessor();
+    std::vector<std::string> faults;
+    std::size_t charts = 0;
+    for (const Form& f : every_form()) {
+        const qn::EngineResult result = qn::compute(pack, f.key, qn::request_inputs(f.inputs));
+        if (result.outcome != "SOLVED") continue;
+        std::vector<std::string> classes;
+        for (const qn::figures::ResultOutput& o : qn::figures::result_outputs(pack, f.key, result))
+            if (o.name == "classes" && o.labels && o.value.is_array())
+                for (const qn::Json& c : o.value.items()) classes.push_back(qn::figures::class_text(c));
+        if (classes.size() < 2) continue;
+        for (const qn::Figure& fig : f.drawn.figures) {
+            if (swept_text(fig)) continue;  // a sweep's bars highlight the entered value
+            std::vector<std::pair<double, std::string>> ticks;
+            for (const DrawnText& t : test::drawn_texts(fig.svg))
+                if (t.css_class == "qnp-t" && t.box.y1 > 286) ticks.push_back({(t.box.x0 + t.box.x1) / 2, t.text});
+            std::sort(ticks.begin(), ticks.end());
+            std::vector<std::pair<double, std::size_t>> bars;  // left edge, palette entry
+            for (auto it = std::sregex_iterator(fig.svg.begin(), fig.svg.end(), bar); it != std::sregex_iterator(); ++it)
+                if ((*it)[3].str() != "12") bars.push_back({std::stod((*it)[2].str()), palette_entry((*it)[1].str())});
+            std::sort(bars.begin(), bars.end());
+            if (ticks.size() != classes.size() || bars.size() != classes.size()) continue;
+            bool named = true;
+            for (std::size_t k = 0; k < classes.size(); ++k) named = named && ticks[k].second == classes[k];
+            if (!named) continue;
+            ++charts;
+            for (std::size_t k = 0; k < classes.size(); ++k)
+                if (bars[k].second != k % 4)
+                    faults.push_back(f.drawn.where + " " + fig.slug + ": the bar of class " + classes[k] + " in colour " +
+                                     std::to_string(bars[k].second + 1));
+        }
+    }
+    // The three naive Bayes, the classification report and the class weights at least.
+    EXPECT_GE(charts, 5u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
+// The k-NN votes count neighbours of the predicted class: each stretch of their line takes the
+// colour of the band it runs over.
+TEST(FigureStepTruth, ACountOfTheShadedClassTakesItsBandsColour) {
+    static const std::regex band(R"re(<rect class="qnp-s([234]?)" x="([-0-9.]+)" y="44" width="([-0-9.]+)" height="234"/>)re"),
+        path(R"re(<path class="qnp-c([234]?)" d="([^"]+)"/>)re"), point(R"(([ML])([-0-9.]+),([-0-9.]+))");
+    std::vector<std::string> faults;
+    std::size_t stretches = 0;
+    for (const Form& f : every_form()) {
+        if (f.key != "ml_knn_classify") continue;
+        for (const qn::Figure& fig : f.drawn.figures) {
+            if (!swept_text(fig) || fig.svg.find("eighbours of that class") == std::string::npos) continue;
+            std::vector<std::tuple<double, double, std::size_t>> bands;
+            for (auto it = std::sregex_iterator(fig.svg.begin(), fig.svg.end(), band); it != std::sregex_iterator(); ++it) {
+                const double x = std::stod((*it)[2].str());
+                bands.emplace_back(x, x + std::stod((*it)[3].str()), palette_entry((*it)[1].str()));
+            }
+            for (auto it = std::sregex_iterator(fig.svg.begin(), fig.svg.end(), path); it != std::sregex_iterator(); ++it) {
+                const std::size_t colour = palette_entry((*it)[1].str());
+                const std::string d = (*it)[2].str();
+                std::optional<double> last;
+                for (auto p = std::sregex_iterator(d.begin(), d.end(), point); p != std::sregex_iterator(); ++p) {
+                    const double x = std::stod((*p)[2].str());
+                    if ((*p)[1].str() == "L" && last && x - *last > 1) {
+                        // The band under the middle of the stretch.
+                        const double m = (x + *last) / 2;
+                        for (const auto& [x0, x1, k] : bands)
+                            if (m > x0 && m < x1) {
+                                ++stretches;
+                                if (k != colour)
+                                    faults.push_back(f.drawn.where + " " + fig.slug + ": a stretch at " + std::to_string(m) + " in colour " +
+                                                     std::to_string(colour + 1) + " over band " + std::to_string(k + 1));
+                            }
+                    }
+                    last = x;
+                }
+            }
+        }
+    }
+    EXPECT_GE(stretches, 4u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
 // Every flat stretch of a continuous sweep's line longer than 2 px holds its value at each whole
 // pixel inside it: nothing drawn flat where the answer moves.
 TEST(FigureStepTruth, AFlatRunHoldsItsValueAtEveryPixel) {
@@ -538,11 +626,21 @@ TEST(FigureStepTruth, ATitleNamesAListWholeWhenItDrawsSeveralEntries) {
 
 TEST(FigureStepTruth, HeatMapColumnsAreWholeOrCutAtAWordAndDistinct) {
     std::vector<std::string> faults;
-    std::size_t maps = 0;
+    std::size_t maps = 0, compared = 0;
     const std::string ellipsis(qn::figures::kEllipsis);
     for (const Form& f : every_form()) {
         if (f.key != "ml_one_hot_encoding") continue;
         const std::vector<std::string> names = names_of(f);
+        // The cut names of the bar chart's categories and of the heat map's columns: the same.
+        std::vector<std::set<std::string>> cut_sets;
+        for (const qn::Figure& fig : f.drawn.figures) {
+            std::set<std::string> cut;
+            for (const DrawnText& t : test::drawn_texts(fig.svg))
+                if ((t.css_class == "qnp-t" || t.css_class == "qnp-lt") && t.box.y0 > 278 && t.text.starts_with(ellipsis)) cut.insert(t.text);
+            if (!cut.empty()) cut_sets.push_back(std::move(cut));
+        }
+        if (cut_sets.size() == 2 && ++compared && cut_sets[0] != cut_sets[1])
+            faults.push_back(f.drawn.where + ": the bar chart and the heat map cut the names apart");
         for (const qn::Figure& fig : f.drawn.figures) {
             // The column labels: one row (or two) of texts below the cells, centred under them.
             std::vector<std::string> columns;
@@ -567,6 +665,7 @@ TEST(FigureStepTruth, HeatMapColumnsAreWholeOrCutAtAWordAndDistinct) {
         }
     }
     EXPECT_GE(maps, 3u);
+    EXPECT_GE(compared, 1u);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
 }
 
@@ -621,6 +720,98 @@ TEST(FigureStepTruth, TextOverABandReadsInBothPalettes) {
             }
         }
     EXPECT_GE(over, 10u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
+// The number with the fewest significant digits strictly inside (a, b), read from its text.
+std::optional<double> shortest_inside(double a, double b) {
+    for (int digits = 1; digits <= 17; ++digits)
+        for (double from : {a, b}) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.*g", digits, from);
+            const double x = std::stod(text);
+            for (double y : {x, std::nextafter(x, a), std::nextafter(x, b)})
+                if (y > a && y < b) {
+                    std::snprintf(text, sizeof text, "%.*g", digits, y);
+                    if (std::stod(text) == y) return y;
+                }
+        }
+    return std::nullopt;
+}
+
+// A rise drawn where the answer jumps stands on no point the capability refuses: the shortest
+// decimal within half a pixel of it (where a tie of round inputs lies) is answered.
+TEST(FigureStepTruth, NoRiseStandsOnARefusedPoint) {
+    std::vector<std::string> faults;
+    std::size_t rises = 0;
+    for (const Form& f : every_form())
+        for (const qn::Figure& fig : f.drawn.figures) {
+            const std::optional<qn::figures::SweepInput> in = continuous_sweep(f, fig);
+            if (!in) continue;
+            const std::optional<ReadAxis> xa = x_axis(fig.svg);
+            if (!xa) continue;
+            Evaluator ev{f, qn::request_inputs(f.inputs), *in, {}};
+            for (const Segment& s : test::series_segments(fig.svg)) {
+                if (std::fabs(s.x1 - s.x0) > 0.05 || std::fabs(s.y1 - s.y0) < 0.5) continue;
+                ++rises;
+                const std::optional<double> x = shortest_inside(xa->value(s.x0 - 0.5), xa->value(s.x0 + 0.5));
+                if (x && ev.at(*x).empty())
+                    faults.push_back(f.drawn.where + " " + fig.slug + ": a rise through " + std::to_string(*x) + ", which is refused");
+            }
+        }
+    EXPECT_GE(rises, 10u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+
+    // k-NN with x = 3.1, 2.2: the tie at 3.5 is left open and counted.
+    const Form& knn = changed_form("ml_knn_classify", "[3.1, 2.2]");
+    std::size_t open = 0;
+    for (const qn::Figure& fig : knn.drawn.figures)
+        if (swept_text(fig) == "entry 1 of x") {
+            ++open;
+            EXPECT_TRUE(std::regex_search(fig.caption, std::regex(R"(admit no answer \([1-9][0-9]* of [0-9]+\) are left out)"))) << fig.caption;
+        }
+    EXPECT_EQ(open, 1u);
+}
+
+// A sweep of a list's first entries says which are drawn wherever the list holds more.
+TEST(FigureStepTruth, APartialDrawSaysWhichEntriesAreDrawn) {
+    // Legends name the first line's list only: "entry 1 of w", "entry 2", "entry 3".
+    static const std::regex entry(R"(<text class="qnp-l[t]?"[^>]*>entry ([0-9]+)(?: of ([^<( ]+))?[^<]*</text>)"),
+        range(R"( runs from (\S+) to (\S+?),? )");
+    const qn::ModelPack& pack = dsml::model_accessor();
+    std::vector<std::string> faults;
+    std::size_t partial = 0;
+    for (const Form& f : every_form())
+        for (const qn::Figure& fig : f.drawn.figures) {
+            const std::optional<std::string> swept = swept_text(fig);
+            std::smatch r;
+            if (!swept || !std::regex_search(fig.caption, r, range)) continue;
+            std::size_t drawn = 0;
+            std::string list;
+            for (auto it = std::sregex_iterator(fig.svg.begin(), fig.svg.end(), entry); it != std::sregex_iterator(); ++it) {
+                drawn = std::max<std::size_t>(drawn, std::stoul((*it)[1].str()));
+                if ((*it)[2].matched) list = (*it)[2].str();
+            }
+            if (list.empty()) continue;
+            for (const qn::figures::SweepInput& in :
+                 qn::figures::sweep_inputs(qn::figures::input_descriptors(pack, f.key), qn::request_inputs(f.inputs), 4000)) {
+                if (qn::figures::swept_name(in) != *swept) continue;
+                Evaluator ev{f, qn::request_inputs(f.inputs), in, {}};
+                std::size_t most = 0;
+                for (const std::string& end : {r[1].str(), r[2].str()})
+                    if (const std::optional<double> x = number_of(end))
+                        for (const qn::figures::ResultOutput& o : ev.at(*x))
+                            if (o.name == list && o.value.is_array()) most = std::max<std::size_t>(most, o.value.size());
+                if (most <= drawn) break;
+                ++partial;
+                if (fig.caption.find(" 1 to " + std::to_string(drawn) + " are drawn; at ") == std::string::npos &&
+                    fig.caption.find(" 1 is drawn; at ") == std::string::npos)
+                    faults.push_back(f.drawn.where + " " + fig.slug + ": " + std::to_string(drawn) + " of " + std::to_string(most) +
+                                     " entries of " + list + " drawn, unsaid: " + fig.caption);
+                break;
+            }
+        }
+    EXPECT_GE(partial, 1u);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
 }
 

@@ -165,4 +165,10 @@ std::optional<double> read_decimal(std::string_view s) {
     return v;
 }
 
+std::string ordinal(std::uint64_t n) {
+    const std::uint64_t last = n % 10, tens = n % 100;
+    const char* suffix = tens >= 11 && tens <= 13 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+    return std::to_string(n) + suffix;
+}
+
 }  // namespace qn

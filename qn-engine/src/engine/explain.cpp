@@ -1,8 +1,11 @@
 #include "qn/engine/explain.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "qn/base/ascii.h"
+#include "qn/base/number_text.h"
 #include "qn/py/num.h"
 
 namespace qn {
@@ -37,28 +40,33 @@ std::optional<Placeholder> parse_placeholder(std::string_view s) {
     std::size_t close = s.find('}', colon + 1);
     if (close == std::string_view::npos) return std::nullopt;
     std::string_view name = s.substr(colon + 1, close - colon - 1);
-    std::optional<std::string_view> first, second;
+    std::vector<std::string_view> phrases;
     const std::size_t mark = name.find_first_of("?#");
     if (mark != std::string_view::npos) {
-        const std::string_view phrases = name.substr(mark + 1);
-        const std::size_t bar = phrases.find('|');
-        if (k == PlaceholderKind::Unit || bar == std::string_view::npos || phrases.find('|', bar + 1) != std::string_view::npos ||
-            phrases.find('{') != std::string_view::npos)
-            return std::nullopt;
-        first = phrases.substr(0, bar);
-        second = phrases.substr(bar + 1);
+        const std::string_view all = name.substr(mark + 1);
+        if (k == PlaceholderKind::Unit || all.find('{') != std::string_view::npos) return std::nullopt;
+        for (std::size_t at = 0;;) {
+            const std::size_t bar = all.find('|', at);
+            phrases.push_back(all.substr(at, bar - at));
+            if (bar == std::string_view::npos) break;
+            at = bar + 1;
+        }
+        // yes|no; a count's one|many, or zero|one|many.
+        const std::size_t most = name[mark] == '?' ? 2 : 3;
+        if (phrases.size() < 2 || phrases.size() > most) return std::nullopt;
     }
     const std::string_view symbol = name.substr(0, mark);
     if (symbol.empty() || !(is_ascii_letter(symbol[0]) || symbol[0] == '_')) return std::nullopt;
     for (char c : symbol)
         if (!(is_ascii_letter(c) || is_ascii_digit(c) || c == '_')) return std::nullopt;
-    Placeholder ph{k, symbol, kind.size() + 1 + (close - colon - 1) + 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    Placeholder ph{k, symbol, kind.size() + 1 + (close - colon - 1) + 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     if (mark != std::string_view::npos && name[mark] == '?') {
-        ph.when_yes = first;
-        ph.when_no = second;
+        ph.when_yes = phrases[0];
+        ph.when_no = phrases[1];
     } else if (mark != std::string_view::npos) {
-        ph.when_one = first;
-        ph.when_many = second;
+        if (phrases.size() == 3) ph.when_zero = phrases.front();
+        ph.when_one = phrases[phrases.size() - 2];
+        ph.when_many = phrases.back();
     }
     return ph;
 }
@@ -175,11 +183,21 @@ std::optional<std::string> render_explanation(std::string_view tmpl, const Json&
         }
         if (!unit.empty()) *text += " " + unit;
         if (ph->when_one) {
-            // Only a number picks a phrase; "#" in it is the number as written.
-            const std::string_view phrase = value->as_double() == 1.0 ? *ph->when_one : *ph->when_many;
-            for (char c : phrase) {
-                if (c == '#') out += *text;
-                else out += c;
+            // Only a number picks a phrase; "#" in it is the number as written, "##" its ordinal.
+            const std::optional<double> x = value->as_double();
+            const std::string_view phrase = x == 0.0 && ph->when_zero ? *ph->when_zero : x == 1.0 ? *ph->when_one : *ph->when_many;
+            const std::optional<std::int64_t> whole = value->as_int64();
+            for (std::size_t i = 0; i < phrase.size(); ++i) {
+                if (phrase.compare(i, 2, "##") == 0) {
+                    // "2th" is no ordinal, nor is "2.5th": only a whole count past 0 has one.
+                    if (!whole || *whole < 1 || !unit.empty()) complete = false;
+                    else out += ordinal(static_cast<std::uint64_t>(*whole));
+                    ++i;
+                } else if (phrase[i] == '#') {
+                    out += *text;
+                } else {
+                    out += phrase[i];
+                }
             }
             continue;
         }

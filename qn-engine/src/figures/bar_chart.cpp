@@ -52,8 +52,11 @@ CategoryLabels category_labels(const std::vector<std::string>& categories, doubl
     std::vector<std::string> shown, cut;
     for (std::size_t k = 0; k < categories.size(); k += D) {
         const auto [lo, hi] = limits(k);
-        // Only a label that two rows leave too wide is cut: to its characters, or to the width.
-        if (text_width(out.texts[k], kTickStyle) > hi - lo) out.texts[k] = truncate_chars(categories[k], chars);
+        // Only a label that two rows leave too wide is cut: as the heat map cuts it, after a word
+        // boundary; else to its characters, or to the width.
+        if (text_width(out.texts[k], kTickStyle) > hi - lo)
+            out.texts[k] = whole_or_word_cut(categories[k], categories, [&](std::string_view t) { return text_width(t, kTickStyle) <= hi - lo; })
+                               .value_or(truncate_chars(categories[k], chars));
         if (text_width(out.texts[k], kTickStyle) > hi - lo) out.texts[k] = fit_width(categories[k], kTickStyle, hi - lo);
         shown.push_back(categories[k]);
         cut.push_back(out.texts[k]);
@@ -137,6 +140,7 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
     // One series coloured by class: a colour per class, the legend names them.
     std::vector<std::string> classes;
     const bool by_class = series.size() == 1 && series.front().classes.size() == C;
+    const bool class_categories = series.size() == 1 && series.front().class_colours.size() == C;
     if (by_class)
         for (const std::string& c : series.front().classes)
             if (std::find(classes.begin(), classes.end(), c) == classes.end()) {
@@ -170,7 +174,9 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
             const double py = axis_position(y, v);
             const double top = std::min(py, baseline), h = std::fabs(py - baseline);
             std::string cls = palette_class("qnp-b", s);
-            if (by_class)
+            if (class_categories)
+                cls = palette_class("qnp-b", series[s].class_colours[k]);
+            else if (by_class)
                 cls = palette_class("qnp-b", static_cast<std::size_t>(
                                                  std::find(classes.begin(), classes.end(), series[s].classes[k]) - classes.begin()));
             else if (highlighting)

@@ -158,11 +158,8 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
     // after a word boundary, on one row, else on two; failing that, where the most names do.
     double size = ls;
     bool staggered = false, by_words = false;
-    auto column_cut = [&](const std::string& name, double room, double at) -> std::optional<std::string> {
-        if (text_width(name, TextStyle{Face::Sans, at}) <= room) return name;
-        for (const std::string& w : word_cuts_left(name))
-            if (text_width(w, TextStyle{Face::Sans, at}) <= room) return w;
-        return std::nullopt;
+    auto column_cut = [&](const std::string& name, double room, double at) {
+        return whole_or_word_cut(name, shown, [&](std::string_view t) { return text_width(t, TextStyle{Face::Sans, at}) <= room; });
     };
     // On two rows a label may take two columns, less a gap to the next label on its row.
     const double one = s * static_cast<double>(c) - 4, two = 2 * one - 2;

@@ -2,6 +2,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "qn/figures/charts.h"
 #include "qn/figures/svg.h"
@@ -191,20 +194,80 @@ void backing(std::string& out, const TextBox& b) {
            "\" height=\"" + f1(b.y1 - b.y0 + 2 * pad) + "\"/>";
 }
 
+// The bands' distinct labels in order of first appearance, each label's palette entry (its
+// class's when every band names one), and each mark's entry (none without a label).
+struct BandColours {
+    std::vector<std::string> labels;
+    std::vector<std::size_t> colours;
+    std::vector<std::optional<std::size_t>> of_mark;
+};
+
+BandColours band_colours(const std::vector<BandMark>& bands) {
+    BandColours out;
+    const bool by_class = std::all_of(bands.begin(), bands.end(), [](const BandMark& b) { return !b.label || b.colour; });
+    for (const BandMark& b : bands) {
+        if (!b.label) {
+            out.of_mark.push_back(std::nullopt);
+            continue;
+        }
+        auto it = std::find(out.labels.begin(), out.labels.end(), *b.label);
+        if (it == out.labels.end()) {
+            out.labels.push_back(*b.label);
+            out.colours.push_back(by_class ? *b.colour : out.labels.size() - 1);
+            it = out.labels.end() - 1;
+        }
+        out.of_mark.push_back(out.colours[static_cast<std::size_t>(it - out.labels.begin())]);
+    }
+    return out;
+}
+
+// The mark whose band holds x: a band reaches halfway to its neighbours.
+std::size_t band_at(const std::vector<BandMark>& bands, double x) {
+    std::size_t i = 0;
+    while (i + 1 < bands.size() && x > (bands[i].x + bands[i + 1].x) / 2) ++i;
+    return i;
+}
+
+// A band-coloured series cut into pieces of one band each, in palette entries: a stretch that
+// crosses from one band into the next ends on their border, where the next piece begins.
+std::vector<std::pair<std::size_t, std::vector<OptPoint>>> band_pieces(const LineSeries& s, const std::vector<BandMark>& bands,
+                                                                       const BandColours& bc, std::size_t fallback) {
+    auto colour_at = [&](std::size_t mark) { return bc.of_mark.empty() ? fallback : bc.of_mark[mark].value_or(fallback); };
+    std::vector<std::pair<std::size_t, std::vector<OptPoint>>> out;
+    std::optional<std::size_t> last_mark;
+    for (const OptPoint& p : s.points) {
+        if (!p) {
+            if (!out.empty()) out.back().second.push_back(std::nullopt);
+            continue;
+        }
+        const std::size_t mark = band_at(bands, p->x);
+        const bool joined = !out.empty() && !out.back().second.empty() && out.back().second.back().has_value();
+        if (joined && colour_at(*last_mark) != colour_at(mark)) {
+            // The border between the first two marks of differing colour on the way.
+            const Point a = *out.back().second.back();
+            std::size_t t = *last_mark;
+            while (t + 1 < mark && colour_at(t + 1) == colour_at(*last_mark)) ++t;
+            const double bx = (bands[t].x + bands[t + 1].x) / 2;
+            const double share = p->x == a.x ? 0 : (bx - a.x) / (p->x - a.x);
+            const Point border{bx, a.y + share * (p->y - a.y)};
+            out.back().second.push_back(border);
+            out.push_back({colour_at(mark), {border}});
+        } else if (!joined) {
+            out.push_back({colour_at(mark), {}});
+        }
+        out.back().second.push_back(p);
+        last_mark = mark;
+    }
+    return out;
+}
+
 // The shaded bands under everything, and their legend in the first corner of the frame (then
 // the first place along its sides) where no series runs through it; else in the legend row.
 void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis& x, std::vector<TextBox>& taken,
                 const std::vector<Stretch>& lines, std::vector<LegendEntry>& row) {
-    std::vector<std::string> labels;  // distinct, in order of first appearance
-    std::vector<std::size_t> colours;  // each label's palette entry
-    const bool by_class = std::all_of(bands.begin(), bands.end(), [](const BandMark& b) { return !b.label || b.colour; });
-    auto index_of = [&](const BandMark& b) {
-        auto it = std::find(labels.begin(), labels.end(), *b.label);
-        if (it != labels.end()) return colours[static_cast<std::size_t>(it - labels.begin())];
-        labels.push_back(*b.label);
-        colours.push_back(by_class ? *b.colour : labels.size() - 1);
-        return colours.back();
-    };
+    const BandColours bc = band_colours(bands);
+    const std::vector<std::string>& labels = bc.labels;
+    const std::vector<std::size_t>& colours = bc.colours;
     for (std::size_t i = 0; i < bands.size();) {
         if (!bands[i].label) {
             ++i;
@@ -212,7 +275,7 @@ void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis
         }
         std::size_t j = i + 1;
         while (j < bands.size() && bands[j].label == bands[i].label) ++j;
-        const std::size_t k = index_of(bands[i]);
+        const std::size_t k = *bc.of_mark[i];
         const double left = i == 0 ? bands[0].x : (bands[i - 1].x + bands[i].x) / 2;
         const double right = j == bands.size() ? bands[j - 1].x : (bands[j - 1].x + bands[j].x) / 2;
         const double x0 = std::max(axis_position(x, left), kFrameLeft);
@@ -399,11 +462,18 @@ std::string line_chart(const LineChart& c) {
     if (!y) return out;
     out += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
            "<g clip-path=\"url(#CLIPID)\">";
+    const BandColours marks = band_colours(c.bands);
     for (std::size_t i = 0; i < c.series.size(); ++i) {
         const LineSeries& s = c.series[i];
         const std::size_t colour = series_colour(c, i);
-        const std::string d = path_data(s.points, x, *y);
-        if (!d.empty() && c.joined) out += "<path class=\"" + palette_class("qnp-c", colour) + "\" d=\"" + d + "\"/>";
+        const bool by_band = s.band_coloured && !c.bands.empty();
+        if (c.joined) {
+            const std::vector<std::pair<std::size_t, std::vector<OptPoint>>> pieces =
+                by_band ? band_pieces(s, c.bands, marks, colour) : std::vector<std::pair<std::size_t, std::vector<OptPoint>>>{{colour, s.points}};
+            for (const auto& [k, points] : pieces)
+                if (const std::string d = path_data(points, x, *y); !d.empty())
+                    out += "<path class=\"" + palette_class("qnp-c", k) + "\" d=\"" + d + "\"/>";
+        }
         const std::size_t present = std::count_if(s.points.begin(), s.points.end(), [](const OptPoint& p) { return p.has_value(); });
         // A line alone carries a long continuous series; an answer with no line on either side
         // (the sweep left the way to its neighbours open) still shows as a dot.
@@ -415,7 +485,8 @@ std::string line_chart(const LineChart& c) {
             if (line_only && ((i > 0 && s.points[i - 1]) || (i + 1 < s.points.size() && s.points[i + 1]))) continue;
             if (seen++ >= kMaxDots) break;
             if ((y->logarithmic && !(p->y > 0)) || (x.logarithmic && !(p->x > 0))) continue;
-            out += "<circle class=\"" + palette_class("qnp-d", colour) + "\" cx=\"" + f1(axis_position(x, p->x)) +
+            const std::size_t dot = by_band ? marks.of_mark[band_at(c.bands, p->x)].value_or(colour) : colour;
+            out += "<circle class=\"" + palette_class("qnp-d", dot) + "\" cx=\"" + f1(axis_position(x, p->x)) +
                    "\" cy=\"" + f1(axis_position(*y, p->y)) + "\" r=\"3\"/>";
         }
     }

@@ -119,6 +119,7 @@ struct EntryNames {
     std::vector<std::string> categories;
     std::string x_label = "Entry";
     std::optional<std::pair<std::string, std::vector<std::string>>> classes;  // the label list's name and texts
+    std::vector<std::size_t> class_colours;  // when the categories are the result's classes: each one's place
 };
 
 std::vector<std::string> entry_texts(const ResultOutput& o) {
@@ -179,6 +180,11 @@ EntryNames entry_names(const FigureContext& ctx, const NumericList& list, std::s
                 continue;
             }
             for (std::string& t : entry_texts(o)) out.categories.push_back(std::move(t));
+            // The result's classes keep the colours they have in every figure of the answer.
+            for (const Json& j : items)
+                if (const std::optional<std::size_t> at = by_labels ? class_position(ctx.outputs, j) : std::nullopt)
+                    out.class_colours.push_back(*at);
+            if (out.class_colours.size() != n) out.class_colours.clear();
             // Texts of the result name categories; "Entry" would read as a position.
             out.x_label = by_labels ? capitalize_first(o.meaning.empty() ? o.name : o.meaning) : "Category";
             return out;
@@ -211,6 +217,7 @@ OptDraft every_entry(const FigureContext& ctx, const std::vector<NumericList>& l
     if (n <= kBarsUpTo) {
         std::vector<BarSeries> bars;
         for (const NumericList* l : group) bars.push_back({l->output->name, {l->values.begin(), l->values.end()}});
+        if (bars.size() == 1) bars.front().class_colours = names_of.class_colours;
         if (bars.size() == 1 && names_of.classes) {
             bars.front().classes = names_of.classes->second;
             bars.front().classes_name = names_of.classes->first;

@@ -2,6 +2,9 @@
 // every other input as entered.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "qn/base/join.h"
 #include "qn/figures/charts.h"
@@ -32,11 +35,28 @@ constexpr double kEdgeWidth = 1.5 / 408;
 // Two answers this close (relative) are the same value: a flat run, not a slope.
 constexpr double kSameValue = 1e-9;
 
+// The number with the fewest significant digits strictly between a and b (a < b), as the engine
+// reads it from its decimal text; a itself when there is none.
+double shortest_decimal_between(double a, double b) {
+    const double top = std::max(std::fabs(a), std::fabs(b));
+    if (!(b > a) || !std::isfinite(top)) return a;
+    for (int e = static_cast<int>(std::floor(std::log10(top > 0 ? top : 1))) + 1; e >= -300; --e) {
+        // 10^e as a whole number or its reciprocal, so that 31 / 10 reads as 3.1 exactly.
+        const double scale = std::pow(10.0, std::abs(e));
+        const double k = e >= 0 ? std::floor(a / scale) + 1 : std::floor(a * scale) + 1;
+        const double x = e >= 0 ? k * scale : k / scale;
+        if (x > a && x < b) return x;
+        if (!std::isfinite(scale)) break;
+    }
+    return a;
+}
+
 struct SweepPoint {
     std::vector<std::optional<double>> values;
     double x;
     std::optional<std::string> shade;
     std::optional<std::size_t> shade_class = {};  // the shaded class's place among the result's classes
+    std::size_t entries = 0;  // how many entries the list has whose first ones are drawn
 
     bool answered() const {
         return shade || std::any_of(values.begin(), values.end(), [](const auto& v) { return v.has_value(); });
@@ -75,7 +95,19 @@ struct Sweep {
                     break;
                 }
         for (const SeriesRef& r : in.series) p.values.push_back(series_value(outs, r));
+        if (const ResultOutput* list = drawn_list(outs)) p.entries = list->value.size();
         return p;
+    }
+
+    // The list output whose entries are the series, when they all are entries of one.
+    const ResultOutput* drawn_list(const std::vector<ResultOutput>& outs) const {
+        if (in.series.empty() || !std::all_of(in.series.begin(), in.series.end(), [&](const SeriesRef& r) {
+                return r.index && r.name == in.series.front().name;
+            }))
+            return nullptr;
+        for (const ResultOutput& o : outs)
+            if (o.name == in.series.front().name && o.value.is_array()) return &o;
+        return nullptr;
     }
 
     void evaluate(double x) {
@@ -201,10 +233,7 @@ struct Sweep {
             bool jump = false;  // some inner sample took an end value
             while (true) {
                 if (narrow(a, b)) {
-                    // A rise within a pixel or so of the frame's side would run along it, unseen:
-                    // the line stops short of the end point instead.
-                    const double m = mid(a, b);
-                    if (jump) jumps.push_back({a, b, m, !narrow(lo, m, kEdgeWidth) && !narrow(m, hi, kEdgeWidth)});
+                    if (jump) locate(a, b, lo, hi, mid, narrow);
                     break;
                 }
                 if (made >= limit || !budget_accepts(budget)) {
@@ -247,6 +276,38 @@ struct Sweep {
         }
     }
 
+    // A jump located between a and b. The shortest decimal between them is where a tie or a
+    // border lies when the inputs are round (k-NN with x = 3.1 ties at 3.5): it is evaluated too,
+    // and a refusal there leaves the line open, the point counted among those with no answer.
+    template <class Mid, class Narrow>
+    void locate(double a, double b, double lo, double hi, const Mid& mid, const Narrow& narrow) {
+        if (budget_accepts(budget)) {
+            const double x = shortest_decimal_between(a, b);
+            if (x > a && x < b) {
+                evaluate(x);
+                sort();
+                const SweepPoint* pa = at(a);
+                const SweepPoint* pb = at(b);
+                const SweepPoint* px = at(x);
+                if (px && !px->answered()) return;
+                if (px && pa && pb) {
+                    if (same_values(*px, *pa)) a = x;
+                    else if (same_values(*px, *pb)) b = x;
+                    else {
+                        // A third value between the two: neither rise is located.
+                        jumps.push_back({a, x, mid(a, x), false});
+                        jumps.push_back({x, b, mid(x, b), false});
+                        return;
+                    }
+                }
+            }
+        }
+        // A rise within a pixel or so of the frame's side would run along it, unseen: the line
+        // stops short of the end point instead.
+        const double m = mid(a, b);
+        jumps.push_back({a, b, m, !narrow(lo, m, kEdgeWidth) && !narrow(m, hi, kEdgeWidth)});
+    }
+
     void zoom() {
         const std::size_t n = points.size();
         std::vector<std::size_t> idx;
@@ -283,6 +344,13 @@ bool plots_classes(const std::vector<ResultOutput>& outputs, const SweepInput& i
     });
 }
 
+// The output counts the members of "that class", the class the bands show.
+bool counts_shaded_class(const std::vector<ResultOutput>& outputs, const SeriesRef& ref) {
+    return std::any_of(outputs.begin(), outputs.end(), [&](const ResultOutput& o) {
+        return o.name == ref.name && o.meaning.find("of that class") != std::string::npos;
+    });
+}
+
 // Every whole number (or grid value) of the sweep's range is among the samples.
 bool every_value_sampled(const SweepInput& in, const std::vector<double>& samples) {
     const auto [lo, hi] = sweep_range(in);
@@ -292,6 +360,50 @@ bool every_value_sampled(const SweepInput& in, const std::vector<double>& sample
         if (std::none_of(samples.begin(), samples.end(), [&](double x) { return std::fabs(x - (origin + m * step)) <= tol; }))
             return false;
     return true;
+}
+
+// What one entry of the list is, singular and plural, when its meaning says: "fold" and "folds"
+// for the sizes "of each test fold".
+std::optional<std::pair<std::string, std::string>> entry_noun(const std::vector<ResultOutput>& outputs, const std::string& list) {
+    for (const ResultOutput& o : outputs) {
+        if (o.name != list) continue;
+        const std::size_t each = o.meaning.find("of each ");
+        if (each == std::string::npos) return std::nullopt;
+        std::string words = o.meaning.substr(each + 8);
+        words = words.substr(0, words.find_first_of(",;("));
+        while (!words.empty() && words.back() == ' ') words.pop_back();
+        std::string noun = words.substr(words.find_last_of(' ') + 1);
+        if (noun.empty() || !std::all_of(noun.begin(), noun.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return std::nullopt;
+        const bool es = noun.ends_with('s') || noun.ends_with('x') || noun.ends_with("ch") || noun.ends_with("sh");
+        return std::pair{noun, noun + (es ? "es" : "s")};
+    }
+    return std::nullopt;
+}
+
+// The sentence a sweep of a list's first entries owes where the list holds more than are drawn
+// at some x: "Folds 1 to 3 are drawn; at k = 7 there are 7."; else nothing.
+template <class XText>
+std::string partial_draw(const std::vector<ResultOutput>& outputs, const SweepInput& in,
+                         const std::vector<const SweepPoint*>& answered, const XText& x_text) {
+    if (in.series.empty()) return {};
+    const std::string& list = in.series.front().name;
+    std::size_t drawn = 0;
+    for (const SeriesRef& r : in.series) {
+        if (!r.index || r.name != list) return {};
+        drawn = std::max(drawn, *r.index + 1);
+    }
+    const SweepPoint* most = nullptr;
+    for (const SweepPoint* p : answered)
+        if (!most || p->entries > most->entries) most = p;
+    if (!most || most->entries <= drawn) return {};
+    const std::string upto = drawn == 1 ? " 1 is" : " 1 to " + std::to_string(drawn) + " are";
+    // Lines named by class ("posterior of class 7") or by place ("entry 2 of w") keep that name.
+    const std::optional<std::pair<std::string, std::string>> noun =
+        class_entry_label(outputs, in.series.front()) ? std::nullopt : entry_noun(outputs, list);
+    const std::string lead = noun ? capitalize_first(drawn == 1 ? noun->first : noun->second) + upto
+                                  : (drawn == 1 ? "Entry" : "Entries") + upto.substr(0, upto.rfind(' ')) + " of " + list +
+                                        upto.substr(upto.rfind(' '));
+    return " " + lead + " drawn; at " + swept_name(in) + " = " + x_text(most->x) + " there are " + std::to_string(most->entries) + ".";
 }
 
 // The answered values of a short discrete sweep as bars, one per value.
@@ -396,6 +508,7 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
         for (std::size_t j = 0; j < in.series.size(); ++j) {
             LineSeries s{named_label(ctx.outputs, in.series[j]), {}};
             if (class_entry_label(ctx.outputs, in.series[j])) s.colour = in.series[j].index;
+            s.band_coloured = shading && counts_shaded_class(ctx.outputs, in.series[j]);
             // Whole numbers over a continuous input: between two answers that differ the line
             // claims nothing the sweep did not see.
             const bool whole = !discrete && whole_valued(ctx.outputs, in.series[j]);
@@ -534,6 +647,7 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     if (const std::size_t zeros = bars ? 0 : zeros_left_out(chart); zeros > 0)
         d.caption += " " + std::to_string(zeros) + (zeros == 1 ? " value of 0, which a logarithmic axis cannot show, is left out."
                                                               : " values of 0, which a logarithmic axis cannot show, are left out.");
+    d.caption += partial_draw(ctx.outputs, in, answered, x_text);
     if (marked)
         d.caption += std::string(bars ? " Highlighted" : " Marked") + ": your " + swept_name(in) + " = " + x_text(v) + unit_suffix + " gives " +
                      named_label(base, in.series.front()) + " = " + sig4(uy) + ".";

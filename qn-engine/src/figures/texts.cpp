@@ -75,6 +75,13 @@ std::optional<std::string> window_from(std::string_view text, std::size_t from, 
     return (lead ? std::string(kEllipsis) : std::string()) + std::string(body) + (more ? std::string(kEllipsis) : std::string());
 }
 
+// Some other name holds the part the cut shows.
+bool shown_elsewhere(const std::vector<std::string>& names, std::string_view name, std::string_view cut) {
+    if (cut.starts_with(kEllipsis)) cut.remove_prefix(kEllipsis.size());
+    if (cut.ends_with(kEllipsis)) cut.remove_suffix(kEllipsis.size());
+    return std::any_of(names.begin(), names.end(), [&](const std::string& o) { return o != name && o.find(cut) != std::string::npos; });
+}
+
 }  // namespace
 
 std::vector<std::string> distinct_cuts(const std::vector<std::string>& originals, std::vector<std::string> cuts) {
@@ -91,7 +98,30 @@ std::vector<std::string> distinct_cuts(const std::vector<std::string>& originals
         if (std::optional<std::string> w = window_from(originals[i], *from, std::max(utf8_length(first[i]), std::size_t{2})))
             cuts[i] = *w;
     }
+    // A cut that shows only what another name shows too ("…_name" beside "…_name_alpha") names
+    // neither: it keeps, in as many characters, the first part of its own that no other name has.
+    for (std::size_t i = 0; i < originals.size() && i < cuts.size(); ++i) {
+        if (cuts[i] == originals[i] || !shown_elsewhere(originals, originals[i], cuts[i])) continue;
+        const std::size_t n = std::max(utf8_length(cuts[i]), std::size_t{2}), len = utf8_length(originals[i]);
+        for (std::size_t from = 0; from < len; ++from)
+            if (std::optional<std::string> w = window_from(originals[i], from, n); w && !shown_elsewhere(originals, originals[i], *w)) {
+                cuts[i] = *w;
+                break;
+            }
+    }
     return cuts;
+}
+
+std::optional<std::string> whole_or_word_cut(const std::string& name, const std::vector<std::string>& names,
+                                             const std::function<bool(std::string_view)>& fits) {
+    if (fits(name)) return name;
+    // The shortest end of its own ("…_alpha") reads the same in every figure that has room for it.
+    const std::vector<std::string> cuts = word_cuts_left(name);
+    for (auto w = cuts.rbegin(); w != cuts.rend(); ++w)
+        if (fits(*w) && !shown_elsewhere(names, name, *w)) return *w;
+    for (const std::string& w : cuts)
+        if (fits(w)) return w;
+    return std::nullopt;
 }
 
 std::string truncate_chars(std::string_view text, std::size_t n) {
@@ -293,12 +323,6 @@ std::string map_first(std::string_view t, const unicode::CaseMapping& m, std::si
 }
 
 }  // namespace
-
-std::string ordinal(std::size_t n) {
-    const std::size_t last = n % 10, tens = n % 100;
-    const char* suffix = tens >= 11 && tens <= 13 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
-    return std::to_string(n) + suffix;
-}
 
 std::string capitalize_first(std::string_view t) {
     if (t.empty()) return std::string();

@@ -1,5 +1,9 @@
 #include "qn/engine/explain.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace qn {
@@ -56,9 +60,39 @@ TEST(Explain, RendersOrRefusesWholeTemplates) {
         {"{out:loss#one|#}", "0.25"},
         {"{in:on#one|many}", std::nullopt},  // a yes/no value is no count
         {"{out:l#one|many}", std::nullopt},
-        {"{in:t#a|b|c} {unit:t#a|b}", "{in:t#a|b|c} {unit:t#a|b}"},
+        {"{in:t#a|b|c|d} {unit:t#a|b}", "{in:t#a|b|c|d} {unit:t#a|b}"},
+        {"{out:zero#no rows|the row|the # rows}", "no rows"},
+        {"{out:loss#one|##}", std::nullopt},  // no ordinal of a fraction
+        {"every {in:x#position|## position}", std::nullopt},  // nor of a length
+        {"{in:on?a|b|}", "{in:on?a|b|}"},
     };
     for (const auto& c : cases) EXPECT_EQ(render_explanation(c.tmpl, data), c.want) << c.tmpl;
+}
+
+// Every form a count phrase takes, at the counts whose words differ.
+TEST(Explain, CountPhrasesReadAtEachCount) {
+    struct Case {
+        const char* phrase;
+        std::vector<std::pair<std::int64_t, const char*>> want;
+    } cases[] = {
+        {"{in:n#1 zero|# zeros}", {{0, "0 zeros"}, {1, "1 zero"}, {2, "2 zeros"}, {21, "21 zeros"}}},
+        {"{in:n#no zeros|1 zero|# zeros}", {{0, "no zeros"}, {1, "1 zero"}, {3, "3 zeros"}, {11, "11 zeros"}}},
+        {"every {in:n#position|## position}",
+         {{1, "every position"}, {2, "every 2nd position"}, {3, "every 3rd position"}, {4, "every 4th position"},
+          {11, "every 11th position"}, {12, "every 12th position"}, {13, "every 13th position"}, {21, "every 21st position"},
+          {22, "every 22nd position"}, {101, "every 101st position"}, {111, "every 111th position"}}},
+        {"{in:n#none|one|##, # in all}", {{0, "none"}, {1, "one"}, {2, "2nd, 2 in all"}}},
+        {"{in:n#the # rows}", {}},  // one phrase alone is no count form
+    };
+    for (const Case& c : cases) {
+        if (c.want.empty()) {
+            const Json data = data_of(Json::object({{"n", entry(2, "")}}), Json::object());
+            EXPECT_EQ(render_explanation(c.phrase, data), c.phrase);
+        }
+        for (const auto& [n, text] : c.want)
+            EXPECT_EQ(render_explanation(c.phrase, data_of(Json::object({{"n", entry(n, "")}}), Json::object())), text)
+                << c.phrase << " at " << n;
+    }
 }
 
 TEST(Explain, ValueTexts) {

@@ -307,6 +307,11 @@ TEST(FigureTextTruth, CutLabelsThatWouldReadTheSameKeepWhereTheyDiffer) {
         {{"measurement_device_alpha", "measurement_device_beta"}, {"measurement_de\u2026", "measurement_de\u2026"},
          {"\u2026_alpha", "\u2026_beta"}},
         {{"sensor_a1", "sensor_a2"}, {"sens\u2026", "sens\u2026"}, {"\u2026a1", "\u2026a2"}},
+        // A cut showing only a piece another name shows keeps a piece of its own instead.
+        {{"medium_length_name", "other_name_alpha", "other_name_beta"},
+         {"\u2026_name", "\u2026_name_alpha", "\u2026_name_beta"},
+         {"mediu\u2026", "\u2026_name_alpha", "\u2026_name_beta"}},
+        {{"x_name", "name_alpha"}, {"\u2026name", "name_a\u2026"}, {"x_na\u2026", "name_a\u2026"}},
     };
     for (const Case& c : cases) EXPECT_EQ(distinct_cuts(c.originals, c.cuts), c.out) << c.originals.front();
     // A cut from the left starts at a word boundary, longest first.

@@ -18,6 +18,8 @@ unsigned held_digits(unsigned sig, double x);
 // format_sig with at most the digits x holds: a result is shown, never its binary step.
 std::string format_held(unsigned sig, double x);
 std::string i64_text(std::int64_t v);
+// "1st", "2nd", "3rd", "11th", "21st".
+std::string ordinal(std::uint64_t n);
 
 // A whole decimal float text (an optional '-', digits with an optional point, an optional
 // exponent), correctly rounded: ±inf past the float range, ±0 below it; nothing when any of

@@ -16,6 +16,8 @@ struct LineSeries {
     std::vector<OptPoint> points;
     // The palette entry of a class's line (its place among the result's classes); else its order.
     std::optional<std::size_t> colour = {};
+    // A count of the shaded class: each stretch takes the colour of the band it crosses.
+    bool band_coloured = false;
 };
 
 // One x position of the shaded bands; consecutive positions with the same label form one band.
@@ -51,6 +53,9 @@ struct BarSeries {
     // order of first appearance, named in the legend "{classes_name} {class}"); empty: none.
     std::vector<std::string> classes = {};
     std::string classes_name = {};
+    // The palette entry of each bar when the categories are the result's classes (each class's
+    // place among them, as in every figure of the answer); empty: none. The categories name them.
+    std::vector<std::size_t> class_colours = {};
 };
 
 std::string bar_chart(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,

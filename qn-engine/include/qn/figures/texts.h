@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "qn/base/number_text.h"  // ordinal
 #include "qn/engine/compute_types.h"
 #include "qn/figures/budget.h"
 #include "qn/json/json.h"
@@ -32,6 +33,11 @@ std::string class_text(const Json& label);
 // The cuts of the labels, except where two different labels would read the same: each of those
 // keeps, in as many characters, the part where it differs ("…_alpha", "…_beta").
 std::vector<std::string> distinct_cuts(const std::vector<std::string>& originals, std::vector<std::string> cuts);
+// A category name among `names` as the heat map and the bar chart both cut it: whole when it
+// fits, else its shortest end after a word boundary that fits and that no other name shows
+// ("…_alpha"), else its longest end that fits; nothing when none fits.
+std::optional<std::string> whole_or_word_cut(const std::string& name, const std::vector<std::string>& names,
+                                             const std::function<bool(std::string_view)>& fits);
 // Its first n - 1 characters and "…" when longer than n; no blank or "." stands before the "…".
 std::string truncate_chars(std::string_view text, std::size_t n);
 // "…" and its last n - 1 characters when longer than n; no blank or "." stands after the "…".
@@ -69,8 +75,6 @@ std::string named_label(const std::vector<ResultOutput>& outputs, const SeriesRe
 std::optional<std::size_t> class_position(const std::vector<ResultOutput>& outputs, const Json& label);
 std::string series_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref);
 std::string strip_paren_suffix(std::string_view text);
-// "1st", "2nd", "3rd", "4th", …, "11th", "21st".
-std::string ordinal(std::size_t n);
 std::string capitalize_first(std::string_view text);
 std::string lower_first(std::string_view text);
 // The text as the start of a sentence: the first letter upper-cased only when the first word is a
