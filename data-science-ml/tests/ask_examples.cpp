@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "qn/engine/compute_json.h"
+
 namespace dsml {
 
 using qn::Json;
@@ -184,6 +186,40 @@ const std::vector<std::string>& asking_verbs() {
                                                    "express",   "find",    "give",      "obtain",   "predict",
                                                    "state",     "return",  "produce",   "yield",    "report"};
     return verbs;
+}
+
+const qn::OutputSpec& headline(const qn::Procedure& p) {
+    const std::string& symbol = p.name_outputs.empty() ? p.primary : p.name_outputs.front();
+    for (const qn::OutputSpec& out : p.outputs)
+        if (out.symbol == symbol) return out;
+    return p.outputs.front();
+}
+
+Json entry_of(const Json& values, const std::string& symbol) {
+    for (const Json& e : values.items())
+        if (text_of(e[0]) == symbol) return e;
+    return Json();
+}
+
+Verdict verdict(const qn::ModelPack& pack, const Json& reply, const qn::Procedure& p, const std::string& output,
+                const std::vector<ExampleInput>& inputs, std::string& why) {
+    if (text_of(reply["outcome"]) != "SOLVED") {
+        why = text_of(reply["message"]);
+        return Verdict::Refused;
+    }
+    why = "answered " + text_of(reply["capability"]) + " " + text_of(reply["answer"]["solved_for"]);
+    if (text_of(reply["capability"]) != p.key || text_of(reply["answer"]["solved_for"]) != output) return Verdict::Wrong;
+    Json values = Json::object();
+    for (const ExampleInput& in : inputs) values.set(in.symbol, in.value);
+    const Json request = Json::object({{"key", p.key}, {"inputs", values}});
+    const auto expected = qn::parse_json(qn::compute_request_text(pack, request.to_string()));
+    const Json want = expected ? entry_of(expected.value()["values"], output) : Json();
+    const Json got = entry_of(reply["answer"]["values"], output);
+    if (want.is_null() || got.to_string() != want.to_string()) {
+        why += " = " + got.to_string() + ", not " + want.to_string() + " from " + reply["inputs"].to_string();
+        return Verdict::Wrong;
+    }
+    return Verdict::Right;
 }
 
 }  // namespace dsml

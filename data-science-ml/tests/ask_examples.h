@@ -75,4 +75,17 @@ inline const std::vector<std::string> kAxisPhrases = {"of the samples", "per fea
 // The asking verbs the shapes take turns with.
 const std::vector<std::string>& asking_verbs();
 
+// The output the capability's bare name asks for.
+const qn::OutputSpec& headline(const qn::Procedure& p);
+
+// The output's entry [symbol, value, unit] of a result's values, or null.
+qn::Json entry_of(const qn::Json& values, const std::string& symbol);
+
+// Whether the reply is the capability's answer for the output, with the value the capability
+// computes from these inputs (inputs may come back in another spelling: "yes" for 1, a list for
+// a text). `why` says what was refused or answered wrong.
+enum class Verdict { Right, Refused, Wrong };
+Verdict verdict(const qn::ModelPack& pack, const qn::Json& reply, const qn::Procedure& p, const std::string& output,
+                const std::vector<ExampleInput>& inputs, std::string& why);
+
 }  // namespace dsml

@@ -296,7 +296,8 @@ TEST(AskGenerated, TwoResultsListedTogetherAreNotAnsweredWithOne) {
         }
     }
     std::cout << "two results listed together: " << asked << " asked\n";
-    EXPECT_GE(asked, 258);
+    // 258 when made; 256 since "mape" is a keyword of the MAPE and holds its two results' names.
+    EXPECT_GE(asked, 256);
 }
 
 // A result named after "using" says how the answer is computed ("Robust scaler: X = [...]

@@ -13,20 +13,11 @@
 #include "ask_tables.h"
 #include "dsml/model.h"
 #include "qn/ask/ask.h"
-#include "qn/engine/compute_json.h"
 
 namespace dsml {
 namespace {
 
 using qn::Json;
-
-// The output the capability's bare name asks for.
-const qn::OutputSpec& headline(const qn::Procedure& p) {
-    const std::string& symbol = p.name_outputs.empty() ? p.primary : p.name_outputs.front();
-    for (const qn::OutputSpec& out : p.outputs)
-        if (out.symbol == symbol) return out;
-    return p.outputs.front();
-}
 
 struct PlainShape {
     const char* name;
@@ -45,37 +36,6 @@ const PlainShape kShapes[] = {
     {"<capability> <output name> for <values>", 107,
      [](const std::string& c, const std::string& o, const std::string& v) { return in_sentence(c) + " " + o + " for " + v; }},
 };
-
-// The output's entry [symbol, value, unit] of a result's values, or null.
-Json entry_of(const Json& values, const std::string& symbol) {
-    for (const Json& e : values.items())
-        if (text_of(e[0]) == symbol) return e;
-    return Json();
-}
-
-// Whether the reply is the capability's answer for the output, with the value the worked
-// example computes (inputs may come back in another spelling: "yes" for 1, a list for a text).
-enum class Verdict { Right, Refused, Wrong };
-Verdict verdict(const qn::ModelPack& pack, const Json& reply, const qn::Procedure& p, const std::string& output,
-                const std::vector<ExampleInput>& inputs, std::string& why) {
-    if (text_of(reply["outcome"]) != "SOLVED") {
-        why = text_of(reply["message"]);
-        return Verdict::Refused;
-    }
-    why = "answered " + text_of(reply["capability"]) + " " + text_of(reply["answer"]["solved_for"]);
-    if (text_of(reply["capability"]) != p.key || text_of(reply["answer"]["solved_for"]) != output) return Verdict::Wrong;
-    Json values = Json::object();
-    for (const ExampleInput& in : inputs) values.set(in.symbol, in.value);
-    const Json request = Json::object({{"key", p.key}, {"inputs", values}});
-    const auto expected = qn::parse_json(qn::compute_request_text(pack, request.to_string()));
-    const Json want = expected ? entry_of(expected.value()["values"], output) : Json();
-    const Json got = entry_of(reply["answer"]["values"], output);
-    if (want.is_null() || got.to_string() != want.to_string()) {
-        why += " = " + got.to_string() + ", not " + want.to_string() + " from " + reply["inputs"].to_string();
-        return Verdict::Wrong;
-    }
-    return Verdict::Right;
-}
 
 // Capabilities whose bare name the reader answers with another of their outputs than the headline
 // one. Empty now (the decision stumps' split feature, the ROC curve's thresholds, the attention
@@ -167,6 +127,12 @@ void expect_table_answered(std::string_view table) {
 
 // Plain questions written as people write them (tests/data/ask_plain.jsonl).
 TEST(AskPlain, PlainQuestionsAreAnsweredRight) { expect_table_answered("ask_plain"); }
+
+// Names people use (tests/data/ask_plain_names.jsonl): a keyword that names one capability alone
+// answers without the word of its full name that tells it from another ("MCC", "MAPE", "PCA"); a
+// keyword two capabilities share ("knn") does not; two capabilities giving the same value are one
+// answer ("macro F1"); a word of the answered output's own name is read ("gradients" of dW2).
+TEST(AskPlain, NamesPeopleUseAnswerRight) { expect_table_answered("ask_plain_names"); }
 
 // A capability or a result asked by its name written whole (tests/data/ask_bare_names.jsonl): the
 // output the name asks for, or the capability's whole result when its data names none; a piece of

@@ -628,19 +628,26 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
     const CapabilityReading& best = *clean.front();
     CompetitionState competition{index, best, std::span<const CapabilityReading* const>(clean).subspan(1)};
     std::vector<std::string> competitors;
-    // Capabilities told apart by a word the question does not say, that give the same value for
-    // the asked output, are one answer.
+    // Capabilities that give the same value for the asked output are one answer ("macro F1" of
+    // the averaged metrics and of the classification report).
     const std::optional<Json> value = asked_value(pack, best);
     bool alike = value.has_value();
+    std::vector<const CapabilityReading*> rivals;
     while (const CapabilityReading* r = next_competing_reading(competition)) {
         competitors.push_back(r->key);
-        alike = alike && (best.told_from == r->key || r->told_from == best.key) && asked_value(pack, *r) == value;
+        rivals.push_back(r);
+        alike = alike && asked_value(pack, *r) == value;
     }
-    // Of those, the one the question's words fit without the telling word answers.
+    // Of those, the one the question's words fit without the telling word answers, else the one
+    // that reads fewer of them as settings ("macro F1" the report's result, not a choice of the
+    // averaged metrics).
     const CapabilityReading* answering = &best;
     if (alike && !competitors.empty() && !best.told_from.empty())
         for (const CapabilityReading* r : clean)
             if (r->told_from.empty() && best.told_from == r->key) answering = r;
+    if (alike && answering == &best)
+        for (const CapabilityReading* r : rivals)
+            if (r->inputs.size() < answering->inputs.size()) answering = r;
     if (alike) competitors.clear();
 
     if (!competitors.empty()) {

@@ -2,6 +2,7 @@
 // Phases 7 to 10 of bind_question: the asked output, and the checks that tell whether the
 // question's words fit this capability rather than another one. They bind nothing.
 #include <algorithm>
+#include <span>
 
 #include "binding_state.h"
 #include "qn/ask/asked_output.h"
@@ -361,6 +362,37 @@ bool written_symbol_tells_apart(const BindingState& s, const Procedure& other) {
     return false;
 }
 
+// The phrase's terms run together, without the signs between the pieces of a word.
+std::string run_together(std::span<const std::string> terms) {
+    std::string out;
+    for (const std::string& t : terms)
+        for (char c : t)
+            if (c != '-' && c != '_') out += c;
+    return out;
+}
+
+// Whether the keyword is one of the other capability's names, or written inside one of its
+// keywords ("kmeans" of "kmeans step"): people call that one so too.
+bool inside_their_names(const std::vector<std::string>& keyword, const CapabilityLexicon& theirs) {
+    if (std::find(theirs.naming.begin(), theirs.naming.end(), keyword) != theirs.naming.end()) return true;
+    const std::string k = run_together(keyword);
+    for (const std::vector<std::string>& n : theirs.keywords)
+        for (std::size_t i = 0; i < n.size(); ++i)
+            for (std::size_t j = i + 1; j <= n.size(); ++j)
+                if (run_together(std::span(n).subspan(i, j - i)) == k) return true;
+    return false;
+}
+
+// A keyword of this capability written whole in the question that the other is not called by
+// ("MCC", "PCA", "binary cross-entropy", "knn classification"; not "knn", shared, nor "k-means"
+// of "k-means step"): it names this capability alone.
+bool keyword_tells_apart(const BindingState& s, const CapabilityLexicon& theirs) {
+    const std::vector<RunWord> words = run_words(s.tokens);
+    return std::any_of(s.lexicon->keywords.begin(), s.lexicon->keywords.end(), [&](const std::vector<std::string>& k) {
+        return !inside_their_names(k, theirs) && phrase_occurs(k, words);
+    });
+}
+
 // A choice the question states ("weighted", "gini") that the other capability does not take.
 bool stated_choice_tells_apart(const BindingState& s, const Procedure& other) {
     for (const InputSpec& in : s.proc.inputs) {
@@ -396,7 +428,7 @@ void check_same_inputs(BindingState& s) {
         const Procedure* other = find_procedure(s.pack.procedures, k);
         const CapabilityLexicon* their_lex = procedure_lexicon(s.index, k);
         if (other == nullptr || their_lex == nullptr || written_symbol_tells_apart(s, *other) ||
-            stated_choice_tells_apart(s, *other))
+            stated_choice_tells_apart(s, *other) || keyword_tells_apart(s, *their_lex))
             continue;
         const TermSet& theirs = their_lex->name_words;
         // A result of the other whose whole meaning the question asks ("mean absolute error")

@@ -744,8 +744,12 @@ public:
     TokenReading(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared, const ReadingCheck& check)
         : in_(in), r_(r), target_(answered_output(r, check)), read_(in.tokens.size(), false),
           answered_run_(in.tokens.size(), false), other_output_(in.tokens.size(), false),
-          shared_head_(in.tokens.size(), false), percent_read_(in.tokens.size(), false) {
-        for (const WordRun& c : shared.own) mark(c, read_);
+          shared_head_(in.tokens.size(), false), percent_read_(in.tokens.size(), false),
+          own_name_(in.tokens.size(), false) {
+        for (const WordRun& c : shared.own) {
+            mark(c, read_);
+            mark(c, own_name_);
+        }
         for (const NamingRun& n : shared.outputs) {
             const bool answered = target_ && in.lexicon.outputs[n.output].symbol == *target_;
             if (answered || n.by_capability) mark(n.run, read_);
@@ -798,11 +802,17 @@ public:
         for (const InputSpec& input : in.procedure.inputs) add_split_terms(context_, unicode::lower(input.symbol), '_');
         for (const OutputLexicon& o : lex.outputs)
             if (target_ && o.symbol == *target_) {
-                for (const std::vector<std::string>& name : o.names) context_.insert(name.begin(), name.end());
+                for (const std::vector<std::string>& name : o.names) {
+                    context_.insert(name.begin(), name.end());
+                    own_output_.insert(name.begin(), name.end());
+                }
                 // Its meaning's words when written as words ("column medians"), not a formula's.
                 const OutputSpec* spec = output_spec(in.procedure, target_);
                 if (!o.formula_meaning && spec != nullptr && spec->meaning.find('(') == std::string::npos)
-                    for (const std::string& w : o.meaning_words) context_.insert(normalize_term(w));
+                    for (const std::string& w : o.meaning_words) {
+                        context_.insert(normalize_term(w));
+                        own_output_.insert(normalize_term(w));
+                    }
             }
         has_choices_ = std::any_of(in.procedure.inputs.begin(), in.procedure.inputs.end(),
                                    [](const InputSpec& input) { return !input.choices.empty(); });
@@ -831,6 +841,9 @@ public:
                             other_output_[in.words[k].token] = false;
                         }
             }
+        // A word of an input's too names the value given ("number of neighbours" of k).
+        for (const InputSpec& input : in.procedure.inputs)
+            for (const std::string& w : input_terms(input)) own_output_.erase(w);
         read_counts();
         read_axes();
     }
@@ -956,6 +969,15 @@ private:
                c.has(t, Claim::StatedValue) || c.has(t, Claim::Negation);
     }
 
+    // Whether a run naming the capability or the answered output holds the word already: written
+    // again after it, it is said twice ("... network gradients ... network gradient").
+    bool said_by_name(const std::string& term) const {
+        TermSet said;
+        for (const RunWord& w : in_.words)
+            if (own_name_[w.token] || answered_run_[w.token]) said.insert(w.term);
+        return contains_family(said, term);
+    }
+
     static bool is(std::uint32_t cls, const RunWord& w) { return has_class(w.written, cls) || has_class(w.term, cls); }
 
     std::optional<std::string> unread_piece(std::size_t t, std::size_t k) const {
@@ -967,7 +989,22 @@ private:
             number_word_value(in_.words[k + 1].written) && !changing_word(k + 1))
             return std::nullopt;
         if (has_class(whole, WordClass::Neutral) || is(WordClass::Neutral, w)) return std::nullopt;
-        if (has_class(whole, WordClass::ChangesResult) || is(WordClass::ChangesResult, w)) return changing_word(k);
+        // Right after the capability's name, a word of the answered output's own name or meaning
+        // says which result the name asks for ("Backprop gradients: ... dW2?"), unless it does
+        // arithmetic ("root"), stands before the output's name or a value, an operator on it
+        // ("log msle", "log [1, 2]"), or repeats a word of the name. Elsewhere it says the name
+        // twice ("msle mean").
+        if (has_class(whole, WordClass::ChangesResult) || is(WordClass::ChangesResult, w)) {
+            const bool arithmetic = has_class(whole, WordClass::Arithmetic) || is(WordClass::Arithmetic, w);
+            const bool after_name = t > 0 && own_name_[t - 1] && !answered_run_[t - 1];
+            const bool before = t + 1 < in_.tokens.size() &&
+                                (answered_run_[t + 1] || in_.tokens[t + 1].kind == TokenKind::Number ||
+                                 in_.tokens[t + 1].kind == TokenKind::List);
+            if (after_name && !arithmetic && !before && !other_output_[t] && contains_family(own_output_, w.term) &&
+                !said_by_name(w.term))
+                return std::nullopt;
+            return changing_word(k);
+        }
         // Right after "in" a word names a unit or a value ("in bits"): read only as the value a
         // choice of the data declares, bound.
         if (t > 0 && in_.tokens[t - 1].lower == "in" && has_choices_) return "it names no value the data declare for an input";
@@ -1203,7 +1240,9 @@ private:
     std::optional<std::string> target_;
     std::vector<bool> axis_unread_;
     std::vector<bool> read_, answered_run_, other_output_, shared_head_, counts_read_, percent_read_;
+    std::vector<bool> own_name_;  // the tokens of a run that names this capability
     TermSet context_;
+    TermSet own_output_;  // the answered output's names and meaning
     bool has_choices_ = false;
     std::vector<std::vector<std::string>> names_;  // the capability's name, keywords and titles
 };
