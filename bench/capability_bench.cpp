@@ -322,11 +322,78 @@ std::string mixed_scale_rows(Rng& r, int n, int cols) {
 struct Case {
     const char* id;
     std::function<Json(Rng&)> largest;
-    const char* name = "largest";
+    std::string name = "largest";
 };
 
+// An entry in [-1, 1] as typed: `digits` decimals up to six, else a double's 17 significant digits.
+std::string unit_entry(Rng& r, int digits) {
+    if (digits <= 6) {
+        const int whole = int(std::lround(std::pow(10.0, digits)));
+        return decimal(r, -whole, whole, digits);
+    }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", double(r.next() >> 11) * 0x1p-52 - 1.0);
+    return buf;
+}
+
+std::vector<std::string> unit_row(Rng& r, int n, int digits) {
+    std::vector<std::string> row;
+    for (int i = 0; i < n; ++i) row.push_back(unit_entry(r, digits));
+    return row;
+}
+
+// The two layers' side, n inputs, hidden units and outputs, for entries of three decimals, six
+// decimals and 17 digits: the declared 500, else the largest whose request fits the 4 MiB limit.
+int network_side(int digits) { return digits == 3 ? kRows : digits == 6 ? 445 : 311; }
+
+// A network of the largest side, weights, biases and x in [-1, 1]; `last` names the output
+// activation or the loss, whose t is then a one-hot target (cross-entropy) or entries as the others.
+Json network(Rng& r, const char* id, const char* activation, const std::string& last, int digits) {
+    const int n = network_side(digits);
+    std::vector<std::string> rows1, rows2;
+    Json inputs = Json::object({{"x", text(join(unit_row(r, n, digits)))}});
+    for (int j = 0; j < n; ++j) rows1.push_back(join(unit_row(r, n, digits)));
+    inputs.set("W1", text(join(rows1)));
+    inputs.set("b1", text(join(unit_row(r, n, digits))));
+    inputs.set("activation", activation);
+    for (int k = 0; k < n; ++k) rows2.push_back(join(unit_row(r, n, digits)));
+    inputs.set("W2", text(join(rows2)));
+    inputs.set("b2", text(join(unit_row(r, n, digits))));
+    if (std::string(id) == "ml_dense_forward_pass") {
+        inputs.set("output", last);
+    } else {
+        std::vector<std::string> t(std::size_t(n), "0");
+        t[std::size_t(r.below(n))] = "1";
+        inputs.set("t", text(join(last == "mse" ? unit_row(r, n, digits) : t)));
+        inputs.set("loss", last);
+    }
+    return inputs;
+}
+
+// The rows given, with the networks' further cases after the row of their capability: each
+// activation with each output or loss, on entries of three decimals, six and 17 digits.
+std::vector<Case> with_networks(std::vector<Case> rows) {
+    std::vector<Case> out;
+    for (Case& c : rows) {
+        const std::string id = c.id;
+        out.push_back(std::move(c));
+        if (id != "ml_dense_forward_pass" && id != "ml_backpropagation") continue;
+        const std::vector<std::string> lasts = id == "ml_backpropagation" ? std::vector<std::string>{"mse", "cross_entropy"}
+                                                                           : std::vector<std::string>{"identity", "sigmoid", "softmax"};
+        for (const char* activation : {"relu", "tanh", "sigmoid"})
+            for (const std::string& last : lasts)
+                for (int digits : {3, 6, 17}) {
+                    const char* cid = out.back().id;
+                    out.push_back({cid, [=](Rng& r) { return network(r, cid, activation, last, digits); },
+                                   std::string(activation) + "_" + last + "_" + std::to_string(digits) +
+                                       (digits == 17 ? "_digits" : "_decimals")});
+                }
+    }
+    return out;
+}
+
 // One row per capability, and the further cases after their capability's row.
-const std::vector<Case> kCases = {
+const std::vector<Case> kCases = with_networks({
     {"ml_average_precision", [](Rng& r) { return Json::object({{"y_true", text(labels(r, 2))}, {"scores", text(scores(r))}}); }},
     {"ml_precision_recall_f1_averaged",
      [](Rng& r) {
@@ -764,7 +831,7 @@ const std::vector<Case> kCases = {
      }},
     // 500 samples of the 8 features the decomposition allows.
     {"ml_pca", [](Rng& r) { return Json::object({{"X", text(grid(r, kRows, 8))}}); }},
-};
+});
 
 // A row's data depends on its capability alone, not on its place in the table.
 std::uint64_t seed_of(const char* id) {
@@ -800,7 +867,7 @@ std::vector<Request> requests(const ModelPack& pack) {
     for (std::size_t i = 0; i < kCases.size(); ++i) {
         const Case& c = kCases[i];
         Rng r(seed_of(c.id));
-        if (std::strcmp(c.name, "largest") == 0)
+        if (c.name == "largest")
             out.push_back({std::string(c.id) + "/example", request(c.id, worked_example(pack, c.id))});
         out.push_back({std::string(c.id) + "/" + c.name, request(c.id, c.largest(r))});
     }
@@ -844,7 +911,7 @@ std::string trimmed(const std::string& s) {
 std::string template_row(const Case& c) {
     Rng r(seed_of(c.id));
     const std::string read = with_commas(numbers_read(c.largest(r)));
-    const bool further = std::strcmp(c.name, "largest") != 0;
+    const bool further = c.name != "largest";
     const std::string label = further ? std::string(c.id) + ", <what the case is> (`" + c.name + "`)" : std::string(c.id);
     return "| " + label + " | " + (further ? "-" : "<worked example's time, as 22 us>") +
            " | <largest case's time, as 684 us> | " + read + " | <target, as 1 ms> | " + (further ? "-" : "<met: yes or no>") +

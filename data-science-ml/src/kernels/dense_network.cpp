@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -292,87 +293,122 @@ Result<double> output_layer_error(const DenseNetwork& net, const DenseForward& p
     return (softmax ? 2.0 : 1.0) * worst + own;
 }
 
-std::optional<double> output_layer_digits(const DenseNetwork& net, const DenseForward& pass, std::string_view activation,
-                                          std::string_view output, std::size_t k) {
-    const bool softmax = output == "softmax", sigmoid = output == "sigmoid";
-    const std::size_t units = pass.z1_exact.size(), outputs = net.W2.list().items.size();
-    if (units == 0 || k >= outputs) return std::nullopt;
-    const bool relu = activation == "relu", tanh = activation == "tanh";
-    std::vector<std::vector<double>> W2(outputs);
-    std::vector<double> b2(outputs);
-    for (std::size_t r = 0; r < outputs; ++r) {
-        for (const PyValue& w : net.W2.list().items[r].list().items) W2[r].push_back(w.float_value());
-        b2[r] = net.b2.list().items[r].float_value();
-    }
-    for (mpfr_prec_t bits = 128; bits <= kernels::kRefineCap; bits *= 2) {
-        mpfr_t a, t, zmax, sum, out, error, size;
-        mpfr_inits2(bits, a, t, zmax, sum, out, static_cast<mpfr_ptr>(nullptr));
-        mpfr_inits2(64, error, size, static_cast<mpfr_ptr>(nullptr));
+namespace {
+
+// Every output of the output layer at one working precision, each within its error bound.
+class OutputLayerAt {
+public:
+    OutputLayerAt(mpfr_prec_t bits, const std::vector<mpq_class>& z1, const dense::OutputLayer& layer, bool relu, bool tanh,
+                  bool sigmoid, bool softmax) {
+        dense::count_network_evaluation(bits);
+        const std::size_t units = z1.size(), outputs = layer.w2.size();
+        mpfr_t a, t, zmax, sum, spread;
+        mpfr_inits2(bits, a, t, zmax, sum, static_cast<mpfr_ptr>(nullptr));
+        mpfr_init2(spread, 64);
         std::vector<__mpfr_struct> hidden(units);
         for (std::size_t j = 0; j < units; ++j) {
             mpfr_init2(&hidden[j], bits);
-            const mpfr_prec_t need = mpfr_prec_t(mpz_sizeinbase(pass.z1_exact[j].get_num_mpz_t(), 2)) + 1;
+            const mpfr_prec_t need = mpfr_prec_t(mpz_sizeinbase(z1[j].get_num_mpz_t(), 2)) + 1;
             mpfr_set_prec(a, std::max(bits, need));
-            mpfr_set_q(a, pass.z1_exact[j].get_mpq_t(), MPFR_RNDN);
+            mpfr_set_q(a, z1[j].get_mpq_t(), MPFR_RNDN);
             hidden_unit(&hidden[j], a, relu, tanh);
         }
         // Each z2 entry within (units + 8) 2^-bits of its terms' magnitudes.
-        std::vector<__mpfr_struct> zs(softmax ? outputs : 1);
-        mpfr_set_zero(error, 1);
-        for (std::size_t i = 0; i < zs.size(); ++i) {
-            const std::size_t r = softmax ? i : k;
-            mpfr_init2(&zs[i], bits);
-            mpfr_set_d(&zs[i], b2[r], MPFR_RNDN);
-            mpfr_set_d(size, std::fabs(b2[r]), MPFR_RNDU);
-            for (std::size_t j = 0; j < units && j < W2[r].size(); ++j) {
-                mpfr_mul_d(t, &hidden[j], W2[r][j], MPFR_RNDN);
-                mpfr_add(&zs[i], &zs[i], t, MPFR_RNDN);
+        out_.resize(outputs);
+        error_.resize(outputs);
+        for (std::size_t r = 0; r < outputs; ++r) {
+            mpfr_init2(&out_[r], bits);
+            mpfr_init2(&error_[r], 64);
+            mpfr_set_d(&out_[r], layer.b2[r], MPFR_RNDN);
+            mpfr_set_d(&error_[r], std::fabs(layer.b2[r]), MPFR_RNDU);
+            for (std::size_t j = 0; j < units && j < layer.w2[r].size(); ++j) {
+                mpfr_mul_d(t, &hidden[j], layer.w2[r][j], MPFR_RNDN);
+                mpfr_add(&out_[r], &out_[r], t, MPFR_RNDN);
                 mpfr_abs(t, t, MPFR_RNDU);
-                mpfr_add(size, size, t, MPFR_RNDU);
+                mpfr_add(&error_[r], &error_[r], t, MPFR_RNDU);
             }
-            mpfr_mul_ui(size, size, static_cast<unsigned long>(units + 8), MPFR_RNDU);
-            mpfr_mul_2si(size, size, -bits, MPFR_RNDU);
-            mpfr_max(error, error, size, MPFR_RNDU);
+            mpfr_mul_ui(&error_[r], &error_[r], static_cast<unsigned long>(units + 8), MPFR_RNDU);
+            mpfr_mul_2si(&error_[r], &error_[r], -bits, MPFR_RNDU);
         }
         if (softmax) {
-            mpfr_set(zmax, &zs[0], MPFR_RNDN);
-            for (std::size_t i = 1; i < outputs; ++i) mpfr_max(zmax, zmax, &zs[i], MPFR_RNDN);
+            mpfr_set_zero(spread, 1);
+            for (std::size_t i = 0; i < outputs; ++i) mpfr_max(spread, spread, &error_[i], MPFR_RNDU);
+            mpfr_set(zmax, &out_[0], MPFR_RNDN);
+            for (std::size_t i = 1; i < outputs; ++i) mpfr_max(zmax, zmax, &out_[i], MPFR_RNDN);
             mpfr_set_zero(sum, 1);
             for (std::size_t i = 0; i < outputs; ++i) {
-                mpfr_sub(t, &zs[i], zmax, MPFR_RNDN);
-                mpfr_exp(t, t, MPFR_RNDN);
-                mpfr_add(sum, sum, t, MPFR_RNDN);
-                if (i == k) mpfr_set(out, t, MPFR_RNDN);
+                mpfr_sub(&out_[i], &out_[i], zmax, MPFR_RNDN);
+                mpfr_exp(&out_[i], &out_[i], MPFR_RNDN);
+                mpfr_add(sum, sum, &out_[i], MPFR_RNDN);
             }
-            mpfr_div(out, out, sum, MPFR_RNDN);
             // An error e in each z moves each exponential by a factor within e^(+-2e), twice in the quotient.
-            mpfr_mul_ui(error, error, 4, MPFR_RNDU);
-            mpfr_set_ui(size, static_cast<unsigned long>(outputs + 8), MPFR_RNDU);
-        } else if (!sigmoid) {
-            mpfr_set(out, &zs[0], MPFR_RNDN);
-            mpfr_set_ui(size, 0, MPFR_RNDU);
-        } else {
-            mpfr_neg(t, &zs[0], MPFR_RNDN);
-            mpfr_exp(t, t, MPFR_RNDN);
-            mpfr_add_ui(t, t, 1, MPFR_RNDN);
-            mpfr_ui_div(out, 1, t, MPFR_RNDN);
-            // The sigmoid's relative slope is 1 - sigma <= 1: twice covers e^e - 1.
-            mpfr_mul_ui(error, error, 2, MPFR_RNDU);
-            mpfr_set_ui(size, 8, MPFR_RNDU);
+            mpfr_mul_ui(spread, spread, 4, MPFR_RNDU);
+            mpfr_set_ui(t, static_cast<unsigned long>(outputs + 8), MPFR_RNDU);
+            mpfr_mul_2si(t, t, -bits, MPFR_RNDU);
+            mpfr_add(spread, spread, t, MPFR_RNDU);
+            for (std::size_t i = 0; i < outputs; ++i) {
+                mpfr_div(&out_[i], &out_[i], sum, MPFR_RNDN);
+                mpfr_abs(t, &out_[i], MPFR_RNDU);
+                mpfr_mul(&error_[i], spread, t, MPFR_RNDU);
+            }
+        } else if (sigmoid) {
+            for (std::size_t i = 0; i < outputs; ++i) {
+                mpfr_neg(t, &out_[i], MPFR_RNDN);
+                mpfr_exp(t, t, MPFR_RNDN);
+                mpfr_add_ui(t, t, 1, MPFR_RNDN);
+                mpfr_ui_div(&out_[i], 1, t, MPFR_RNDN);
+                // The sigmoid's relative slope is 1 - sigma <= 1: twice covers e^e - 1.
+                mpfr_mul_ui(&error_[i], &error_[i], 2, MPFR_RNDU);
+                mpfr_set_ui(spread, 8, MPFR_RNDU);
+                mpfr_mul_2si(spread, spread, -bits, MPFR_RNDU);
+                mpfr_add(&error_[i], &error_[i], spread, MPFR_RNDU);
+                mpfr_abs(t, &out_[i], MPFR_RNDU);
+                mpfr_mul(&error_[i], &error_[i], t, MPFR_RNDU);
+            }
         }
-        if (softmax || sigmoid) {
-            mpfr_mul_2si(size, size, -bits, MPFR_RNDU);
-            mpfr_add(error, error, size, MPFR_RNDU);
-            mpfr_abs(t, out, MPFR_RNDU);
-            mpfr_mul(error, error, t, MPFR_RNDU);
-        }
-        const std::optional<kernels::Refined> judged = kernels::judged_within(out, error);
         for (__mpfr_struct& v : hidden) mpfr_clear(&v);
-        for (__mpfr_struct& v : zs) mpfr_clear(&v);
-        mpfr_clears(a, t, zmax, sum, out, error, size, static_cast<mpfr_ptr>(nullptr));
-        if (judged) return judged->value;
+        mpfr_clears(a, t, zmax, sum, spread, static_cast<mpfr_ptr>(nullptr));
     }
-    return std::nullopt;
+    OutputLayerAt(const OutputLayerAt&) = delete;
+    OutputLayerAt& operator=(const OutputLayerAt&) = delete;
+    ~OutputLayerAt() {
+        for (__mpfr_struct& v : out_) mpfr_clear(&v);
+        for (__mpfr_struct& v : error_) mpfr_clear(&v);
+    }
+    std::optional<kernels::Refined> judged(std::size_t k) const { return kernels::judged_within(&out_[k], &error_[k]); }
+
+private:
+    std::vector<__mpfr_struct> out_, error_;
+};
+
+}  // namespace
+
+std::function<std::optional<double>(std::size_t k)> output_layer_digits(const DenseNetwork& net, const DenseForward& pass,
+                                                                        std::string_view activation, std::string_view output) {
+    const bool softmax = output == "softmax", sigmoid = output == "sigmoid";
+    const bool relu = activation == "relu", tanh = activation == "tanh";
+    const std::size_t outputs = pass.z1_exact.empty() ? 0 : net.W2.list().items.size();
+    dense::OutputLayer layer;
+    for (std::size_t r = 0; r < outputs; ++r) {
+        layer.w2.emplace_back();
+        for (const PyValue& w : net.W2.list().items[r].list().items) layer.w2.back().push_back(w.float_value());
+        layer.b2.push_back(net.b2.list().items[r].float_value());
+    }
+    auto evaluated = std::make_shared<kernels::PerPrecision<OutputLayerAt>>(
+        [=, z1 = pass.z1_exact, layer = std::move(layer)](mpfr_prec_t bits) {
+            return std::make_unique<OutputLayerAt>(bits, z1, layer, relu, tanh, sigmoid, softmax);
+        });
+    return [evaluated, outputs](std::size_t k) -> std::optional<double> {
+        if (k >= outputs) return std::nullopt;
+        for (mpfr_prec_t bits = 128; bits <= kernels::kRefineCap; bits *= 2)
+            if (const std::optional<kernels::Refined> judged = evaluated->at(bits).judged(k)) return judged->value;
+        return std::nullopt;
+    };
+}
+
+std::map<long, std::size_t>& network_evaluations() {
+    thread_local std::map<long, std::size_t> count;
+    return count;
 }
 
 PyError dense_outside_range(const DenseNetwork& net) {

@@ -87,12 +87,16 @@ inline qn::Result<OutputLayer> output_layer(const DenseNetwork& net) {
     return out;
 }
 
+// One whole-network evaluation at a working precision, for the tests' count.
+inline void count_network_evaluation(mpfr_prec_t bits) { ++network_evaluations()[long(bits)]; }
+
 // z2 = W2 phi(z1) + b2 at z's precision from the exact pre-activations z1, each unit and
 // product rounded once: z_k's error is at most (units + 2) units of the last place of
 // |b2_k| + sum_j |W2[k][j] phi(z1_j)|.
 inline void logits_at(mpfr_t* z, const std::vector<kernels::Dyadic>& z1, const std::vector<std::vector<double>>& w2,
                       const std::vector<double>& b2, bool relu, bool tanh) {
     const mpfr_prec_t bits = mpfr_get_prec(z[0]);
+    count_network_evaluation(bits);
     mpfr_t a, h, t;
     mpfr_init2(a, 64);
     mpfr_inits2(bits, h, t, static_cast<mpfr_ptr>(nullptr));

@@ -77,7 +77,14 @@ std::optional<Refined> judged_within(mpfr_srcptr value, mpfr_srcptr bound) {
         mpfr_abs(limit, value, MPFR_RNDD);
         mpfr_mul_2si(limit, limit, -56, MPFR_RNDD);
         if (!mpfr_zero_p(value) && mpfr_lessequal_p(bound, limit)) {
-            if (const std::optional<double> shown = shown_side(value, bound, approx.value)) {
+            // The nearest float within bound + 2^-51 of itself clear of every midpoint (the ends
+            // themselves rounded): it shows the value's digits, as shown_side would find it.
+            const double a = std::fabs(approx.value);
+            const double reach = mpfr_get_d(bound, MPFR_RNDU) + std::ldexp(a, -51);
+            if (a >= DBL_MIN && a <= DBL_MAX && !near_twelve_digit_tie(approx.value, reach)) {
+                out = approx;
+                out->proof = Proof::Digits;
+            } else if (const std::optional<double> shown = shown_side(value, bound, approx.value)) {
                 out = approx;
                 out->value = *shown;
                 out->proof = Proof::Digits;

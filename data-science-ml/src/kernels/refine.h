@@ -6,6 +6,8 @@
 
 #include <mpfr.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -95,6 +97,23 @@ std::vector<Refined> refine_each(std::size_t count, Evaluate&& evaluate) {
     }
     return out;
 }
+
+// A whole computation evaluated at each working precision when a value first needs it, and kept:
+// values refined one by one, as the result writer asks for them, read the same evaluation.
+template <class Evaluation>
+class PerPrecision {
+public:
+    explicit PerPrecision(std::function<std::unique_ptr<Evaluation>(mpfr_prec_t)> make) : make_(std::move(make)) {}
+    const Evaluation& at(mpfr_prec_t bits) {
+        std::unique_ptr<Evaluation>& made = made_[bits];
+        if (!made) made = make_(bits);
+        return *made;
+    }
+
+private:
+    std::function<std::unique_ptr<Evaluation>(mpfr_prec_t)> make_;
+    std::map<mpfr_prec_t, std::unique_ptr<Evaluation>> made_;
+};
 
 // One value: evaluate(Working&).
 template <class Evaluate>

@@ -4,6 +4,9 @@
 
 #include <gmpxx.h>
 
+#include <cstddef>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -62,11 +65,16 @@ std::optional<double> unit_digits(const mpq_class& z, bool tanh);
 // magnitudes and 2^-52 of itself, which the sigmoid carries at most once and the softmax at
 // most twice into its relative error.
 qn::Result<double> output_layer_error(const DenseNetwork& net, const DenseForward& pass, std::string_view output);
-// Output k of the output layer from the exact pre-activations z1 (relu, tanh or sigmoid units),
-// refined until its 12 digits are proved: what the writer asks near a midpoint. Nothing past the
-// refinement's cap or without exact pre-activations.
-std::optional<double> output_layer_digits(const DenseNetwork& net, const DenseForward& pass, std::string_view activation,
-                                          std::string_view output, std::size_t k);
+// The outputs of the output layer from the exact pre-activations z1 (relu, tanh or sigmoid
+// units): digits(k) refines output k until its 12 digits are proved, what the writer asks near a
+// midpoint. The network is evaluated once per working precision, for every output asked.
+// Nothing past the refinement's cap or without exact pre-activations.
+std::function<std::optional<double>(std::size_t k)> output_layer_digits(const DenseNetwork& net, const DenseForward& pass,
+                                                                        std::string_view activation, std::string_view output);
+
+// The whole-network evaluations at a working precision made on this thread, by precision in
+// bits: the tests find one per precision and refining step, not one per entry refined.
+std::map<long, std::size_t>& network_evaluations();
 
 // softmax(z2) - targets where z2 was formed from rounded hidden units: an output's difference
 // far below its probability keeps few digits of it, as z2 = W2 phi(z1) + b2 is irrational. The

@@ -149,22 +149,27 @@ Result<double> proven_cross_entropy(const DenseNetwork& net, const PyValue& acti
 // pre-activations, each value with its error coefficient: its error is at most that times
 // 2^-p. A unit and its derivative are within 8 units of their last place, each z2 entry within
 // (units + 8) of the sizes of its terms; the products and sums after it add their own roundings.
+// The weight gradients are products of a delta and a unit or an input, formed when an entry is
+// read: one evaluation serves every entry at its precision in O(units x outputs) values.
 class Backward {
 public:
     enum Output { Loss, DW1, DB1, DW2, DB2 };
 
     Backward(mpfr_prec_t bits, const std::vector<kernels::Dyadic>& z1, const dense::OutputLayer& layer,
              const std::vector<double>& x, const std::vector<double>& targets, bool mse, bool relu, bool tanh)
-        : bits_(bits) {
-        const std::size_t H = z1.size(), K = layer.w2.size(), I = x.size();
+        : bits_(bits), x_(x), units_(z1.size()), outputs_(layer.w2.size()) {
+        dense::count_network_evaluation(bits);
+        const std::size_t H = units_, K = outputs_;
         mpfr_t a, t, top, sum;
         mpfr_init2(a, 64);
         mpfr_inits2(bits, t, top, sum, static_cast<mpfr_ptr>(nullptr));
-        std::vector<double> h_size(H), slope_size(H);
-        const std::size_t hidden = take(H), slopes = take(H);
+        std::vector<double> slope_size(H);
+        h_size_.resize(H);
+        hidden_ = take(H);
+        const std::size_t slopes = take(H);
         for (std::size_t j = 0; j < H; ++j) {
             kernels::set_exact(a, z1[j]);
-            dense::hidden_unit(at(hidden + j), a, relu, tanh);
+            dense::hidden_unit(at(hidden_ + j), a, relu, tanh);
             if (relu) {
                 mpfr_set_ui(at(slopes + j), mpfr_sgn(a) > 0 ? 1 : 0, MPFR_RNDN);
             } else if (tanh) {
@@ -173,9 +178,9 @@ public:
             } else {
                 mpfr_neg(t, a, MPFR_RNDN);
                 dense::hidden_unit(t, t, false, false);
-                mpfr_mul(at(slopes + j), at(hidden + j), t, MPFR_RNDN);
+                mpfr_mul(at(slopes + j), at(hidden_ + j), t, MPFR_RNDN);
             }
-            h_size[j] = magnitude(at(hidden + j));
+            h_size_[j] = magnitude(at(hidden_ + j));
             slope_size[j] = magnitude(at(slopes + j));
         }
         // z2 and the output deltas.
@@ -186,15 +191,16 @@ public:
             mpfr_set_d(at(logits + k), layer.b2[k], MPFR_RNDN);
             double size = std::fabs(layer.b2[k]);
             for (std::size_t j = 0; j < H && j < layer.w2[k].size(); ++j) {
-                mpfr_mul_d(t, at(hidden + j), layer.w2[k][j], MPFR_RNDN);
+                mpfr_mul_d(t, at(hidden_ + j), layer.w2[k][j], MPFR_RNDN);
                 mpfr_add(at(logits + k), at(logits + k), t, MPFR_RNDN);
-                size += std::fabs(layer.w2[k][j]) * h_size[j];
+                size += std::fabs(layer.w2[k][j]) * h_size_[j];
             }
             z_error[k] = (double(H) + 8.0) * size;
             z_error_max = std::max(z_error_max, z_error[k]);
         }
         begin_[DB2] = take(K);
-        std::vector<double> delta_error(K), delta_size(K);
+        delta_error_.resize(K);
+        delta_size_.resize(K);
         if (mse) {
             begin_[Loss] = take(1);
             mpfr_set_zero(at(begin_[Loss]), 1);
@@ -205,7 +211,7 @@ public:
                 mpfr_mul_d(at(begin_[DB2] + k), t, 2.0 / double(K), MPFR_RNDN);
                 mpfr_sqr(t, t, MPFR_RNDN);
                 mpfr_add(at(begin_[Loss]), at(begin_[Loss]), t, MPFR_RNDN);
-                delta_error[k] = 2.0 * (d_error + d) / double(K);
+                delta_error_[k] = 2.0 * (d_error + d) / double(K);
                 loss_error += (2.0 * d * d_error + 4.0 * d * d) / double(K);
             }
             mpfr_div_ui(at(begin_[Loss]), at(begin_[Loss]), static_cast<unsigned long>(K), MPFR_RNDN);
@@ -223,24 +229,15 @@ public:
                 mpfr_div(at(begin_[DB2] + k), at(begin_[DB2] + k), sum, MPFR_RNDN);
                 const double p = magnitude(at(begin_[DB2] + k));
                 mpfr_sub_d(at(begin_[DB2] + k), at(begin_[DB2] + k), targets[k], MPFR_RNDN);
-                delta_error[k] = p * (2.0 * z_error_max + 2.0 * double(K) + 8.0) + magnitude(at(begin_[DB2] + k));
+                delta_error_[k] = p * (2.0 * z_error_max + 2.0 * double(K) + 8.0) + magnitude(at(begin_[DB2] + k));
             }
         }
         for (std::size_t k = 0; k < K; ++k) {
-            delta_size[k] = magnitude(at(begin_[DB2] + k));
-            errors_[DB2].push_back(delta_error[k] + delta_size[k]);
+            delta_size_[k] = magnitude(at(begin_[DB2] + k));
+            errors_[DB2].push_back(delta_error_[k] + delta_size_[k]);
         }
-        // dW2[k][j] = delta_k h_j.
-        begin_[DW2] = take(K * H);
-        for (std::size_t k = 0; k < K; ++k)
-            for (std::size_t j = 0; j < H; ++j) {
-                mpfr_mul(at(begin_[DW2] + k * H + j), at(begin_[DB2] + k), at(hidden + j), MPFR_RNDN);
-                errors_[DW2].push_back(delta_error[k] * h_size[j] + 8.0 * delta_size[k] * h_size[j] +
-                                  magnitude(at(begin_[DW2] + k * H + j)));
-            }
-        // db1_j = phi'(z1_j) sum_k delta_k W2[k][j]; dW1[j][i] = db1_j x_i.
+        // db1_j = phi'(z1_j) sum_k delta_k W2[k][j].
         begin_[DB1] = take(H);
-        std::vector<double> db1_error(H);
         for (std::size_t j = 0; j < H; ++j) {
             mpfr_set_zero(sum, 1);
             double g_error = 0.0, g_size = 0.0;
@@ -248,19 +245,13 @@ public:
                 const double w = j < layer.w2[k].size() ? layer.w2[k][j] : 0.0;
                 mpfr_mul_d(t, at(begin_[DB2] + k), w, MPFR_RNDN);
                 mpfr_add(sum, sum, t, MPFR_RNDN);
-                g_error += (delta_error[k] + (double(K) + 2.0) * delta_size[k]) * std::fabs(w);
+                g_error += (delta_error_[k] + (double(K) + 2.0) * delta_size_[k]) * std::fabs(w);
             }
             g_size = magnitude(sum);
             mpfr_mul(at(begin_[DB1] + j), sum, at(slopes + j), MPFR_RNDN);
-            db1_error[j] = g_error * slope_size[j] + 16.0 * g_size * slope_size[j] + magnitude(at(begin_[DB1] + j));
-            errors_[DB1].push_back(db1_error[j]);
+            errors_[DB1].push_back(g_error * slope_size[j] + 16.0 * g_size * slope_size[j] +
+                                   magnitude(at(begin_[DB1] + j)));
         }
-        begin_[DW1] = take(H * I);
-        for (std::size_t j = 0; j < H; ++j)
-            for (std::size_t i = 0; i < I; ++i) {
-                mpfr_mul_d(at(begin_[DW1] + j * I + i), at(begin_[DB1] + j), x[i], MPFR_RNDN);
-                errors_[DW1].push_back(db1_error[j] * std::fabs(x[i]) + magnitude(at(begin_[DW1] + j * I + i)));
-            }
         mpfr_clears(a, t, top, sum, static_cast<mpfr_ptr>(nullptr));
     }
     Backward(const Backward&) = delete;
@@ -269,19 +260,31 @@ public:
         for (auto& v : values_) mpfr_clear(v.get());
     }
 
-    // Entry e of an output into the working value, its error as the size at slack 1.
+    // Entry e of an output into the working value, its error as the size at slack 1. A weight
+    // gradient is formed here: dW2[k][j] = delta_k h_j, dW1[j][i] = db1_j x_i, each rounded once.
     void put(kernels::Working& w, Output o, std::size_t e) const {
-        mpfr_set(w.value(), values_[begin_[o] + e].get(), MPFR_RNDN);
+        double error = HUGE_VAL;
+        if (o == DW2 && e < outputs_ * units_) {
+            const std::size_t k = e / units_, j = e % units_;
+            mpfr_mul(w.value(), value(begin_[DB2] + k), value(hidden_ + j), MPFR_RNDN);
+            error = delta_error_[k] * h_size_[j] + 8.0 * delta_size_[k] * h_size_[j] + magnitude(w.value());
+        } else if (o == DW1 && e < units_ * x_.size()) {
+            const std::size_t j = e / x_.size(), i = e % x_.size();
+            mpfr_mul_d(w.value(), value(begin_[DB1] + j), x_[i], MPFR_RNDN);
+            error = errors_[DB1][j] * std::fabs(x_[i]) + magnitude(w.value());
+        } else if (o != DW2 && o != DW1 && e < errors_[o].size()) {
+            mpfr_set(w.value(), value(begin_[o] + e), MPFR_RNDN);
+            error = errors_[o][e];
+        }
         mpfr_t size;
         mpfr_init2(size, 64);
-        mpfr_set_d(size, 2.0 * error_of(o, e), MPFR_RNDU);
+        mpfr_set_d(size, 2.0 * error, MPFR_RNDU);
         w.set_size(size);
         w.slack = 1.0;
         mpfr_clear(size);
     }
 
 private:
-    mpfr_prec_t bits_;
     struct Value {
         mpfr_t v;
         mpfr_ptr get() { return v; }
@@ -296,10 +299,13 @@ private:
         return first;
     }
     mpfr_ptr at(std::size_t i) { return values_[i].get(); }
+    mpfr_srcptr value(std::size_t i) const { return values_[i].get(); }
     static double magnitude(mpfr_srcptr v) { return std::fabs(mpfr_get_d(v, MPFR_RNDA)); }
-    double error_of(Output o, std::size_t e) const { return e < errors_[o].size() ? errors_[o][e] : HUGE_VAL; }
 
-private:
+    mpfr_prec_t bits_;
+    std::vector<double> x_;
+    std::size_t units_, outputs_, hidden_ = 0;
+    std::vector<double> h_size_, delta_error_, delta_size_;
     std::deque<Value> values_;
     std::vector<double> errors_[5];
     std::size_t begin_[5] = {};
@@ -444,10 +450,18 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     std::vector<double> xs;
     for (const PyValue& xi : inputs) xs.push_back(TRY(to_f64(xi)));
     for (std::size_t j = 0; j < sums.size(); ++j) {
-        // The sum g_j from the deltas, then times phi'(z1_j) <= 1.
+        // The sum g_j from the deltas, within e_g, then times s = phi'(z1_j) <= 1: |g^ s^ - g s| <=
+        // e_g s + |g^| |s^ - s|, s <= s^ (1 + 2^-40), and |db1_j| 2^-47 covers the second term and the
+        // roundings (the product e_g s^ within 2^-50 of itself or, below the floats, 2^-1074).
         double e = 0.0;
         for (std::size_t k = 0; k < delta2.size(); ++k)
             e += std::fabs(layer.w2[k][j]) * (delta_errors[k] + std::fabs(delta2[k]) * (double(K) + 2.0) * 0x1p-53);
+        const WideFloat& s = slopes[j];
+        const double slope =
+            s.below_only || !std::isfinite(s.m)
+                ? 1.0
+                : std::min(1.0, std::fabs(std::ldexp(s.m, int(std::clamp(s.e, -2000L, 2000L)))) * (1.0 + 0x1p-40));
+        e = e * slope * (1.0 + 0x1p-50) + DBL_TRUE_MIN;
         e += std::fabs(db1.list().items[j].float_value()) * 0x1p-47;
         errors[Backward::DB1].push_back(e);
         for (double xi : xs) errors[Backward::DW1].push_back(e * std::fabs(xi) + std::ldexp(e, -52));
@@ -472,6 +486,11 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     flatten(db1, shown[Backward::DB1]);
     flatten(dW2, shown[Backward::DW2]);
     flatten(db2, shown[Backward::DB2]);
+    // The network evaluated once per working precision, when an entry first needs it: every
+    // entry refined at that precision reads the same evaluation.
+    kernels::PerPrecision<Backward> evaluated([&](mpfr_prec_t bits) {
+        return std::make_unique<Backward>(bits, z1, layer, xs, targets, mse, relu, tanh);
+    });
     const auto bound = [&](Backward::Output o) {
         double widest = 0.0;
         for (double e : errors[o]) widest = std::max(widest, e);
@@ -479,9 +498,8 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
                               if (e < shown[o].size() && e < errors[o].size() &&
                                   !near_twelve_digit_tie(shown[o][e], errors[o][e]))
                                   return shown[o][e];
-                              const kernels::Refined r = kernels::refine([&](kernels::Working& w) {
-                                  Backward(w.precision(), z1, layer, xs, targets, mse, relu, tanh).put(w, o, e);
-                              });
+                              const kernels::Refined r = kernels::refine(
+                                  [&](kernels::Working& w) { evaluated.at(w.precision()).put(w, o, e); });
                               if (r.proof == kernels::Proof::Nothing) return outside_range(refusal);
                               return r.value;
                           }};

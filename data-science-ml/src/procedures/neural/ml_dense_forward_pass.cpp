@@ -77,8 +77,9 @@ PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activa
         const std::string layer = softmax ? "softmax" : (sigmoid ? "sigmoid" : "identity");
         const double error = TRY(output_layer_error(net, pass, layer));
         const std::string units(activation.is(Kind::Str) ? activation.text() : std::string());
-        auto digits = [&net, &pass, units, layer](std::size_t k) -> Result<double> {
-            if (const std::optional<double> o = output_layer_digits(net, pass, units, layer, k)) return *o;
+        // One evaluation of the network per working precision serves every output refined.
+        auto digits = [&net, output_digits = output_layer_digits(net, pass, units, layer)](std::size_t k) -> Result<double> {
+            if (const std::optional<double> o = output_digits(k)) return *o;
             return dense_outside_range(net);
         };
         std::size_t largest = 0;
