@@ -397,9 +397,15 @@ PyResult tidy_result(const PyValue& d, const FloatBounds& bounds) {
                 if (stated == name) walk.bound = &bound;
             pairs.emplace_back(key, TRY(tidy_walk(value, walk)));
             // A float whose digits nothing vouches for may show a wrong last digit: no answer.
+            // QN_DEBUG shows this text to the developer, who is told the three ways out.
             if (walk.bare) {
                 if (bare_witness) bare_witness->emplace_back(name);
-                return other_error("a float of " + std::string(name) + " reached the writer with no exact value, bound or proof");
+                const std::string output(name);
+                return other_error("a float of " + output + " reached the writer with no exact value, bound or proof; " +
+                                   "return its exact value (an integer, or new_fraction of the exact rational), or state " +
+                                   "it beside the dict, tidy_result(d, {{\"" + output + "\", bound}}), with rounded_once(exact) " +
+                                   "for a float rounded once from an exact rational, a FloatBound of the float form's " +
+                                   "error and its evaluator, or proved_floats() where kernels::refine proved its digits");
             }
         }
     }

@@ -61,7 +61,12 @@ TEST(AskTables, RowsStateRealCapabilitiesOutputsAndInputs) {
     // At least two natural questions for every capability of the model.
     std::map<std::string, int> per_capability;
     for (const AskRow& row : natural) ++per_capability[row.capability];
-    for (const qn::Procedure& p : model_accessor().procedures) EXPECT_GE(per_capability[p.key], 2) << p.key;
+    for (const qn::Procedure& p : model_accessor().procedures)
+        EXPECT_GE(per_capability[p.key], 2)
+            << p.key << " has " << per_capability[p.key]
+            << " of the two natural questions it needs in data-science-ml/tests/data/ask_natural.jsonl: add them, "
+               "each a JSON line {\"q\", \"capability\", \"output\", \"inputs\"}; check with "
+               "`ctest --test-dir build -R AskTables --output-on-failure`";
 }
 
 // Capabilities none of whose natural questions the reader answers yet; each is refused with its
@@ -118,8 +123,10 @@ TEST(AskTables, NoQuestionIsAnsweredWrong) {
     for (const qn::Procedure& p : pack.procedures) {
         const bool listed = kNoNaturalQuestionAnswered.contains(p.key);
         if (right[p.key] == 0 && !listed)
-            ADD_FAILURE() << p.key << ": none of its natural questions in ask_natural.jsonl is answered right; "
-                          << "`build/bin/ask_rates --rows` lists each row with the reply it got";
+            ADD_FAILURE() << p.key << ": none of its natural questions in data-science-ml/tests/data/ask_natural.jsonl "
+                          << "is answered right; `build/bin/ask_rates --rows` lists each row with the reply it got: add "
+                          << "the words people use to `keywords` or an output's `names` in resources/model/capabilities/"
+                          << p.key << ".json (the checklist's step 7)";
         if (right[p.key] > 0 && listed) ADD_FAILURE() << p.key << " is answered now: take it out of kNoNaturalQuestionAnswered";
     }
     std::cout << not_yet.size() << " natural questions not yet answered:\n";

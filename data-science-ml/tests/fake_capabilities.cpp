@@ -28,6 +28,7 @@ PyResult fake_mode(PyValue mode) {
     if (m == "empty") return D({});
     if (m == "nan") return D({{"r", F(std::nan(""))}});
     if (m == "inf") return D({{"ok", F(1.0)}, {"r", L({F(1.0), L({F(-inf)})})}});
+    if (m == "bare") return tidy_result(D({{"r", F(0.5)}}));  // a float with no exact value, bound or proof
     if (m == "same") return tidy_result(D({{"r", frac(1, 3)}, {"n", I(7)}, {"s", S("x")}}));
     if (m == "unstable") return D({{"r", F(second ? 2.0 : 1.0)}});
     if (m == "tiny-drift") return D({{"r", F(second ? 1.0000000001 : 1.0)}});

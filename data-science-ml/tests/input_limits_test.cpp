@@ -81,11 +81,18 @@ TEST(InputLimits, EveryMatrixInputIsBounded) {
     for (const qn::Procedure& procedure : model_accessor().procedures)
         for (const qn::InputSpec& in : procedure.inputs)
             if (in.type == qn::InputType::Matrix) {
-                EXPECT_TRUE(in.max_rows && in.max_cols) << procedure.key << " " << in.symbol;
+                const std::string file = "resources/model/capabilities/" + procedure.key + ".json";
+                EXPECT_TRUE(in.max_rows && in.max_cols)
+                    << procedure.key << " " << in.symbol << ": give the input max_rows and max_cols in " << file;
                 if (kFewerRows.contains({procedure.key, in.symbol}))
-                    EXPECT_LT(in.max_rows.value_or(500), 500u) << procedure.key << " " << in.symbol;
-                else
-                    EXPECT_EQ(in.max_rows.value_or(0), 500u) << procedure.key << " " << in.symbol;  // one row per sample
+                    EXPECT_LT(in.max_rows.value_or(500), 500u)
+                        << procedure.key << " " << in.symbol << " is in kFewerRows of "
+                        << "data-science-ml/tests/input_limits_test.cpp: its max_rows in " << file << " is below 500";
+                else  // one row per sample
+                    EXPECT_EQ(in.max_rows.value_or(0), 500u)
+                        << procedure.key << " " << in.symbol << ": max_rows is 500 in " << file << " (one row per sample), "
+                        << "or, where a benchmark bounds the rows lower, the pair is added to kFewerRows of "
+                        << "data-science-ml/tests/input_limits_test.cpp";
             }
     std::string y_true = "[";
     for (int i = 0; i < 500; ++i) y_true += std::to_string(i % 100) + (i < 499 ? "," : "]");

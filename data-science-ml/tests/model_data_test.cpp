@@ -63,8 +63,9 @@ TEST(ModelData, TheReadmeCountsTheModel) {
             capabilities += topic["caps"].size();
         }
     }
-    EXPECT_EQ(m[1].str(), std::to_string(capabilities)) << "the capability count in " << DSML_README;
-    EXPECT_EQ(m[2].str(), std::to_string(topics)) << "the topic count in " << DSML_README;
+    EXPECT_EQ(m[1].str(), std::to_string(capabilities)) << "the capability count in " << DSML_README
+                                                        << ": write the model's (the checklist's step 1)";
+    EXPECT_EQ(m[2].str(), std::to_string(topics)) << "the topic count in " << DSML_README << ": write the model's";
 }
 
 // The README names the capabilities that have no explanation: one added without `explain`
@@ -86,12 +87,16 @@ TEST(ModelData, TheReadmeNamesTheCapabilitiesWithoutAnExplanation) {
     std::set<std::string> without;
     for (const auto& [key, cap] : manifest["caps"].members())
         if (!manifest["explain"].contains(key)) without.insert(key);
-    EXPECT_EQ(named, without) << "the capabilities without an explanation, as the README names them";
+    EXPECT_EQ(named, without) << "the capabilities without an explanation (right), as " << DSML_README
+                              << " names them in \"every capability but ..., which have none\" (left): name them there, "
+                              << "or give the capability its `explain` in resources/model/capabilities/<id>.json";
 }
 
 TEST(ModelData, EveryNativeProcedureIsDispatched) {
     for (const qn::Procedure& p : model_accessor().procedures)
-        EXPECT_TRUE(find_capability(capability_table(), p.key)) << p.key << " has data but no procedure";
+        EXPECT_TRUE(find_capability(capability_table(), p.key))
+            << p.key << " has data but no procedure: add its row to data-science-ml/src/capability_list.h (the checklist's "
+            << "step 4); check: build/bin/qn-cli examples | grep '\"" << p.key << "\"' | build/bin/qn-cli compute";
 }
 
 // The catalog's triple and the manifest's record name the capability as its procedure does,

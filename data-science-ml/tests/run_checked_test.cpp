@@ -70,6 +70,14 @@ TEST_F(QnDebug, FirstResultsAndTheirOutcomes) {
         {"type", "no answer", "internal error: Type(\"bad \\\"thing\\\"\\n\")\n", 1},
         {"control", "no answer", "internal error: Other(\"a\\u{1}b\\u{85}\\u{7f}\")\n", 1},
         {"list", "no answer", "", 1},
+        // The developer is told which output and the three ways a procedure gives a float.
+        {"bare", "no answer",
+         "internal error: Other(\"a float of r reached the writer with no exact value, bound or proof; return its "
+         "exact value (an integer, or new_fraction of the exact rational), or state it beside the dict, "
+         "tidy_result(d, {{\\\"r\\\", bound}}), with rounded_once(exact) for a float rounded once from an exact "
+         "rational, a FloatBound of the float form's error and its evaluator, or proved_floats() where "
+         "kernels::refine proved its digits\")\n",
+         1},
         {"nan", "error: the result is not a finite number for these inputs", "", 1},
         {"inf", "error: the result is not a finite number for these inputs", "", 1},
         {"empty", "results residual 0", "", 2},
@@ -99,7 +107,7 @@ TEST_F(QnDebug, FirstResultsAndTheirOutcomes) {
 
 TEST(RunChecked, WritesNothingWithoutQnDebug) {
     unsetenv("QN_DEBUG");
-    for (const char* mode : {"type", "unstable", "budget", "rerun-list"}) {
+    for (const char* mode : {"type", "bare", "unstable", "budget", "rerun-list"}) {
         const Computed got = compute_mode(mode);
         EXPECT_EQ(got.debug, "") << mode;
         EXPECT_NE(got.outcome, "") << mode;

@@ -350,7 +350,9 @@ TEST(ScaledExamples, EveryCapabilityHasItsRow) {
         }
         for (const auto& [i, _] : s.inputs) EXPECT_TRUE(inputs.count(i)) << "no input " << i;
     }
-    for (const qn::Procedure& p : pack.procedures) EXPECT_TRUE(keys.count(p.key)) << p.key << " has no row in kScalings of " << __FILE__;
+    for (const qn::Procedure& p : pack.procedures)
+        EXPECT_TRUE(keys.count(p.key)) << p.key << " has no row in kScalings of data-science-ml/tests/scaled_examples_test.cpp "
+                                       << "(the checklist's step 6); check: ctest --test-dir build -R '^ScaledExamples\\.' --output-on-failure";
 }
 
 // The faults of one capability, the first few reported.

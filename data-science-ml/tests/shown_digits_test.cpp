@@ -247,7 +247,7 @@ Json short_decimal_request(const qn::Procedure& p, Json inputs, std::mt19937_64&
 // short-decimal variant of one, may take that way.
 TEST(ShownDigits, NoPathHandsTheWriterABareFloat) {
     const qn::ModelPack& pack = model_accessor();
-    std::set<std::string> seen;
+    std::set<std::pair<std::string, std::string>> seen;  // capability, output
     std::mt19937_64 random(85);
     for (const qn::Procedure& p : pack.procedures) {
         const Json example = test::worked_example(pack, p);
@@ -259,10 +259,13 @@ TEST(ShownDigits, NoPathHandsTheWriterABareFloat) {
             watch_bare_floats(&bare);
             qn::compute(pack, p.key, test::input_pairs(inputs));
             watch_bare_floats(nullptr);
-            for (const std::string& output : bare) seen.insert(p.key + " " + output);
+            for (const std::string& output : bare) seen.emplace(p.key, output);
         }
     }
-    for (const std::string& path : seen) ADD_FAILURE() << path << ": hands the writer a bare float";
+    for (const auto& [key, output] : seen)
+        ADD_FAILURE() << key << " " << output << ": hands the writer a bare float; in data-science-ml/src/procedures/<topic>/"
+                      << key << ".cpp give " << output << " an exact value, a bound or a proof (the checklist's step 2); "
+                      << "check: ctest --test-dir build -R ShownDigits --output-on-failure";
 }
 
 }  // namespace

@@ -347,7 +347,7 @@ TEST(TidyResult, BareFloatsAreRefusedAndNamed) {
                                             {"below", qn::new_fraction(mpq_class(mpz_class(1), mpz_class(mpz_class(1) << 1100)))}}),
                                          {{"stated", FloatBound{0x1p-50, 0.0, {}}}, {"proved", proved_floats()}});
     watch_bare_floats(nullptr);
-    EXPECT_EQ(result_text(got), "Other(\"a float of bare reached the writer with no exact value, bound or proof\")");
+    EXPECT_EQ(result_text(got).substr(0, 78), "Other(\"a float of bare reached the writer with no exact value, bound or proof;");
     EXPECT_EQ(seen, std::vector<std::string>{"bare"});
     const std::vector<std::pair<std::string_view, FloatBound>> stated = {{"stated", FloatBound{0x1p-50, 0.0, {}}},
                                                                          {"proved", proved_floats()}};

@@ -4,7 +4,10 @@
 # digits here, half to even, by integer arithmetic. For the capabilities whose last digit has gone
 # wrong on such data, 25 or 100 times as many candidates are drawn and those whose reference
 # lies closest to a 12-digit midpoint (well within 1e-13, relative) are kept. Neither the build nor CI runs it:
-#   /usr/bin/python3 typed_decimals_reference.py > typed_decimals_rows.h
+#   /usr/bin/python3 typed_decimals_reference.py > typed_decimals_rows.h   (every capability, about 90 s)
+#   /usr/bin/python3 typed_decimals_reference.py --rows <id> ...          (only those capabilities' rows)
+# A capability's rows depend on nothing but its own function and id, so the rows printed for one
+# id are the lines a full run writes for it, in the same place in id order.
 import json
 import random
 import sys
@@ -1873,16 +1876,31 @@ def cxx_row(key, inputs, outputs):
     return '    {"%s", R"(%s)", R"(%s)"},' % (key, json.dumps(inputs), json.dumps(want))
 
 
+def print_rows(key):
+    f, count, near = CAPS[key]
+    for inputs, outputs in rows_for(key, f, count, near, zlib.crc32(key.encode())):
+        print(cxx_row(key, inputs, outputs))
+
+
 def main():
-    keys = sys.argv[1:] or sorted(CAPS)
+    args = sys.argv[1:]
+    only_rows = args[:1] == ["--rows"]
+    keys = args[1:] if only_rows else sorted(CAPS)
+    if args and not (only_rows and keys):
+        sys.exit("usage: typed_decimals_reference.py [--rows <capability id> ...]")
+    unknown = [k for k in keys if k not in CAPS]
+    if unknown:
+        sys.exit("no function in CAPS for " + ", ".join(unknown) + ': add one with @cap("<id>") that draws a request')
+    if only_rows:
+        for key in keys:
+            print_rows(key)
+        return
     print("// Printed by typed_decimals_reference.py beside this file; included inside typed_decimals_test.cpp.")
     print("#pragma once")
     print()
     print("const DecimalRow kDecimalRows[] = {")
     for key in keys:
-        f, count, near = CAPS[key]
-        for inputs, outputs in rows_for(key, f, count, near, zlib.crc32(key.encode())):
-            print(cxx_row(key, inputs, outputs))
+        print_rows(key)
     print("};")
 
 

@@ -190,7 +190,13 @@ TEST(TypedDecimals, EveryCapabilityHasRows) {
     for (const DecimalRow& row : kDecimalRows) ++rows[row.key];
     // The drawn rational requests stand for the rows of the capabilities they cover.
     for (const char* key : {"ml_robust_scaler", "ml_roc_curve"}) rows[key] += 100;
-    for (const qn::Procedure& p : model_accessor().procedures) EXPECT_GE(rows[p.key], 20) << p.key;
+    for (const qn::Procedure& p : model_accessor().procedures)
+        EXPECT_GE(rows[p.key], 20) << p.key << " has " << rows[p.key]
+                                   << " of its 20 rows in data-science-ml/tests/typed_decimals_rows.h: add a function "
+                                      "that draws its requests to CAPS in typed_decimals_reference.py beside it (@cap(\""
+                                   << p.key << "\"), from a capability of the same shape), then print its rows with "
+                                      "`/usr/bin/python3 data-science-ml/tests/typed_decimals_reference.py --rows "
+                                   << p.key << "` and put them in the rows file in id order";
 }
 
 // ---- rational outputs drawn here ----

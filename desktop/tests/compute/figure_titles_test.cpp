@@ -55,10 +55,14 @@ TEST(FigureTitles, WorkedExamplesMatchTheList) {
     // Only the lines that differ, with two of context (GoogleTest's own diff): the two lists
     // whole would bury them.
     if (got != want.str())
-        ADD_FAILURE() << "the figure titles differ from " << QN_FIGURE_TITLES << " (- the list, + now):\n"
+        ADD_FAILURE() << "the figure titles differ from " << QN_FIGURE_TITLES << " (- the list, + now; rewrite it with "
+                      << "QN_REWRITE_FIGURE_TITLES=1 build/tests/desk_tests --gtest_filter=FigureTitles.* and review "
+                      << "its diff: only a new capability's lines are added):\n"
                       << testing::internal::edit_distance::CreateUnifiedDiff(lines_of(want.str()), lines_of(got));
     // Every capability's worked example gets a figure.
-    EXPECT_EQ(got.find("(no figure)"), std::string::npos);
+    EXPECT_EQ(got.find("(no figure)"), std::string::npos)
+        << "a worked example draws no figure (\"(no figure)\" above); whether it computes: "
+        << "`build/bin/qn-cli examples | grep '\"<id>\"' | QN_DEBUG=1 build/bin/qn-cli compute`";
 }
 
 }  // namespace

@@ -1,18 +1,71 @@
 // The question reader's map (src/ask/README.md) stays true as the reader changes: it names every
-// .cpp of the reader and no file that is gone, and each .cpp opens with a comment that points to it.
+// .cpp of the reader and no file that is gone, and each .cpp opens with a comment that points to it
+// and names the passes whose paragraphs name the file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qn {
 namespace {
 
 namespace fs = std::filesystem;
+
+using Passes = std::set<int>;
+
+// The passes a file's opening comment names: "// Pass 4, bind", "// Passes 2 and 7",
+// "// Passes 3 to 5", or, for the entry that runs several, each "(pass 2)", "(3)" it holds.
+Passes opening_passes(const std::string& head) {
+    static const std::regex first(R"(^// Pass(?:es)? (\d)(?: (and|to) (\d))?)");
+    Passes out;
+    if (std::smatch m; std::regex_search(head, m, first)) {
+        const int a = std::stoi(m[1]), b = m[3].matched ? std::stoi(m[3]) : a;
+        for (int p = a; p <= b; ++p)
+            if (m[2] != "and" || p == a || p == b) out.insert(p);
+        return out;
+    }
+    static const std::regex each(R"(\((?:pass )?(\d)\))");
+    for (std::sregex_iterator m(head.begin(), head.end(), each), end; m != end; ++m) out.insert(std::stoi((*m)[1]));
+    return out;
+}
+
+// For each file the map names, the passes whose paragraphs ("3. **Search** ...") name it.
+std::map<std::string, Passes> passes_naming(const std::string& map) {
+    static const std::regex pass(R"((?:^|\n)(\d)\. \*\*)"), file(R"(`([a-z_]+\.cpp)`)");
+    std::map<std::string, Passes> out;
+    std::vector<std::pair<int, std::size_t>> starts;  // pass, where its paragraph starts
+    for (std::sregex_iterator m(map.begin(), map.end(), pass), end; m != end; ++m)
+        starts.emplace_back(std::stoi((*m)[1]), std::size_t(m->position(0)));
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t end = i + 1 < starts.size() ? starts[i + 1].second : map.size();
+        const std::string paragraph = map.substr(starts[i].second, end - starts[i].second);
+        for (std::sregex_iterator m(paragraph.begin(), paragraph.end(), file), stop; m != stop; ++m)
+            out[(*m)[1]].insert(starts[i].first);
+    }
+    return out;
+}
+
+std::string text_of(const Passes& passes) {
+    std::string out;
+    for (const int p : passes) out += (out.empty() ? "" : ", ") + std::to_string(p);
+    return out.empty() ? "none" : out;
+}
+
+TEST(ReaderMap, ThePassesReadAsTheyAreWritten) {
+    EXPECT_EQ(opening_passes("// Pass 4, bind (map: README.md here): which output\n"), Passes({4}));
+    EXPECT_EQ(opening_passes("// Passes 2 and 7 (map: README.md here): input values\n"), Passes({2, 7}));
+    EXPECT_EQ(opening_passes("// Passes 3 to 5 (map: README.md here): the term sets\n"), Passes({3, 4, 5}));
+    EXPECT_EQ(opening_passes("// The entry: the matches\n// (pass 2), the terms (3), binding (4).\n"), Passes({2, 3, 4}));
+    EXPECT_EQ(passes_naming("intro `ask.cpp`\n\n0. **Index** (`a.cpp`)\n   more `b.cpp`\n1. **Tokenise** (`b.cpp`)\n"),
+              (std::map<std::string, Passes>{{"a.cpp", {0}}, {"b.cpp", {0, 1}}}));
+}
 
 TEST(ReaderMap, NamesEveryFileAndEveryFileOpensWithItsPlace) {
     const fs::path dir = QN_ASK_SOURCE_DIR;
@@ -22,6 +75,7 @@ TEST(ReaderMap, NamesEveryFileAndEveryFileOpensWithItsPlace) {
     std::stringstream text;
     text << map_file.rdbuf();
     const std::string map = text.str();
+    const std::map<std::string, Passes> naming = passes_naming(map);
     std::set<std::string> files;
     for (const auto& entry : fs::directory_iterator(dir)) {
         if (entry.path().extension() != ".cpp") continue;
@@ -35,6 +89,12 @@ TEST(ReaderMap, NamesEveryFileAndEveryFileOpensWithItsPlace) {
         for (std::string line; std::getline(in, line) && line.starts_with("//");) head += line + "\n";
         EXPECT_NE(head.find("README.md here"), std::string::npos)
             << name << " does not open with its place in the map, as \"// Pass 4, bind (map: README.md here): ...\"";
+        // The passes it opens with are those whose paragraphs in the map name it.
+        const auto named = naming.find(name);
+        EXPECT_EQ(text_of(opening_passes(head)), text_of(named == naming.end() ? Passes{} : named->second))
+            << name << ": the passes its first comment names (left) differ from those whose paragraphs in "
+            << map_path.string() << " name it (right): name it in the paragraph of each pass that runs it, "
+            << "and open it with those passes (\"// Passes 2 and 7 (map: README.md here): ...\")";
     }
     EXPECT_GT(files.size(), 20u) << "the reader's sources were not found under " << dir.string();
     const std::regex named(R"(`([a-z_]+\.cpp)`)");

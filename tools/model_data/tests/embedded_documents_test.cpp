@@ -67,7 +67,9 @@ TEST(EmbeddedDocuments, ManifestAndCatalogCarryTheModel) {
     // The topic lists its capabilities in catalog order: top-k accuracy comes last.
     const Json& caps = (*topic)["caps"];
     ASSERT_FALSE(caps.empty());
-    EXPECT_EQ(caps[caps.size() - 1].to_string(), R"(["ml_top_k_accuracy","Top-k accuracy","procedure"])");
+    EXPECT_EQ(caps[caps.size() - 1].to_string(), R"(["ml_top_k_accuracy","Top-k accuracy","procedure"])")
+        << "the last of \"Classification metrics\" in resources/model/model.json: a capability listed after it there "
+           "makes this line name the new last one";
 }
 
 }  // namespace
