@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "qn/ask/terms.h"
+#include "qn/ask/word_kinds.h"
+
 namespace dsml {
 
 using qn::Json;
@@ -184,6 +187,15 @@ const std::vector<std::string>& asking_verbs() {
                                                    "express",   "find",    "give",      "obtain",   "predict",
                                                    "state",     "return",  "produce",   "yield",    "report"};
     return verbs;
+}
+
+bool word_of(const qn::Procedure& p, const qn::InputSpec& in, const std::string& word) {
+    qn::TermSet own;
+    for (const std::string& text : {p.name, in.meaning}) qn::term_set_extend(own, qn::add_text_terms(text));
+    for (const std::string& k : p.keywords) qn::term_set_extend(own, qn::add_text_terms(k));
+    for (const qn::OutputSpec& out : p.outputs)
+        for (const std::string& n : names_of(out)) qn::term_set_extend(own, qn::add_text_terms(n));
+    return qn::contains_family(own, qn::normalize_term(word));
 }
 
 }  // namespace dsml
