@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "qn/engine/compute_json.h"
+#include "qn/ask/terms.h"
+#include "qn/ask/word_kinds.h"
 
 namespace dsml {
 
@@ -220,6 +222,15 @@ Verdict verdict(const qn::ModelPack& pack, const Json& reply, const qn::Procedur
         return Verdict::Wrong;
     }
     return Verdict::Right;
+}
+
+bool word_of(const qn::Procedure& p, const qn::InputSpec& in, const std::string& word) {
+    qn::TermSet own;
+    for (const std::string& text : {p.name, in.meaning}) qn::term_set_extend(own, qn::add_text_terms(text));
+    for (const std::string& k : p.keywords) qn::term_set_extend(own, qn::add_text_terms(k));
+    for (const qn::OutputSpec& out : p.outputs)
+        for (const std::string& n : names_of(out)) qn::term_set_extend(own, qn::add_text_terms(n));
+    return qn::contains_family(own, qn::normalize_term(word));
 }
 
 }  // namespace dsml

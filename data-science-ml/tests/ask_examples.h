@@ -62,6 +62,10 @@ qn::Json fresh_list(const qn::InputSpec& in, const qn::Json& example, std::mt199
 // questions came before it.
 std::size_t seed_of(const std::string& text);
 
+// Whether the word, or one of its family, is a word the capability's own data uses for this
+// input or for the capability: there it is read, not passed over ("log" of "log loss").
+bool word_of(const qn::Procedure& p, const qn::InputSpec& in, const std::string& word);
+
 // Words written onto a value that change it: read by no label or role ("minus [1, 2, 3]", "the
 // inverted scores [...]"), and signs glued onto it ("-[1, 2, 3]").
 inline const std::vector<std::string> kValueModifiers = {

@@ -72,17 +72,6 @@ std::vector<Base> fresh_bases(const qn::ModelPack& pack, int draws, int& asked) 
     return bases;
 }
 
-// Whether the word, or one of its family, is a word the capability's own data uses for this
-// input or for the capability: there it is read, not passed over ("log" of "log loss").
-bool word_of(const qn::Procedure& p, const qn::InputSpec& in, const std::string& word) {
-    qn::TermSet own;
-    for (const std::string& text : {p.name, in.meaning}) qn::term_set_extend(own, qn::add_text_terms(text));
-    for (const std::string& k : p.keywords) qn::term_set_extend(own, qn::add_text_terms(k));
-    for (const qn::OutputSpec& out : p.outputs)
-        for (const std::string& n : names_of(out)) qn::term_set_extend(own, qn::add_text_terms(n));
-    return qn::contains_family(own, qn::normalize_term(word));
-}
-
 // The question with the text put right before the value of the input (after "symbol = ").
 std::string before_value(const Base& b, std::size_t input, const std::string& text, bool spaced) {
     std::vector<ExampleInput> inputs = b.inputs;

@@ -8,6 +8,7 @@
 #include "qn/ask/asked_output.h"
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
+#include "qn/ask/symbol_table.h"
 #include "qn/ask/word_kinds.h"
 #include "qn/base/ascii.h"
 #include "qn/base/utf8.h"
@@ -297,7 +298,7 @@ void check_unknown_words(BindingState& s) {
             // ("train/test split sizes of ..."), is the name's.
             const bool in_name = i >= asked_words_end && i + 1 < tk.size() &&
                                  s.claims.has(i - 1, Claim::CapabilityName) && s.claims.has(i + 1, Claim::CapabilityName);
-            if (!in_name && (t.text == "/" || t.text == "+" || t.text == "*" || t.text == "|")) {
+            if (!in_name && symbol_has(t.text, SymbolUse::AsksArithmetic)) {
                 s.doubt(unknown_word_doubt(t.text));
                 return;
             }

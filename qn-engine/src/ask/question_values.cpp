@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qn/ask/symbol_table.h"
 #include "qn/base/ascii.h"
 #include "qn/base/utf8.h"
 #include "qn/engine/coerce.h"  // message_excerpt
@@ -15,18 +16,12 @@ namespace qn {
 
 namespace {
 
-// Characters that may stand inside a unit after its first token.
-bool is_unit_symbol(std::string_view s) {
-    static constexpr std::string_view kJoiners[] = {"/", "^", "*", "(", ")", "\u00B0", "%", "-"};
-    return std::find(std::begin(kJoiners), std::end(kJoiners), s) != std::end(kJoiners);
-}
-
 bool may_join_unit(const QuestionToken& t, unsigned i) {
     switch (t.kind) {
         case TokenKind::List: return false;
         case TokenKind::Symbol:
             // "/" or "^" cannot start a unit: «12 / s» has none.
-            return i == 1 ? (t.text == "%" || t.text == "\u00B0") : is_unit_symbol(t.text);
+            return symbol_has(t.text, i == 1 ? SymbolUse::StartsUnit : SymbolUse::InUnit);
         case TokenKind::Word: return true;
         case TokenKind::Number: return i >= 2;  // «m^2», «s^-1»
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "qn/ask/question_lexicon.h"
+#include "qn/ask/symbol_table.h"
 #include "qn/ask/value_agreement.h"
 #include "qn/ask/word_kinds.h"
 #include "qn/base/join.h"
@@ -854,10 +855,10 @@ public:
         if (neutral_here(t)) return std::nullopt;
         if (tok.kind == TokenKind::Number || tok.kind == TokenKind::List) return std::nullopt;
         if (tok.kind == TokenKind::Symbol) {
-            if (!claimed(t) && written_onto(t)) return "it is written onto a value, and changes it unread";
-            constexpr std::string_view kInsideOnly[] = {"%", "&", ";", "+", "/", "^"};
-            if (std::find(std::begin(kInsideOnly), std::end(kInsideOnly), tok.text) == std::end(kInsideOnly) || claimed(t))
-                return std::nullopt;
+            if (claimed(t)) return std::nullopt;
+            if (const std::optional<std::string> mark = unread_mark(t)) return mark;
+            if (written_onto(t)) return "it is written onto a value, and changes it unread";
+            if (!symbol_has(tok.text, SymbolUse::InsideOnly)) return std::nullopt;
             if (percent_read_[t]) return std::nullopt;
             // A percentage's sign is read with its number ("20 % of the samples").
             if (tok.text == "%" && t > 0 && in_.tokens[t - 1].kind == TokenKind::Number &&
@@ -900,9 +901,54 @@ private:
         return tok.lower == "if" && t + 3 < tk.size() && tk[t + 1].kind == TokenKind::Word && tk[t + 2].text == "=" && value(t + 3);
     }
 
+    // A mark the symbol table does not read ("10⁻³", "½", "√2", "5‰", "3′", "3#"), or a lone
+    // quote ("sigmoid'", "3'"), glued to what it stands beside or spaced beside a value: it
+    // changes the value, and nothing reads it.
+    std::optional<std::string> unread_mark(std::size_t t) const {
+        const std::span<const QuestionToken> tk = in_.tokens;
+        const SymbolRow* row = symbol_row(tk[t].text);
+        if (row != nullptr && ((row->uses & SymbolUse::Paired) == 0 || paired(t))) return std::nullopt;
+        auto value = [&](std::size_t k) { return k < tk.size() && (tk[k].kind == TokenKind::Number || tk[k].kind == TokenKind::List); };
+        const bool glued = (t > 0 && !tk[t].after_space) || (t + 1 < tk.size() && !tk[t + 1].after_space);
+        if (!glued && !(t > 0 && value(t - 1)) && !value(t + 1)) return std::nullopt;
+        if (!is_power_mark(tk[t].text)) return "no rule reads this mark, and it changes what it is written onto";
+        // The power's run of marks, and the number it is written onto.
+        std::size_t first = t, end = t + 1;
+        while (first > 0 && !tk[first].after_space && is_power_mark(tk[first - 1].text)) --first;
+        while (end < tk.size() && !tk[end].after_space && is_power_mark(tk[end].text)) ++end;
+        std::string written, exponent;
+        for (std::size_t k = first; k < end; ++k) {
+            written += tk[k].text;
+            exponent += plain_power_char(tk[k].text);
+        }
+        if (first > 0 && !tk[first].after_space && tk[first - 1].text == "10")
+            return "it is a power: write 10" + written + " as 1e" + exponent;
+        return "it is a power: write the value itself (10\u207B\u00B3 as 1e-3)";
+    }
+
+    // A quote that pairs with another of its kind ("the 'log loss' of ..."), opening or closing.
+    bool paired(std::size_t t) const {
+        const std::span<const QuestionToken> tk = in_.tokens;
+        const auto same = [&](const QuestionToken& k) { return k.kind == TokenKind::Symbol && k.text == tk[t].text; };
+        const auto before = std::count_if(tk.begin(), tk.begin() + std::ptrdiff_t(t), same);
+        return before % 2 == 1 || std::any_of(tk.begin() + std::ptrdiff_t(t) + 1, tk.end(), same);
+    }
+
+    // A superscript digit or sign: a power written onto a value.
+    static bool is_power_mark(std::string_view s) { return plain_power_char(s) != '\0'; }
+    static char plain_power_char(std::string_view s) {
+        constexpr std::string_view kSuperscripts[] = {"\u2070", "\u00B9", "\u00B2", "\u00B3", "\u2074",
+                                                      "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+        for (std::size_t d = 0; d < std::size(kSuperscripts); ++d)
+            if (s == kSuperscripts[d]) return static_cast<char>('0' + d);
+        if (s == "\u207A") return '+';
+        if (s == "\u207B") return '-';
+        return '\0';
+    }
+
     // A sign or operator glued onto a word or a value ("-z", "-[1, 2, 3]", "2*[1, 2]", "|x|",
-    // "!z"): it changes what follows. A hyphen inside a name ("top-2"), "->" and a sentence's
-    // closing "!" stay read.
+    // "!z"), a factorial ("5!, kernel 3") or a trailing "-" ("3-"): it changes the value. A hyphen
+    // inside a name ("top-2"), "->" and a sentence's closing "!" stay read.
     bool written_onto(std::size_t t) const {
         const std::span<const QuestionToken> tk = in_.tokens;
         const std::string& s = tk[t].text;
@@ -914,13 +960,17 @@ private:
         const bool glued_before = t > 0 && !tk[t].after_space && operand(t - 1);
         const bool apart_before = t == 0 || tk[t].after_space ||
                                   (tk[t - 1].kind == TokenKind::Symbol && std::string_view("([{=:,").find(tk[t - 1].text) != std::string_view::npos);
-        if (s == "-" || s == "!") {
-            if (glued_after && apart_before) return true;
-            // "5!" before more words is a factorial; at the end it closes the sentence.
-            return s == "!" && glued_before && tk[t - 1].kind != TokenKind::Word && t + 1 < tk.size() &&
-                   tk[t + 1].kind != TokenKind::Symbol;
-        }
-        return (s == "*" || s == "|") && (glued_after || glued_before);
+        if (symbol_has(s, SymbolUse::ChangesBefore) && glued_after && apart_before) return true;
+        const bool onto_value = glued_before && tk[t - 1].kind != TokenKind::Word;
+        // "5!" with more of the question after it is a factorial; at the end it closes the sentence.
+        if (s == "!")
+            return onto_value && std::any_of(tk.begin() + std::ptrdiff_t(t) + 1, tk.end(),
+                                             [](const QuestionToken& k) { return k.kind != TokenKind::Symbol; });
+        // "3-" with nothing after it: no range, no "->".
+        if (s == "-")
+            return onto_value && !glued_after &&
+                   !(t + 1 < tk.size() && !tk[t + 1].after_space && tk[t + 1].text == ">");
+        return symbol_has(s, SymbolUse::ChangesGlued) && (glued_after || glued_before);
     }
 
     // A word joined to the answered output's name by "and", "or" or "," that is a word of another
@@ -1299,6 +1349,20 @@ void check_content_words(const ReadingCheckInput& in, const CapabilityReading& r
         if (!why) continue;
         check.unread.push_back(in.tokens[t].text);
         if (check.unread.size() == 1) check.refusals.push_back(quoted(in.tokens[t].text) + " is not read: " + *why);
+        // The value a mark is glued onto, or a changing word stands right before ("lr = 10⁻³",
+        // "bias minus 2"), is not the value bound: the form leaves it out.
+        const QuestionToken& tok = in.tokens[t];
+        auto onto = [&](std::size_t k, bool glued) {
+            if (k >= in.tokens.size() || !glued || (in.tokens[k].kind != TokenKind::Number && in.tokens[k].kind != TokenKind::List))
+                return;
+            for (std::string& owner : r.claims.owners(k)) check.doubted.push_back(std::move(owner));
+        };
+        if (tok.kind == TokenKind::Symbol) {
+            if (t > 0) onto(t - 1, !tok.after_space);
+            if (t + 1 < in.tokens.size()) onto(t + 1, !in.tokens[t + 1].after_space);
+        } else if (has_class(tok.lower, WordClass::ChangesResult)) {
+            onto(t + 1, true);
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "qn/ask/symbol_table.h"
+
 #include "qn/base/ascii.h"
 #include "qn/base/utf8.h"
 #include "qn/py/num.h"
@@ -35,22 +37,16 @@ std::string encode(const char32_t* first, const char32_t* last) {
     return out;
 }
 
-// Pass 1: the typographic forms people paste in become the plain characters the cut knows.
+// Pass 1: the typographic forms people paste in become the plain characters the cut knows; the
+// symbol table says which.
 Chars normalise_chars(std::string_view text) {
     Chars in = decode_prefix(text, kMaxQuestionChars);
     Chars out;
     out.reserve(std::min<std::size_t>(text.size(), 4000));
     for (char32_t c : in) {
-        switch (c) {
-            case 0x00A0: out += U' '; break;
-            case 0x00B7: case 0x00D7: case 0x22C5: out += U'*'; break;
-            case 0x2013: case 0x2014: case 0x2212: out += U'-'; break;
-            case 0x2018: case 0x2019: out += U'\''; break;
-            case 0x201C: case 0x201D: out += U'"'; break;
-            case 0x2264: out += U"<="; break;
-            case 0x2265: out += U">="; break;
-            default: out += c;
-        }
+        if (c == 0x00A0) out += U' ';
+        else if (const std::string_view plain = folded_symbol(c); !plain.empty()) out.append(plain.begin(), plain.end());
+        else out += c;
     }
     return out;
 }

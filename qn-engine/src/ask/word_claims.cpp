@@ -181,15 +181,21 @@ bool labels_a_value(const CapabilityLexicon& lex, std::span<const QuestionToken>
                     std::size_t t, const InputLexicon* only) {
     const QuestionToken& tok = tokens[t];
     if (tok.kind != TokenKind::Word) return false;
+    // A word that changes a value labels none, though it be a stop word or a data noun ("w = above
+    // [...]", "grad number [...]"), nor an input's name right after another's "=" ("w = gradient
+    // [...]"); a meaning's "log" of "natural log" still changes a list written after it. Only a
+    // rule that reads its meaning reads it.
+    const bool changes = has_class(tok.lower, WordClass::ChangesResult);
+    if (!changes || t == 0 || (tokens[t - 1].text != "=" && tokens[t - 1].text != ":")) {
+        if (const InputLexicon* in = input_written(lex, tok); in != nullptr && (only == nullptr || in == only)) return true;
+        if (const InputLexicon* in = input_called_by(lex, tok); in != nullptr && (only == nullptr || in == only)) return true;
+    }
+    if (changes) return false;
     if (is_stop_word(tok.lower) || has_class(tok.lower, WordClass::Neutral)) return true;
     if (has_class(tok.lower, WordClass::ActualRole | WordClass::PredictedRole | WordClass::ActualQualifier |
                                  WordClass::PredictedQualifier | WordClass::DataSetNoun) ||
         is_data_set_noun(normalize_term(tok.lower)))
         return true;
-    if (const InputLexicon* in = input_written(lex, tok); in != nullptr && (only == nullptr || in == only)) return true;
-    if (const InputLexicon* in = input_called_by(lex, tok); in != nullptr && (only == nullptr || in == only)) return true;
-    // A meaning's "log" of "natural log" still changes a list written after it.
-    if (has_class(tok.lower, WordClass::ChangesResult)) return false;
     if (only != nullptr) return token_in_meaning(words, t, only->meaning);
     return std::any_of(lex.inputs.begin(), lex.inputs.end(),
                        [&](const InputLexicon& in) { return token_in_meaning(words, t, in.meaning); });
@@ -282,12 +288,33 @@ void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lex, cons
     std::size_t end = value_at;
     // One word between the meaning and its number belongs to the binding too; an "and" ends the
     // run instead ("10 false negatives and 55 true negatives"). Before a list such a word changes
-    // the values ("true labels complements [...]").
+    // the values ("true labels complements [...]"), and so does one that changes a result before a
+    // number ("bias minus 2"): only a rule that reads its meaning reads it.
     if (end >= 2 && tokens[value_at].kind == TokenKind::Number && tokens[end - 1].kind == TokenKind::Word && !is_stop_word(tokens[end - 1].lower) &&
         !names_it(end - 1) && names_it(end - 2) && !claims.has(end - 1, Claim::CapabilityName)) {
-        claims.claim(end - 1, Claim::InputLabel, input.symbol);
+        if (!has_class(tokens[end - 1].lower, WordClass::ChangesResult)) claims.claim(end - 1, Claim::InputLabel, input.symbol);
         --end;
     }
+    // A word that changes the value, between a label and the value, labels nothing though the
+    // meaning holds it ("X = per [...]", "p each [...]"); one that goes on the meaning's phrase
+    // stays its label ("epoch number 65"), and so does it after no label ("final 0").
+    auto ends_label = [&](std::size_t k) {
+        return tokens[k].text == "=" || input_written(lex, tokens[k]) != nullptr ||
+               (tokens[k].text == ":" && k > 0 && input_written(lex, tokens[k - 1]) != nullptr);
+    };
+    auto term_at = [&](std::size_t k) {
+        const auto w = std::find_if(words.begin(), words.end(), [&](const RunWord& r) { return r.token == k; });
+        return w != words.end() ? w->term : std::string();
+    };
+    auto goes_on_meaning = [&](std::size_t k) {
+        const std::vector<std::string>& m = input.meaning;
+        for (std::size_t i = 0; i + 1 < m.size(); ++i)
+            if (m[i] == term_at(k - 1) && m[i + 1] == term_at(k)) return true;
+        return false;
+    };
+    if (end >= 2 && tokens[end - 1].kind == TokenKind::Word && has_class(tokens[end - 1].lower, WordClass::ChangesResult) &&
+        ends_label(end - 2) && !goes_on_meaning(end - 1))
+        return;
     claim_meaning_run(claims, lex, true, input.symbol, tokens, words, input.meaning, end);
     // And the meaning's words right after a number ("5 bins"); not after a list, and not a word
     // that changes the result ("y = [0, 1] number of ...").

@@ -103,6 +103,7 @@ TEST(ReaderMap, NamesEveryFileAndEveryFileOpensWithItsPlace) {
     // The word table is a header: the map names it where it lives.
     const fs::path engine = dir.parent_path().parent_path();
     EXPECT_NE(map.find("`include/qn/ask/word_classes.h`"), std::string::npos) << "the map does not name the word table";
+    EXPECT_NE(map.find("`include/qn/ask/symbol_table.h`"), std::string::npos) << "the map does not name the symbol table";
     const std::regex header(R"(`(include/qn/ask/[a-z_]+\.h)`)");
     for (std::sregex_iterator m(map.begin(), map.end(), header), end; m != end; ++m)
         EXPECT_TRUE(fs::exists(engine / (*m)[1].str())) << "the map names " << (*m)[1] << ", which is not under " << engine.string();
