@@ -140,9 +140,10 @@ NameFromPhrase name_from_phrase(const Procedure& p, const CapabilityLexicon& lex
             });
         });
     };
-    // A documented question's title ("Gini split") names the capability as a keyword does.
+    // A documented question's title ("Gini split") names the capability as a keyword does; one
+    // that only shortens the name ("k-means clustering") is read as the name's own words are.
     for (const std::vector<std::string>& title : lex.titles)
-        if (title.size() >= 2 && title != lex.name && !names_an_output(title)) from_phrase(title, true);
+        if (names_by_title(lex, title) && !names_an_output(title)) from_phrase(title, true);
     const std::vector<std::string>& bare = lex.before_bracket;
     if (bare.size() >= 2 && !names_an_output(bare)) from_phrase(bare, false, true);
     return found;
@@ -199,6 +200,17 @@ std::optional<std::string> time_word(std::span<const QuestionToken> tokens, cons
         found = tokens[i].lower;
     }
     return found;
+}
+
+// "before" and "after" both written in the asked clause before the values ("the loss before then
+// after one step"): two results asked.
+bool before_and_after(std::span<const QuestionToken> tokens, const AskedWords& asked, std::size_t first_value) {
+    bool before = false, after = false;
+    for (std::size_t i = asked.span.start; i < std::min(asked.span.end, first_value); ++i) {
+        before = before || tokens[i].lower == "before";
+        after = after || tokens[i].lower == "after";
+    }
+    return before && after;
 }
 
 bool explains(const TermSet& terms, const std::string& word) { return contains_family(terms, word); }
@@ -745,6 +757,7 @@ std::optional<std::string> target_of(const Procedure& p, const CapabilityLexicon
     // A result named after the values ("...: the medians?") is the target when the asked phrase
     // names none; two results named apart leave the question unread.
     const std::size_t first_value = first_value_at(tokens);
+    if (before_and_after(tokens, asked, first_value)) return std::nullopt;
     const PhraseWords& phrase = asked.phrase;
     if (const std::optional<JoinedPhrase> joined = joined_phrase(lex, tokens, read, claims, phrase)) return joined->target;
     // A result added after the values ("…, with standard deviations") says no other result.
@@ -807,6 +820,11 @@ AskedResult asked_result(const Procedure& p, const CapabilityLexicon& lex, std::
     result.whole_result = !result.target && p.name_outputs.empty() && p.outputs.size() >= 2 &&
                           name_words_asked(lex, asked, true) && read.from_phrase.any;
     return result;
+}
+
+bool names_by_title(const CapabilityLexicon& lex, const std::vector<std::string>& title) {
+    if (title.size() < 2) return false;
+    return title.size() > lex.name.size() || !std::equal(title.begin(), title.end(), lex.name.begin());
 }
 
 std::size_t first_value_at(std::span<const QuestionToken> tokens) {

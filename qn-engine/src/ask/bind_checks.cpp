@@ -187,7 +187,7 @@ bool names_its_output_by_name(const BindingState& s, const OutputSpec& out) {
     auto written = [&](const std::vector<std::string>& k) { return phrase_occurs(k, words); };
     return std::any_of(s.lexicon->keywords.begin(), s.lexicon->keywords.end(), written) ||
            std::any_of(s.lexicon->titles.begin(), s.lexicon->titles.end(),
-                       [&](const std::vector<std::string>& t) { return t.size() >= 2 && written(t); });
+                       [&](const std::vector<std::string>& t) { return names_by_title(*s.lexicon, t) && written(t); });
 }
 
 // Whether the question writes a name of the output that carries its qualifiers: one of several

@@ -40,6 +40,10 @@ struct AskedResult {
 AskedResult asked_result(const Procedure& procedure, const CapabilityLexicon& lexicon, std::span<const QuestionToken> tokens,
                          const AskedWords& asked, const WordClaims& claims);
 
+// Whether a documented question's title names the capability apart from its name: two words or
+// more, not the name's first words ("Gini split" does; "k-means clustering" only shortens it).
+bool names_by_title(const CapabilityLexicon& lexicon, const std::vector<std::string>& title);
+
 // The first value of the question: a number, a list, or the token after "=" (the token count
 // when there is none).
 std::size_t first_value_at(std::span<const QuestionToken> tokens);
