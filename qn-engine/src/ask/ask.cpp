@@ -258,7 +258,7 @@ void check_form_reading(const SearchIndex& index, const Procedure& p, const Form
     // The form read a number written as a percentage with its sign ("test_size = 20%").
     for (std::size_t t = 0; t + 1 < tokens.size(); ++t)
         if (tokens[t].kind == TokenKind::Number && percent_follows(tokens, t)) r.claims.claim(t + 1, Claim::InputValue);
-    const AskedWords asked = read_asked_words(tokens);
+    const AskedWords asked = read_asked_words(tokens, &index.input_labels);
     const std::vector<RunWord> words = run_words(tokens);
     const std::vector<CapabilityRuns> named = named_capabilities(index, words);
     check_and_apply({index, p, lexicon, tokens, words, asked, named}, r);
@@ -301,7 +301,7 @@ Json answer_from_forms(const ModelPack& pack, std::span<const DocumentedMatch> m
             const SearchIndex& index = *ask_index(pack);
             const CapabilityLexicon* lex = procedure_lexicon(index, p->key);
             r.target = lex == nullptr ? asked_output(*p, tokens)
-                                      : asked_result(*p, *lex, tokens, read_asked_words(tokens),
+                                      : asked_result(*p, *lex, tokens, read_asked_words(tokens, &index.input_labels),
                                                      claim_named_words(*lex, *p, tokens))
                                             .target;
             check_form_reading(index, *p, first, tokens, r);
@@ -704,7 +704,7 @@ Json ask(const ModelPack& pack, std::string_view question) {
     }
 
     // What the question asks for is read once and handed to every reading.
-    const AskedWords asked = read_asked_words(tokens);
+    const AskedWords asked = read_asked_words(tokens, &index->input_labels);
     std::vector<QueryTerm> query;
     for (std::string& term : query_terms(trimmed)) query.push_back({TermExpansion{std::move(term), 1.0f}});
     const std::vector<ScoredEntry> candidates = score_capabilities(*index, query);

@@ -133,13 +133,19 @@ NameFromPhrase name_from_phrase(const Procedure& p, const CapabilityLexicon& lex
     };
     from_phrase(lex.name, true);
     for (const std::vector<std::string>& k : lex.keywords) from_phrase(k, k == lex.name);
-    const std::vector<std::string>& bare = lex.before_bracket;
-    const bool names_an_output = std::any_of(lex.outputs.begin(), lex.outputs.end(), [&](const OutputLexicon& o) {
-        return std::any_of(o.names.begin(), o.names.end(), [&](const std::vector<std::string>& n) {
-            return !n.empty() && std::search(bare.begin(), bare.end(), n.begin(), n.end()) != bare.end();
+    auto names_an_output = [&](const std::vector<std::string>& words) {
+        return std::any_of(lex.outputs.begin(), lex.outputs.end(), [&](const OutputLexicon& o) {
+            return std::any_of(o.names.begin(), o.names.end(), [&](const std::vector<std::string>& n) {
+                return !n.empty() && std::search(words.begin(), words.end(), n.begin(), n.end()) != words.end();
+            });
         });
-    });
-    if (bare.size() >= 2 && !names_an_output) from_phrase(bare, false, true);
+    };
+    // A documented question's title ("Gini split") names the capability as a keyword does; one
+    // that only shortens the name ("k-means clustering") is read as the name's own words are.
+    for (const std::vector<std::string>& title : lex.titles)
+        if (names_by_title(lex, title) && !names_an_output(title)) from_phrase(title, true);
+    const std::vector<std::string>& bare = lex.before_bracket;
+    if (bare.size() >= 2 && !names_an_output(bare)) from_phrase(bare, false, true);
     return found;
 }
 
@@ -194,6 +200,17 @@ std::optional<std::string> time_word(std::span<const QuestionToken> tokens, cons
         found = tokens[i].lower;
     }
     return found;
+}
+
+// "before" and "after" both written in the asked clause before the values ("the loss before then
+// after one step"): two results asked.
+bool before_and_after(std::span<const QuestionToken> tokens, const AskedWords& asked, std::size_t first_value) {
+    bool before = false, after = false;
+    for (std::size_t i = asked.span.start; i < std::min(asked.span.end, first_value); ++i) {
+        before = before || tokens[i].lower == "before";
+        after = after || tokens[i].lower == "after";
+    }
+    return before && after;
 }
 
 bool explains(const TermSet& terms, const std::string& word) { return contains_family(terms, word); }
@@ -649,7 +666,8 @@ std::optional<JoinedPhrase> joined_phrase(const CapabilityLexicon& lex, std::spa
 // ridge regression give"). Words of the capability's name or keywords, function words and words
 // a binding used say nothing here.
 bool another_output_said(const CapabilityLexicon& lex, const std::string& chosen, std::span<const RunWord> words,
-                         const WordClaims& claims, const PhraseWords& phrase, std::size_t first_value) {
+                         const WordClaims& claims, const PhraseWords& phrase, std::size_t first_value,
+                         const std::vector<bool>& modifiers) {
     TermSet own, name;
     for (const OutputLexicon& out : lex.outputs)
         if (out.symbol == chosen) own = out.terms;
@@ -661,7 +679,7 @@ bool another_output_said(const CapabilityLexicon& lex, const std::string& chosen
         return std::find(phrase.complement_at.begin(), phrase.complement_at.end(), token) != phrase.complement_at.end();
     };
     for (const RunWord& w : words) {
-        if (!in_phrase(w.token) && w.token <= first_value) continue;
+        if ((!in_phrase(w.token) && w.token <= first_value) || modifiers[w.token]) continue;
         if (is_stop_word(w.written) || is_stop_word(w.term) || name.contains(w.term) || contains_family(own, w.term))
             continue;
         if (claims.bound(w.token) || claims.has(w.token, Claim::CapabilityName)) continue;
@@ -674,7 +692,7 @@ bool another_output_said(const CapabilityLexicon& lex, const std::string& chosen
 // The capability's name written whole and right after it, before any value, an output's name
 // ("… regression (PRESS) mse for X = …"): that output, the one the name is followed by.
 std::optional<std::string> named_right_after_name(const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
-                                                  std::span<const RunWord> words) {
+                                                  std::span<const RunWord> words, const WordClaims& claims) {
     std::optional<std::string> found;
     for (const WordRun& name : phrase_runs(lex.name, words)) {
         std::size_t t = words[name.end - 1].token + 1;
@@ -685,7 +703,11 @@ std::optional<std::string> named_right_after_name(const CapabilityLexicon& lex, 
                     const std::size_t last = words[run.end - 1].token;
                     const bool ends = last + 1 >= tokens.size() || tokens[last + 1].kind != TokenKind::Word ||
                                       is_stop_word(tokens[last + 1].lower);
-                    if (words[run.start].token != t || !ends) continue;
+                    // An input's label before its value is that input's ("… of categories
+                    // categories = red, …").
+                    const bool label = claims.has(last, Claim::InputLabel) && last + 1 < tokens.size() &&
+                                       (tokens[last + 1].text == "=" || tokens[last + 1].text == ":");
+                    if (words[run.start].token != t || !ends || label) continue;
                     if (found && *found != lex.outputs[o].symbol) return std::nullopt;
                     found = lex.outputs[o].symbol;
                 }
@@ -725,7 +747,7 @@ bool verb_keyword_written(const Procedure& p, const CapabilityLexicon& lex, std:
 std::optional<std::string> target_of(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
                                      const AskedWords& asked, const WordClaims& claims, const NameRunsRead& read) {
     const std::vector<RunWord>& words = read.words;
-    if (std::optional<std::string> after_name = named_right_after_name(lex, tokens, words)) return after_name;
+    if (std::optional<std::string> after_name = named_right_after_name(lex, tokens, words, claims)) return after_name;
     bool headline = false;
     bool whole = false;
     std::optional<std::string> in_phrase = asked_in_phrase(p, lex, tokens, asked, claims, read, headline, whole);
@@ -734,21 +756,32 @@ std::optional<std::string> target_of(const Procedure& p, const CapabilityLexicon
     if (whole && in_phrase) in_phrase = p.primary;
     // A result named after the values ("...: the medians?") is the target when the asked phrase
     // names none; two results named apart leave the question unread.
-    std::size_t first_value = 0;
-    while (first_value < tokens.size() && tokens[first_value].kind != TokenKind::Number &&
-           tokens[first_value].kind != TokenKind::List && (first_value == 0 || tokens[first_value - 1].text != "="))
-        ++first_value;
+    const std::size_t first_value = first_value_at(tokens);
+    if (before_and_after(tokens, asked, first_value)) return std::nullopt;
     const PhraseWords& phrase = asked.phrase;
     if (const std::optional<JoinedPhrase> joined = joined_phrase(lex, tokens, read, claims, phrase)) return joined->target;
-    if (headline && in_phrase && another_output_said(lex, *in_phrase, words, claims, phrase, first_value))
+    // A result added after the values ("…, with standard deviations") says no other result.
+    std::vector<bool> modifiers(tokens.size(), false);
+    for (const NamedRun& r : read.outputs)
+        if (joined_after_values(tokens, words[r.run.start].token) == AfterValues::Modifier)
+            for (std::size_t w = r.run.start; w < r.run.end; ++w) modifiers[words[w].token] = true;
+    if (headline && in_phrase && another_output_said(lex, *in_phrase, words, claims, phrase, first_value, modifiers))
         in_phrase.reset();
     const std::vector<bool> naming = claims.mask(Claim::InputLabel);
     TermSet in_asked, after;
+    std::vector<std::pair<std::string, AfterValues>> joined_after;
     for (const NamedRun& r : read.outputs) {
         const std::size_t at = words[r.run.start].token;
         const bool in_phrase_words = !phrase.phrase_words.empty() && at >= phrase.first_at && at < phrase.end_at;
         if (in_phrase_words) in_asked.insert(p.outputs[r.output].symbol);
-        else if (at > first_value) after.insert(p.outputs[r.output].symbol);
+        else if (at > first_value) joined_after.emplace_back(p.outputs[r.output].symbol, joined_after_values(tokens, at));
+    }
+    // What the words before the values ask stands: a result named after them behind "with",
+    // "including" or "plus" is a modifier, one behind "without", "and" or "then" a second result.
+    const bool asked_before = in_phrase.has_value() || !in_asked.empty();
+    for (const auto& [symbol, joined] : joined_after) {
+        if (!asked_before || joined == AfterValues::Own) after.insert(symbol);
+        else if (joined != AfterValues::Modifier && symbol != in_phrase) return std::nullopt;
     }
     // The asked phrase names one output whole and the reading of its words found another one.
     if (in_asked.size() == 1 && in_phrase && !in_asked.contains(*in_phrase)) return std::nullopt;
@@ -787,6 +820,34 @@ AskedResult asked_result(const Procedure& p, const CapabilityLexicon& lex, std::
     result.whole_result = !result.target && p.name_outputs.empty() && p.outputs.size() >= 2 &&
                           name_words_asked(lex, asked, true) && read.from_phrase.any;
     return result;
+}
+
+bool names_by_title(const CapabilityLexicon& lex, const std::vector<std::string>& title) {
+    if (title.size() < 2) return false;
+    return title.size() > lex.name.size() || !std::equal(title.begin(), title.end(), lex.name.begin());
+}
+
+std::size_t first_value_at(std::span<const QuestionToken> tokens) {
+    std::size_t at = 0;
+    while (at < tokens.size() && tokens[at].kind != TokenKind::Number && tokens[at].kind != TokenKind::List &&
+           (at == 0 || tokens[at - 1].text != "="))
+        ++at;
+    return at;
+}
+
+AfterValues joined_after_values(std::span<const QuestionToken> tokens, std::size_t first) {
+    if (first <= first_value_at(tokens)) return AfterValues::Own;
+    // Past "the", "its", "their" to the joining word.
+    std::size_t t = first;
+    while (t > 0 && tokens[t - 1].kind == TokenKind::Word &&
+           (has_class(tokens[t - 1].lower, WordClass::Filler) || has_class(tokens[t - 1].lower, WordClass::Article)))
+        --t;
+    if (t == 0 || tokens[t - 1].kind != TokenKind::Word) return AfterValues::Own;
+    const std::string& joiner = tokens[t - 1].lower;
+    if (has_class(joiner, WordClass::FlagOn)) return AfterValues::Modifier;
+    if (has_class(joiner, WordClass::FlagOff)) return AfterValues::Without;
+    if (joiner == "and" || joiner == "then") return AfterValues::Another;
+    return AfterValues::Own;
 }
 
 std::vector<std::vector<std::string>> said_output_names(const OutputLexicon& output, std::span<const QuestionToken> tokens,

@@ -185,8 +185,11 @@ bool names_its_output_by_name(const BindingState& s, const OutputSpec& out) {
         return false;
     const std::vector<RunWord> words = run_words(s.tokens);
     if (phrase_occurs(s.lexicon->name, words)) return true;
-    return std::any_of(s.lexicon->keywords.begin(), s.lexicon->keywords.end(),
-                       [&](const std::vector<std::string>& k) { return phrase_occurs(k, words); });
+    // A documented question's title of two words or more ("Gini split") names it as well.
+    auto written = [&](const std::vector<std::string>& k) { return phrase_occurs(k, words); };
+    return std::any_of(s.lexicon->keywords.begin(), s.lexicon->keywords.end(), written) ||
+           std::any_of(s.lexicon->titles.begin(), s.lexicon->titles.end(),
+                       [&](const std::vector<std::string>& t) { return names_by_title(*s.lexicon, t) && written(t); });
 }
 
 // Whether the question writes a name of the output that carries its qualifiers: one of several

@@ -620,7 +620,7 @@ std::vector<const InputSpec*> unbound_choice_inputs(std::span<const InputSpec> i
 
 CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack, const Procedure& procedure,
                                 std::span<const QuestionToken> tokens) {
-    return bind_question(index, pack, procedure, tokens, read_asked_words(tokens));
+    return bind_question(index, pack, procedure, tokens, read_asked_words(tokens, &index.input_labels));
 }
 
 CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack, const Procedure& procedure,

@@ -50,7 +50,22 @@ std::vector<std::string> phrase_words(std::string_view text) {
     return question_words(tokenize_question(lower));
 }
 
-PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t start, std::size_t end) {
+namespace {
+
+// A value written at once after the token: "=", a number, a list, or ":" and a value.
+bool value_follows(std::span<const QuestionToken> tokens, std::size_t at) {
+    auto value = [&](std::size_t i) {
+        return i < tokens.size() && (tokens[i].kind == TokenKind::Number || tokens[i].kind == TokenKind::List);
+    };
+    if (at + 1 >= tokens.size()) return false;
+    const QuestionToken& next = tokens[at + 1];
+    return next.text == "=" || value(at + 1) || (next.text == ":" && value(at + 2));
+}
+
+}  // namespace
+
+PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t start, std::size_t end,
+                          const TermSet* labels) {
     PhraseWords out;
     end = std::min(end, tokens.size());
     std::size_t i = start;
@@ -64,6 +79,8 @@ PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t sta
         std::string w = without_apostrophes(t.lower);
         if (!begun && has_class(w, WordClass::Filler)) continue;
         if (begun && has_class(w, WordClass::PhraseEnd)) break;
+        // An input's label before its value ends the name before it ("batch norm X = ...").
+        if (begun && labels != nullptr && labels->contains(t.lower) && value_follows(tokens, i)) break;
         if (!begun) out.first_at = i;
         out.end_at = i + 1;
         out.phrase_words.push_back(std::move(w));
@@ -80,6 +97,7 @@ PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t sta
         std::string w = without_apostrophes(t.lower);
         if (has_class(w, WordClass::ComplementSkip)) continue;
         if (has_class(w, WordClass::PhraseEnd)) break;
+        if (labels != nullptr && labels->contains(t.lower) && value_follows(tokens, i)) break;
         out.complement_words.push_back(std::move(w));
         out.complement_at.push_back(i);
     }
@@ -208,22 +226,22 @@ std::optional<std::size_t> name_after_values(std::span<const QuestionToken> toke
 
 }  // namespace
 
-PhraseWords asked_phrase_words(std::span<const QuestionToken> tokens) {
+PhraseWords asked_phrase_words(std::span<const QuestionToken> tokens, const TermSet* labels) {
     const AskedSpan span = asked_span(tokens);
     if (starts_with_asking_verb(tokens, span)) {
-        if (const std::optional<std::size_t> by = judged_by(tokens, span)) return content_words(tokens, *by + 1, span.end);
-        return content_words(tokens, span.start + 1, span.end);
+        if (const std::optional<std::size_t> by = judged_by(tokens, span)) return content_words(tokens, *by + 1, span.end, labels);
+        return content_words(tokens, span.start + 1, span.end, labels);
     }
     if (const std::optional<std::size_t> after = name_after_values(tokens)) {
         std::size_t end = *after;
         while (end < tokens.size() && !is_clause_end(tokens[end])) ++end;
-        return content_words(tokens, *after, end);
+        return content_words(tokens, *after, end, labels);
     }
     // "I need …", "I want …" ask for what follows.
     if (tokens.size() > 2 && tokens[0].lower == "i" && (tokens[1].lower == "need" || tokens[1].lower == "want"))
-        return content_words(tokens, 2, span.end);
+        return content_words(tokens, 2, span.end, labels);
     if (tokens.empty() || tokens[0].kind != TokenKind::Word || has_class(tokens[0].lower, WordClass::Opening)) return {};
-    return content_words(tokens, 0, span.end);
+    return content_words(tokens, 0, span.end, labels);
 }
 
 std::vector<std::string> asked_words(std::span<const QuestionToken> tokens) {

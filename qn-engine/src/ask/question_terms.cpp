@@ -159,8 +159,8 @@ std::vector<WordTerms> asked_word_terms(std::span<const QuestionToken> tokens) {
     return words;
 }
 
-AskedWords read_asked_words(std::span<const QuestionToken> tokens) {
-    AskedWords asked{asked_span(tokens), asked_phrase_words(tokens), {}, std::nullopt};
+AskedWords read_asked_words(std::span<const QuestionToken> tokens, const TermSet* labels) {
+    AskedWords asked{asked_span(tokens), asked_phrase_words(tokens, labels), {}, std::nullopt};
     std::vector<std::string> terms;
     for (const std::string& w : asked.phrase.phrase_words) {
         WordTerms word = word_terms(w);

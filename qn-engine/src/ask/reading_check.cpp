@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "qn/ask/asked_output.h"
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/symbol_table.h"
 #include "qn/ask/value_agreement.h"
@@ -435,6 +436,13 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
             return;
         }
     std::erase_if(runs, [&](const NamingRun& n) { return names_a_method(in, n.run); });
+    // A result added after the values by "with", "including" or "plus" to the one asked before
+    // them ("Lasso regression coefficients for …, with intercept") is no result asked.
+    if (r.target)
+        std::erase_if(runs, [&](const NamingRun& n) {
+            return in.lexicon.outputs[n.output].symbol != *r.target &&
+                   joined_after_values(in.tokens, in.words[n.run.start].token) == AfterValues::Modifier;
+        });
     std::vector<std::size_t> named;
     for (const NamingRun& n : runs)
         if (std::find(named.begin(), named.end(), n.output) == named.end()) named.push_back(n.output);
@@ -510,8 +518,11 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
     if (!r.target) {
         // A reading without a target takes the output its words name, where that name stands
         // as a phrase of its own.
+        // Not one joined after the values to what came before ("the sigmoid of 2 and its
+        // derivative" asks for two results).
         const bool alone = std::any_of(runs.begin(), runs.end(), [&](const NamingRun& n) {
-            return n.output == *chosen && stands_alone(in, r, shared.by_name, n.run);
+            return n.output == *chosen && stands_alone(in, r, shared.by_name, n.run) &&
+                   joined_after_values(in.tokens, in.words[n.run.start].token) == AfterValues::Own;
         });
         if (alone) check.named_output = out.symbol;
         return;
@@ -789,8 +800,11 @@ public:
             const bool beaten = std::any_of(shared.outputs.begin(), shared.outputs.end(), [&](const NamingRun& a) {
                 return target_ && in.lexicon.outputs[a.output].symbol == *target_ && overlap(a.run, n.run);
             });
-            // One glued to a word of the capability's name is read by that name ("logistic loss").
-            if (!beaten) mark(n.run, glued_to_name(in, n.run) ? read_ : other_output_);
+            // One glued to a word of the capability's name is read by that name ("logistic loss");
+            // one added after the values by "with" is a result the capability computes on the way
+            // ("…, with intercept"), read as agreeing with it.
+            const bool added = joined_after_values(in.tokens, in.words[n.run.start].token) == AfterValues::Modifier;
+            if (!beaten) mark(n.run, glued_to_name(in, n.run) || (target_ && added) ? read_ : other_output_);
         }
         mark_shared_heads();
         const CapabilityLexicon& lex = in.lexicon;
@@ -1579,6 +1593,36 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
             if (in.procedure.inputs[k].symbol == symbol) return k;
         return std::nullopt;
     };
+    if (order) {
+        // A divergence is "of a from b" (KL(a || b)); "from a to b" and the cross-entropy's "from"
+        // are read both ways by different conventions.
+        const bool divergence = out->meaning.find('|') != std::string::npos;
+        auto is_input = [&](const QuestionToken& t) { return t.kind == TokenKind::Word && place(t.text).has_value(); };
+        for (std::size_t t = 0; t + 3 < tk.size(); ++t) {
+            if (!is_input(tk[t + 1]) || !is_input(tk[t + 3])) continue;
+            if (tk[t].lower == "of" && tk[t + 2].lower == "from" &&
+                (!divergence || tk[t + 1].text != order->first || tk[t + 3].text != order->second)) {
+                refuse(t, t + 3, " says a direction the result answered does not take");
+                return;
+            }
+            if (tk[t].lower == "from" && tk[t + 2].lower == "to") {
+                refuse(t, t + 3, " says a direction that conventions read both ways");
+                return;
+            }
+        }
+        // The arguments written after the function's name ("KL(q, p)", "KL(q || p)"), in the
+        // other order than the result answered takes them.
+        for (std::size_t t = 0; t + 2 < tk.size(); ++t) {
+            if (tk[t].text != "(" || !is_input(tk[t + 1])) continue;
+            std::size_t at = t + 2;
+            while (at < tk.size() && tk[at].kind == TokenKind::Symbol && tk[at].text != ")" && tk[at].text != "(") ++at;
+            if (at == t + 2 || at + 1 >= tk.size() || !is_input(tk[at]) || tk[at + 1].text != ")") continue;
+            if (tk[t + 1].text == order->second && tk[at].text == order->first) {
+                refuse(t, at + 1, " names the inputs in the other order than the result answered takes them");
+                return;
+            }
+        }
+    }
     for (std::size_t t = 0; t + 3 < tk.size(); ++t) {
         if ((tk[t].lower != "of" && tk[t].lower != "between") || tk[t + 2].lower != "and") continue;
         const std::string &first = tk[t + 1].text, &second = tk[t + 3].text;

@@ -163,7 +163,12 @@ SearchIndex build_search_index(const ModelPack& pack) {
     for (const Relation& f : pack.relations)
         for (const RelationSymbol& s : f.symbols) term_set_insert(index.input_symbols, unicode::lower(s.name));
     for (const Procedure& p : pack.procedures)
-        for (const InputSpec& in : p.inputs) term_set_insert(index.input_symbols, unicode::lower(in.symbol));
+        for (const InputSpec& in : p.inputs) {
+            term_set_insert(index.input_symbols, unicode::lower(in.symbol));
+            term_set_insert(index.input_labels, unicode::lower(in.symbol));
+            for (const std::string& name : in.names)
+                if (name.find(' ') == std::string::npos) term_set_insert(index.input_labels, unicode::lower(name));
+        }
 
     index.name_terms.reserve(index.entries.size());
     for (const IndexEntry& e : index.entries) {

@@ -40,6 +40,21 @@ struct AskedResult {
 AskedResult asked_result(const Procedure& procedure, const CapabilityLexicon& lexicon, std::span<const QuestionToken> tokens,
                          const AskedWords& asked, const WordClaims& claims);
 
+// Whether a documented question's title names the capability apart from its name: two words or
+// more, not the name's first words ("Gini split" does; "k-means clustering" only shortens it).
+bool names_by_title(const CapabilityLexicon& lexicon, const std::vector<std::string>& title);
+
+// The first value of the question: a number, a list, or the token after "=" (the token count
+// when there is none).
+std::size_t first_value_at(std::span<const QuestionToken> tokens);
+
+// How a result named after the values, its run starting at token `first`, is joined to the
+// question before them: "with", "including" or "plus" add to what was asked (`Modifier`),
+// "without" takes it away, "and" or "then" ask for a second result; `Own` otherwise (its own
+// clause: "…: intercept?", "…, what is the recall?") and before the values.
+enum class AfterValues { Own, Modifier, Without, Another };
+AfterValues joined_after_values(std::span<const QuestionToken> tokens, std::size_t first);
+
 // The whole names of the output (its symbol's words, or one of its names) that the question
 // says before its values, words claimed as an input's label left out.
 std::vector<std::vector<std::string>> said_output_names(const OutputLexicon& output, std::span<const QuestionToken> tokens,

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qn/ask/terms.h"
 #include "qn/ask/tokenizer.h"
 #include "qn/ask/word_classes.h"
 
@@ -35,8 +36,12 @@ struct PhraseWords {
     std::size_t end_at = 0;
 };
 
-// The phrase that starts in tokens [start, min(end, size)) and its complement.
-PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t start, std::size_t end);
+// The phrase that starts in tokens [start, min(end, size)) and its complement. A word of
+// `labels` written at once before its value ("=", a number, a list, ":" and a value) ends the
+// phrase after its first word, and its complement: "triplet loss anchor [0, 0]" asks for the
+// triplet loss.
+PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t start, std::size_t end,
+                          const TermSet* labels = nullptr);
 
 struct AskedSpan {
     std::size_t start = 0;  // the last asking verb, or 0
@@ -52,6 +57,6 @@ bool starts_with_asking_verb(std::span<const QuestionToken> tokens, const AskedS
 // "is" or "verify" and no asking verb follows.
 std::vector<std::string> asked_words(std::span<const QuestionToken> tokens);
 // The asked phrase whose phrase words asked_words gives, with its complement and place.
-PhraseWords asked_phrase_words(std::span<const QuestionToken> tokens);
+PhraseWords asked_phrase_words(std::span<const QuestionToken> tokens, const TermSet* labels = nullptr);
 
 }  // namespace qn

@@ -53,7 +53,8 @@ struct AskedWords {
     std::vector<WordTerms> terms;     // the phrase's words as terms, in order
     std::optional<std::string> head;  // its one term, else the last of more than one character
 };
-AskedWords read_asked_words(std::span<const QuestionToken> tokens);
+// `labels`: the model's input labels, which end the asked phrase before their values.
+AskedWords read_asked_words(std::span<const QuestionToken> tokens, const TermSet* labels = nullptr);
 
 // Whether the term is in one of the weighted fields of entries[position].
 bool entry_has_term(std::span<const IndexEntry> entries, std::size_t position, std::string_view term);

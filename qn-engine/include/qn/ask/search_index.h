@@ -53,6 +53,8 @@ struct SearchIndex {
     std::vector<NameTerms> name_terms;     // one per entry
     std::unordered_map<std::string, float> idf;
     TermSet input_symbols;  // lower-cased
+    // The inputs' symbols and one-word declared names, lower-cased: the labels a value is written after.
+    TermSet input_labels;
     std::map<InputSignature, std::vector<std::string>> signatures;  // procedure keys in pack order
     // What names something of the model: capability names and keywords, outputs' meanings,
     // symbols and names. A word outside it cannot ask for a result the model gives.

@@ -78,7 +78,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"anticlockwise", W::Negation},
     {"any", W::Stop | W::Article | W::ChangesResult},
     {"applied", W::Ordinary},
-    {"apply", W::Ordinary | W::Neutral},
+    {"apply", W::Filler | W::Ordinary | W::Neutral},
     {"applying", W::Ordinary},
     {"approximate", W::Filler},
     {"are", W::Filler | W::PhraseEnd | W::Opening | W::Stop | W::Neutral},

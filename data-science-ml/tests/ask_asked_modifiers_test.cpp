@@ -1,0 +1,126 @@
+// What the words before the values ask stands: a result added after them ("…, with intercept")
+// is no second question, and the capability's name run straight into an input's label asks as
+// it does with "for" between them. Generated from the model data, every capability.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "ask_examples.h"
+#include "ask_table_checks.h"
+#include "ask_tables.h"
+#include "dsml/model.h"
+#include "qn/ask/ask.h"
+
+namespace dsml {
+namespace {
+
+using qn::Json;
+
+struct Tally {
+    int asked = 0, right = 0, refused = 0, wrong = 0;
+};
+
+void print(const char* what, const Tally& t) {
+    std::cout << what << ": " << t.asked << " asked, " << t.right << " right, " << t.wrong << " wrong, " << t.refused
+              << " refused\n";
+}
+
+// "<cap> <output A> for <inputs>, with <output B>": the plain question asks for A; B after the
+// values behind "with" or "including" is never the answer.
+TEST(AskAskedModifiers, AResultAddedAfterTheValuesIsNeverTheAnswer) {
+    const qn::ModelPack& pack = model_accessor();
+    const char* joiners[] = {"with", "including"};
+    Tally tally;
+    std::size_t turn = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        if (p.outputs.size() < 2) continue;
+        const std::string inputs = written_with_symbols(example_inputs(p));
+        for (const qn::OutputSpec& a : p.outputs)
+            for (const qn::OutputSpec& b : p.outputs) {
+                if (&a == &b) continue;
+                const std::string q = in_sentence(p.name) + " " + names_of(a).back() + " for " + inputs + ", " +
+                                      joiners[turn++ % std::size(joiners)] + " " + names_of(b).back();
+                ++tally.asked;
+                const Json reply = qn::ask(pack, q);
+                if (text_of(reply["outcome"]) != "SOLVED") {
+                    ++tally.refused;
+                    continue;
+                }
+                const std::string key = text_of(reply["capability"]), got = text_of(reply["answer"]["solved_for"]);
+                if (key == p.key && got == a.symbol) {
+                    ++tally.right;
+                    continue;
+                }
+                ++tally.wrong;
+                ADD_FAILURE() << q << "\n  answered " << key << " " << got << ", not " << a.symbol;
+            }
+    }
+    print("a result added after the values", tally);
+    EXPECT_EQ(tally.wrong, 0);
+    // When this test was made: 416 of 850 answered with the result asked before the values, the
+    // rest refused.
+    EXPECT_GE(tally.right, 416);
+}
+
+// The names the capability is asked by: its name in a sentence and each keyword.
+std::vector<std::string> names_asked_by(const qn::Procedure& p) {
+    std::vector<std::string> names{in_sentence(p.name)};
+    names.insert(names.end(), p.keywords.begin(), p.keywords.end());
+    return names;
+}
+
+// "<name> <label> = <value>, …" with each input first, answered as "<name> for <label> = …":
+// the same outcome, capability, result and value; refused where "for" is answered counts against
+// the floor, answered otherwise is wrong.
+TEST(AskAskedModifiers, TheNameRunIntoAnInputsLabelAsksAsWithFor) {
+    const qn::ModelPack& pack = model_accessor();
+    Tally tally;
+    int with_for = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        const std::vector<ExampleInput> inputs = example_inputs(p);
+        for (const std::string& name : names_asked_by(p))
+            for (std::size_t first = 0; first < inputs.size(); ++first) {
+                std::vector<ExampleInput> ordered{inputs[first]};
+                for (std::size_t i = 0; i < inputs.size(); ++i)
+                    if (i != first) ordered.push_back(inputs[i]);
+                const std::string values = written_with_symbols(ordered);
+                const Json plain = qn::ask(pack, name + " for " + values);
+                if (text_of(plain["outcome"]) != "SOLVED") continue;
+                ++with_for;
+                const std::string q = name + " " + values;
+                SCOPED_TRACE(q);
+                ++tally.asked;
+                const Json reply = qn::ask(pack, q);
+                if (text_of(reply["outcome"]) != "SOLVED") {
+                    ++tally.refused;
+                    continue;
+                }
+                if (text_of(reply["capability"]) == text_of(plain["capability"]) &&
+                    reply["answer"].to_string() == plain["answer"].to_string()) {
+                    ++tally.right;
+                    continue;
+                }
+                ++tally.wrong;
+                ADD_FAILURE() << "answered " << text_of(reply["capability"]) << " "
+                              << text_of(reply["answer"]["solved_for"]) << ", with 'for' "
+                              << text_of(plain["capability"]) << " " << text_of(plain["answer"]["solved_for"]);
+            }
+    }
+    print("the name run into an input's label", tally);
+    EXPECT_EQ(tally.wrong, 0);
+    EXPECT_GE(tally.asked, with_for);
+    // At least 95 % of the questions answered with "for" are answered the same without it.
+    EXPECT_GE(tally.right * 100, tally.asked * 95);
+}
+
+// The reproducers (tests/data/ask_asked_modifiers.jsonl): a result added after the values, two
+// results joined after them, the name run into the first label, the whole name after an opening
+// verb.
+TEST(AskAskedModifiers, ReproducersAreAnsweredRightOrRefused) {
+    expect_answered_or_refused(model_accessor(), read_ask_table("ask_asked_modifiers"));
+}
+
+}  // namespace
+}  // namespace dsml
