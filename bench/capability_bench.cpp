@@ -1014,8 +1014,21 @@ void restyle(Node& n, Style style, Rng& r) {
     for (Node& item : n.items) restyle(item, style, r);
 }
 
-// The request at the largest size the request limit admits: the longest lists (a matrix's rows
-// and every list of as many entries) lose a twentieth at a time until it fits.
+// Every list of n entries, at any depth (a matrix's rows or columns), cut to kept: a side that
+// pairs with another (X's columns and w) is cut with it.
+void cut(Node& n, std::size_t longest, std::size_t kept) {
+    if (n.list && n.items.size() == longest) n.items.resize(kept);
+    for (Node& item : n.items) cut(item, longest, kept);
+}
+
+std::size_t longest_list(const Node& n) {
+    std::size_t out = n.list ? n.items.size() : 0;
+    for (const Node& item : n.items) out = std::max(out, longest_list(item));
+    return out;
+}
+
+// The request at the largest size the request limit admits: the longest lists (and every list of
+// as many entries) lose a twentieth at a time until it fits.
 std::string fitted_request(const char* id, std::vector<std::pair<std::string, Node>>& lists, Json inputs) {
     for (;;) {
         Json fitted = inputs;
@@ -1023,10 +1036,9 @@ std::string fitted_request(const char* id, std::vector<std::pair<std::string, No
         std::string out = request(id, fitted);
         if (out.size() <= kMaxRequestBytes) return out;
         std::size_t longest = 0;
-        for (const auto& [name, n] : lists) longest = std::max(longest, n.items.size());
+        for (const auto& [name, n] : lists) longest = std::max(longest, longest_list(n));
         const std::size_t kept = longest - std::max<std::size_t>(1, longest / 20);
-        for (auto& [name, n] : lists)
-            if (n.items.size() == longest) n.items.resize(kept);
+        for (auto& [name, n] : lists) cut(n, longest, kept);
     }
 }
 

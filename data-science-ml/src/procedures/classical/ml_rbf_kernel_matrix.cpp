@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <span>
@@ -59,10 +60,16 @@ FineArgument fine_argument(double gamma, std::span<const double> a, std::span<co
     Lanes hi = {}, lo = {};
     for (std::size_t k = 0; k < d; k += 4) {
         Lanes x = {}, y = {};
-        for (std::size_t i = 0; i < 4 && k + i < d; ++i) {
-            x[i] = a[k + i];
-            y[i] = -b[k + i];
+        if (k + 4 <= d) {
+            std::memcpy(&x, a.data() + k, sizeof x);
+            std::memcpy(&y, b.data() + k, sizeof y);
+        } else {
+            for (std::size_t i = 0; k + i < d; ++i) {
+                x[i] = a[k + i];
+                y[i] = b[k + i];
+            }
         }
+        y = -y;
         const Lanes dh = x + y, z = dh - x, dl = (x - (dh - z)) + (y - z);
         const Lanes c = 134217729.0 * dh, high = c - (c - dh), half = dh - high;
         const Lanes ph = dh * dh;
