@@ -3,10 +3,13 @@
 // declared sizes. Prints the median of each.
 //
 // A new capability adds one row to kCases. `capability_bench --dump` writes the requests,
-// one a line, for bench/capability_vs_sklearn.py.
+// one a line, for bench/capability_vs_sklearn.py. `capability_bench --sweep [regex]` runs every
+// capability's largest case (those whose key the regex finds) on 2-decimal, 6-decimal, 17-digit
+// and small-integer data and prints each over 1 s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -317,6 +320,28 @@ std::string mixed_scale_rows(Rng& r, int n, int cols) {
     std::vector<std::string> rows;
     for (int i = 0; i < n; ++i) rows.push_back(join(mixed_scale_row(r, cols)));
     return join(rows);
+}
+
+// `rows` points of kRows coordinates uniform in [-1, 1], written with `digits` decimals (17:
+// significant digits, each reading back as the double drawn), and the width gamma.
+constexpr int kSeventeenDigitRows = 370;  // the most 17-digit rows of 500 within the request limit
+Json rbf_inputs(Rng& r, int rows, int digits, double gamma) {
+    std::vector<std::string> points;
+    for (int i = 0; i < rows; ++i) {
+        std::vector<std::string> row;
+        for (int j = 0; j < kRows; ++j) {
+            if (digits <= 6) {
+                const int units = int(std::lround(std::pow(10.0, digits)));
+                row.push_back(decimal(r, -units, units, digits));
+                continue;
+            }
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.17g", double(r.next() >> 11) * 0x1p-52 - 1.0);
+            row.push_back(buf);
+        }
+        points.push_back(join(row));
+    }
+    return Json::object({{"X", text(join(points))}, {"gamma", gamma}});
 }
 
 struct Case {
@@ -769,6 +794,18 @@ const std::vector<Case> kCases = with_networks({
          for (int i = 0; i < kRows; ++i) points.push_back(coordinates(r, kRows));
          return Json::object({{"X", text(join(points))}, {"gamma", 0.0001}});
      }},
+    // 500 coordinates in [-1, 1], |a - b|^2 near 333: gamma 3e-5, 0.5 and 1.8 put the argument
+    // gamma |a - b|^2 near 0.01, 170 and 600 (up to 700). Two and six decimals at 500 points; 17
+    // digits at the 370 the request limit admits.
+    {"ml_rbf_kernel_matrix", [](Rng& r) { return rbf_inputs(r, kRows, 2, 0.00003); }, "two_decimal_gamma_3e-5"},
+    {"ml_rbf_kernel_matrix", [](Rng& r) { return rbf_inputs(r, kRows, 2, 0.5); }, "two_decimal_gamma_0.5"},
+    {"ml_rbf_kernel_matrix", [](Rng& r) { return rbf_inputs(r, kRows, 2, 1.8); }, "two_decimal_gamma_1.8"},
+    {"ml_rbf_kernel_matrix", [](Rng& r) { return rbf_inputs(r, kRows, 6, 0.00003); }, "six_decimal_gamma_3e-5"},
+    {"ml_rbf_kernel_matrix", [](Rng& r) { return rbf_inputs(r, kRows, 6, 0.5); }, "six_decimal_gamma_0.5"},
+    {"ml_rbf_kernel_matrix", [](Rng& r) { return rbf_inputs(r, kRows, 6, 1.8); }, "six_decimal_gamma_1.8"},
+    {"ml_rbf_kernel_matrix", [](Rng& r) { return rbf_inputs(r, kSeventeenDigitRows, 17, 0.00003); }, "seventeen_digit_gamma_3e-5"},
+    {"ml_rbf_kernel_matrix", [](Rng& r) { return rbf_inputs(r, kSeventeenDigitRows, 17, 0.5); }, "seventeen_digit_gamma_0.5"},
+    {"ml_rbf_kernel_matrix", [](Rng& r) { return rbf_inputs(r, kSeventeenDigitRows, 17, 1.8); }, "seventeen_digit_gamma_1.8"},
     {"ml_train_test_split_sizes", [](Rng&) { return Json::object({{"n", 1000000007}, {"test_size", 0.333}}); }},
     {"ml_kfold_sizes", [](Rng&) { return Json::object({{"n", 10000}, {"k", 10000}}); }},
     // The column limit, 500 samples of 10 features, in the 50 folds allowed beyond 3 features:
@@ -981,6 +1018,135 @@ int missing_cases(const ModelPack& pack, const char* readme_path) {
     return faults == 0 ? 0 : 1;
 }
 
+// The sweep: every capability's largest case with its numbers restyled as people write them.
+enum class Style { TwoDecimals, SixDecimals, SeventeenDigits, SmallIntegers };
+constexpr const char* kStyleNames[] = {"2-decimal", "6-decimal", "17-digit", "small-integer"};
+
+// A vector or matrix text as a tree: a leaf holds a number's text.
+struct Node {
+    std::string leaf;
+    std::vector<Node> items;
+    bool list = false;
+};
+
+Node parse_list(std::string_view text, std::size_t& at) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    Node n;
+    if (at < text.size() && text[at] == '[') {
+        n.list = true;
+        ++at;
+        while (at < text.size() && text[at] != ']') {
+            n.items.push_back(parse_list(text, at));
+            while (at < text.size() && (text[at] == ',' || text[at] == ' ')) ++at;
+        }
+        ++at;
+        return n;
+    }
+    const std::size_t end = text.find_first_of(",]", at);
+    n.leaf = trimmed(std::string(text.substr(at, end - at)));
+    at = end;
+    return n;
+}
+
+std::string written(const Node& n) {
+    if (!n.list) return n.leaf;
+    std::vector<std::string> parts;
+    for (const Node& item : n.items) parts.push_back(written(item));
+    return join(parts);
+}
+
+// A number not whole (whole ones are labels, counts and sizes, kept) in the style: rounded to
+// two decimals, moved by up to 1e-4 of itself and written with six decimals or 17 digits, or the
+// nearest whole number (1 of its sign where that is 0).
+std::string restyled(const std::string& number, Style style, Rng& r) {
+    if (number.find_first_of(".eE") == std::string::npos) return number;
+    const double v = std::strtod(number.c_str(), nullptr);
+    const double moved = v * (1 + (double(r.below(20001)) - 10000) * 1e-8);
+    char buf[40];
+    switch (style) {
+        case Style::TwoDecimals: std::snprintf(buf, sizeof buf, "%.2f", v); break;
+        case Style::SixDecimals: std::snprintf(buf, sizeof buf, "%.6f", std::fabs(v) >= 1e-3 ? moved : v); break;
+        case Style::SeventeenDigits: std::snprintf(buf, sizeof buf, "%.17g", moved); break;
+        case Style::SmallIntegers: {
+            const long long w = std::llround(v);
+            std::snprintf(buf, sizeof buf, "%lld", w != 0 ? w : (v < 0 ? -1LL : 1LL));
+            break;
+        }
+    }
+    return buf;
+}
+
+void restyle(Node& n, Style style, Rng& r) {
+    if (!n.list) n.leaf = restyled(n.leaf, style, r);
+    for (Node& item : n.items) restyle(item, style, r);
+}
+
+// Every list of n entries, at any depth (a matrix's rows or columns), cut to kept: a side that
+// pairs with another (X's columns and w) is cut with it.
+void cut(Node& n, std::size_t longest, std::size_t kept) {
+    if (n.list && n.items.size() == longest) n.items.resize(kept);
+    for (Node& item : n.items) cut(item, longest, kept);
+}
+
+std::size_t longest_list(const Node& n) {
+    std::size_t out = n.list ? n.items.size() : 0;
+    for (const Node& item : n.items) out = std::max(out, longest_list(item));
+    return out;
+}
+
+// The request at the largest size the request limit admits: the longest lists (and every list of
+// as many entries) lose a twentieth at a time until it fits.
+std::string fitted_request(const char* id, std::vector<std::pair<std::string, Node>>& lists, Json inputs) {
+    for (;;) {
+        Json fitted = inputs;
+        for (const auto& [name, n] : lists) fitted.set(name, text(written(n)));
+        std::string out = request(id, fitted);
+        if (out.size() <= kMaxRequestBytes) return out;
+        std::size_t longest = 0;
+        for (const auto& [name, n] : lists) longest = std::max(longest, longest_list(n));
+        const std::size_t kept = longest - std::max<std::size_t>(1, longest / 20);
+        for (auto& [name, n] : lists) cut(n, longest, kept);
+    }
+}
+
+// Runs each capability's largest case in each style once, through the JSON entry with the
+// re-run check, and prints every one over 1 s (and every refusal, which measures nothing).
+// A check, not a benchmark: the targets of the table above stand.
+int sweep(const ModelPack& pack, const char* only) {
+    const std::regex wanted(only ? only : ".*");
+    int slow = 0, runs = 0;
+    for (const Case& c : kCases) {
+        if (std::strcmp(c.name, "largest") != 0 || !std::regex_search(c.id, wanted)) continue;
+        for (int s = 0; s < 4; ++s) {
+            Rng r(seed_of(c.id));
+            Json inputs = c.largest(r);
+            std::vector<std::pair<std::string, Node>> lists;
+            for (const auto& [name, value] : inputs.members()) {
+                const std::string v(value.as_string().value_or(""));
+                if (!v.starts_with('[')) continue;
+                std::size_t at = 0;
+                Node n = parse_list(v, at);
+                restyle(n, Style(s), r);
+                lists.emplace_back(name, std::move(n));
+            }
+            const std::string q = fitted_request(c.id, lists, inputs);
+            const auto start = std::chrono::steady_clock::now();
+            const std::string result = compute_request_text(pack, q);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            ++runs;
+            if (result.find("\"SOLVED\"") == std::string::npos) {
+                std::printf("%s, %s data (%zu bytes): refused: %s\n", c.id, kStyleNames[s], q.size(), result.substr(0, 200).c_str());
+            } else if (seconds > 1.0) {
+                std::printf("%s, %s data (%zu bytes): %.2f s\n", c.id, kStyleNames[s], q.size(), seconds);
+                ++slow;
+            }
+            std::fflush(stdout);
+        }
+    }
+    std::printf("%d requests, %d over 1 s\n", runs, slow);
+    return 0;
+}
+
 // Shows the medians only.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
@@ -997,6 +1163,7 @@ public:
 int main(int argc, char** argv) {
     const ModelPack& pack = dsml::model_accessor();
     if (argc > 2 && std::strcmp(argv[1], "--check-cases") == 0) return missing_cases(pack, argv[2]);
+    if (argc > 1 && std::strcmp(argv[1], "--sweep") == 0) return sweep(pack, argc > 2 ? argv[2] : nullptr);
     const std::vector<Request> all = requests(pack);
     if (argc > 1 && std::strcmp(argv[1], "--dump") == 0) {
         for (const Request& q : all) std::printf("%s\t%s\n", q.name.c_str(), q.text.c_str());

@@ -1,5 +1,8 @@
 #include "dsml/checks.h"
 
+#include <mpfr.h>
+
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -126,6 +129,29 @@ PyResult check_whole(std::string_view name, const PyValue& x) { return whole_of(
 
 PyError outside_range(std::string_view input) {
     return value_error(text(input) + " is outside the range this computation handles");
+}
+
+PyError effectively_zero(std::string_view output, long magnitude) {
+    return value_error("with these inputs, " + text(output) + " comes out at about 1e" + std::to_string(magnitude) +
+                       ", smaller than the smallest number this program can represent (about 1e-308): it is "
+                       "effectively zero");
+}
+
+std::optional<long> decimal_magnitude(const PyValue& x) {
+    mpfr_t v;
+    mpfr_init2(v, 64);
+    if (x.is(Kind::Fraction) && sgn(x.frac()) != 0) mpfr_set_q(v, x.frac().get_mpq_t(), MPFR_RNDN);
+    else if (x.is(Kind::Float) && x.float_value() != 0.0 && std::fabs(x.float_value()) != DBL_TRUE_MIN && std::isfinite(x.float_value()))
+        mpfr_set_d(v, x.float_value(), MPFR_RNDN);
+    else mpfr_set_zero(v, 1);
+    std::optional<long> out;
+    if (!mpfr_zero_p(v)) {
+        mpfr_abs(v, v, MPFR_RNDN);
+        mpfr_log10(v, v, MPFR_RNDD);
+        out = mpfr_get_si(v, MPFR_RNDD);
+    }
+    mpfr_clear(v);
+    return out;
 }
 
 bool is_math_domain_error(const PyError& e) { return e.kind == ErrorKind::Value && e.message == "math domain error"; }

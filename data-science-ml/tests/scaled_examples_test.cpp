@@ -294,8 +294,10 @@ Reply reply_to(const std::string& key, const Json& inputs) {
 }
 
 // Whether a refusal is the range message and names one of the inputs ("X is outside ...",
-// "anchor and positive are outside ...").
+// "anchor and positive are outside ..."), or the refusal of a reply whose every output lies below
+// the normal floats, which names an output and its size instead.
 bool names_range_input(const std::string& message, const std::set<std::string>& inputs) {
+    if (message.find(" comes out at about 1e-") != std::string::npos && message.ends_with("it is effectively zero.")) return true;
     const std::size_t at = message.find(kRange);
     if (at == std::string::npos) return false;
     const std::size_t from = message.find(": ");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -48,6 +49,12 @@ qn::Status check_two_clusters(const qn::PyValue& a, const qn::PyValue& b);
 // The refusal of values the computation cannot hold in floats, naming the input:
 // "X is outside the range this computation handles".
 qn::PyError outside_range(std::string_view input);
+// The refusal of an output whose every value is below the normal floats, of about 10^magnitude:
+// worded as the formula path words it.
+qn::PyError effectively_zero(std::string_view output, long magnitude);
+// floor(log10 |x|) of a nonzero exact value or float (nothing for another value, or for the
+// least subnormal, which marks a value proven below the normal floats).
+std::optional<long> decimal_magnitude(const qn::PyValue& x);
 // The math module's "math domain error" (log of 0, sqrt of a negative number, ...).
 bool is_math_domain_error(const qn::PyError& e);
 // r, with a math domain error replaced by the Value error message: a procedure names the input

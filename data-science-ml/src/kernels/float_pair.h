@@ -35,6 +35,21 @@ inline FloatPair two_product(double a, double b) {
     return {p, std::fma(a, b, -p)};
 }
 
+// x as two halves of 26 bits, for |x| below 2^995 (under round-to-nearest, which the caller holds).
+inline FloatPair halves(double x) {
+    const double c = 134217729.0 * x, high = c - (c - x);
+    return {high, x - high};
+}
+
+// a b exactly without a fused multiply-add (Dekker: each factor split into halves), for |a|, |b|
+// below 2^995; where the low part falls below the normal floats it is within 5 2^-1074 of exact.
+inline FloatPair split_product(double a, double b) {
+    const qn::libm::NearestRounding nearest;
+    const FloatPair x = halves(a), y = halves(b);
+    const double p = a * b;
+    return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
+}
+
 // The sum, relative error a few 2^-106 (the accurate addition: both parts' sums compensated).
 inline FloatPair add(FloatPair a, FloatPair b) {
     const qn::libm::NearestRounding nearest;

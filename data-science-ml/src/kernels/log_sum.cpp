@@ -1,10 +1,12 @@
 #include "kernels/log_sum.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <utility>
 
+#include "qn/libm/qn_libm.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
 
@@ -136,6 +138,29 @@ FloatBound decided_table_bound(double relative, const LabelTable& table, TableEn
                           const TableEntropies e = TRY(table_entropies(table));
                           return decided_twelve_digits([&](mpfr_prec_t prec) { return in_unit(enclose(e, prec), base); });
                       }};
+}
+
+Total total_of(std::span<const double> entries) {
+    Total t;
+    t.sum = qn::fsum_of(entries);
+    std::vector<double> less_one(entries.begin(), entries.end());
+    less_one.push_back(-1.0);
+    t.excess = qn::fsum_of(less_one);
+    t.exact = 0;
+    for (double x : entries) t.exact += mpq_class(x);
+    return t;
+}
+
+Bounded over_totals(Bounded h, const Total& weights, const Total& arguments, double unit) {
+    if (weights.excess == 0.0 && arguments.excess == 0.0) return h;  // both totals exactly 1
+    const qn::libm::NearestRounding nearest;
+    // Each total and its excess over 1 are within 2^-53 of themselves; log1p, the unit's logarithm
+    // and the division by it within an ulp each; the quotient by S and the sum half an ulp each.
+    const double log_total = qn::libm::log1p(arguments.excess) / unit, share = h.value / weights.sum;
+    const double value = share + log_total;
+    const double error = (h.error / weights.sum + std::fabs(share) * 0x1p-52 + std::fabs(log_total) * 0x1p-50 +
+                          std::fabs(value) * 0x1p-53) * 1.01;
+    return {value, error};
 }
 
 std::optional<unsigned long> unit_base(const qn::PyValue& unit) {

@@ -76,6 +76,25 @@ FloatBound decided_table_bound(double relative, const LabelTable& table, TableEn
 // The logarithm base of an information unit: 2 for "bits", 10 for "bans", nothing for nats.
 std::optional<unsigned long> unit_base(const qn::PyValue& unit);
 
+// A distribution's exact total S, by which its entries are normalised before any measure:
+// entries read as doubles (0.9 and 0.1 sum to 1 + 2.8e-17), or accepted within 1e-9 of 1, leave
+// the simplex otherwise. The float of S and that of S - 1, each rounded once, and S itself.
+struct Total {
+    double sum = 1.0, excess = 0.0;
+    mpq_class exact = 1;
+};
+Total total_of(std::span<const double> entries);
+
+// A float form of a value and a bound on its error.
+struct Bounded {
+    double value = 0.0, error = 0.0;
+};
+// h / S + ln T / unit: -sum p ln q over entries p summing to S and q summing to T, as that of
+// the entries over their totals, from h within its error (in the unit whose logarithm is unit).
+Bounded over_totals(Bounded h, const Total& weights, const Total& arguments, double unit = 1.0);
+// -sum p ln p over entries summing to S as that of the entries over S: h / S + ln S.
+inline Bounded over_total(Bounded h, const Total& total) { return over_totals(h, total, total); }
+
 // An enclosure of one value at a given precision.
 using Enclosure = std::function<Interval(mpfr_prec_t)>;
 

@@ -256,16 +256,20 @@ struct BlamedOutput {
 inline qn::PyResult shown_or_refused(std::initializer_list<BlamedOutput> outputs) {
     qn::PairVec pairs;
     std::size_t normal = 0;
-    std::optional<std::string_view> first_below;
+    const BlamedOutput* first_below = nullptr;
     for (const BlamedOutput& o : outputs) {
         detail::EntryCount count;
         qn::PyValue marked = detail::below_as_least_subnormal(o.value, count);
         if (count.refused) return outside_range(o.input);
-        if (count.below > 0 && !first_below) first_below = o.input;
+        if (count.below > 0 && !first_below) first_below = &o;
         normal += count.normal;
         pairs.emplace_back(qn::new_str(o.symbol), std::move(marked));
     }
-    if (first_below && normal == 0) return outside_range(*first_below);
+    if (first_below && normal == 0) {
+        // The output itself and its size, where its exact value is known; else the input.
+        if (const std::optional<long> m = decimal_magnitude(first_below->value)) return effectively_zero(first_below->symbol, *m);
+        return outside_range(first_below->input);
+    }
     return qn::new_dict(std::move(pairs));
 }
 

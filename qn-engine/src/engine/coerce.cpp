@@ -204,8 +204,11 @@ Result<std::int64_t, CoerceFailure> whole_number(const std::string& sym, const I
     };
     auto not_whole = [&] { return CoerceFailure{sym + ": expected a whole number written exactly, got " + shown}; };
     if (const std::optional<std::string_view> t = written_text_of(value)) {
-        if (const auto fault = digit_separator_fault(*t))
-            return CoerceFailure{sym + ": " + shown + " is not a whole number: " + std::string(*fault)};
+        if (digit_separator_fault(*t)) {
+            if (const auto hint = separator_hint(*t))
+                return CoerceFailure{sym + ": " + shown + " is not a whole number: " + std::string(*hint)};
+            return CoerceFailure{sym + ": " + shown + " is not a number"};
+        }
         const std::string decimal = decimal_spelling(*t);
         const bool digits = decimal.find_first_not_of("+-0123456789") == std::string::npos;
         const ExactWhole w = exact_whole(decimal);
@@ -546,7 +549,7 @@ Result<double, std::string> parse_number_input(const InputValue& v, std::string_
         if (t) {
             auto d = read_number_text(*t, NumberSpelling::Written);
             if (!d) {
-                const auto fault = digit_separator_fault(*t);
+                const auto fault = separator_hint(*t);
                 return sym + ": " + input_display(v) + " is not a number" + (fault ? ": " + std::string(*fault) : "");
             }
             x = *d;

@@ -115,6 +115,14 @@ std::optional<std::string_view> digit_separator_fault(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<std::string_view> separator_hint(std::string_view text) {
+    std::string_view s = unicode::trim_white_space(text);
+    if (s.starts_with(kUnicodeMinus)) s.remove_prefix(kUnicodeMinus.size());
+    else if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+    if (s.find_first_not_of("0123456789,_.") != std::string_view::npos) return std::nullopt;
+    return digit_separator_fault(text);
+}
+
 std::string decimal_spelling(std::string_view text) {
     const std::string_view s = unicode::trim_white_space(text);
     std::string out;

@@ -235,6 +235,14 @@ TEST(Coerce, IntegersAsWritten) {
         {"grouped past 2^63", InputValue::text("9,223,372,036,854,775,808"), "x: '9,223,372,036,854,775,808'" + digits_limit},
         {"infinity", InputValue::text("inf"), "x: 'inf' is not a finite number"},
         {"a word", InputValue::text("ten"), "x: 'ten' is not a number"},
+        // A list or another text that is no number: the comma hint would blame a comma.
+        {"a list", InputValue::text("[1, 2]"), "x: '[1, 2]' is not a number"},
+        {"a tuple", InputValue::text("(1, 2)"), "x: '(1, 2)' is not a number"},
+        {"numbers and a space", InputValue::text("1, 2"), "x: '1, 2' is not a number"},
+        {"nested lists", InputValue::text("[[1, 2], [3]]"), "x: '[[1, 2], [3]]' is not a number"},
+        {"a list with NaN", InputValue::text("[NaN, 1]"), "x: '[NaN, 1]' is not a number"},
+        {"a doubled comma in a list", InputValue::text("[1,,2]"), "x: '[1,,2]' is not a number"},
+        {"a list of one", InputValue::text("[1]"), "x: '[1]' is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,36 +25,42 @@ PyResult ml_entropy(PyValue p, PyValue unit) {
     const PyValue q = TRY(check_vector("p", p, 1));
     TRY(require(TRY(all_non_negative(q, false)), "probabilities must be >= 0"));
     TRY(require(TRY(sums_to_one(q)), "the probabilities must sum to 1"));
-    // The entropy in nats over K outcomes, zero entries counted among them.
-    const PyValue h = TRY(entropy_of_probabilities(q));
+    // The entropy in nats over K outcomes, zero entries counted among them, of the entries over
+    // their exact sum.
+    const PyValue raw = TRY(entropy_of_probabilities(q));
     const PyValue k = TRY(py_len(q));
     const PyValue u = TRY(nats_per_unit(unit));
-    // The perplexity and the share of ln K do not depend on the unit.
-    const PyValue log_k = TRY(math_function("log", k));
-    PyValue normalized = py_float(0.0);
-    if (TRY(py_lt(py_int(1), k))) normalized = TRY(py_truediv(h, log_k));
     // The float forms' bounds. Each term p ln p is within a unit and a half of its last place
     // (the logarithm, the product) and a subnormal one within the least subnormal; the sum
     // adds half a unit of its own.
     using namespace kernels;
-    std::vector<double> shares;
+    std::vector<double> shares, entries;
     double size = 0.0;
     for (const PyValue& x : q.list().items) {
         const double v = TRY(to_f64(x));
+        entries.push_back(v);
         if (!(0.0 < v)) continue;
         size += std::fabs(v * libm::log(v));
         shares.push_back(v);
     }
-    const double h_error = 0x1p-52 * size + 0x1p-53 * std::fabs(TRY(to_f64(h))) + 2 * DBL_TRUE_MIN * double(shares.size());
+    const Total total = total_of(entries);
+    const double raw_error = 0x1p-52 * size + 0x1p-53 * std::fabs(TRY(to_f64(raw))) + 2 * DBL_TRUE_MIN * double(shares.size());
+    const Bounded normalised = over_total({TRY(to_f64(raw)), raw_error}, total);
+    const PyValue h = py_float(normalised.value);
+    const double h_error = normalised.error;
+    // The perplexity and the share of ln K do not depend on the unit.
+    const PyValue log_k = TRY(math_function("log", k));
+    PyValue normalized = py_float(0.0);
+    if (TRY(py_lt(py_int(1), k))) normalized = TRY(py_truediv(h, log_k));
     const std::optional<unsigned long> base = unit_base(unit);
     const double in_unit_error = base ? 0x1p-53 + kInUnitError : 0.0;
     const unsigned long outcomes = static_cast<unsigned long>(TRY(to_i64(k)));
     const double log_outcomes = libm::log(double(outcomes)), unit_size = base ? libm::log(double(*base)) : 1.0;
-    // -sum p ln p over the exact entries.
-    const auto terms = [&shares] {
+    // -sum p ln p over the exact entries over their exact sum.
+    const auto terms = [&shares, &total] {
         LogSum out;
         for (double v : shares) {
-            const mpq_class share(v);
+            const mpq_class share = mpq_class(v) / total.exact;
             out.push_back({-share, share});
         }
         return out;

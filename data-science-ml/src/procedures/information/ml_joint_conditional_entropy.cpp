@@ -49,12 +49,12 @@ std::vector<kernels::Dyadic> exact_sums(std::span<const double> cells, std::size
     return sums;
 }
 
-// The entropy of the exact marginal shown in the unit: each term's logarithm from the exact
-// sum, never from a sum rounded to a float (which turns 1 - 1e-9 - 1e-17 into 1 - 1e-9).
-double marginal_entropy(const std::vector<kernels::Dyadic>& sums, std::optional<unsigned long> base) {
+// The entropy of the exact marginal over the table's exact total shown in the unit: each term's
+// logarithm from the exact sum, never from a sum rounded to a float (which turns 1 - 1e-9 - 1e-17 into 1 - 1e-9).
+double marginal_entropy(const std::vector<kernels::Dyadic>& sums, const mpq_class& total, std::optional<unsigned long> base) {
     std::vector<mpq_class> shares;
     shares.reserve(sums.size());
-    for (const kernels::Dyadic& s : sums) shares.push_back(kernels::to_rational(s));
+    for (const kernels::Dyadic& s : sums) shares.push_back(kernels::to_rational(s) / total);
     return kernels::entropy_of_shares(shares, base);
 }
 
@@ -127,7 +127,7 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
     std::uint64_t steps = cells.size() + positive_cells + r + positives(px) + c + positives(py);
     std::vector<double> terms;
     terms.reserve(cells.size());
-    const PyValue h_xy = py_float(entropy_in_nats(cells, terms));
+    const double h_xy_raw = entropy_in_nats(cells, terms);
     // The mutual information by its own sum (kernels::table_mutual_information), charged as the
     // runtime's sum over the positive cells: a test per cell, and per positive cell two products
     // and a quotient. A product of the float marginals can underflow to 0.0 below the float
@@ -161,14 +161,17 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
     const std::optional<unsigned long> base = value_eq(unit, new_str("bits"))   ? std::optional(2UL)
                                               : value_eq(unit, new_str("bans")) ? std::optional(10UL)
                                                                                 : std::nullopt;
-    const double h_x = marginal_entropy(exact_sums(cells, r, c, false), base);
-    const double h_y = marginal_entropy(exact_sums(cells, r, c, true), base);
+    // Every measure is that of the cells over their exact total S.
+    using namespace kernels;
+    const Total total = total_of(cells);
+    const double h_x = marginal_entropy(exact_sums(cells, r, c, false), total.exact, base);
+    const double h_y = marginal_entropy(exact_sums(cells, r, c, true), total.exact, base);
     TRY(kernels::take_steps(2));  // their divisions by the unit, as the runtime would count them
     // The float forms' bounds, from the smallest positive cell and the size of the joint
     // entropy's terms (each within a unit and a half of its last place, the conditional
     // entropies' within two and a half, every one >= 0); a subnormal term is within the least
-    // subnormal. Near a midpoint the exact cells decide.
-    using namespace kernels;
+    // subnormal; the joint entropy over S then as over_total bounds it, a conditional entropy
+    // over S two roundings more. Near a midpoint the exact cells decide.
     double smallest = 1.0, size = 0.0;
     for (double cell : cells) {
         if (!(0.0 < cell)) continue;
@@ -178,21 +181,22 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
     // The exact forms: -sum p ln p over the cells, plus sum m ln m over the row (column) sums
     // for a conditional entropy, and sum p ln(p / (p_x p_y)) for the information.
     enum class Form { Joint, YGivenX, XGivenY, Information };
-    const auto exact_form = [&cells, r, c](Form form) {
-        return [&cells, r, c, form] {
+    const auto exact_form = [&cells, r, c, &total](Form form) {
+        return [&cells, r, c, form, &total] {
             const std::vector<Dyadic> rows = exact_sums(cells, r, c, false), cols = exact_sums(cells, r, c, true);
             LogSum out;
             for (std::size_t i = 0; i < r; ++i)
                 for (std::size_t j = 0; j < c; ++j) {
                     const double cell = cells[i * c + j];
                     if (!(0.0 < cell)) continue;
-                    const mpq_class p(cell);
-                    if (form == Form::Information) out.push_back({p, p / (to_rational(rows[i]) * to_rational(cols[j]))});
+                    const mpq_class p = mpq_class(cell) / total.exact;
+                    if (form == Form::Information)
+                        out.push_back({p, p * total.exact * total.exact / (to_rational(rows[i]) * to_rational(cols[j]))});
                     else out.push_back({-p, p});
                 }
             if (form == Form::YGivenX || form == Form::XGivenY)
                 for (const Dyadic& sum : form == Form::YGivenX ? rows : cols)
-                    if (const mpq_class m = to_rational(sum); sgn(m) > 0) out.push_back({m, m});
+                    if (const mpq_class m = to_rational(sum) / total.exact; sgn(m) > 0) out.push_back({m, m});
             return out;
         };
     };
@@ -203,24 +207,23 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
         return decided_bound(relative + divided, absolute,
                              enclosure_of(exact_form(form), [in_base](const Interval& v, mpfr_prec_t) { return in_unit(v, in_base); }));
     };
-    const double conditional = 6 * 0x1p-53, information_error = ratio_excess_sum_error(1.02 / smallest);
+    const double conditional = 8 * 0x1p-53, information_error = ratio_excess_sum_error(1.02 / smallest);
+    const Bounded h_xy = over_total({h_xy_raw, 0x1p-52 * size * 1.01 + std::fabs(h_xy_raw) * 0x1p-53}, total);
     const FloatBounds bounds{
-        {"H_XY", bound(0x1p-53, (0x1p-52 * size) / unit_size * 1.01 + subnormal, Form::Joint)},
+        {"H_XY", bound(0.0, h_xy.error / unit_size + subnormal, Form::Joint)},
         {"H_X", proved_floats()},
         {"H_Y", proved_floats()},
         {"H_Y_given_X", bound(conditional, subnormal, Form::YGivenX)},
         {"H_X_given_Y", bound(conditional, subnormal, Form::XGivenY)},
-        // The sum's part S - S^2, of either sign, is at most 1.02e-9 in size (S within 1e-9 of 1).
-        {"mutual_information",
-         bound(information_error, (information_error + 0x1p-53) * 1.02e-9 / unit_size + subnormal, Form::Information)},
+        {"mutual_information", bound(information_error, subnormal, Form::Information)},
     };
     // The others in nats, divided once.
     return tidy_result(named_results({
-        {"H_XY", TRY(py_truediv(h_xy, u))},
+        {"H_XY", TRY(py_truediv(py_float(h_xy.value), u))},
         {"H_X", py_float(h_x)},
         {"H_Y", py_float(h_y)},
-        {"H_Y_given_X", TRY(py_truediv(py_float(h_y_given_x), u))},
-        {"H_X_given_Y", TRY(py_truediv(py_float(h_x_given_y), u))},
+        {"H_Y_given_X", TRY(py_truediv(py_float(h_y_given_x / total.sum), u))},
+        {"H_X_given_Y", TRY(py_truediv(py_float(h_x_given_y / total.sum), u))},
         {"mutual_information", TRY(py_truediv(mi, u))},
     }), bounds);
 }

@@ -36,35 +36,34 @@ PyResult check_probability_vector(std::string_view name, const PyValue& v) {
     return checked;
 }
 
-// sum of a_i ln(a_i / b_i) in the captured unit, as a function value of (a, b). Taken as
-// sum (a_i ln(a_i / b_i) - a_i + b_i) + sum a_i - sum b_i: every bracket is >= 0, so near
-// a = b, where the divergence is second order in a - b, the first-order parts of the terms
-// cancel exactly rather than in rounding.
+// x ln(x / y) - x + y, >= 0. Within a factor 2 of each other x - y is exact, and so is t but
+// for one rounding.
+PyResult kl_bracket(const PyValue& x, const PyValue& y) {
+    const PyValue gap = TRY(py_sub(x, y));
+    const double t = TRY(py_truediv(gap, y)).float_value();
+    if (std::fabs(t) < 0.5) return py_mul(y, py_float(kernels::ratio_excess(t)));
+    PyValue log_ratio = TRY(py_truediv(x, y));
+    // A quotient past the normal floats is taken as log x - log y, which stays accurate.
+    if (std::isnormal(log_ratio.float_value()))
+        log_ratio = TRY(math_function("log", log_ratio));
+    else
+        log_ratio = TRY(py_sub(TRY(math_function("log", x)), TRY(math_function("log", y))));
+    return py_sub(TRY(py_mul(x, log_ratio)), gap);
+}
+
+// sum of a_i ln(a_i / b_i) in the captured unit for the entries over their sums A and B, as a
+// function value of (a, b). Taken as (sum (a_i ln(a_i / b_i) - a_i + b_i) + A ln(A / B) - A + B) / A:
+// every bracket is >= 0, so near a = b, where the divergence is second order in a - b, the
+// first-order parts of the terms cancel exactly rather than in rounding.
 PyValue kl_sum_function(const PyValue& u) {
     return new_function([u](std::span<const PyValue> args) -> PyResult {
         if (args.size() < 2) return type_error("kl_sum() takes two arguments");
         ValueVec terms;
-        for (const PyValue& pair : TRY(kernels::zip_pairs(args[0], args[1]))) {
-            const PyValue& x = kernels::first_of(pair);
-            const PyValue& y = kernels::second_of(pair);
-            // Within a factor 2 of each other x - y is exact, and so is t but for one rounding.
-            const PyValue gap = TRY(py_sub(x, y));
-            const double t = TRY(py_truediv(gap, y)).float_value();
-            if (std::fabs(t) < 0.5) {
-                terms.push_back(TRY(py_mul(y, py_float(kernels::ratio_excess(t)))));
-            } else {
-                PyValue log_ratio = TRY(py_truediv(x, y));
-                // A quotient past the normal floats is taken as log x - log y, which stays accurate.
-                if (std::isnormal(log_ratio.float_value()))
-                    log_ratio = TRY(math_function("log", log_ratio));
-                else
-                    log_ratio = TRY(py_sub(TRY(math_function("log", x)), TRY(math_function("log", y))));
-                terms.push_back(TRY(py_sub(TRY(py_mul(x, log_ratio)), gap)));
-            }
-            terms.push_back(x);
-            terms.push_back(TRY(py_neg(y)));
-        }
-        return py_truediv(TRY(py_fsum(new_list(std::move(terms)))), u);
+        for (const PyValue& pair : TRY(kernels::zip_pairs(args[0], args[1])))
+            terms.push_back(TRY(kl_bracket(kernels::first_of(pair), kernels::second_of(pair))));
+        const PyValue a_total = TRY(py_fsum(args[0])), b_total = TRY(py_fsum(args[1]));
+        terms.push_back(TRY(kl_bracket(a_total, b_total)));
+        return py_truediv(TRY(py_truediv(TRY(py_fsum(new_list(std::move(terms)))), a_total)), u);
     });
 }
 
@@ -108,16 +107,12 @@ PyResult ml_kl_divergence_discrete(PyValue p, PyValue q, PyValue unit) {
         const std::array<PyValue, 2> args{a, b};
         return py_call(kl_sum, args);
     };
-    // Cross-entropy and entropy by their own sums, not from each other.
     const PyValue kl_pq = TRY(kl(pc, qc));
     const PyValue kl_qp = TRY(kl(qc, pc));
-    const PyValue js = TRY(js_divergence(pc, qc, u));
-    const PyValue cross = TRY(cross_entropy_in(pc, qc, u));
-    const PyValue entropy = TRY(cross_entropy_in(pc, pc, u));
     // The float forms' bounds. A divergence's brackets are >= 0, each within the ratio excess's
     // error and 32 units of its last place (t's rounding, the closed form's logarithm, product and
-    // difference); their sum differs from it by sum p - sum q, at most 2.1e-9 in size. The
-    // Jensen-Shannon terms take t with three roundings, where e(t) + e(-t) has a condition number
+    // difference), and the quotient by the sum adds two. The Jensen-Shannon terms take t with
+    // three roundings, where e(t) + e(-t) has a condition number
     // of at most 2 + ln(2.01 / the least entry). A cross-entropy's terms are within 3.5 units of
     // their last place. A subnormal term is within the least subnormal. Near a midpoint the
     // exact entries decide.
@@ -128,29 +123,58 @@ PyResult ml_kl_divergence_discrete(PyValue p, PyValue q, PyValue unit) {
     const std::optional<unsigned long> base = unit_base(unit);
     const double unit_size = TRY(to_f64(u)), divided = base ? 0x1p-53 + kInUnitError : 0.0;
     const double subnormal = 4 * DBL_TRUE_MIN * double(ps.size()) / unit_size;
+    // Each distribution over its exact sum. The Jensen-Shannon divergence takes the entries over
+    // their float sums, each then within 2^-52 of its exact share: a change of a or b by a share
+    // d moves its term by d/2 |ln(2a / (a + b))| (or b's), and t takes a rounding more.
+    const Total p_total = total_of(ps), q_total = total_of(qs);
+    const bool whole = p_total.excess == 0.0 && q_total.excess == 0.0;
+    ValueVec p_shares, q_shares;
+    double shares_moved = 0.0;
+    for (std::size_t i = 0; i < ps.size(); ++i) {
+        const double a = ps[i] / p_total.sum, b = qs[i] / q_total.sum;
+        p_shares.push_back(py_float(a));
+        q_shares.push_back(py_float(b));
+        shares_moved += (a * std::fabs(libm::log(2 * a / (a + b))) + b * std::fabs(libm::log(2 * b / (a + b)))) * 0x1p-52;
+    }
+    const PyValue js = TRY(js_divergence(whole ? pc : new_list(std::move(p_shares)), whole ? qc : new_list(std::move(q_shares)), u));
+    // Cross-entropy and entropy by their own sums, not from each other.
+    const PyValue cross_raw = TRY(cross_entropy_in(pc, qc, u));
+    const PyValue entropy_raw = TRY(cross_entropy_in(pc, pc, u));
     double least = 1.0, cross_size = 0.0, entropy_size = 0.0;
     for (std::size_t i = 0; i < ps.size(); ++i) {
         least = std::min({least, ps[i], qs[i]});
         cross_size += std::fabs(ps[i] * libm::log(qs[i]));
         entropy_size += std::fabs(ps[i] * libm::log(ps[i]));
     }
-    // sum of weight(a, b) ln argument(a, b) over the exact entries.
+    // A cross-entropy's terms are within 3.5 units of their last place, the sum's and the
+    // unit's roundings relative.
+    const auto normalised = [&](const PyValue& raw, double size, const Total& arguments) -> Result<Bounded> {
+        const double x = TRY(to_f64(raw));
+        return over_totals({x, 0x1p-51 * size / unit_size * 1.01 + std::fabs(x) * (0x1p-53 + divided)}, p_total, arguments, unit_size);
+    };
+    const Bounded cross = TRY(normalised(cross_raw, cross_size, q_total));
+    const Bounded entropy = TRY(normalised(entropy_raw, entropy_size, p_total));
+    // A divergence's sums A and B are each within 2^-53 of themselves: their bracket moves by
+    // 2 |t| 2^-53 at most, t = A / B - 1; the quotient by A adds two roundings.
+    const double a_over_b = std::fabs(p_total.sum / q_total.sum - 1.0) + 0x1p-50;
+    const double totals_moved = 2.1 * a_over_b * 0x1p-53 / unit_size;
+    // sum of weight(a, b) ln argument(a, b) over the exact entries over their exact sums.
     using Rational = mpq_class (*)(const mpq_class&, const mpq_class&);
-    const auto terms = [&ps, &qs](Rational weight, Rational argument) {
-        return [&ps, &qs, weight, argument] {
+    const auto terms = [&ps, &qs, &p_total, &q_total](Rational weight, Rational argument) {
+        return [&ps, &qs, &p_total, &q_total, weight, argument] {
             LogSum out;
             for (std::size_t i = 0; i < ps.size(); ++i) {
-                const mpq_class a(ps[i]), b(qs[i]);
+                const mpq_class a = mpq_class(ps[i]) / p_total.exact, b = mpq_class(qs[i]) / q_total.exact;
                 out.push_back({weight(a, b), argument(a, b)});
             }
             return out;
         };
     };
     // The Jensen-Shannon divergence to the exact midpoint m: sum a/2 ln(a / m) + b/2 ln(b / m).
-    const auto mixed = [&ps, &qs] {
+    const auto mixed = [&ps, &qs, &p_total, &q_total] {
         LogSum out;
         for (std::size_t i = 0; i < ps.size(); ++i) {
-            const mpq_class a(ps[i]), b(qs[i]);
+            const mpq_class a = mpq_class(ps[i]) / p_total.exact, b = mpq_class(qs[i]) / q_total.exact;
             out.push_back({a / 2, 2 * a / (a + b)});
             out.push_back({b / 2, 2 * b / (a + b)});
         }
@@ -163,23 +187,24 @@ PyResult ml_kl_divergence_discrete(PyValue p, PyValue q, PyValue unit) {
     const auto first = [](const mpq_class& a, const mpq_class&) -> mpq_class { return a; };
     const auto second = [](const mpq_class&, const mpq_class& b) -> mpq_class { return b; };
     const auto minus_first = [](const mpq_class& a, const mpq_class&) -> mpq_class { return -a; };
-    const double divergence = kRatioExcessError + 32 * 0x1p-53;
-    const double mixture = kRatioExcessError + (6 + 1.5 * libm::log(2.01 / least)) * 0x1p-53;
+    const double divergence = kRatioExcessError + 34 * 0x1p-53;
+    const double spread = libm::log(2.01 / least);
+    const double mixture = kRatioExcessError + (whole ? 6 + 1.5 * spread : 8 + 2.5 * spread) * 0x1p-53;
     const FloatBounds bounds{
-        {"kl_pq", bound(divergence, divergence * 2.1e-9 / unit_size,
+        {"kl_pq", bound(divergence, totals_moved,
                         terms(first, [](const mpq_class& a, const mpq_class& b) -> mpq_class { return a / b; }))},
-        {"kl_qp", bound(divergence, divergence * 2.1e-9 / unit_size,
+        {"kl_qp", bound(divergence, totals_moved,
                         terms(second, [](const mpq_class& a, const mpq_class& b) -> mpq_class { return b / a; }))},
-        {"js_divergence", bound(mixture, 0.0, mixed)},
-        {"cross_entropy", bound(0.0, 0x1p-51 * cross_size / unit_size * 1.01, terms(minus_first, second))},
-        {"entropy_p", bound(0.0, 0x1p-51 * entropy_size / unit_size * 1.01, terms(minus_first, first))},
+        {"js_divergence", bound(mixture, whole ? 0.0 : shares_moved * 1.01 / unit_size, mixed)},
+        {"cross_entropy", bound(0.0, cross.error, terms(minus_first, second))},
+        {"entropy_p", bound(0.0, entropy.error, terms(minus_first, first))},
     };
     return tidy_bounded(named_results({
         {"kl_pq", kl_pq},
         {"kl_qp", kl_qp},
         {"js_divergence", js},
-        {"cross_entropy", cross},
-        {"entropy_p", entropy},
+        {"cross_entropy", py_float(cross.value)},
+        {"entropy_p", py_float(entropy.value)},
     }), bounds);
 }
 

@@ -30,9 +30,9 @@ TEST(Entropy, WorkedCases) {
          dict_of("'entropy': 0.0, 'perplexity': 1.0, 'max_entropy': 0.0, 'normalized_entropy': 0.0")},
         {"a zero entry counts in K", [] { return ml_entropy(Fl({1.0, 0.0}), S("bans")); },
          dict_of("'entropy': 0.0, 'perplexity': 1.0, 'max_entropy': 0.301029995664, 'normalized_entropy': 0.0")},
+        // normalised by its exact sum: two equal shares (mpmath reference)
         {"off by 9e-10", [] { return ml_entropy(Fl({0.5, 0.5000000009}), S("bits")); },
-         dict_of("'entropy': 0.999999999602, 'perplexity': 1.99999999945, 'max_entropy': 1.0, "
-                 "'normalized_entropy': 0.999999999602")},
+         dict_of("'entropy': 1.0, 'perplexity': 2.0, 'max_entropy': 1.0, 'normalized_entropy': 1.0")},
     });
 }
 

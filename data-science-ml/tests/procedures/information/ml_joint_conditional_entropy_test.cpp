@@ -38,11 +38,10 @@ TEST(JointConditionalEntropy, WorkedCases) {
         {"one column", [] { return ml_joint_conditional_entropy(Fm({{0.5}, {0.5}}), S("bans")); },
          dict_of("'H_XY': 0.301029995664, 'H_X': 0.301029995664, 'H_Y': 0.0, 'H_Y_given_X': 0.0, "
                  "'H_X_given_Y': 0.301029995664, 'mutual_information': 0.0")},
-        // the row's total is 1.0000000009, so X is a little past certain; H_X and the mutual
-        // information are both -S ln S for that exact total S (mpmath reference)
+        // the row's total is 1.0000000009: over that exact total X is certain and Y two equal
+        // shares (mpmath reference)
         {"off by 9e-10", [] { return ml_joint_conditional_entropy(Fm({{0.5, 0.5000000009}}), S("bits")); },
-         dict_of("'H_XY': 0.999999999602, 'H_X': -1.29842548465e-09, 'H_Y': 0.999999999602, "
-                 "'H_Y_given_X': 1.0000000009, 'H_X_given_Y': 0.0, 'mutual_information': -1.29842548465e-09")},
+         dict_of("'H_XY': 1.0, 'H_X': 0.0, 'H_Y': 1.0, 'H_Y_given_X': 1.0, 'H_X_given_Y': 0.0, 'mutual_information': 0.0")},
         // near independence the terms p ln(p / q) of both signs kept 6 digits (mpmath reference)
         {"nearly independent", [] { return ml_joint_conditional_entropy(Fm({{0.25, 0.25}, {0.2500000001, 0.2499999999}}), S("nats")); },
          dict_of("'H_XY': 1.38629436112, 'H_X': 0.69314718056, 'H_Y': 0.69314718056, "
@@ -55,8 +54,8 @@ TEST(JointConditionalEntropy, WorkedCases) {
         // Row and column sums near 1 kept exact: rounded to floats before their logarithms they
         // showed H_X 1.45090599098e-07 (mpmath, saturation_reference.py).
         {"marginals near 1", [] { return ml_joint_conditional_entropy(Fm({{0.99999999, 5e-9}, {2.5e-9, 2.5e-9}}), S("bits")); },
-         dict_of("'H_XY': 2.95181198e-07, 'H_X': 1.45090599054e-07, 'H_Y': 2.13248679776e-07, "
-                 "'H_Y_given_X': 1.50090598946e-07, 'H_X_given_Y': 8.19325182238e-08, 'mutual_information': 6.31580808306e-08")},
+         dict_of("'H_XY': 2.95181197928e-07, 'H_X': 1.45090598982e-07, 'H_Y': 2.13248679704e-07, "
+                 "'H_Y_given_X': 1.50090598946e-07, 'H_X_given_Y': 8.19325182238e-08, 'mutual_information': 6.31580807581e-08")},
         // the marginals' product underflows: the runtime's ZeroDivision (a message through the engine)
         {"cell at the bottom of the float range", [] { return ml_joint_conditional_entropy(Fm({{1e-200, 0}, {0, 1.0}}), S("nats")); },
          "ZeroDivision"},

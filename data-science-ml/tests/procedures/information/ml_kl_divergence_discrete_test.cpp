@@ -33,10 +33,10 @@ TEST(KlDivergence, WorkedCases) {
         {"a least subnormal probability", [] { return ml_kl_divergence_discrete(Fl({1.0, 5e-324}), Fl({0.9, 0.1}), S("bits")); },
          dict_of("'kl_pq': 0.152003093445, 'kl_qp': 106.931004406, 'js_divergence': 0.0518991603213, "
                  "'cross_entropy': 0.152003093445, 'entropy_p': 0.0")},
-        // JS near 5e-19 to the exact midpoint, where a rounded one gave -2.7e-17; kl_qp is
-        // negative in truth, as q's floats sum to 1 - 5.6e-17 (mpmath reference).
+        // JS near 5e-19 to the exact midpoint, where a rounded one gave -2.7e-17; q's floats sum to
+        // 1 - 5.6e-17 and are taken over that sum, so neither divergence is negative (mpmath reference).
         {"nearly equal", [] { return ml_kl_divergence_discrete(Fl({0.5, 0.5}), Fl({0.500000001, 0.499999999}), S("nats")); },
-         dict_of("'kl_pq': 5.75111512292e-17, 'kl_qp': -5.35111512334e-17, 'js_divergence': 4.99999999474e-19, "
+         dict_of("'kl_pq': 1.99999999789e-18, 'kl_qp': 1.99999999789e-18, 'js_divergence': 4.99999999474e-19, "
                  "'cross_entropy': 0.69314718056, 'entropy_p': 0.69314718056")},
         {"mirror", [] { return ml_kl_divergence_discrete(Fl({0.25, 0.75}), Fl({0.75, 0.25}), S("bits")); },
          dict_of("'kl_pq': 0.792481250361, 'kl_qp': 0.792481250361, 'js_divergence': 0.188721875541, "

@@ -35,7 +35,7 @@ TEST(HuberLoss, TidiedResultsAndRefusals) {
         {"delta 1e308", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(1e308)); },
          dict_of("'huber': 0.5, 'smooth_l1': 5e-324, 'pseudo_huber': 0.5")},
         {"residuals near 1e-160", [] { return ml_huber_loss(Fl({1e-160}), Fl({0}), F(1)); },
-         value_error_text("y_true is outside the range this computation handles")},
+         value_error_text("with these inputs, huber comes out at about 1e-321, smaller than the smallest number this program can represent (about 1e-308): it is effectively zero")},
         {"delta 0", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(0)); }, positive},
         {"delta -1", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(-1)); }, positive},
         {"delta infinite", [] { return ml_huber_loss(Fl({1}), Fl({0}), F(INFINITY)); },

@@ -35,7 +35,7 @@ TEST(BiasVarianceDecomposition, SplitsTheExpectedError) {
          value_error_text("P is outside the range this computation handles")},
         {"the worked example near 1e-200",
          [] { return ml_bias_variance_decomposition(Fm({{1e-200, 2e-200}, {3e-200, 2.5e-200}, {2e-200, 3.5e-200}}), Fl({1.5e-200, 2.5e-200})); },
-         value_error_text("P is outside the range this computation handles")},
+         value_error_text("with these inputs, bias_squared comes out at about 1e-401, smaller than the smallest number this program can represent (about 1e-308): it is effectively zero")},
     });
 }
 

@@ -35,6 +35,10 @@ std::optional<double> percent_fraction(std::string_view number_text);
 // Why a comma or an underscore of a Written text stands where no digit grouping puts it, as
 // the clause a refusal ends with; nothing when every one stands right (or there is none).
 std::optional<std::string_view> digit_separator_fault(std::string_view text);
+// The same as a refusal's hint: only for a text of digits, commas, underscores and points (after
+// its sign), which a comma or an underscore misplaced is what keeps from reading; a list or a
+// word is simply no number.
+std::optional<std::string_view> separator_hint(std::string_view text);
 
 // A Written text in the Decimal spelling: trimmed, U+2212 as "-", without its digit-group
 // commas and underscores. Only for a text without a digit_separator_fault.
