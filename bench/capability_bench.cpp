@@ -1116,7 +1116,7 @@ int sweep(const ModelPack& pack, const char* only) {
     const std::regex wanted(only ? only : ".*");
     int slow = 0, runs = 0;
     for (const Case& c : kCases) {
-        if (std::strcmp(c.name, "largest") != 0 || !std::regex_search(c.id, wanted)) continue;
+        if (c.name != "largest" || !std::regex_search(c.id, wanted)) continue;
         for (int s = 0; s < 4; ++s) {
             Rng r(seed_of(c.id));
             Json inputs = c.largest(r);
