@@ -164,18 +164,10 @@ const Wording kWordings[] = {
 
 // Names that the reader answers with another output than the one they ask for, a fault of the
 // asked output mended elsewhere: a documented title answered by its form's own output ("Gini
-// split"), a keyword or title answered with the primary output in place of the name's ("rand
-// score", "mean ap", "attention", "SGD momentum step"), and "roc", the curve's keyword, answered
-// with the AUC; "kmeans …: cluster assignments?", where "assignments" names the k-means step's
-// own words. Counted apart; any other wrong answer fails.
+// split"), or by the output its words hold in place of the name's ("SGD momentum step", whose
+// documented questions record the buffer). Counted apart; any other wrong answer fails.
 const std::set<std::pair<std::string, std::string>> kAnsweredWithAnotherOutput = {
     {"ml_gini_split", "Gini split"},
-    {"ml_kmeans", "kmeans"},
-    {"ml_mean_average_precision", "mean ap"},
-    {"ml_rand_index", "rand score"},
-    {"ml_roc_curve", "roc"},
-    {"ml_scaled_dot_product_attention", "attention"},
-    {"ml_scaled_dot_product_attention", "self-attention"},
     {"ml_sgd_momentum_step", "SGD momentum step"},
 };
 

@@ -499,9 +499,9 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
             }
             head_elsewhere = head_elsewhere || has;
         }
-        // The whole name, not a keyword, asks for that output whatever its head word holds
-        // ("scaled dot-product attention" is its output).
-        if (!p.name_outputs.empty() && (!head_elsewhere || read.from_phrase.name)) {
+        // The whole name or a keyword asks for that output whatever its head word holds
+        // ("scaled dot-product attention" and its keyword "attention" are its output).
+        if (!p.name_outputs.empty() && (!head_elsewhere || read.from_phrase.any)) {
             headline = true;
             return bare_name_output(p);
         }

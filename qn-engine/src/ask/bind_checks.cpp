@@ -397,6 +397,33 @@ bool keyword_tells_apart(const BindingState& s, const CapabilityLexicon& theirs)
     });
 }
 
+// A keyword of the capability written whole in the question, not inside a longer name of this
+// capability's results ("auc" of "precision-recall auc").
+std::optional<std::string> keyword_written(const BindingState& s, const Procedure& p) {
+    const std::vector<RunWord> words = run_words(s.tokens);
+    std::vector<WordRun> own;
+    for (const OutputLexicon& out : s.lexicon->outputs)
+        for (const std::vector<std::string>& n : out.names)
+            for (const WordRun& run : phrase_runs(n, words)) own.push_back(run);
+    for (const std::string& k : p.keywords)
+        for (const WordRun& run : phrase_runs(phrase_terms(k), words))
+            if (std::none_of(own.begin(), own.end(), [&](const WordRun& longer) {
+                    return longer.start <= run.start && run.end <= longer.end &&
+                           longer.end - longer.start > run.end - run.start;
+                }))
+                return k;
+    return std::nullopt;
+}
+
+// This capability's name (its first two words or more) or one of its keywords written whole in
+// the question ("one k-means iteration").
+bool own_name_written(const BindingState& s) {
+    const std::vector<RunWord> words = run_words(s.tokens);
+    std::vector<std::string> name = s.lexicon->name;
+    for (; name.size() >= 2 && !phrase_occurs(name, words); name.pop_back()) {}
+    return name.size() >= 2 || keyword_written(s, s.proc).has_value();
+}
+
 // A choice the question states ("weighted", "gini") that the other capability does not take.
 bool stated_choice_tells_apart(const BindingState& s, const Procedure& other) {
     for (const InputSpec& in : s.proc.inputs) {
@@ -434,6 +461,12 @@ void check_same_inputs(BindingState& s) {
         if (other == nullptr || their_lex == nullptr || written_symbol_tells_apart(s, *other) ||
             stated_choice_tells_apart(s, *other) || keyword_tells_apart(s, *their_lex))
             continue;
+        // The other's keyword written whole, where this capability's name and keywords are not
+        // ("roc" of the ROC curve beside "ROC AUC from scores"): the question names the other.
+        if (const std::optional<std::string> said = keyword_written(s, *other); said && !own_name_written(s)) {
+            s.doubt(quoted_doubt("the question says ", *said, ", a name of " + other->name));
+            return;
+        }
         const TermSet& theirs = their_lex->name_words;
         // A result of the other whose whole meaning the question asks ("mean absolute error")
         // outweighs this capability's name asked in part ("mean absolute percentage error").
