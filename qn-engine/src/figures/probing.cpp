@@ -90,7 +90,7 @@ struct Probing {
 
     ProbePoint point(const std::vector<ResultOutput>& outs) const {
         ProbePoint p;
-        for (const SeriesRef& r : series) p.values.push_back(series_value(outs, r));
+        for (const SeriesRef& r : series) p.values.push_back(series_value_of(ctx.outputs, outs, r));
         for (const std::string& t : tracked) p.labels.push_back(label_of(outs, t));
         return p;
     }

@@ -94,7 +94,7 @@ struct Sweep {
                     p.shade_class = class_position(ctx.outputs, o.value);
                     break;
                 }
-        for (const SeriesRef& r : in.series) p.values.push_back(series_value(outs, r));
+        for (const SeriesRef& r : in.series) p.values.push_back(series_value_of(ctx.outputs, outs, r));
         if (const ResultOutput* list = drawn_list(outs)) p.entries = list->value.size();
         return p;
     }

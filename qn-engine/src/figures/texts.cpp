@@ -275,6 +275,17 @@ std::optional<std::size_t> class_position(const std::vector<ResultOutput>& outpu
     return std::nullopt;
 }
 
+std::optional<double> series_value_of(const std::vector<ResultOutput>& base, const std::vector<ResultOutput>& outs,
+                                      const SeriesRef& ref) {
+    if (!class_entry_label(base, ref)) return series_value(outs, ref);
+    for (const ResultOutput& o : base)
+        if (o.name == "classes" && o.labels) {
+            const std::optional<std::size_t> at = class_position(outs, o.value.items()[*ref.index]);
+            return at ? series_value(outs, SeriesRef::element(ref.name, *at)) : std::nullopt;
+        }
+    return std::nullopt;
+}
+
 namespace {
 
 // A meaning that opens with a pronoun ("their distances") leans on the outputs before it.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "qn/figures/figure.h"
 #include "qn/figures/kinds.h"
 #include "qn/figures/sweep.h"
+#include "qn/figures/texts.h"
 
 namespace qn::figures {
 namespace {
@@ -298,6 +300,33 @@ TEST(LabelSweep, EntriesRunOverTheClassesPresent) {
             EXPECT_TRUE(has(d->caption, " Highlighted: your ")) << c.name << ": " << d->caption;
         }
     }
+}
+
+// A swept input can take a class away or add one: an entry drawn as "weight of class 1" is read
+// at class 1's place in each result, and is absent where class 1 is, never another class's value.
+TEST(LabelSweep, AClassEntryIsReadAtItsClassInEachResult) {
+    auto result = [](const char* classes, const char* weights, const char* meaning) {
+        return std::vector<ResultOutput>{{"classes", "", "classes in sorted order", parse_json(classes).value(), true},
+                                         {"weights", "", meaning, parse_json(weights).value()}};
+    };
+    const auto base = result("[0, 1, 2]", "[0.5, 1.5, 2.5]", "weight of each class");
+    struct Case {
+        const char* name;
+        std::vector<ResultOutput> outs;
+        std::size_t entry;
+        std::optional<double> want;
+    };
+    const Case cases[] = {
+        {"the same classes", result("[0, 1, 2]", "[1, 2, 3]", "weight of each class"), 1, 2.0},
+        {"class 1 taken away", result("[0, 2]", "[0.75, 2]", "weight of each class"), 1, std::nullopt},
+        {"class 2 moved up a place", result("[0, 2]", "[0.75, 2]", "weight of each class"), 2, 2.0},
+        {"a class added before", result("[-1, 0, 1, 2]", "[4, 5, 6, 7]", "weight of each class"), 0, 5.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(series_value_of(base, c.outs, SeriesRef::element("weights", c.entry)), c.want) << c.name;
+    // A list not said to hold one value per class is read by place.
+    const auto plain = result("[0, 1, 2]", "[0.5, 1.5, 2.5]", "weights");
+    EXPECT_EQ(series_value_of(plain, result("[0, 2]", "[0.75, 2]", "weights"), SeriesRef::element("weights", 1)), 2.0);
 }
 
 }  // namespace

@@ -73,6 +73,10 @@ std::optional<std::string> class_entry_label(const std::vector<ResultOutput>& ou
 std::string named_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref);
 // Where the class stands in the result's `classes` list: its colour in every figure of the answer.
 std::optional<std::size_t> class_position(const std::vector<ResultOutput>& outputs, const Json& label);
+// A series read from a re-evaluated result: an entry named by class (in the user's result `base`)
+// is read at that class's place in `outs`, and is absent where the class is; else by place.
+std::optional<double> series_value_of(const std::vector<ResultOutput>& base, const std::vector<ResultOutput>& outs,
+                                      const SeriesRef& ref);
 std::string series_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref);
 std::string strip_paren_suffix(std::string_view text);
 std::string capitalize_first(std::string_view text);
