@@ -94,7 +94,8 @@ std::vector<AskRow> read_ask_table(std::string_view name) {
         if (!parsed || !parsed.value()["q"].is_string())
             throw std::runtime_error(path + ":" + std::to_string(number) + ": not a row");
         const Json& r = parsed.value();
-        rows.push_back({text_of(r["q"]), text_of(r["capability"]), text_of(r["output"]), r["inputs"], text_of(r["skip"])});
+        rows.push_back({text_of(r["q"]), text_of(r["capability"]), text_of(r["output"]), r["inputs"], text_of(r["skip"]),
+                        r["value"]});
     }
     return rows;
 }

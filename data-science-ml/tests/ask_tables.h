@@ -18,6 +18,7 @@ struct AskRow {
     std::string output;      // empty: no answer is right
     qn::Json inputs;         // as the reply states them; null without an output
     std::string skip;        // why the row is not asked yet: a fault another change mends
+    qn::Json value;          // the output's value when the row states it, else null
 };
 
 enum class AskVerdict { SolvedRight, SolvedWrong, NeedsInput, Other };
