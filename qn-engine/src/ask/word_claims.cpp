@@ -243,7 +243,7 @@ WordClaims claim_named_words(const CapabilityLexicon& lex, const Procedure& p, s
         };
         std::size_t end = i;
         if (role_word(end)) claims.claim(--end, Claim::InputLabel, in->symbol);
-        if (end >= 2 && (tokens[end - 1].lower == "is" || tokens[end - 1].lower == "are") &&
+        if (end >= 2 && has_class(tokens[end - 1].lower, WordClass::Copula) &&
             meaning_word(claims, tokens, words, lex, false, in->symbol, in->meaning, end - 2))
             claims.claim(--end, Claim::InputLabel, in->symbol);
         // And one before its meaning's words ("actual labels y_true = ...").
@@ -330,7 +330,7 @@ void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lex, cons
     for (; t < tokens.size(); ++t) {
         if (after(t)) last = t + 1;
         else if (tokens[t].kind != TokenKind::Word || !is_stop_word(tokens[t].lower) || claims.bound(t) ||
-                 tokens[t].lower == "and" || tokens[t].lower == "or" || tokens[t].lower == "with")
+                 has_class(tokens[t].lower, WordClass::TrailJoiner))
             break;
     }
     for (std::size_t k = value_at + 1; k < last; ++k)
