@@ -6,6 +6,7 @@
 
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
+#include "qn/ask/symbol_table.h"
 #include "qn/ask/word_classes.h"
 #include "qn/ask/word_kinds.h"
 #include "qn/base/utf8.h"
@@ -389,7 +390,7 @@ bool asks_several(std::span<const QuestionToken> tokens, const AskedWords& asked
     for (std::size_t i = span.start; i < span.end; ++i) {
         const QuestionToken& t = tokens[i];
         if (t.kind == TokenKind::Word && has_class(t.lower, WordClass::ListJoiner)) return true;
-        if (t.kind == TokenKind::Symbol && (t.text == "," || t.text == "&")) return true;
+        if (t.kind == TokenKind::Symbol && (symbol_has(t.text, SymbolUse::SeparatesItems) || t.text == "&")) return true;
         if (t.kind != TokenKind::Word && t.kind != TokenKind::Symbol) break;
     }
     return false;
@@ -474,7 +475,8 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
         const std::vector<RunWord>& words = read.words;
         for (const WordRun& run : phrase_runs(lex.name, words))
             if (words[run.start].token == phrase.first_at && phrase.end_at <= words[run.end - 1].token &&
-                (has_class(tokens[phrase.end_at].lower, WordClass::ListJoiner) || tokens[phrase.end_at].text == ",")) {
+                (has_class(tokens[phrase.end_at].lower, WordClass::ListJoiner) ||
+                 symbol_has(tokens[phrase.end_at].text, SymbolUse::SeparatesItems))) {
                 headline = true;
                 return bare_name_output(p);
             }

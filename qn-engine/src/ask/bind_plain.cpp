@@ -12,6 +12,7 @@
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
 #include "qn/ask/question_values.h"
+#include "qn/ask/symbol_table.h"
 #include "qn/ask/terms.h"
 #include "qn/unicode/unicode.h"
 
@@ -40,7 +41,8 @@ bool right_after_name(const BindingState& s, std::size_t at) {
 }
 
 bool is_joiner(const QuestionToken& t) {
-    return t.text == "," || (t.kind == TokenKind::Word && has_class(t.lower, WordClass::ListJoiner));
+    return symbol_has(t.text, SymbolUse::SeparatesItems) ||
+           (t.kind == TokenKind::Word && has_class(t.lower, WordClass::ListJoiner));
 }
 
 struct Listed {
@@ -71,7 +73,7 @@ std::optional<Listed> listed_labels(const BindingState& s, std::size_t t) {
         l.labels.push_back(i++);
         // Names are listed with commas or "and" between them ("labels y" is one input's label).
         const std::size_t before = i;
-        if (i < tk.size() && tk[i].text == ",") ++i;
+        if (i < tk.size() && symbol_has(tk[i].text, SymbolUse::SeparatesItems)) ++i;
         if (i < tk.size() && tk[i].kind == TokenKind::Word && has_class(tk[i].lower, WordClass::ListJoiner)) ++i;
         if (i == before) break;
     }
@@ -133,7 +135,7 @@ void bind_listed_values(BindingState& s) {
                 values.emplace_back(i, tk[i].kind == TokenKind::Number ? tk[i].value : 0.0);
                 texts.push_back(tk[i].text);
                 ++i;
-                if (i < tk.size() && tk[i].text == ",") ++i;
+                if (i < tk.size() && symbol_has(tk[i].text, SymbolUse::SeparatesItems)) ++i;
                 if (i < tk.size() && tk[i].kind == TokenKind::Word && has_class(tk[i].lower, WordClass::ListJoiner)) ++i;
             }
         }

@@ -67,7 +67,7 @@ std::optional<std::string> written_word_list(BindingState& s, const InputSpec& i
     std::size_t at = v + 1;  // the token after the last word read
     while (at < tk.size()) {
         std::size_t next = at;
-        if (tk[next].text == ",") ++next;
+        if (symbol_has(tk[next].text, SymbolUse::SeparatesItems)) ++next;
         const bool last = next < tk.size() && tk[next].kind == TokenKind::Word && has_class(tk[next].lower, WordClass::ListJoiner);
         if (last) ++next;
         if (next == at || next >= tk.size() || tk[next].kind != TokenKind::Word) break;
@@ -215,12 +215,12 @@ std::vector<std::size_t> number_run(const BindingState& s, std::size_t t) {
     run.push_back(t);
     for (std::size_t p = t; run.size() < kMaxRunNumbers;) {
         std::size_t q = p + 1;
-        const bool comma = q < tk.size() && tk[q].text == ",";
+        const bool comma = q < tk.size() && symbol_has(tk[q].text, SymbolUse::SeparatesItems);
         if (comma) ++q;
         const bool and_word = q < tk.size() && tk[q].kind == TokenKind::Word && has_class(tk[q].lower, WordClass::ListJoiner);
         if (and_word) ++q;
         if (!comma && !and_word) break;
-        if (and_word && q + 1 < tk.size() && tk[q + 1].text == ",") break;
+        if (and_word && q + 1 < tk.size() && symbol_has(tk[q + 1].text, SymbolUse::SeparatesItems)) break;
         if (!free_number(q)) break;
         run.push_back(q);
         if (and_word) break;

@@ -197,7 +197,9 @@ std::optional<std::size_t> name_after_values(std::span<const QuestionToken> toke
     std::size_t start = *last_value + 1;
     // "method = geometric: NMI?": the words right after "=" are its value, up to a colon.
     if (tokens[*last_value].text == "=") {
-        while (start < tokens.size() && (tokens[start].kind == TokenKind::Word || tokens[start].text == ",")) ++start;
+        while (start < tokens.size() &&
+               (tokens[start].kind == TokenKind::Word || symbol_has(tokens[start].text, SymbolUse::SeparatesItems)))
+            ++start;
         if (start >= tokens.size() || tokens[start].text != ":") return std::nullopt;
     }
     const bool colon = start < tokens.size() && tokens[start].text == ":";

@@ -70,7 +70,7 @@ std::vector<RunWord> meaning_words(const std::vector<std::string>& terms) {
 const InputLexicon* next_labelled_input(const ReadingCheckInput& in, const CapabilityReading& r, std::size_t after) {
     for (std::size_t t = after + 1; t < in.tokens.size(); ++t) {
         const QuestionToken& tok = in.tokens[t];
-        if (tok.kind == TokenKind::Symbol && (symbol_has(tok.text, SymbolUse::EndsClause) || tok.text == ":"))
+        if (tok.kind == TokenKind::Symbol && (ends_clause_only(tok.text) || tok.text == ":"))
             return nullptr;
         if (tok.kind == TokenKind::Number || tok.kind == TokenKind::List) return nullptr;
         for (const WordClaims::Entry& e : r.claims.at(t))
@@ -240,7 +240,8 @@ ReadingRuns reading_runs(const ReadingCheckInput& in, const CapabilityReading& r
 bool stands_alone(const ReadingCheckInput& in, const CapabilityReading& r, const std::vector<bool>& by_name,
                   const WordRun& run) {
     auto is = [&](std::size_t t, std::initializer_list<std::string_view> texts) {
-        return std::find(texts.begin(), texts.end(), in.tokens[t].text) != texts.end();
+        return ends_clause_only(in.tokens[t].text) || symbol_has(in.tokens[t].text, SymbolUse::SeparatesItems) ||
+               std::find(texts.begin(), texts.end(), in.tokens[t].text) != texts.end();
     };
     auto article = [&](std::size_t t) {
         return in.tokens[t].kind == TokenKind::Word && has_class(in.tokens[t].lower, WordClass::Article);
@@ -250,14 +251,14 @@ bool stands_alone(const ReadingCheckInput& in, const CapabilityReading& r, const
     if (before > 0) {
         const std::size_t t = before - 1;
         const bool opens = in.tokens[t].kind == TokenKind::Symbol
-                               ? is(t, {":", ",", "(", ";", ".", "?"})
+                               ? is(t, {":", "("})
                                : by_name[t] || has_class(in.tokens[t].lower, WordClass::AskingVerb | WordClass::QuestionWord |
                                                                                  WordClass::Auxiliary | WordClass::Filler);
         if (!opens) return false;
     }
     const std::size_t after = in.words[run.end - 1].token + 1;
     if (after >= in.tokens.size()) return true;
-    if (in.tokens[after].kind == TokenKind::Symbol) return is(after, {",", ":", "?", ".", ";", "(", ")"});
+    if (in.tokens[after].kind == TokenKind::Symbol) return is(after, {":", "(", ")"});
     if (read_by_input(r, after) || by_name[after] || has_class(in.tokens[after].lower, WordClass::Auxiliary)) return true;
     if (!leads_to_values(in.tokens[after])) return false;
     std::size_t next = after + 1;
@@ -308,7 +309,8 @@ bool listed_together(const ReadingCheckInput& in, const WordRun& a, const WordRu
     bool joined = false;
     for (std::size_t t = from; t < to; ++t) {
         const QuestionToken& tok = in.tokens[t];
-        const bool joins = tok.text == "," || has_class(tok.lower, WordClass::ListJoiner | WordClass::ChoiceJoiner) || tok.text == "&";
+        const bool joins = symbol_has(tok.text, SymbolUse::SeparatesItems) ||
+                           has_class(tok.lower, WordClass::ListJoiner | WordClass::ChoiceJoiner) || tok.text == "&";
         if (!joins && !(tok.kind == TokenKind::Word && has_class(tok.lower, WordClass::Article))) return false;
         joined = joined || joins;
     }
@@ -581,7 +583,8 @@ void check_words_after_name(const ReadingCheckInput& in, const CapabilityReading
     for (const WordRun& c : names) {
         std::size_t t = in.words[c.end - 1].token + 1;
         if (t < in.tokens.size() && in.tokens[t].text == ")") ++t;
-        if (t < in.tokens.size() && in.tokens[t].kind == TokenKind::Symbol && (in.tokens[t].text == ":" || in.tokens[t].text == ","))
+        if (t < in.tokens.size() && in.tokens[t].kind == TokenKind::Symbol &&
+            (in.tokens[t].text == ":" || symbol_has(in.tokens[t].text, SymbolUse::SeparatesItems)))
             ++t;
         std::vector<std::size_t> asked;
         for (; t < in.tokens.size() && in.tokens[t].kind == TokenKind::Word; ++t) {
@@ -994,7 +997,8 @@ private:
             for (const std::vector<std::string>& name : o.names)
                 (o.symbol == *target_ ? own : others).insert(name.begin(), name.end());
         auto joiner = [&](std::size_t t) {
-            return has_class(in_.tokens[t].lower, WordClass::ListJoiner | WordClass::ChoiceJoiner) || in_.tokens[t].text == ",";
+            return has_class(in_.tokens[t].lower, WordClass::ListJoiner | WordClass::ChoiceJoiner) ||
+                   symbol_has(in_.tokens[t].text, SymbolUse::SeparatesItems);
         };
         auto other_word = [&](std::size_t t) {
             if (in_.tokens[t].kind != TokenKind::Word || read_[t]) return false;
@@ -1546,7 +1550,8 @@ std::optional<std::pair<std::string, std::string>> argument_order(const OutputSp
         if (m[k].text != "(" || m[k + 1].kind != TokenKind::Word) continue;
         std::size_t at = k + 2;
         bool ordered = false;
-        while (at < m.size() && m[at].kind == TokenKind::Symbol && (m[at].text == "," || m[at].text == "|")) {
+        while (at < m.size() && m[at].kind == TokenKind::Symbol &&
+               (symbol_has(m[at].text, SymbolUse::SeparatesItems) || m[at].text == "|")) {
             ordered = true;
             ++at;
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "qn/ask/question_terms.h"
+#include "qn/ask/symbol_table.h"
 #include "qn/ask/word_kinds.h"
 #include "qn/unicode/unicode.h"
 
@@ -168,8 +169,8 @@ std::size_t claim_meaning_run(WordClaims& claims, const CapabilityLexicon& lex, 
     auto of_meaning = [&](std::size_t t) { return meaning_word(claims, tokens, words, lex, bare, input, meaning, t); };
     // Before a written symbol a comma the meaning writes stays inside the run ("predicted label
     // indicators, same shape Y_pred = ..."); beside a bare value it ends the run.
-    while (start > 0 && (of_meaning(start - 1) || (!bare && tokens[start - 1].text == "," && start >= 2 &&
-                                                   start < end && of_meaning(start - 2))))
+    while (start > 0 && (of_meaning(start - 1) || (!bare && symbol_has(tokens[start - 1].text, SymbolUse::SeparatesItems) &&
+                                                   start >= 2 && start < end && of_meaning(start - 2))))
         --start;
     claims.claim_range(start, end, Claim::InputLabel, input);
     return start;

@@ -12,6 +12,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -151,11 +152,24 @@ constexpr Spelled kNotYetInTheTable[] = {
     {"value_agreement.cpp", "non", 1},
 };
 
+// Clause marks read one by one where the mark itself is the rule: the comma inside "1,000", the
+// semicolon that changes nothing between two clauses, a "!" written onto a number.
+constexpr Spelled kOneMark[] = {
+    {"question_values.cpp", ",", 1}, {"reading_check.cpp", ";", 1}, {"reading_check.cpp", "!", 1},
+};
+
+std::vector<Spelled> allowed_spellings() {
+    std::vector<Spelled> out;
+    for (const std::span<const Spelled> table : {std::span<const Spelled>(kNoWords),
+                                                 std::span<const Spelled>(kNotYetInTheTable), std::span<const Spelled>(kOneMark)})
+        out.insert(out.end(), table.begin(), table.end());
+    return out;
+}
+
 int allowed_times(std::string_view file, std::string_view literal) {
     int n = 0;
-    for (const auto* table : {&kNoWords, &kNotYetInTheTable})
-        for (const Spelled& s : *table)
-            if (s.file == file && s.literal == literal) n += s.times;
+    for (const Spelled& s : allowed_spellings())
+        if (s.file == file && s.literal == literal) n += s.times;
     return n;
 }
 
@@ -198,7 +212,8 @@ TEST(ReaderMap, WordsAndSymbolsAreReadThroughTheirTables) {
         const std::string name = entry.path().filename().string();
         const std::string text = file_text(entry.path());
         for (const auto& [literal, at] : compared_literals(text)) {
-            if (letters(literal)) {
+            // Words, and the clause marks, which are read by their uses (SymbolUse::EndsClause, SeparatesItems).
+            if (letters(literal) || symbol_has(literal, SymbolUse::EndsClause | SymbolUse::SeparatesItems)) {
                 spelled[{name, literal}] += static_cast<int>(at.size());
                 continue;
             }
@@ -206,15 +221,6 @@ TEST(ReaderMap, WordsAndSymbolsAreReadThroughTheirTables) {
             if (literal.find_first_not_of("0123456789") == std::string::npos || literal.starts_with("\\u")) continue;
             EXPECT_NE(symbol_row(literal), nullptr) << name << ":" << line_of(text, at.front()) << " compares \"" << literal
                                                     << "\", which the symbol table does not hold";
-            // The clause marks are read by their uses, never listed by spelling.
-            if (!symbol_has(literal, SymbolUse::EndsClause | SymbolUse::SeparatesItems)) continue;
-            for (const std::size_t a : at) {
-                for (const auto& [other, other_at] : compared_literals(text.substr(a, 160))) {
-                    EXPECT_TRUE(other == literal || !symbol_has(other, SymbolUse::EndsClause | SymbolUse::SeparatesItems))
-                        << name << ":" << line_of(text, a) << " lists the clause marks \"" << literal << "\" and \""
-                        << other << "\" by spelling: read SymbolUse::EndsClause or SeparatesItems";
-                }
-            }
         }
         for (const std::string& table : word_tables(text))
             EXPECT_NE(map.find("`" + table + "`"), std::string::npos)
@@ -225,11 +231,11 @@ TEST(ReaderMap, WordsAndSymbolsAreReadThroughTheirTables) {
     for (const auto& [where, times] : spelled)
         EXPECT_EQ(times, allowed_times(where.first, where.second))
             << where.first << " compares a token with \"" << where.second << "\" " << times
-            << " times: give the word a class in word_classes.h and test the class";
-    for (const auto* table : {&kNoWords, &kNotYetInTheTable})
-        for (const Spelled& s : *table)
-            EXPECT_TRUE(spelled.contains({std::string(s.file), std::string(s.literal)}))
-                << s.file << " no longer compares \"" << s.literal << "\": take it from the list here";
+            << " times: give the word a class in word_classes.h and test the class, or read the mark's use in "
+            << "symbol_table.h";
+    for (const Spelled& s : allowed_spellings())
+        EXPECT_TRUE(spelled.contains({std::string(s.file), std::string(s.literal)}))
+            << s.file << " no longer compares \"" << s.literal << "\": take it from the list here";
 }
 
 // Every class of the word table holds a word and is read by a rule; so is every use of the symbol table.

@@ -89,6 +89,11 @@ constexpr bool symbol_has(std::string_view symbol, std::uint16_t use) {
     return row != nullptr && (row->uses & use) != 0;
 }
 
+// A mark that ends a clause and is nothing else: "!" may also be a factorial or a negation.
+constexpr bool ends_clause_only(std::string_view symbol) {
+    return symbol_has(symbol, SymbolUse::EndsClause) && !symbol_has(symbol, SymbolUse::ChangesBefore);
+}
+
 // The symbol the tokenizer writes for a typographic character; empty when it keeps the character.
 constexpr std::string_view folded_symbol(char32_t c) {
     for (const SymbolRow& row : SYMBOLS)
