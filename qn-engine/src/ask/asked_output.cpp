@@ -6,6 +6,7 @@
 
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
+#include "qn/ask/symbol_table.h"
 #include "qn/ask/word_classes.h"
 #include "qn/ask/word_kinds.h"
 #include "qn/base/utf8.h"
@@ -195,7 +196,7 @@ std::optional<std::string> time_word(std::span<const QuestionToken> tokens, cons
     const AskedSpan span = asked.span;
     std::optional<std::string> found;
     for (std::size_t i = span.start; i < span.end; ++i) {
-        if (tokens[i].kind != TokenKind::Word || (tokens[i].lower != "before" && tokens[i].lower != "after")) continue;
+        if (tokens[i].kind != TokenKind::Word || !has_class(tokens[i].lower, WordClass::BeforeStep | WordClass::AfterStep)) continue;
         if (found && *found != tokens[i].lower) return std::nullopt;
         found = tokens[i].lower;
     }
@@ -207,8 +208,8 @@ std::optional<std::string> time_word(std::span<const QuestionToken> tokens, cons
 bool before_and_after(std::span<const QuestionToken> tokens, const AskedWords& asked, std::size_t first_value) {
     bool before = false, after = false;
     for (std::size_t i = asked.span.start; i < std::min(asked.span.end, first_value); ++i) {
-        before = before || tokens[i].lower == "before";
-        after = after || tokens[i].lower == "after";
+        before = before || has_class(tokens[i].lower, WordClass::BeforeStep);
+        after = after || has_class(tokens[i].lower, WordClass::AfterStep);
     }
     return before && after;
 }
@@ -388,8 +389,8 @@ bool asks_several(std::span<const QuestionToken> tokens, const AskedWords& asked
     const AskedSpan span = asked.span;
     for (std::size_t i = span.start; i < span.end; ++i) {
         const QuestionToken& t = tokens[i];
-        if (t.kind == TokenKind::Word && t.lower == "and") return true;
-        if (t.kind == TokenKind::Symbol && (t.text == "," || t.text == "&")) return true;
+        if (t.kind == TokenKind::Word && has_class(t.lower, WordClass::ListJoiner)) return true;
+        if (t.kind == TokenKind::Symbol && (symbol_has(t.text, SymbolUse::SeparatesItems) || t.text == "&")) return true;
         if (t.kind != TokenKind::Word && t.kind != TokenKind::Symbol) break;
     }
     return false;
@@ -474,7 +475,8 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
         const std::vector<RunWord>& words = read.words;
         for (const WordRun& run : phrase_runs(lex.name, words))
             if (words[run.start].token == phrase.first_at && phrase.end_at <= words[run.end - 1].token &&
-                (tokens[phrase.end_at].lower == "and" || tokens[phrase.end_at].text == ",")) {
+                (has_class(tokens[phrase.end_at].lower, WordClass::ListJoiner) ||
+                 symbol_has(tokens[phrase.end_at].text, SymbolUse::SeparatesItems))) {
                 headline = true;
                 return bare_name_output(p);
             }
@@ -633,7 +635,8 @@ std::optional<JoinedPhrase> joined_phrase(const CapabilityLexicon& lex, std::spa
         if (claims.has(t, Claim::OutputName)) return std::nullopt;
     const QuestionToken& joiner = tokens[phrase.end_at];
     // An "and" inside the capability's name written whole joins nothing.
-    if (joiner.kind != TokenKind::Word || joiner.lower != "and" || tokens[phrase.end_at + 1].kind != TokenKind::Word ||
+    if (joiner.kind != TokenKind::Word || !has_class(joiner.lower, WordClass::ListJoiner) ||
+        tokens[phrase.end_at + 1].kind != TokenKind::Word ||
         claims.has(phrase.end_at, Claim::CapabilityName))
         return std::nullopt;
     // The second part: the words after "and" up to a value, a sign or a word that ends a phrase.
@@ -846,7 +849,7 @@ AfterValues joined_after_values(std::span<const QuestionToken> tokens, std::size
     const std::string& joiner = tokens[t - 1].lower;
     if (has_class(joiner, WordClass::FlagOn)) return AfterValues::Modifier;
     if (has_class(joiner, WordClass::FlagOff)) return AfterValues::Without;
-    if (joiner == "and" || joiner == "then") return AfterValues::Another;
+    if (has_class(joiner, WordClass::ListJoiner | WordClass::Sequel)) return AfterValues::Another;
     return AfterValues::Own;
 }
 

@@ -128,7 +128,8 @@ bool names_bound_input(const BindingState& s, std::size_t i) {
 // "How should I weight the classes": "how" with an auxiliary asks what to do, and the noun at
 // the end of the phrase is what it is done to, not the result asked for.
 bool asks_what_to_do(std::span<const QuestionToken> tokens, const AskedSpan& span) {
-    return starts_with_asking_verb(tokens, span) && tokens[span.start].lower == "how" && span.start + 1 < span.end &&
+    return starts_with_asking_verb(tokens, span) && has_class(tokens[span.start].lower, WordClass::HowWord) &&
+           span.start + 1 < span.end &&
            tokens[span.start + 1].kind == TokenKind::Word && has_class(tokens[span.start + 1].lower, WordClass::HowAuxiliary);
 }
 

@@ -28,7 +28,7 @@ void bind_flags(BindingState& s) {
             said.push_back(i);
             // The words that set it are read with it ("with a bias", "biases included").
             if (here.start < i && !here.negation) said.push_back(here.start);
-            if (i + 1 < s.tokens.size() && (s.tokens[i + 1].lower == "included" || s.tokens[i + 1].lower == "excluded"))
+            if (i + 1 < s.tokens.size() && has_class(s.tokens[i + 1].lower, WordClass::FlagOnAfter | WordClass::FlagOffAfter))
                 said.push_back(i + 1);
             unclear = here.read == FlagRead::Hedged || (value && *value != here.read);
             value = here.read;
@@ -56,14 +56,15 @@ void bind_flags(BindingState& s) {
                 const std::size_t v_at = sign ? i + 3 : i + 2;
                 if (v_at < s.tokens.size() && s.tokens[v_at].kind == TokenKind::Word && is_flag_word(s.tokens[v_at].lower)) {
                     const std::string& v = s.tokens[v_at].lower;
-                    if ((v == "yes" || v == "true") == (*value == FlagRead::On)) s.claims.claim_range(i + 2, v_at + 1, Claim::Flag, in.symbol);
+                    if (has_class(v, WordClass::YesValue) == (*value == FlagRead::On))
+                        s.claims.claim_range(i + 2, v_at + 1, Claim::Flag, in.symbol);
                 }
             }
             // "bias no": the value written after the name is the flag's too, no negation; one
             // that says the other value ("with a bias no") is left unread.
             if (i + 1 < s.tokens.size() && s.tokens[i + 1].kind == TokenKind::Word && is_flag_word(s.tokens[i + 1].lower)) {
                 const std::string& next = s.tokens[i + 1].lower;
-                const bool says_on = next == "yes" || next == "true";
+                const bool says_on = has_class(next, WordClass::YesValue);
                 if (says_on == (*value == FlagRead::On)) s.claims.claim(i + 1, Claim::Flag, in.symbol);
             }
         }

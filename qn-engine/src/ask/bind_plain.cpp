@@ -12,6 +12,7 @@
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
 #include "qn/ask/question_values.h"
+#include "qn/ask/symbol_table.h"
 #include "qn/ask/terms.h"
 #include "qn/unicode/unicode.h"
 
@@ -32,14 +33,17 @@ bool right_after_name(const BindingState& s, std::size_t at) {
     if (at == 0) return false;
     std::size_t j = at - 1;
     const QuestionToken& joint = s.tokens[j];
-    if ((joint.kind == TokenKind::Word && joint.lower == "of") || joint.text == "(" || joint.text == ":") {
+    if ((joint.kind == TokenKind::Word && has_class(joint.lower, WordClass::OfLead)) || joint.text == "(" || joint.text == ":") {
         if (j == 0) return false;
         --j;
     }
     return names_this(s, j);
 }
 
-bool is_joiner(const QuestionToken& t) { return t.text == "," || (t.kind == TokenKind::Word && t.lower == "and"); }
+bool is_joiner(const QuestionToken& t) {
+    return symbol_has(t.text, SymbolUse::SeparatesItems) ||
+           (t.kind == TokenKind::Word && has_class(t.lower, WordClass::ListJoiner));
+}
 
 struct Listed {
     std::vector<std::size_t> labels;  // the tokens of the labels, in order
@@ -69,8 +73,8 @@ std::optional<Listed> listed_labels(const BindingState& s, std::size_t t) {
         l.labels.push_back(i++);
         // Names are listed with commas or "and" between them ("labels y" is one input's label).
         const std::size_t before = i;
-        if (i < tk.size() && tk[i].text == ",") ++i;
-        if (i < tk.size() && tk[i].kind == TokenKind::Word && tk[i].lower == "and") ++i;
+        if (i < tk.size() && symbol_has(tk[i].text, SymbolUse::SeparatesItems)) ++i;
+        if (i < tk.size() && tk[i].kind == TokenKind::Word && has_class(tk[i].lower, WordClass::ListJoiner)) ++i;
         if (i == before) break;
     }
     // The last label ends the list: no joiner after it.
@@ -108,7 +112,8 @@ void bind_listed_values(BindingState& s) {
         const std::optional<Listed> l = listed_labels(s, t);
         if (!l) continue;
         std::size_t v = l->end;
-        if (v >= tk.size() || !((tk[v].kind == TokenKind::Word && tk[v].lower == "are") || tk[v].text == "=" || tk[v].text == ":"))
+        if (v >= tk.size() || !((tk[v].kind == TokenKind::Word && has_class(tk[v].lower, WordClass::ListCopula)) ||
+                                tk[v].text == "=" || tk[v].text == ":"))
             continue;
         const std::size_t sign = v++;
         // The values: a bracketed list, or numbers joined by commas and "and".
@@ -130,13 +135,13 @@ void bind_listed_values(BindingState& s) {
                 values.emplace_back(i, tk[i].kind == TokenKind::Number ? tk[i].value : 0.0);
                 texts.push_back(tk[i].text);
                 ++i;
-                if (i < tk.size() && tk[i].text == ",") ++i;
-                if (i < tk.size() && tk[i].kind == TokenKind::Word && tk[i].lower == "and") ++i;
+                if (i < tk.size() && symbol_has(tk[i].text, SymbolUse::SeparatesItems)) ++i;
+                if (i < tk.size() && tk[i].kind == TokenKind::Word && has_class(tk[i].lower, WordClass::ListJoiner)) ++i;
             }
         }
         // One value is the last name's own ("TP, TP = 40, FP = 10" names an output, then assigns);
         // after "are" it is one value for all the names ("gamma, alpha are 2").
-        if (values.empty() || (values.size() < 2 && tk[sign].lower != "are")) continue;
+        if (values.empty() || (values.size() < 2 && !has_class(tk[sign].lower, WordClass::ListCopula))) continue;
         // Values of another capability's inputs, or fewer or more values than names: read, placed nowhere.
         if (!l->own || values.size() != l->labels.size()) {
             if (l->own)
@@ -161,7 +166,7 @@ void bind_listed_values(BindingState& s) {
             if (in.type == InputType::Boolean) {
                 const std::string& w = tk[values[k].first].lower;
                 s.claims.claim(l->labels[k], Claim::InputLabel, in.symbol);
-                s.bind(in.symbol, InputValue::text(w == "yes" || w == "true" ? "yes" : "no"), values[k].first);
+                s.bind(in.symbol, InputValue::text(has_class(w, WordClass::YesValue) ? "yes" : "no"), values[k].first);
                 continue;
             }
             const bool shared = values[k].first == v && tk[v].kind == TokenKind::List;
@@ -246,7 +251,7 @@ std::optional<WrittenShape> shape_at(const BindingState& s, std::size_t i) {
     if (x.kind == TokenKind::Word && !x.after_space && x.lower.size() >= 2 && x.lower.size() <= 7 && x.lower[0] == 'x' &&
         x.lower.find_first_not_of("0123456789", 1) == std::string::npos)
         return WrittenShape{tk[i].text, x.lower.substr(1), 2};
-    if (x.kind == TokenKind::Word && x.lower == "by" && i + 2 < tk.size() && tk[i + 2].kind == TokenKind::Number &&
+    if (x.kind == TokenKind::Word && has_class(x.lower, WordClass::By) && i + 2 < tk.size() && tk[i + 2].kind == TokenKind::Number &&
         !s.taken(i + 2) && is_whole(tk[i + 2].value) && tk[i + 2].text.find_first_not_of("0123456789") == std::string::npos)
         return WrittenShape{tk[i].text, tk[i + 2].text, 3};
     return std::nullopt;

@@ -9,6 +9,7 @@
 #include "binding_state.h"
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
+#include "qn/ask/symbol_table.h"
 #include "qn/ask/value_agreement.h"
 #include "qn/ask/value_assignment.h"
 #include "qn/engine/number_text.h"
@@ -37,8 +38,8 @@ const QuantityKind* kind_of(const ModelPack& pack, const InputSpec& input) {
 bool ends_a_word_value(std::span<const QuestionToken> tokens, std::size_t next) {
     if (next >= tokens.size()) return true;
     const QuestionToken& t = tokens[next];
-    if (t.kind == TokenKind::Word) return t.lower == "and";
-    return t.text == "!" || t.text == "," || t.text == "." || t.text == ";" || t.text == "?";
+    if (t.kind == TokenKind::Word) return has_class(t.lower, WordClass::ListJoiner);
+    return symbol_has(t.text, SymbolUse::EndsClause | SymbolUse::SeparatesItems);
 }
 
 // 0 for a non-array; 1 + the depth of the first element when that is an array.
@@ -66,8 +67,8 @@ std::optional<std::string> written_word_list(BindingState& s, const InputSpec& i
     std::size_t at = v + 1;  // the token after the last word read
     while (at < tk.size()) {
         std::size_t next = at;
-        if (tk[next].text == ",") ++next;
-        const bool last = next < tk.size() && tk[next].kind == TokenKind::Word && tk[next].lower == "and";
+        if (symbol_has(tk[next].text, SymbolUse::SeparatesItems)) ++next;
+        const bool last = next < tk.size() && tk[next].kind == TokenKind::Word && has_class(tk[next].lower, WordClass::ListJoiner);
         if (last) ++next;
         if (next == at || next >= tk.size() || tk[next].kind != TokenKind::Word) break;
         words.push_back(next);
@@ -214,12 +215,12 @@ std::vector<std::size_t> number_run(const BindingState& s, std::size_t t) {
     run.push_back(t);
     for (std::size_t p = t; run.size() < kMaxRunNumbers;) {
         std::size_t q = p + 1;
-        const bool comma = q < tk.size() && tk[q].text == ",";
+        const bool comma = q < tk.size() && symbol_has(tk[q].text, SymbolUse::SeparatesItems);
         if (comma) ++q;
-        const bool and_word = q < tk.size() && tk[q].kind == TokenKind::Word && tk[q].lower == "and";
+        const bool and_word = q < tk.size() && tk[q].kind == TokenKind::Word && has_class(tk[q].lower, WordClass::ListJoiner);
         if (and_word) ++q;
         if (!comma && !and_word) break;
-        if (and_word && q + 1 < tk.size() && tk[q + 1].text == ",") break;
+        if (and_word && q + 1 < tk.size() && symbol_has(tk[q + 1].text, SymbolUse::SeparatesItems)) break;
         if (!free_number(q)) break;
         run.push_back(q);
         if (and_word) break;
@@ -238,7 +239,7 @@ std::vector<std::size_t> role_word_tokens(const BindingState& s, std::size_t sta
     for (std::size_t j = start; j > 0 && at.size() < 4; --j) {
         const QuestionToken& t = s.tokens[j - 1];
         if (t.kind == TokenKind::Symbol && (t.text == "=" || t.text == ":")) continue;
-        if (t.kind != TokenKind::Word || t.lower == "and") break;
+        if (t.kind != TokenKind::Word || has_class(t.lower, WordClass::ListJoiner)) break;
         if (s.claims.has(j - 1, Claim::CapabilityName) || s.claims.has(j - 1, Claim::OutputName)) continue;
         if (std::find(name.begin(), name.end(), normalize_term(t.lower)) == name.end()) at.push_back(j - 1);
     }
@@ -248,9 +249,7 @@ std::vector<std::size_t> role_word_tokens(const BindingState& s, std::size_t sta
 // Nouns that say a list's role by themselves ("preds [...] vs targets [...]"); "labels" and
 // "scores" name the data of either role and say none alone.
 bool says_its_role(std::string_view word) {
-    static constexpr std::string_view kNouns[] = {"estimates", "forecasts", "pred", "prediction", "predictions",
-                                                  "preds", "target", "targets", "truth"};
-    return std::find(std::begin(kNouns), std::end(kNouns), word) != std::end(kNouns);
+    return has_class(word, WordClass::RoleNoun);
 }
 
 // The role the nearest noun phrase before the list gives it: a qualifier written right before

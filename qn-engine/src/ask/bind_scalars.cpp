@@ -9,6 +9,7 @@
 #include "binding_state.h"
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
+#include "qn/ask/symbol_table.h"
 #include "qn/ask/value_agreement.h"
 #include "qn/ask/value_assignment.h"
 #include "qn/engine/number_text.h"
@@ -84,7 +85,7 @@ std::vector<TermWeight> noun_after_fits(const std::vector<TermWeight>& nearby, c
 // that is none of the input's says the number is another quantity, whatever words stand further
 // back ("the learning rate for a batch size of 32").
 bool labelled_otherwise(std::span<const QuestionToken> tk, std::size_t at, const TermSet& input) {
-    if (at < 2 || tk[at - 1].kind != TokenKind::Word || tk[at - 1].lower != "of") return false;
+    if (at < 2 || tk[at - 1].kind != TokenKind::Word || !has_class(tk[at - 1].lower, WordClass::OfLead)) return false;
     for (std::size_t j = at - 1; j-- > 0 && j + 4 > at;) {
         if (tk[j].kind != TokenKind::Word || is_stop_word(tk[j].lower)) break;
         const std::vector<std::string> parts = split_terms(tk[j].lower, '-');
@@ -99,7 +100,8 @@ bool labelled_otherwise(std::span<const QuestionToken> tk, std::size_t at, const
 bool top_count(std::span<const QuestionToken> tk, std::size_t at, const InputSpec& input) {
     std::size_t j = at;
     if (j > 0 && tk[j - 1].text == "-") --j;
-    return j > 0 && tk[j - 1].kind == TokenKind::Word && tk[j - 1].lower == "top" && input_terms(input).contains("top");
+    return j > 0 && tk[j - 1].kind == TokenKind::Word && has_class(tk[j - 1].lower, WordClass::Top) &&
+           input_terms(input).contains("top");
 }
 
 // "2-D", "3-d": a dimension written into a name ("a 2-D convolution layer"), not a value.
@@ -111,13 +113,15 @@ bool dimension_word(std::span<const QuestionToken> tk, std::size_t at) {
 // Far above any score of words around a number, so that the assignment keeps it.
 constexpr float kNamedScore = 1000.0f;
 
-// The head noun of a meaning: its last word before any bracket, colon, semicolon or comma
+// The head noun of a meaning: its last word before any bracket, colon or clause mark
 // ("attention heads (divide d_model)" is "head"); nothing when that word says nothing. A noun
 // of the data ("samples") names an input only written right after its number ("100 samples").
 std::optional<std::string> meaning_head(const std::string& meaning, bool data_noun) {
     std::optional<std::string> head;
     for (const QuestionToken& t : tokenize_question(meaning)) {
-        if (t.kind == TokenKind::Symbol && (t.text == "(" || t.text == ":" || t.text == ";" || t.text == ",")) break;
+        if (t.kind == TokenKind::Symbol &&
+            (t.text == "(" || t.text == ":" || symbol_has(t.text, SymbolUse::EndsClause | SymbolUse::SeparatesItems)))
+            break;
         if (t.kind == TokenKind::List) break;
         if (t.kind == TokenKind::Word) head = normalize_term(without_apostrophes(t.lower));
     }
@@ -155,11 +159,10 @@ const InputSpec* input_named_at(const BindingState& s, std::size_t i, bool data_
 // "=", or the end of a sentence.
 bool ends_run(const BindingState& s, std::size_t i) {
     const QuestionToken& t = s.tokens[i];
-    if (t.kind == TokenKind::Word) return t.lower == "and";
+    if (t.kind == TokenKind::Word) return has_class(t.lower, WordClass::ListJoiner);
     if (t.kind == TokenKind::List) return true;
     if (t.kind == TokenKind::Number) return s.taken(i);
-    return t.text == "," || t.text == ";" || t.text == ":" || t.text == "=" || t.text == "." || t.text == "?" ||
-           t.text == "!";
+    return symbol_has(t.text, SymbolUse::EndsClause | SymbolUse::SeparatesItems) || t.text == ":" || t.text == "=";
 }
 
 // Whether a word of the run before the number names an input: a symbol written after the
@@ -309,7 +312,7 @@ void of_a_total(const BindingState& s, const std::vector<FreeNumber>& numbers,
     for (std::size_t r = 0; r + 1 < numbers.size(); ++r) {
         const std::size_t at = numbers[r].at;
         if (!named[r] || *named[r] == nullptr || !named[r + 1] || *named[r + 1] != nullptr || at == 0 ||
-            numbers[r + 1].at != at + numbers[r].skip + 2 || s.tokens[at + numbers[r].skip + 1].lower != "of")
+            numbers[r + 1].at != at + numbers[r].skip + 2 || !has_class(s.tokens[at + numbers[r].skip + 1].lower, WordClass::OfLead))
             continue;
         const std::string label = normalize_term(without_apostrophes(s.tokens[at - 1].lower));
         std::vector<const InputSpec*> totals;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "qn/ask/symbol_table.h"
 #include "qn/ask/terms.h"
 #include "qn/unicode/unicode.h"
 
@@ -16,7 +17,7 @@ constexpr std::size_t kMaxPhraseWords = 8;
 constexpr std::size_t kMaxComplementWords = 6;
 
 bool is_clause_end(const QuestionToken& t) {
-    return t.kind == TokenKind::Symbol && (t.text == "." || t.text == "?" || t.text == "!" || t.text == ";");
+    return t.kind == TokenKind::Symbol && symbol_has(t.text, SymbolUse::EndsClause);
 }
 
 }  // namespace
@@ -152,12 +153,12 @@ namespace {
 // "How good is my fit by R^2": the measure after "by", before any value, is what is asked;
 // the words before it say only that a quality is judged.
 std::optional<std::size_t> judged_by(std::span<const QuestionToken> tokens, const AskedSpan& span) {
-    if (tokens[span.start].lower != "how" || span.start + 1 >= span.end ||
+    if (!has_class(tokens[span.start].lower, WordClass::HowWord) || span.start + 1 >= span.end ||
         !has_class(tokens[span.start + 1].lower, WordClass::Quality))
         return std::nullopt;
     for (std::size_t i = span.start + 2; i + 1 < span.end; ++i) {
         if (tokens[i].kind == TokenKind::Number || tokens[i].kind == TokenKind::List) return std::nullopt;
-        if (tokens[i].kind == TokenKind::Word && tokens[i].lower == "by") return i;
+        if (tokens[i].kind == TokenKind::Word && has_class(tokens[i].lower, WordClass::By)) return i;
     }
     return std::nullopt;
 }
@@ -196,7 +197,9 @@ std::optional<std::size_t> name_after_values(std::span<const QuestionToken> toke
     std::size_t start = *last_value + 1;
     // "method = geometric: NMI?": the words right after "=" are its value, up to a colon.
     if (tokens[*last_value].text == "=") {
-        while (start < tokens.size() && (tokens[start].kind == TokenKind::Word || tokens[start].text == ",")) ++start;
+        while (start < tokens.size() &&
+               (tokens[start].kind == TokenKind::Word || symbol_has(tokens[start].text, SymbolUse::SeparatesItems)))
+            ++start;
         if (start >= tokens.size() || tokens[start].text != ":") return std::nullopt;
     }
     const bool colon = start < tokens.size() && tokens[start].text == ":";

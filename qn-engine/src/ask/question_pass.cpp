@@ -133,7 +133,8 @@ QuestionPass read_question_pass(std::span<const QuestionToken> tokens, const Mod
 
     // "how" opens the asked phrase of «how long», «how fast»: the labels may hold it.
     const AskedSpan span = asked_span(tokens);
-    if (span.start < tokens.size() && tokens[span.start].kind == TokenKind::Word && tokens[span.start].lower == "how")
+    if (span.start < tokens.size() && tokens[span.start].kind == TokenKind::Word &&
+        has_class(tokens[span.start].lower, WordClass::HowWord))
         q.asked_words.emplace_back("how");
     for (const std::string& word : asked_words(tokens)) {
         std::string_view rest = word;

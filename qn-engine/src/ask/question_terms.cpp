@@ -206,7 +206,7 @@ std::size_t shared_term_count(const TermSet& a, const TermSet& b) {
 
 std::optional<std::string> first_unshared_term(const TermSet& a, const TermSet& b) {
     for (const std::string& t : a)
-        if (t != "how" && !b.contains(t)) return t;
+        if (!has_class(t, WordClass::HowWord) && !b.contains(t)) return t;
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "qn/ask/symbol_table.h"
+#include "qn/ask/word_classes.h"
 #include "qn/base/ascii.h"
 #include "qn/base/utf8.h"
 #include "qn/engine/coerce.h"  // message_excerpt
@@ -253,7 +254,7 @@ std::string quoted_word(std::string_view written) {
 bool percent_follows(std::span<const QuestionToken> tokens, std::size_t position) {
     if (position + 1 >= tokens.size()) return false;
     const QuestionToken& t = tokens[position + 1];
-    return t.text == "%" || (t.kind == TokenKind::Word && t.lower == "percent");
+    return t.text == "%" || (t.kind == TokenKind::Word && has_class(t.lower, WordClass::PercentWord));
 }
 
 std::optional<Json> read_value_text(std::string_view text) {

@@ -70,7 +70,7 @@ std::vector<RunWord> meaning_words(const std::vector<std::string>& terms) {
 const InputLexicon* next_labelled_input(const ReadingCheckInput& in, const CapabilityReading& r, std::size_t after) {
     for (std::size_t t = after + 1; t < in.tokens.size(); ++t) {
         const QuestionToken& tok = in.tokens[t];
-        if (tok.kind == TokenKind::Symbol && (tok.text == "." || tok.text == "?" || tok.text == ";" || tok.text == ":"))
+        if (tok.kind == TokenKind::Symbol && (ends_clause_only(tok.text) || tok.text == ":"))
             return nullptr;
         if (tok.kind == TokenKind::Number || tok.kind == TokenKind::List) return nullptr;
         for (const WordClaims::Entry& e : r.claims.at(t))
@@ -212,8 +212,7 @@ std::optional<std::string> unclaimed_asked_head(const ReadingCheckInput& in, con
 
 // A preposition that leads from an asked result to what it is computed for ("at z = 0").
 bool leads_to_values(const QuestionToken& t) {
-    constexpr std::string_view kLeads[] = {"for", "with", "at", "of", "in", "given", "on", "using", "from", "when"};
-    return t.kind == TokenKind::Word && std::find(std::begin(kLeads), std::end(kLeads), t.lower) != std::end(kLeads);
+    return t.kind == TokenKind::Word && has_class(t.lower, WordClass::ValueLead);
 }
 
 // What a reading's checks share, found once per reading: the runs that name its capability
@@ -241,7 +240,8 @@ ReadingRuns reading_runs(const ReadingCheckInput& in, const CapabilityReading& r
 bool stands_alone(const ReadingCheckInput& in, const CapabilityReading& r, const std::vector<bool>& by_name,
                   const WordRun& run) {
     auto is = [&](std::size_t t, std::initializer_list<std::string_view> texts) {
-        return std::find(texts.begin(), texts.end(), in.tokens[t].text) != texts.end();
+        return ends_clause_only(in.tokens[t].text) || symbol_has(in.tokens[t].text, SymbolUse::SeparatesItems) ||
+               std::find(texts.begin(), texts.end(), in.tokens[t].text) != texts.end();
     };
     auto article = [&](std::size_t t) {
         return in.tokens[t].kind == TokenKind::Word && has_class(in.tokens[t].lower, WordClass::Article);
@@ -251,14 +251,14 @@ bool stands_alone(const ReadingCheckInput& in, const CapabilityReading& r, const
     if (before > 0) {
         const std::size_t t = before - 1;
         const bool opens = in.tokens[t].kind == TokenKind::Symbol
-                               ? is(t, {":", ",", "(", ";", ".", "?"})
+                               ? is(t, {":", "("})
                                : by_name[t] || has_class(in.tokens[t].lower, WordClass::AskingVerb | WordClass::QuestionWord |
                                                                                  WordClass::Auxiliary | WordClass::Filler);
         if (!opens) return false;
     }
     const std::size_t after = in.words[run.end - 1].token + 1;
     if (after >= in.tokens.size()) return true;
-    if (in.tokens[after].kind == TokenKind::Symbol) return is(after, {",", ":", "?", ".", ";", "(", ")"});
+    if (in.tokens[after].kind == TokenKind::Symbol) return is(after, {":", "(", ")"});
     if (read_by_input(r, after) || by_name[after] || has_class(in.tokens[after].lower, WordClass::Auxiliary)) return true;
     if (!leads_to_values(in.tokens[after])) return false;
     std::size_t next = after + 1;
@@ -309,7 +309,8 @@ bool listed_together(const ReadingCheckInput& in, const WordRun& a, const WordRu
     bool joined = false;
     for (std::size_t t = from; t < to; ++t) {
         const QuestionToken& tok = in.tokens[t];
-        const bool joins = tok.text == "," || tok.lower == "and" || tok.lower == "or" || tok.text == "&";
+        const bool joins = symbol_has(tok.text, SymbolUse::SeparatesItems) ||
+                           has_class(tok.lower, WordClass::ListJoiner | WordClass::ChoiceJoiner) || tok.text == "&";
         if (!joins && !(tok.kind == TokenKind::Word && has_class(tok.lower, WordClass::Article))) return false;
         joined = joined || joins;
     }
@@ -321,19 +322,19 @@ bool listed_together(const ReadingCheckInput& in, const WordRun& a, const WordRu
 bool names_a_method(const ReadingCheckInput& in, const WordRun& run) {
     std::size_t t = in.words[run.start].token;
     while (t > 0 && in.tokens[t - 1].kind == TokenKind::Word && has_class(in.tokens[t - 1].lower, WordClass::Article)) --t;
-    return t > 0 && (in.tokens[t - 1].lower == "using" || in.tokens[t - 1].lower == "via");
+    return t > 0 && has_class(in.tokens[t - 1].lower, WordClass::MethodLead);
 }
 
 // Whether only words that list or join stand between the two runs ("and", "as well as", "vs",
 // ";", "with", "and its", brackets).
 bool joined(const ReadingCheckInput& in, const CapabilityReading& r, const WordRun& a, const WordRun& b) {
-    constexpr std::string_view kJoiners[] = {"and", "or", "plus", "also", "as", "well", "together", "with", "vs",
-                                             "versus", "its", "then", "the", "a", "an", ",", ";", "&", "(", ")", "+", "/"};
+    constexpr std::string_view kJoiners[] = {",", ";", "&", "(", ")", "+", "/"};
     const std::size_t from = in.words[a.end - 1].token + 1, to = in.words[b.start].token;
     if (from >= to) return false;
     // A choice's word may stand before the second ("f1 and macro f1").
     for (std::size_t t = from; t < to; ++t)
-        if (std::find(std::begin(kJoiners), std::end(kJoiners), in.tokens[t].lower) == std::end(kJoiners) &&
+        if (!has_class(in.tokens[t].lower, WordClass::RunJoiner) &&
+            std::find(std::begin(kJoiners), std::end(kJoiners), in.tokens[t].lower) == std::end(kJoiners) &&
             !(t > from && r.claims.has(t, Claim::Choice)))
             return false;
     return true;
@@ -582,7 +583,8 @@ void check_words_after_name(const ReadingCheckInput& in, const CapabilityReading
     for (const WordRun& c : names) {
         std::size_t t = in.words[c.end - 1].token + 1;
         if (t < in.tokens.size() && in.tokens[t].text == ")") ++t;
-        if (t < in.tokens.size() && in.tokens[t].kind == TokenKind::Symbol && (in.tokens[t].text == ":" || in.tokens[t].text == ","))
+        if (t < in.tokens.size() && in.tokens[t].kind == TokenKind::Symbol &&
+            (in.tokens[t].text == ":" || symbol_has(in.tokens[t].text, SymbolUse::SeparatesItems)))
             ++t;
         std::vector<std::size_t> asked;
         for (; t < in.tokens.size() && in.tokens[t].kind == TokenKind::Word; ++t) {
@@ -696,7 +698,7 @@ const OutputSpec* percent_output(const Procedure& p) {
 bool says_percent(const ReadingCheckInput& in, const CapabilityReading& r, std::size_t t) {
     const QuestionToken& tok = in.tokens[t];
     if (r.claims.any(t)) return false;
-    return tok.text == "%" || (tok.kind == TokenKind::Word && (tok.lower == "percent" || tok.lower == "percentage"));
+    return tok.text == "%" || (tok.kind == TokenKind::Word && has_class(tok.lower, WordClass::PercentName));
 }
 
 // (b) "%" and "in percent" ask for the output given in percent: the one of the capability that
@@ -737,9 +739,6 @@ bool bound_number(const InputValue& v, double value) {
     if (const double* x = v.as_float()) return *x == value;
     return false;
 }
-
-constexpr std::string_view kSelectors[] = {"first", "second", "last", "final", "initial", "smallest", "largest", "minimum",
-                                           "maximum", "top", "bottom", "best", "worst"};
 
 // The words an input's meaning starts with, up to its first bracket or clause ("momentum buffer
 // before the step" of "momentum buffer before the step (zeros at the start)").
@@ -846,7 +845,7 @@ public:
                 if (!says_percent(in, r, t)) continue;
                 read_[t] = percent_read_[t] = true;
                 std::size_t before = t;
-                if (t > 0 && in.tokens[t - 1].lower == "in") read_[--before] = true;
+                if (t > 0 && has_class(in.tokens[t - 1].lower, WordClass::UnitLead)) read_[--before] = true;
                 // "MAPE in %" is the name "mape in percent": the fraction's name is read with it.
                 for (const NamingRun& n : shared.every_output)
                     if (in.words[n.run.end - 1].token + 1 == before &&
@@ -886,7 +885,7 @@ public:
         }
         if (axis_unread_[t]) return "it says over which items, and the result answered is not given so";
         // "of" with nothing after it ends the question before saying what it is of.
-        if (tok.kind == TokenKind::Word && tok.lower == "of" &&
+        if (tok.kind == TokenKind::Word && has_class(tok.lower, WordClass::OfLead) &&
             std::all_of(in_.tokens.begin() + std::ptrdiff_t(t) + 1, in_.tokens.end(),
                         [](const QuestionToken& k) { return k.kind == TokenKind::Symbol; }))
             return "it ends the question before saying what it is of";
@@ -906,13 +905,14 @@ private:
         if (tok.kind == TokenKind::Symbol) return tok.text == ";";
         if (tok.kind != TokenKind::Word) return false;
         auto value = [&](std::size_t i) { return i < tk.size() && (tk[i].kind == TokenKind::List || tk[i].kind == TokenKind::Number); };
-        if (tok.lower == "vs" || tok.lower == "versus") {
+        if (has_class(tok.lower, WordClass::PairJoiner)) {
             // The value after may carry its label ("vs y_pred = [...]", "vs targets [...]").
             const bool after = value(t + 1) || (t + 2 < tk.size() && tk[t + 1].kind == TokenKind::Word &&
                                                 (value(t + 2) || (tk[t + 2].text == "=" && value(t + 3))));
             return t > 0 && value(t - 1) && after;
         }
-        return tok.lower == "if" && t + 3 < tk.size() && tk[t + 1].kind == TokenKind::Word && tk[t + 2].text == "=" && value(t + 3);
+        return has_class(tok.lower, WordClass::Supposition) && t + 3 < tk.size() && tk[t + 1].kind == TokenKind::Word &&
+               tk[t + 2].text == "=" && value(t + 3);
     }
 
     // A mark the symbol table does not read ("10⁻³", "½", "√2", "5‰", "3′", "3#"), or a lone
@@ -997,7 +997,8 @@ private:
             for (const std::vector<std::string>& name : o.names)
                 (o.symbol == *target_ ? own : others).insert(name.begin(), name.end());
         auto joiner = [&](std::size_t t) {
-            return in_.tokens[t].lower == "and" || in_.tokens[t].lower == "or" || in_.tokens[t].text == ",";
+            return has_class(in_.tokens[t].lower, WordClass::ListJoiner | WordClass::ChoiceJoiner) ||
+                   symbol_has(in_.tokens[t].text, SymbolUse::SeparatesItems);
         };
         auto other_word = [&](std::size_t t) {
             if (in_.tokens[t].kind != TokenKind::Word || read_[t]) return false;
@@ -1042,14 +1043,14 @@ private:
         return contains_family(said, term);
     }
 
-    static bool is(std::uint32_t cls, const RunWord& w) { return has_class(w.written, cls) || has_class(w.term, cls); }
+    static bool is(std::uint64_t cls, const RunWord& w) { return has_class(w.written, cls) || has_class(w.term, cls); }
 
     std::optional<std::string> unread_piece(std::size_t t, std::size_t k) const {
         const RunWord& w = in_.words[k];
         const std::string& whole = in_.tokens[t].lower;
         if (shared_head_[t]) return "with the words before it, it names another result of this capability";
         // "after one Adam step": read with the number word it leads to.
-        if (w.written == "after" && k + 1 < in_.words.size() && in_.words[k + 1].token == t + 1 &&
+        if (has_class(w.written, WordClass::AfterStep) && k + 1 < in_.words.size() && in_.words[k + 1].token == t + 1 &&
             number_word_value(in_.words[k + 1].written) && !changing_word(k + 1))
             return std::nullopt;
         if (has_class(whole, WordClass::Neutral) || is(WordClass::Neutral, w)) return std::nullopt;
@@ -1071,7 +1072,8 @@ private:
         }
         // Right after "in" a word names a unit or a value ("in bits"): read only as the value a
         // choice of the data declares, bound.
-        if (t > 0 && in_.tokens[t - 1].lower == "in" && has_choices_) return "it names no value the data declare for an input";
+        if (t > 0 && has_class(in_.tokens[t - 1].lower, WordClass::UnitLead) && has_choices_)
+            return "it names no value the data declare for an input";
         // "classes" is read as "class": the plural of a word ending in "ss".
         const std::string singular =
             w.written.ends_with("sses") ? w.written.substr(0, w.written.size() - 2) : w.term;
@@ -1123,7 +1125,7 @@ private:
             return false;
         // "one" as a word of its own in the name, not the piece of "one-hot".
         for (const QuestionToken& w : tokenize_question(in_.procedure.name))
-            if (w.kind == TokenKind::Word && (w.lower == "one" || w.lower == "single")) return true;
+            if (w.kind == TokenKind::Word && has_class(w.lower, WordClass::Single)) return true;
         // A name written whole after it, up to its head noun ("one perceptron training epoch").
         for (const std::vector<std::string>& n : names_)
             if (n.size() >= 2 && k + n.size() < in_.words.size() && n.front() == in_.words[k + 1].term &&
@@ -1162,11 +1164,10 @@ private:
         const std::string& noun = in_.words[k + 1].term;
         bool noun_of_meaning = false;
         for (std::size_t i = 0; i + 1 < meaning.size(); ++i)
-            if ((meaning[i] == "each" || meaning[i] == "per" || meaning[i] == "every") && word_terms(meaning[i + 1]).term == noun)
+            if (has_class(meaning[i], WordClass::Each | WordClass::Per) && word_terms(meaning[i + 1]).term == noun)
                 noun_of_meaning = true;
         std::size_t before = in_.words[k].token;
-        if (before > 0 && (in_.tokens[before - 1].lower == "of" || in_.tokens[before - 1].lower == "for" ||
-                           in_.tokens[before - 1].lower == "in"))
+        if (before > 0 && has_class(in_.tokens[before - 1].lower, WordClass::OwnerLead))
             --before;
         return noun_of_meaning && before > 0 && answered_run_[before - 1];
     }
@@ -1175,11 +1176,11 @@ private:
     std::optional<std::string> changing_word(std::size_t k) const {
         const std::string& word = in_.words[k].written;
         const std::size_t t = in_.words[k].token;
-        if (word == "each" || word == "every" || word == "per") {
+        if (has_class(word, WordClass::Each | WordClass::Per)) {
             if (per_item(k)) return std::nullopt;
             return "the result answered is not given for each such item";
         }
-        if (std::find(std::begin(kSelectors), std::end(kSelectors), word) != std::end(kSelectors)) {
+        if (has_class(word, WordClass::Selector)) {
             if (as_in_name(k)) return std::nullopt;
             return "it selects a value, and this capability's name selects none there";
         }
@@ -1188,7 +1189,7 @@ private:
             return "no name or input read says that number";
         }
         if (counts_read_[t]) return std::nullopt;
-        if (word == "many" || word == "number" || word == "count")
+        if (has_class(word, WordClass::HowMany | WordClass::CountNoun))
             return "a count is read only before the name of a result that counts";
         return "it changes the result, and no name or value of this reading holds it";
     }
@@ -1206,8 +1207,8 @@ private:
         for (std::size_t t = 0; t + 1 < in_.tokens.size(); ++t) {
             const std::string& a = in_.tokens[t].lower;
             const std::string& b = in_.tokens[t + 1].lower;
-            const bool how_many = a == "how" && b == "many";
-            if (!how_many && !((a == "number" || a == "count") && b == "of")) continue;
+            const bool how_many = has_class(a, WordClass::HowWord) && has_class(b, WordClass::HowMany);
+            if (!how_many && !(has_class(a, WordClass::CountNoun) && has_class(b, WordClass::OfLead))) continue;
             std::size_t next = t + 2;
             while (next < in_.tokens.size() && in_.tokens[next].kind == TokenKind::Word &&
                    has_class(in_.tokens[next].lower, WordClass::Article))
@@ -1234,8 +1235,8 @@ private:
 
     enum class Axis { None, Samples, Features };
     static Axis axis_of(std::string_view noun) {
-        if (noun == "sample" || noun == "samples" || noun == "row" || noun == "rows") return Axis::Samples;
-        if (noun == "feature" || noun == "features" || noun == "column" || noun == "columns") return Axis::Features;
+        if (has_class(noun, WordClass::SampleAxis)) return Axis::Samples;
+        if (has_class(noun, WordClass::FeatureAxis)) return Axis::Features;
         return Axis::None;
     }
 
@@ -1246,8 +1247,9 @@ private:
         if (out == nullptr) return Axis::None;
         const std::vector<QuestionToken> m = tokenize_question(out->meaning);
         for (std::size_t k = 0; k + 1 < m.size(); ++k) {
-            const bool leads = m[k].lower == "each" || m[k].lower == "per" || (k == 0 && m[k].lower == "column");
-            if (m[k].lower == "column" && k == 0) return Axis::Features;
+            // A meaning that opens with the features' noun ("column means") gives one value per feature.
+            if (k == 0 && has_class(m[k].lower, WordClass::FeatureAxis)) return Axis::Features;
+            const bool leads = has_class(m[k].lower, WordClass::Each | WordClass::Per);
             if (leads && axis_of(m[k + 1].lower) != Axis::None) return axis_of(m[k + 1].lower);
         }
         return Axis::None;
@@ -1270,27 +1272,26 @@ private:
             if (n + 2 < tk.size() && tk[n + 1].kind == TokenKind::Word && (tk[n + 2].text == "=" || tk[n + 2].text == ":")) continue;
             std::size_t start = n;
             bool each = false;
-            if (start > 0 && (tk[start - 1].lower == "the" || tk[start - 1].lower == "all" || tk[start - 1].lower == "each" ||
-                              tk[start - 1].lower == "every")) {
-                each = tk[start - 1].lower == "each" || tk[start - 1].lower == "every";
+            if (start > 0 && has_class(tk[start - 1].lower, WordClass::AxisDeterminer | WordClass::Each)) {
+                each = has_class(tk[start - 1].lower, WordClass::Each);
                 --start;
             }
             std::string lead;
             if (start > 0 && tk[start - 1].kind == TokenKind::Word) {
                 const std::string& w = tk[start - 1].lower;
-                if (w == "of" || w == "for" || w == "in" || w == "per" || w == "over" || w == "across") {
+                if (has_class(w, WordClass::OwnerLead | WordClass::Per | WordClass::AlongAxis)) {
                     lead = w;
                     --start;
                 }
             }
             if (lead.empty() && !each) continue;
             // "20 % of the samples" is a share of them, said of a value.
-            if (lead == "of" && start > 0 && tk[start - 1].text == "%") continue;
+            if (has_class(lead, WordClass::OfLead) && start > 0 && tk[start - 1].text == "%") continue;
             // "one row per sample" says how the data are laid out.
-            if (lead == "per" && start > 0 && axis_of(tk[start - 1].lower) != Axis::None) continue;
-            const bool item = each || lead == "per";
-            const bool along = lead == "over" || lead == "across";
-            const bool of = lead == "of" || lead == "for" || lead == "in";
+            if (has_class(lead, WordClass::Per) && start > 0 && axis_of(tk[start - 1].lower) != Axis::None) continue;
+            const bool item = each || has_class(lead, WordClass::Per);
+            const bool along = has_class(lead, WordClass::AlongAxis);
+            const bool of = has_class(lead, WordClass::OwnerLead);
             const bool agrees = own != Axis::None && (((item || of) && noun == own) || (along && !item && noun != own));
             for (std::size_t t = start; t <= n; ++t) {
                 if (agrees) read_[t] = true;
@@ -1402,9 +1403,9 @@ void check_whole_names(const ReadingCheckInput& in, const CapabilityReading& r, 
             const std::vector<WordRun> runs = phrase_runs(name, in.words);
             if (std::any_of(runs.begin(), runs.end(), whole)) return;
             // "how many parameters" asks for the number of parameters.
-            if (name.size() < 3 || name[0] != "number" || name[1] != "of") continue;
+            if (name.size() < 3 || !has_class(name[0], WordClass::CountNoun) || !has_class(name[1], WordClass::OfLead)) continue;
             for (std::size_t w = 0; w + name.size() <= in.words.size(); ++w)
-                if (in.words[w].term == "how" && in.words[w + 1].term == "many" &&
+                if (has_class(in.words[w].term, WordClass::HowWord) && has_class(in.words[w + 1].term, WordClass::HowMany) &&
                     std::equal(name.begin() + 2, name.end(), in.words.begin() + static_cast<std::ptrdiff_t>(w) + 2,
                                [](const std::string& n, const RunWord& q) { return n == q.term; }))
                     return;
@@ -1532,7 +1533,7 @@ void check_asked_input(const ReadingCheckInput& in, const CapabilityReading& r, 
             whole = whole && (after >= in.tokens.size() || in.tokens[after].kind != TokenKind::Word ||
                               has_class(in.tokens[after].lower, WordClass::PhraseEnd));
             // "the parameters after the step" are the updated ones, a result.
-            const bool updated = after < in.tokens.size() && in.tokens[after].lower == "after";
+            const bool updated = after < in.tokens.size() && has_class(in.tokens[after].lower, WordClass::AfterStep);
             if (!asked || named || updated || (plain && !whole)) continue;
             check.refusals.push_back(quoted(written_run(in, run)) +
                                      " names an input of this capability, a value the question gives, not a result");
@@ -1549,7 +1550,8 @@ std::optional<std::pair<std::string, std::string>> argument_order(const OutputSp
         if (m[k].text != "(" || m[k + 1].kind != TokenKind::Word) continue;
         std::size_t at = k + 2;
         bool ordered = false;
-        while (at < m.size() && m[at].kind == TokenKind::Symbol && (m[at].text == "," || m[at].text == "|")) {
+        while (at < m.size() && m[at].kind == TokenKind::Symbol &&
+               (symbol_has(m[at].text, SymbolUse::SeparatesItems) || m[at].text == "|")) {
             ordered = true;
             ++at;
         }

@@ -18,12 +18,12 @@ namespace qn {
 
 namespace {
 
-bool is_word(const QuestionToken& t, std::uint32_t cls) { return t.kind == TokenKind::Word && has_class(t.lower, cls); }
+bool is_word(const QuestionToken& t, std::uint64_t cls) { return t.kind == TokenKind::Word && has_class(t.lower, cls); }
 
 // "with or without bias", "not counting biases": an "or" or a negation just before.
 bool hedged(std::span<const QuestionToken> tk, std::size_t at) {
     for (std::size_t k = at; k > 0 && k + 2 > at; --k)
-        if (tk[k - 1].kind == TokenKind::Word && (tk[k - 1].lower == "or" || has_class(tk[k - 1].lower, WordClass::Negation)))
+        if (tk[k - 1].kind == TokenKind::Word && has_class(tk[k - 1].lower, WordClass::ChoiceJoiner | WordClass::Negation))
             return true;
     return false;
 }
@@ -232,7 +232,7 @@ void add_written_values(const InputSpec& in, std::size_t k, std::span<const Ques
         const QuestionToken& v = tk[i + 2];
         std::string value;
         if (in.type == InputType::Boolean && v.kind == TokenKind::Word && is_flag_word(v.lower))
-            value = v.lower == "yes" || v.lower == "true" ? "yes" : "no";
+            value = has_class(v.lower, WordClass::YesValue) ? "yes" : "no";
         else if (in.type == InputType::Boolean && v.kind == TokenKind::Number && (v.text == "1" || v.text == "0"))
             value = v.text == "1" ? "yes" : "no";
         else if (in.type == InputType::Choice && v.kind == TokenKind::Word)
@@ -339,7 +339,7 @@ std::optional<FlagRead> value_after_flag(std::span<const QuestionToken> tk, std:
     if (word_at(j) && !is_flag_word(tk[j].lower) && !is_stop_word(tk[j].lower)) ++j;
     if (j < tk.size() && (tk[j].text == "=" || tk[j].text == ":")) ++j;
     if (!word_at(j) || !is_flag_word(tk[j].lower)) return std::nullopt;
-    return tk[j].lower == "yes" || tk[j].lower == "true" ? FlagRead::On : FlagRead::Off;
+    return has_class(tk[j].lower, WordClass::YesValue) ? FlagRead::On : FlagRead::Off;
 }
 
 }  // namespace
@@ -358,10 +358,10 @@ FlagWords flag_words_at(std::span<const QuestionToken> tk, std::size_t i) {
     if (off) return {FlagRead::Off, b - 1, b - 1};
     if (i + 1 < tk.size() && tk[i + 1].kind == TokenKind::Word) {
         const std::string& next = tk[i + 1].lower;
-        if (next == "included") return {FlagRead::On, i, std::nullopt};
-        if (next == "excluded") return {FlagRead::Off, i, std::nullopt};
+        if (has_class(next, WordClass::FlagOnAfter)) return {FlagRead::On, i, std::nullopt};
+        if (has_class(next, WordClass::FlagOffAfter)) return {FlagRead::Off, i, std::nullopt};
         // "bias no", "causal yes": the value written beside the name.
-        if (is_flag_word(next)) return {next == "yes" || next == "true" ? FlagRead::On : FlagRead::Off, i, std::nullopt};
+        if (is_flag_word(next)) return {has_class(next, WordClass::YesValue) ? FlagRead::On : FlagRead::Off, i, std::nullopt};
         // An adjective before its noun ("a bidirectional LSTM", "a causal mask").
         if (!is_stop_word(next) && !has_class(next, WordClass::PhraseEnd)) return {FlagRead::On, i, std::nullopt};
     }
@@ -382,7 +382,7 @@ bool same_value(const InputSpec& in, const InputValue& bound, const std::string&
     }
     if (in.type == InputType::Boolean) {
         const std::string lower = unicode::lower(text);
-        text = lower == "true" || lower == "yes" ? "yes" : lower == "false" || lower == "no" ? "no" : lower;
+        text = has_class(lower, WordClass::YesValue) ? "yes" : has_class(lower, WordClass::FlagValue) ? "no" : lower;
     }
     return same_input_value(in, text, value);
 }

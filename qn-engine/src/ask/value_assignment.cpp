@@ -2,6 +2,7 @@
 // around it scored against each input's words.
 #include "qn/ask/value_assignment.h"
 
+#include "qn/ask/symbol_table.h"
 #include "qn/ask/terms.h"
 
 namespace qn {
@@ -10,9 +11,9 @@ namespace {
 
 bool is_clause_bound(const QuestionToken& t) {
     switch (t.kind) {
-        case TokenKind::Word: return t.lower == "and";
+        case TokenKind::Word: return has_class(t.lower, WordClass::ListJoiner);
         case TokenKind::Symbol:
-            return t.text == "." || t.text == "?" || t.text == "!" || t.text == ";" || t.text == ",";
+            return symbol_has(t.text, SymbolUse::EndsClause | SymbolUse::SeparatesItems);
         default: return true;
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "qn/ask/question_terms.h"
+#include "qn/ask/symbol_table.h"
 #include "qn/ask/word_kinds.h"
 #include "qn/unicode/unicode.h"
 
@@ -168,8 +169,8 @@ std::size_t claim_meaning_run(WordClaims& claims, const CapabilityLexicon& lex, 
     auto of_meaning = [&](std::size_t t) { return meaning_word(claims, tokens, words, lex, bare, input, meaning, t); };
     // Before a written symbol a comma the meaning writes stays inside the run ("predicted label
     // indicators, same shape Y_pred = ..."); beside a bare value it ends the run.
-    while (start > 0 && (of_meaning(start - 1) || (!bare && tokens[start - 1].text == "," && start >= 2 &&
-                                                   start < end && of_meaning(start - 2))))
+    while (start > 0 && (of_meaning(start - 1) || (!bare && symbol_has(tokens[start - 1].text, SymbolUse::SeparatesItems) &&
+                                                   start >= 2 && start < end && of_meaning(start - 2))))
         --start;
     claims.claim_range(start, end, Claim::InputLabel, input);
     return start;
@@ -243,7 +244,7 @@ WordClaims claim_named_words(const CapabilityLexicon& lex, const Procedure& p, s
         };
         std::size_t end = i;
         if (role_word(end)) claims.claim(--end, Claim::InputLabel, in->symbol);
-        if (end >= 2 && (tokens[end - 1].lower == "is" || tokens[end - 1].lower == "are") &&
+        if (end >= 2 && has_class(tokens[end - 1].lower, WordClass::Copula) &&
             meaning_word(claims, tokens, words, lex, false, in->symbol, in->meaning, end - 2))
             claims.claim(--end, Claim::InputLabel, in->symbol);
         // And one before its meaning's words ("actual labels y_true = ...").
@@ -330,7 +331,7 @@ void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lex, cons
     for (; t < tokens.size(); ++t) {
         if (after(t)) last = t + 1;
         else if (tokens[t].kind != TokenKind::Word || !is_stop_word(tokens[t].lower) || claims.bound(t) ||
-                 tokens[t].lower == "and" || tokens[t].lower == "or" || tokens[t].lower == "with")
+                 has_class(tokens[t].lower, WordClass::TrailJoiner))
             break;
     }
     for (std::size_t k = value_at + 1; k < last; ++k)

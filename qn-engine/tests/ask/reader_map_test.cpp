@@ -1,13 +1,18 @@
 // The question reader's map (src/ask/README.md) stays true as the reader changes: it names every
 // .cpp of the reader and no file that is gone, and each .cpp opens with a comment that points to it
 // and names the passes whose paragraphs name the file.
+#include "qn/ask/symbol_table.h"
+#include "qn/ask/word_classes.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -107,6 +112,162 @@ TEST(ReaderMap, NamesEveryFileAndEveryFileOpensWithItsPlace) {
     const std::regex header(R"(`(include/qn/ask/[a-z_]+\.h)`)");
     for (std::sregex_iterator m(map.begin(), map.end(), header), end; m != end; ++m)
         EXPECT_TRUE(fs::exists(engine / (*m)[1].str())) << "the map names " << (*m)[1] << ", which is not under " << engine.string();
+}
+
+std::string file_text(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::size_t line_of(const std::string& text, std::size_t at) {
+    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+// A literal a reader file compares by its spelling, and how many times it may.
+struct Spelled {
+    std::string_view file;
+    std::string_view literal;
+    int times;
+};
+
+// Letters that are no word of a question: an index entry's kind, an outcome, a label's role, a
+// JSON key, a letter glued to a number ("20k", "2-d") and plural endings.
+constexpr Spelled kNoWords[] = {
+    {"ask.cpp", "procedure", 1},        {"bind_checks.cpp", "procedure", 1}, {"question_terms.cpp", "procedure", 1},
+    {"reading_check.cpp", "procedure", 1}, {"reading_reply.cpp", "formula", 1}, {"form_reader.cpp", "SOLVED", 1},
+    {"formula_readings.cpp", "plain", 1}, {"reading_reply.cpp", "answer", 1},  {"question_values.cpp", "k", 1},
+    {"question_values.cpp", "M", 1},     {"bind_scalars.cpp", "d", 1},        {"value_agreement.cpp", "s", 1},
+    {"value_agreement.cpp", "es", 1},
+};
+
+// Word rules still written by their spelling, each to move into the word table: the order and
+// direction words of the pair rules, "I need", the plural kept of "times", the prefix "non".
+constexpr Spelled kNotYetInTheTable[] = {
+    {"reading_check.cpp", "reverse", 1}, {"reading_check.cpp", "reversed", 1}, {"reading_check.cpp", "order", 1},
+    {"reading_check.cpp", "from", 3},    {"reading_check.cpp", "to", 2},       {"reading_check.cpp", "of", 2},
+    {"reading_check.cpp", "between", 1}, {"reading_check.cpp", "and", 1},      {"question_lexicon.cpp", "i", 1},
+    {"question_lexicon.cpp", "need", 1}, {"question_lexicon.cpp", "want", 1},  {"terms.cpp", "times", 1},
+    {"value_agreement.cpp", "non", 1},
+};
+
+// Clause marks read one by one where the mark itself is the rule: the comma inside "1,000", the
+// semicolon that changes nothing between two clauses, a "!" written onto a number.
+constexpr Spelled kOneMark[] = {
+    {"question_values.cpp", ",", 1}, {"reading_check.cpp", ";", 1}, {"reading_check.cpp", "!", 1},
+};
+
+std::vector<Spelled> allowed_spellings() {
+    std::vector<Spelled> out;
+    for (const std::span<const Spelled> table : {std::span<const Spelled>(kNoWords),
+                                                 std::span<const Spelled>(kNotYetInTheTable), std::span<const Spelled>(kOneMark)})
+        out.insert(out.end(), table.begin(), table.end());
+    return out;
+}
+
+int allowed_times(std::string_view file, std::string_view literal) {
+    int n = 0;
+    for (const Spelled& s : allowed_spellings())
+        if (s.file == file && s.literal == literal) n += s.times;
+    return n;
+}
+
+// What a file compares by spelling: each literal on either side of "==" or "!=".
+std::map<std::string, std::vector<std::size_t>> compared_literals(const std::string& text) {
+    static const std::regex after(R"re((?:==|!=)\s*"((?:[^"\\]|\\.)*)")re"), before(R"re("((?:[^"\\]|\\.)*)"\s*(?:==|!=))re");
+    std::map<std::string, std::vector<std::size_t>> out;
+    for (const std::regex* r : {&after, &before})
+        for (std::sregex_iterator m(text.begin(), text.end(), *r), end; m != end; ++m)
+            out[(*m)[1].str()].push_back(std::size_t(m->position(1)));
+    return out;
+}
+
+bool letters(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+// The inline tables of words a file holds ("kNames[] = {"meter", ...}").
+std::vector<std::string> word_tables(const std::string& text) {
+    static const std::regex table(
+        R"(constexpr\s+(?:std::string_view|std::pair<std::string_view,\s*\w+>|GreekName)\s+(k\w+)\[\](?:\[\d+\])?\s*=\s*\{([^;]*)\};)");
+    static const std::regex word(R"("[a-z]{2,})");
+    std::vector<std::string> out;
+    for (std::sregex_iterator m(text.begin(), text.end(), table), end; m != end; ++m)
+        if (const std::string body = (*m)[2]; std::regex_search(body, word)) out.push_back((*m)[1]);
+    return out;
+}
+
+// The map promises that every word a rule reads by its spelling is found in the word table and
+// every symbol in the symbol table: no reader file compares a token with a word, keeps a table of
+// words the map does not name, or reads clause marks one by one.
+TEST(ReaderMap, WordsAndSymbolsAreReadThroughTheirTables) {
+    const fs::path dir = QN_ASK_SOURCE_DIR;
+    const std::string map = file_text(dir / "README.md");
+    std::map<std::pair<std::string, std::string>, int> spelled;
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".cpp") continue;
+        ++files;
+        const std::string name = entry.path().filename().string();
+        const std::string text = file_text(entry.path());
+        for (const auto& [literal, at] : compared_literals(text)) {
+            // Words, and the clause marks, which are read by their uses (SymbolUse::EndsClause, SeparatesItems).
+            if (letters(literal) || symbol_has(literal, SymbolUse::EndsClause | SymbolUse::SeparatesItems)) {
+                spelled[{name, literal}] += static_cast<int>(at.size());
+                continue;
+            }
+            // Digits ("10", "1") are read as numbers; a mark the table does not hold is named by its code.
+            if (literal.find_first_not_of("0123456789") == std::string::npos || literal.starts_with("\\u")) continue;
+            EXPECT_NE(symbol_row(literal), nullptr) << name << ":" << line_of(text, at.front()) << " compares \"" << literal
+                                                    << "\", which the symbol table does not hold";
+        }
+        for (const std::string& table : word_tables(text))
+            EXPECT_NE(map.find("`" + table + "`"), std::string::npos)
+                << name << " keeps the table of words " << table << ", which the map does not name: give its words a class in "
+                << "word_classes.h, or name it in the map as a fixed table";
+    }
+    EXPECT_GT(files, 20u) << "the reader's sources were not found under " << dir.string();
+    for (const auto& [where, times] : spelled)
+        EXPECT_EQ(times, allowed_times(where.first, where.second))
+            << where.first << " compares a token with \"" << where.second << "\" " << times
+            << " times: give the word a class in word_classes.h and test the class, or read the mark's use in "
+            << "symbol_table.h";
+    for (const Spelled& s : allowed_spellings())
+        EXPECT_TRUE(spelled.contains({std::string(s.file), std::string(s.literal)}))
+            << s.file << " no longer compares \"" << s.literal << "\": take it from the list here";
+}
+
+// Every class of the word table holds a word and is read by a rule; so is every use of the symbol table.
+TEST(ReaderMap, EveryClassOfTheTablesIsRead) {
+    const fs::path dir = QN_ASK_SOURCE_DIR;
+    const fs::path headers = dir.parent_path().parent_path() / "include" / "qn" / "ask";
+    std::string readers;
+    for (const fs::path& folder : {dir, headers})
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (const std::string f = entry.path().filename().string();
+                f != "word_classes.h" && f != "symbol_table.h" && (f.ends_with(".cpp") || f.ends_with(".h")))
+                readers += file_text(entry.path());
+    struct Table {
+        const char* header;
+        const char* scope;
+    };
+    for (const Table t : {Table{"word_classes.h", "WordClass"}, Table{"symbol_table.h", "SymbolUse"}}) {
+        const std::string text = file_text(headers / t.header);
+        static const std::regex member(R"(\n\s+(\w+) = 1u?l?l? << (\d+),)");
+        std::set<int> bits;
+        for (std::sregex_iterator m(text.begin(), text.end(), member), end; m != end; ++m) {
+            const std::string name = (*m)[1];
+            const int bit = std::stoi((*m)[2]);
+            EXPECT_TRUE(bits.insert(bit).second) << t.scope << "::" << name << " shares its bit";
+            EXPECT_NE(readers.find(std::string(t.scope) + "::" + name), std::string::npos)
+                << t.scope << "::" << name << " is read by no rule of the reader";
+            if (std::string_view(t.scope) == "WordClass") {
+                EXPECT_FALSE(words_of(std::uint64_t{1} << bit).empty()) << "no word has the class " << name;
+            }
+        }
+        EXPECT_GT(bits.size(), 8u) << t.header;
+    }
 }
 
 }  // namespace

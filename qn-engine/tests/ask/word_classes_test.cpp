@@ -34,7 +34,7 @@ TEST(WordClasses, AWordOfConflictingClassesSaysHowItIsDecided) {
 TEST(WordClasses, LookUpAWordAsWritten) {
     struct Case {
         const char* word;
-        std::uint32_t cls;
+        std::uint64_t cls;
         bool has;
     };
     const Case cases[] = {

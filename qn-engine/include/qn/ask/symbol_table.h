@@ -18,7 +18,7 @@ enum class SymbolRole : std::uint8_t {
 };
 
 struct SymbolUse {
-    enum : std::uint8_t {
+    enum : std::uint16_t {
         InsideOnly = 1u << 0,   // read only inside a value or a name ("20 %", "R^2", "train/test")
         ChangesGlued = 1u << 1, // glued onto a word or a value it changes it ("2*[1, 2]", "|x|")
         ChangesBefore = 1u << 2, // glued before a word or a value with none before, it changes it ("-z", "!z")
@@ -26,13 +26,15 @@ struct SymbolUse {
         StartsUnit = 1u << 4,   // may open a unit right after its number ("20 %", "90 °")
         AsksArithmetic = 1u << 5, // in the asked words, asks for arithmetic no capability answers
         Paired = 1u << 6,       // a quote: read where it pairs with another, else a prime on the value
+        EndsClause = 1u << 7,   // ends a sentence or a clause (". ? ! ;"): a value or a run stops there
+        SeparatesItems = 1u << 8, // separates listed values or labels (",")
     };
 };
 
 struct SymbolRow {
     std::string_view symbol;
     SymbolRole role;
-    std::uint8_t uses;
+    std::uint16_t uses;
     std::u32string_view folded;  // characters the tokenizer writes as this symbol
 };
 
@@ -41,7 +43,7 @@ using R = SymbolRole;
 using U = SymbolUse;
 // Sorted by bytes, each symbol once.
 inline constexpr SymbolRow SYMBOLS[] = {
-    {"!", R::Clause, U::ChangesBefore, U""},
+    {"!", R::Clause, U::ChangesBefore | U::EndsClause, U""},
     {"\"", R::Clause, U::Paired, U"\u201C\u201D"},
     {"%", R::Operator, U::InsideOnly | U::InUnit | U::StartsUnit, U""},
     {"&", R::Joiner, U::InsideOnly, U""},
@@ -50,18 +52,18 @@ inline constexpr SymbolRow SYMBOLS[] = {
     {")", R::Bracket, U::InUnit, U""},
     {"*", R::Operator, U::ChangesGlued | U::InUnit | U::AsksArithmetic, U"\u00B7\u00D7\u22C5"},
     {"+", R::Sign, U::InsideOnly | U::AsksArithmetic, U""},
-    {",", R::Clause, 0, U""},
+    {",", R::Clause, U::SeparatesItems, U""},
     {"-", R::Sign, U::ChangesBefore | U::InUnit, U"\u2013\u2014\u2212"},
-    {".", R::Clause, 0, U""},
+    {".", R::Clause, U::EndsClause, U""},
     {"/", R::Operator, U::InsideOnly | U::InUnit | U::AsksArithmetic, U""},
     {":", R::Clause, 0, U""},
-    {";", R::Clause, 0, U""},
+    {";", R::Clause, U::EndsClause, U""},
     {"<", R::Operator, 0, U""},
     {"<=", R::Operator, 0, U"\u2264"},
     {"=", R::Operator, 0, U""},
     {">", R::Operator, 0, U""},
     {">=", R::Operator, 0, U"\u2265"},
-    {"?", R::Clause, 0, U""},
+    {"?", R::Clause, U::EndsClause, U""},
     {"@", R::Operator, 0, U""},
     {"[", R::Bracket, 0, U""},
     {"]", R::Bracket, 0, U""},
@@ -82,9 +84,14 @@ constexpr const SymbolRow* symbol_row(std::string_view symbol) {
     return nullptr;
 }
 
-constexpr bool symbol_has(std::string_view symbol, std::uint8_t use) {
+constexpr bool symbol_has(std::string_view symbol, std::uint16_t use) {
     const SymbolRow* row = symbol_row(symbol);
     return row != nullptr && (row->uses & use) != 0;
+}
+
+// A mark that ends a clause and is nothing else: "!" may also be a factorial or a negation.
+constexpr bool ends_clause_only(std::string_view symbol) {
+    return symbol_has(symbol, SymbolUse::EndsClause) && !symbol_has(symbol, SymbolUse::ChangesBefore);
 }
 
 // The symbol the tokenizer writes for a typographic character; empty when it keeps the character.

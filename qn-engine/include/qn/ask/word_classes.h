@@ -13,67 +13,103 @@
 namespace qn {
 
 struct WordClass {
-    enum : std::uint32_t {
-        Filler = 1u << 0,  // passed over before the first word of a phrase
-        PhraseEnd = 1u << 1,  // ends a phrase once it has begun
-        ComplementOpener = 1u << 2,  // a phrase ended by it goes on with its complement ("the mean of these values")
-        ComplementSkip = 1u << 3,  // passed over inside a complement
-        AskingVerb = 1u << 4,  // opens the phrase that names the asked quantity
-        Opening = 1u << 5,  // first word of a question that asks for no quantity unless an asking verb follows
-        DataSetNoun = 1u << 6,  // names a data set or its parts rather than a result
-        Stop = 1u << 7,  // never a search term
-        Ordinary = 1u << 8,  // everyday prose that asks for nothing; never a superlative or a result's name
-        Negation = 1u << 9,  // negates what follows
-        Condition = 1u << 10,  // states a condition or a variant, read only when the capability's data says it
-        Arithmetic = 1u << 11,  // asks for arithmetic on quantities, which no single capability answers
-        Ranking = 1u << 12,  // a superlative or ordinal that singles out one item
-        HowAuxiliary = 1u << 13,  // after "how", asks what to do rather than for a result
-        Quality = 1u << 14,  // after "how", says a quality is judged ("how good")
-        ActualQualifier = 1u << 15,  // says surely that a list holds the actual values
-        PredictedQualifier = 1u << 16,  // says surely that a list holds the predicted values
-        ActualRole = 1u << 17,  // gives a list the role of the actual values
-        PredictedRole = 1u << 18,  // gives a list the role of the predicted values
-        FlagOn = 1u << 19,  // before a yes/no input's name, sets it
-        FlagOff = 1u << 20,  // before a yes/no input's name, clears it
-        Article = 1u << 21,  // may stand between a flag word and the name
-        FlagValue = 1u << 22,  // a yes/no input's value as written
-        QuestionWord = 1u << 23,  // opens a question whose asked result may stand before its auxiliary
-        Auxiliary = 1u << 24,  // after a question word, ends the asked result ("what bias does ... give")
-        Harmless = 1u << 25,  // prose that the binder passes over when it reads the asked phrase
+    enum : std::uint64_t {
+        Filler = 1ull << 0,  // passed over before the first word of a phrase
+        PhraseEnd = 1ull << 1,  // ends a phrase once it has begun
+        ComplementOpener = 1ull << 2,  // a phrase ended by it goes on with its complement ("the mean of these values")
+        ComplementSkip = 1ull << 3,  // passed over inside a complement
+        AskingVerb = 1ull << 4,  // opens the phrase that names the asked quantity
+        Opening = 1ull << 5,  // first word of a question that asks for no quantity unless an asking verb follows
+        DataSetNoun = 1ull << 6,  // names a data set or its parts rather than a result
+        Stop = 1ull << 7,  // never a search term
+        Ordinary = 1ull << 8,  // everyday prose that asks for nothing; never a superlative or a result's name
+        Negation = 1ull << 9,  // negates what follows
+        Condition = 1ull << 10,  // states a condition or a variant, read only when the capability's data says it
+        Arithmetic = 1ull << 11,  // asks for arithmetic on quantities, which no single capability answers
+        Ranking = 1ull << 12,  // a superlative or ordinal that singles out one item
+        HowAuxiliary = 1ull << 13,  // after "how", asks what to do rather than for a result
+        Quality = 1ull << 14,  // after "how", says a quality is judged ("how good")
+        ActualQualifier = 1ull << 15,  // says surely that a list holds the actual values
+        PredictedQualifier = 1ull << 16,  // says surely that a list holds the predicted values
+        ActualRole = 1ull << 17,  // gives a list the role of the actual values
+        PredictedRole = 1ull << 18,  // gives a list the role of the predicted values
+        FlagOn = 1ull << 19,  // before a yes/no input's name, sets it
+        FlagOff = 1ull << 20,  // before a yes/no input's name, clears it
+        Article = 1ull << 21,  // may stand between a flag word and the name
+        FlagValue = 1ull << 22,  // a yes/no input's value as written
+        QuestionWord = 1ull << 23,  // opens a question whose asked result may stand before its auxiliary
+        Auxiliary = 1ull << 24,  // after a question word, ends the asked result ("what bias does ... give")
+        Harmless = 1ull << 25,  // prose that the binder passes over when it reads the asked phrase
         // Changes no result: read by the final check wherever it stands (articles, question words,
         // auxiliaries, asking verbs, first-person filler, linking words, neutral data nouns).
-        Neutral = 1u << 26,
+        Neutral = 1ull << 26,
         // Changes a result (a quantifier, selector, number word, operator, negation, condition,
         // comparison or count): read only inside a run a claim reads, or by a claim of its own.
-        ChangesResult = 1u << 27,
+        ChangesResult = 1ull << 27,
+        // Bit 28 is kept for another class.
+        ListJoiner = 1ull << 29,  // joins the last of listed values, names or results ("a, b and c")
+        ChoiceJoiner = 1ull << 30,  // joins alternatives ("a or b")
+        Sequel = 1ull << 31,  // after the values, joins a second result ("then its derivative")
+        BeforeStep = 1ull << 32,  // the state before an update ("the loss before the step")
+        AfterStep = 1ull << 33,  // the state after an update ("after one Adam step")
+        HowWord = 1ull << 34,  // opens "how many" or "how good ... by"
+        HowMany = 1ull << 35,  // after "how", asks for a count
+        CountNoun = 1ull << 36,  // asks for a count before "of" ("number of parameters")
+        OfLead = 1ull << 37,  // leads to what a result is of
+        OwnerLead = 1ull << 38,  // leads to the items a result belongs to ("of", "for", "in" each sample)
+        UnitLead = 1ull << 39,  // leads to a unit or a declared value ("in %", "in bits")
+        Each = 1ull << 40,  // one value for each item ("each", "every")
+        TrailJoiner = 1ull << 41,  // ends the words read after a number ("20 % of the samples and ...")
+        Per = 1ull << 42,  // one value per item
+        AxisDeterminer = 1ull << 43,  // before an axis noun, takes its items together ("the samples", "all features")
+        AlongAxis = 1ull << 44,  // along an axis ("over the rows", "across the features")
+        SampleAxis = 1ull << 45,  // names the samples' axis
+        FeatureAxis = 1ull << 46,  // names the features' axis
+        PercentWord = 1ull << 47,  // written for "%" after a value
+        PercentName = 1ull << 48,  // says a result is given in percent
+        MethodLead = 1ull << 49,  // says how a result is computed ("using the median")
+        PairJoiner = 1ull << 50,  // between the two values of a pair ("[1, 2] vs [2, 1]")
+        Supposition = 1ull << 51,  // right before a written assignment, changes nothing ("if TP = 20")
+        Single = 1ull << 52,  // one of a thing, a word of its own in a name ("one training epoch")
+        FlagOnAfter = 1ull << 53,  // after a yes/no input's name, sets it
+        FlagOffAfter = 1ull << 54,  // after a yes/no input's name, clears it
+        YesValue = 1ull << 55,  // a yes/no input's value that sets it
+        Copula = 1ull << 56,  // between a label and its value ("the labels are [...]")
+        ListCopula = 1ull << 57,  // before the values of one label listed ("the lists are [...] and [...]")
+        By = 1ull << 58,  // gives the second side of a shape ("3 by 3") or the measure judged ("how good by R^2")
+        Top = 1ull << 59,  // writes a top-k count's label ("top-5")
+        ValueLead = 1ull << 60,  // leads from an asked result to what it is computed for ("at z = 0")
+        Selector = 1ull << 61,  // selects one value of several ("the first", "the largest")
+        RoleNoun = 1ull << 62,  // says a list's role by itself ("preds [...] vs targets [...]")
+        RunJoiner = 1ull << 63,  // only lists or joins two named results ("precision and recall", "as well as")
     };
 };
 
 struct WordRow {
     std::string_view word;
-    std::uint32_t classes;
+    std::uint64_t classes;
 };
 
 namespace word_table {
 using W = WordClass;
 // Sorted by bytes, each word once.
 inline constexpr WordRow WORD_CLASSES[] = {
-    {"a", W::Filler | W::ComplementSkip | W::Opening | W::Stop | W::Article | W::Neutral},
+    {"a", W::Filler | W::ComplementSkip | W::Opening | W::Stop | W::Article | W::Neutral | W::RunJoiner},
     {"about", W::PhraseEnd | W::ComplementOpener | W::Stop},
     {"above", W::DataSetNoun | W::ChangesResult},
-    {"across", W::PhraseEnd},
+    {"across", W::PhraseEnd | W::AlongAxis},
     {"actual", W::ActualQualifier | W::ActualRole},
     {"actually", W::Ordinary},
     {"add", W::Arithmetic},
     {"adding", W::Arithmetic},
-    {"after", W::PhraseEnd | W::Opening | W::Stop},
+    {"after", W::PhraseEnd | W::Opening | W::Stop | W::AfterStep},
     {"against", W::Harmless | W::Neutral},
-    {"all", W::Stop | W::ChangesResult},
-    {"also", W::Stop},
+    {"all", W::Stop | W::ChangesResult | W::AxisDeterminer},
+    {"also", W::Stop | W::RunJoiner},
     {"am", W::Neutral},
     {"among", W::PhraseEnd},
-    {"an", W::Filler | W::ComplementSkip | W::Opening | W::Stop | W::Article | W::Neutral},
-    {"and", W::PhraseEnd | W::Stop | W::Neutral},
+    {"an", W::Filler | W::ComplementSkip | W::Opening | W::Stop | W::Article | W::Neutral | W::RunJoiner},
+    {"and", W::PhraseEnd | W::Stop | W::Neutral | W::ListJoiner | W::RunJoiner | W::TrailJoiner},
     {"answer", W::Stop},
     {"anticlockwise", W::Negation},
     {"any", W::Stop | W::Article | W::ChangesResult},
@@ -81,14 +117,14 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"apply", W::Filler | W::Ordinary | W::Neutral},
     {"applying", W::Ordinary},
     {"approximate", W::Filler},
-    {"are", W::Filler | W::PhraseEnd | W::Opening | W::Stop | W::Neutral},
+    {"are", W::Filler | W::PhraseEnd | W::Opening | W::Stop | W::Neutral | W::Copula | W::ListCopula},
     {"arent", W::Negation},
     {"around", W::PhraseEnd | W::ComplementOpener},
-    {"as", W::PhraseEnd | W::Stop},
+    {"as", W::PhraseEnd | W::Stop | W::RunJoiner},
     {"assess", W::Opening},
     {"assume", W::Opening | W::Stop},
     {"assuming", W::PhraseEnd},
-    {"at", W::PhraseEnd | W::Opening | W::Stop | W::Neutral},
+    {"at", W::PhraseEnd | W::Opening | W::Stop | W::Neutral | W::ValueLead},
     {"average", W::ChangesResult},
     {"backpropagate", W::Harmless},
     {"bad", W::Quality},
@@ -98,17 +134,17 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"become", W::Ordinary},
     {"becomes", W::Ordinary},
     {"been", W::Stop | W::Neutral},
-    {"before", W::PhraseEnd | W::Stop},
+    {"before", W::PhraseEnd | W::Stop | W::BeforeStep},
     {"below", W::DataSetNoun | W::ChangesResult},
-    {"best", W::Ranking | W::ChangesResult},
+    {"best", W::Ranking | W::ChangesResult | W::Selector},
     {"between", W::PhraseEnd | W::Stop | W::Neutral},
     {"biased", W::Condition},
     {"big", W::Ordinary},
     {"biggest", W::Ranking},
     {"both", W::ChangesResult},
-    {"bottom", W::ChangesResult},
+    {"bottom", W::ChangesResult | W::Selector},
     {"but", W::Condition},
-    {"by", W::PhraseEnd | W::Stop},
+    {"by", W::PhraseEnd | W::Stop | W::By},
     {"calculate", W::AskingVerb | W::Stop | W::Neutral},
     {"can", W::PhraseEnd | W::Opening | W::Stop | W::HowAuxiliary | W::Neutral},
     {"cannot", W::Negation},
@@ -118,6 +154,8 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"clockwise", W::Negation},
     {"closest", W::Ranking},
     {"collection", W::DataSetNoun},
+    {"column", W::FeatureAxis},
+    {"columns", W::FeatureAxis},
     {"combined", W::Arithmetic},
     {"come", W::Ordinary},
     {"comes", W::Ordinary},
@@ -128,7 +166,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"corrected", W::Condition},
     {"corresponding", W::Filler},
     {"could", W::PhraseEnd | W::Opening | W::Stop | W::HowAuxiliary | W::Neutral},
-    {"count", W::ChangesResult},
+    {"count", W::ChangesResult | W::CountNoun},
     {"counterclockwise", W::Negation},
     {"cubed", W::ChangesResult},
     {"cumulative", W::Condition},
@@ -152,7 +190,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"double", W::Arithmetic | W::ChangesResult},
     {"down", W::Stop},
     {"during", W::Stop},
-    {"each", W::ComplementSkip | W::Stop | W::ChangesResult},
+    {"each", W::ComplementSkip | W::Stop | W::ChangesResult | W::Each},
     {"end", W::Ordinary},
     {"ends", W::Ordinary},
     {"entry", W::DataSetNoun},
@@ -160,13 +198,14 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"equals", W::Condition},
     {"estimate", W::AskingVerb | W::PredictedRole | W::Neutral},
     {"estimated", W::PredictedQualifier | W::PredictedRole},
-    {"estimates", W::PredictedRole},
+    {"estimates", W::PredictedRole | W::RoleNoun},
     {"evaluate", W::AskingVerb | W::Stop | W::Neutral},
-    {"every", W::ChangesResult},
+    {"every", W::ChangesResult | W::Each},
     {"exact", W::Filler},
     {"exactly", W::Ordinary},
     {"except", W::Negation | W::Condition | W::ChangesResult},
     {"exclude", W::Condition},
+    {"excluded", W::FlagOffAfter},
     {"excluding", W::Negation | W::Condition | W::FlagOff | W::ChangesResult},
     {"exclusive", W::Condition},
     {"exp", W::ChangesResult},
@@ -175,27 +214,27 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"false", W::FlagValue},
     {"far", W::Ordinary},
     {"farthest", W::Ranking},
-    {"feature", W::Neutral},
-    {"features", W::Neutral},
+    {"feature", W::Neutral | W::FeatureAxis},
+    {"features", W::Neutral | W::FeatureAxis},
     {"fed", W::Ordinary},
     {"feed", W::Ordinary},
     {"figure", W::DataSetNoun},
-    {"final", W::Ranking | W::ChangesResult},
+    {"final", W::Ranking | W::ChangesResult | W::Selector},
     {"find", W::AskingVerb | W::Stop | W::Ordinary | W::Neutral},
-    {"first", W::Ranking | W::ChangesResult},
+    {"first", W::Ranking | W::ChangesResult | W::Selector},
     {"fitted", W::PredictedQualifier | W::PredictedRole},
     {"following", W::DataSetNoun},
-    {"for", W::PhraseEnd | W::ComplementOpener | W::ComplementSkip | W::Opening | W::Stop | W::Neutral},
+    {"for", W::PhraseEnd | W::ComplementOpener | W::ComplementSkip | W::Opening | W::Stop | W::Neutral | W::OwnerLead | W::ValueLead},
     {"forecast", W::PredictedQualifier | W::PredictedRole},
     {"forecasted", W::PredictedRole},
-    {"forecasts", W::PredictedRole},
+    {"forecasts", W::PredictedRole | W::RoleNoun},
     {"fraction", W::Arithmetic},
-    {"from", W::PhraseEnd | W::Stop | W::Neutral},
+    {"from", W::PhraseEnd | W::Stop | W::Neutral | W::ValueLead},
     {"furthest", W::Ranking},
     {"get", W::Stop | W::Ordinary | W::Neutral},
     {"getting", W::Ordinary},
     {"give", W::AskingVerb | W::Stop | W::Ordinary | W::Neutral},
-    {"given", W::PhraseEnd | W::Opening | W::DataSetNoun | W::Stop | W::Neutral},
+    {"given", W::PhraseEnd | W::Opening | W::DataSetNoun | W::Stop | W::Neutral | W::ValueLead},
     {"giving", W::Ordinary},
     {"go", W::Ordinary},
     {"going", W::Ordinary},
@@ -216,33 +255,33 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"here", W::Opening | W::Ordinary},
     {"highest", W::Ranking},
     {"his", W::Stop},
-    {"how", W::AskingVerb | W::Stop | W::QuestionWord | W::Neutral},
+    {"how", W::AskingVerb | W::Stop | W::QuestionWord | W::Neutral | W::HowWord},
     {"i", W::Opening | W::Stop | W::Neutral},
-    {"if", W::PhraseEnd | W::Opening | W::Stop | W::ChangesResult},
+    {"if", W::PhraseEnd | W::Opening | W::Stop | W::ChangesResult | W::Supposition},
     {"ignore", W::Negation | W::Condition},
     {"ignoring", W::Negation | W::Condition},
     {"imagine", W::Opening},
-    {"in", W::PhraseEnd | W::ComplementOpener | W::Opening | W::Stop | W::Neutral},
+    {"in", W::PhraseEnd | W::ComplementOpener | W::Opening | W::Stop | W::Neutral | W::OwnerLead | W::UnitLead | W::ValueLead},
     {"include", W::FlagOn},
-    {"included", W::Harmless},
+    {"included", W::Harmless | W::FlagOnAfter},
     {"includes", W::FlagOn},
     {"including", W::FlagOn | W::Harmless},
     {"inclusive", W::Condition},
-    {"initial", W::Ranking | W::ChangesResult},
+    {"initial", W::Ranking | W::ChangesResult | W::Selector},
     {"instead", W::Negation | W::Condition},
     {"into", W::PhraseEnd | W::Stop | W::Neutral},
     {"inverse", W::Arithmetic | W::ChangesResult},
-    {"is", W::Filler | W::PhraseEnd | W::Opening | W::Stop | W::Neutral},
+    {"is", W::Filler | W::PhraseEnd | W::Opening | W::Stop | W::Neutral | W::Copula},
     {"isnt", W::Negation},
     {"it", W::Opening | W::Stop | W::Neutral},
     {"item", W::DataSetNoun},
-    {"its", W::Filler | W::ComplementSkip | W::Stop},
+    {"its", W::Filler | W::ComplementSkip | W::Stop | W::RunJoiner},
     {"just", W::Stop},
     {"know", W::Ordinary | W::Neutral},
     {"label", W::ActualRole},
     {"labels", W::ActualRole},
-    {"largest", W::Ranking | W::ChangesResult},
-    {"last", W::Ranking | W::ChangesResult},
+    {"largest", W::Ranking | W::ChangesResult | W::Selector},
+    {"last", W::Ranking | W::ChangesResult | W::Selector},
     {"less", W::ChangesResult},
     {"let", W::Opening | W::Stop},
     {"like", W::Ordinary},
@@ -254,11 +293,11 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"made", W::Ordinary},
     {"make", W::Ordinary},
     {"makes", W::Ordinary},
-    {"many", W::Filler | W::Ordinary | W::ChangesResult},
+    {"many", W::Filler | W::Ordinary | W::ChangesResult | W::HowMany},
     {"max", W::Ranking},
     {"maximised", W::Harmless},
     {"maximized", W::Harmless},
-    {"maximum", W::Ranking | W::ChangesResult},
+    {"maximum", W::Ranking | W::ChangesResult | W::Selector},
     {"may", W::Neutral},
     {"me", W::Stop | W::Ordinary | W::Neutral},
     {"mean", W::ChangesResult},
@@ -267,7 +306,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"min", W::Ranking},
     {"minimised", W::Harmless},
     {"minimized", W::Harmless},
-    {"minimum", W::Ranking | W::ChangesResult},
+    {"minimum", W::Ranking | W::ChangesResult | W::Selector},
     {"minus", W::Arithmetic | W::ChangesResult},
     {"more", W::ChangesResult},
     {"much", W::Filler | W::Ordinary},
@@ -292,43 +331,43 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"normalized", W::Condition},
     {"not", W::Stop | W::Negation | W::Condition | W::ChangesResult},
     {"now", W::Ordinary},
-    {"number", W::DataSetNoun | W::ChangesResult},
+    {"number", W::DataSetNoun | W::ChangesResult | W::CountNoun},
     {"numerical", W::Filler},
     {"observation", W::DataSetNoun | W::ActualRole},
     {"observations", W::ActualRole},
     {"observed", W::ActualQualifier | W::ActualRole},
     {"obtain", W::AskingVerb | W::Stop | W::Neutral},
-    {"of", W::PhraseEnd | W::ComplementOpener | W::ComplementSkip | W::Stop | W::Neutral},
+    {"of", W::PhraseEnd | W::ComplementOpener | W::ComplementSkip | W::Stop | W::Neutral | W::OfLead | W::OwnerLead | W::ValueLead},
     {"off", W::Stop},
     {"omit", W::Negation},
     {"omitting", W::Negation},
-    {"on", W::PhraseEnd | W::Opening | W::Stop | W::Neutral},
-    {"one", W::Harmless | W::ChangesResult},
+    {"on", W::PhraseEnd | W::Opening | W::Stop | W::Neutral | W::ValueLead},
+    {"one", W::Harmless | W::ChangesResult | W::Single},
     {"only", W::Stop | W::Condition | W::ChangesResult},
     {"onto", W::PhraseEnd},
-    {"or", W::PhraseEnd | W::Stop},
+    {"or", W::PhraseEnd | W::Stop | W::ChoiceJoiner | W::RunJoiner | W::TrailJoiner},
     {"our", W::Stop | W::Ordinary},
     {"out", W::Stop | W::Ordinary},
     {"outcome", W::ActualRole},
     {"outcomes", W::ActualRole},
-    {"over", W::PhraseEnd | W::Stop | W::Ordinary | W::Neutral},
+    {"over", W::PhraseEnd | W::Stop | W::Ordinary | W::Neutral | W::AlongAxis},
     {"overall", W::ChangesResult},
     {"pair", W::ChangesResult},
     {"pass", W::Ordinary},
     {"passed", W::Ordinary},
-    {"per", W::PhraseEnd | W::Stop | W::Condition | W::ChangesResult},
-    {"percent", W::Condition | W::Arithmetic | W::ChangesResult},
-    {"percentage", W::Condition | W::Arithmetic},
+    {"per", W::PhraseEnd | W::Stop | W::Condition | W::ChangesResult | W::Per},
+    {"percent", W::Condition | W::Arithmetic | W::ChangesResult | W::PercentWord | W::PercentName},
+    {"percentage", W::Condition | W::Arithmetic | W::PercentName},
     {"please", W::Stop | W::Ordinary | W::Neutral},
-    {"plus", W::Arithmetic | W::FlagOn | W::ChangesResult},
+    {"plus", W::Arithmetic | W::FlagOn | W::ChangesResult | W::RunJoiner},
     {"point", W::DataSetNoun | W::Neutral},
     {"points", W::Neutral},
-    {"pred", W::PredictedRole},
+    {"pred", W::PredictedRole | W::RoleNoun},
     {"predict", W::AskingVerb | W::Neutral},
     {"predicted", W::PredictedQualifier | W::PredictedRole},
-    {"prediction", W::PredictedRole},
-    {"predictions", W::PredictedRole},
-    {"preds", W::PredictedRole},
+    {"prediction", W::PredictedRole | W::RoleNoun},
+    {"predictions", W::PredictedRole | W::RoleNoun},
+    {"preds", W::PredictedRole | W::RoleNoun},
     {"probabilities", W::PredictedRole},
     {"produce", W::AskingVerb | W::Neutral},
     {"product", W::Arithmetic},
@@ -355,15 +394,17 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"root", W::Arithmetic | W::ChangesResult},
     {"roughly", W::Ordinary},
     {"rounded", W::Condition},
+    {"row", W::SampleAxis},
+    {"rows", W::SampleAxis},
     {"rule", W::Harmless},
     {"run", W::Ordinary | W::Neutral},
     {"running", W::Ordinary},
-    {"sample", W::DataSetNoun | W::Condition | W::Neutral},
-    {"samples", W::Neutral},
+    {"sample", W::DataSetNoun | W::Condition | W::Neutral | W::SampleAxis},
+    {"samples", W::Neutral | W::SampleAxis},
     {"say", W::Opening | W::Ordinary},
     {"score", W::DataSetNoun | W::PredictedRole},
     {"scores", W::PredictedRole},
-    {"second", W::ChangesResult},
+    {"second", W::ChangesResult | W::Selector},
     {"see", W::Ordinary},
     {"sequence", W::Neutral},
     {"sequences", W::Neutral},
@@ -376,8 +417,8 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"shouldnt", W::Negation},
     {"show", W::Opening | W::Ordinary | W::Neutral},
     {"similar", W::Ordinary},
-    {"single", W::Harmless | W::ChangesResult},
-    {"smallest", W::Ranking | W::ChangesResult},
+    {"single", W::Harmless | W::ChangesResult | W::Single},
+    {"smallest", W::Ranking | W::ChangesResult | W::Selector},
     {"so", W::Stop},
     {"some", W::Stop},
     {"someone", W::Ordinary},
@@ -397,17 +438,17 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"take", W::Ordinary},
     {"taken", W::Ordinary},
     {"taking", W::Ordinary},
-    {"target", W::ActualRole},
-    {"targets", W::ActualRole},
+    {"target", W::ActualRole | W::RoleNoun},
+    {"targets", W::ActualRole | W::RoleNoun},
     {"tell", W::Opening | W::Ordinary | W::Neutral},
     {"test", W::Opening},
     {"than", W::PhraseEnd | W::Stop | W::ChangesResult},
     {"thanks", W::Ordinary},
     {"that", W::Filler | W::PhraseEnd | W::Opening | W::Stop},
-    {"the", W::Filler | W::ComplementSkip | W::Stop | W::Article | W::Neutral},
+    {"the", W::Filler | W::ComplementSkip | W::Stop | W::Article | W::Neutral | W::AxisDeterminer | W::RunJoiner},
     {"their", W::Filler | W::ComplementSkip | W::Stop},
     {"them", W::Stop},
-    {"then", W::Stop | W::Neutral},
+    {"then", W::Stop | W::Neutral | W::Sequel | W::RunJoiner},
     {"there", W::Opening | W::Stop | W::Neutral},
     {"these", W::Filler | W::ComplementSkip | W::Opening | W::DataSetNoun | W::Stop},
     {"they", W::Opening | W::Stop},
@@ -419,13 +460,14 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"through", W::PhraseEnd | W::Stop | W::Neutral},
     {"times", W::Arithmetic | W::ChangesResult},
     {"to", W::PhraseEnd | W::Stop | W::HowAuxiliary | W::Neutral},
-    {"top", W::ChangesResult},
+    {"together", W::RunJoiner},
+    {"top", W::ChangesResult | W::Top | W::Selector},
     {"total", W::Filler | W::Arithmetic | W::ChangesResult},
     {"train", W::Harmless | W::Neutral},
     {"trained", W::Harmless | W::Neutral},
     {"triple", W::Arithmetic},
-    {"true", W::ActualQualifier | W::ActualRole | W::FlagValue},
-    {"truth", W::ActualRole},
+    {"true", W::ActualQualifier | W::ActualRole | W::FlagValue | W::YesValue},
+    {"truth", W::ActualRole | W::RoleNoun},
     {"try", W::Ordinary},
     {"turn", W::Ordinary},
     {"turns", W::Ordinary},
@@ -438,24 +480,25 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"up", W::Stop | W::Ordinary},
     {"use", W::Opening | W::Stop | W::Ordinary},
     {"used", W::Ordinary},
-    {"using", W::PhraseEnd | W::Opening | W::Stop | W::Neutral},
+    {"using", W::PhraseEnd | W::Opening | W::Stop | W::Neutral | W::MethodLead | W::ValueLead},
     {"value", W::Filler | W::DataSetNoun | W::Stop | W::Neutral},
     {"values", W::Filler | W::Neutral},
     {"verify", W::Opening},
-    {"versus", W::PhraseEnd},
+    {"versus", W::PhraseEnd | W::PairJoiner | W::RunJoiner},
     {"very", W::Stop},
-    {"vs", W::PhraseEnd},
+    {"via", W::MethodLead},
+    {"vs", W::PhraseEnd | W::PairJoiner | W::RunJoiner},
     {"want", W::Ordinary | W::Neutral},
     {"was", W::Filler | W::PhraseEnd | W::Stop | W::Neutral},
     {"we", W::Opening | W::Stop | W::Neutral},
     {"weighted", W::Condition},
-    {"well", W::Ordinary | W::Quality},
+    {"well", W::Ordinary | W::Quality | W::RunJoiner},
     {"were", W::Filler | W::PhraseEnd | W::Stop | W::Neutral},
     {"what", W::AskingVerb | W::Stop | W::QuestionWord | W::Neutral},
     {"what're", W::AskingVerb | W::Neutral},
     {"what's", W::AskingVerb | W::Stop | W::Neutral},
     {"whats", W::AskingVerb | W::Stop | W::Neutral},
-    {"when", W::PhraseEnd | W::Opening | W::Stop | W::Neutral},
+    {"when", W::PhraseEnd | W::Opening | W::Stop | W::Neutral | W::ValueLead},
     {"where", W::PhraseEnd | W::Stop | W::Neutral},
     {"which", W::PhraseEnd | W::AskingVerb | W::Stop | W::QuestionWord | W::Neutral},
     {"while", W::PhraseEnd},
@@ -464,15 +507,15 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"whose", W::PhraseEnd},
     {"wide", W::Ordinary},
     {"will", W::Filler | W::PhraseEnd | W::Opening | W::Stop | W::HowAuxiliary | W::Neutral},
-    {"with", W::PhraseEnd | W::Opening | W::Stop | W::FlagOn | W::Neutral},
+    {"with", W::PhraseEnd | W::Opening | W::Stop | W::FlagOn | W::Neutral | W::ValueLead | W::RunJoiner | W::TrailJoiner},
     {"within", W::PhraseEnd},
     {"without", W::Negation | W::Condition | W::FlagOff | W::ChangesResult},
     {"wont", W::Negation},
     {"word", W::Neutral},
     {"work", W::Ordinary},
-    {"worst", W::Ranking | W::ChangesResult},
+    {"worst", W::Ranking | W::ChangesResult | W::Selector},
     {"would", W::Filler | W::PhraseEnd | W::Opening | W::Stop | W::HowAuxiliary | W::Neutral},
-    {"yes", W::FlagValue},
+    {"yes", W::FlagValue | W::YesValue},
     {"yield", W::AskingVerb | W::Neutral},
     {"you", W::Opening | W::Stop | W::Neutral},
     {"your", W::Stop},
@@ -489,7 +532,7 @@ consteval bool word_classes_sorted() {
 static_assert(word_classes_sorted());
 
 // The number of words of the class.
-consteval std::size_t class_size(std::uint32_t cls) {
+consteval std::size_t class_size(std::uint64_t cls) {
     std::size_t n = 0;
     for (const WordRow& row : WORD_CLASSES) n += (row.classes & cls) != 0 ? 1 : 0;
     return n;
@@ -508,21 +551,21 @@ static_assert(class_size(WordClass::Neutral) == 101, "a word of this class was a
 static_assert(class_size(WordClass::ChangesResult) == 64, "a word of this class was added or taken out: change the count here");
 
 // The classes of a word as written (lower case); 0 for a word of no class.
-constexpr std::uint32_t word_classes(std::string_view word) {
+constexpr std::uint64_t word_classes(std::string_view word) {
     const auto* end = std::end(WORD_CLASSES);
     const auto* at = std::lower_bound(std::begin(WORD_CLASSES), end, word,
                                       [](const WordRow& row, std::string_view w) { return row.word < w; });
     return at != end && at->word == word ? at->classes : 0;
 }
-constexpr bool has_class(std::string_view word, std::uint32_t cls) { return (word_classes(word) & cls) != 0; }
+constexpr bool has_class(std::string_view word, std::uint64_t cls) { return (word_classes(word) & cls) != 0; }
 
 // The words of a class, in the table's order.
-std::vector<std::string_view> words_of(std::uint32_t cls);
+std::vector<std::string_view> words_of(std::uint64_t cls);
 
 // Two classes that say opposite things of a word.
 struct ClassConflict {
-    std::uint32_t a;
-    std::uint32_t b;
+    std::uint64_t a;
+    std::uint64_t b;
 };
 inline constexpr ClassConflict CONFLICTING_CLASSES[] = {
     {WordClass::DataSetNoun | WordClass::Stop | WordClass::Filler,
