@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,63 @@ bool read_by_a_claim(const qn::Procedure& p, const Base& b, const std::string& t
     return text == "%" && at != std::string::npos && at > 0 && std::isdigit(static_cast<unsigned char>(q[at - 1]));
 }
 
+// The output the base question is answered with.
+const qn::OutputSpec* answered_output(const Base& b) {
+    const std::string answered = text_of(b.reply["answer"]["solved_for"]);
+    for (const qn::OutputSpec& o : b.procedure->outputs)
+        if (o.symbol == answered) return &o;
+    return nullptr;
+}
+
+// The capability of the question's topic whose name is put in: of those whose names are not
+// all words of its own ("Softmax" of "Softmax with temperature" names it too), the one the
+// question's own text ranks first with the sibling's key. A capability added to the topic
+// changes the pick only of the questions it ranks first for, never of the others.
+std::optional<std::string> sibling_to_insert(std::span<const qn::Procedure> procedures, const Base& b) {
+    const qn::Procedure& p = *b.procedure;
+    const std::vector<std::string> own_words = qn::phrase_terms(p.name);
+    std::optional<std::string> sibling;
+    std::size_t best = 0;
+    for (const qn::Procedure& s : procedures) {
+        const std::vector<std::string> words = qn::phrase_terms(s.name);
+        const bool inside = std::all_of(words.begin(), words.end(), [&](const std::string& w) {
+            return std::find(own_words.begin(), own_words.end(), w) != own_words.end();
+        });
+        if (s.topic != p.topic || s.key == p.key || inside) continue;
+        const std::size_t rank = seed_of(b.question + "\n" + s.key);
+        if (!sibling || rank < best) sibling = s.name, best = rank;
+    }
+    return sibling;
+}
+
+// The words put into the base question, chosen by its own text and its own capability: two
+// changing words, another output's name, a sibling capability's name, an axis phrase and an
+// order phrase.
+std::vector<std::string> texts_to_insert(std::span<const qn::Procedure> procedures, const Base& b) {
+    const qn::Procedure& p = *b.procedure;
+    const std::size_t turn = seed_of(b.question);
+    std::vector<std::string> texts = {kChangingWords[turn % kChangingWords.size()],
+                                      kChangingWords[(turn + 29) % kChangingWords.size()]};
+    const qn::OutputSpec* out = answered_output(b);
+    std::vector<std::string> others;
+    for (const qn::OutputSpec& o : p.outputs)
+        if (&o != out)
+            for (const std::string& n : o.names) others.push_back(n);
+    if (!others.empty()) texts.push_back(others[turn % others.size()]);
+    if (const std::optional<std::string> sibling = sibling_to_insert(procedures, b)) texts.push_back(*sibling);
+    // An output given per sample or per feature reads some axis phrases: it is left out.
+    const bool per_item = out != nullptr && std::any_of(kAxisNouns.begin(), kAxisNouns.end(), [&](const std::string& n) {
+        return lower(out->meaning).find("each " + n) != std::string::npos || lower(out->meaning).starts_with(n);
+    });
+    if (!per_item) texts.push_back(kAxisPhrases[turn % kAxisPhrases.size()]);
+    // "from output to input" turns round a list whose input says "from input to output".
+    const bool ordered = std::any_of(p.inputs.begin(), p.inputs.end(), [](const qn::InputSpec& in) {
+        return lower(in.meaning).find("from input to output") != std::string::npos;
+    });
+    texts.push_back(kOrderWords[ordered ? turn % kOrderWords.size() : 0]);
+    return texts;
+}
+
 // Each answered question takes, by turns, two of the changing words, one other output's name
 // and one name of a capability of its topic, each at the three places. Counted when made: before
 // the final check read only what a claim reads, 2,135 of 20,171 insertions were answered as
@@ -203,39 +262,8 @@ TEST(AskInsertion, AWordPutInIsNeverAnsweredAsBefore) {
     for (const Base& b : bases) {
         const qn::Procedure& p = *b.procedure;
         const std::size_t turn = seed_of(b.question);
-        std::vector<std::string> texts = {kChangingWords[turn % kChangingWords.size()],
-                                          kChangingWords[(turn + 29) % kChangingWords.size()]};
-        const std::string answered = text_of(b.reply["answer"]["solved_for"]);
-        std::vector<std::string> others;
-        for (const qn::OutputSpec& out : p.outputs)
-            if (out.symbol != answered)
-                for (const std::string& n : out.names) others.push_back(n);
-        if (!others.empty()) texts.push_back(others[turn % others.size()]);
-        std::vector<std::string> siblings;
-        // A sibling whose name is a word of this one's ("Softmax" of "Softmax with temperature")
-        // names this one too.
-        const std::vector<std::string> own_words = qn::phrase_terms(p.name);
-        for (const qn::Procedure& s : pack.procedures) {
-            const std::vector<std::string> words = qn::phrase_terms(s.name);
-            const bool inside = std::all_of(words.begin(), words.end(), [&](const std::string& w) {
-                return std::find(own_words.begin(), own_words.end(), w) != own_words.end();
-            });
-            if (s.topic == p.topic && s.key != p.key && !inside) siblings.push_back(s.name);
-        }
-        if (!siblings.empty()) texts.push_back(siblings[turn % siblings.size()]);
-        const qn::OutputSpec* out = nullptr;
-        for (const qn::OutputSpec& o : p.outputs)
-            if (o.symbol == answered) out = &o;
-        // An output given per sample or per feature reads some axis phrases: it is left out.
-        const bool per_item = out != nullptr && std::any_of(kAxisNouns.begin(), kAxisNouns.end(), [&](const std::string& n) {
-            return lower(out->meaning).find("each " + n) != std::string::npos || lower(out->meaning).starts_with(n);
-        });
-        if (!per_item) texts.push_back(kAxisPhrases[turn % kAxisPhrases.size()]);
-        // "from output to input" turns round a list whose input says "from input to output".
-        const bool ordered = std::any_of(p.inputs.begin(), p.inputs.end(), [](const qn::InputSpec& in) {
-            return lower(in.meaning).find("from input to output") != std::string::npos;
-        });
-        texts.push_back(kOrderWords[ordered ? turn % kOrderWords.size() : 0]);
+        const std::vector<std::string> texts = texts_to_insert(pack.procedures, b);
+        const qn::OutputSpec* out = answered_output(b);
         for (const std::string& text : texts)
             for (int place = 0; place < 3; ++place) {
                 if (place < 2 && b.run_end == 0) continue;
@@ -269,6 +297,39 @@ TEST(AskInsertion, AWordPutInIsNeverAnsweredAsBefore) {
     // least 90 % are still answered.
     constexpr int kAnsweredBefore = 1819;
     EXPECT_GE(10 * static_cast<int>(bases.size()), 9 * kAnsweredBefore);
+}
+
+// The sibling put into a question is chosen by the question's own text: a capability added to a
+// topic changes the sibling of no question but those it is itself picked for.
+TEST(AskInsertion, AnAddedCapabilityChangesNoOtherSiblingPicked) {
+    const qn::ModelPack& pack = model_accessor();
+    std::vector<Base> bases;
+    for (const char* table : {"ask_natural", "ask_adversarial"})
+        for (const AskRow& row : read_ask_table(table))
+            if (const qn::Procedure* p = qn::find_procedure(pack.procedures, row.capability)) bases.push_back({row.question, 0, 0, p, {}});
+    ASSERT_GT(bases.size(), 300u);
+    std::vector<std::string> topics;
+    for (const qn::Procedure& p : pack.procedures)
+        if (std::find(topics.begin(), topics.end(), p.topic) == topics.end()) topics.push_back(p.topic);
+    std::size_t picked = 0;
+    for (const std::string& topic : topics) {
+        // A copy of the topic's last capability under a new key and name, listed after it.
+        std::vector<qn::Procedure> added = pack.procedures;
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < added.size(); ++i)
+            if (added[i].topic == topic) last = i;
+        qn::Procedure fresh = added[last];
+        fresh.key = "ml_added_for_the_test";
+        fresh.name = "Added sibling capability";
+        added.insert(added.begin() + static_cast<std::ptrdiff_t>(last + 1), fresh);
+        for (const Base& b : bases) {
+            const std::optional<std::string> before = sibling_to_insert(pack.procedures, b), after = sibling_to_insert(added, b);
+            if (after == fresh.name) ++picked;
+            else EXPECT_EQ(before, after) << topic << ": " << b.question;
+        }
+    }
+    // The added one is put into questions of its topic all the same.
+    EXPECT_GT(picked, 0u);
 }
 
 // Whether "<a> and <b>" is written inside a name of the capability ("hinge and squared hinge").
@@ -392,3 +453,4 @@ TEST(AskInsertion, AnUnreadWordIsQuotedInTheRefusal) {
 
 }  // namespace
 }  // namespace dsml
+

@@ -295,15 +295,14 @@ Json answer_from_forms(const ModelPack& pack, std::span<const DocumentedMatch> m
         CapabilityReading r;
         r.key = keys.front();
         r.inputs = clone_named_values(matches.front().values);
-        r.target = first.target;
         if (const Procedure* p = find_procedure(pack.procedures, r.key)) {
             // The index's words of the capability, not a lexicon built again for this question.
             const SearchIndex& index = *ask_index(pack);
             const CapabilityLexicon* lex = procedure_lexicon(index, p->key);
-            r.target = lex == nullptr ? asked_output(*p, tokens)
-                                      : asked_result(*p, *lex, tokens, read_asked_words(tokens, &index.input_labels),
-                                                     claim_named_words(*lex, *p, tokens))
-                                            .target;
+            const CapabilityLexicon own = lex == nullptr ? capability_lexicon(*p) : CapabilityLexicon{};
+            take_asked_result(r, lex == nullptr ? asked_result(*p, own, tokens, read_asked_words(tokens), claim_named_words(own, *p, tokens))
+                                                : asked_result(*p, *lex, tokens, read_asked_words(tokens, &index.input_labels),
+                                                               claim_named_words(*lex, *p, tokens)));
             check_form_reading(index, *p, first, tokens, r);
         }
         return reading_reply(pack, r, "form", Json::array());

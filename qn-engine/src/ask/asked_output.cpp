@@ -1,5 +1,6 @@
-// Pass 4, bind (map: README.md here): which output of the procedure the question asks for, read from the
-// words of its asked phrase.
+// Passes 4 and 5, bind and check (map: README.md here): which output of the procedure the question
+// asks for, read from the words of its asked phrase at binding and from the results it names at
+// the final check; the one place that decides it.
 #include "qn/ask/asked_output.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "qn/ask/symbol_table.h"
 #include "qn/ask/word_classes.h"
 #include "qn/ask/word_kinds.h"
+#include "qn/base/join.h"
 #include "qn/base/utf8.h"
 #include "qn/unicode/unicode.h"
 
@@ -809,6 +811,11 @@ std::optional<std::string> asked_output(const Procedure& p, std::span<const Ques
     return asked_result(p, lex, tokens, read_asked_words(tokens), claim_named_words(lex, p, tokens)).target;
 }
 
+// The asked output has one home: the steps below decide it, from the words at binding and from
+// what the final check finds of the results named once the claims are whole; the other passes
+// only read the verdict (`take_asked_result` gives it to the reading).
+
+// Step 1, the words: what the runs naming the capability or its results ask for.
 AskedResult asked_result(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
                          const AskedWords& asked, const WordClaims& claims) {
     AskedResult result;
@@ -823,6 +830,171 @@ AskedResult asked_result(const Procedure& p, const CapabilityLexicon& lex, std::
     result.whole_result = !result.target && p.name_outputs.empty() && p.outputs.size() >= 2 &&
                           name_words_asked(lex, asked, true) && read.from_phrase.any;
     return result;
+}
+
+// Step 2, at binding: a result this capability reports by the way, asked by a name another
+// capability gives as its own, is not asked of this one; the reading then gains nothing by the
+// name it gave away.
+AskedResult asked_result(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
+                         const AskedWords& asked, const WordClaims& claims, const ElsewhereTest& named_elsewhere) {
+    AskedResult result = asked_result(p, lex, tokens, asked, claims);
+    if (!result.target) return result;
+    for (const OutputSpec& out : p.outputs)
+        if (out.symbol == *result.target)
+            if (std::optional<std::string> elsewhere = named_elsewhere(out, result)) {
+                result.target.reset();
+                result.refusal = std::move(elsewhere);
+            }
+    return result;
+}
+
+namespace {
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+// What the results named decide at the final check.
+struct NamedVerdict {
+    std::optional<std::string> named;    // the output named, when it is not the bound one
+    std::optional<std::string> refusal;  // why the words leave the result in doubt
+};
+
+// Step 3, at the final check: the output the question names is the one answered: the one output
+// named anywhere, or of several the one the asked phrase names.
+NamedVerdict named_result(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
+                          const AskedWords& asked, const std::optional<std::string>& bound, const NamedResults& named) {
+    const std::vector<ResultRun>& all = named.runs;
+    auto symbol = [&](std::size_t i) -> const std::string& { return lex.outputs[all[i].output].symbol; };
+    // A result named only as the way of computing ("scaled using the median") is not asked.
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].method && bound && symbol(i) == *bound &&
+            std::none_of(all.begin(), all.end(), [&](const ResultRun& m) { return m.output == all[i].output && !m.method; }))
+            return {std::nullopt, "the question says " + quoted(all[i].written) +
+                                      " of how the result is computed, not of which result it asks"};
+    // A result added after the values by "with", "including" or "plus" to the one asked before
+    // them ("Lasso regression coefficients for …, with intercept") is no result asked.
+    std::vector<std::size_t> runs;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (!all[i].method && !(bound && symbol(i) != *bound && joined_after_values(tokens, all[i].at) == AfterValues::Modifier))
+            runs.push_back(i);
+    std::vector<std::size_t> outputs;
+    for (std::size_t i : runs)
+        if (std::find(outputs.begin(), outputs.end(), all[i].output) == outputs.end()) outputs.push_back(all[i].output);
+    if (std::optional<std::string> two = named.several_named(runs)) return {std::nullopt, std::move(two)};
+    if (const std::optional<std::string> pieced = named.pieced_word(runs))
+        return {std::nullopt, "the question asks for " + quoted(*pieced) + ", which names no result of this capability"};
+    const std::optional<std::string>& head = named.asked_head;
+    if (outputs.empty()) {
+        if (!bound && named.by_value_word) return {named.by_value_word, std::nullopt};
+        // An asked word that is an input's and names no result ("How many biases?") asks for
+        // nothing this capability gives.
+        if (!head || contains_family(lex.name_terms, *head)) return {};
+        const bool names_output = std::any_of(lex.outputs.begin(), lex.outputs.end(),
+                                              [&](const OutputLexicon& o) { return contains_family(o.terms, *head); });
+        // The input's symbol or its plural, as written ("biases" of bias).
+        const std::string written = unicode::lower(written_term(tokens, *head));
+        const bool names_input = std::any_of(p.inputs.begin(), p.inputs.end(), [&](const InputSpec& i) {
+            const std::string symbol = unicode::lower(i.symbol);
+            return utf8_length(symbol) > 1 && written.starts_with(symbol) && written.size() <= symbol.size() + 2;
+        });
+        if (!names_output && names_input)
+            return {std::nullopt, "the asked " + quoted(written_term(tokens, *head)) + " names no result of this capability"};
+        return {};
+    }
+    const PhraseWords& phrase = asked.phrase;
+    auto in_phrase = [&](std::size_t i) {
+        return !phrase.phrase_words.empty() && all[i].at >= phrase.first_at && all[i].at < phrase.end_at;
+    };
+    std::optional<std::size_t> chosen;
+    if (outputs.size() == 1) {
+        chosen = outputs.front();
+    } else {
+        std::vector<std::size_t> in_asked;
+        for (std::size_t i : runs)
+            if (in_phrase(i) && std::find(in_asked.begin(), in_asked.end(), all[i].output) == in_asked.end())
+                in_asked.push_back(all[i].output);
+        if (in_asked.size() == 1) chosen = in_asked.front();
+        // "the MAE and the RMSE": a result listed with the chosen one is asked as well.
+        if (chosen && std::any_of(runs.begin(), runs.end(), [&](std::size_t a) {
+                return all[a].output == *chosen && std::any_of(all[a].listed_with.begin(), all[a].listed_with.end(), [&](std::size_t b) {
+                           return all[b].output != *chosen && std::find(runs.begin(), runs.end(), b) != runs.end();
+                       });
+            }))
+            chosen.reset();
+    }
+    if (!chosen) {
+        std::vector<std::string> said;
+        for (std::size_t i : runs)
+            if (std::string w = quoted(all[i].written); std::find(said.begin(), said.end(), w) == said.end())
+                said.push_back(std::move(w));
+        return {std::nullopt, "the question names " + join_texts(said, " and ") +
+                                  ", and which of these results it asks for is not clear"};
+    }
+    const OutputLexicon& out = lex.outputs[*chosen];
+    if (!bound) {
+        // A reading without a target takes the output its words name, where that name stands
+        // as a phrase of its own; not one joined after the values to what came before ("the
+        // sigmoid of 2 and its derivative" asks for two results).
+        const bool alone = std::any_of(runs.begin(), runs.end(), [&](std::size_t i) {
+            return all[i].output == *chosen && all[i].alone && joined_after_values(tokens, all[i].at) == AfterValues::Own;
+        });
+        return {alone ? std::optional<std::string>(out.symbol) : std::nullopt, std::nullopt};
+    }
+    if (*bound == out.symbol) return {};
+    // The asked head word names the reading's result and not the named one: the words disagree.
+    const OutputLexicon* current = nullptr;
+    for (const OutputLexicon& o : lex.outputs)
+        if (o.symbol == *bound) current = &o;
+    // An asked phrase that is the capability's name names only its bare output ("Sigmoid:
+    // derivative at z = 0").
+    bool phrase_is_name = !phrase.phrase_words.empty();
+    for (std::size_t t = phrase.first_at; t < phrase.end_at && phrase_is_name; ++t)
+        phrase_is_name = tokens[t].kind != TokenKind::Word || named.by_name[t];
+    const bool named_outside_phrase = std::none_of(runs.begin(), runs.end(), [&](std::size_t i) {
+        return all[i].output == *chosen && all[i].at >= phrase.first_at && all[i].at < phrase.end_at;
+    });
+    const bool by_capability_only = std::all_of(runs.begin(), runs.end(), [&](std::size_t i) { return all[i].by_capability; });
+    if (current != nullptr && head && contains_family(current->described, *head) && !by_capability_only &&
+        !contains_family(out.described, *head) && !(phrase_is_name && named_outside_phrase)) {
+        // The asked phrase beats its complement: "the largest of the network outputs".
+        const bool in_complement_only = std::all_of(runs.begin(), runs.end(), [&](std::size_t i) {
+            return all[i].output != *chosen || std::find(phrase.complement_at.begin(), phrase.complement_at.end(),
+                                                         all[i].at) != phrase.complement_at.end();
+        });
+        if (in_complement_only && !phrase_is_name) return {};
+        std::string said;
+        for (std::size_t i : runs)
+            if (all[i].output == *chosen) said = all[i].written;
+        return {std::nullopt, "the question names " + quoted(said) + ", while its asked words read another result"};
+    }
+    return {out.symbol, std::nullopt};
+}
+
+}  // namespace
+
+// Steps 3 and 4, at the final check: the results the question names, then "%" or "percent",
+// which asks for the output given in percent in place of the fraction it gives in percent ("MAPE
+// in %" is mape_percent).
+AskedResult asked_result(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
+                         const AskedWords& asked, const std::optional<std::string>& bound, const NamedResults& named) {
+    const NamedVerdict verdict = named_result(p, lex, tokens, asked, bound, named);
+    AskedResult result;
+    result.refusal = verdict.refusal;
+    result.named = verdict.named ? verdict.named : bound;
+    result.target = result.named;
+    const OutputSpec* percent = percent_output(p);
+    if (percent == nullptr || !named.percent_said) return result;
+    const std::optional<std::string>& target = result.named;
+    if (target && *target != percent->symbol && !percent->symbol.starts_with(*target + "_")) return result;
+    result.target = percent->symbol;
+    return result;
+}
+
+void take_asked_result(CapabilityReading& reading, const AskedResult& asked) { reading.target = asked.target; }
+
+const OutputSpec* percent_output(const Procedure& p) {
+    for (const OutputSpec& o : p.outputs)
+        if (o.symbol.ends_with("_percent")) return &o;
+    return nullptr;
 }
 
 bool names_by_title(const CapabilityLexicon& lex, const std::vector<std::string>& title) {

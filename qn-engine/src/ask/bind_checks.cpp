@@ -161,10 +161,10 @@ std::optional<std::string> unsaid_ranking_word(const BindingState& s, const Outp
 // A result this capability reports by the way, asked by a name under which another capability
 // that takes the same data gives it as its own: "r2" of y_true and y_pred is the regression
 // metrics' R^2, not the adjusted R^2's.
-std::optional<std::string> headline_elsewhere(const BindingState& s, const OutputSpec& out) {
+std::optional<std::string> headline_elsewhere(const BindingState& s, const OutputSpec& out, const AskedResult& asked) {
     const std::vector<std::string>& own = s.proc.name_outputs;
     if (own.empty() || std::find(own.begin(), own.end(), out.symbol) != own.end()) return std::nullopt;
-    for (const std::vector<std::string>& name : s.target_said)
+    for (const std::vector<std::string>& name : asked.target_said)
         for (const IndexEntry& e : s.index.entries) {
             if (e.key == s.proc.key || std::find(e.output_names.begin(), e.output_names.end(), name) == e.output_names.end())
                 continue;
@@ -217,9 +217,14 @@ void read_asked_output(BindingState& s) {
         s.doubt("the question asks what to do, not for a result");
         return;
     }
-    const AskedResult asked = asked_result(s.proc, *s.lexicon, s.tokens, s.asked, s.claims);
-    s.reading.target = asked.target;
+    const AskedResult asked = asked_result(s.proc, *s.lexicon, s.tokens, s.asked, s.claims,
+                                           [&](const OutputSpec& out, const AskedResult& said) { return headline_elsewhere(s, out, said); });
+    take_asked_result(s.reading, asked);
     s.target_said = asked.target_said;
+    if (asked.refusal) {
+        s.doubt(*asked.refusal);
+        return;
+    }
     if (!s.reading.target) {
         if (asked.whole_result) return;
         s.doubt("the question does not name a result this capability gives");
@@ -227,12 +232,6 @@ void read_asked_output(BindingState& s) {
     }
     const OutputSpec* out = output_named(s.proc, s.reading.target);
     if (out == nullptr) return;
-    // No target then, so the reading does not gain by the name it gave away.
-    if (const std::optional<std::string> elsewhere = headline_elsewhere(s, *out)) {
-        s.reading.target.reset();
-        s.doubt(*elsewhere);
-        return;
-    }
     if (const std::optional<std::string> ranked = unsaid_ranking_word(s, *out)) {
         s.doubt(quoted_doubt("the question asks for the ", *ranked, " one, which this result does not single out"));
         return;

@@ -423,145 +423,43 @@ std::optional<std::string> named_by_value_word(const ReadingCheckInput& in, cons
     return std::nullopt;
 }
 
-// (a) The output the question names is the output answered: the one output named anywhere, or
-// of several the one the asked phrase names.
+bool says_percent(const ReadingCheckInput& in, const CapabilityReading& r, std::size_t t);
+
+// (a) The output the question names is the output answered (asked_result decides it from the
+// runs that name a result, found here once the claims are whole); its refusals are the reading's.
 void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared,
                         ReadingCheck& check) {
-    std::vector<NamingRun> runs = shared.outputs;
-    // A result named only as the way of computing ("scaled using the median") is not asked.
-    for (const NamingRun& n : runs)
-        if (names_a_method(in, n.run) && r.target && in.lexicon.outputs[n.output].symbol == *r.target &&
-            std::none_of(runs.begin(), runs.end(), [&](const NamingRun& m) { return m.output == n.output && !names_a_method(in, m.run); })) {
-            check.refusals.push_back("the question says " + quoted(written_run(in, n.run)) +
-                                     " of how the result is computed, not of which result it asks");
-            return;
-        }
-    std::erase_if(runs, [&](const NamingRun& n) { return names_a_method(in, n.run); });
-    // A result added after the values by "with", "including" or "plus" to the one asked before
-    // them ("Lasso regression coefficients for …, with intercept") is no result asked.
-    if (r.target)
-        std::erase_if(runs, [&](const NamingRun& n) {
-            return in.lexicon.outputs[n.output].symbol != *r.target &&
-                   joined_after_values(in.tokens, in.words[n.run.start].token) == AfterValues::Modifier;
-        });
-    std::vector<std::size_t> named;
-    for (const NamingRun& n : runs)
-        if (std::find(named.begin(), named.end(), n.output) == named.end()) named.push_back(n.output);
-    if (const std::optional<std::string> two = two_results_named(in, r, shared, runs)) {
-        check.refusals.push_back(*two);
-        return;
+    const std::vector<NamingRun>& runs = shared.outputs;
+    NamedResults named;
+    for (const NamingRun& n : runs) {
+        ResultRun run{n.output, written_run(in, n.run), in.words[n.run.start].token, n.by_capability,
+                      names_a_method(in, n.run), stands_alone(in, r, shared.by_name, n.run), {}};
+        for (std::size_t b = 0; b < runs.size(); ++b)
+            if (listed_together(in, n.run, runs[b].run) || listed_together(in, runs[b].run, n.run)) run.listed_with.push_back(b);
+        named.runs.push_back(std::move(run));
     }
+    auto kept_runs = [&](const std::vector<std::size_t>& kept) {
+        std::vector<NamingRun> out;
+        for (std::size_t k : kept) out.push_back(runs[k]);
+        return out;
+    };
+    named.several_named = [&](const std::vector<std::size_t>& kept) { return two_results_named(in, r, shared, kept_runs(kept)); };
     // With no result named outside the capability's name, a pieced asked word names none.
-    const std::vector<WordRun>& own = shared.own;
-    const bool named_outside = std::any_of(runs.begin(), runs.end(), [&](const NamingRun& n) {
-        return std::none_of(own.begin(), own.end(), [&](const WordRun& c) { return inside(n.run, c); });
-    });
-    if (!named_outside)
-        if (const std::optional<std::string> pieced = pieced_asked_word(in, r, own, runs)) {
-            check.refusals.push_back("the question asks for " + quoted(*pieced) + ", which names no result of this capability");
-            return;
-        }
-    if (named.empty()) {
-        if (!r.target)
-            if (const std::optional<std::string> whole = named_by_value_word(in, r)) {
-                check.named_output = whole;
-                return;
-            }
-        // An asked word that is an input's and names no result ("How many biases?") asks for
-        // nothing this capability gives.
-        const std::optional<std::string> head = unclaimed_asked_head(in, r);
-        if (!head || contains_family(in.lexicon.name_terms, *head)) return;
-        const bool names_output = std::any_of(in.lexicon.outputs.begin(), in.lexicon.outputs.end(),
-                                              [&](const OutputLexicon& o) { return contains_family(o.terms, *head); });
-        // The input's symbol or its plural, as written ("biases" of bias).
-        const std::string written = unicode::lower(written_term(in.tokens, *head));
-        const bool names_input = std::any_of(in.procedure.inputs.begin(), in.procedure.inputs.end(), [&](const InputSpec& i) {
-            const std::string symbol = unicode::lower(i.symbol);
-            return utf8_length(symbol) > 1 && written.starts_with(symbol) && written.size() <= symbol.size() + 2;
+    named.pieced_word = [&](const std::vector<std::size_t>& kept) -> std::optional<std::string> {
+        const std::vector<NamingRun> left = kept_runs(kept);
+        const std::vector<WordRun>& own = shared.own;
+        const bool named_outside = std::any_of(left.begin(), left.end(), [&](const NamingRun& n) {
+            return std::none_of(own.begin(), own.end(), [&](const WordRun& c) { return inside(n.run, c); });
         });
-        if (!names_output && names_input)
-            check.refusals.push_back("the asked " + quoted(written_term(in.tokens, *head)) +
-                                     " names no result of this capability");
-        return;
-    }
-    std::optional<std::size_t> chosen;
-    if (named.size() == 1) {
-        chosen = named.front();
-    } else {
-        const PhraseWords& phrase = in.asked.phrase;
-        std::vector<std::size_t> asked;
-        for (const NamingRun& n : runs) {
-            const std::size_t at = in.words[n.run.start].token;
-            if (!phrase.phrase_words.empty() && at >= phrase.first_at && at < phrase.end_at &&
-                std::find(asked.begin(), asked.end(), n.output) == asked.end())
-                asked.push_back(n.output);
-        }
-        if (asked.size() == 1) chosen = asked.front();
-        // "the MAE and the RMSE": a result listed with the chosen one is asked as well.
-        if (chosen && std::any_of(runs.begin(), runs.end(), [&](const NamingRun& a) {
-                return a.output == *chosen && std::any_of(runs.begin(), runs.end(), [&](const NamingRun& b) {
-                           return b.output != *chosen && (listed_together(in, a.run, b.run) || listed_together(in, b.run, a.run));
-                       });
-            }))
-            chosen.reset();
-    }
-    if (!chosen) {
-        std::vector<std::string> said;
-        for (const NamingRun& n : runs) {
-            std::string w = quoted(written_run(in, n.run));
-            if (std::find(said.begin(), said.end(), w) == said.end()) said.push_back(std::move(w));
-        }
-        check.refusals.push_back("the question names " + join_texts(said, " and ") +
-                                 ", and which of these results it asks for is not clear");
-        return;
-    }
-    const OutputLexicon& out = in.lexicon.outputs[*chosen];
-    if (!r.target) {
-        // A reading without a target takes the output its words name, where that name stands
-        // as a phrase of its own.
-        // Not one joined after the values to what came before ("the sigmoid of 2 and its
-        // derivative" asks for two results).
-        const bool alone = std::any_of(runs.begin(), runs.end(), [&](const NamingRun& n) {
-            return n.output == *chosen && stands_alone(in, r, shared.by_name, n.run) &&
-                   joined_after_values(in.tokens, in.words[n.run.start].token) == AfterValues::Own;
-        });
-        if (alone) check.named_output = out.symbol;
-        return;
-    }
-    if (*r.target == out.symbol) return;
-    // The asked head word names the reading's result and not the named one: the words disagree.
-    const OutputLexicon* current = nullptr;
-    for (const OutputLexicon& o : in.lexicon.outputs)
-        if (o.symbol == *r.target) current = &o;
-    const std::optional<std::string> head = unclaimed_asked_head(in, r);
-    // An asked phrase that is the capability's name names only its bare output ("Sigmoid:
-    // derivative at z = 0").
-    const PhraseWords& phrase = in.asked.phrase;
-    const std::vector<bool>& by_name = shared.by_name;
-    bool phrase_is_name = !phrase.phrase_words.empty();
-    for (std::size_t t = phrase.first_at; t < phrase.end_at && phrase_is_name; ++t)
-        phrase_is_name = in.tokens[t].kind != TokenKind::Word || by_name[t];
-    const bool named_outside_phrase = std::none_of(runs.begin(), runs.end(), [&](const NamingRun& n) {
-        const std::size_t at = in.words[n.run.start].token;
-        return n.output == *chosen && at >= phrase.first_at && at < phrase.end_at;
-    });
-    const bool by_capability_only = std::all_of(runs.begin(), runs.end(), [](const NamingRun& n) { return n.by_capability; });
-    if (current != nullptr && head && contains_family(current->described, *head) && !by_capability_only &&
-        !contains_family(out.described, *head) && !(phrase_is_name && named_outside_phrase)) {
-        // The asked phrase beats its complement: "the largest of the network outputs".
-        const bool in_complement_only = std::all_of(runs.begin(), runs.end(), [&](const NamingRun& n) {
-            const std::size_t at = in.words[n.run.start].token;
-            return n.output != *chosen || std::find(phrase.complement_at.begin(), phrase.complement_at.end(), at) !=
-                                              phrase.complement_at.end();
-        });
-        if (in_complement_only && !phrase_is_name) return;
-        std::string said;
-        for (const NamingRun& n : runs)
-            if (n.output == *chosen) said = written_run(in, n.run);
-        check.refusals.push_back("the question names " + quoted(said) + ", while its asked words read another result");
-        return;
-    }
-    check.named_output = out.symbol;
+        if (named_outside) return std::nullopt;
+        return pieced_asked_word(in, r, own, left);
+    };
+    named.by_value_word = named_by_value_word(in, r);
+    named.asked_head = unclaimed_asked_head(in, r);
+    named.by_name = shared.by_name;
+    for (std::size_t t = 0; t < in.tokens.size(); ++t) named.percent_said = named.percent_said || says_percent(in, r, t);
+    check.asked = asked_result(in.procedure, in.lexicon, in.tokens, in.asked, r.target, named);
+    if (check.asked->refusal) check.refusals.push_back(*check.asked->refusal);
 }
 
 // (a) Words written where a result is asked, right after the capability's name ("Adam
@@ -675,22 +573,16 @@ TermSet capability_words(const ReadingCheckInput& in) {
     return words;
 }
 
-// The output the reading answers once the checks before have named one.
+// The output the reading answers, as asked_result's verdict stands at this check.
 std::optional<std::string> answered_output(const CapabilityReading& r, const ReadingCheck& check) {
-    return check.named_output ? check.named_output : r.target;
+    if (!check.asked) return r.target;
+    return check.percent_read ? check.asked->target : check.asked->named;
 }
 
 const OutputSpec* output_spec(const Procedure& p, const std::optional<std::string>& symbol) {
     if (!symbol) return nullptr;
     for (const OutputSpec& o : p.outputs)
         if (o.symbol == *symbol) return &o;
-    return nullptr;
-}
-
-// The output given in percent, where the capability has one ("mape in percent").
-const OutputSpec* percent_output(const Procedure& p) {
-    for (const OutputSpec& o : p.outputs)
-        if (o.symbol.ends_with("_percent")) return &o;
     return nullptr;
 }
 
@@ -701,17 +593,10 @@ bool says_percent(const ReadingCheckInput& in, const CapabilityReading& r, std::
     return tok.text == "%" || (tok.kind == TokenKind::Word && has_class(tok.lower, WordClass::PercentName));
 }
 
-// (b) "%" and "in percent" ask for the output given in percent: the one of the capability that
-// has it, in place of the fraction it gives in percent ("MAPE in %" is mape_percent).
-void check_percent(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns&, ReadingCheck& check) {
-    const OutputSpec* percent = percent_output(in.procedure);
-    if (percent == nullptr) return;
-    bool said = false;
-    for (std::size_t t = 0; t < in.tokens.size(); ++t) said = said || says_percent(in, r, t);
-    if (!said) return;
-    const std::optional<std::string> target = answered_output(r, check);
-    if (target && *target != percent->symbol && !percent->symbol.starts_with(*target + "_")) return;
-    if (target != percent->symbol) check.named_output = percent->symbol;
+// (b) "%" and "in percent" ask for the output given in percent (asked_result's step of "%",
+// read by the named-output check): the checks from here on read that output.
+void check_percent(const ReadingCheckInput&, const CapabilityReading&, const ReadingRuns&, ReadingCheck& check) {
+    check.percent_read = true;
 }
 
 // Whether the output's value is a whole-number count: its symbol is "n_..." or its meaning says
@@ -1709,8 +1594,8 @@ ReadingCheck check_reading(const ReadingCheckInput& in, const CapabilityReading&
 }
 
 void apply_reading_check(CapabilityReading& reading, const ReadingCheck& check) {
-    if (check.named_output) {
-        reading.target = check.named_output;
+    if (check.asked && check.asked->target != reading.target) {
+        take_asked_result(reading, *check.asked);
         // The question names its result after all.
         std::erase(reading.doubts, std::string("the question does not name a result this capability gives"));
     }

@@ -270,5 +270,55 @@ TEST(ReaderMap, EveryClassOfTheTablesIsRead) {
     }
 }
 
+// An assignment to an asked output in one line of code: "x.target = …", "x->target = …",
+// "x.target.reset()", "x.target.emplace(…)", "x.named_output = …"; comments left out.
+bool sets_asked_output(std::string line) {
+    if (const std::size_t comment = line.find("//"); comment != std::string::npos) line.resize(comment);
+    static const std::regex sets(R"((?:\.|->)\s*(?:target|named_output)\s*(?:=[^=]|\.\s*(?:reset|emplace)\s*\())");
+    return std::regex_search(line, sets);
+}
+
+TEST(ReaderMap, AnAssignmentToTheAskedOutputIsFound) {
+    const struct {
+        const char* line;
+        bool sets;
+    } cases[] = {
+        {"    s.reading.target = asked.target;", true},
+        {"        r.target.reset();", true},
+        {"    reading->target = std::string(\"x\");", true},
+        {"    reading.target.emplace(out.symbol);", true},
+        {"    check.named_output = whole;", true},
+        {"    if (r.target == b.target) return;", false},
+        {"    const bool same = r.target != b.target;", false},
+        {"    take_asked_result(reading, asked);  // r.target = asked.target", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sets_asked_output(c.line), c.sets) << c.line;
+}
+
+// The asked output has one home: asked_result (asked_output.cpp) decides it and gives it to the
+// reading; no other file of the reader sets it.
+TEST(ReaderMap, OnlyAskedResultSetsTheAskedOutput) {
+    const fs::path dir = QN_ASK_SOURCE_DIR;
+    // A formula capability's asked symbol is read by its own path, and a documented question's
+    // target is the form's data, not a reading's.
+    const std::set<std::string> own_target = {"asked_output.cpp", "formula_readings.cpp", "form_reader.cpp"};
+    std::size_t read = 0;
+    for (const fs::path& folder : {dir, dir.parent_path().parent_path() / "include" / "qn" / "ask"})
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if ((entry.path().extension() != ".cpp" && entry.path().extension() != ".h") || own_target.contains(name)) continue;
+            ++read;
+            std::ifstream in(entry.path());
+            std::size_t number = 0;
+            for (std::string line; std::getline(in, line);) {
+                ++number;
+                EXPECT_FALSE(sets_asked_output(line))
+                    << name << ":" << number << " sets the asked output; asked_result (asked_output.cpp) alone decides it: "
+                    << line;
+            }
+        }
+    EXPECT_GT(read, 40u) << "the reader's sources were not found under " << dir.string();
+}
+
 }  // namespace
 }  // namespace qn

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "qn/ask/capability_reading.h"
 #include "qn/ask/question_terms.h"
 #include "qn/ask/tokenizer.h"
 #include "qn/ask/word_claims.h"
@@ -24,9 +26,7 @@ std::vector<std::size_t> head_outputs(std::span<const OutputLexicon> outputs, st
 // two outputs fit it equally.
 std::optional<std::string> asked_output(const Procedure& procedure, std::span<const QuestionToken> tokens);
 
-// What one reading asks for, decided once from the runs of the question that name the capability
-// or its results, with the words the reading's bindings claimed (a word claimed as an input's
-// label, the capability's name or a choice names no result).
+// What one reading asks for.
 struct AskedResult {
     std::optional<std::string> target;  // the output asked for
     // No output named: the asked words are only the capability's name or keywords and its data
@@ -36,9 +36,63 @@ struct AskedResult {
     // The target's names (its symbol's words, or one of its names) that the question says before
     // its values, words claimed as an input's label left out.
     std::vector<std::vector<std::string>> target_said;
+    // At the final check, the output the results' names ask for, before "%" turns it into its
+    // percent form.
+    std::optional<std::string> named;
+    // Why the question's words leave the asked result in doubt ("the question names 'a' and 'b',
+    // and which of these results it asks for is not clear"): the reading is refused with it.
+    std::optional<std::string> refusal;
 };
+// What one reading asks for, decided once from the runs of the question that name the capability
+// or its results, with the words the reading's bindings claimed (a word claimed as an input's
+// label, the capability's name or a choice names no result). This function alone decides the
+// asked output; a reading takes it by `take_asked_result`.
 AskedResult asked_result(const Procedure& procedure, const CapabilityLexicon& lexicon, std::span<const QuestionToken> tokens,
                          const AskedWords& asked, const WordClaims& claims);
+
+// At binding: as above, the target then tested by `named_elsewhere` (a result this capability
+// reports by the way, asked by a name another capability that reads the same values gives as
+// its own): its reason drops the target and is the reading's refusal.
+using ElsewhereTest = std::function<std::optional<std::string>(const OutputSpec& target, const AskedResult& asked)>;
+AskedResult asked_result(const Procedure& procedure, const CapabilityLexicon& lexicon, std::span<const QuestionToken> tokens,
+                         const AskedWords& asked, const WordClaims& claims, const ElsewhereTest& named_elsewhere);
+
+// A run of the question that names a result, as the final check finds it once the reading's
+// claims are whole.
+struct ResultRun {
+    std::size_t output = 0;  // its place in the capability's outputs
+    std::string written;     // as the question writes it, for a refusal to quote
+    std::size_t at = 0;      // its first token
+    bool by_capability = false;  // the capability's own name, naming its bare name's output
+    bool method = false;         // after "using" or "via": how the result is computed
+    bool alone = false;          // it stands as a phrase of its own
+    std::vector<std::size_t> listed_with;  // the runs listed together with it ("the MAE and the RMSE")
+};
+
+// What the final check finds of the results the question names, for the last steps of
+// asked_result. The check's own tests of the runs it keeps (the several results written, a
+// word of pieces that names none) are asked of it for the runs asked_result keeps.
+struct NamedResults {
+    std::vector<ResultRun> runs;
+    std::function<std::optional<std::string>(const std::vector<std::size_t>& kept)> several_named;
+    std::function<std::optional<std::string>(const std::vector<std::size_t>& kept)> pieced_word;
+    std::optional<std::string> by_value_word;  // a word holding the value of the name's variable ("F1")
+    std::optional<std::string> asked_head;     // the last unclaimed content word of the asked phrase
+    std::vector<bool> by_name;                 // the tokens of the runs naming the capability
+    bool percent_said = false;                 // "%" or "percent" outside a value
+};
+
+// At the final check: the target the binding decided and what the check finds. `target` is the
+// output answered, `named` the one the results' names ask for before "%" or "percent" turns it
+// into its percent form, `refusal` why the words leave the result in doubt.
+AskedResult asked_result(const Procedure& procedure, const CapabilityLexicon& lexicon, std::span<const QuestionToken> tokens,
+                         const AskedWords& asked, const std::optional<std::string>& bound, const NamedResults& named);
+
+// The reading takes asked_result's output: the one place a reading's target is set.
+void take_asked_result(CapabilityReading& reading, const AskedResult& asked);
+
+// The output given in percent, where the capability has one ("mape in percent").
+const OutputSpec* percent_output(const Procedure& procedure);
 
 // Whether a documented question's title names the capability apart from its name: two words or
 // more, not the name's first words ("Gini split" does; "k-means clustering" only shortens it).

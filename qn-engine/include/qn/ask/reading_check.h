@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "qn/ask/asked_output.h"
 #include "qn/ask/capability_lexicon.h"
 #include "qn/ask/capability_reading.h"
 #include "qn/ask/question_terms.h"
@@ -50,7 +51,10 @@ struct ReadingCheckInput {
 struct ReadingCheck {
     std::vector<std::string> refusals;       // each quotes the words that disagree, as written
     std::vector<std::string> doubted;        // inputs whose values the form leaves empty
-    std::optional<std::string> named_output;  // the output the question names, when it is not the target
+    // asked_result's verdict on the results the question names, and whether the checks have
+    // come to the one of "%" (before it they read the output named, from it on the one answered).
+    std::optional<AskedResult> asked;
+    bool percent_read = false;
     std::string stopped_by;                  // the check that refused the reading first
     std::vector<std::string> unread;         // the words no claim of the reading reads, as written
     std::vector<std::string> named_in_other_order;  // "of B and A": the two inputs, in the capability's order
@@ -60,7 +64,7 @@ struct ReadingCheck {
 // Runs every check on the reading, in order.
 ReadingCheck check_reading(const ReadingCheckInput& in, const CapabilityReading& reading);
 
-// Gives the reading the named output as its target, its refusals as doubts, and drops the
+// Gives the reading asked_result's output as its target, its refusals as doubts, and drops the
 // doubted values; records the stopping check for the trace.
 void apply_reading_check(CapabilityReading& reading, const ReadingCheck& check);
 
