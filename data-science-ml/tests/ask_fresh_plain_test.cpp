@@ -27,8 +27,6 @@ const std::set<std::string> kRefusedWhenMade = {
     "split threshold of the best classification tree split with X = [[3], [1], [4], [8], [9]], y = [0, 0, 0, 1, 1], "
     "criterion = entropy",
     "kmeans X = [[1, 1], [2, 1], [8, 8], [9, 8]], C = [[1, 1], [9, 9]]",
-    "multi-head attention for Q = [[0, 1, 1, 0]], K = [[1, 1, 0, 0], [0, 0, 1, 1]], V = [[2, 0, 1, 1], [0, 2, 1, 3]], "
-    "heads = 2",
     "conditional entropy of x = [1, 1, 2, 2, 3], y = [0, 0, 1, 1, 1], unit = nats",
     "updated weights after a perceptron epoch with X = [[2, 0], [0, -1], [-1, 1]], y = [1, -1, -1], w = [0, 0], b = 0, "
     "lr = 1",
@@ -89,8 +87,8 @@ TEST(AskFreshPlain, NoneIsAnsweredWrongAndTheRightShareHolds) {
         }
     }
     std::cout << "fresh plain questions: " << right << " right, " << wrong << " wrong, " << refused << " refused\n";
-    // When the table was made: 258 of 265 right (97 %), 0 wrong, 7 refused.
-    EXPECT_GE(right, 258);
+    // Counted last: 259 of 265 right (98 %), 0 wrong, 6 refused.
+    EXPECT_GE(right, 259);
 }
 
 }  // namespace

@@ -188,6 +188,8 @@ bool names_its_output_by_name(const BindingState& s, const OutputSpec& out) {
     if (phrase_occurs(s.lexicon->name, words)) return true;
     // A documented question's title of two words or more ("Gini split") names it as well.
     auto written = [&](const std::vector<std::string>& k) { return phrase_occurs(k, words); };
+    // So do the name's words before its bracket, two or more ("multi-head attention").
+    if (s.lexicon->before_bracket.size() >= 2 && written(s.lexicon->before_bracket)) return true;
     return std::any_of(s.lexicon->keywords.begin(), s.lexicon->keywords.end(), written) ||
            std::any_of(s.lexicon->titles.begin(), s.lexicon->titles.end(),
                        [&](const std::vector<std::string>& t) { return names_by_title(*s.lexicon, t) && written(t); });
