@@ -227,7 +227,9 @@ TEST(AskedOutput, TheNameWrittenWholeAsksForItsOwnOutput) {
         EXPECT_EQ(got.target, c.target ? std::optional<std::string>(c.target) : std::nullopt) << c.question;
         EXPECT_EQ(got.whole_result, c.whole) << c.question;
         // The target's names said before the values are the ones its reading read.
-        if (got.target && *got.target != "auc" && *got.target != "output") EXPECT_FALSE(got.target_said.empty()) << c.question;
+        if (got.target && *got.target != "auc" && *got.target != "output") {
+            EXPECT_FALSE(got.target_said.empty()) << c.question;
+        }
     }
 }
 
