@@ -2,6 +2,7 @@
 
 #include <mpfr.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -231,10 +232,16 @@ PyResult check_matrix(std::string_view name, const PyValue& X, std::int64_t rows
     ValueVec out;
     out.reserve(matrix_rows.size());
     for (const PyValue& row : matrix_rows) {
+        // Read in place: nothing below runs code that could change the row.
+        const ValueVec& items = row.is(Kind::Tuple) ? row.tuple().items : row.list().items;
+        // A list of finite floats is its own checked copy: no entry changes.
+        if (row.is(Kind::List) && std::all_of(items.begin(), items.end(), finite_float)) {
+            out.push_back(row);
+            continue;
+        }
         ValueVec floats;
         floats.reserve(width);
-        // Read in place: nothing below runs code that could change the row.
-        for (const PyValue& x : row.is(Kind::Tuple) ? row.tuple().items : row.list().items) {
+        for (const PyValue& x : items) {
             if (finite_float(x)) {
                 floats.push_back(x);
                 continue;

@@ -94,6 +94,36 @@ int twelve_digit_scale(double a) {
     return k >= 1 && a * kPow10[k] >= 1e12 ? k - 1 : k;
 }
 
+// From 1e-33 to 1e-11, where 10^k is no double: a 10^k through 10^22 first, as hi + lo within
+// hi 2^-100 of it (the first product and the second's high part exact, its low part rounded
+// twice), with hi of 12 digits before the point. False for any other a, or hi outside.
+bool small_twelve_digit_product(double a, int& k, double& hi, double& lo) {
+    if (!(a >= 1e-33 && a < 1e-11)) return false;
+    const double h1 = a * 1e22, l1 = std::fma(a, 1e22, -h1);
+    const auto scaled = [&](int by) {
+        const double p = kPow10[by - 22];
+        hi = h1 * p;
+        lo = std::fma(h1, p, -hi) + l1 * p;
+    };
+    k = 11 - ((std::ilogb(a) * 1233) >> 12);
+    if (k > 44) return false;
+    scaled(k);
+    if (hi >= 1e12) scaled(--k);
+    return hi > 1e11 && hi < 999999999999.0;
+}
+
+// The nearest float to N 10^-k, N a whole number of 12 digits, k > 0, as reading its text gives it.
+double decimal_float(double N, int k) {
+    char buf[40];
+    char* end = std::to_chars(buf, buf + 20, static_cast<unsigned long long>(N)).ptr;
+    *end++ = 'e';
+    *end++ = '-';
+    end = std::to_chars(end, buf + sizeof buf, k).ptr;
+    double out = 0.0;
+    std::from_chars(buf, end, out);
+    return out;
+}
+
 // An exponent k with 10^11 <= sqrt-or-value 10^k near its decimal size: exact correction follows.
 long first_guess(const mpz_class& num, const mpz_class& den, int root) {
     const long digits = long(mpz_sizeinbase(num.get_mpz_t(), 10)) - long(mpz_sizeinbase(den.get_mpz_t(), 10));
@@ -190,6 +220,18 @@ double twelve_digit_float(double x) {
             }
         }
     }
+    // Below, N is decided where hi + lo lies clear of the half by far more than its error; the
+    // decimal is read back as its text would be.
+    int k = 0;
+    double hi = 0.0, lo = 0.0;
+    if (small_twelve_digit_product(a, k, hi, lo)) {
+        const double n = std::nearbyint(hi);
+        const double d = (hi - n) + lo;
+        if (std::fabs(std::fabs(d) - 0.5) > 0x1p-30) {
+            const double N = d > 0.5 ? n + 1 : (d < -0.5 ? n - 1 : n);
+            if (N >= 1e11 && N < 1e12) return std::copysign(decimal_float(N, k), x);
+        }
+    }
     char buf[40];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, int(qn::held_digits(12, a)) - 1);
     double back = x;
@@ -228,6 +270,14 @@ bool near_twelve_digit_tie(double x, int reach_bits) {
                 return from_half <= std::ldexp(hi, -reach_bits) * (1 + 0x1p-20);
             }
         }
+    }
+    // Below 1e-11 the same test on the product through 10^22, widened by a unit of x's last place
+    // as x -+ the reach are rounded where two decimals are compared.
+    int k = 0;
+    double hi = 0.0, lo = 0.0;
+    if (small_twelve_digit_product(a, k, hi, lo)) {
+        const double from_half = std::fabs((hi - std::floor(hi) - 0.5) + lo);
+        return from_half <= std::ldexp(hi, -reach_bits) * (1 + 0x1p-20) + std::ldexp(hi, -52);
     }
     const double reach = std::ldexp(a, -reach_bits);
     return twelve_digit_float(x - reach) != twelve_digit_float(x + reach);

@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -294,6 +296,26 @@ TEST(TwelveDigits, NearATieExactlyWhenAMidpointIsWithinReach) {
         }
     EXPECT_GT(near, 1000);
     EXPECT_GT(far, 1000);
+}
+
+// Below 1e-11, where 10^k is no double, the digits come from a product through 10^22: beside
+// midpoints at every decade down to 1e-34, within a few units of the last place and far from
+// them, a float shows the digits its 12-digit text shows.
+TEST(TwelveDigits, BelowTheExactPowersAsTheTextShows) {
+    std::mt19937_64 random(11);
+    std::uniform_int_distribution<std::int64_t> twelve(100000000000, 999999999999);
+    for (int e = -34; e <= -10; ++e)
+        for (int trial = 0; trial < 40; ++trial) {
+            const double midpoint = (double(twelve(random)) + 0.5) * std::pow(10.0, e - 11);
+            for (double t : {-8.0, -1.0, 0.0, 1.0, 8.0, 0x1p20}) {
+                const double x = midpoint * (1 + std::ldexp(t, -52));
+                char text[40];
+                std::snprintf(text, sizeof text, "%.11e", x);
+                const double want = std::strtod(text, nullptr);
+                EXPECT_EQ(twelve_digit_float(x), want) << text;
+                EXPECT_EQ(twelve_digit_float(-x), -want) << text;
+            }
+        }
 }
 
 // A float stated with a bound: where the bound holds a 12-digit midpoint the procedure's

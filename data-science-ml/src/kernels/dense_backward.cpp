@@ -138,7 +138,7 @@ Result<std::vector<WideFloat>> hidden_derivatives(const DenseNetwork& net, const
             out.push_back(wide_of(low == 0.0 ? d : d + d * ratio * low));
             continue;
         }
-        out.push_back(derivative_at(TRY(exact_row(net.W1.list().items[j], net.x, net.b1.list().items[j])), tanh));
+        out.push_back(derivative_at(TRY(pass.shared->unit(net, j)), tanh));
     }
     return out;
 }
@@ -153,7 +153,7 @@ Result<std::vector<WideFloat>> wide_hidden(const DenseNetwork& net, const PyValu
             out.push_back(wide_of(v));
             continue;
         }
-        const kernels::Dyadic z = TRY(exact_row(net.W1.list().items[j], net.x, net.b1.list().items[j]));
+        const kernels::Dyadic z = TRY(pass.shared->unit(net, j));
         if (tanh && z.m == 0) {
             out.push_back(WideFloat{});
             continue;
@@ -290,11 +290,11 @@ Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const PyValu
     const ValueVec& rows2 = net.W2.list().items;
     const ValueVec& hidden = pass.h.list().items;
     const std::size_t K = rows2.size(), H = hidden.size();
-    std::vector<std::vector<double>> w2(K);
-    std::vector<double> b2(K), sizes(K);
+    const dense::OutputLayer& layer = *TRY(pass.shared->layer(net));
+    const std::vector<std::vector<double>>& w2 = layer.w2;
+    const std::vector<double>& b2 = layer.b2;
+    std::vector<double> sizes(K);
     for (std::size_t k = 0; k < K; ++k) {
-        for (const PyValue& v : rows2[k].list().items) w2[k].push_back(TRY(to_f64(v)));
-        b2[k] = TRY(to_f64(net.b2.list().items[k]));
         // |b2_k| + sum_j |W2[k][j] h_j|, a little over, and never 0 for a unit below the floats.
         double size = std::fabs(b2[k]);
         for (std::size_t j = 0; j < H && j < w2[k].size(); ++j) size += std::fabs(w2[k][j] * hidden[j].float_value());
@@ -327,8 +327,7 @@ Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const PyValu
     }
     if (doubtful.empty()) return out;
     const bool relu = value_eq(activation, new_str("relu")), tanh = value_eq(activation, new_str("tanh"));
-    std::vector<kernels::Dyadic> z1;
-    for (std::size_t r = 0; r < H; ++r) z1.push_back(TRY(exact_row(net.W1.list().items[r], net.x, net.b1.list().items[r])));
+    const std::vector<kernels::Dyadic>& z1 = *TRY(pass.shared->units(net));
     TRY(kernels::take_steps(std::uint64_t(K) * (H + 1) + std::uint64_t(doubtful.size()) * (K + 1)));
     // The cross-entropy's sums are 0 exactly where each group of equal logits has weights that
     // sum to its share: sum_k t_k W2[k][j] times its size.
@@ -363,7 +362,7 @@ Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const PyValu
             mpfr_inits2(bits, t, c, static_cast<mpfr_ptr>(nullptr));
             const std::unique_ptr<mpfr_t[]> z(new mpfr_t[K]);
             for (std::size_t k = 0; k < K; ++k) mpfr_init2(z[k], bits);
-            dense::logits_at(z.get(), z1, w2, b2, relu, tanh);
+            pass.shared->logits_into(z.get());
             if (soft) {
                 dense::softmax_at(z.get(), K);
             } else {

@@ -116,7 +116,6 @@ Status refine_minus(const DenseNetwork& net, const PyValue& activation, const De
     signs.assign(values.size(), 2);
     for (const PyValue& h : hidden)
         if (!std::isfinite(TRY(to_f64(h)))) return {};
-    std::vector<kernels::Dyadic> z1;  // formed for the first output that needs it
     const bool relu = value_eq(activation, new_str("relu")), tanh = value_eq(activation, new_str("tanh"));
     std::vector<double> weights;
     mpz_class scratch;
@@ -136,9 +135,7 @@ Status refine_minus(const DenseNetwork& net, const PyValue& activation, const De
         // A value below the normal floats goes the exact way too: its float (0.0 where it
         // underflows) does not tell whether it is 0.
         if (!coarse && std::ldexp(std::fabs(values[k]), 10) >= size && std::fabs(values[k]) >= DBL_MIN) continue;
-        if (z1.empty())
-            for (std::size_t r = 0; r < hidden.size(); ++r)
-                z1.push_back(TRY(exact_row(net.W1.list().items[r], net.x, net.b1.list().items[r])));
+        const std::vector<kernels::Dyadic>& z1 = *TRY(pass.shared->units(net));
         const std::size_t units = std::min(z1.size(), weights.size());
         kernels::Dyadic constant;
         kernels::sum_of(constant, kernels::dyadic_of(bias), kernels::dyadic_of(offset), -1, scratch);
@@ -233,9 +230,11 @@ Result<DenseForward> dense_forward(const DenseNetwork& net, const PyValue& activ
     pass.h = new_list(std::move(h));
     if (z1_exact.size() == z1.size())
         for (const kernels::Dyadic& z : z1_exact) pass.z1_exact.push_back(kernels::to_rational(z));
-    if (value_eq(activation, new_str("relu")) && !z1_exact.empty() && z1_exact.size() == z1.size())
+    const bool relu = value_eq(activation, new_str("relu"));
+    if (relu && !z1_exact.empty() && z1_exact.size() == z1.size())
         TRY(relu_exact(net, z1_exact, pass));
     else pass.z2 = TRY(affine(net.W2, net.b2, pass.h));
+    pass.shared = std::make_shared<dense::SharedNetwork>(std::move(z1_exact), relu, value_eq(activation, new_str("tanh")));
     std::vector<double> z2;
     for (const PyValue& z : pass.z2.list().items) z2.push_back(z.float_value());
     TRY(refine_minus(net, activation, pass, {}, z2, pass.z2_signs));
@@ -425,12 +424,9 @@ Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, const P
     return {};
 }
 
-Result<bool> refine_soft_deltas(const DenseNetwork& net, const PyValue& activation, const DenseForward& pass,
+Result<bool> refine_soft_deltas(const DenseNetwork& net, const DenseForward& pass,
                                 const std::vector<mpq_class>& targets, std::vector<double>& diffs, std::vector<int>& signs) {
-    const ValueVec& rows1 = net.W1.list().items;
-    const dense::OutputLayer layer = TRY(dense::output_layer(net));
-    const std::vector<std::vector<double>>& w2 = layer.w2;
-    const std::vector<double>& b2 = layer.b2;
+    const std::vector<std::vector<double>>& w2 = TRY(pass.shared->layer(net))->w2;
     const dense::SoftScale scale = TRY(dense::soft_scale(net, pass));
     const double z_error = scale.z_error;
     signs.assign(diffs.size(), 2);
@@ -441,9 +437,7 @@ Result<bool> refine_soft_deltas(const DenseNetwork& net, const PyValue& activati
     for (std::size_t k = 0; k < diffs.size() && k < p.size(); ++k)
         if (std::fabs(diffs[k]) < std::ldexp(4.0 * z_error * p[k], 42)) doubtful.push_back(k);
     if (doubtful.empty()) return true;
-    const bool relu = value_eq(activation, new_str("relu")), tanh = value_eq(activation, new_str("tanh"));
-    std::vector<kernels::Dyadic> z1;
-    for (std::size_t r = 0; r < rows1.size(); ++r) z1.push_back(TRY(exact_row(rows1[r], net.x, net.b1.list().items[r])));
+    const std::vector<kernels::Dyadic>& z1 = *TRY(pass.shared->units(net));
     TRY(kernels::take_steps(std::uint64_t(doubtful.size()) * (z1.size() + 1) * (w2.size() + 1)));
     const double slack = 4.0 * double(z1.size() + w2.size() + 8);
     const std::vector<kernels::Refined> refined = kernels::refine_each(
@@ -453,7 +447,7 @@ Result<bool> refine_soft_deltas(const DenseNetwork& net, const PyValue& activati
             mpfr_init2(t, bits);
             const std::unique_ptr<mpfr_t[]> z(new mpfr_t[w2.size()]);
             for (std::size_t k = 0; k < w2.size(); ++k) mpfr_init2(z[k], bits);
-            dense::logits_at(z.get(), z1, w2, b2, relu, tanh);
+            pass.shared->logits_into(z.get());
             dense::softmax_at(z.get(), w2.size());
             for (std::size_t n = 0; n < pending.size(); ++n) {
                 const std::size_t k = doubtful[pending[n]];

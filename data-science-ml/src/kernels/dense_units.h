@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "dsml/kernels/dense_network.h"
@@ -93,25 +95,83 @@ inline void count_network_evaluation(mpfr_prec_t bits) { ++network_evaluations()
 // z2 = W2 phi(z1) + b2 at z's precision from the exact pre-activations z1, each unit and
 // product rounded once: z_k's error is at most (units + 2) units of the last place of
 // |b2_k| + sum_j |W2[k][j] phi(z1_j)|.
-inline void logits_at(mpfr_t* z, const std::vector<kernels::Dyadic>& z1, const std::vector<std::vector<double>>& w2,
-                      const std::vector<double>& b2, bool relu, bool tanh) {
-    const mpfr_prec_t bits = mpfr_get_prec(z[0]);
+// hidden takes each unit (initialised at z's precision).
+inline void logits_at(mpfr_ptr z, const std::vector<kernels::Dyadic>& z1, const std::vector<std::vector<double>>& w2,
+                      const std::vector<double>& b2, bool relu, bool tanh, mpfr_ptr hidden) {
+    const mpfr_prec_t bits = mpfr_get_prec(z);
     count_network_evaluation(bits);
-    mpfr_t a, h, t;
+    mpfr_t a, t;
     mpfr_init2(a, 64);
-    mpfr_inits2(bits, h, t, static_cast<mpfr_ptr>(nullptr));
-    for (std::size_t k = 0; k < w2.size(); ++k) mpfr_set_d(z[k], b2[k], MPFR_RNDN);
+    mpfr_init2(t, bits);
+    for (std::size_t k = 0; k < w2.size(); ++k) mpfr_set_d(&z[k], b2[k], MPFR_RNDN);
     for (std::size_t j = 0; j < z1.size(); ++j) {
         kernels::set_exact(a, z1[j]);
+        const mpfr_ptr h = &hidden[j];
         hidden_unit(h, a, relu, tanh);
         for (std::size_t k = 0; k < w2.size(); ++k)
             if (j < w2[k].size()) {
                 mpfr_mul_d(t, h, w2[k][j], MPFR_RNDN);
-                mpfr_add(z[k], z[k], t, MPFR_RNDN);
+                mpfr_add(&z[k], &z[k], t, MPFR_RNDN);
             }
     }
-    mpfr_clears(a, h, t, static_cast<mpfr_ptr>(nullptr));
+    mpfr_clears(a, t, static_cast<mpfr_ptr>(nullptr));
 }
+
+// One request's network beside its forward pass: the exact pre-activations and the output layer
+// as floats, each formed once, and at each working precision the hidden units and the logits,
+// evaluated once (as logits_at evaluates them), which every refinement of the request reads.
+class SharedNetwork {
+public:
+    // z1 as the pass formed it: empty where an input is not finite.
+    SharedNetwork(std::vector<kernels::Dyadic> z1, bool relu, bool tanh) : z1_(std::move(z1)), relu_(relu), tanh_(tanh) {}
+    SharedNetwork(const SharedNetwork&) = delete;
+    SharedNetwork& operator=(const SharedNetwork&) = delete;
+    ~SharedNetwork() {
+        for (auto& [bits, values] : at_)
+            for (__mpfr_struct& v : values) mpfr_clear(&v);
+    }
+
+    // Every z1 entry exactly, formed here where the pass formed none.
+    qn::Result<const std::vector<kernels::Dyadic>*> units(const DenseNetwork& net) {
+        const qn::ValueVec& rows = net.W1.list().items;
+        if (z1_.size() != rows.size()) {
+            z1_.clear();
+            for (std::size_t r = 0; r < rows.size(); ++r) z1_.push_back(TRY(exact_row(rows[r], net.x, net.b1.list().items[r])));
+        }
+        return &z1_;
+    }
+    // Unit j's exact pre-activation.
+    qn::Result<kernels::Dyadic> unit(const DenseNetwork& net, std::size_t j) const {
+        if (z1_.size() == net.W1.list().items.size() && j < z1_.size()) return z1_[j];
+        return exact_row(net.W1.list().items[j], net.x, net.b1.list().items[j]);
+    }
+    qn::Result<const OutputLayer*> layer(const DenseNetwork& net) {
+        if (!layer_) layer_ = TRY(output_layer(net));
+        return &*layer_;
+    }
+    // The hidden units (the first units) and the logits after them at bits, within the bounds
+    // logits_at states; units and layer are formed first.
+    const std::vector<__mpfr_struct>& at(mpfr_prec_t bits) {
+        std::vector<__mpfr_struct>& v = at_[bits];
+        if (!v.empty() || !layer_) return v;
+        const std::size_t H = z1_.size(), K = layer_->w2.size();
+        v.resize(H + K);
+        for (__mpfr_struct& x : v) mpfr_init2(&x, bits);
+        logits_at(&v[H], z1_, layer_->w2, layer_->b2, relu_, tanh_, &v[0]);
+        return v;
+    }
+    // The logits at z's precision into z.
+    void logits_into(mpfr_t* z) {
+        const std::vector<__mpfr_struct>& v = at(mpfr_get_prec(z[0]));
+        for (std::size_t k = 0; k + z1_.size() < v.size(); ++k) mpfr_set(z[k], &v[z1_.size() + k], MPFR_RNDN);
+    }
+
+private:
+    std::vector<kernels::Dyadic> z1_;
+    bool relu_, tanh_;
+    std::optional<OutputLayer> layer_;
+    std::map<mpfr_prec_t, std::vector<__mpfr_struct>> at_;
+};
 
 // z (count entries) replaced by its softmax, from the largest entry so each exponential is at most 1.
 inline void softmax_at(mpfr_t* z, std::size_t count) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,10 @@
 #include "qn/py/value.h"
 
 namespace dsml {
+
+namespace dense {
+class SharedNetwork;
+}
 
 // x (n), W1 (H x n), b1 (H), W2 (K x H), b2 (K) as checked copies of floats.
 struct DenseNetwork {
@@ -38,6 +43,9 @@ struct DenseForward {
     std::vector<mpq_class> h_exact, z2_exact;
     // z1 exactly, with finite inputs; empty otherwise.
     std::vector<mpq_class> z1_exact;
+    // What the refinements of one request share: the exact pre-activations, and the network at
+    // each working precision, evaluated once.
+    std::shared_ptr<dense::SharedNetwork> shared;
 };
 
 // z1 = W1 x + b1 (exact, rounded once), h = phi(z1) at the exact z1 ("relu", "tanh", any other name the sigmoid), z2 = W2 h + b2;
@@ -81,7 +89,7 @@ std::map<long, std::size_t>& network_evaluations();
 // entries of diffs (the differences from the float z2) that their error bound does not prove
 // are taken again from the exact z1 at rising precision, their exact signs set in signs (2 for
 // the others); false when one is not proved by the cap.
-qn::Result<bool> refine_soft_deltas(const DenseNetwork& net, const qn::PyValue& activation, const DenseForward& pass,
+qn::Result<bool> refine_soft_deltas(const DenseNetwork& net, const DenseForward& pass,
                                     const std::vector<mpq_class>& targets, std::vector<double>& diffs,
                                     std::vector<int>& signs);
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <gmpxx.h>
@@ -73,10 +74,10 @@ WideFloat wide_delta(double d, bool tiny) {
 // smallest subnormal of its sign, which the reply shows as 0 with its note (a list of such
 // entries alone too, beside another output's normal value). False past the floats, or where a
 // value known only below them is scaled up.
-bool shown_entry(const WideFloat& w, ValueVec& row) {
+bool shown_entry(const WideFloat& w, std::vector<double>& row) {
     const FittedFloat f = fitted(w);
     if (f.fit == FloatFit::Beyond || f.fit == FloatFit::Unknown || !std::isfinite(f.value)) return false;
-    row.push_back(py_float(f.fit == FloatFit::BelowNormal ? std::copysign(DBL_TRUE_MIN, f.value) : f.value));
+    row.push_back(f.fit == FloatFit::BelowNormal ? std::copysign(DBL_TRUE_MIN, f.value) : f.value);
     return true;
 }
 
@@ -84,7 +85,7 @@ bool shown_entry(const WideFloat& w, ValueVec& row) {
 // the exact network, proved to 12 digits: the float form L within its bound where that holds no
 // 12-digit midpoint, else refined from the exact pre-activations. Each float z2 entry is within
 // z_error of its exact value, and each log-probability adds a few roundings of its parts.
-Result<double> proven_cross_entropy(const DenseNetwork& net, const PyValue& activation, const DenseForward& pass,
+Result<double> proven_cross_entropy(const DenseNetwork& net, const DenseForward& pass,
                                     const std::vector<double>& targets, double L) {
     if (!std::isfinite(L) || L == 0.0) return L;
     const dense::SoftScale scale = TRY(dense::soft_scale(net, pass));
@@ -100,21 +101,16 @@ Result<double> proven_cross_entropy(const DenseNetwork& net, const PyValue& acti
     for (std::size_t k = 0; k < z.size() && k < targets.size(); ++k)
         error += targets[k] * (2.0 * scale.z_error + (2.0 * spread + 8.0 + 3.0 * log_sum) * 0x1p-51);
     if (!std::isfinite(error) || (error <= std::ldexp(L, -42) && !near_twelve_digit_tie(L, error * 1.125))) return L;
-    const ValueVec& rows1 = net.W1.list().items;
-    const dense::OutputLayer layer = TRY(dense::output_layer(net));
-    const std::vector<std::vector<double>>& w2 = layer.w2;
-    const std::vector<double>& b2 = layer.b2;
-    std::vector<kernels::Dyadic> z1;
-    for (std::size_t r = 0; r < rows1.size(); ++r) z1.push_back(TRY(dense::exact_row(rows1[r], net.x, net.b1.list().items[r])));
+    const std::vector<std::vector<double>>& w2 = TRY(pass.shared->layer(net))->w2;
+    const std::vector<kernels::Dyadic>& z1 = *TRY(pass.shared->units(net));
     TRY(kernels::take_steps(std::uint64_t(z1.size() + 2) * (w2.size() + 1)));
-    const bool relu = value_eq(activation, new_str("relu")), tanh = value_eq(activation, new_str("tanh"));
     double size = 2.0 * scale.z_size + double(z.size()) + 4.0 + std::fabs(top) + log_sum + std::fabs(L);
     for (std::size_t k = 0; k < z.size() && k < targets.size(); ++k) size += targets[k] * std::fabs(z[k]);
     const kernels::Refined r = kernels::refine([&](kernels::Working& w) {
         const mpfr_prec_t bits = w.precision();
         const std::unique_ptr<mpfr_t[]> zk(new mpfr_t[w2.size()]);
         for (std::size_t k = 0; k < w2.size(); ++k) mpfr_init2(zk[k], bits);
-        dense::logits_at(zk.get(), z1, w2, b2, relu, tanh);
+        pass.shared->logits_into(zk.get());
         mpfr_t m, sum, t;
         mpfr_inits2(bits, m, sum, t, static_cast<mpfr_ptr>(nullptr));
         mpfr_set(m, zk[0], MPFR_RNDN);
@@ -150,15 +146,17 @@ Result<double> proven_cross_entropy(const DenseNetwork& net, const PyValue& acti
 // 2^-p. A unit and its derivative are within 8 units of their last place, each z2 entry within
 // (units + 8) of the sizes of its terms; the products and sums after it add their own roundings.
 // The weight gradients are products of a delta and a unit or an input, formed when an entry is
-// read: one evaluation serves every entry at its precision in O(units x outputs) values.
+// read: one evaluation serves every entry at its precision in O(units x outputs) values. The
+// units and logits are the request's shared ones at this precision (network: the units, then
+// the logits).
 class Backward {
 public:
     enum Output { Loss, DW1, DB1, DW2, DB2 };
 
-    Backward(mpfr_prec_t bits, const std::vector<kernels::Dyadic>& z1, const dense::OutputLayer& layer,
-             const std::vector<double>& x, const std::vector<double>& targets, bool mse, bool relu, bool tanh)
+    Backward(mpfr_prec_t bits, const std::vector<kernels::Dyadic>& z1, const std::vector<__mpfr_struct>& network,
+             const dense::OutputLayer& layer, const std::vector<double>& x, const std::vector<double>& targets, bool mse,
+             bool relu, bool tanh)
         : bits_(bits), x_(x), units_(z1.size()), outputs_(layer.w2.size()) {
-        dense::count_network_evaluation(bits);
         const std::size_t H = units_, K = outputs_;
         mpfr_t a, t, top, sum;
         mpfr_init2(a, 64);
@@ -169,7 +167,7 @@ public:
         const std::size_t slopes = take(H);
         for (std::size_t j = 0; j < H; ++j) {
             kernels::set_exact(a, z1[j]);
-            dense::hidden_unit(at(hidden_ + j), a, relu, tanh);
+            mpfr_set(at(hidden_ + j), &network[j], MPFR_RNDN);
             if (relu) {
                 mpfr_set_ui(at(slopes + j), mpfr_sgn(a) > 0 ? 1 : 0, MPFR_RNDN);
             } else if (tanh) {
@@ -188,13 +186,9 @@ public:
         std::vector<double> z_error(K);
         double z_error_max = 0.0;
         for (std::size_t k = 0; k < K; ++k) {
-            mpfr_set_d(at(logits + k), layer.b2[k], MPFR_RNDN);
+            mpfr_set(at(logits + k), &network[H + k], MPFR_RNDN);
             double size = std::fabs(layer.b2[k]);
-            for (std::size_t j = 0; j < H && j < layer.w2[k].size(); ++j) {
-                mpfr_mul_d(t, at(hidden_ + j), layer.w2[k][j], MPFR_RNDN);
-                mpfr_add(at(logits + k), at(logits + k), t, MPFR_RNDN);
-                size += std::fabs(layer.w2[k][j]) * h_size_[j];
-            }
+            for (std::size_t j = 0; j < H && j < layer.w2[k].size(); ++j) size += std::fabs(layer.w2[k][j]) * h_size_[j];
             z_error[k] = (double(H) + 8.0) * size;
             z_error_max = std::max(z_error_max, z_error[k]);
         }
@@ -373,7 +367,7 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         for (const PyValue& tl_logp : TRY(zip_pairs(tl, TRY(stable_log_softmax(pass.z2)))))
             terms.push_back(TRY(py_mul(first_of(tl_logp), second_of(tl_logp))));
         L = TRY(py_neg(TRY(py_fsum(new_list(std::move(terms))))));
-        L = below_normal_as_zero(py_float(TRY(proven_cross_entropy(net, activation, pass, targets, L.float_value()))));
+        L = below_normal_as_zero(py_float(TRY(proven_cross_entropy(net, pass, targets, L.float_value()))));
         // softmax - t from the unrounded softmax and the exact targets: a soft target near its
         // probability leaves a difference below the probability's last digit.
         std::vector<double> logits;
@@ -383,7 +377,7 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         TRY(kernels::take_steps(2 * std::uint64_t(K)));  // a comparison and a difference per entry
         delta2 = kernels::softmax_minus_targets(logits, exact_targets);
         std::vector<int> signs;
-        if (!TRY(refine_soft_deltas(net, activation, pass, exact_targets, delta2, signs)))
+        if (!TRY(refine_soft_deltas(net, pass, exact_targets, delta2, signs)))
             return outside_range(blamed(net, tl));
         // softmax - t kept as a float: the probability within twice z2's error of itself, relatively.
         const dense::SoftScale scale = TRY(dense::soft_scale(net, pass));
@@ -402,35 +396,41 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     const std::vector<WideFloat> hidden = TRY(wide_hidden(net, activation, pass));
     const ValueVec& inputs = net.x.list().items;
     TRY(kernels::take_steps(std::uint64_t(sums.size()) * (inputs.size() + 2) + std::uint64_t(K) * (hidden.size() + 1)));
-    // dW1[j][i] = delta1_j x_i with delta1_j = g_j phi'(z1_j); dW2[k][j] = delta2_k h_j.
-    ValueVec dW1_rows, db1_items, dW2_rows, db2_items;
+    std::vector<double> xs;
+    std::vector<WideFloat> wide_xs;
+    xs.reserve(inputs.size());
+    wide_xs.reserve(inputs.size());
+    for (const PyValue& xi : inputs) wide_xs.push_back(wide_of(xs.emplace_back(TRY(to_f64(xi)))));
+    // dW1[j][i] = delta1_j x_i with delta1_j = g_j phi'(z1_j); dW2[k][j] = delta2_k h_j. Each
+    // output's floats in reading order, written once: the lists are made from them.
+    std::vector<double> shown[5];
+    const std::size_t H = std::min(sums.size(), slopes.size());
+    shown[Backward::DB1].reserve(H);
+    shown[Backward::DW1].reserve(H * xs.size());
     const std::string refusal = blamed(net, tl);
-    for (std::size_t j = 0; j < sums.size() && j < slopes.size(); ++j) {
+    for (std::size_t j = 0; j < H; ++j) {
         const WideFloat delta1 = wide_product(sums[j], slopes[j]);
-        if (!shown_entry(delta1, db1_items)) return outside_range(refusal);
-        ValueVec row;
-        for (const PyValue& xi : inputs)
-            if (!shown_entry(wide_product(delta1, wide_of(TRY(to_f64(xi)))), row)) return outside_range(refusal);
-        dW1_rows.push_back(new_list(std::move(row)));
+        if (!shown_entry(delta1, shown[Backward::DB1])) return outside_range(refusal);
+        for (const WideFloat& xi : wide_xs)
+            if (!shown_entry(wide_product(delta1, xi), shown[Backward::DW1])) return outside_range(refusal);
     }
+    shown[Backward::DB2].reserve(delta2.size());
+    shown[Backward::DW2].reserve(delta2.size() * hidden.size());
     for (std::size_t k = 0; k < delta2.size(); ++k) {
         const WideFloat d = wide_delta(delta2[k], tiny2[k]);
-        ValueVec row;
         for (const WideFloat& h : hidden)
-            if (!shown_entry(wide_product(d, h), row)) return outside_range(refusal);
-        dW2_rows.push_back(new_list(std::move(row)));
+            if (!shown_entry(wide_product(d, h), shown[Backward::DW2])) return outside_range(refusal);
         // The squared error's output gradient scales; the cross-entropy's is bounded and shows 0.0.
         if (mse) {
-            if (!shown_entry(d, db2_items)) return outside_range(refusal);
+            if (!shown_entry(d, shown[Backward::DB2])) return outside_range(refusal);
         } else {
             if (!std::isfinite(delta2[k])) return outside_range(refusal);
-            db2_items.push_back(py_float(tiny2[k] ? 0.0 : delta2[k]));
+            shown[Backward::DB2].push_back(tiny2[k] ? 0.0 : delta2[k]);
         }
     }
-    const PyValue dW1 = new_list(std::move(dW1_rows)), db1 = new_list(std::move(db1_items));
-    const PyValue dW2 = new_list(std::move(dW2_rows)), db2 = new_list(std::move(db2_items));
     // Finite inputs whose loss passes the floats (an infinity, or NaN where they meet) are refused.
     if (const std::optional<bool> out = kernels::leaves_floats(L); out && *out) return outside_range(refusal);
+    if (mse) shown[Backward::Loss].push_back(L.float_value());
     // Each entry's float error: the deltas' carried through the products, a few roundings each.
     for (std::size_t k = 0; k < delta2.size(); ++k) delta_errors[k] += std::fabs(delta2[k]) * 0x1p-52;
     std::vector<double> errors[5];
@@ -441,15 +441,16 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         errors[Backward::Loss].push_back(e);
     }
     errors[Backward::DB2] = delta_errors;
+    std::vector<double> h_sizes;
+    h_sizes.reserve(hidden.size());
+    for (const WideFloat& h : hidden) h_sizes.push_back(std::fabs(std::ldexp(h.m, int(std::clamp(h.e, -2000L, 2000L)))));
+    errors[Backward::DW2].reserve(delta2.size() * hidden.size());
     for (std::size_t k = 0; k < delta2.size(); ++k)
-        for (const WideFloat& h : hidden) {
-            const double a = std::fabs(std::ldexp(h.m, int(std::clamp(h.e, -2000L, 2000L))));
-            errors[Backward::DW2].push_back(a * (delta_errors[k] + std::fabs(delta2[k]) * 0x1p-48));
-        }
-    const dense::OutputLayer layer = TRY(dense::output_layer(net));
-    std::vector<double> xs;
-    for (const PyValue& xi : inputs) xs.push_back(TRY(to_f64(xi)));
-    for (std::size_t j = 0; j < sums.size(); ++j) {
+        for (double a : h_sizes) errors[Backward::DW2].push_back(a * (delta_errors[k] + std::fabs(delta2[k]) * 0x1p-48));
+    const dense::OutputLayer& layer = *TRY(pass.shared->layer(net));
+    errors[Backward::DB1].reserve(H);
+    errors[Backward::DW1].reserve(H * xs.size());
+    for (std::size_t j = 0; j < H; ++j) {
         // The sum g_j from the deltas, within e_g, then times s = phi'(z1_j) <= 1: |g^ s^ - g s| <=
         // e_g s + |g^| |s^ - s|, s <= s^ (1 + 2^-40), and |db1_j| 2^-47 covers the second term and the
         // roundings (the product e_g s^ within 2^-50 of itself or, below the floats, 2^-1074).
@@ -462,48 +463,56 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
                 ? 1.0
                 : std::min(1.0, std::fabs(std::ldexp(s.m, int(std::clamp(s.e, -2000L, 2000L)))) * (1.0 + 0x1p-40));
         e = e * slope * (1.0 + 0x1p-50) + DBL_TRUE_MIN;
-        e += std::fabs(db1.list().items[j].float_value()) * 0x1p-47;
+        e += std::fabs(shown[Backward::DB1][j]) * 0x1p-47;
         errors[Backward::DB1].push_back(e);
         for (double xi : xs) errors[Backward::DW1].push_back(e * std::fabs(xi) + std::ldexp(e, -52));
     }
     // Where an entry's error holds a 12-digit midpoint, it is taken again from the exact network.
-    std::vector<kernels::Dyadic> z1;
-    for (std::size_t r = 0; r < net.W1.list().items.size(); ++r)
-        z1.push_back(TRY(dense::exact_row(net.W1.list().items[r], net.x, net.b1.list().items[r])));
+    const std::vector<kernels::Dyadic>& z1 = *TRY(pass.shared->units(net));
     const bool relu = value_eq(activation, new_str("relu")), tanh = value_eq(activation, new_str("tanh"));
-    std::vector<std::vector<double>> shown(5);
-    const auto flatten = [](const PyValue& v, std::vector<double>& out) {
-        for (const PyValue& item : v.list().items) {
-            if (item.is(Kind::List)) {
-                for (const PyValue& x : item.list().items) out.push_back(x.float_value());
-            } else {
-                out.push_back(item.float_value());
-            }
-        }
-    };
-    if (L.is(Kind::Float)) shown[Backward::Loss].push_back(L.float_value());
-    flatten(dW1, shown[Backward::DW1]);
-    flatten(db1, shown[Backward::DB1]);
-    flatten(dW2, shown[Backward::DW2]);
-    flatten(db2, shown[Backward::DB2]);
     // The network evaluated once per working precision, when an entry first needs it: every
     // entry refined at that precision reads the same evaluation.
     kernels::PerPrecision<Backward> evaluated([&](mpfr_prec_t bits) {
-        return std::make_unique<Backward>(bits, z1, layer, xs, targets, mse, relu, tanh);
+        return std::make_unique<Backward>(bits, z1, pass.shared->at(bits), layer, xs, targets, mse, relu, tanh);
     });
+    const auto refined = [&](Backward::Output o, std::size_t e) -> Result<double> {
+        const kernels::Refined r =
+            kernels::refine([&](kernels::Working& w) { evaluated.at(w.precision()).put(w, o, e); });
+        if (r.proof == kernels::Proof::Nothing) return outside_range(refusal);
+        return r.value;
+    };
+    // The writer holds each output to one relative bound, at one product an entry; an entry whose
+    // own error is wider and holds a 12-digit midpoint is refined here, and shows its refined float.
+    constexpr double kRelative = 0x1p-44;
+    std::vector<bool> decided[5];
+    for (const Backward::Output o : {Backward::Loss, Backward::DW1, Backward::DB1, Backward::DW2, Backward::DB2}) {
+        decided[o].assign(shown[o].size(), false);
+        for (std::size_t e = 0; e < shown[o].size() && e < errors[o].size(); ++e) {
+            const double x = shown[o][e], a = std::fabs(x);
+            if (!std::isfinite(x) || a < DBL_MIN || errors[o][e] <= kRelative * a || !near_twelve_digit_tie(x, errors[o][e]))
+                continue;
+            shown[o][e] = TRY(refined(o, e));
+            decided[o][e] = true;
+        }
+    }
+    if (mse) L = py_float(shown[Backward::Loss].front());
     const auto bound = [&](Backward::Output o) {
-        double widest = 0.0;
-        for (double e : errors[o]) widest = std::max(widest, e);
-        return FloatBound{0.0, widest, [&, o](std::size_t e) -> Result<double> {
+        return FloatBound{kRelative, 0.0, [&, o](std::size_t e) -> Result<double> {
                               if (e < shown[o].size() && e < errors[o].size() &&
-                                  !near_twelve_digit_tie(shown[o][e], errors[o][e]))
+                                  (decided[o][e] || !near_twelve_digit_tie(shown[o][e], errors[o][e])))
                                   return shown[o][e];
-                              const kernels::Refined r = kernels::refine(
-                                  [&](kernels::Working& w) { evaluated.at(w.precision()).put(w, o, e); });
-                              if (r.proof == kernels::Proof::Nothing) return outside_range(refusal);
-                              return r.value;
+                              return refined(o, e);
                           }};
     };
+    const auto rows = [](const std::vector<double>& flat, std::size_t width) {
+        ValueVec out;
+        out.reserve(width == 0 ? 0 : flat.size() / width);
+        for (std::size_t at = 0; at + width <= flat.size() && width > 0; at += width)
+            out.push_back(new_float_list(std::span<const double>(flat).subspan(at, width)));
+        return new_list(std::move(out));
+    };
+    const PyValue dW1 = rows(shown[Backward::DW1], xs.size()), db1 = new_float_list(shown[Backward::DB1]);
+    const PyValue dW2 = rows(shown[Backward::DW2], hidden.size()), db2 = new_float_list(shown[Backward::DB2]);
     return tidy_result(named_results({{"loss", L}, {"dW1", dW1}, {"db1", db1}, {"dW2", dW2}, {"db2", db2}}),
                        {{"loss", mse ? bound(Backward::Loss) : proved_floats()},
                         {"dW1", bound(Backward::DW1)},

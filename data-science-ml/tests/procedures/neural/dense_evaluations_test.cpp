@@ -1,6 +1,6 @@
 // The network's evaluations at a working precision are shared: a request whose entries hold
-// 12-digit midpoints within their float bounds refines them all from one evaluation per precision
-// and refining step, not one per entry (a 100-unit network took a minute that way).
+// 12-digit midpoints within their float bounds refines them all from one evaluation per precision,
+// not one per entry (a 100-unit network took a minute that way), nor one per refining step.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,10 +45,6 @@ TEST(DenseEvaluations, OnePerPrecisionNotOnePerEntry) {
     struct Case {
         const char* what;
         std::function<qn::PyResult(std::mt19937_64&)> run;
-        // The steps that refine from the whole network: the backward sums and the entries under the
-        // squared error, and the deltas and the loss besides under the cross-entropy; the outputs of
-        // the forward pass.
-        std::size_t steps;
     };
     const auto backprop = [](const char* activation, const char* loss) {
         return [=](std::mt19937_64& r) {
@@ -66,12 +62,13 @@ TEST(DenseEvaluations, OnePerPrecisionNotOnePerEntry) {
         };
     };
     const Case cases[] = {
-        {"backpropagation, tanh, squared error", backprop("tanh", "mse"), 2},
-        {"backpropagation, sigmoid, squared error", backprop("sigmoid", "mse"), 2},
-        {"backpropagation, tanh, cross-entropy", backprop("tanh", "cross_entropy"), 4},
-        {"dense pass, tanh, softmax", dense("tanh", "softmax"), 1},
-        {"dense pass, sigmoid, sigmoid", dense("sigmoid", "sigmoid"), 1},
-        {"dense pass, tanh, identity", dense("tanh", "identity"), 1},
+        {"backpropagation, tanh, squared error", backprop("tanh", "mse")},
+        {"backpropagation, sigmoid, squared error", backprop("sigmoid", "mse")},
+        {"backpropagation, tanh, cross-entropy", backprop("tanh", "cross_entropy")},
+        {"backpropagation, relu, cross-entropy", backprop("relu", "cross_entropy")},
+        {"dense pass, tanh, softmax", dense("tanh", "softmax")},
+        {"dense pass, sigmoid, sigmoid", dense("sigmoid", "sigmoid")},
+        {"dense pass, tanh, identity", dense("tanh", "identity")},
     };
     for (const Case& c : cases) {
         std::mt19937_64 r(91);
@@ -84,7 +81,7 @@ TEST(DenseEvaluations, OnePerPrecisionNotOnePerEntry) {
         const std::map<long, std::size_t> count = network_evaluations();
         EXPECT_GE(count.count(128), 1u) << c.what << ": nothing refined at 128 bits";
         for (const auto& [bits, evaluations] : count)
-            EXPECT_LE(evaluations, c.steps) << c.what << ": " << evaluations << " evaluations at " << bits << " bits";
+            EXPECT_EQ(evaluations, 1u) << c.what << ": " << evaluations << " evaluations at " << bits << " bits";
     }
 }
 
