@@ -24,9 +24,10 @@ const PhrasingCase kAttentionPhrasings[] = {
     {"Scaled dot-product attention: Q = [[1, 0], [0, 2], [1, 3]], K = [[2, 0], [0, 1], [1, 2]], V = [[1], [2], [4]], causal = yes",
      "ml_scaled_dot_product_attention", "SOLVED", "output",
      R"({"Q":[[1,0],[0,2],[1,3]],"K":[[2,0],[0,1],[1,2]],"V":[[1],[2],[4]],"causal":"yes"})", kList},
-    // The bare name asks for the concatenated outputs, which the question does not say.
+    // The name's words before its bracket ask for the output its data names for the name.
     {"Compute multi-head attention with heads = 2, Q = [[0.5, -1], [1, 1]], K = [[1, 0], [0, 1], [1, 1]] and V = [[1, 0], [0, 1], [2, 2]]",
-     "ml_multihead_attention", "NEEDS_INPUT", "", "", 0},
+     "ml_multihead_attention", "SOLVED", "output",
+     R"({"Q":[[0.5,-1],[1,1]],"K":[[1,0],[0,1],[1,1]],"V":[[1,0],[0,1],[2,2]],"heads":2})", kList},
     {"What are the concatenated head outputs with heads = 2, Q = [[0.5, -1], [1, 1]], K = [[1, 0], [0, 1], [1, 1]] and V = [[1, 0], [0, 1], [2, 2]]?",
      "ml_multihead_attention", "SOLVED", "output",
      R"({"Q":[[0.5,-1],[1,1]],"K":[[1,0],[0,1],[1,1]],"V":[[1,0],[0,1],[2,2]],"heads":2})", kList},
