@@ -422,6 +422,28 @@ std::optional<std::string> named_by_value_word(const ReadingCheckInput& in, cons
     return std::nullopt;
 }
 
+const OutputSpec* output_spec(const Procedure& p, const std::optional<std::string>& symbol) {
+    if (!symbol) return nullptr;
+    for (const OutputSpec& o : p.outputs)
+        if (o.symbol == *symbol) return &o;
+    return nullptr;
+}
+
+// A result named where the written order of its arguments chose the answered one instead: the
+// order words finish that name ("the KL divergence of q from p" is KL(q‖p); "entropy of X given
+// Y" no entropy of X).
+bool renamed_by_direction(const ReadingCheckInput& in, const std::optional<std::string>& target, const NamingRun& n) {
+    const OutputSpec* answered = output_spec(in.procedure, target);
+    const auto meant = answered != nullptr ? meaning_arguments(answered->meaning) : std::nullopt;
+    if (!meant || answered->symbol == in.lexicon.outputs[n.output].symbol) return false;
+    const auto other = meaning_arguments(in.procedure.outputs[n.output].meaning);
+    const bool same = other && same_function(*other, *meant);
+    const std::size_t first = in.words[n.run.start].token, last = in.words[n.run.end - 1].token;
+    for (const DirectionWords& said : direction_words(in.tokens))
+        if (direction_fits(*meant, said) && (same || (first < said.end && said.first <= last))) return true;
+    return false;
+}
+
 // (a) The output the question names is the output answered: the one output named anywhere, or
 // of several the one the asked phrase names.
 void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared,
@@ -443,6 +465,7 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
             return in.lexicon.outputs[n.output].symbol != *r.target &&
                    joined_after_values(in.tokens, in.words[n.run.start].token) == AfterValues::Modifier;
         });
+    std::erase_if(runs, [&](const NamingRun& n) { return renamed_by_direction(in, r.target, n); });
     std::vector<std::size_t> named;
     for (const NamingRun& n : runs)
         if (std::find(named.begin(), named.end(), n.output) == named.end()) named.push_back(n.output);
@@ -678,13 +701,6 @@ std::optional<std::string> answered_output(const CapabilityReading& r, const Rea
     return check.named_output ? check.named_output : r.target;
 }
 
-const OutputSpec* output_spec(const Procedure& p, const std::optional<std::string>& symbol) {
-    if (!symbol) return nullptr;
-    for (const OutputSpec& o : p.outputs)
-        if (o.symbol == *symbol) return &o;
-    return nullptr;
-}
-
 // The output given in percent, where the capability has one ("mape in percent").
 const OutputSpec* percent_output(const Procedure& p) {
     for (const OutputSpec& o : p.outputs)
@@ -797,6 +813,10 @@ public:
         // ratio").
         for (const NamingRun& n : shared.every_output) {
             if (target_ && in.lexicon.outputs[n.output].symbol == *target_) continue;
+            if (renamed_by_direction(in, target_, n)) {
+                mark(n.run, read_);
+                continue;
+            }
             const bool beaten = std::any_of(shared.outputs.begin(), shared.outputs.end(), [&](const NamingRun& a) {
                 return target_ && in.lexicon.outputs[a.output].symbol == *target_ && overlap(a.run, n.run);
             });
@@ -861,6 +881,10 @@ public:
             for (const std::string& w : input_terms(input)) own_output_.erase(w);
         read_counts();
         read_axes();
+        // The answered result's two arguments written in its order, with their brackets and
+        // bars ("KL(q‖p)", "of q from p", "X given Y"), are read as its name.
+        direction_read_ = direction_read(in.procedure, target_, in.tokens);
+        for (std::size_t t = 0; t < read_.size(); ++t) read_[t] = read_[t] || direction_read_[t];
     }
 
     // Why the token is not read; nothing when it is.
@@ -869,7 +893,7 @@ public:
         if (neutral_here(t)) return std::nullopt;
         if (tok.kind == TokenKind::Number || tok.kind == TokenKind::List) return std::nullopt;
         if (tok.kind == TokenKind::Symbol) {
-            if (claimed(t)) return std::nullopt;
+            if (claimed(t) || direction_read_[t]) return std::nullopt;
             if (const std::optional<std::string> mark = unread_mark(t)) return mark;
             if (written_onto(t)) return "it is written onto a value, and changes it unread";
             if (!symbol_has(tok.text, SymbolUse::InsideOnly)) return std::nullopt;
@@ -1303,6 +1327,7 @@ private:
     const CapabilityReading& r_;
     std::optional<std::string> target_;
     std::vector<bool> axis_unread_;
+    std::vector<bool> direction_read_;
     std::vector<bool> read_, answered_run_, other_output_, shared_head_, counts_read_, percent_read_;
     std::vector<bool> own_name_;  // the tokens of a run that names this capability
     TermSet context_;
@@ -1541,24 +1566,6 @@ void check_asked_input(const ReadingCheckInput& in, const CapabilityReading& r, 
     }
 }
 
-// The two inputs an output's meaning writes as the arguments of a function, in that order
-// ("KL(p || q)", "H(p, q)"); nothing when the meaning writes none or they commute ("I(x; y)").
-std::optional<std::pair<std::string, std::string>> argument_order(const OutputSpec& out) {
-    const std::vector<QuestionToken> m = tokenize_question(out.meaning);
-    for (std::size_t k = 0; k + 4 < m.size(); ++k) {
-        if (m[k].text != "(" || m[k + 1].kind != TokenKind::Word) continue;
-        std::size_t at = k + 2;
-        bool ordered = false;
-        while (at < m.size() && m[at].kind == TokenKind::Symbol && (m[at].text == "," || m[at].text == "|")) {
-            ordered = true;
-            ++at;
-        }
-        if (ordered && at + 1 < m.size() && m[at].kind == TokenKind::Word && m[at + 1].text == ")")
-            return std::pair{m[k + 1].text, m[at].text};
-    }
-    return std::nullopt;
-}
-
 // (g) Order words agree with the order the inputs take: "in reverse order", "from output to input"
 // where the input's meaning says "from input to output", and "of q and p" for an output whose
 // meaning takes p first ("H(p, q)") refuse the reading; it reads the values in the order written.
@@ -1587,7 +1594,7 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
     }
     const std::optional<std::string> target = answered_output(r, check);
     const OutputSpec* out = output_spec(in.procedure, target);
-    const auto order = out != nullptr ? argument_order(*out) : std::nullopt;
+    const std::optional<WrittenArguments> order = out != nullptr ? meaning_arguments(out->meaning) : std::nullopt;
     auto place = [&](const std::string& symbol) -> std::optional<std::size_t> {
         for (std::size_t k = 0; k < in.procedure.inputs.size(); ++k)
             if (in.procedure.inputs[k].symbol == symbol) return k;
@@ -1596,7 +1603,7 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
     if (order) {
         // A divergence is "of a from b" (KL(a || b)); "from a to b" and the cross-entropy's "from"
         // are read both ways by different conventions.
-        const bool divergence = out->meaning.find('|') != std::string::npos;
+        const bool divergence = order->join == ArgumentJoin::DoubleBar;
         auto is_input = [&](const QuestionToken& t) { return t.kind == TokenKind::Word && place(t.text).has_value(); };
         for (std::size_t t = 0; t + 3 < tk.size(); ++t) {
             if (!is_input(tk[t + 1]) || !is_input(tk[t + 3])) continue;
@@ -1621,6 +1628,27 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
                 refuse(t, at + 1, " names the inputs in the other order than the result answered takes them");
                 return;
             }
+        }
+    }
+    // Two arguments written in an order that some output of the capability takes ("Y given X",
+    // "H(Y | X)", "of q from p") and the answered one does not.
+    auto letters = [](const WrittenArguments& a) {
+        std::pair<std::string, std::string> both{unicode::lower(a.first), unicode::lower(a.second)};
+        if (both.second < both.first) std::swap(both.first, both.second);
+        return both;
+    };
+    std::vector<WrittenArguments> taken;
+    for (const OutputSpec& o : in.procedure.outputs)
+        if (std::optional<WrittenArguments> a = meaning_arguments(o.meaning)) taken.push_back(std::move(*a));
+    for (const DirectionWords& said : direction_words(tk)) {
+        const bool someones = std::any_of(taken.begin(), taken.end(), [&](const WrittenArguments& a) {
+            const bool kind = said.named ? unicode::lower(a.function) == unicode::lower(said.arguments.function)
+                                         : a.join == said.arguments.join;
+            return kind && letters(a) == letters(said.arguments);
+        });
+        if (someones && !(order && direction_fits(*order, said))) {
+            refuse(said.first, said.end - 1, " names the arguments in another order than the result answered takes them");
+            return;
         }
     }
     for (std::size_t t = 0; t + 3 < tk.size(); ++t) {

@@ -40,6 +40,38 @@ struct AskedResult {
 AskedResult asked_result(const Procedure& procedure, const CapabilityLexicon& lexicon, std::span<const QuestionToken> tokens,
                          const AskedWords& asked, const WordClaims& claims);
 
+// The function and its two arguments an output's meaning writes ("KL(p || q)", "H(p, q)",
+// "H(Y | X)"), and how they are joined: a divergence's double bar, a condition's bar or a comma.
+enum class ArgumentJoin { Comma, Bar, DoubleBar };
+struct WrittenArguments {
+    std::string function;
+    std::string first, second;
+    ArgumentJoin join = ArgumentJoin::Comma;
+};
+std::optional<WrittenArguments> meaning_arguments(std::string_view meaning);
+// The same function of two arguments, joined alike ("KL(p || q)" and "KL(q || p)").
+bool same_function(const WrittenArguments& a, const WrittenArguments& b);
+
+// Two arguments the question writes in an order: after a function's name (`named`: "KL(q‖p)",
+// "KL(q, p)", "H(Y | X)"), a divergence's "of q from p" (KL(q‖p), how far q is from p) or a
+// condition's "X given Y"; its tokens [first, end). One inside a result added after the values
+// ("…, with H X given Y") is none.
+struct DirectionWords {
+    WrittenArguments arguments;
+    bool named = false;
+    std::size_t first = 0, end = 0;
+};
+std::vector<DirectionWords> direction_words(std::span<const QuestionToken> tokens);
+// Whether they are the arguments of the output's meaning in its order: after the function's name,
+// that name, and a divergence's order written with a double bar, a bar or a comma, a condition's
+// only with its bar, a function of two arguments' only with a comma ("H(X, Y)" is no "H(X | Y)");
+// in words, the join the words say ("from" a divergence's, "given" a condition's).
+bool direction_fits(const WrittenArguments& meaning, const DirectionWords& said);
+// The tokens of the arguments written in the order the output takes them, with their brackets,
+// bars and words ("KL(q‖p)", "of q from p", "X given Y"): read as the output's name.
+std::vector<bool> direction_read(const Procedure& procedure, const std::optional<std::string>& output,
+                                 std::span<const QuestionToken> tokens);
+
 // Whether a documented question's title names the capability apart from its name: two words or
 // more, not the name's first words ("Gini split" does; "k-means clustering" only shortens it).
 bool names_by_title(const CapabilityLexicon& lexicon, const std::vector<std::string>& title);

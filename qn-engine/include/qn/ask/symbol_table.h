@@ -67,9 +67,12 @@ inline constexpr SymbolRow SYMBOLS[] = {
     {"]", R::Bracket, 0, U""},
     {"^", R::Operator, U::InsideOnly | U::InUnit, U""},
     {"{", R::Bracket, 0, U""},
+    // "|" and "‖" are read only as the bar between two arguments after a function's name ("KL(q‖p)",
+    // "H(Y | X)"), by the rule that reads their order; elsewhere a norm or an absolute value.
     {"|", R::Operator, U::ChangesGlued | U::AsksArithmetic, U""},
     {"}", R::Bracket, 0, U""},
     {"\u00B0", R::Operator, U::InUnit | U::StartsUnit, U""},
+    {"\u2016", R::Operator, U::ChangesGlued | U::AsksArithmetic, U""},
     {"\u2026", R::Clause, 0, U""},
 };
 }  // namespace symbol_table

@@ -46,6 +46,9 @@ struct WordClass {
         // Changes a result (a quantifier, selector, number word, operator, negation, condition,
         // comparison or count): read only inside a run a claim reads, or by a claim of its own.
         ChangesResult = 1u << 27,
+        // Says the order of a result's two arguments ("of q from p", "X given Y"), read by the
+        // rule that chooses between the outputs taking them in either order.
+        Direction = 1u << 28,
     };
 };
 
@@ -190,12 +193,12 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"forecasted", W::PredictedRole},
     {"forecasts", W::PredictedRole},
     {"fraction", W::Arithmetic},
-    {"from", W::PhraseEnd | W::Stop | W::Neutral},
+    {"from", W::PhraseEnd | W::Stop | W::Neutral | W::Direction},
     {"furthest", W::Ranking},
     {"get", W::Stop | W::Ordinary | W::Neutral},
     {"getting", W::Ordinary},
     {"give", W::AskingVerb | W::Stop | W::Ordinary | W::Neutral},
-    {"given", W::PhraseEnd | W::Opening | W::DataSetNoun | W::Stop | W::Neutral},
+    {"given", W::PhraseEnd | W::Opening | W::DataSetNoun | W::Stop | W::Neutral | W::Direction},
     {"giving", W::Ordinary},
     {"go", W::Ordinary},
     {"going", W::Ordinary},
@@ -298,7 +301,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"observations", W::ActualRole},
     {"observed", W::ActualQualifier | W::ActualRole},
     {"obtain", W::AskingVerb | W::Stop | W::Neutral},
-    {"of", W::PhraseEnd | W::ComplementOpener | W::ComplementSkip | W::Stop | W::Neutral},
+    {"of", W::PhraseEnd | W::ComplementOpener | W::ComplementSkip | W::Stop | W::Neutral | W::Direction},
     {"off", W::Stop},
     {"omit", W::Negation},
     {"omitting", W::Negation},
@@ -505,6 +508,7 @@ static_assert(class_size(WordClass::DataSetNoun) == 26, "a word of this class wa
 static_assert(class_size(WordClass::Condition) == 33, "a word of this class was added or taken out: change the count here");
 static_assert(class_size(WordClass::Arithmetic) == 30, "a word of this class was added or taken out: change the count here");
 static_assert(class_size(WordClass::Neutral) == 101, "a word of this class was added or taken out: change the count here");
+static_assert(class_size(WordClass::Direction) == 3, "a word of this class was added or taken out: change the count here");
 static_assert(class_size(WordClass::ChangesResult) == 64, "a word of this class was added or taken out: change the count here");
 
 // The classes of a word as written (lower case); 0 for a word of no class.
