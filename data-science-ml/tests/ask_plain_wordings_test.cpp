@@ -164,11 +164,9 @@ const Wording kWordings[] = {
 
 // Names that the reader answers with another output than the one they ask for, a fault of the
 // asked output mended elsewhere: a documented title answered by its form's own output ("Gini
-// split"), or by the output its words hold in place of the name's ("SGD momentum step", whose
-// documented questions record the buffer). Counted apart; any other wrong answer fails.
+// split"). Counted apart; any other wrong answer fails.
 const std::set<std::pair<std::string, std::string>> kAnsweredWithAnotherOutput = {
     {"ml_gini_split", "Gini split"},
-    {"ml_sgd_momentum_step", "SGD momentum step"},
 };
 
 // A refusal's cause: the first reason its message gives, without the quoted words, numbers and

@@ -605,21 +605,37 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
         // One that read the data comes before one that only shares a word with the question
         // ("the F1 score, not the precision" of confusion counts).
         const std::vector<RunWord> words = run_words(tokens);
+        // Never one of a capability the question does not name while it names another read here,
+        // by its name whole or a name of two words or more of it or its result ("Softmax: z =
+        // above [...]" opens no log-softmax form, "euclidean distance between (1, 2), (4, 6) and
+        // (0, 0)" no triplet loss's).
+        const std::vector<bool> none_chosen(tokens.size(), false);
+        auto name_written = [&](const CapabilityReading& r) {
+            const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
+            return lex != nullptr &&
+                   (phrase_occurs(lex->name, words) || longest_naming_run(*lex, r, words, none_chosen) >= 2);
+        };
+        // A named one whose lists its inputs cannot take keeps out nothing.
+        const bool one_named = std::any_of(readings.begin(), readings.end(), [&](const CapabilityReading& r) {
+            return name_written(r) && values_fit_types(pack, r);
+        });
+        auto another_named = [&](const CapabilityReading& r) { return one_named && !name_written(r); };
+        auto first = [&](auto&& fits) {
+            return std::find_if(readings.begin(), readings.end(),
+                                [&](const CapabilityReading& r) { return !another_named(r) && fits(r); });
+        };
         // One that read every value and word and only lacks inputs comes first: it can take the
         // question's values where a higher one leaves them unread.
-        auto about = std::find_if(readings.begin(), readings.end(),
-                                  [&](const CapabilityReading& r) { return only_lacks_inputs(pack, r); });
+        auto about = first([&](const CapabilityReading& r) { return only_lacks_inputs(pack, r); });
         // Then one whose lists its inputs can take before one they cannot ("labels" of fractions).
         if (about == readings.end())
-            about = std::find_if(readings.begin(), readings.end(), [&](const CapabilityReading& r) {
+            about = first([&](const CapabilityReading& r) {
                 return took_a_required_input(pack, r, false) && values_fit_types(pack, r);
             });
         if (about == readings.end())
-            about = std::find_if(readings.begin(), readings.end(),
-                                 [&](const CapabilityReading& r) { return took_a_required_input(pack, r, false); });
+            about = first([&](const CapabilityReading& r) { return took_a_required_input(pack, r, false); });
         if (about == readings.end())
-            about = std::find_if(readings.begin(), readings.end(),
-                                 [&](const CapabilityReading& r) { return reads_something(pack, index, r, words); });
+            about = first([&](const CapabilityReading& r) { return reads_something(pack, index, r, words); });
         if (about == readings.end()) return out_of_scope_reply(pack, index, candidates, notes);
         return reading_reply(pack, *about, "reader", alternatives_list(pack, other_keys(readings, about->key)));
     }

@@ -87,6 +87,9 @@ struct NameFromPhrase {
     // no output's name ("best decision-tree split of X = ..."): they ask as the name does. Asked
     // with a question word ("what is the best regression-tree split") they ask for the split.
     bool titled = false;
+    // A documented question's title written whole as the asked phrase ("SGD momentum step"): it
+    // asks as the name does, though its words hold another output's ("momentum", "step").
+    bool documented = false;
 };
 
 NameFromPhrase name_from_phrase(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
@@ -103,7 +106,8 @@ NameFromPhrase name_from_phrase(const Procedure& p, const CapabilityLexicon& lex
         if (t.kind == TokenKind::Symbol) signs.push_back(t.text);
     // A name that ends in a sign ("(PRESS)") has it after its last word.
     const bool ends_in_sign = !name_tokens.empty() && name_tokens.back().kind == TokenKind::Symbol;
-    auto from_phrase = [&](const std::vector<std::string>& name, bool is_name, bool title = false) {
+    auto from_phrase = [&](const std::vector<std::string>& name, bool is_name, bool title = false,
+                           bool documented = false) {
         for (const WordRun& run : phrase_runs(name, words)) {
             const std::size_t first = words[run.start].token, last = words[run.end - 1].token;
             // Words after the name say more than the name ("… split (Gini or entropy) impurity
@@ -126,6 +130,10 @@ NameFromPhrase name_from_phrase(const Procedure& p, const CapabilityLexicon& lex
             const bool within = std::all_of(written.begin(), written.end(), [&](const std::string& w) {
                 return std::find(signs.begin(), signs.end(), w) != signs.end();
             });
+            if (documented) {
+                found.documented = found.documented || written.empty();
+                continue;
+            }
             if (is_name && ends_in_sign && last + 1 < tokens.size() && tokens[last + 1].kind == TokenKind::Symbol)
                 written.push_back(tokens[last + 1].text);
             const bool exact = is_name && written == signs;
@@ -146,7 +154,10 @@ NameFromPhrase name_from_phrase(const Procedure& p, const CapabilityLexicon& lex
     // A documented question's title ("Gini split") names the capability as a keyword does; one
     // that only shortens the name ("k-means clustering") is read as the name's own words are.
     for (const std::vector<std::string>& title : lex.titles)
-        if (names_by_title(lex, title) && !names_an_output(title)) from_phrase(title, true);
+        if (names_by_title(lex, title) && !names_an_output(title)) {
+            from_phrase(title, true);
+            from_phrase(title, true, false, true);
+        }
     const std::vector<std::string>& bare = lex.before_bracket;
     if (bare.size() >= 2 && !names_an_output(bare)) from_phrase(bare, false, true);
     return found;
@@ -544,6 +555,11 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
                 return p.outputs[o].symbol;
         if (leaves_out_a_rivals_word(asked, *head, p, outs, *best)) return std::nullopt;
     }
+    // A documented title asks as the name does, whatever output its head word is in.
+    if (counted && !tie && read.from_phrase.documented && !p.name_outputs.empty()) {
+        headline = true;
+        return bare_name_output(p);
+    }
     if (counted && !tie) return p.outputs[*best].symbol;
     // Several outputs hold the asked words: the bare name's output, unless the question says
     // a word of another of them.
@@ -804,6 +820,50 @@ std::optional<std::string> target_of(const Procedure& p, const CapabilityLexicon
     return std::nullopt;
 }
 
+// The function's name, its two one-word arguments and their join written from the bracket at
+// `open` ("KL(q‖p)", "KL(q || p)", "H(p, q)", "H(Y | X)"); the token after the closing bracket.
+std::optional<std::pair<WrittenArguments, std::size_t>> arguments_at(std::span<const QuestionToken> tk, std::size_t open) {
+    if (open == 0 || open + 4 >= tk.size() || tk[open].text != "(" || tk[open - 1].kind != TokenKind::Word ||
+        tk[open + 1].kind != TokenKind::Word)
+        return std::nullopt;
+    std::size_t at = open + 2;
+    // The signs between them: one comma, one bar, or a bar written twice or double.
+    std::size_t commas = 0, bars = 0, others = 0;
+    for (; at < tk.size() && tk[at].kind == TokenKind::Symbol && tk[at].text != ")"; ++at) {
+        const std::string& sign = tk[at].text;
+        if (symbol_has(sign, SymbolUse::SeparatesItems)) ++commas;
+        else if (symbol_has(sign, SymbolUse::ArgumentBar)) bars += symbol_has(sign, SymbolUse::DoubleBar) ? 2 : 1;
+        else ++others;
+    }
+    if (at + 1 >= tk.size() || tk[at].kind != TokenKind::Word || tk[at + 1].text != ")") return std::nullopt;
+    WrittenArguments args{tk[open - 1].text, tk[open + 1].text, tk[at].text, ArgumentJoin::Comma};
+    if (others > 0 || (commas > 0) == (bars > 0) || commas > 1 || bars > 2) return std::nullopt;
+    if (bars == 1) args.join = ArgumentJoin::Bar;
+    else if (bars == 2) args.join = ArgumentJoin::DoubleBar;
+    return std::pair{std::move(args), at + 2};
+}
+
+struct DirectionWritten {
+    std::size_t output = 0;
+    std::size_t first = 0, end = 0;  // its tokens
+};
+
+// The output whose two arguments the question writes in their order ("KL(q‖p)", "of q from p",
+// "X given Y"). Nothing when none is written, or when what is written fits two outputs.
+std::optional<DirectionWritten> direction_written(const Procedure& p, std::span<const QuestionToken> tk) {
+    std::optional<DirectionWritten> found;
+    for (std::size_t o = 0; o < p.outputs.size(); ++o) {
+        const std::optional<WrittenArguments> meant = meaning_arguments(p.outputs[o].meaning);
+        if (!meant) continue;
+        for (const DirectionWords& said : direction_words(tk)) {
+            if (!direction_fits(*meant, said)) continue;
+            if (found && found->output != o) return std::nullopt;
+            found = DirectionWritten{o, said.first, said.end};
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 std::optional<std::string> asked_output(const Procedure& p, std::span<const QuestionToken> tokens) {
@@ -822,6 +882,22 @@ AskedResult asked_result(const Procedure& p, const CapabilityLexicon& lex, std::
     if (p.outputs.empty()) return result;
     const NameRunsRead read = read_name_runs(p, lex, tokens, asked, claims);
     result.target = target_of(p, lex, tokens, asked, claims, read);
+    // Written direction words choose among the outputs that take the same two arguments in
+    // either order ("the KL divergence of q from p" is KL(q‖p), not the name's KL(p‖q)), and
+    // finish a result's name they continue ("entropy of X" of "entropy of X given Y").
+    if (const std::optional<DirectionWritten> dir = direction_written(p, tokens)) {
+        const OutputSpec& chosen = p.outputs[dir->output];
+        const auto now = std::find_if(p.outputs.begin(), p.outputs.end(),
+                                      [&](const OutputSpec& o) { return result.target && o.symbol == *result.target; });
+        const std::optional<WrittenArguments> meant = meaning_arguments(chosen.meaning);
+        const std::optional<WrittenArguments> asked_now =
+            now != p.outputs.end() ? meaning_arguments(now->meaning) : std::nullopt;
+        const bool continued = std::any_of(read.outputs.begin(), read.outputs.end(), [&](const NamedRun& r) {
+            const std::size_t first = read.words[r.run.start].token, last = read.words[r.run.end - 1].token;
+            return lex.outputs[r.output].symbol == result.target && first < dir->end && dir->first <= last;
+        });
+        if (!result.target || (asked_now && same_function(*asked_now, *meant)) || continued) result.target = chosen.symbol;
+    }
     for (const OutputLexicon& out : lex.outputs)
         if (result.target && out.symbol == *result.target) result.target_said = names_written(out, read.words, read.said);
     // Only the name's words, and the name or a keyword written whole from the asked phrase on:
@@ -852,6 +928,23 @@ namespace {
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
+}  // namespace
+
+bool renamed_by_direction(const Procedure& p, std::span<const QuestionToken> tokens, const std::optional<std::string>& target,
+                          std::size_t output, std::size_t first, std::size_t last) {
+    if (!target || p.outputs[output].symbol == *target) return false;
+    const auto answered = std::find_if(p.outputs.begin(), p.outputs.end(), [&](const OutputSpec& o) { return o.symbol == *target; });
+    const auto meant = answered != p.outputs.end() ? meaning_arguments(answered->meaning) : std::nullopt;
+    if (!meant) return false;
+    const auto other = meaning_arguments(p.outputs[output].meaning);
+    const bool same = other && same_function(*other, *meant);
+    for (const DirectionWords& said : direction_words(tokens))
+        if (direction_fits(*meant, said) && (same || (first < said.end && said.first <= last))) return true;
+    return false;
+}
+
+namespace {
+
 // What the results named decide at the final check.
 struct NamedVerdict {
     std::optional<std::string> named;    // the output named, when it is not the bound one
@@ -874,7 +967,8 @@ NamedVerdict named_result(const Procedure& p, const CapabilityLexicon& lex, std:
     // them ("Lasso regression coefficients for …, with intercept") is no result asked.
     std::vector<std::size_t> runs;
     for (std::size_t i = 0; i < all.size(); ++i)
-        if (!all[i].method && !(bound && symbol(i) != *bound && joined_after_values(tokens, all[i].at) == AfterValues::Modifier))
+        if (!all[i].method && !(bound && symbol(i) != *bound && joined_after_values(tokens, all[i].at) == AfterValues::Modifier) &&
+            !renamed_by_direction(p, tokens, bound, all[i].output, all[i].at, all[i].last))
             runs.push_back(i);
     std::vector<std::size_t> outputs;
     for (std::size_t i : runs)
@@ -1000,6 +1094,61 @@ const OutputSpec* percent_output(const Procedure& p) {
 bool names_by_title(const CapabilityLexicon& lex, const std::vector<std::string>& title) {
     if (title.size() < 2) return false;
     return title.size() > lex.name.size() || !std::equal(title.begin(), title.end(), lex.name.begin());
+}
+
+// The words of direction read here, each of the word table's direction class.
+constexpr std::string_view kOf = "of", kFrom = "from", kGiven = "given";
+static_assert(has_class(kOf, WordClass::Direction) && has_class(kFrom, WordClass::Direction) &&
+              has_class(kGiven, WordClass::Direction));
+
+std::vector<DirectionWords> direction_words(std::span<const QuestionToken> tk) {
+    std::vector<DirectionWords> found;
+    auto word = [&](std::size_t t) { return t < tk.size() && tk[t].kind == TokenKind::Word; };
+    for (std::size_t t = 0; t < tk.size(); ++t) {
+        if (const auto args = arguments_at(tk, t)) found.push_back({args->first, true, t - 1, args->second});
+        if (tk[t].lower == kOf && word(t + 1) && t + 3 < tk.size() && tk[t + 2].lower == kFrom && word(t + 3))
+            found.push_back({{{}, tk[t + 1].text, tk[t + 3].text, ArgumentJoin::DoubleBar}, false, t, t + 4});
+        if (word(t) && t + 2 < tk.size() && tk[t + 1].lower == kGiven && word(t + 2))
+            found.push_back({{{}, tk[t].text, tk[t + 2].text, ArgumentJoin::Bar}, false, t, t + 3});
+    }
+    // Not one inside a result added after the values ("…, with H X given Y"): it asks nothing.
+    std::erase_if(found, [&](const DirectionWords& d) {
+        for (std::size_t k = d.first; k > 0 && tk[k - 1].kind == TokenKind::Word; --k)
+            if (joined_after_values(tk, k) == AfterValues::Modifier) return true;
+        return joined_after_values(tk, d.first) == AfterValues::Modifier;
+    });
+    return found;
+}
+
+bool direction_fits(const WrittenArguments& meant, const DirectionWords& said) {
+    const WrittenArguments& a = said.arguments;
+    const bool order = unicode::lower(meant.first) == unicode::lower(a.first) &&
+                       unicode::lower(meant.second) == unicode::lower(a.second);
+    if (!said.named) return meant.join == a.join && order;
+    const bool join = meant.join == ArgumentJoin::DoubleBar || meant.join == a.join;
+    return join && order && unicode::lower(meant.function) == unicode::lower(a.function);
+}
+
+std::vector<bool> direction_read(const Procedure& p, const std::optional<std::string>& output,
+                                 std::span<const QuestionToken> tokens) {
+    std::vector<bool> read(tokens.size(), false);
+    const auto out = std::find_if(p.outputs.begin(), p.outputs.end(), [&](const OutputSpec& o) { return o.symbol == output; });
+    const std::optional<WrittenArguments> meant = out != p.outputs.end() ? meaning_arguments(out->meaning) : std::nullopt;
+    if (!meant) return read;
+    for (const DirectionWords& said : direction_words(tokens))
+        if (direction_fits(*meant, said)) std::fill(read.begin() + std::ptrdiff_t(said.first), read.begin() + std::ptrdiff_t(said.end), true);
+    return read;
+}
+
+bool same_function(const WrittenArguments& a, const WrittenArguments& b) {
+    return unicode::lower(a.function) == unicode::lower(b.function) && a.join == b.join;
+}
+
+std::optional<WrittenArguments> meaning_arguments(std::string_view meaning) {
+    const std::vector<QuestionToken> m = tokenize_question(meaning);
+    for (std::size_t k = 1; k < m.size(); ++k)
+        if (const auto args = arguments_at(m, k)) return args->first;
+    return std::nullopt;
 }
 
 std::size_t first_value_at(std::span<const QuestionToken> tokens) {

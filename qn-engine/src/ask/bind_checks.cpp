@@ -295,6 +295,8 @@ void check_unknown_words(BindingState& s) {
     }
     const AskedSpan& span = s.asked.span;
     const std::size_t asked_words_end = std::max(s.asked.phrase.end_at, span.start + 1);
+    // The bars of arguments written in the order the result takes them ("KL(q || p)") do no arithmetic.
+    const std::vector<bool> direction = direction_read(s.proc, s.reading.target, tk);
     for (std::size_t i = span.start; i < span.end; ++i) {
         const QuestionToken& t = tk[i];
         if (t.kind == TokenKind::Symbol) {
@@ -303,7 +305,7 @@ void check_unknown_words(BindingState& s) {
             // ("train/test split sizes of ..."), is the name's.
             const bool in_name = i >= asked_words_end && i + 1 < tk.size() &&
                                  s.claims.has(i - 1, Claim::CapabilityName) && s.claims.has(i + 1, Claim::CapabilityName);
-            if (!in_name && symbol_has(t.text, SymbolUse::AsksArithmetic)) {
+            if (!in_name && !direction[i] && symbol_has(t.text, SymbolUse::AsksArithmetic)) {
                 s.doubt(unknown_word_doubt(t.text));
                 return;
             }
@@ -378,24 +380,26 @@ std::string run_together(std::span<const std::string> terms) {
 }
 
 // Whether the keyword is one of the other capability's names, or written inside one of its
-// keywords ("kmeans" of "kmeans step"): people call that one so too.
-bool inside_their_names(const std::vector<std::string>& keyword, const CapabilityLexicon& theirs) {
+// keywords ("kmeans" of "kmeans step"): people call that one so too; unless the question writes
+// no such keyword whole and names the result it asks (`named`): "kmeans inertia" is k-means'.
+bool inside_their_names(const std::vector<std::string>& keyword, const CapabilityLexicon& theirs,
+                        std::span<const RunWord> words, bool named) {
     if (std::find(theirs.naming.begin(), theirs.naming.end(), keyword) != theirs.naming.end()) return true;
     const std::string k = run_together(keyword);
     for (const std::vector<std::string>& n : theirs.keywords)
         for (std::size_t i = 0; i < n.size(); ++i)
             for (std::size_t j = i + 1; j <= n.size(); ++j)
-                if (run_together(std::span(n).subspan(i, j - i)) == k) return true;
+                if (run_together(std::span(n).subspan(i, j - i)) == k && (!named || phrase_occurs(n, words))) return true;
     return false;
 }
 
 // A keyword of this capability written whole in the question that the other is not called by
-// ("MCC", "PCA", "binary cross-entropy", "knn classification"; not "knn", shared, nor "k-means"
-// of "k-means step"): it names this capability alone.
+// ("MCC", "PCA", "binary cross-entropy", "knn classification", "kmeans inertia"; not "knn",
+// shared, nor "k-means" of "k-means step"): it names this capability alone.
 bool keyword_tells_apart(const BindingState& s, const CapabilityLexicon& theirs) {
     const std::vector<RunWord> words = run_words(s.tokens);
     return std::any_of(s.lexicon->keywords.begin(), s.lexicon->keywords.end(), [&](const std::vector<std::string>& k) {
-        return !inside_their_names(k, theirs) && phrase_occurs(k, words);
+        return !inside_their_names(k, theirs, words, !s.target_said.empty()) && phrase_occurs(k, words);
     });
 }
 

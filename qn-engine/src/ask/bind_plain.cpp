@@ -28,12 +28,13 @@ bool names_this(const BindingState& s, std::size_t t) {
 }
 
 // Whether the value at token `at` follows a name of the capability or of an output, joined by
-// "of", "(", ":" or nothing.
+// "of", "at" ("the derivative of the sigmoid at 0"), "(", ":" or nothing.
 bool right_after_name(const BindingState& s, std::size_t at) {
     if (at == 0) return false;
     std::size_t j = at - 1;
     const QuestionToken& joint = s.tokens[j];
-    if ((joint.kind == TokenKind::Word && has_class(joint.lower, WordClass::OfLead)) || joint.text == "(" || joint.text == ":") {
+    if ((joint.kind == TokenKind::Word && (has_class(joint.lower, WordClass::OfLead) || joint.lower == "at")) || joint.text == "(" ||
+        joint.text == ":") {
         if (j == 0) return false;
         --j;
     }

@@ -543,9 +543,16 @@ void place_loose_lists(BindingState& s) {
         });
         return inputs >= 2 && lists < inputs;
     };
+    // More lists of a depth than inputs take: which of them are meant is a guess ("the distance
+    // between (1, 2), (4, 6) and (0, 0)"), so none is placed.
+    auto too_many = [&](std::size_t depth) {
+        const auto lists = std::count(depths.begin(), depths.end(), depth);
+        const auto inputs = std::count_if(open.begin(), open.end(), [&](const InputSpec* in) { return depth_taken(*in) == depth; });
+        return inputs >= 1 && lists > inputs;
+    };
     for (auto& [start, value] : s.loose) {
         const std::size_t depth = list_depth(value);
-        if (too_few(depth)) {
+        if (too_few(depth) || too_many(depth)) {
             each_after_its_symbol = false;
             ++s.reading.unread;
             continue;

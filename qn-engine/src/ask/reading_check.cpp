@@ -434,6 +434,7 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
     for (const NamingRun& n : runs) {
         ResultRun run{n.output, written_run(in, n.run), in.words[n.run.start].token, n.by_capability,
                       names_a_method(in, n.run), stands_alone(in, r, shared.by_name, n.run), {}};
+        run.last = in.words[n.run.end - 1].token;
         for (std::size_t b = 0; b < runs.size(); ++b)
             if (listed_together(in, n.run, runs[b].run) || listed_together(in, runs[b].run, n.run)) run.listed_with.push_back(b);
         named.runs.push_back(std::move(run));
@@ -681,6 +682,11 @@ public:
         // ratio").
         for (const NamingRun& n : shared.every_output) {
             if (target_ && in.lexicon.outputs[n.output].symbol == *target_) continue;
+            if (renamed_by_direction(in.procedure, in.tokens, target_, n.output, in.words[n.run.start].token,
+                                     in.words[n.run.end - 1].token)) {
+                mark(n.run, read_);
+                continue;
+            }
             const bool beaten = std::any_of(shared.outputs.begin(), shared.outputs.end(), [&](const NamingRun& a) {
                 return target_ && in.lexicon.outputs[a.output].symbol == *target_ && overlap(a.run, n.run);
             });
@@ -745,6 +751,10 @@ public:
             for (const std::string& w : input_terms(input)) own_output_.erase(w);
         read_counts();
         read_axes();
+        // The answered result's two arguments written in its order, with their brackets and
+        // bars ("KL(q‖p)", "of q from p", "X given Y"), are read as its name.
+        direction_read_ = direction_read(in.procedure, target_, in.tokens);
+        for (std::size_t t = 0; t < read_.size(); ++t) read_[t] = read_[t] || direction_read_[t];
     }
 
     // Why the token is not read; nothing when it is.
@@ -753,7 +763,7 @@ public:
         if (neutral_here(t)) return std::nullopt;
         if (tok.kind == TokenKind::Number || tok.kind == TokenKind::List) return std::nullopt;
         if (tok.kind == TokenKind::Symbol) {
-            if (claimed(t)) return std::nullopt;
+            if (claimed(t) || direction_read_[t]) return std::nullopt;
             if (const std::optional<std::string> mark = unread_mark(t)) return mark;
             if (written_onto(t)) return "it is written onto a value, and changes it unread";
             if (!symbol_has(tok.text, SymbolUse::InsideOnly)) return std::nullopt;
@@ -1189,6 +1199,7 @@ private:
     const CapabilityReading& r_;
     std::optional<std::string> target_;
     std::vector<bool> axis_unread_;
+    std::vector<bool> direction_read_;
     std::vector<bool> read_, answered_run_, other_output_, shared_head_, counts_read_, percent_read_;
     std::vector<bool> own_name_;  // the tokens of a run that names this capability
     TermSet context_;
@@ -1427,25 +1438,6 @@ void check_asked_input(const ReadingCheckInput& in, const CapabilityReading& r, 
     }
 }
 
-// The two inputs an output's meaning writes as the arguments of a function, in that order
-// ("KL(p || q)", "H(p, q)"); nothing when the meaning writes none or they commute ("I(x; y)").
-std::optional<std::pair<std::string, std::string>> argument_order(const OutputSpec& out) {
-    const std::vector<QuestionToken> m = tokenize_question(out.meaning);
-    for (std::size_t k = 0; k + 4 < m.size(); ++k) {
-        if (m[k].text != "(" || m[k + 1].kind != TokenKind::Word) continue;
-        std::size_t at = k + 2;
-        bool ordered = false;
-        while (at < m.size() && m[at].kind == TokenKind::Symbol &&
-               (symbol_has(m[at].text, SymbolUse::SeparatesItems) || m[at].text == "|")) {
-            ordered = true;
-            ++at;
-        }
-        if (ordered && at + 1 < m.size() && m[at].kind == TokenKind::Word && m[at + 1].text == ")")
-            return std::pair{m[k + 1].text, m[at].text};
-    }
-    return std::nullopt;
-}
-
 // (g) Order words agree with the order the inputs take: "in reverse order", "from output to input"
 // where the input's meaning says "from input to output", and "of q and p" for an output whose
 // meaning takes p first ("H(p, q)") refuse the reading; it reads the values in the order written.
@@ -1474,7 +1466,7 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
     }
     const std::optional<std::string> target = answered_output(r, check);
     const OutputSpec* out = output_spec(in.procedure, target);
-    const auto order = out != nullptr ? argument_order(*out) : std::nullopt;
+    const std::optional<WrittenArguments> order = out != nullptr ? meaning_arguments(out->meaning) : std::nullopt;
     auto place = [&](const std::string& symbol) -> std::optional<std::size_t> {
         for (std::size_t k = 0; k < in.procedure.inputs.size(); ++k)
             if (in.procedure.inputs[k].symbol == symbol) return k;
@@ -1483,7 +1475,7 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
     if (order) {
         // A divergence is "of a from b" (KL(a || b)); "from a to b" and the cross-entropy's "from"
         // are read both ways by different conventions.
-        const bool divergence = out->meaning.find('|') != std::string::npos;
+        const bool divergence = order->join == ArgumentJoin::DoubleBar;
         auto is_input = [&](const QuestionToken& t) { return t.kind == TokenKind::Word && place(t.text).has_value(); };
         for (std::size_t t = 0; t + 3 < tk.size(); ++t) {
             if (!is_input(tk[t + 1]) || !is_input(tk[t + 3])) continue;
@@ -1508,6 +1500,27 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
                 refuse(t, at + 1, " names the inputs in the other order than the result answered takes them");
                 return;
             }
+        }
+    }
+    // Two arguments written in an order that some output of the capability takes ("Y given X",
+    // "H(Y | X)", "of q from p") and the answered one does not.
+    auto letters = [](const WrittenArguments& a) {
+        std::pair<std::string, std::string> both{unicode::lower(a.first), unicode::lower(a.second)};
+        if (both.second < both.first) std::swap(both.first, both.second);
+        return both;
+    };
+    std::vector<WrittenArguments> taken;
+    for (const OutputSpec& o : in.procedure.outputs)
+        if (std::optional<WrittenArguments> a = meaning_arguments(o.meaning)) taken.push_back(std::move(*a));
+    for (const DirectionWords& said : direction_words(tk)) {
+        const bool someones = std::any_of(taken.begin(), taken.end(), [&](const WrittenArguments& a) {
+            const bool kind = said.named ? unicode::lower(a.function) == unicode::lower(said.arguments.function)
+                                         : a.join == said.arguments.join;
+            return kind && letters(a) == letters(said.arguments);
+        });
+        if (someones && !(order && direction_fits(*order, said))) {
+            refuse(said.first, said.end - 1, " names the arguments in another order than the result answered takes them");
+            return;
         }
     }
     for (std::size_t t = 0; t + 3 < tk.size(); ++t) {

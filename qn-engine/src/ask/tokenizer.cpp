@@ -207,6 +207,13 @@ private:
         }
         std::string text = encode(&c_[start], &c_[start] + (j - start));
         std::string lower = unicode::lower(text);
+        // A plural's possessive apostrophe ("the points' distance") is part of the word and
+        // changes nothing; not where it may close a quote ("the 'log loss'") or follow a prime.
+        if (j < c_.size() && c_[j] == U'\'' && (c_[j - 1] == U's' || c_[j - 1] == U'S') &&
+            (j + 1 == c_.size() || is_space(c_[j + 1])) && !quote_before()) {
+            text += '\'';
+            ++j;
+        }
         // "R^2" glued into a name is "R²"; after a number or inside a unit it is a unit's power
         // ("5 m^2", "m/s^2"), and before an operator a power of a value ("x^2 - 5x").
         const bool word_start = start == 0 || is_space(c_[start - 1]) || c_[start - 1] == U'(';
@@ -221,6 +228,12 @@ private:
         }
         push(std::move(lower), std::move(text), TokenKind::Word);
         return j;
+    }
+
+    // Whether a single quote or a prime was cut before: an apostrophe after it may close a quote.
+    bool quote_before() const {
+        return std::any_of(out_.begin(), out_.end(),
+                           [](const QuestionToken& t) { return t.kind == TokenKind::Symbol && t.text == "'"; });
     }
 
     // Whether the first character after spaces from j is an arithmetic sign or "=".

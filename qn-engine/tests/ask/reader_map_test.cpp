@@ -143,13 +143,14 @@ constexpr Spelled kNoWords[] = {
 };
 
 // Word rules still written by their spelling, each to move into the word table: the order and
-// direction words of the pair rules, "I need", the plural kept of "times", the prefix "non".
+// direction words of the pair rules, "I need", the plural kept of "times", the prefix "non", "at"
+// between a name and its one value ("sigmoid at 0").
 constexpr Spelled kNotYetInTheTable[] = {
     {"reading_check.cpp", "reverse", 1}, {"reading_check.cpp", "reversed", 1}, {"reading_check.cpp", "order", 1},
     {"reading_check.cpp", "from", 3},    {"reading_check.cpp", "to", 2},       {"reading_check.cpp", "of", 2},
     {"reading_check.cpp", "between", 1}, {"reading_check.cpp", "and", 1},      {"question_lexicon.cpp", "i", 1},
     {"question_lexicon.cpp", "need", 1}, {"question_lexicon.cpp", "want", 1},  {"terms.cpp", "times", 1},
-    {"value_agreement.cpp", "non", 1},
+    {"value_agreement.cpp", "non", 1},   {"bind_plain.cpp", "at", 1},
 };
 
 // Clause marks read one by one where the mark itself is the rule: the comma inside "1,000", the

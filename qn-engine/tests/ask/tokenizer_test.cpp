@@ -33,6 +33,10 @@ TEST(TokenizeQuestion, CutsWordsNumbersListsAndSymbols) {
         {"F0.5 score, v2. x0.5.", {"W:F0.5", "W:score", "S:,", "W:v2", "S:.", "W:x0.5", "S:."}},
         {"x-2", {"W:x", "S:-", "N:2"}},
         {"don' well--known a-", {"W:don", "S:'", "W:well", "S:-", "S:-", "W:known", "W:a", "S:-"}},
+        // A plural's possessive apostrophe is the word's; a prime, or a quote's close, is not.
+        {"the points' distance, users'", {"W:the", "W:points'", "W:distance", "S:,", "W:users'"}},
+        {"the 'log loss' points'", {"W:the", "S:'", "W:log", "W:loss", "S:'", "W:points", "S:'"}},
+        {"sigmoid' points' 3'", {"W:sigmoid", "S:'", "W:points", "S:'", "N:3", "S:'"}},
         {"_ \u00B2 snake_case", {"W:_", "S:\u00B2", "W:snake_case"}},
         // Signs belong to a number only after a blank, an opening bracket or a separator.
         {"5-3", {"N:5", "S:-", "N:3"}},

@@ -45,8 +45,9 @@ const PhrasingCase kOptimizerPhrasings[] = {
     // The second template: the first writes lr = 0.1 inside buf = [0.1, 0.2], so neither has a
     // slot; here lr and weight_decay write one value twice and keep theirs.
     {"SGD momentum step: w = [2], grad = [1], buf = [0.5], lr = 0.01, momentum = 0.5, nesterov = yes, weight_decay = 0.01",
-     // "momentum" is a word of the buffer's meaning ("momentum buffer after the step").
-     "ml_sgd_momentum_step", "SOLVED", "buf_new",
+     // The title asks for the step's result, the new weights, though "momentum" is a word of the
+     // buffer's meaning ("momentum buffer after the step").
+     "ml_sgd_momentum_step", "SOLVED", "w_new",
      R"({"w":[2],"grad":[1],"buf":[0.5],"lr":0.01,"momentum":0.5,"nesterov":"yes","weight_decay":0.01})", kList},
     {"Adam step: w = [2, 1], grad = [0.1, 0.3], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, "
      "eps = 1e-08",

@@ -67,6 +67,7 @@ struct ResultRun {
     bool method = false;         // after "using" or "via": how the result is computed
     bool alone = false;          // it stands as a phrase of its own
     std::vector<std::size_t> listed_with;  // the runs listed together with it ("the MAE and the RMSE")
+    std::size_t last = 0;                  // its last token
 };
 
 // What the final check finds of the results the question names, for the last steps of
@@ -93,6 +94,43 @@ void take_asked_result(CapabilityReading& reading, const AskedResult& asked);
 
 // The output given in percent, where the capability has one ("mape in percent").
 const OutputSpec* percent_output(const Procedure& procedure);
+
+// The function and its two arguments an output's meaning writes ("KL(p || q)", "H(p, q)",
+// "H(Y | X)"), and how they are joined: a divergence's double bar, a condition's bar or a comma.
+enum class ArgumentJoin { Comma, Bar, DoubleBar };
+struct WrittenArguments {
+    std::string function;
+    std::string first, second;
+    ArgumentJoin join = ArgumentJoin::Comma;
+};
+std::optional<WrittenArguments> meaning_arguments(std::string_view meaning);
+// The same function of two arguments, joined alike ("KL(p || q)" and "KL(q || p)").
+bool same_function(const WrittenArguments& a, const WrittenArguments& b);
+
+// Two arguments the question writes in an order: after a function's name (`named`: "KL(q‖p)",
+// "KL(q, p)", "H(Y | X)"), a divergence's "of q from p" (KL(q‖p), how far q is from p) or a
+// condition's "X given Y"; its tokens [first, end). One inside a result added after the values
+// ("…, with H X given Y") is none.
+struct DirectionWords {
+    WrittenArguments arguments;
+    bool named = false;
+    std::size_t first = 0, end = 0;
+};
+std::vector<DirectionWords> direction_words(std::span<const QuestionToken> tokens);
+// Whether they are the arguments of the output's meaning in its order: after the function's name,
+// that name, and a divergence's order written with a double bar, a bar or a comma, a condition's
+// only with its bar, a function of two arguments' only with a comma ("H(X, Y)" is no "H(X | Y)");
+// in words, the join the words say ("from" a divergence's, "given" a condition's).
+bool direction_fits(const WrittenArguments& meaning, const DirectionWords& said);
+// The tokens of the arguments written in the order the output takes them, with their brackets,
+// bars and words ("KL(q‖p)", "of q from p", "X given Y"): read as the output's name.
+// Whether a result named in tokens [first, last] had the written order of its arguments choose
+// the answered output `target` instead: the order words finish that name ("the KL divergence of
+// q from p" is KL(q‖p); "entropy of X given Y" no entropy of X).
+bool renamed_by_direction(const Procedure& procedure, std::span<const QuestionToken> tokens,
+                          const std::optional<std::string>& target, std::size_t output, std::size_t first, std::size_t last);
+std::vector<bool> direction_read(const Procedure& procedure, const std::optional<std::string>& output,
+                                 std::span<const QuestionToken> tokens);
 
 // Whether a documented question's title names the capability apart from its name: two words or
 // more, not the name's first words ("Gini split" does; "k-means clustering" only shortens it).

@@ -28,6 +28,8 @@ struct SymbolUse {
         Paired = 1u << 6,       // a quote: read where it pairs with another, else a prime on the value
         EndsClause = 1u << 7,   // ends a sentence or a clause (". ? ! ;"): a value or a run stops there
         SeparatesItems = 1u << 8, // separates listed values or labels (",")
+        ArgumentBar = 1u << 9,  // between a function's two arguments, says their order ("KL(q | p)")
+        DoubleBar = 1u << 10,   // such a bar written double in one sign ("‖")
     };
 };
 
@@ -69,9 +71,12 @@ inline constexpr SymbolRow SYMBOLS[] = {
     {"]", R::Bracket, 0, U""},
     {"^", R::Operator, U::InsideOnly | U::InUnit, U""},
     {"{", R::Bracket, 0, U""},
-    {"|", R::Operator, U::ChangesGlued | U::AsksArithmetic, U""},
+    // "|" and "‖" are read only as the bar between two arguments after a function's name ("KL(q‖p)",
+    // "H(Y | X)"), by the rule that reads their order; elsewhere a norm or an absolute value.
+    {"|", R::Operator, U::ChangesGlued | U::AsksArithmetic | U::ArgumentBar, U""},
     {"}", R::Bracket, 0, U""},
     {"\u00B0", R::Operator, U::InUnit | U::StartsUnit, U""},
+    {"\u2016", R::Operator, U::ChangesGlued | U::AsksArithmetic | U::ArgumentBar | U::DoubleBar, U""},
     {"\u2026", R::Clause, 0, U""},
 };
 }  // namespace symbol_table

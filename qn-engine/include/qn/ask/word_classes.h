@@ -46,7 +46,9 @@ struct WordClass {
         // Changes a result (a quantifier, selector, number word, operator, negation, condition,
         // comparison or count): read only inside a run a claim reads, or by a claim of its own.
         ChangesResult = 1ull << 27,
-        // Bit 28 is kept for another class.
+        // Says the order of a result's two arguments ("of q from p", "X given Y"), read by the
+        // rule that chooses between the outputs taking them in either order.
+        Direction = 1ull << 28,
         ListJoiner = 1ull << 29,  // joins the last of listed values, names or results ("a, b and c")
         ChoiceJoiner = 1ull << 30,  // joins alternatives ("a or b")
         Sequel = 1ull << 31,  // after the values, joins a second result ("then its derivative")
@@ -229,12 +231,12 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"forecasted", W::PredictedRole},
     {"forecasts", W::PredictedRole | W::RoleNoun},
     {"fraction", W::Arithmetic},
-    {"from", W::PhraseEnd | W::Stop | W::Neutral | W::ValueLead},
+    {"from", W::PhraseEnd | W::Stop | W::Neutral | W::ValueLead | W::Direction},
     {"furthest", W::Ranking},
     {"get", W::Stop | W::Ordinary | W::Neutral},
     {"getting", W::Ordinary},
     {"give", W::AskingVerb | W::Stop | W::Ordinary | W::Neutral},
-    {"given", W::PhraseEnd | W::Opening | W::DataSetNoun | W::Stop | W::Neutral | W::ValueLead},
+    {"given", W::PhraseEnd | W::Opening | W::DataSetNoun | W::Stop | W::Neutral | W::ValueLead | W::Direction},
     {"giving", W::Ordinary},
     {"go", W::Ordinary},
     {"going", W::Ordinary},
@@ -337,7 +339,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"observations", W::ActualRole},
     {"observed", W::ActualQualifier | W::ActualRole},
     {"obtain", W::AskingVerb | W::Stop | W::Neutral},
-    {"of", W::PhraseEnd | W::ComplementOpener | W::ComplementSkip | W::Stop | W::Neutral | W::OfLead | W::OwnerLead | W::ValueLead},
+    {"of", W::PhraseEnd | W::ComplementOpener | W::ComplementSkip | W::Stop | W::Neutral | W::OfLead | W::OwnerLead | W::ValueLead | W::Direction},
     {"off", W::Stop},
     {"omit", W::Negation},
     {"omitting", W::Negation},
@@ -548,6 +550,7 @@ static_assert(class_size(WordClass::DataSetNoun) == 26, "a word of this class wa
 static_assert(class_size(WordClass::Condition) == 33, "a word of this class was added or taken out: change the count here");
 static_assert(class_size(WordClass::Arithmetic) == 30, "a word of this class was added or taken out: change the count here");
 static_assert(class_size(WordClass::Neutral) == 101, "a word of this class was added or taken out: change the count here");
+static_assert(class_size(WordClass::Direction) == 3, "a word of this class was added or taken out: change the count here");
 static_assert(class_size(WordClass::ChangesResult) == 64, "a word of this class was added or taken out: change the count here");
 
 // The classes of a word as written (lower case); 0 for a word of no class.
