@@ -476,7 +476,7 @@ void check_words_after_name(const ReadingCheckInput& in, const CapabilityReading
             return std::none_of(names.begin(), names.end(), [&](const WordRun& c) { return inside(n.run, c); });
         }))
         return;
-    constexpr std::uint32_t kPassed = WordClass::Article | WordClass::Filler | WordClass::DataSetNoun | WordClass::Ordinary |
+    constexpr std::uint64_t kPassed = WordClass::Article | WordClass::Filler | WordClass::DataSetNoun | WordClass::Ordinary |
                                       WordClass::AskingVerb | WordClass::QuestionWord | WordClass::Auxiliary |
                                       WordClass::Harmless;
     for (const WordRun& c : names) {
