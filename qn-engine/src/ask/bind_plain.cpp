@@ -33,8 +33,8 @@ bool right_after_name(const BindingState& s, std::size_t at) {
     if (at == 0) return false;
     std::size_t j = at - 1;
     const QuestionToken& joint = s.tokens[j];
-    if ((joint.kind == TokenKind::Word && (has_class(joint.lower, WordClass::OfLead) || joint.lower == "at")) || joint.text == "(" ||
-        joint.text == ":") {
+    if ((joint.kind == TokenKind::Word && has_class(joint.lower, WordClass::OfLead | WordClass::PointLead)) ||
+        joint.text == "(" || joint.text == ":") {
         if (j == 0) return false;
         --j;
     }

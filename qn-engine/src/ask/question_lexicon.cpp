@@ -241,7 +241,8 @@ PhraseWords asked_phrase_words(std::span<const QuestionToken> tokens, const Term
         return content_words(tokens, *after, end, labels);
     }
     // "I need …", "I want …" ask for what follows.
-    if (tokens.size() > 2 && tokens[0].lower == "i" && (tokens[1].lower == "need" || tokens[1].lower == "want"))
+    if (tokens.size() > 2 && has_class(tokens[0].lower, WordClass::FirstPerson) &&
+        has_class(tokens[1].lower, WordClass::Wanting))
         return content_words(tokens, 2, span.end, labels);
     if (tokens.empty() || tokens[0].kind != TokenKind::Word || has_class(tokens[0].lower, WordClass::Opening)) return {};
     return content_words(tokens, 0, span.end, labels);

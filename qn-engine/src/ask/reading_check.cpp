@@ -476,9 +476,9 @@ void check_words_after_name(const ReadingCheckInput& in, const CapabilityReading
             return std::none_of(names.begin(), names.end(), [&](const WordRun& c) { return inside(n.run, c); });
         }))
         return;
-    constexpr std::uint64_t kPassed = WordClass::Article | WordClass::Filler | WordClass::DataSetNoun | WordClass::Ordinary |
-                                      WordClass::AskingVerb | WordClass::QuestionWord | WordClass::Auxiliary |
-                                      WordClass::Harmless;
+    constexpr WordClasses kPassed = WordClass::Article | WordClass::Filler | WordClass::DataSetNoun | WordClass::Ordinary |
+                                    WordClass::AskingVerb | WordClass::QuestionWord | WordClass::Auxiliary |
+                                    WordClass::Harmless;
     for (const WordRun& c : names) {
         std::size_t t = in.words[c.end - 1].token + 1;
         if (t < in.tokens.size() && in.tokens[t].text == ")") ++t;
@@ -938,7 +938,7 @@ private:
         return contains_family(said, term);
     }
 
-    static bool is(std::uint64_t cls, const RunWord& w) { return has_class(w.written, cls) || has_class(w.term, cls); }
+    static bool is(WordClasses cls, const RunWord& w) { return has_class(w.written, cls) || has_class(w.term, cls); }
 
     std::optional<std::string> unread_piece(std::size_t t, std::size_t k) const {
         const RunWord& w = in_.words[k];
@@ -1449,13 +1449,13 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
         check.refusals.push_back(quoted(said) + why);
     };
     for (std::size_t t = 0; t + 1 < tk.size(); ++t)
-        if ((tk[t].lower == "reverse" || tk[t].lower == "reversed") && tk[t + 1].lower == "order") {
+        if (has_class(tk[t].lower, WordClass::Reversal) && has_class(tk[t + 1].lower, WordClass::OrderNoun)) {
             refuse(t, t + 1, " asks for the values in an order other than the one written");
             return;
         }
     for (std::size_t t = 0; t + 3 < tk.size(); ++t) {
-        if (tk[t].lower != "from" || tk[t + 2].lower != "to" || tk[t + 1].kind != TokenKind::Word ||
-            tk[t + 3].kind != TokenKind::Word)
+        if (!has_class(tk[t].lower, WordClass::Source) || !has_class(tk[t + 2].lower, WordClass::Destination) ||
+            tk[t + 1].kind != TokenKind::Word || tk[t + 3].kind != TokenKind::Word)
             continue;
         const std::string reversed = "from " + tk[t + 3].lower + " to " + tk[t + 1].lower;
         for (const InputSpec& input : in.procedure.inputs)
@@ -1479,12 +1479,12 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
         auto is_input = [&](const QuestionToken& t) { return t.kind == TokenKind::Word && place(t.text).has_value(); };
         for (std::size_t t = 0; t + 3 < tk.size(); ++t) {
             if (!is_input(tk[t + 1]) || !is_input(tk[t + 3])) continue;
-            if (tk[t].lower == "of" && tk[t + 2].lower == "from" &&
+            if (has_class(tk[t].lower, WordClass::OfLead) && has_class(tk[t + 2].lower, WordClass::Source) &&
                 (!divergence || tk[t + 1].text != order->first || tk[t + 3].text != order->second)) {
                 refuse(t, t + 3, " says a direction the result answered does not take");
                 return;
             }
-            if (tk[t].lower == "from" && tk[t + 2].lower == "to") {
+            if (has_class(tk[t].lower, WordClass::Source) && has_class(tk[t + 2].lower, WordClass::Destination)) {
                 refuse(t, t + 3, " says a direction that conventions read both ways");
                 return;
             }
@@ -1524,7 +1524,7 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
         }
     }
     for (std::size_t t = 0; t + 3 < tk.size(); ++t) {
-        if ((tk[t].lower != "of" && tk[t].lower != "between") || tk[t + 2].lower != "and") continue;
+        if (!has_class(tk[t].lower, WordClass::PairLead) || !has_class(tk[t + 2].lower, WordClass::ListJoiner)) continue;
         const std::string &first = tk[t + 1].text, &second = tk[t + 3].text;
         if (order && first == order->second && second == order->first) {
             refuse(t + 1, t + 3, " names the inputs in the other order than the result answered takes them");

@@ -72,7 +72,7 @@ std::string normalize_term(std::string_view written) {
     const std::string_view word = folded;
     for (const GreekName& g : kGreekNames)
         if (word == g.letter) return std::string(g.name);  // no name ends in a plural form
-    if (word == "times") return std::string(word);
+    if (has_class(word, WordClass::NotPlural)) return std::string(word);
     const std::size_t n = utf8_length(word);
     if (n >= 5 && word.ends_with("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
     if (n >= 4 && word.ends_with('s') && !word.ends_with("ss") && !word.ends_with("us") && !word.ends_with("is"))

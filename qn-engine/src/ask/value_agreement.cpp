@@ -18,7 +18,7 @@ namespace qn {
 
 namespace {
 
-bool is_word(const QuestionToken& t, std::uint64_t cls) { return t.kind == TokenKind::Word && has_class(t.lower, cls); }
+bool is_word(const QuestionToken& t, WordClasses cls) { return t.kind == TokenKind::Word && has_class(t.lower, cls); }
 
 // "with or without bias", "not counting biases": an "or" or a negation just before.
 bool hedged(std::span<const QuestionToken> tk, std::size_t at) {
@@ -160,7 +160,7 @@ std::vector<std::pair<std::size_t, std::size_t>> noun_phrases(const InputSpec& i
 std::optional<std::size_t> negation_before(std::span<const RunWord> words, const WordRun& run) {
     if (run.start == 0) return std::nullopt;
     const RunWord& w = words[run.start - 1];
-    if (has_class(w.written, WordClass::Negation) || w.written == "non") return w.token;
+    if (has_class(w.written, WordClass::Negation | WordClass::NegationPrefix)) return w.token;
     return std::nullopt;
 }
 

@@ -3,10 +3,10 @@
 
 namespace qn {
 
-std::vector<std::string_view> words_of(std::uint64_t cls) {
+std::vector<std::string_view> words_of(WordClasses cls) {
     std::vector<std::string_view> out;
     for (const WordRow& row : WORD_CLASSES)
-        if ((row.classes & cls) != 0) out.push_back(row.word);
+        if ((row.classes & cls).any()) out.push_back(row.word);
     return out;
 }
 

@@ -142,17 +142,6 @@ constexpr Spelled kNoWords[] = {
     {"value_agreement.cpp", "es", 1},
 };
 
-// Word rules still written by their spelling, each to move into the word table: the order and
-// direction words of the pair rules, "I need", the plural kept of "times", the prefix "non", "at"
-// between a name and its one value ("sigmoid at 0").
-constexpr Spelled kNotYetInTheTable[] = {
-    {"reading_check.cpp", "reverse", 1}, {"reading_check.cpp", "reversed", 1}, {"reading_check.cpp", "order", 1},
-    {"reading_check.cpp", "from", 3},    {"reading_check.cpp", "to", 2},       {"reading_check.cpp", "of", 2},
-    {"reading_check.cpp", "between", 1}, {"reading_check.cpp", "and", 1},      {"question_lexicon.cpp", "i", 1},
-    {"question_lexicon.cpp", "need", 1}, {"question_lexicon.cpp", "want", 1},  {"terms.cpp", "times", 1},
-    {"value_agreement.cpp", "non", 1},   {"bind_plain.cpp", "at", 1},
-};
-
 // Clause marks read one by one where the mark itself is the rule: the comma inside "1,000", the
 // semicolon that changes nothing between two clauses, a "!" written onto a number.
 constexpr Spelled kOneMark[] = {
@@ -161,8 +150,7 @@ constexpr Spelled kOneMark[] = {
 
 std::vector<Spelled> allowed_spellings() {
     std::vector<Spelled> out;
-    for (const std::span<const Spelled> table : {std::span<const Spelled>(kNoWords),
-                                                 std::span<const Spelled>(kNotYetInTheTable), std::span<const Spelled>(kOneMark)})
+    for (const std::span<const Spelled> table : {std::span<const Spelled>(kNoWords), std::span<const Spelled>(kOneMark)})
         out.insert(out.end(), table.begin(), table.end());
     return out;
 }
@@ -255,7 +243,7 @@ TEST(ReaderMap, EveryClassOfTheTablesIsRead) {
     };
     for (const Table t : {Table{"word_classes.h", "WordClass"}, Table{"symbol_table.h", "SymbolUse"}}) {
         const std::string text = file_text(headers / t.header);
-        static const std::regex member(R"(\n\s+(\w+) = 1u?l?l? << (\d+),)");
+        static const std::regex member(R"(\n\s+(?:static constexpr C )?(\w+) = (?:1u?l?l? << |C::bit\()(\d+)\)?[,;])");
         std::set<int> bits;
         for (std::sregex_iterator m(text.begin(), text.end(), member), end; m != end; ++m) {
             const std::string name = (*m)[1];
@@ -264,7 +252,7 @@ TEST(ReaderMap, EveryClassOfTheTablesIsRead) {
             EXPECT_NE(readers.find(std::string(t.scope) + "::" + name), std::string::npos)
                 << t.scope << "::" << name << " is read by no rule of the reader";
             if (std::string_view(t.scope) == "WordClass") {
-                EXPECT_FALSE(words_of(std::uint64_t{1} << bit).empty()) << "no word has the class " << name;
+                EXPECT_FALSE(words_of(WordClasses::bit(bit)).empty()) << "no word has the class " << name;
             }
         }
         EXPECT_GT(bits.size(), 8u) << t.header;

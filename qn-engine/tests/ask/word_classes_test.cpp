@@ -15,7 +15,7 @@ bool decided(std::string_view word) {
 
 bool conflicting(const WordRow& row) {
     return std::any_of(std::begin(CONFLICTING_CLASSES), std::end(CONFLICTING_CLASSES),
-                       [&](const ClassConflict& c) { return (row.classes & c.a) != 0 && (row.classes & c.b) != 0; });
+                       [&](const ClassConflict& c) { return (row.classes & c.a).any() && (row.classes & c.b).any(); });
 }
 
 // A word of two classes that say opposite things ("score" names the data set and gives a list
@@ -24,17 +24,17 @@ bool conflicting(const WordRow& row) {
 TEST(WordClasses, AWordOfConflictingClassesSaysHowItIsDecided) {
     for (const WordRow& row : WORD_CLASSES) {
         EXPECT_EQ(conflicting(row), decided(row.word)) << row.word;
-        EXPECT_NE(row.classes, 0u) << row.word;
+        EXPECT_TRUE(row.classes.any()) << row.word;
         EXPECT_FALSE(std::any_of(row.word.begin(), row.word.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
             << row.word;
     }
-    for (const DecidedWord& d : DECIDED_WORDS) EXPECT_NE(word_classes(d.word), 0u) << d.word;
+    for (const DecidedWord& d : DECIDED_WORDS) EXPECT_TRUE(word_classes(d.word).any()) << d.word;
 }
 
 TEST(WordClasses, LookUpAWordAsWritten) {
     struct Case {
         const char* word;
-        std::uint64_t cls;
+        WordClasses cls;
         bool has;
     };
     const Case cases[] = {
@@ -43,6 +43,10 @@ TEST(WordClasses, LookUpAWordAsWritten) {
         {"Score", WordClass::DataSetNoun, false},  {"scores", WordClass::DataSetNoun, false},
         {"give", WordClass::Ordinary, true},       {"", WordClass::Stop, false},
         {"zzz", WordClass::Stop, false},           {"true", WordClass::FlagValue, true},
+        // Classes past the first 64 bits keep to their own bit: "order" is no phrase end (bit 1).
+        {"order", WordClass::OrderNoun, true},     {"order", WordClass::PhraseEnd, false},
+        {"of", WordClass::PairLead, true},         {"of", WordClass::OfLead, true},
+        {"non", WordClass::NegationPrefix, true},  {"non", WordClass::Negation, false},
     };
     for (const Case& c : cases) EXPECT_EQ(has_class(c.word, c.cls), c.has) << c.word;
     EXPECT_EQ(words_of(WordClass::ComplementOpener).size(), 5u);

@@ -12,84 +12,106 @@
 
 namespace qn {
 
+// The classes of a word, a bit each: more classes than one 64-bit word holds.
+struct WordClasses {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    static constexpr WordClasses bit(int n) {
+        return n < 64 ? WordClasses{1ull << n, 0} : WordClasses{0, 1ull << (n - 64)};
+    }
+    constexpr bool any() const { return (low | high) != 0; }
+    friend constexpr WordClasses operator|(WordClasses a, WordClasses b) { return {a.low | b.low, a.high | b.high}; }
+    friend constexpr WordClasses operator&(WordClasses a, WordClasses b) { return {a.low & b.low, a.high & b.high}; }
+    friend constexpr bool operator==(WordClasses, WordClasses) = default;
+};
+
 struct WordClass {
-    enum : std::uint64_t {
-        Filler = 1ull << 0,  // passed over before the first word of a phrase
-        PhraseEnd = 1ull << 1,  // ends a phrase once it has begun
-        ComplementOpener = 1ull << 2,  // a phrase ended by it goes on with its complement ("the mean of these values")
-        ComplementSkip = 1ull << 3,  // passed over inside a complement
-        AskingVerb = 1ull << 4,  // opens the phrase that names the asked quantity
-        Opening = 1ull << 5,  // first word of a question that asks for no quantity unless an asking verb follows
-        DataSetNoun = 1ull << 6,  // names a data set or its parts rather than a result
-        Stop = 1ull << 7,  // never a search term
-        Ordinary = 1ull << 8,  // everyday prose that asks for nothing; never a superlative or a result's name
-        Negation = 1ull << 9,  // negates what follows
-        Condition = 1ull << 10,  // states a condition or a variant, read only when the capability's data says it
-        Arithmetic = 1ull << 11,  // asks for arithmetic on quantities, which no single capability answers
-        Ranking = 1ull << 12,  // a superlative or ordinal that singles out one item
-        HowAuxiliary = 1ull << 13,  // after "how", asks what to do rather than for a result
-        Quality = 1ull << 14,  // after "how", says a quality is judged ("how good")
-        ActualQualifier = 1ull << 15,  // says surely that a list holds the actual values
-        PredictedQualifier = 1ull << 16,  // says surely that a list holds the predicted values
-        ActualRole = 1ull << 17,  // gives a list the role of the actual values
-        PredictedRole = 1ull << 18,  // gives a list the role of the predicted values
-        FlagOn = 1ull << 19,  // before a yes/no input's name, sets it
-        FlagOff = 1ull << 20,  // before a yes/no input's name, clears it
-        Article = 1ull << 21,  // may stand between a flag word and the name
-        FlagValue = 1ull << 22,  // a yes/no input's value as written
-        QuestionWord = 1ull << 23,  // opens a question whose asked result may stand before its auxiliary
-        Auxiliary = 1ull << 24,  // after a question word, ends the asked result ("what bias does ... give")
-        Harmless = 1ull << 25,  // prose that the binder passes over when it reads the asked phrase
-        // Changes no result: read by the final check wherever it stands (articles, question words,
-        // auxiliaries, asking verbs, first-person filler, linking words, neutral data nouns).
-        Neutral = 1ull << 26,
-        // Changes a result (a quantifier, selector, number word, operator, negation, condition,
-        // comparison or count): read only inside a run a claim reads, or by a claim of its own.
-        ChangesResult = 1ull << 27,
-        // Says the order of a result's two arguments ("of q from p", "X given Y"), read by the
-        // rule that chooses between the outputs taking them in either order.
-        Direction = 1ull << 28,
-        ListJoiner = 1ull << 29,  // joins the last of listed values, names or results ("a, b and c")
-        ChoiceJoiner = 1ull << 30,  // joins alternatives ("a or b")
-        Sequel = 1ull << 31,  // after the values, joins a second result ("then its derivative")
-        BeforeStep = 1ull << 32,  // the state before an update ("the loss before the step")
-        AfterStep = 1ull << 33,  // the state after an update ("after one Adam step")
-        HowWord = 1ull << 34,  // opens "how many" or "how good ... by"
-        HowMany = 1ull << 35,  // after "how", asks for a count
-        CountNoun = 1ull << 36,  // asks for a count before "of" ("number of parameters")
-        OfLead = 1ull << 37,  // leads to what a result is of
-        OwnerLead = 1ull << 38,  // leads to the items a result belongs to ("of", "for", "in" each sample)
-        UnitLead = 1ull << 39,  // leads to a unit or a declared value ("in %", "in bits")
-        Each = 1ull << 40,  // one value for each item ("each", "every")
-        TrailJoiner = 1ull << 41,  // ends the words read after a number ("20 % of the samples and ...")
-        Per = 1ull << 42,  // one value per item
-        AxisDeterminer = 1ull << 43,  // before an axis noun, takes its items together ("the samples", "all features")
-        AlongAxis = 1ull << 44,  // along an axis ("over the rows", "across the features")
-        SampleAxis = 1ull << 45,  // names the samples' axis
-        FeatureAxis = 1ull << 46,  // names the features' axis
-        PercentWord = 1ull << 47,  // written for "%" after a value
-        PercentName = 1ull << 48,  // says a result is given in percent
-        MethodLead = 1ull << 49,  // says how a result is computed ("using the median")
-        PairJoiner = 1ull << 50,  // between the two values of a pair ("[1, 2] vs [2, 1]")
-        Supposition = 1ull << 51,  // right before a written assignment, changes nothing ("if TP = 20")
-        Single = 1ull << 52,  // one of a thing, a word of its own in a name ("one training epoch")
-        FlagOnAfter = 1ull << 53,  // after a yes/no input's name, sets it
-        FlagOffAfter = 1ull << 54,  // after a yes/no input's name, clears it
-        YesValue = 1ull << 55,  // a yes/no input's value that sets it
-        Copula = 1ull << 56,  // between a label and its value ("the labels are [...]")
-        ListCopula = 1ull << 57,  // before the values of one label listed ("the lists are [...] and [...]")
-        By = 1ull << 58,  // gives the second side of a shape ("3 by 3") or the measure judged ("how good by R^2")
-        Top = 1ull << 59,  // writes a top-k count's label ("top-5")
-        ValueLead = 1ull << 60,  // leads from an asked result to what it is computed for ("at z = 0")
-        Selector = 1ull << 61,  // selects one value of several ("the first", "the largest")
-        RoleNoun = 1ull << 62,  // says a list's role by itself ("preds [...] vs targets [...]")
-        RunJoiner = 1ull << 63,  // only lists or joins two named results ("precision and recall", "as well as")
-    };
+    using C = WordClasses;
+    static constexpr C Filler = C::bit(0);  // passed over before the first word of a phrase
+    static constexpr C PhraseEnd = C::bit(1);  // ends a phrase once it has begun
+    static constexpr C ComplementOpener = C::bit(2);  // a phrase ended by it goes on with its complement ("the mean of these values")
+    static constexpr C ComplementSkip = C::bit(3);  // passed over inside a complement
+    static constexpr C AskingVerb = C::bit(4);  // opens the phrase that names the asked quantity
+    static constexpr C Opening = C::bit(5);  // first word of a question that asks for no quantity unless an asking verb follows
+    static constexpr C DataSetNoun = C::bit(6);  // names a data set or its parts rather than a result
+    static constexpr C Stop = C::bit(7);  // never a search term
+    static constexpr C Ordinary = C::bit(8);  // everyday prose that asks for nothing; never a superlative or a result's name
+    static constexpr C Negation = C::bit(9);  // negates what follows
+    static constexpr C Condition = C::bit(10);  // states a condition or a variant, read only when the capability's data says it
+    static constexpr C Arithmetic = C::bit(11);  // asks for arithmetic on quantities, which no single capability answers
+    static constexpr C Ranking = C::bit(12);  // a superlative or ordinal that singles out one item
+    static constexpr C HowAuxiliary = C::bit(13);  // after "how", asks what to do rather than for a result
+    static constexpr C Quality = C::bit(14);  // after "how", says a quality is judged ("how good")
+    static constexpr C ActualQualifier = C::bit(15);  // says surely that a list holds the actual values
+    static constexpr C PredictedQualifier = C::bit(16);  // says surely that a list holds the predicted values
+    static constexpr C ActualRole = C::bit(17);  // gives a list the role of the actual values
+    static constexpr C PredictedRole = C::bit(18);  // gives a list the role of the predicted values
+    static constexpr C FlagOn = C::bit(19);  // before a yes/no input's name, sets it
+    static constexpr C FlagOff = C::bit(20);  // before a yes/no input's name, clears it
+    static constexpr C Article = C::bit(21);  // may stand between a flag word and the name
+    static constexpr C FlagValue = C::bit(22);  // a yes/no input's value as written
+    static constexpr C QuestionWord = C::bit(23);  // opens a question whose asked result may stand before its auxiliary
+    static constexpr C Auxiliary = C::bit(24);  // after a question word, ends the asked result ("what bias does ... give")
+    static constexpr C Harmless = C::bit(25);  // prose that the binder passes over when it reads the asked phrase
+    // Changes no result: read by the final check wherever it stands (articles, question words,
+    // auxiliaries, asking verbs, first-person filler, linking words, neutral data nouns).
+    static constexpr C Neutral = C::bit(26);
+    // Changes a result (a quantifier, selector, number word, operator, negation, condition,
+    // comparison or count): read only inside a run a claim reads, or by a claim of its own.
+    static constexpr C ChangesResult = C::bit(27);
+    // Says the order of a result's two arguments ("of q from p", "X given Y"), read by the
+    // rule that chooses between the outputs taking them in either order.
+    static constexpr C Direction = C::bit(28);
+    static constexpr C ListJoiner = C::bit(29);  // joins the last of listed values, names or results ("a, b and c")
+    static constexpr C ChoiceJoiner = C::bit(30);  // joins alternatives ("a or b")
+    static constexpr C Sequel = C::bit(31);  // after the values, joins a second result ("then its derivative")
+    static constexpr C BeforeStep = C::bit(32);  // the state before an update ("the loss before the step")
+    static constexpr C AfterStep = C::bit(33);  // the state after an update ("after one Adam step")
+    static constexpr C HowWord = C::bit(34);  // opens "how many" or "how good ... by"
+    static constexpr C HowMany = C::bit(35);  // after "how", asks for a count
+    static constexpr C CountNoun = C::bit(36);  // asks for a count before "of" ("number of parameters")
+    static constexpr C OfLead = C::bit(37);  // leads to what a result is of
+    static constexpr C OwnerLead = C::bit(38);  // leads to the items a result belongs to ("of", "for", "in" each sample)
+    static constexpr C UnitLead = C::bit(39);  // leads to a unit or a declared value ("in %", "in bits")
+    static constexpr C Each = C::bit(40);  // one value for each item ("each", "every")
+    static constexpr C TrailJoiner = C::bit(41);  // ends the words read after a number ("20 % of the samples and ...")
+    static constexpr C Per = C::bit(42);  // one value per item
+    static constexpr C AxisDeterminer = C::bit(43);  // before an axis noun, takes its items together ("the samples", "all features")
+    static constexpr C AlongAxis = C::bit(44);  // along an axis ("over the rows", "across the features")
+    static constexpr C SampleAxis = C::bit(45);  // names the samples' axis
+    static constexpr C FeatureAxis = C::bit(46);  // names the features' axis
+    static constexpr C PercentWord = C::bit(47);  // written for "%" after a value
+    static constexpr C PercentName = C::bit(48);  // says a result is given in percent
+    static constexpr C MethodLead = C::bit(49);  // says how a result is computed ("using the median")
+    static constexpr C PairJoiner = C::bit(50);  // between the two values of a pair ("[1, 2] vs [2, 1]")
+    static constexpr C Supposition = C::bit(51);  // right before a written assignment, changes nothing ("if TP = 20")
+    static constexpr C Single = C::bit(52);  // one of a thing, a word of its own in a name ("one training epoch")
+    static constexpr C FlagOnAfter = C::bit(53);  // after a yes/no input's name, sets it
+    static constexpr C FlagOffAfter = C::bit(54);  // after a yes/no input's name, clears it
+    static constexpr C YesValue = C::bit(55);  // a yes/no input's value that sets it
+    static constexpr C Copula = C::bit(56);  // between a label and its value ("the labels are [...]")
+    static constexpr C ListCopula = C::bit(57);  // before the values of one label listed ("the lists are [...] and [...]")
+    static constexpr C By = C::bit(58);  // gives the second side of a shape ("3 by 3") or the measure judged ("how good by R^2")
+    static constexpr C Top = C::bit(59);  // writes a top-k count's label ("top-5")
+    static constexpr C ValueLead = C::bit(60);  // leads from an asked result to what it is computed for ("at z = 0")
+    static constexpr C Selector = C::bit(61);  // selects one value of several ("the first", "the largest")
+    static constexpr C RoleNoun = C::bit(62);  // says a list's role by itself ("preds [...] vs targets [...]")
+    static constexpr C RunJoiner = C::bit(63);  // only lists or joins two named results ("precision and recall", "as well as")
+    static constexpr C Reversal = C::bit(64);  // before "order", asks for the values the other way round ("in reverse order")
+    static constexpr C OrderNoun = C::bit(65);  // the order values are taken in ("in reverse order")
+    static constexpr C Source = C::bit(66);  // where a direction starts ("from output to input", "of q from p")
+    static constexpr C Destination = C::bit(67);  // where a direction ends ("from output to input")
+    static constexpr C PairLead = C::bit(68);  // leads to the two arguments of a result ("of q and p", "between x and y")
+    static constexpr C FirstPerson = C::bit(69);  // the asker, before a wanting verb ("I need ...")
+    static constexpr C Wanting = C::bit(70);  // after "I", asks for what follows ("I need the ...", "I want ...")
+    static constexpr C NotPlural = C::bit(71);  // ends in "s" yet is no plural, kept as written ("3 times")
+    static constexpr C NegationPrefix = C::bit(72);  // negates the word joined after it by a hyphen ("non-negative")
+    static constexpr C PointLead = C::bit(73);  // between a name and the one value it is taken at ("the sigmoid at 0")
 };
 
 struct WordRow {
     std::string_view word;
-    std::uint64_t classes;
+    WordClasses classes;
 };
 
 namespace word_table {
@@ -126,7 +148,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"assess", W::Opening},
     {"assume", W::Opening | W::Stop},
     {"assuming", W::PhraseEnd},
-    {"at", W::PhraseEnd | W::Opening | W::Stop | W::Neutral | W::ValueLead},
+    {"at", W::PhraseEnd | W::Opening | W::Stop | W::Neutral | W::ValueLead | W::PointLead},
     {"average", W::ChangesResult},
     {"backpropagate", W::Harmless},
     {"bad", W::Quality},
@@ -139,7 +161,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"before", W::PhraseEnd | W::Stop | W::BeforeStep},
     {"below", W::DataSetNoun | W::ChangesResult},
     {"best", W::Ranking | W::ChangesResult | W::Selector},
-    {"between", W::PhraseEnd | W::Stop | W::Neutral},
+    {"between", W::PhraseEnd | W::Stop | W::Neutral | W::PairLead},
     {"biased", W::Condition},
     {"big", W::Ordinary},
     {"biggest", W::Ranking},
@@ -231,7 +253,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"forecasted", W::PredictedRole},
     {"forecasts", W::PredictedRole | W::RoleNoun},
     {"fraction", W::Arithmetic},
-    {"from", W::PhraseEnd | W::Stop | W::Neutral | W::ValueLead | W::Direction},
+    {"from", W::PhraseEnd | W::Stop | W::Neutral | W::ValueLead | W::Direction | W::Source},
     {"furthest", W::Ranking},
     {"get", W::Stop | W::Ordinary | W::Neutral},
     {"getting", W::Ordinary},
@@ -258,7 +280,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"highest", W::Ranking},
     {"his", W::Stop},
     {"how", W::AskingVerb | W::Stop | W::QuestionWord | W::Neutral | W::HowWord},
-    {"i", W::Opening | W::Stop | W::Neutral},
+    {"i", W::Opening | W::Stop | W::Neutral | W::FirstPerson},
     {"if", W::PhraseEnd | W::Opening | W::Stop | W::ChangesResult | W::Supposition},
     {"ignore", W::Negation | W::Condition},
     {"ignoring", W::Negation | W::Condition},
@@ -318,7 +340,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"my", W::Stop | W::Ordinary | W::Neutral},
     {"natural", W::Condition},
     {"nearest", W::Ranking},
-    {"need", W::Ordinary | W::Neutral},
+    {"need", W::Ordinary | W::Neutral | W::Wanting},
     {"needed", W::Filler},
     {"needs", W::Ordinary},
     {"neglect", W::Negation},
@@ -328,6 +350,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"new", W::Filler},
     {"no", W::Stop | W::Negation | W::FlagOff | W::FlagValue | W::ChangesResult},
     {"node", W::Neutral},
+    {"non", W::NegationPrefix},
     {"nor", W::Negation},
     {"normalised", W::Condition},
     {"normalized", W::Condition},
@@ -339,7 +362,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"observations", W::ActualRole},
     {"observed", W::ActualQualifier | W::ActualRole},
     {"obtain", W::AskingVerb | W::Stop | W::Neutral},
-    {"of", W::PhraseEnd | W::ComplementOpener | W::ComplementSkip | W::Stop | W::Neutral | W::OfLead | W::OwnerLead | W::ValueLead | W::Direction},
+    {"of", W::PhraseEnd | W::ComplementOpener | W::ComplementSkip | W::Stop | W::Neutral | W::OfLead | W::OwnerLead | W::ValueLead | W::Direction | W::PairLead},
     {"off", W::Stop},
     {"omit", W::Negation},
     {"omitting", W::Negation},
@@ -348,6 +371,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"only", W::Stop | W::Condition | W::ChangesResult},
     {"onto", W::PhraseEnd},
     {"or", W::PhraseEnd | W::Stop | W::ChoiceJoiner | W::RunJoiner | W::TrailJoiner},
+    {"order", W::OrderNoun},
     {"our", W::Stop | W::Ordinary},
     {"out", W::Stop | W::Ordinary},
     {"outcome", W::ActualRole},
@@ -393,6 +417,8 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"result", W::DataSetNoun | W::Stop | W::Neutral},
     {"resulting", W::Filler},
     {"return", W::AskingVerb | W::Neutral},
+    {"reverse", W::Reversal},
+    {"reversed", W::Reversal},
     {"root", W::Arithmetic | W::ChangesResult},
     {"roughly", W::Ordinary},
     {"rounded", W::Condition},
@@ -460,8 +486,8 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"those", W::Opening | W::DataSetNoun | W::Stop},
     {"three", W::Opening | W::ChangesResult},
     {"through", W::PhraseEnd | W::Stop | W::Neutral},
-    {"times", W::Arithmetic | W::ChangesResult},
-    {"to", W::PhraseEnd | W::Stop | W::HowAuxiliary | W::Neutral},
+    {"times", W::Arithmetic | W::ChangesResult | W::NotPlural},
+    {"to", W::PhraseEnd | W::Stop | W::HowAuxiliary | W::Neutral | W::Destination},
     {"together", W::RunJoiner},
     {"top", W::ChangesResult | W::Top | W::Selector},
     {"total", W::Filler | W::Arithmetic | W::ChangesResult},
@@ -490,7 +516,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"very", W::Stop},
     {"via", W::MethodLead},
     {"vs", W::PhraseEnd | W::PairJoiner | W::RunJoiner},
-    {"want", W::Ordinary | W::Neutral},
+    {"want", W::Ordinary | W::Neutral | W::Wanting},
     {"was", W::Filler | W::PhraseEnd | W::Stop | W::Neutral},
     {"we", W::Opening | W::Stop | W::Neutral},
     {"weighted", W::Condition},
@@ -534,9 +560,9 @@ consteval bool word_classes_sorted() {
 static_assert(word_classes_sorted());
 
 // The number of words of the class.
-consteval std::size_t class_size(std::uint64_t cls) {
+consteval std::size_t class_size(WordClasses cls) {
     std::size_t n = 0;
-    for (const WordRow& row : WORD_CLASSES) n += (row.classes & cls) != 0 ? 1 : 0;
+    for (const WordRow& row : WORD_CLASSES) n += (row.classes & cls).any() ? 1 : 0;
     return n;
 }
 
@@ -553,22 +579,22 @@ static_assert(class_size(WordClass::Neutral) == 101, "a word of this class was a
 static_assert(class_size(WordClass::Direction) == 3, "a word of this class was added or taken out: change the count here");
 static_assert(class_size(WordClass::ChangesResult) == 64, "a word of this class was added or taken out: change the count here");
 
-// The classes of a word as written (lower case); 0 for a word of no class.
-constexpr std::uint64_t word_classes(std::string_view word) {
+// The classes of a word as written (lower case); none for a word of no class.
+constexpr WordClasses word_classes(std::string_view word) {
     const auto* end = std::end(WORD_CLASSES);
     const auto* at = std::lower_bound(std::begin(WORD_CLASSES), end, word,
                                       [](const WordRow& row, std::string_view w) { return row.word < w; });
-    return at != end && at->word == word ? at->classes : 0;
+    return at != end && at->word == word ? at->classes : WordClasses{};
 }
-constexpr bool has_class(std::string_view word, std::uint64_t cls) { return (word_classes(word) & cls) != 0; }
+constexpr bool has_class(std::string_view word, WordClasses cls) { return (word_classes(word) & cls).any(); }
 
 // The words of a class, in the table's order.
-std::vector<std::string_view> words_of(std::uint64_t cls);
+std::vector<std::string_view> words_of(WordClasses cls);
 
 // Two classes that say opposite things of a word.
 struct ClassConflict {
-    std::uint64_t a;
-    std::uint64_t b;
+    WordClasses a;
+    WordClasses b;
 };
 inline constexpr ClassConflict CONFLICTING_CLASSES[] = {
     {WordClass::DataSetNoun | WordClass::Stop | WordClass::Filler,
