@@ -12,6 +12,7 @@
 #include "ask_tables.h"
 #include "dsml/model.h"
 #include "qn/ask/ask.h"
+#include "qn/ask/word_classes.h"
 
 namespace dsml {
 namespace {
@@ -192,6 +193,38 @@ TEST(AskAskedModifiers, TheTimeWordOfAnOutputsMeaningIsReadInAnyOrder) {
     EXPECT_EQ(other.wrong, 0);
     // When this test was made: 19 of 26 right, the rest refused.
     EXPECT_GE(tally.right, 19);
+}
+
+// "<output> of the best <keyword> for …" where the capability's name opens with that selecting
+// word ("Best decision-tree split"): answered as without it; another selecting word there
+// ("the worst …") selects what no result gives and is never answered.
+TEST(AskAskedModifiers, TheNamesFirstWordBeforeAKeywordNamesTheCapability) {
+    const qn::ModelPack& pack = model_accessor();
+    Tally tally;
+    int other_answered = 0, other_asked = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        const std::string first = in_sentence(p.name.substr(0, p.name.find(' ')));
+        if (!qn::has_class(first, qn::WordClass::Selector)) continue;
+        const std::string inputs = written_with_symbols(example_inputs(p));
+        for (const std::string& keyword : p.keywords)
+            for (const qn::OutputSpec& out : p.outputs) {
+                const std::string asked = names_of(out).back() + " of the ";
+                const Json plain = qn::ask(pack, asked + keyword + " for " + inputs);
+                if (text_of(plain["outcome"]) != "SOLVED") continue;
+                count_as_answered(pack, asked + first + " " + keyword + " for " + inputs, plain, "without it", tally);
+                const std::string other = asked + (first == "worst" ? "best" : "worst") + " " + keyword + " for " + inputs;
+                ++other_asked;
+                if (text_of(qn::ask(pack, other)["outcome"]) == "SOLVED") {
+                    ++other_answered;
+                    ADD_FAILURE() << other;
+                }
+            }
+    }
+    print("the name's first word before a keyword", tally);
+    std::cout << "another selecting word: " << other_asked << " asked, " << other_answered << " answered\n";
+    EXPECT_EQ(tally.wrong, 0);
+    // When this test was made: 25 of 25 right.
+    EXPECT_GE(tally.right, 25);
 }
 
 // The reproducers (tests/data/ask_asked_modifiers.jsonl): a result added after the values, two

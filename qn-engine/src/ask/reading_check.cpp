@@ -1002,11 +1002,11 @@ private:
         // The name's next two words, where it has them ("one hidden layer", not "one hidden bias").
         std::optional<std::string> after_next;
         if (k + 2 < in_.words.size() && in_.words[k + 2].token <= t + 2) after_next = in_.words[k + 2].term;
-        // A word of the name right before a keyword written whole names the capability with it
-        // ("the best classification tree split" of the best decision-tree split), unless that run
-        // holds the word already ("one one gradient descent step").
-        if (t + 1 < own_name_.size() && own_name_[t + 1] && !answered_run_[t + 1] &&
-            std::find(in_.lexicon.name.begin(), in_.lexicon.name.end(), term) != in_.lexicon.name.end()) {
+        // The name's first word right before a keyword written whole names the capability with it,
+        // as the name does ("the best classification tree split" of the best decision-tree split),
+        // unless that run holds the word already ("one one gradient descent step").
+        if (t + 1 < own_name_.size() && own_name_[t + 1] && !answered_run_[t + 1] && !in_.lexicon.name.empty() &&
+            in_.lexicon.name.front() == term) {
             bool repeated = false;
             for (std::size_t j = k + 1; j < in_.words.size() && own_name_[in_.words[j].token]; ++j)
                 repeated = repeated || in_.words[j].term == term;
