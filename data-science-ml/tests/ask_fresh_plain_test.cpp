@@ -22,14 +22,7 @@ using qn::Json;
 // Rows the reader refused when the table was made; each counts toward the floor once answered
 // right, and is not failed while refused.
 const std::set<std::string> kRefusedWhenMade = {
-    "AdamW step w [1, 2], grad [0.1, -0.3], m [0, 0], v [0, 0], t 1, lr 0.01, beta1 0.9, beta2 0.999, eps 1e-8, "
-    "weight_decay 0.1",
-    "split threshold of the best classification tree split with X = [[3], [1], [4], [8], [9]], y = [0, 0, 0, 1, 1], "
-    "criterion = entropy",
     "kmeans X = [[1, 1], [2, 1], [8, 8], [9, 8]], C = [[1, 1], [9, 9]]",
-    "conditional entropy of x = [1, 1, 2, 2, 3], y = [0, 0, 1, 1, 1], unit = nats",
-    "updated weights after a perceptron epoch with X = [[2, 0], [0, -1], [-1, 1]], y = [1, -1, -1], w = [0, 0], b = 0, "
-    "lr = 1",
     "stochastic gradient descent step for w = [2, -1], grad = [1, 1], buf = [0, 0], lr = 0.05, momentum = 0, "
     "nesterov = no, weight_decay = 0.01",
 };
@@ -87,8 +80,8 @@ TEST(AskFreshPlain, NoneIsAnsweredWrongAndTheRightShareHolds) {
         }
     }
     std::cout << "fresh plain questions: " << right << " right, " << wrong << " wrong, " << refused << " refused\n";
-    // Counted last: 259 of 265 right (98 %), 0 wrong, 6 refused.
-    EXPECT_GE(right, 259);
+    // Counted last: 263 of 265 right (99 %), 0 wrong, 2 refused.
+    EXPECT_GE(right, 263);
 }
 
 }  // namespace

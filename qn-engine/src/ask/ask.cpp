@@ -396,6 +396,24 @@ std::optional<std::string> asked_outside_model(const ModelPack& pack, const Sear
         if (tokens[i].kind == TokenKind::Word && (tokens[i + 1].text == "=" || tokens[i + 1].text == ":") &&
             index.input_symbols.contains(tokens[i].lower))
             return std::nullopt;
+    // Without "=", a label with its value right after the asked phrase, where a capability the
+    // phrase names takes that input ("AdamW step w [1, 2], ..."), not a noun before the data ("of
+    // the predictions [...]").
+    const PhraseWords& phrase = asked.phrase;
+    const std::size_t label = phrase.end_at;
+    if (!phrase.phrase_words.empty() && label < tokens.size() && tokens[label].kind == TokenKind::Word &&
+        index.input_labels.contains(tokens[label].lower) && value_follows(tokens, label)) {
+        const std::vector<RunWord> named = run_words(tokens.subspan(phrase.first_at, label - phrase.first_at));
+        for (const IndexEntry& e : index.entries) {
+            const bool takes = std::any_of(e.lexicon.inputs.begin(), e.lexicon.inputs.end(), [&](const InputLexicon& in) {
+                return in.lower == tokens[label].lower ||
+                       std::find(in.called.begin(), in.called.end(), tokens[label].lower) != in.called.end();
+            });
+            if (takes && std::any_of(e.lexicon.naming.begin(), e.lexicon.naming.end(),
+                                     [&](const std::vector<std::string>& n) { return phrase_occurs(n, named); }))
+                return std::nullopt;
+        }
+    }
     if (std::optional<std::string> compound = asked_compound_outside_model(index, tokens, asked)) return compound;
     if (contains_family(index.model_terms, *head) || index.input_symbols.contains(*head)) return std::nullopt;
     // A word right before a list or a value names the data given, not the thing asked ("the
@@ -679,7 +697,11 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
     const bool top_unsaid = std::any_of(top.doubts.begin(), top.doubts.end(), [](const std::string& d) {
         return d.starts_with(kUnsaidResult);
     });
-    if (top.key == best.key || named == &best || top.score < best.score * kUncleanTopFactor || top_unsaid)
+    // Nor is one that leaves values unread which the clean one reads: its inputs cannot take them
+    // ("conditional entropy of x = [...], y = [...]" gives no joint matrix).
+    const bool top_cannot_take = top.unread > 0 && best.unread == 0;
+    if (top.key == best.key || named == &best || top.score < best.score * kUncleanTopFactor || top_unsaid ||
+        top_cannot_take)
         return reading_reply(pack, *answering, "reader", Json::array());
 
     // A strong reading that lacks something beats the clean one too clearly to just compute it.

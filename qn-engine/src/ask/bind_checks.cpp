@@ -146,7 +146,12 @@ bool is_ranking_word(std::string_view w) {
 std::optional<std::string> unsaid_ranking_word(const BindingState& s, const OutputSpec& target) {
     const PhraseWords& asked = s.asked.phrase;
     const TermSet& held = words_of(s, target).described;
-    auto unheld = [&](const std::string& w) { return is_ranking_word(w) && !held.contains(normalize_term(w)); };
+    // The first word of the capability's own name names it, not a selection ("the best
+    // classification tree split" of the best decision-tree split).
+    auto unheld = [&](const std::string& w) {
+        const std::string term = normalize_term(w);
+        return is_ranking_word(w) && !held.contains(term) && (s.lexicon->name.empty() || s.lexicon->name.front() != term);
+    };
     for (std::size_t t = asked.first_at; t < asked.end_at && t < s.tokens.size(); ++t)
         if (s.tokens[t].kind == TokenKind::Word && unheld(s.tokens[t].lower) &&
             !s.claims.has(t, Claim::CapabilityName))

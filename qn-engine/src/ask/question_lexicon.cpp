@@ -51,9 +51,6 @@ std::vector<std::string> phrase_words(std::string_view text) {
     return question_words(tokenize_question(lower));
 }
 
-namespace {
-
-// A value written at once after the token: "=", a number, a list, or ":" and a value.
 bool value_follows(std::span<const QuestionToken> tokens, std::size_t at) {
     auto value = [&](std::size_t i) {
         return i < tokens.size() && (tokens[i].kind == TokenKind::Number || tokens[i].kind == TokenKind::List);
@@ -62,8 +59,6 @@ bool value_follows(std::span<const QuestionToken> tokens, std::size_t at) {
     const QuestionToken& next = tokens[at + 1];
     return next.text == "=" || value(at + 1) || (next.text == ":" && value(at + 2));
 }
-
-}  // namespace
 
 PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t start, std::size_t end,
                           const TermSet* labels) {

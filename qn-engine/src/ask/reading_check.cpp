@@ -746,6 +746,7 @@ public:
                             other_output_[in.words[k].token] = false;
                         }
             }
+        read_time_words();
         // A word of an input's too names the value given ("number of neighbours" of k).
         for (const InputSpec& input : in.procedure.inputs)
             for (const std::string& w : input_terms(input)) own_output_.erase(w);
@@ -792,6 +793,25 @@ public:
     }
 
 private:
+    // "before" or "after" that the answered output's meaning holds ("weights after the epoch"),
+    // written before the values in any order ("weights after a perceptron epoch"); not one that
+    // leads to a count ("after two epochs"), which the count's own rule reads.
+    void read_time_words() {
+        const OutputSpec* spec = output_spec(in_.procedure, target_);
+        if (spec == nullptr) return;
+        constexpr WordClasses kTime = WordClass::BeforeStep | WordClass::AfterStep;
+        WordClasses held;
+        for (const QuestionToken& m : tokenize_question(spec->meaning))
+            if (m.kind == TokenKind::Word) held = held | (word_classes(m.lower) & kTime);
+        const auto& tk = in_.tokens;
+        for (std::size_t t = 0; t < tk.size() && held.any(); ++t) {
+            if (tk[t].kind == TokenKind::List || tk[t].kind == TokenKind::Number) return;
+            if (tk[t].kind != TokenKind::Word || !has_class(tk[t].lower, held)) continue;
+            if (t + 1 < tk.size() && (tk[t + 1].kind == TokenKind::Number || number_word_value(tk[t + 1].lower))) continue;
+            read_[t] = true;
+        }
+    }
+
     // Words that change nothing where they stand: ";" between clauses, "vs" or "versus" between
     // the two values of a pair, "if" right before a written assignment ("if TP = 20").
     bool neutral_here(std::size_t t) const {
@@ -992,6 +1012,16 @@ private:
         // The name's next two words, where it has them ("one hidden layer", not "one hidden bias").
         std::optional<std::string> after_next;
         if (k + 2 < in_.words.size() && in_.words[k + 2].token <= t + 2) after_next = in_.words[k + 2].term;
+        // The name's first word right before a keyword written whole names the capability with it,
+        // as the name does ("the best classification tree split" of the best decision-tree split),
+        // unless that run holds the word already ("one one gradient descent step").
+        if (t + 1 < own_name_.size() && own_name_[t + 1] && !answered_run_[t + 1] && !in_.lexicon.name.empty() &&
+            in_.lexicon.name.front() == term) {
+            bool repeated = false;
+            for (std::size_t j = k + 1; j < in_.words.size() && own_name_[in_.words[j].token]; ++j)
+                repeated = repeated || in_.words[j].term == term;
+            if (!repeated) return true;
+        }
         for (const std::vector<std::string>& name : names_)
             for (std::size_t i = 0; i + 1 < name.size(); ++i) {
                 if (name[i] != term) continue;

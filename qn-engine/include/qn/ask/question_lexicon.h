@@ -43,6 +43,9 @@ struct PhraseWords {
 PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t start, std::size_t end,
                           const TermSet* labels = nullptr);
 
+// A value written at once after the token: "=", a number, a list, or ":" and a value.
+bool value_follows(std::span<const QuestionToken> tokens, std::size_t at);
+
 struct AskedSpan {
     std::size_t start = 0;  // the last asking verb, or 0
     std::size_t end = 0;    // the first ".", "?", "!" or ";" after start, or the token count
