@@ -633,11 +633,16 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
             return lex != nullptr &&
                    (phrase_occurs(lex->name, words) || longest_naming_run(*lex, r, words, none_chosen) >= 2);
         };
-        // A named one whose lists its inputs cannot take keeps out nothing.
-        const bool one_named = std::any_of(readings.begin(), readings.end(), [&](const CapabilityReading& r) {
-            return name_written(r) && values_fit_types(pack, r);
-        });
-        auto another_named = [&](const CapabilityReading& r) { return one_named && !name_written(r); };
+        // A named one whose lists its inputs cannot take keeps out nothing; one that leaves a value
+        // unplaced keeps out only readings that placed values by their order alone
+        // ("conditional entropy for P = [[...]]" names a result of the label measure, which takes
+        // no matrix, and keeps out no joint-entropy form that reads P by its label).
+        bool named_whole = false, named_short = false;
+        for (const CapabilityReading& r : readings)
+            if (name_written(r) && values_fit_types(pack, r)) (r.unread == 0 ? named_whole : named_short) = true;
+        auto another_named = [&](const CapabilityReading& r) {
+            return !name_written(r) && (named_whole || (named_short && !r.placed_by_order.empty()));
+        };
         auto first = [&](auto&& fits) {
             return std::find_if(readings.begin(), readings.end(),
                                 [&](const CapabilityReading& r) { return !another_named(r) && fits(r); });
