@@ -23,8 +23,6 @@ using qn::Json;
 // right, and is not failed while refused.
 const std::set<std::string> kRefusedWhenMade = {
     "kmeans X = [[1, 1], [2, 1], [8, 8], [9, 8]], C = [[1, 1], [9, 9]]",
-    "stochastic gradient descent step for w = [2, -1], grad = [1, 1], buf = [0, 0], lr = 0.05, momentum = 0, "
-    "nesterov = no, weight_decay = 0.01",
 };
 
 // Rows answered with a wrong capability, output, inputs or value when the table was made: reported,
@@ -80,8 +78,8 @@ TEST(AskFreshPlain, NoneIsAnsweredWrongAndTheRightShareHolds) {
         }
     }
     std::cout << "fresh plain questions: " << right << " right, " << wrong << " wrong, " << refused << " refused\n";
-    // Counted last: 263 of 265 right (99 %), 0 wrong, 2 refused.
-    EXPECT_GE(right, 263);
+    // Counted last: 264 of 265 right (99.6 %), 0 wrong, 1 refused.
+    EXPECT_GE(right, 264);
 }
 
 }  // namespace
