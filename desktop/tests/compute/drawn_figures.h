@@ -99,7 +99,7 @@ struct Segment {
 
 // The segments of every series line ("qnp-c" to "qnp-c4"), as written in M and L commands.
 inline std::vector<Segment> series_segments(const std::string& svg) {
-    static const std::regex path(R"re(<path class="qnp-c[234]?" d="([^"]*)")re");
+    static const std::regex path(R"re(<path class="qnp-c[234]?"(?: stroke-dasharray="[^"]*")? d="([^"]*)")re");
     static const std::regex point(R"(([ML])(-?[0-9.]+),(-?[0-9.]+))");
     std::vector<Segment> out;
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), path); it != std::sregex_iterator(); ++it) {

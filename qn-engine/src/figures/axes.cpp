@@ -31,7 +31,7 @@ constexpr double kFullYCount = 999999;
 constexpr double kMarkerLeft = 96, kMarkerBaseline = 20, kMarkerFirstBaseline = 16, kMarkerSecondBaseline = 34;
 constexpr double kLegendRoom = kFrameRight - kFrameLeft;
 constexpr double kLegendSwatch = 16, kLegendGap = 10;
-constexpr std::size_t kLegendEntries = 4;
+constexpr std::size_t kLegendEntries = 4, kMostLegendEntries = 12;
 
 std::vector<double> linear_ticks(double low, double high, bool whole) {
     const double range = high - low;
@@ -83,6 +83,21 @@ std::vector<double> log_ticks(double low, double high, std::optional<double> top
 
 }  // namespace
 
+LegendEntry line_key(std::string label, std::size_t i) {
+    if (mark_round(i) == 0) return {std::move(label), palette_class("qnp-b", i)};
+    return {std::move(label), palette_class("qnp-b", i), [i](double x, double y) {
+                return "<line class=\"" + palette_class("qnp-c", i) + "\"" + line_dash(i) + " x1=\"" + f1(x - 6) + "\" y1=\"" + f1(y) +
+                       "\" x2=\"" + f1(x + 8) + "\" y2=\"" + f1(y) + "\"/>";
+            }};
+}
+
+LegendEntry area_key(std::string label, std::string_view prefix, std::size_t i) {
+    if (mark_round(i) == 0) return {std::move(label), palette_class(prefix, i)};
+    return {std::move(label), palette_class(prefix, i), [fill = area_fill(prefix, i)](double x, double y) {
+                return "<rect " + fill + " x=\"" + f1(x - 6) + "\" y=\"" + f1(y - 5) + "\" width=\"12\" height=\"10\"/>";
+            }};
+}
+
 double axis_position(const Axis& a, double value) {
     if (a.logarithmic) {
         const double l0 = std::log10(a.low), l1 = std::log10(a.high);
@@ -121,13 +136,56 @@ std::pair<Axis, Axis> square_axes(const std::vector<double>& xs, const std::vect
     return {Axis::horizontal(xlo, xhi, false), Axis::vertical(ylo, yhi, false)};
 }
 
+namespace {
+
+std::string tick_label(const Axis& a, double v);
+
+// The largest value of a logarithmic axis lies more than this factor above its highest decade:
+// unlabelled, it would read as that decade.
+constexpr double kUnlabelledTop = 2;
+
+// The largest value, when the decades leave it unlabelled: labelled at its place when that stays
+// clear of the label below, else nothing.
+std::optional<double> top_tick(const Axis& a, const std::vector<double>& decades, bool& clear) {
+    clear = true;
+    if (!a.logarithmic || !a.top_value || decades.empty()) return std::nullopt;
+    const double top = *a.top_value, below = decades.back();
+    if (!(top > kUnlabelledTop * below) || !(top <= a.high) || !std::isfinite(top)) return std::nullopt;
+    const double gap = std::fabs(axis_position(a, top) - axis_position(a, below));
+    const bool vertical = a.pixel_start > a.pixel_end;
+    const double need = vertical ? text_ascent(kTickStyle) + text_descent(kTickStyle) + kTextGap / 2
+                                 : (text_width(tick_label(a, top), kTickStyle) + text_width(tick_label(a, below), kTickStyle)) / 2 + kTextGap;
+    clear = gap >= need;
+    return clear ? std::optional<double>(top) : std::nullopt;
+}
+
+}  // namespace
+
 std::vector<double> axis_ticks(const Axis& a) {
     if (!a.names.empty()) {
         std::vector<double> at;
         for (std::size_t i = 0; i < a.names.size(); ++i) at.push_back(static_cast<double>(i));
         return at;
     }
-    return a.logarithmic ? log_ticks(a.low, a.high, a.top_value) : linear_ticks(a.low, a.high, a.whole);
+    if (!a.logarithmic) return linear_ticks(a.low, a.high, a.whole);
+    std::vector<double> ticks = log_ticks(a.low, a.high, a.top_value);
+    bool clear = true;
+    if (const std::optional<double> top = top_tick(a, ticks, clear)) ticks.push_back(*top);
+    return ticks;
+}
+
+void reach_log_top(Axis& a) {
+    // Up to the next decade tick, as often as the step between ticks grows with the decades.
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<double> decades = log_ticks(a.low, a.high, a.top_value);
+        bool clear = true;
+        if (top_tick(a, decades, clear) || clear) return;
+        const double step = decades.size() >= 2 ? decades.back() / decades[decades.size() - 2] : 10;
+        // A power of ten as written: 0.01 × 1000 may fall a hair short of the decade it names.
+        const double next = std::pow(10.0, std::round(std::log10(decades.back() * step)));
+        if (!std::isfinite(next) || next <= a.high) return;
+        a.high = next;
+    }
 }
 
 namespace {
@@ -204,7 +262,8 @@ struct PlacedLegend {
 };
 
 // The labels as a legend shows them side by side: the entries of one list name it once, on the
-// first ("entry 1 of p", "entry 2", "entry 3") when the row has no room to name it on each.
+// first ("entry 1 of p", "entry 2", "entry 3") when the row has no room to name it on each; so do
+// labels that begin alike ("class 0", "1", "2").
 std::vector<std::string> legend_labels(const std::vector<const LegendEntry*>& shown) {
     std::vector<std::string> labels;
     double width = 0;
@@ -214,23 +273,72 @@ std::vector<std::string> legend_labels(const std::vector<const LegendEntry*>& sh
     }
     if (width <= kLegendRoom || labels.size() < 2) return labels;
     const std::size_t of = labels.front().find(" of ");
-    if (!labels.front().starts_with("entry ") || of == std::string::npos) return labels;
-    const std::string list = labels.front().substr(of);
-    for (const std::string& l : labels)
-        if (!l.starts_with("entry ") || !l.ends_with(list) || l.find(" of ") != l.size() - list.size()) return labels;
-    // The shown entries run from the right: the leftmost, the last one, names the list.
-    for (std::size_t i = 0; i + 1 < labels.size(); ++i) labels[i].resize(labels[i].size() - list.size());
+    if (labels.front().starts_with("entry ") && of != std::string::npos) {
+        const std::string list = labels.front().substr(of);
+        if (std::all_of(labels.begin(), labels.end(), [&](const std::string& l) {
+                return l.starts_with("entry ") && l.ends_with(list) && l.find(" of ") == l.size() - list.size();
+            })) {
+            // The shown entries run from the right: the leftmost, the last one, names the list.
+            for (std::size_t i = 0; i + 1 < labels.size(); ++i) labels[i].resize(labels[i].size() - list.size());
+            return labels;
+        }
+    }
+    // Each run of labels that begin with the same words ("y 0", "y 1", "y 2"): the words named on
+    // the run's leftmost label alone.
+    for (std::size_t i = 0; i < labels.size();) {
+        const std::size_t word = labels[i].find(' ');
+        std::size_t j = i + 1;
+        if (word != std::string::npos)
+            while (j < labels.size() && labels[j].compare(0, word + 1, labels[i], 0, word + 1) == 0) ++j;
+        if (j - i >= 2) {
+            std::size_t common = labels[i].size();
+            for (std::size_t k = i; k < j; ++k)
+                common = std::min(common, static_cast<std::size_t>(std::mismatch(labels[k].begin(), labels[k].end(), labels[i].begin(),
+                                                                                 labels[i].end()).first - labels[k].begin()));
+            const std::size_t blank = labels[i].rfind(' ', common - 1);
+            const bool longer = std::all_of(labels.begin() + static_cast<std::ptrdiff_t>(i), labels.begin() + static_cast<std::ptrdiff_t>(j),
+                                            [&](const std::string& l) { return l.size() > blank + 1; });
+            if (longer)
+                for (std::size_t k = i; k + 1 < j; ++k) labels[k].erase(0, blank + 1);
+        }
+        i = j;
+    }
     return labels;
 }
 
-// The last four labelled entries, right-aligned at the frame's right edge. Labels that together
-// are too wide share the room: each keeps what it needs up to an equal share of what is left.
+// A label cut to its room keeps its last word when that tells it from the others ("posterior
+// probabilities, entry 2" becomes "posterior…entry 2", never "posterior…" beside its likes).
+std::string fit_legend_label(const std::string& label, const std::vector<std::string>& labels, double room) {
+    const std::string cut = fit_width(label, kLegendStyle, room);
+    if (cut == label) return cut;
+    const std::size_t blank = label.rfind(' ');
+    if (blank == std::string::npos) return cut;
+    // The last word, with the word before it when it is a number alone ("entry 2").
+    std::size_t from = blank + 1;
+    if (std::all_of(label.begin() + static_cast<std::ptrdiff_t>(from), label.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        if (const std::size_t before = label.rfind(' ', blank - 1); blank > 0 && before != std::string::npos) from = before + 1;
+    const std::string end = label.substr(from);
+    const auto same_cut = [&](const std::string& o) { return &o != &label && o != label && fit_width(o, kLegendStyle, room) == cut; };
+    if (std::none_of(labels.begin(), labels.end(), same_cut)) return cut;
+    const std::string head = fit_width(label.substr(0, from), kLegendStyle, room - text_width(end, kLegendStyle));
+    return head.empty() ? fit_width(end, kLegendStyle, room) : head + end;
+}
+
+// The legend's labelled entries, right-aligned at the frame's right edge: every one while a row
+// holds them all (past four, as keys of classes, each shortened as above), else the last four.
+// Labels that together are too wide share the room: each keeps what it needs up to an equal share
+// of what is left.
 std::vector<PlacedLegend> place_legend(const std::vector<LegendEntry>& entries) {
     std::vector<const LegendEntry*> shown;
-    for (auto it = entries.rbegin(); it != entries.rend() && shown.size() < kLegendEntries; ++it)
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         if (!it->label.empty()) shown.push_back(&*it);
     std::vector<PlacedLegend> placed;
     if (shown.empty()) return placed;
+    if (shown.size() > kLegendEntries) {
+        double width = 0;
+        for (const std::string& l : legend_labels(shown)) width += kLegendSwatch + text_width(l, kLegendStyle) + kLegendGap;
+        if (shown.size() > kMostLegendEntries || width > kLegendRoom) shown.resize(kLegendEntries);
+    }
     const std::vector<std::string> labels = legend_labels(shown);
     std::vector<std::size_t> order(labels.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -246,7 +354,7 @@ std::vector<PlacedLegend> place_legend(const std::vector<LegendEntry>& entries) 
     }
     double x = kFrameRight;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        const std::string label = fit_width(labels[i], kLegendStyle, room[i] + 0.01);
+        const std::string label = fit_legend_label(labels[i], labels, room[i] + 0.01);
         x -= kLegendSwatch + text_width(label, kLegendStyle) + kLegendGap;
         placed.push_back({label, shown[i]->css_class, x, shown[i]});
     }

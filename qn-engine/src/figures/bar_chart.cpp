@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qn/base/join.h"
 #include "qn/figures/charts.h"
 #include "qn/figures/svg.h"
 #include "qn/figures/text_metrics.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr double kMaxBarWidth = 60;
 constexpr std::size_t kMaxValueLabels = 16;  // bars beyond this carry no value text
-constexpr double kValueLineStep = 15;
 // Category labels too wide for their group alternate between two rows; the x title moves down.
 constexpr const char* kSecondRowBaseline = "315";
 constexpr double kStaggeredTitleBaseline = 336;
@@ -97,6 +97,7 @@ Axis bar_axis(double ymin, double ymax, Headroom room) {
         const double l0 = std::log10(ymin / 1.3), l1 = std::log10(ymax), span = (l1 - l0) / (1 - room.top);
         Axis a = Axis::vertical(ymin / 1.3, std::max(ymax * 1.3, std::pow(10.0, l0 + span)), true);
         a.top_value = ymax;
+        reach_log_top(a);
         return a;
     }
     double lo = std::min(ymin, 0.0), hi = std::max(ymax, 0.0);
@@ -113,7 +114,7 @@ Axis bar_axis(double ymin, double ymax, Headroom room) {
 
 std::string bar_chart(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                       const std::vector<std::size_t>& highlights, std::string_view x_label, std::string_view y_label,
-                      std::string_view marker_line) {
+                      std::string_view marker_line, BarPlaces* unwritten) {
     double ymin = INFINITY, ymax = -INFINITY;
     std::vector<double> values;
     for (const BarSeries& s : series)
@@ -136,7 +137,7 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
     const CategoryLabels labels = category_labels(categories, group, D, C < 9 ? 12 : 6);
     std::vector<LegendEntry> legend;
     if (series.size() >= 2)
-        for (std::size_t s = 0; s < series.size(); ++s) legend.push_back({series[s].label, palette_class("qnp-b", s)});
+        for (std::size_t s = 0; s < series.size(); ++s) legend.push_back(area_key(series[s].label, "qnp-b", s));
     // One series coloured by class: a colour per class, the legend names them.
     std::vector<std::string> classes;
     const bool by_class = series.size() == 1 && series.front().classes.size() == C;
@@ -145,9 +146,13 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
         for (const std::string& c : series.front().classes)
             if (std::find(classes.begin(), classes.end(), c) == classes.end()) {
                 classes.push_back(c);
-                legend.push_back({series.front().classes_name + " " + c, palette_class("qnp-b", classes.size() - 1)});
+                legend.push_back(area_key(series.front().classes_name + " " + c, "qnp-b", classes.size() - 1));
             }
     std::string out;
+    // Past four classes the bars of the others take the marks of their round.
+    std::size_t areas = series.size() >= 2 ? series.size() : by_class ? classes.size() : 0;
+    if (class_categories) areas = *std::max_element(series.front().class_colours.begin(), series.front().class_colours.end()) + 1;
+    out += area_patterns("qnp-b", areas);
     draw_axes(out, std::nullopt, y, "", y_label, marker_line, legend);
     x_axis_title(out, x_label, labels.staggered ? kStaggeredTitleBaseline : kXTitleBaseline);
 
@@ -162,6 +167,7 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
     struct Drawn {
         TextBox box;
         double centre, v;
+        std::size_t series, category;
     };
     std::vector<Drawn> bars;
     for (std::size_t k = 0; k < C; ++k) {
@@ -173,26 +179,26 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
             const double x = cx - static_cast<double>(S) * w / 2 + static_cast<double>(s) * w;
             const double py = axis_position(y, v);
             const double top = std::min(py, baseline), h = std::fabs(py - baseline);
-            std::string cls = palette_class("qnp-b", s);
+            std::string fill = area_fill("qnp-b", s);
             if (class_categories)
-                cls = palette_class("qnp-b", series[s].class_colours[k]);
+                fill = area_fill("qnp-b", series[s].class_colours[k]);
             else if (by_class)
-                cls = palette_class("qnp-b", static_cast<std::size_t>(
-                                                 std::find(classes.begin(), classes.end(), series[s].classes[k]) - classes.begin()));
+                fill = area_fill("qnp-b", static_cast<std::size_t>(
+                                              std::find(classes.begin(), classes.end(), series[s].classes[k]) - classes.begin()));
             else if (highlighting)
-                cls = std::find(highlights.begin(), highlights.end(), k) != highlights.end() ? "qnp-b" : "qnp-b4";
-            out += "<rect class=\"" + cls + "\" x=\"" + f1(x) + "\" y=\"" + f1(top) + "\" width=\"" + bw +
+                fill = std::find(highlights.begin(), highlights.end(), k) != highlights.end() ? "class=\"qnp-b\"" : "class=\"qnp-b4\"";
+            out += "<rect " + fill + " x=\"" + f1(x) + "\" y=\"" + f1(top) + "\" width=\"" + bw +
                    "\" height=\"" + f1(std::max(h, 0.5)) + "\"/>";
-            bars.push_back({TextBox{x, top, x + std::max(w - 1, 1.0), top + std::max(h, 0.5)}, x + w / 2, v});
+            bars.push_back({TextBox{x, top, x + std::max(w - 1, 1.0), top + std::max(h, 0.5)}, x + w / 2, v, s, k});
         }
     }
     if (value_labels)
         for (const Drawn& b : bars) {
             const bool above = y.logarithmic || b.v >= 0;
-            double ty = above ? b.box.y0 - kValueAbove : b.box.y1 + kValueBelow;
+            const double ty = above ? b.box.y0 - kValueAbove : b.box.y1 + kValueBelow;
             const std::string text = sig4(b.v);
-            // A value that would run into another text or bar moves a line away from its bar; one
-            // that finds no room inside the frame is left to the caption.
+            // A value stands right at its bar: one that would run into another text or bar, or
+            // out of the frame, is left to the caption (a text away from its bar reads as another's).
             auto box_at = [&](double at) { return text_box(text, kBarTextStyle, b.centre, at, Anchor::Middle); };
             auto clear = [&](const TextBox& t) {
                 const TextBox wide{t.x0 - kValueGap, t.y0 - kValueGap, t.x1 + kValueGap, t.y1 + kValueGap};
@@ -200,12 +206,11 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
                        std::none_of(placed.begin(), placed.end(), [&](const TextBox& o) { return o.overlaps(wide); }) &&
                        std::none_of(bars.begin(), bars.end(), [&](const Drawn& o) { return o.box.overlaps(t); });
             };
-            TextBox box = box_at(ty);
-            for (int tries = 0; tries < 2 && !clear(box); ++tries) {
-                ty = above ? ty - kValueLineStep : ty + kValueLineStep;
-                box = box_at(ty);
+            const TextBox box = box_at(ty);
+            if (!clear(box)) {
+                if (unwritten) unwritten->emplace_back(b.series, b.category);
+                continue;
             }
-            if (!clear(box)) continue;
             placed.push_back(box);
             out += "<text class=\"qnp-bt\" x=\"" + f1(b.centre) + "\" y=\"" + f1(ty) + "\" text-anchor=\"middle\">" +
                    xml_escape(text) + "</text>";
@@ -219,10 +224,20 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
 
 std::string bar_chart_highlight(const std::vector<std::string>& categories, const BarSeries& series,
                                 std::optional<std::size_t> highlight, std::string_view x_label,
-                                std::string_view y_label, std::string_view marker_line) {
+                                std::string_view y_label, std::string_view marker_line, BarPlaces* unwritten) {
     std::vector<std::size_t> highlights;
     if (highlight) highlights.push_back(*highlight);
-    return bar_chart(categories, {series}, highlights, x_label, y_label, marker_line);
+    return bar_chart(categories, {series}, highlights, x_label, y_label, marker_line, unwritten);
+}
+
+std::string unwritten_values(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
+                             const BarPlaces& unwritten) {
+    std::vector<std::string> said;
+    for (const auto& [s, k] : unwritten) {
+        const std::string where = series.size() >= 2 && !series[s].label.empty() ? series[s].label + " at " + categories[k] : categories[k];
+        said.push_back(where + ": " + sig4(*series[s].values[k]));
+    }
+    return said.empty() ? std::string() : " Values not on their bars: " + join_texts(said, "; ") + ".";
 }
 
 }  // namespace qn::figures

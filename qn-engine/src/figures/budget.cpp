@@ -140,16 +140,17 @@ std::vector<ResultOutput> result_outputs(const ModelPack& model, std::string_vie
     std::vector<ResultOutput> out;
     if (const Procedure* p = find_procedure(model.procedures, key)) {
         for (const ResultItem& item : result.values) {
-            std::string meaning, ranks;
+            std::string meaning, ranks, called;
             bool labels = false;
             for (const OutputSpec& o : p->outputs)
                 if (o.symbol == item.name) {
                     meaning = o.meaning;
                     labels = o.labels;
                     ranks = o.ranks;
+                    if (!o.names.empty()) called = o.names.front();
                     break;
                 }
-            out.push_back({item.name, item.unit, std::move(meaning), item.value, labels, std::move(ranks)});
+            out.push_back({item.name, item.unit, std::move(meaning), item.value, labels, std::move(ranks), std::move(called)});
         }
         return out;
     }

@@ -86,6 +86,9 @@ OptDraft grid_figure(EvalBudget& budget, const FigureContext& ctx, const SweepIn
     auto colour = [&](std::size_t k) { return by_class ? *classes[k] : k; };
     const Axis ax = grid_axis(xs, true), ay = grid_axis(ys, false);
     std::string body;
+    std::size_t areas = 0;
+    for (std::size_t k = 0; k < categories.size(); ++k) areas = std::max(areas, colour(k) + 1);
+    body += area_patterns("qnp-b", areas);
     for (const Cell& c : cells) {
         const auto [left_x, right_x] = cell_edges(xs, c.i);
         const auto [lower_y, upper_y] = cell_edges(ys, c.j);
@@ -94,11 +97,11 @@ OptDraft grid_figure(EvalBudget& budget, const FigureContext& ctx, const SweepIn
         const double y0 = std::max(axis_position(ay, upper_y), kFrameTop);
         const double y1 = std::min(axis_position(ay, lower_y), kFrameBottom);
         if (x1 > x0 && y1 > y0)
-            body += "<rect class=\"" + palette_class("qnp-b", colour(c.category)) + "\" x=\"" + f1(x0) + "\" y=\"" + f1(y0) +
+            body += "<rect " + area_fill("qnp-b", colour(c.category)) + " x=\"" + f1(x0) + "\" y=\"" + f1(y0) +
                     "\" width=\"" + f1(x1 - x0) + "\" height=\"" + f1(y1 - y0) + "\"/>";
     }
     std::vector<LegendEntry> legend;
-    for (std::size_t k = 0; k < categories.size(); ++k) legend.push_back({categories[k], palette_class("qnp-b", colour(k))});
+    for (std::size_t k = 0; k < categories.size(); ++k) legend.push_back(area_key(categories[k], "qnp-b", colour(k)));
     draw_axes(body, ax, ay, sweep_axis_label(a), sweep_axis_label(b), ctx.marker_line, legend);
     const std::string cx = f1(axis_position(ax, a.value)), cy = f1(axis_position(ay, b.value));
     body += "<circle class=\"qnp-k\" cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"8\"/><circle class=\"qnp-m\" cx=\"" + cx +

@@ -3,12 +3,14 @@
 
 #include "qn/base/number_text.h"
 #include "qn/base/saturating.h"
+#include "qn/base/utf8.h"
 #include "qn/engine/coerce.h"
 #include "qn/figures/bool_reader.h"
 #include "qn/figures/kinds.h"
 #include "qn/figures/number_reader.h"
 #include "qn/figures/sweep.h"
 #include "qn/figures/texts.h"
+#include "qn/unicode/unicode.h"
 
 namespace qn::figures {
 
@@ -31,7 +33,16 @@ std::string kind_unit(const ModelPack& model, const std::string& kind) {
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
-// The whole numbers written inside a text, at most two: no decimals, no long digit runs.
+// Whether the character at byte i joins the digits beside it into a name ("l1", "x_2", "β2"):
+// a letter or "_".
+bool name_char(std::string_view t, std::size_t i) {
+    if (t[i] == '_') return true;
+    std::size_t at = i;
+    return unicode::is_alphabetic(str_next_char(t, at));
+}
+
+// The whole numbers written inside a text, at most two: no decimals, no long digit runs, and no
+// digits that belong to a name: varying the "1" of "l1" would rename a category, not count.
 std::vector<std::pair<std::size_t, std::size_t>> embedded_numbers(std::string_view t) {
     std::vector<std::pair<std::size_t, std::size_t>> out;
     for (std::size_t i = 0; i < t.size() && out.size() < kNumbersPerText;) {
@@ -43,7 +54,8 @@ std::vector<std::pair<std::size_t, std::size_t>> embedded_numbers(std::string_vi
         while (j < t.size() && digit(t[j])) ++j;
         const bool after_point = i > 0 && t[i - 1] == '.';
         const bool before_point = j + 1 < t.size() && t[j] == '.' && digit(t[j + 1]);
-        if (!after_point && !before_point && j - i <= kMaxNumberDigits) out.emplace_back(i, j);
+        const bool in_name = (i > 0 && name_char(t, utf8_char_start_before(t, i))) || (j < t.size() && name_char(t, j));
+        if (!after_point && !before_point && !in_name && j - i <= kMaxNumberDigits) out.emplace_back(i, j);
         i = j;
     }
     return out;

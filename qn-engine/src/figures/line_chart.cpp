@@ -18,10 +18,32 @@ namespace {
 constexpr std::size_t kMaxDots = 64;
 constexpr std::size_t kDotsUpTo = 12;  // a longer, continuous series is drawn as a line only
 
+// A long continuous series is drawn as a line only; an answer with no line on either side (the
+// sweep left the way to its neighbours open) still shows as a dot.
+bool line_only(const LineChart& c, const LineSeries& s) {
+    const auto present = static_cast<std::size_t>(std::count_if(s.points.begin(), s.points.end(), [](const OptPoint& p) { return p.has_value(); }));
+    return !c.discrete && c.joined && present > kDotsUpTo;
+}
+
+bool drawn_as_dot(const LineSeries& s, std::size_t i, bool line_only) {
+    if (!s.points[i]) return false;
+    return !line_only || !((i > 0 && s.points[i - 1]) || (i + 1 < s.points.size() && s.points[i + 1]));
+}
+
+// A dot at either end of the x range, which the frame would cut in half.
+bool dot_at_end(const LineChart& c) {
+    for (const LineSeries& s : c.series) {
+        const bool only = line_only(c, s);
+        for (std::size_t i = 0; i < s.points.size(); ++i)
+            if (drawn_as_dot(s, i, only) && (s.points[i]->x <= c.x_low || s.points[i]->x >= c.x_high)) return true;
+    }
+    return false;
+}
+
 Axis x_axis_of(const LineChart& c) {
     double lo = c.x_low, hi = c.x_high;
     const bool log = c.log_x_allowed && lo > 0 && hi > lo;
-    const bool pad = lo == hi || c.discrete;
+    const bool pad = lo == hi || c.discrete || dot_at_end(c);
     if (log) {
         if (pad) {
             lo /= 1.3;
@@ -40,7 +62,10 @@ Axis x_axis_of(const LineChart& c) {
         }
     }
     Axis a = Axis::horizontal(lo, hi, log);
-    if (log) a.top_value = c.x_high;
+    if (log) {
+        a.top_value = c.x_high;
+        reach_log_top(a);
+    }
     a.names = c.x_names;
     a.whole = c.whole_x;
     if (!a.whole && c.discrete) {
@@ -105,6 +130,7 @@ std::optional<Axis> y_axis_of(const LineChart& c) {
         const double high = std::min(std::pow(10.0, l1 + d), std::numeric_limits<double>::max());
         Axis a = Axis::vertical(std::min(low, ymin / 1.3), std::max(high, ymax * 1.3), true);
         a.top_value = ymax;
+        reach_log_top(a);
         return a;
     }
     if (ys.size() >= 10) {
@@ -268,6 +294,8 @@ void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis
     const BandColours bc = band_colours(bands);
     const std::vector<std::string>& labels = bc.labels;
     const std::vector<std::size_t>& colours = bc.colours;
+    const std::size_t count = colours.empty() ? 0 : *std::max_element(colours.begin(), colours.end()) + 1;
+    out += area_patterns("qnp-s", count) + area_patterns("qnp-d", count);
     for (std::size_t i = 0; i < bands.size();) {
         if (!bands[i].label) {
             ++i;
@@ -281,11 +309,11 @@ void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis
         const double x0 = std::max(axis_position(x, left), kFrameLeft);
         const double x1 = std::min(axis_position(x, right), kFrameRight);
         if (x1 > x0)
-            out += "<rect class=\"" + palette_class("qnp-s", k) + "\" x=\"" + f1(x0) + "\" y=\"44\" width=\"" +
-                   f1(x1 - x0) + "\" height=\"234\"/>";
+            out += "<rect " + area_fill("qnp-s", k) + " x=\"" + f1(x0) + "\" y=\"44\" width=\"" + f1(x1 - x0) + "\" height=\"234\"/>";
         i = j;
     }
-    const std::size_t m = std::min<std::size_t>(labels.size(), 4);
+    // A key for every band: past four colours the marks tell them apart.
+    const std::size_t m = labels.size();
     std::vector<std::string> texts;
     double w = 0;
     for (std::size_t k = 0; k < m; ++k) {
@@ -321,7 +349,7 @@ void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis
     }
     // No clear place inside the frame: the legend row above it names the bands.
     if (!clear) {
-        for (std::size_t k = 0; k < m; ++k) row.push_back({texts[k], palette_class("qnp-s", colours[k])});
+        for (std::size_t k = 0; k < m; ++k) row.push_back(area_key(texts[k], "qnp-s", colours[k]));
         return;
     }
     const Corner at = *clear;
@@ -330,7 +358,7 @@ void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis
         const double y = at.first + 16.0 * static_cast<double>(k);
         backing(out, boxes[k]);
         // Solid: a shade's swatch drawn over another band would blend into a third colour.
-        out += "<rect class=\"" + palette_class("qnp-d", colours[k]) + "\" x=\"" + f1(at.left) + "\" y=\"" + f1(y - 9) +
+        out += "<rect " + area_fill("qnp-d", colours[k]) + " x=\"" + f1(at.left) + "\" y=\"" + f1(y - 9) +
                "\" width=\"12\" height=\"10\"/><text class=\"qnp-lt\" x=\"" + f1(at.left + 16) + "\" y=\"" + f1(y) + "\">" +
                xml_escape(texts[k]) + "</text>";
         taken.push_back(boxes[k]);
@@ -455,7 +483,7 @@ std::string line_chart(const LineChart& c) {
     std::vector<TextBox> taken;
     std::vector<LegendEntry> legend;
     if (y && c.series.size() >= 2)
-        for (std::size_t i = 0; i < c.series.size(); ++i) legend.push_back({c.series[i].label, palette_class("qnp-b", series_colour(c, i))});
+        for (std::size_t i = 0; i < c.series.size(); ++i) legend.push_back(line_key(c.series[i].label, series_colour(c, i)));
     if (!c.bands.empty())
         draw_bands(out, c.bands, x, taken, y ? series_stretches(c, x, *y) : std::vector<Stretch>{}, legend);
     draw_axes(out, x, y, c.x_label, c.y_label, c.marker_line, legend);
@@ -472,22 +500,17 @@ std::string line_chart(const LineChart& c) {
                 by_band ? band_pieces(s, c.bands, marks, colour) : std::vector<std::pair<std::size_t, std::vector<OptPoint>>>{{colour, s.points}};
             for (const auto& [k, points] : pieces)
                 if (const std::string d = path_data(points, x, *y); !d.empty())
-                    out += "<path class=\"" + palette_class("qnp-c", k) + "\" d=\"" + d + "\"/>";
+                    out += "<path class=\"" + palette_class("qnp-c", k) + "\"" + line_dash(k) + " d=\"" + d + "\"/>";
         }
-        const std::size_t present = std::count_if(s.points.begin(), s.points.end(), [](const OptPoint& p) { return p.has_value(); });
-        // A line alone carries a long continuous series; an answer with no line on either side
-        // (the sweep left the way to its neighbours open) still shows as a dot.
-        const bool line_only = !c.discrete && c.joined && present > kDotsUpTo;
+        const bool only = line_only(c, s);
         std::size_t seen = 0;
         for (std::size_t i = 0; i < s.points.size(); ++i) {
             const OptPoint& p = s.points[i];
-            if (!p) continue;
-            if (line_only && ((i > 0 && s.points[i - 1]) || (i + 1 < s.points.size() && s.points[i + 1]))) continue;
+            if (!drawn_as_dot(s, i, only)) continue;
             if (seen++ >= kMaxDots) break;
             if ((y->logarithmic && !(p->y > 0)) || (x.logarithmic && !(p->x > 0))) continue;
             const std::size_t dot = by_band ? marks.of_mark[band_at(c.bands, p->x)].value_or(colour) : colour;
-            out += "<circle class=\"" + palette_class("qnp-d", dot) + "\" cx=\"" + f1(axis_position(x, p->x)) +
-                   "\" cy=\"" + f1(axis_position(*y, p->y)) + "\" r=\"3\"/>";
+            out += class_dot("qnp-d", dot, axis_position(x, p->x), axis_position(*y, p->y), 3);
         }
     }
     out += "</g>";

@@ -22,7 +22,7 @@ constexpr std::size_t kMinPoints = 3, kMaxPoints = 400;
 constexpr std::size_t kSquareInputRowsBelow = 21;
 constexpr std::size_t kSquaresDrawn = 40;
 constexpr std::size_t kMaxVectorsDrawn = 5;
-constexpr std::size_t kLegendMax = 4;
+constexpr std::size_t kLegendMax = 12;  // a key for each class, as one row holds
 constexpr double kTinyW = 1e-300;
 constexpr double kNearTips = 12;  // tips nearer than this (in figure units) share one label
 
@@ -208,7 +208,10 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
     const bool other_sets = !squares.empty() || !stars.empty();
     if (label_source && !distinct.empty() && distinct.size() <= kLegendMax)
         for (std::size_t k = 0; k < distinct.size(); ++k)
-            legend.push_back({*label_source + " " + distinct[k], palette_class("qnp-d", k)});
+            // Past four classes each key is its dot: a box would read as a square's.
+            legend.push_back(distinct.size() <= 4 ? LegendEntry{*label_source + " " + distinct[k], palette_class("qnp-d", k)}
+                                                  : LegendEntry{*label_source + " " + distinct[k], palette_class("qnp-d", k),
+                                                                [k](double x, double y) { return class_dot("qnp-d", k, x, y, 5); }});
     else if (other_sets)
         legend.push_back({set.name, "qnp-d"});
     for (std::size_t k = 0; k < squares.size(); ++k) legend.push_back(mark_entry(squares[k].name, kSetMarks[k]));
@@ -233,8 +236,7 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
-        body += "<circle class=\"" + palette_class("qnp-d", colour[i]) + "\" cx=\"" + f1(f.px(set.points[i].x)) + "\" cy=\"" +
-                f1(f.py(set.points[i].y)) + "\" r=\"5\"/>";
+        body += class_dot("qnp-d", colour[i], f.px(set.points[i].x), f.py(set.points[i].y), 5);
     }
     for (std::size_t k = 0; k < squares.size(); ++k)
         for (std::size_t i = 0; i < squares[k].points.size() && i < kSquaresDrawn; ++i)

@@ -214,6 +214,7 @@ OptDraft every_entry(const FigureContext& ctx, const std::vector<NumericList>& l
     std::vector<std::string> names;
     for (const NumericList* l : group) names.push_back(l->output->name);
     FigureDraft d;
+    std::string unwritten;
     if (n <= kBarsUpTo) {
         std::vector<BarSeries> bars;
         for (const NumericList* l : group) bars.push_back({l->output->name, {l->values.begin(), l->values.end()}});
@@ -222,7 +223,11 @@ OptDraft every_entry(const FigureContext& ctx, const std::vector<NumericList>& l
             bars.front().classes = names_of.classes->second;
             bars.front().classes_name = names_of.classes->first;
         }
-        d.body = bar_chart(categories, bars, {}, x_label, y_label, ctx.marker_line);
+        BarPlaces places;
+        d.body = bar_chart(categories, bars, {}, x_label, y_label, ctx.marker_line, &places);
+        // The caption lists the first values of each list; a later one off its bar is added.
+        std::erase_if(places, [](const auto& p) { return p.second < kCaptionValues; });
+        unwritten = unwritten_values(categories, bars, places);
     } else {
         LineChart c;
         for (const NumericList* l : group) {
@@ -239,11 +244,20 @@ OptDraft every_entry(const FigureContext& ctx, const std::vector<NumericList>& l
     }
     d.title = group.size() == 1 ? computed_title(title_label(ctx.outputs, SeriesRef::whole(l0.output->name), title_symbols(ctx)))
                                 : "The computed " + join_texts(names, ", ");
-    std::vector<std::string> shown;
-    for (std::size_t i = 0; i < n && i < kCaptionValues; ++i) shown.push_back(list_sig4(l0.values[i]));
-    d.caption = "Every entry of " + join_texts(names, ", ") + " as computed for your inputs (" + std::to_string(n) +
-                " entries" + (group.size() >= 2 ? ", " + l0.output->name + " first" : std::string()) + ": " +
-                join_texts(shown, ", ") + (n > kCaptionValues ? ", \u2026" : "") + ").";
+    // The values of every list drawn: a bar whose value finds no room on it is read here.
+    auto values_of = [&](const NumericList& l) {
+        std::vector<std::string> shown;
+        for (std::size_t i = 0; i < n && i < kCaptionValues; ++i) shown.push_back(list_sig4(l.values[i]));
+        return join_texts(shown, ", ") + (n > kCaptionValues ? ", \u2026" : "");
+    };
+    std::string values = values_of(l0);
+    if (group.size() >= 2) {
+        std::vector<std::string> each;
+        for (const NumericList* l : group) each.push_back(l->output->name + " " + values_of(*l));
+        values = join_texts(each, "; ");
+    }
+    d.caption = "Every entry of " + join_texts(names, ", ") + " as computed for your inputs (" + std::to_string(n) + " entries: " +
+                values + ")." + unwritten;
     return d;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "qn/base/utf8.h"
 
@@ -11,6 +12,57 @@ std::string palette_class(std::string_view prefix, std::size_t i) {
     std::string out(prefix);
     if (i % 4) out += static_cast<char>('1' + i % 4);
     return out;
+}
+
+std::size_t mark_round(std::size_t i) { return i / 4; }
+
+std::string line_dash(std::size_t i) {
+    static constexpr const char* kDashes[] = {"7 4", "1 4", "9 3 1 3"};
+    const std::size_t r = mark_round(i);
+    return r == 0 ? std::string() : std::string(" stroke-dasharray=\"") + kDashes[(r - 1) % 3] + "\"";
+}
+
+std::string class_dot(std::string_view prefix, std::size_t i, double x, double y, double r) {
+    const std::string cls = "class=\"" + palette_class(prefix, i) + "\"";
+    auto at = [&](double dx, double dy) { return fixed(x + dx * r, 1) + "," + fixed(y + dy * r, 1); };
+    switch (mark_round(i) % 4) {
+        case 0: return "<circle " + cls + " cx=\"" + fixed(x, 1) + "\" cy=\"" + fixed(y, 1) + "\" r=\"" + fixed(r, r == std::floor(r) ? 0 : 1) + "\"/>";
+        case 1: return "<rect " + cls + " x=\"" + fixed(x - 0.9 * r, 1) + "\" y=\"" + fixed(y - 0.9 * r, 1) + "\" width=\"" + fixed(1.8 * r, 1) +
+                       "\" height=\"" + fixed(1.8 * r, 1) + "\"/>";
+        case 2: return "<polygon " + cls + " points=\"" + at(0, -1.3) + " " + at(1.3, 0) + " " + at(0, 1.3) + " " + at(-1.3, 0) + "\"/>";
+        default: return "<polygon " + cls + " points=\"" + at(0, -1.3) + " " + at(1.2, 0.9) + " " + at(-1.2, 0.9) + "\"/>";
+    }
+}
+
+namespace {
+
+std::string pattern_id(std::string_view prefix, std::size_t i) {
+    return "CLIPID-" + std::string(prefix.substr(4)) + "-" + std::to_string(i);
+}
+
+}  // namespace
+
+std::string area_fill(std::string_view prefix, std::size_t i) {
+    if (mark_round(i) == 0) return "class=\"" + palette_class(prefix, i) + "\"";
+    return "fill=\"url(#" + pattern_id(prefix, i) + ")\"";
+}
+
+std::string area_patterns(std::string_view prefix, std::size_t count) {
+    std::string out;
+    // On a shade the stripes take the solid colour; on a solid fill, the card's.
+    const std::string over = prefix == "qnp-s" ? "class=\"" : "class=\"qnp-bk";
+    for (std::size_t i = 4; i < count; ++i) {
+        const std::string mark = prefix == "qnp-s" ? over + palette_class("qnp-d", i) + "\"" : over + "\"";
+        const std::size_t r = mark_round(i);
+        out += "<pattern id=\"" + pattern_id(prefix, i) + "\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\"" +
+               (r % 3 == 1 ? " patternTransform=\"rotate(45)\"" : "") + "><rect class=\"" + palette_class(prefix, i) +
+               "\" width=\"6\" height=\"6\"/>";
+        if (r % 3 == 1) out += "<rect " + mark + " width=\"2\" height=\"6\"/>";
+        else if (r % 3 == 2) out += "<circle " + mark + " cx=\"3\" cy=\"3\" r=\"1.4\"/>";
+        else out += "<rect " + mark + " width=\"1.5\" height=\"6\"/><rect " + mark + " width=\"6\" height=\"1.5\"/>";
+        out += "</pattern>";
+    }
+    return out.empty() ? out : "<defs>" + out + "</defs>";
 }
 
 std::string xml_escape(std::string_view text) {

@@ -381,7 +381,8 @@ std::optional<std::pair<std::string, std::string>> entry_noun(const std::vector<
 }
 
 // The sentence a sweep of a list's first entries owes where the list holds more than are drawn
-// at some x: "Folds 1 to 3 are drawn; at k = 7 there are 7."; else nothing.
+// at some x: "Folds 1 to 3 are drawn; at k = 7 there are 7.", or "…; each holds 5." when every
+// x holds as many; else nothing.
 template <class XText>
 std::string partial_draw(const std::vector<ResultOutput>& outputs, const SweepInput& in,
                          const std::vector<const SweepPoint*>& answered, const XText& x_text) {
@@ -403,13 +404,16 @@ std::string partial_draw(const std::vector<ResultOutput>& outputs, const SweepIn
     const std::string lead = noun ? capitalize_first(drawn == 1 ? noun->first : noun->second) + upto
                                   : (drawn == 1 ? "Entry" : "Entries") + upto.substr(0, upto.rfind(' ')) + " of " + list +
                                         upto.substr(upto.rfind(' '));
+    // Every x holding as many names none of them.
+    if (std::all_of(answered.begin(), answered.end(), [&](const SweepPoint* p) { return p->entries == most->entries; }))
+        return " " + lead + " drawn; each holds " + std::to_string(most->entries) + ".";
     return " " + lead + " drawn; at " + swept_name(in) + " = " + x_text(most->x) + " there are " + std::to_string(most->entries) + ".";
 }
 
 // The answered values of a short discrete sweep as bars, one per value.
 // A labels entry takes one bar per class present, each named as the result writes it.
 std::string value_bars(const LineChart& chart, const SweepInput& in, const std::vector<const SweepPoint*>& answered,
-                       const std::vector<ResultOutput>& outputs) {
+                       const std::vector<ResultOutput>& outputs, std::string& unwritten) {
     std::vector<double> xs;
     if (in.labels && in.values) xs = *in.values;
     else
@@ -433,7 +437,10 @@ std::string value_bars(const LineChart& chart, const SweepInput& in, const std::
         }
         if (std::any_of(s.values.begin(), s.values.end(), [](const auto& v) { return v.has_value(); })) series.push_back(std::move(s));
     }
-    return bar_chart(categories, series, highlights, chart.x_label, chart.y_label, chart.marker_line);
+    BarPlaces places;
+    std::string body = bar_chart(categories, series, highlights, chart.x_label, chart.y_label, chart.marker_line, &places);
+    unwritten = unwritten_values(categories, series, places);
+    return body;
 }
 
 }  // namespace
@@ -596,6 +603,18 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     // so are the classes of a labels entry, whose values are names, not points of a scale.
     const bool bars = discrete && !chart.series.empty() &&
                       (answered.size() <= kMaxBarValues || (in.labels && in.values && !classes_plotted));
+    // Bars draw every series with an answer, a line only those with two: the title and the y
+    // axis name what is drawn.
+    std::size_t drawn = chart.series.size();
+    if (bars)
+        drawn = static_cast<std::size_t>(std::count_if(in.series.begin(), in.series.end(), [&](const SeriesRef& r) {
+            const std::size_t j = static_cast<std::size_t>(&r - in.series.data());
+            return std::any_of(answered.begin(), answered.end(), [&](const SweepPoint* p) { return p->values[j].has_value(); });
+        }));
+    if (drawn >= 2 && chart.series.size() < 2) {
+        const std::string unit = output_unit(base, in.series.front().name);
+        chart.y_label = !in.series.front().index && has_unit(unit) ? "Value (" + unit + ")" : "Value";
+    }
     if (in.labels && in.values && !bars) {
         // The classes as categories along x, one tick each, in ascending order.
         const std::vector<double>& classes = *in.values;
@@ -617,7 +636,7 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     const std::vector<std::string> symbols = title_symbols(ctx);
     // Lines of several entries of one list (by class or by place) draw the list: the title names
     // it whole, not its first entry.
-    const bool whole_list = chart.series.size() >= 2 && std::all_of(in.series.begin(), in.series.end(), [&](const SeriesRef& r) {
+    const bool whole_list = drawn >= 2 && std::all_of(in.series.begin(), in.series.end(), [&](const SeriesRef& r) {
         return r.name == in.series.front().name && r.index.has_value();
     });
     if (!in.series.empty() && !flat) {
@@ -630,7 +649,8 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     FigureDraft d;
     d.title = truncate_keeping_entry(title_text, 60) + " as " +
               lower_first(truncate_keeping_entry(in.label, 50)) + " varies";
-    d.body = bars ? value_bars(chart, in, answered, ctx.outputs) : line_chart(chart);
+    std::string unwritten;
+    d.body = bars ? value_bars(chart, in, answered, ctx.outputs, unwritten) : line_chart(chart);
     // The caption names the output as the title does, whole: a formula's symbol, not a cut formula.
     d.caption = title_text + " as " + swept_name(in) + " runs from " + x_text(xmin) + " to " + x_text(xmax) +
                 unit_suffix + ", every other input as you entered it (" + std::to_string(answered.size()) + " solutions).";
@@ -651,6 +671,7 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     if (marked)
         d.caption += std::string(bars ? " Highlighted" : " Marked") + ": your " + swept_name(in) + " = " + x_text(v) + unit_suffix + " gives " +
                      named_label(base, in.series.front()) + " = " + sig4(uy) + ".";
+    d.caption += unwritten;
     if (shading && !bars)
         d.caption += " Shaded by " + lower_first(output_label(base, *in.shade_output)) + ": " + join_texts(labels, ", ") + ".";
     return d;

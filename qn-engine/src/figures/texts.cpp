@@ -84,7 +84,14 @@ bool shown_elsewhere(const std::vector<std::string>& names, std::string_view nam
 
 }  // namespace
 
-std::vector<std::string> distinct_cuts(const std::vector<std::string>& originals, std::vector<std::string> cuts) {
+std::vector<std::string> distinct_cuts(const std::vector<std::string>& originals, std::vector<std::string> cuts,
+                                       const std::function<bool(std::string_view)>& fits) {
+    // The window of n characters from `from`, made shorter until it fits.
+    auto fitting_window = [&](std::string_view text, std::size_t from, std::size_t n) {
+        std::optional<std::string> w = window_from(text, from, n);
+        while (fits && w && !fits(*w) && n > 2) w = window_from(text, from, --n);
+        return w;
+    };
     const std::vector<std::string> first = cuts;
     for (std::size_t i = 0; i < originals.size() && i < cuts.size(); ++i) {
         // Where this label parts from every other whose cut reads the same.
@@ -95,7 +102,7 @@ std::vector<std::string> distinct_cuts(const std::vector<std::string>& originals
                 from = from ? std::min(*from, p) : p;
             }
         if (!from) continue;
-        if (std::optional<std::string> w = window_from(originals[i], *from, std::max(utf8_length(first[i]), std::size_t{2})))
+        if (std::optional<std::string> w = fitting_window(originals[i], *from, std::max(utf8_length(first[i]), std::size_t{2})))
             cuts[i] = *w;
     }
     // A cut that shows only what another name shows too ("…_name" beside "…_name_alpha") names
@@ -104,7 +111,7 @@ std::vector<std::string> distinct_cuts(const std::vector<std::string>& originals
         if (cuts[i] == originals[i] || !shown_elsewhere(originals, originals[i], cuts[i])) continue;
         const std::size_t n = std::max(utf8_length(cuts[i]), std::size_t{2}), len = utf8_length(originals[i]);
         for (std::size_t from = 0; from < len; ++from)
-            if (std::optional<std::string> w = window_from(originals[i], from, n); w && !shown_elsewhere(originals, originals[i], *w)) {
+            if (std::optional<std::string> w = fitting_window(originals[i], from, n); w && !shown_elsewhere(originals, originals[i], *w)) {
                 cuts[i] = *w;
                 break;
             }
@@ -450,13 +457,15 @@ bool formula_meaning(std::string_view meaning, const std::vector<std::string>& s
 
 namespace {
 
-// The words that name the output in a title: its meaning when that is no formula; the output's
-// name in words when the meaning opens with a pronoun, which alone says nothing.
+// The words that name the output in a title: its meaning when that is no formula, else the first
+// of the names people call it ("margin", never the symbol margin_width); the output's name in
+// words when the meaning opens with a pronoun, which alone says nothing.
 std::optional<std::string> title_meaning(const std::vector<ResultOutput>& outputs, const SeriesRef& ref,
                                          const std::vector<std::string>& symbols) {
     for (const ResultOutput& o : outputs)
         if (o.name == ref.name) {
-            if (o.meaning.empty() || formula_meaning(o.meaning, symbols)) break;
+            if (o.meaning.empty() || formula_meaning(o.meaning, symbols))
+                return o.called.empty() ? std::nullopt : std::optional<std::string>(o.called);
             return naming_words(o);
         }
     return std::nullopt;

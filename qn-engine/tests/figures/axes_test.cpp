@@ -75,7 +75,8 @@ TEST(FigureAxes, LogarithmicTicks) {
         {"a top inside a step", 1e-6, 1e6, 10, {1e-5, 1e-2, 10, 1e4}},
         // 0.9999998 is written "1": its decade is 1's.
         {"a top written as a power", 1e-7, 5.9, 0.9999998, {1e-6, 1e-4, 1e-2, 1}},
-        {"a top just below where it is written as a power", 1e-7, 5.9, 0.99949, {1e-7, 1e-5, 1e-3, 1e-1}},
+        // More than twice above the last decade, the top is labelled at its place.
+        {"a top just below where it is written as a power", 1e-7, 5.9, 0.99949, {1e-7, 1e-5, 1e-3, 1e-1, 0.99949}},
         {"every decade", 1, 1000, 50, {1, 10, 100, 1000}},
     };
     for (const Anchored& c : anchored) {
@@ -139,14 +140,18 @@ TEST(FigureAxes, LegendPlacedFromTheRight) {
         EXPECT_NEAR(t[i].x + text_width(t[i].text, kLegendStyle) + 10, t[i - 1].x - 16, 0.1) << i;
     EXPECT_NEAR(legend_left({{"aa", "qnp-b"}, {"b", "qnp-b2"}, {"", "qnp-b3"}, {"c", "qnp-b4"}, {"d", "qnp-b"}}),
                 t[3].x - 16, 0.05);
+    // A key for every entry while one row holds them all; else the last four.
     std::string five;
     legend_row(five, {{"a", "x"}, {"b", "x"}, {"c", "x"}, {"d", "x"}, {"e", "x"}});
-    EXPECT_EQ(five.find(">a<"), std::string::npos);
-    EXPECT_NE(five.find(">b<"), std::string::npos);
+    EXPECT_NE(five.find(">a<"), std::string::npos);
+    std::string five_wide;
+    const std::string long_label = "a rather long legend label";
+    legend_row(five_wide, {{"first " + long_label, "x"}, {"second " + long_label, "x"}, {"third " + long_label, "x"},
+                           {"fourth " + long_label, "x"}, {"fifth " + long_label, "x"}});
+    EXPECT_EQ(texts_of(five_wide, "qnp-lt").size(), 4u);
     // Four long labels are cut so that the row stays over the frame.
     std::string wide;
-    const std::string label = "a rather long legend label";
-    legend_row(wide, {{label, "x"}, {label, "x"}, {label, "x"}, {label, "x"}});
+    legend_row(wide, {{"one " + long_label, "x"}, {"two " + long_label, "x"}, {"three " + long_label, "x"}, {"four " + long_label, "x"}});
     EXPECT_GE(texts_of(wide, "qnp-lt").back().x - 16, 96);
     EXPECT_NE(wide.find("\xE2\x80\xA6"), std::string::npos);
 }

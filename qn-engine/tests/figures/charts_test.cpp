@@ -131,9 +131,10 @@ TEST(LineChart, MarkerAnchors) {
     } cases[] = {
         // The rising line runs through the place right of the marker: the label goes left of it.
         {"left of a rising line", {0.5, 5}, "abc", "<text class=\"qnp-mt\" x=\"290.0\" y=\"151.0\" text-anchor=\"end\">abc</text>"},
-        // px = 480: 490 + 45 > 504, so the label ends at 470.
+        // px = 460.7 (the x range padded for the dots at its ends): 470.7 + 45 > 504, so the label
+        // ends at 450.7.
         {"end", {480.0 / 408 - 96.0 / 408, 5}, "abcde",
-         "<text class=\"qnp-mt\" x=\"470.0\" y=\"151.0\" text-anchor=\"end\">abcde</text>"},
+         "<text class=\"qnp-mt\" x=\"450.7\" y=\"151.0\" text-anchor=\"end\">abcde</text>"},
         {"below near the top", {0.5, 9.5}, "",
          "<text class=\"qnp-mt\" x=\"310.0\" y=\"89.0\" text-anchor=\"start\"></text>"},
     };

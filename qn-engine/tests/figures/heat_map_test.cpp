@@ -71,9 +71,9 @@ TEST(HeatMap, ThreeByThreeGeometry) {
               std::string::npos);
     EXPECT_NE(body.find("x=\"342.0\" y=\"192.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.90\""),
               std::string::npos);
-    EXPECT_NE(body.find("<text class=\"qnp-lt\" x=\"197.0\" y=\"91.0\" text-anchor=\"end\" font-size=\"12\">1</text>"),
+    EXPECT_NE(body.find("<text class=\"qnp-lt\" x=\"197.0\" y=\"91.0\" text-anchor=\"end\">1</text>"),
               std::string::npos);
-    EXPECT_NE(body.find("<text class=\"qnp-lt\" x=\"237.0\" y=\"277.0\" text-anchor=\"middle\" font-size=\"12\">1</text>"),
+    EXPECT_NE(body.find("<text class=\"qnp-lt\" x=\"237.0\" y=\"277.0\" text-anchor=\"middle\">1</text>"),
               std::string::npos);
 }
 

@@ -145,8 +145,15 @@ TEST(SweepKind, AWholeNumberRunsFlatOnlyWhereItHolds) {
         static const std::regex range(R"( runs from ([0-9.]+) to ([0-9.]+),)");
         std::smatch m;
         ASSERT_TRUE(std::regex_search(sweep->caption, m, range));
-        const double lo = std::stod(m[1].str()), hi = std::stod(m[2].str());
-        auto count_at = [&](double px) { return std::ceil((lo + (px - 96) / 408 * (hi - lo)) * static_cast<double>(n)); };
+        // The x axis as its ticks place it: a dot at either end of the range pads it.
+        static const std::regex tick(R"re(<text class="qnp-t" x="([0-9.]+)" y="298" text-anchor="middle">([-0-9.]+)</text>)re");
+        std::vector<std::pair<double, double>> ticks;
+        for (auto it = std::sregex_iterator(sweep->svg.begin(), sweep->svg.end(), tick); it != std::sregex_iterator(); ++it)
+            ticks.emplace_back(std::stod((*it)[1].str()), std::stod((*it)[2].str()));
+        ASSERT_GE(ticks.size(), 2u) << sweep->svg;
+        const auto [p0, v0] = ticks.front();
+        const auto [p1, v1] = ticks.back();
+        auto count_at = [&](double px) { return std::ceil((v0 + (px - p0) / (p1 - p0) * (v1 - v0)) * static_cast<double>(n)); };
         const std::vector<std::optional<Point>> line = line_of(sweep->svg);
         ASSERT_GE(line.size(), 8u) << sweep->svg;
         std::size_t flats = 0;
@@ -562,12 +569,12 @@ TEST(SeriesKind, EveryEntryForms) {
         {"one whole list", R"({"v": [1, 2, 3]})", "The computed v",
          "Every entry of v as computed for your inputs (3 entries: 1, 2, 3).", true},
         {"whole partner is no partner", R"({"x": [1, 2, 3, 4], "y": [3, 1, 4, 1]})", "The computed x, y",
-         "Every entry of x, y as computed for your inputs (4 entries, x first: 1, 2, 3, 4).", true},
+         "Every entry of x, y as computed for your inputs (4 entries: x 1, 2, 3, 4; y 3, 1, 4, 1).", true},
         {"nine values", R"({"v": [1, 2, 3, 4, 5, 6, 7, 8, 9]})", "The computed v",
          "Every entry of v as computed for your inputs (9 entries: 1, 2, 3, 4, 5, 6, 7, 8, \u2026).", true},
         {"alike names group", R"({"loss_train": [0.5, 0.25], "loss_test": [0.5, 0.75], "alpha": [0.1, 0.2]})",
          "The computed loss_train, loss_test",
-         "Every entry of loss_train, loss_test as computed for your inputs (2 entries, loss_train first: 0.5, 0.25).", true},
+         "Every entry of loss_train, loss_test as computed for your inputs (2 entries: loss_train 0.5, 0.25; loss_test 0.5, 0.75).", true},
         {"a null is no list", R"({"v": [1, null, 3], "u": [2, 4]})", "The computed u",
          "Every entry of u as computed for your inputs (2 entries: 2, 4).", true},
     };

@@ -127,9 +127,8 @@ TEST(PlaneMarks, EveryPointSetHasItsOwnMarkAndLegendEntry) {
     for (const Case& c : cases) {
         const auto d = plane_figure(plane_context(c.inputs, c.outputs));
         ASSERT_TRUE(d.has_value()) << c.name;
-        // The legend row holds four entries: the last four.
-        const std::size_t shown = std::min<std::size_t>(c.legend.size(), 4);
-        EXPECT_EQ(legend_of(d->body), std::vector<std::string>(c.legend.end() - shown, c.legend.end())) << c.name;
+        // The legend row holds every entry where one row has room for them all.
+        EXPECT_EQ(legend_of(d->body), c.legend) << c.name;
         std::set<std::string> kinds;
         for (const std::string& m : marks_in_plot(d->body))
             if (!m.starts_with("<circle qnp-d")) kinds.insert(m);

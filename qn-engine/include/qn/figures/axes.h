@@ -24,7 +24,8 @@ struct Axis {
     // Categories at 0, 1, …: a tick at each, labelled with its name.
     std::vector<std::string> names = {};
     // On a logarithmic axis, the largest value drawn: the power of ten at or below it is a tick,
-    // so that nothing runs a decade or more above the top label.
+    // so that nothing runs a decade or more above the top label; more than twice above it, the
+    // value is labelled itself (or the axis reaches the next tick, reach_log_top).
     std::optional<double> top_value = {};
 
     static Axis horizontal(double low, double high, bool log) { return {low, high, kFrameLeft, kFrameRight, log}; }
@@ -42,8 +43,18 @@ struct LegendEntry {
     std::function<std::string(double x, double y)> swatch = {};
 };
 
+// The key of line i (a box of its colour; past four, a line of its dash) and of area i of a fill
+// class prefix (a box of its fill).
+LegendEntry line_key(std::string label, std::size_t i);
+LegendEntry area_key(std::string label, std::string_view prefix, std::size_t i);
+
 double axis_position(const Axis& axis, double value);
+// On a logarithmic axis the decades, and the largest value too when it lies more than twice
+// above the highest of them (only where reach_log_top left it room).
 std::vector<double> axis_ticks(const Axis& axis);
+// A logarithmic axis whose largest value lies more than twice above its highest decade, with no
+// room to label it there, reaches up to the next decade tick.
+void reach_log_top(Axis& axis);
 // Axes over the points (not-a-number ignored) with one data unit as long across as up, the
 // larger span centred in the frame.
 std::pair<Axis, Axis> square_axes(const std::vector<double>& xs, const std::vector<double>& ys);
@@ -59,7 +70,8 @@ void x_axis_title(std::string& out, std::string_view title, double baseline);
 // on two lines split at a blank; else cut to the width.
 std::vector<std::string> title_lines(std::string_view title, std::size_t kept_end, double width, bool two);
 std::string path_data(const std::vector<OptPoint>& points, const Axis& x, const Axis& y);
-// Up to four entries, the last rightmost, right-aligned at the frame's right edge.
+// Every entry (up to twelve; past four, when one row holds them all), the last rightmost,
+// right-aligned at the frame's right edge; else the last four.
 void legend_row(std::string& out, const std::vector<LegendEntry>& entries);
 // Where the legend row of these entries begins (the right edge when it draws nothing).
 double legend_left(const std::vector<LegendEntry>& entries);

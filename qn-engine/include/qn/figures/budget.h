@@ -77,6 +77,7 @@ struct ResultOutput {
     Json value;
     bool labels = false;  // the list names classes or rows (labels, indices), not quantities
     std::string ranks = {};  // the list runs in rank order: entry i is the (i+1)-th of this word ("nearest")
+    std::string called = {};  // the first of the names people call it ("margin" for margin_width)
 };
 
 // One plotted number: a whole output, or entry `index` of an array output.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,12 +59,19 @@ struct BarSeries {
     std::vector<std::size_t> class_colours = {};
 };
 
+// A bar whose value text finds no room right at it goes without one: `unwritten` (when given)
+// receives each such bar as (series, category), for the caption to say.
+using BarPlaces = std::vector<std::pair<std::size_t, std::size_t>>;
 std::string bar_chart(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                       const std::vector<std::size_t>& highlights, std::string_view x_label, std::string_view y_label,
-                      std::string_view marker_line);
+                      std::string_view marker_line, BarPlaces* unwritten = nullptr);
+// The caption's sentence of the values no bar carries (" Values not on their bars: …."), empty
+// when there are none.
+std::string unwritten_values(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
+                             const BarPlaces& unwritten);
 
 std::string bar_chart_highlight(const std::vector<std::string>& categories, const BarSeries& series,
                                 std::optional<std::size_t> highlight, std::string_view x_label,
-                                std::string_view y_label, std::string_view marker_line);
+                                std::string_view y_label, std::string_view marker_line, BarPlaces* unwritten = nullptr);
 
 }  // namespace qn::figures

@@ -66,6 +66,20 @@ inline constexpr std::string_view kLightCard = "#ffffff", kDarkCard = "#1d1c25";
 // for the prefix "qnp-c", and likewise for the others.
 std::string palette_class(std::string_view prefix, std::size_t i);
 
+// Past the palette's four colours a class (or series) repeats a colour with another mark, one
+// for each round of four: dashed lines, then dotted; dots as squares, then diamonds, then
+// triangles; areas striped, then dotted, then cross-hatched. The first four keep the plain mark.
+std::size_t mark_round(std::size_t i);
+// The dash of line i: empty for the first four, else " stroke-dasharray=\"…\"".
+std::string line_dash(std::size_t i);
+// A dot of class i (the dot prefix "qnp-d", or any other fill class prefix) centred at (x, y).
+std::string class_dot(std::string_view prefix, std::size_t i, double x, double y, double r);
+// The fill of area i of a fill class prefix ("qnp-b", "qnp-s", "qnp-d"): `class="…"` for the
+// first four, else the pattern of its round, which `area_patterns` defines.
+std::string area_fill(std::string_view prefix, std::size_t i);
+// The definitions of the patterns that areas 4 to count - 1 of the prefix take (empty below 5).
+std::string area_patterns(std::string_view prefix, std::size_t count);
+
 // A request keeps at most this many figures.
 inline constexpr std::size_t kMaxFigures = 4;
 

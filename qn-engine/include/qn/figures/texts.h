@@ -31,8 +31,10 @@ std::size_t char_count(std::string_view text);
 // A class label as the result writes it: a text as it is, a whole number without digit groups.
 std::string class_text(const Json& label);
 // The cuts of the labels, except where two different labels would read the same: each of those
-// keeps, in as many characters, the part where it differs ("…_alpha", "…_beta").
-std::vector<std::string> distinct_cuts(const std::vector<std::string>& originals, std::vector<std::string> cuts);
+// keeps, in as many characters, the part where it differs ("…_alpha", "…_beta"); with `fits`,
+// in fewer characters where the part so cut would not fit.
+std::vector<std::string> distinct_cuts(const std::vector<std::string>& originals, std::vector<std::string> cuts,
+                                       const std::function<bool(std::string_view)>& fits = {});
 // A category name among `names` as the heat map and the bar chart both cut it: whole when it
 // fits, else its shortest end after a word boundary that fits and that no other name shows
 // ("…_alpha"), else its longest end that fits; nothing when none fits.

@@ -1,0 +1,348 @@
+// The figures of a set of changed inputs (five and ten classes, names with digits, long names that
+// begin alike, log axes whose top lies above their last decade), every one checked for what it
+// must not do: draw two classes alike or leave one without a key, read two keys alike, sweep a
+// digit inside a name, leave a log axis's top unlabelled, run labels together, lose a bar's value,
+// or draw a point over its frame.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "compute/drawn_figures.h"
+#include "compute/form_figures.h"
+
+namespace desk {
+namespace {
+
+using test::attribute;
+using test::drawn_texts;
+using test::DrawnText;
+using test::listed;
+using test::number;
+using test::number_of;
+
+constexpr double kLeft = 96, kRight = 504, kTop = 44, kBottom = 278;
+
+// How a mark looks: its shape, its colour in the palette (0 to 3), and its dash or pattern.
+struct Look {
+    std::string shape, colour, mark;
+    std::string text() const { return shape + " " + colour + " " + mark; }
+    std::string paint() const { return colour + " " + mark; }
+};
+
+Look look_of(std::string_view element) {
+    static const std::regex palette(R"(qnp-[bcds]([234]?)$)");
+    static const std::regex pattern(R"(url\(#.*-[bds]-([0-9]+)\))");
+    Look l;
+    const std::string tag(element.substr(1, element.find(' ') - 1));
+    const std::string cls = attribute(element, "class"), fill = attribute(element, "fill");
+    std::smatch m;
+    if (std::regex_search(fill, m, pattern)) {
+        const int i = std::stoi(m[1].str());
+        l.colour = std::to_string(i % 4);
+        l.mark = "pattern " + std::to_string(i / 4);
+    } else if (std::regex_search(cls, m, palette)) {
+        l.colour = m[1].str().empty() ? "0" : std::to_string(std::stoi(m[1].str()) - 1);
+    } else {
+        l.colour = cls;
+    }
+    const std::string dash = attribute(element, "stroke-dasharray");
+    if (!dash.empty()) l.mark = "dash " + dash;
+    const double w = number(attribute(element, "width")), h = number(attribute(element, "height"));
+    l.shape = tag == "rect" ? (w == 12 && h == 10 ? "box" : std::fabs(w - h) < 0.05 && w <= 12 ? "square" : "rect")
+              : tag == "path" || tag == "line" ? "line"
+                                               : tag;
+    return l;
+}
+
+struct Mark {
+    std::string element;
+    Look look;
+    double x = 0, y = 0, w = 0, h = 0, r = 0;
+    double cx = 0, cy = 0, half = 0;  // the centre, and half the width
+};
+
+// Every drawn mark outside the patterns' definitions.
+std::vector<Mark> marks_of(const std::string& svg) {
+    std::vector<Mark> out;
+    const std::string body = std::regex_replace(svg, std::regex("<defs>.*?</defs>|<clipPath.*?</clipPath>|<style>.*?</style>"), "");
+    static const std::regex element(R"(<(rect|circle|polygon|path|line) [^>]*>)");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), element); it != std::sregex_iterator(); ++it) {
+        Mark m;
+        m.element = it->str();
+        m.look = look_of(m.element);
+        m.x = number(attribute(m.element, m.look.shape == "circle" ? "cx" : "x"));
+        m.y = number(attribute(m.element, m.look.shape == "circle" ? "cy" : "y"));
+        m.w = number(attribute(m.element, "width"));
+        m.h = number(attribute(m.element, "height"));
+        m.r = number(attribute(m.element, "r"));
+        if (m.look.shape == "circle") {
+            m.cx = m.x;
+            m.cy = m.y;
+            m.half = m.r;
+        } else if (m.look.shape == "line" && m.element.starts_with("<line")) {
+            const double x1 = number(attribute(m.element, "x1")), x2 = number(attribute(m.element, "x2"));
+            m.cx = (x1 + x2) / 2;
+            m.cy = number(attribute(m.element, "y1"));
+            m.half = std::fabs(x2 - x1) / 2;
+        } else if (m.look.shape == "polygon") {
+            static const std::regex point(R"((-?[0-9.]+),(-?[0-9.]+))");
+            const std::string pts = attribute(m.element, "points");
+            double lo = 1e9, hi = -1e9, ys = 0, n = 0;
+            for (auto p = std::sregex_iterator(pts.begin(), pts.end(), point); p != std::sregex_iterator(); ++p) {
+                lo = std::min(lo, std::stod((*p)[1].str()));
+                hi = std::max(hi, std::stod((*p)[1].str()));
+                ys += std::stod((*p)[2].str());
+                ++n;
+            }
+            m.cx = (lo + hi) / 2;
+            m.cy = n > 0 ? ys / n : 0;
+            m.half = (hi - lo) / 2;
+            m.y = m.cy;
+        } else if (m.look.shape != "line") {
+            m.cx = m.x + m.w / 2;
+            m.cy = m.y + m.h / 2;
+            m.half = m.w / 2;
+        }
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+bool plain(const Mark& m) {
+    for (const char* c : {"qnp-f", "qnp-g", "qnp-k", "qnp-m", "qnp-bk"})
+        if (attribute(m.element, "class") == c) return true;
+    return false;
+}
+
+struct Key {
+    Look look;
+    std::string text;
+    bool row;  // in the legend row above the frame, else in a band legend inside it
+};
+
+// The keys of the legend row (above the frame) and of a band legend (a box inside it), each with
+// the text right of it.
+std::vector<Key> keys_of(const std::string& svg, const std::vector<Mark>& marks) {
+    std::vector<Key> out;
+    const std::vector<DrawnText> texts = drawn_texts(svg);
+    for (const Mark& m : marks) {
+        if (plain(m) || m.element.starts_with("<path")) continue;
+        const bool row = m.cy > 24 && m.cy < 42;
+        const bool band_key = m.look.shape == "box" && m.y > kTop;
+        if (!row && !band_key) continue;
+        const double right = m.cx + m.half;
+        const DrawnText* best = nullptr;
+        for (const DrawnText& t : texts)
+            if (t.css_class == "qnp-lt" && t.box.x0 >= right - 1 && t.box.x0 <= right + 14 && m.cy >= t.box.y0 - 3 && m.cy <= t.box.y1 + 3)
+                if (!best || t.box.x0 < best->box.x0) best = &t;
+        if (best) out.push_back({m.look, best->text, row});
+    }
+    return out;
+}
+
+// What a figure colours by class, and its keys: no two alike, and a key for every look.
+void expect_classes_apart(const std::string& where, const qn::Figure& fig, std::vector<std::string>& faults) {
+    const std::vector<Mark> marks = marks_of(fig.svg);
+    const std::vector<Key> keys = keys_of(fig.svg, marks);
+    // Within one legend: a band and a line of one class share their colour across the two.
+    std::map<std::string, std::string> by_text, by_look;
+    for (const Key& k : keys) {
+        const std::string legend = k.row ? "row " : "bands ";
+        if (!by_text.emplace(legend + k.text, k.look.text()).second) faults.push_back(where + " [" + fig.title + "]: two keys read " + k.text);
+        if (auto [it, fresh] = by_look.emplace(legend + k.look.text(), k.text); !fresh)
+            faults.push_back(where + " [" + fig.title + "]: keys " + it->second + " and " + k.text + " look alike");
+    }
+    std::set<std::string> painted, shaped;
+    bool dot_keys = false;
+    for (const Key& k : keys) {
+        painted.insert(k.look.paint());
+        shaped.insert(k.look.text());
+        dot_keys = dot_keys || k.look.shape == "circle" || k.look.shape == "square" || k.look.shape == "polygon";
+    }
+    std::set<std::string> bars;
+    std::size_t bar_count = 0;
+    for (const Mark& m : marks) {
+        if (plain(m) || m.cy < kTop || m.look.shape == "box") continue;
+        const bool band = m.look.shape == "rect" && m.h == 234;
+        const bool bar = m.look.shape == "rect" && !band;
+        if (bar) {
+            bars.insert(m.look.paint());
+            ++bar_count;
+        }
+        // A class coloured mark in a figure with keys has the key of its look (a band's key is
+        // solid where the band is a shade); a dot, where the keys are dots, the key of its shape.
+        const bool dot = m.look.shape == "circle" || m.look.shape == "square" || m.look.shape == "polygon";
+        if (dot) {
+            if (dot_keys && !shaped.count(m.look.text()))
+                faults.push_back(where + " [" + fig.title + "]: no key for " + m.look.text() + " " + m.element);
+            continue;
+        }
+        if (!keys.empty() && !painted.count(m.look.paint()))
+            faults.push_back(where + " [" + fig.title + "]: no key for " + m.look.text() + " " + m.element);
+    }
+    // One series of bars coloured by class, its categories naming the classes: a look each.
+    if (keys.empty() && bars.size() > 2 && bars.size() != bar_count)
+        faults.push_back(where + " [" + fig.title + "]: " + std::to_string(bar_count) + " class bars in " +
+                         std::to_string(bars.size()) + " looks");
+}
+
+// Every point, dot and marker inside the frame.
+void expect_points_inside(const std::string& where, const qn::Figure& fig, std::vector<std::string>& faults) {
+    for (const Mark& m : marks_of(fig.svg)) {
+        if (m.element.starts_with("<path") || m.look.shape == "line" || m.look.shape == "rect" || m.look.shape == "box" || m.cy < kTop - 10)
+            continue;
+        const double r = m.look.shape == "circle" ? m.r : m.half;
+        if (m.cx - r < kLeft - 0.05 || m.cx + r > kRight + 0.05 || m.cy - r < kTop - 0.05 || m.cy + r > kBottom + 0.05)
+            faults.push_back(where + " [" + fig.title + "]: a point over the frame " + m.element);
+    }
+}
+
+// No two labels of the axes or the legends run into each other, as drawn.
+void expect_labels_apart(const std::string& where, const qn::Figure& fig, std::vector<std::string>& faults) {
+    std::vector<DrawnText> labels;
+    for (const DrawnText& t : drawn_texts(fig.svg))
+        if (t.css_class == "qnp-lt" || t.css_class == "qnp-t") labels.push_back(t);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            const test::Box a = labels[i].box, b = labels[j].box;
+            if (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)
+                faults.push_back(where + " [" + fig.title + "]: " + labels[i].text + " runs into " + labels[j].text);
+        }
+}
+
+struct Tick {
+    double value, py;
+};
+
+std::vector<Tick> y_ticks(const std::string& svg) {
+    static const std::regex tick(R"re(<text class="qnp-t" x="90" y="([-0-9.]+)" text-anchor="end">([^<]*)</text>)re");
+    std::vector<Tick> out;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tick); it != std::sregex_iterator(); ++it)
+        if (const std::optional<double> v = number_of(test::unescaped((*it)[2].str()))) out.push_back({*v, std::stod((*it)[1].str()) - 5});
+    return out;
+}
+
+// A logarithmic y axis (decade ticks) labels a value no more than twice below the top of what it
+// draws.
+void expect_log_top_labelled(const std::string& where, const qn::Figure& fig, std::vector<std::string>& faults) {
+    const std::vector<Tick> ticks = y_ticks(fig.svg);
+    std::vector<Tick> decades;
+    for (const Tick& t : ticks)
+        if (t.value > 0 && std::fabs(std::log10(t.value) - std::round(std::log10(t.value))) < 1e-9) decades.push_back(t);
+    if (decades.size() < 2 || decades.size() + 1 < ticks.size() || decades[0].value == decades[1].value) return;
+    const double per_decade = std::fabs(decades[0].py - decades[1].py) / std::fabs(std::log10(decades[0].value / decades[1].value));
+    double highest_label = kBottom;
+    for (const Tick& t : ticks) highest_label = std::min(highest_label, t.py);
+    double top = kBottom;
+    for (const test::Segment& s : test::series_segments(fig.svg)) top = std::min({top, s.y0, s.y1});
+    for (const Mark& m : marks_of(fig.svg))
+        if (m.look.shape == "circle" && m.cy > kTop && !plain(m)) top = std::min(top, m.cy);
+    if (highest_label - top > std::log10(2.0) * per_decade + 1)
+        faults.push_back(where + " [" + fig.title + "]: the top lies " + std::to_string((highest_label - top) / per_decade) +
+                         " decades above the last label");
+}
+
+// Every bar's value on it or in the caption, read off a linear y axis.
+void expect_bar_values(const std::string& where, const qn::Figure& fig, std::vector<std::string>& faults) {
+    const std::vector<Tick> ticks = y_ticks(fig.svg);
+    // Only bars that carry values: past sixteen the axis alone gives them.
+    if (ticks.size() < 2 || fig.svg.find("class=\"qnp-bt\"") == std::string::npos) return;
+    const Tick a = ticks.front(), b = ticks.back();
+    if (a.py == b.py) return;
+    auto value_at = [&](double py) { return a.value + (py - a.py) * (b.value - a.value) / (b.py - a.py); };
+    const double zero = a.py + (0 - a.value) * (b.py - a.py) / (b.value - a.value);
+    // A bar's end is written to a tenth of a unit, and a bar is at least half a unit tall.
+    const double tolerance = std::fabs(value_at(0) - value_at(1));
+    std::vector<double> said;
+    static const std::regex num(R"(-?[0-9][0-9,]*\.?[0-9]*(e[-+][0-9]+)?)");
+    for (auto it = std::sregex_iterator(fig.caption.begin(), fig.caption.end(), num); it != std::sregex_iterator(); ++it)
+        if (const std::optional<double> v = number_of(it->str())) said.push_back(*v);
+    const std::vector<DrawnText> texts = drawn_texts(fig.svg);
+    for (const Mark& m : marks_of(fig.svg)) {
+        if (m.look.shape != "rect" || plain(m) || m.h == 234 || m.y < kTop || m.w > 200 || m.element.starts_with("<path")) continue;
+        const double centre = m.x + m.w / 2;
+        const bool shown = std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) {
+            return t.css_class == "qnp-bt" && std::fabs((t.box.x0 + t.box.x1) / 2 - centre) < 1.5;
+        });
+        if (shown) continue;
+        const double end = std::fabs(m.y - zero) > std::fabs(m.y + m.h - zero) ? m.y : m.y + m.h;
+        const double v = value_at(end);
+        if (std::none_of(said.begin(), said.end(), [&](double s) { return std::fabs(s - v) <= tolerance; }))
+            faults.push_back(where + " [" + fig.title + "]: a bar of about " + std::to_string(v) + " shows its value nowhere");
+    }
+}
+
+struct Changed {
+    const char* key;
+    const char* inputs;
+};
+
+const Changed kChanged[] = {
+    {"ml_gaussian_naive_bayes",
+     R"({"X":"[[1, 2], [1.5, 2.5], [3, 4], [3.2, 4.4], [5, 1], [5.5, 1.2], [7, 7], [7.4, 7.3], [9, 0], [9.2, 0.5]]","y":"[0, 0, 1, 1, 2, 2, 3, 3, 4, 4]","x":"[5, 3]"})"},
+    {"ml_gaussian_naive_bayes",
+     R"({"X":"[[1, 2], [1.5, 2.5], [3, 4], [3.2, 4.4], [5, 1], [5.5, 1.2], [7, 7], [7.4, 7.3], [9, 0], [9.2, 0.5], [11, 3], [11.3, 3.4], [13, 6], [13.2, 6.5], [15, 1], [15.4, 1.3], [17, 4], [17.5, 4.2], [19, 8], [19.3, 8.2]]","y":"[0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9]","x":"[10, 3]"})"},
+    {"ml_multinomial_naive_bayes",
+     R"({"X":"[[2, 1, 0, 0], [1, 1, 0, 1], [0, 0, 3, 1], [0, 1, 2, 2], [3, 0, 1, 0], [1, 2, 0, 3], [0, 3, 1, 1], [2, 2, 2, 0], [1, 0, 0, 4], [0, 2, 3, 0]]","y":"[0, 0, 1, 1, 2, 3, 4, 2, 3, 4]","x":"[1, 0, 1, 0]","alpha":1})"},
+    {"ml_classification_report", R"({"y_true":"[0, 1, 2, 3, 4, 0, 1, 2, 3, 4]","y_pred":"[0, 1, 2, 3, 4, 1, 1, 2, 4, 4]"})"},
+    {"ml_classification_report",
+     R"({"y_true":"[0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9]","y_pred":"[0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 1, 2, 3, 5, 5, 6, 8, 8, 0]"})"},
+    {"ml_one_hot_encoding",
+     R"({"categories":"[\"logistic_regression_l2\", \"logistic_regression_l1\", \"logistic_regression_elasticnet\", \"logistic_regression_l2\", \"random_forest\"]"})"},
+    {"ml_one_hot_encoding",
+     R"({"categories":"experiment_alpha_final_result, experiment_beta_final_result, experiment_gamma_final_result, experiment_delta_final_result, experiment_alpha_final_result"})"},
+    {"ml_polynomial_kernel", R"({"x":"[1, 2]","z":"[3, 4]","gamma":1,"coef0":1,"degree":2})"},
+    {"ml_step_lr_schedule", R"({"lr0":0.1,"step_size":1,"gamma":0.5,"epoch":21})"},
+};
+
+TEST(FigureClasses, ChangedInputsDrawEveryClassApartAndLoseNothing) {
+    std::vector<std::string> faults;
+    for (const Changed& c : kChanged) {
+        const std::string where = std::string(c.key) + " " + c.inputs;
+        const std::vector<qn::Figure> figures = test::figures_of_form(c.key, qn::parse_json(c.inputs).value());
+        EXPECT_FALSE(figures.empty()) << where;
+        for (const qn::Figure& fig : figures) {
+            expect_classes_apart(where, fig, faults);
+            expect_points_inside(where, fig, faults);
+            expect_labels_apart(where, fig, faults);
+            expect_log_top_labelled(where, fig, faults);
+            expect_bar_values(where, fig, faults);
+            // A digit joined to a name is part of it: "l1" is never swept as a number.
+            if (std::string(c.inputs).find("_l1") != std::string::npos) {
+                EXPECT_EQ(fig.title.find("the number"), std::string::npos) << fig.title;
+            }
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
+// Five classes: every figure that colours by class keys all five, the fifth told from the first.
+TEST(FigureClasses, FiveClassesHaveFiveKeys) {
+    const Changed& c = kChanged[0];
+    const std::vector<qn::Figure> figures = test::figures_of_form(c.key, qn::parse_json(c.inputs).value());
+    bool plane = false;
+    for (const qn::Figure& fig : figures) {
+        const std::vector<Key> keys = keys_of(fig.svg, marks_of(fig.svg));
+        std::size_t classes = 0;
+        for (const Key& k : keys) classes += k.text.find('4') != std::string::npos;
+        if (fig.title.find("in the plane") != std::string::npos) {
+            plane = true;
+            EXPECT_EQ(keys.size(), 5u) << fig.svg;
+        }
+        // A figure keying class 0 keys class 4 too.
+        const bool zero = std::any_of(keys.begin(), keys.end(), [](const Key& k) { return k.text.ends_with(" 0") || k.text == "0"; });
+        if (zero) {
+            EXPECT_GE(classes, 1u) << fig.title << "\n" << fig.svg;
+        }
+    }
+    EXPECT_TRUE(plane);
+}
+
+}  // namespace
+}  // namespace desk
