@@ -207,7 +207,7 @@ void expect_points_inside(const std::string& where, const qn::Figure& fig, std::
 void expect_labels_apart(const std::string& where, const qn::Figure& fig, std::vector<std::string>& faults) {
     std::vector<DrawnText> labels;
     for (const DrawnText& t : drawn_texts(fig.svg))
-        if (t.css_class == "qnp-lt" || t.css_class == "qnp-t") labels.push_back(t);
+        if (t.css_class == "qnp-lt" || t.css_class == "qnp-t" || t.css_class == "qnp-hl") labels.push_back(t);
     for (std::size_t i = 0; i < labels.size(); ++i)
         for (std::size_t j = i + 1; j < labels.size(); ++j) {
             const test::Box a = labels[i].box, b = labels[j].box;

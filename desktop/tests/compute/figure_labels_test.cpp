@@ -178,7 +178,7 @@ TEST(FigureLabels, WorkedExamplesSayOnlyWhatTheResultSays) {
                     faults.push_back(where + "two bars with one name: " + listed(ticks));
             }
             if (fig.caption.starts_with("Each cell is one entry of ")) {
-                const std::vector<std::string> rows = texts_of(fig.svg, "qnp-lt", "text-anchor=\"end\"");
+                const std::vector<std::string> rows = texts_of(fig.svg, "qnp-hl", "text-anchor=\"end\"");
                 for (const std::vector<std::string>& labels : result_labels) {
                     // Labels that point at rows (cluster k is row k) name the rows from 0.
                     const bool indices = labels.size() > rows.size() &&

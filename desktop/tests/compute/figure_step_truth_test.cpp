@@ -636,7 +636,7 @@ TEST(FigureStepTruth, HeatMapColumnsAreWholeOrCutAtAWordAndDistinct) {
         for (const qn::Figure& fig : f.drawn.figures) {
             std::set<std::string> cut;
             for (const DrawnText& t : test::drawn_texts(fig.svg))
-                if ((t.css_class == "qnp-t" || t.css_class == "qnp-lt") && t.box.y0 > 278 && t.text.starts_with(ellipsis)) cut.insert(t.text);
+                if ((t.css_class == "qnp-t" || t.css_class == "qnp-hl") && t.box.y0 > 278 && t.text.starts_with(ellipsis)) cut.insert(t.text);
             if (!cut.empty()) cut_sets.push_back(std::move(cut));
         }
         if (cut_sets.size() == 2 && ++compared && cut_sets[0] != cut_sets[1])
@@ -644,7 +644,7 @@ TEST(FigureStepTruth, HeatMapColumnsAreWholeOrCutAtAWordAndDistinct) {
         for (const qn::Figure& fig : f.drawn.figures) {
             // The column labels: one row (or two) of texts below the cells, centred under them.
             std::vector<std::string> columns;
-            static const std::regex column(R"re(<text class="qnp-lt" x="[-0-9.]+" y="[-0-9.]+" text-anchor="middle" font-size="[0-9]+">([^<]*)</text>)re");
+            static const std::regex column(R"re(<text class="qnp-hl" x="[-0-9.]+" y="[-0-9.]+" text-anchor="middle" font-size="[0-9]+">([^<]*)</text>)re");
             for (auto it = std::sregex_iterator(fig.svg.begin(), fig.svg.end(), column); it != std::sregex_iterator(); ++it)
                 columns.push_back(test::unescaped((*it)[1].str()));
             if (columns.empty()) continue;
@@ -804,8 +804,9 @@ TEST(FigureStepTruth, APartialDrawSaysWhichEntriesAreDrawn) {
                             if (o.name == list && o.value.is_array()) most = std::max<std::size_t>(most, o.value.size());
                 if (most <= drawn) break;
                 ++partial;
-                if (fig.caption.find(" 1 to " + std::to_string(drawn) + " are drawn; at ") == std::string::npos &&
-                    fig.caption.find(" 1 is drawn; at ") == std::string::npos)
+                // Where every x holds as many, the caption says so once ("each holds 5").
+                if (fig.caption.find(" 1 to " + std::to_string(drawn) + " are drawn; ") == std::string::npos &&
+                    fig.caption.find(" 1 is drawn; ") == std::string::npos)
                     faults.push_back(f.drawn.where + " " + fig.slug + ": " + std::to_string(drawn) + " of " + std::to_string(most) +
                                      " entries of " + list + " drawn, unsaid: " + fig.caption);
                 break;

@@ -36,7 +36,7 @@ struct Tick {
 
 // Every tick, category and heat-map label with its place.
 std::vector<Tick> ticks_of(const std::string& svg) {
-    static const std::regex text(R"re(<text class="(qnp-t|qnp-lt)" x="([-0-9.]+)" y="([-0-9.]+)"( text-anchor="(\w+)")?[^>]*>([^<]*)</text>)re");
+    static const std::regex text(R"re(<text class="(qnp-t|qnp-lt|qnp-hl)" x="([-0-9.]+)" y="([-0-9.]+)"( text-anchor="(\w+)")?[^>]*>([^<]*)</text>)re");
     std::vector<Tick> out;
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it)
         out.push_back({test::unescaped((*it)[6].str()), std::stod((*it)[2].str()), std::stod((*it)[3].str()),

@@ -129,6 +129,7 @@ TEST(RasteriseFonts, FiguresMeasureTextsAsTheyAreDrawn) {
         const char* text;
     } cases[] = {
         {"qnp-lt", "WWWWWiiiii"},      // DejaVu Sans
+        {"qnp-hl", "WWWWWiiiii"},      // DejaVu Sans in the root's size
         {"qnp-l", "Mean 0.25 (m/s)"},  // weight 600: DejaVu Sans Bold
         {"qnp-bt", "0.049080.03682"},
         {"qnp-t", "235,146"},          // monospace: DejaVu Sans Mono

@@ -18,6 +18,7 @@ constexpr std::size_t kMaxValueTexts = 144;  // larger tables are shaded only
 constexpr std::size_t kMaxLabels = 16;
 constexpr double kReadableContrast = 4.5;
 constexpr double kMinValueSize = 6;
+constexpr double kMinLabelSize = 8;  // the smallest size a label is written in
 // The axis titles of a table: left of the row labels, and under the column labels.
 constexpr double kHeatTitleGap = 8, kHeatTitleBelow = 19, kHeatTitleLowest = 336;
 
@@ -98,8 +99,9 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
             if (std::isfinite(v)) m = std::max(m, std::fabs(v));
     const double x0 = 110 + (394 - s * static_cast<double>(C)) / 2;
     const double fs = std::min(14.0, std::max(8.0, 0.32 * s));
+    const double ls = std::max(8.0, std::min(12.0, 0.6 * s));
     const bool value_texts = R * C <= kMaxValueTexts;
-    const std::string cell = f1(s), inner = f1(s - 1);
+    const std::string cell = f1(s), inner = f1(s - 1), lsz = fixed(ls, 0);
     for (std::size_t i = 0; i < rows.size() && i < R; ++i)
         for (std::size_t j = 0; j < rows[i].size(); ++j) {
             const double v = rows[i][j];
@@ -134,9 +136,9 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
     cut = distinct_cuts(shown, std::move(cut));
     for (std::size_t k = 0, i = 0; k < row_labels.size(); k += r, ++i) {
         const std::string& label = cut[i];
-        widest = std::max(widest, text_width(label, kLegendStyle));
-        out += "<text class=\"qnp-lt\" x=\"" + f1(x0 - 5) + "\" y=\"" + f1(52 + (static_cast<double>(k) + 0.5) * s + 4) +
-               "\" text-anchor=\"end\">" + xml_escape(label) + "</text>";
+        widest = std::max(widest, text_width(label, TextStyle{Face::Sans, ls}));
+        out += "<text class=\"qnp-hl\" x=\"" + f1(x0 - 5) + "\" y=\"" + f1(52 + (static_cast<double>(k) + 0.5) * s + 4) +
+               "\" text-anchor=\"end\" font-size=\"" + lsz + "\">" + xml_escape(label) + "</text>";
     }
     if (!axes.rows.empty()) {
         // Upwards, left of the row labels, centred on the rows.
@@ -146,43 +148,58 @@ std::string heat_cells(const MatrixRows& rows, std::size_t row_count, const std:
                ") rotate(-90)\" text-anchor=\"middle\">" + xml_escape(title) + "</text>";
     }
     const std::size_t c = std::max<std::size_t>(1, (C + kMaxLabels - 1) / kMaxLabels);
-    double label_y = 52 + static_cast<double>(R) * s + 15;
+    const double label_y = 52 + static_cast<double>(R) * s + 15;
     shown.clear();
     for (std::size_t k = 0; k < column_labels.size(); k += c) shown.push_back(column_labels[k]);
     // Whole when it fits its room by width, else cut after a word boundary ("…_alpha"): on one
     // row, else alternating between two rows, where each label has two columns of room. Only a
-    // name with neither is cut by characters, alone. Measured as drawn: in the legend's size.
-    auto column_cut = [&](const std::string& name, double room) {
-        return whole_or_word_cut(name, shown, [&](std::string_view t) { return text_width(t, kLegendStyle) <= room; });
+    // name with neither is cut by characters, alone. Labels are drawn in the size they are
+    // measured in (their class sets none).
+    // The largest size down to the smallest label size at which every name fits whole or cut
+    // after a word boundary, on one row, else on two; failing that, where the most names do.
+    double size = ls;
+    bool staggered = false, by_words = false;
+    auto column_cut = [&](const std::string& name, double room, double at) {
+        return whole_or_word_cut(name, shown, [&](std::string_view t) { return text_width(t, TextStyle{Face::Sans, at}) <= room; });
     };
     // On two rows a label may take two columns, less a gap to the next label on its row.
     const double one = s * static_cast<double>(c) - 4, two = 2 * one - 2;
-    auto fitting = [&](double room) {
+    auto fitting = [&](double room, double at) {
         return static_cast<std::size_t>(
-            std::count_if(shown.begin(), shown.end(), [&](const std::string& name) { return column_cut(name, room).has_value(); }));
+            std::count_if(shown.begin(), shown.end(), [&](const std::string& name) { return column_cut(name, room, at).has_value(); }));
     };
-    const bool staggered = shown.size() > 1 && fitting(two) > fitting(one);
+    std::size_t most = 0;
+    for (double at = ls; at >= kMinLabelSize && !by_words; --at)
+        for (const bool rows : {false, true}) {
+            if (by_words || (rows && shown.size() <= 1)) continue;
+            const std::size_t k = fitting(rows ? two : one, at);
+            if (k > most || (k == 0 && most == 0 && at == ls && !rows)) {
+                most = k;
+                size = at;
+                staggered = rows;
+            }
+            by_words = k == shown.size();
+        }
     cut.clear();
     const double room = staggered ? two : one;
-    auto fits = [&](std::string_view t) { return text_width(t, kLegendStyle) <= room; };
     for (const std::string& name : shown) {
-        std::optional<std::string> label = column_cut(name, room);
+        std::optional<std::string> label = column_cut(name, room, size);
         if (!label) {
             std::size_t chars = std::max<std::size_t>(char_count(name), 3) - 1;
             label = truncate_chars_left(name, chars);
-            while (chars > 2 && !fits(*label)) label = truncate_chars_left(name, --chars);
+            while (chars > 2 && text_width(*label, TextStyle{Face::Sans, size}) > room) label = truncate_chars_left(name, --chars);
         }
         cut.push_back(std::move(*label));
     }
-    cut = distinct_cuts(shown, std::move(cut), fits);
-    // Two rows a line apart, as drawn (ascent and descent), the first a unit nearer the cells so
-    // that the second stays inside the figure.
-    const double row_step = staggered ? std::ceil(text_ascent(kLegendStyle) + text_descent(kLegendStyle)) : 0;
-    if (staggered) label_y -= 1;
+    // A cut that tells a name apart is measured again: it may be wider than the one it replaces.
+    cut = distinct_cuts(shown, std::move(cut), [&](std::string_view t) { return text_width(t, TextStyle{Face::Sans, size}) <= room; });
+    const double row_step = staggered ? size + 2 : 0;
+    const std::string column_size = fixed(size, 0);
     for (std::size_t k = 0, i = 0; k < column_labels.size(); k += c, ++i) {
         const std::string& label = cut[i];
-        out += "<text class=\"qnp-lt\" x=\"" + f1(x0 + (static_cast<double>(k) + 0.5) * s) + "\" y=\"" +
-               f1(label_y + (i % 2 == 1 ? row_step : 0)) + "\" text-anchor=\"middle\">" + xml_escape(label) + "</text>";
+        out += "<text class=\"qnp-hl\" x=\"" + f1(x0 + (static_cast<double>(k) + 0.5) * s) + "\" y=\"" +
+               f1(label_y + (i % 2 == 1 ? row_step : 0)) + "\" text-anchor=\"middle\" font-size=\"" + column_size + "\">" +
+               xml_escape(label) + "</text>";
     }
     if (!axes.columns.empty())
         out += "<text class=\"qnp-l\" x=\"" + f1(x0 + static_cast<double>(C) * s / 2) + "\" y=\"" +

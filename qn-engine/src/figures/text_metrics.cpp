@@ -47,6 +47,7 @@ std::optional<TextStyle> class_text_style(std::string_view css_class, std::optio
     if (css_class == "qnp-lt") return kLegendStyle;
     if (css_class == "qnp-vt") return kValueStyle;
     if (css_class == "qnp-ht" || css_class == "qnp-hs") return TextStyle{Face::Mono, attribute_size.value_or(kDefaultTextSize)};
+    if (css_class == "qnp-hl") return TextStyle{Face::Sans, attribute_size.value_or(kDefaultTextSize)};
     return std::nullopt;
 }
 

@@ -482,9 +482,13 @@ std::string title_label(const std::vector<ResultOutput>& outputs, const SeriesRe
 
 std::string title_start(const std::vector<ResultOutput>& outputs, const SeriesRef& ref,
                         const std::vector<std::string>& symbols) {
-    // A symbol is written as declared; a meaning begins the title as a sentence does.
+    // A symbol is written as declared, and so is a name people call it ("kl divergence", "ppv");
+    // a meaning begins the title as a sentence does.
     const std::optional<std::string> meaning = title_meaning(outputs, ref, symbols);
-    return (meaning ? title_first(*meaning, symbols) : ref.name) + entry_suffix(ref);
+    const bool called = std::any_of(outputs.begin(), outputs.end(), [&](const ResultOutput& o) {
+        return o.name == ref.name && meaning && *meaning == o.called && *meaning != o.meaning;
+    });
+    return (meaning ? (called ? *meaning : title_first(*meaning, symbols)) : ref.name) + entry_suffix(ref);
 }
 
 std::string title_first(std::string_view text, const std::vector<std::string>& symbols) {

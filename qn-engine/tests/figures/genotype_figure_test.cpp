@@ -172,7 +172,7 @@ TEST(GenotypeKind, ValuesOfEachBarAndCell) {
     EXPECT_EQ(texts_of(d[1]->body, "qnp-hs"),
               (std::vector<std::string>{"0.5", "0.5", "0.5", "0.5", "0.375", "0.25", "0.5", "0.25"}));
     EXPECT_EQ(texts_of(d[1]->body, "qnp-ht"), (std::vector<std::string>{"0"}));  // the faintest cell takes the quiet grey
-    EXPECT_EQ(texts_of(d[1]->body, "qnp-lt"),
+    EXPECT_EQ(texts_of(d[1]->body, "qnp-hl"),
               (std::vector<std::string>{"P1 AA", "P1 Aa", "P1 aa", "P2 AA", "P2 Aa", "P2 aa"}));
 }
 

@@ -71,9 +71,9 @@ TEST(HeatMap, ThreeByThreeGeometry) {
               std::string::npos);
     EXPECT_NE(body.find("x=\"342.0\" y=\"192.0\" width=\"69.0\" height=\"69.0\" fill-opacity=\"0.90\""),
               std::string::npos);
-    EXPECT_NE(body.find("<text class=\"qnp-lt\" x=\"197.0\" y=\"91.0\" text-anchor=\"end\">1</text>"),
+    EXPECT_NE(body.find("<text class=\"qnp-hl\" x=\"197.0\" y=\"91.0\" text-anchor=\"end\" font-size=\"12\">1</text>"),
               std::string::npos);
-    EXPECT_NE(body.find("<text class=\"qnp-lt\" x=\"237.0\" y=\"277.0\" text-anchor=\"middle\">1</text>"),
+    EXPECT_NE(body.find("<text class=\"qnp-hl\" x=\"237.0\" y=\"277.0\" text-anchor=\"middle\" font-size=\"12\">1</text>"),
               std::string::npos);
 }
 
@@ -92,7 +92,7 @@ TEST(HeatMap, LargeTablesAndBlankCells) {
     for (std::size_t i = 1; i <= 40; ++i) columns.push_back("c" + std::to_string(i));
     const std::string body = heat_cells(big, 40, numbered(40), columns, "m = 1");
     EXPECT_EQ(body.rfind("<text class=\"qnp-mt\" x=\"96\" y=\"20\">m = 1</text>", 0), 0u);
-    EXPECT_EQ(count(body, "<text class=\"qnp-h"), 0u);  // 1600 > 144: no value texts
+    EXPECT_EQ(count(body, "<text class=\"qnp-ht") + count(body, "<text class=\"qnp-hs"), 0u);  // 1600 > 144: no value texts
     EXPECT_EQ(count(body, "text-anchor=\"end\""), 14u);  // row labels 1, 4, ..., 40
     // Column labels every third, each whole where it fits its room by width (on two rows):
     // "c1", "c4", "c10", never a character cut such as "\u20260".

@@ -406,7 +406,7 @@ TEST(SeriesKind, RisingListWithFractionalPartner) {
 // The row and column labels of a heat map, in drawing order.
 std::pair<std::vector<std::string>, std::vector<std::string>> heat_labels(const std::string& body) {
     std::vector<std::string> rows, columns;
-    const std::string mark = "<text class=\"qnp-lt\"";
+    const std::string mark = "<text class=\"qnp-hl\"";
     for (std::size_t at = 0; (at = body.find(mark, at)) != std::string::npos; ++at) {
         const std::size_t open = body.find('>', at) + 1;
         const std::string text = body.substr(open, body.find('<', open) - open);

@@ -220,7 +220,7 @@ TEST(ClassNames, BarsAndRowsAreNamedAsTheResultNamesThem) {
         ASSERT_TRUE(d.has_value()) << c.name;
         std::vector<std::string> names;
         if (c.heat) {
-            for (const std::string& t : texts_of(d->body, "qnp-lt"))
+            for (const std::string& t : texts_of(d->body, "qnp-hl"))
                 if (names.size() < c.names.size()) names.push_back(t);  // rows first, then columns
         } else {
             names = texts_of(d->body, "qnp-t");

@@ -43,8 +43,9 @@ inline constexpr std::string_view kFigureStyle =
     ".qnp-hn{fill:#7a5cf0}"
     ".qnp-ht{fill:#6c6977;font-family:ui-monospace,Menlo,Consolas,monospace}"
     ".qnp-hs{fill:#0f0e14;font-family:ui-monospace,Menlo,Consolas,monospace}"
-    ".qnp-bk{fill:#ffffff}";
-static_assert(kFigureStyle.size() == 1314, "the desktop's theme swap relies on this exact text");
+    ".qnp-bk{fill:#ffffff}"
+    ".qnp-hl{fill:#6c6977}";
+static_assert(kFigureStyle.size() == 1335, "the desktop's theme swap relies on this exact text");
 
 // The dark palette, as the desktop makes it: each colour of the style sheet on the left is
 // replaced by the one on the right, in this order, wherever it stands in a figure's text.
