@@ -53,6 +53,8 @@ TEST(SweepInputs, ByDeclaredType) {
          {{"note", InputValue::text("ACGT 12, 3.5 and 7 and 9 more")}},
          {{"the number 12 in note (ACGT 12, 3.5 and 7 and\u2026)", 12, ""}, {"the number 7 in note (ACGT 12, 3.5 and 7 and\u2026)", 7, ""}}},
         {"text of long digit runs", {{"note", InputValue::text("id 1234567 and 5")}}, {{"the number 5 in note (id 1234567 and 5)", 5, ""}}},
+        // Digits joined to a letter or "_" are part of a name: varying them would rename it.
+        {"digits inside names", {{"note", InputValue::text("l1, x_2, 3d, β2 and 4")}}, {{"the number 4 in note (l1, x_2, 3d, β2 and 4)", 4, ""}}},
         {"text that is a formula", {{"note", InputValue::text("a and 1")}}, {}},
         {"text that is an assignment list", {{"note", InputValue::text("a=1, b=0")}}, {}},
         {"matrix: the first four entries",
