@@ -86,7 +86,7 @@ PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t sta
         // Before the phrase, a word that changes nothing and the "of" after it lead to what is
         // asked: "the value of the Gini split", "the distribution of the softmax".
         if (!begun && i + 2 < end && tokens[i + 1].kind == TokenKind::Word &&
-            has_class(tokens[i + 1].lower, WordClass::ComplementOpener) && tokens[i + 2].kind == TokenKind::Word &&
+            has_class(tokens[i + 1].lower, WordClass::OfLead) && tokens[i + 2].kind == TokenKind::Word &&
             changes_nothing(w)) {
             ++i;
             continue;
