@@ -198,7 +198,7 @@ std::optional<std::string> asked_by_name(const Procedure& p, const CapabilityLex
     if (written.signs) return named->symbol;
     for (const std::string& t : *asked)
         for (std::size_t o = 0; o < p.outputs.size(); ++o)
-            if (o != chosen && contains_family(outs[o].described, t) && !contains_family(outs[chosen].described, t))
+            if (o != chosen && contains_family(outs[o].chosen_by, t) && !contains_family(outs[chosen].chosen_by, t))
                 return std::nullopt;
     return named->symbol;
 }
@@ -279,7 +279,7 @@ bool leaves_out_a_rivals_word(std::span<const std::string> asked, const std::str
     const auto at = std::find(asked.rbegin(), asked.rend(), head);
     if (at == asked.rend() || std::next(at) == asked.rend()) return false;
     const std::string& before = *std::next(at);
-    if (utf8_length(before) <= 2 || is_stop_word(before) || outs[chosen].described.contains(before)) return false;
+    if (utf8_length(before) <= 2 || is_stop_word(before) || outs[chosen].chosen_by.contains(before)) return false;
     const std::vector<std::string> pair = words_as_phrase({before, head});
     for (std::size_t o = 0; o < p.outputs.size(); ++o)
         if (o != chosen && phrase_occurs(pair, run_words(tokenize_question(p.outputs[o].meaning)))) return true;
@@ -347,7 +347,7 @@ std::optional<std::string> by_range_terms(const Procedure& p, std::span<const Ou
         if (!is_stop_word(t) && !is_data_set_noun(t)) range.insert(std::move(t));
     }
     std::vector<std::pair<std::size_t, std::size_t>> counts;  // (count, output)
-    for (std::size_t o = 0; o < p.outputs.size(); ++o) counts.emplace_back(shared_term_count(range, outs[o].described), o);
+    for (std::size_t o = 0; o < p.outputs.size(); ++o) counts.emplace_back(shared_term_count(range, outs[o].chosen_by), o);
     std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     if (counts.empty() || counts[0].first == 0) return std::nullopt;
     if (counts.size() == 1 || counts[0].first > counts[1].first) return p.outputs[counts[0].second].symbol;
@@ -415,9 +415,9 @@ bool other_tied_output_said(std::span<const QuestionToken> tokens, const AskedWo
                             std::span<const OutputLexicon> outs, const std::vector<std::size_t>& tied,
                             std::size_t chosen) {
     for (const std::string& t : words_before_values(tokens, asked, claims)) {
-        if (contains_family(outs[chosen].described, t)) continue;
+        if (contains_family(outs[chosen].chosen_by, t)) continue;
         for (std::size_t o : tied)
-            if (o != chosen && contains_family(outs[o].described, t)) return true;
+            if (o != chosen && contains_family(outs[o].chosen_by, t)) return true;
     }
     return false;
 }
@@ -507,7 +507,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
         const std::optional<std::string>& asked_head = question.head;
         bool head_elsewhere = false;
         for (std::size_t o = 0; o < p.outputs.size() && asked_head; ++o) {
-            const bool has = contains_family(outs[o].described, *asked_head);
+            const bool has = contains_family(outs[o].chosen_by, *asked_head);
             if (p.outputs[o].symbol == bare_name_output(p) && has) {
                 head_elsewhere = false;
                 break;
@@ -540,10 +540,10 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     std::vector<std::size_t> tied;
     const std::optional<std::string> when = time_word(tokens, question);
     for (std::size_t o : candidates) {
-        if (!contains_family(outs[o].described, *head)) continue;
+        if (!contains_family(outs[o].chosen_by, *head)) continue;
         auto count = static_cast<std::size_t>(std::count_if(
-            asked.begin(), asked.end(), [&](const std::string& t) { return contains_family(outs[o].described, t); }));
-        if (when && outs[o].described.contains(*when)) ++count;
+            asked.begin(), asked.end(), [&](const std::string& t) { return contains_family(outs[o].chosen_by, t); }));
+        if (when && outs[o].chosen_by.contains(*when)) ++count;
         if (!counted || count > best_count) best = o, best_count = count, tie = false, tied = {o};
         else if (count == best_count) tie = true, tied.push_back(o);
         counted = true;
@@ -551,7 +551,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     if (counted && !tie) {
         for (std::size_t o = 0; o < p.outputs.size(); ++o)
             if (p.outputs[o].symbol == bare_name_output(p) && o != *best &&
-                asks_the_name_instead(p, lex, question, outs[*best].described, outs[o].described))
+                asks_the_name_instead(p, lex, question, outs[*best].chosen_by, outs[o].chosen_by))
                 return p.outputs[o].symbol;
         if (leaves_out_a_rivals_word(asked, *head, p, outs, *best)) return std::nullopt;
     }
@@ -1048,7 +1048,7 @@ NamedVerdict named_result(const Procedure& p, const CapabilityLexicon& lex, std:
     });
     const bool by_capability_only = std::all_of(runs.begin(), runs.end(), [&](std::size_t i) { return all[i].by_capability; });
     if (current != nullptr && head && contains_family(current->described, *head) && !by_capability_only &&
-        !contains_family(out.described, *head) && !(phrase_is_name && named_outside_phrase)) {
+        !contains_family(out.chosen_by, *head) && !(phrase_is_name && named_outside_phrase)) {
         // The asked phrase beats its complement: "the largest of the network outputs".
         const bool in_complement_only = std::all_of(runs.begin(), runs.end(), [&](std::size_t i) {
             return all[i].output != *chosen || std::find(phrase.complement_at.begin(), phrase.complement_at.end(),

@@ -25,6 +25,10 @@ std::optional<std::string> last_phrase_term(std::string_view text) {
 OutputLexicon output_lexicon(const OutputSpec& out) {
     OutputLexicon lex{out.symbol, output_names(out), {}, output_terms(out, false), output_terms(out), {},
                       phrase_terms(out.meaning), name_words(out.meaning), {}, meaning_has_formula_signs(out.meaning)};
+    // Such a word chooses the output only where its names or symbol hold it ("split point"), never
+    // by its meaning alone ("point" of the neighbours' "the k nearest points").
+    lex.chosen_by = lex.described;
+    std::erase_if(lex.chosen_by, [&](const std::string& t) { return changes_nothing(t) && !lex.terms.contains(t); });
     for (const std::string& name : out.names)
         if (std::vector<std::string> terms = phrase_terms(name); !terms.empty()) lex.given.push_back(std::move(terms));
     const std::vector<QuestionToken> meaning = tokenize_question(out.meaning);
@@ -33,7 +37,10 @@ OutputLexicon output_lexicon(const OutputSpec& out) {
     auto add_head = [&](std::optional<std::string> noun) {
         if (noun && std::find(lex.heads.begin(), lex.heads.end(), *noun) == lex.heads.end()) lex.heads.push_back(*noun);
     };
-    if (!lex.meaning_words.empty()) add_head(normalize_term(lex.meaning_words.back()));
+    if (!lex.meaning_words.empty()) {
+        const std::string head = normalize_term(lex.meaning_words.back());
+        if (!changes_nothing(head) || lex.terms.contains(head)) add_head(head);
+    }
     for (std::string& piece : split_terms(unicode::lower(out.symbol), '_')) add_head(std::move(piece));
     for (const std::string& name : out.names) add_head(last_phrase_term(name));
     return lex;

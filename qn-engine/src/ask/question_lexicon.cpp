@@ -28,6 +28,16 @@ bool word_in(std::span<const std::string_view> table, std::string_view word) {
 
 bool is_data_set_noun(std::string_view word) { return has_class(word, WordClass::DataSetNoun); }
 
+bool changes_nothing(std::string_view word) {
+    constexpr WordClasses kNothing = WordClass::Neutral | WordClass::Filler | WordClass::Harmless | WordClass::Ordinary |
+                                     WordClass::Stop | WordClass::Article;
+    constexpr WordClasses kTells = WordClass::ChangesResult | WordClass::Direction | WordClass::BeforeStep |
+                                   WordClass::AfterStep | WordClass::Each | WordClass::Per | WordClass::SampleAxis |
+                                   WordClass::FeatureAxis | WordClass::AlongAxis | WordClass::AxisDeterminer |
+                                   WordClass::CountNoun | WordClass::AskingVerb | WordClass::QuestionWord;
+    return has_class(word, kNothing) && !has_class(word, kTells);
+}
+
 std::vector<std::string> question_words(std::span<const QuestionToken> tokens) {
     std::vector<std::string> words;
     for (const QuestionToken& t : tokens) {
@@ -73,6 +83,14 @@ PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t sta
             break;
         }
         std::string w = without_apostrophes(t.lower);
+        // Before the phrase, a word that changes nothing and the "of" after it lead to what is
+        // asked: "the value of the Gini split", "the distribution of the softmax".
+        if (!begun && i + 2 < end && tokens[i + 1].kind == TokenKind::Word &&
+            has_class(tokens[i + 1].lower, WordClass::OfLead) && tokens[i + 2].kind == TokenKind::Word &&
+            changes_nothing(w)) {
+            ++i;
+            continue;
+        }
         if (!begun && has_class(w, WordClass::Filler)) continue;
         if (begun && has_class(w, WordClass::PhraseEnd)) break;
         // An input's label before its value ends the name before it ("batch norm X = ...").

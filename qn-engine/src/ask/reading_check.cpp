@@ -767,6 +767,9 @@ public:
             if (claimed(t) || direction_read_[t]) return std::nullopt;
             if (const std::optional<std::string> mark = unread_mark(t)) return mark;
             if (written_onto(t)) return "it is written onto a value, and changes it unread";
+            if (symbol_has(tok.text, SymbolUse::Compares) && !arrow_head(t)) return "no rule of this capability reads a comparison";
+            // A bar the direction rule did not read is a norm or an absolute value.
+            if (symbol_has(tok.text, SymbolUse::ArgumentBar)) return "it is read only between a function's two arguments";
             if (!symbol_has(tok.text, SymbolUse::InsideOnly)) return std::nullopt;
             if (percent_read_[t]) return std::nullopt;
             // A percentage's sign is read with its number ("20 % of the samples").
@@ -830,17 +833,16 @@ private:
                tk[t + 2].text == "=" && value(t + 3);
     }
 
-    // A mark the symbol table does not read ("10⁻³", "½", "√2", "5‰", "3′", "3#"), or a lone
-    // quote ("sigmoid'", "3'"), glued to what it stands beside or spaced beside a value: it
-    // changes the value, and nothing reads it.
+    // A mark the symbol table does not read ("10⁻³", "½", "√2", "5‰", "3′", "3#", "∇ loss"), or a
+    // lone quote ("sigmoid'", "sigmoid ' at 2"), wherever it stands: it changes what it is written
+    // onto or beside, and nothing reads it.
     std::optional<std::string> unread_mark(std::size_t t) const {
         const std::span<const QuestionToken> tk = in_.tokens;
         const SymbolRow* row = symbol_row(tk[t].text);
         if (row != nullptr && ((row->uses & SymbolUse::Paired) == 0 || paired(t))) return std::nullopt;
         auto value = [&](std::size_t k) { return k < tk.size() && (tk[k].kind == TokenKind::Number || tk[k].kind == TokenKind::List); };
-        const bool glued = (t > 0 && !tk[t].after_space) || (t + 1 < tk.size() && !tk[t + 1].after_space);
-        if (!glued && !(t > 0 && value(t - 1)) && !value(t + 1)) return std::nullopt;
-        if (!is_power_mark(tk[t].text)) return "no rule reads this mark, and it changes what it is written onto";
+        const bool on_value = (t > 0 && value(t - 1)) || value(t + 1);
+        if (!is_power_mark(tk[t].text) || !on_value) return "no rule reads this mark, and it changes what it is written onto";
         // The power's run of marks, and the number it is written onto.
         std::size_t first = t, end = t + 1;
         while (first > 0 && !tk[first].after_space && is_power_mark(tk[first - 1].text)) --first;
@@ -853,6 +855,17 @@ private:
         if (first > 0 && !tk[first].after_space && tk[first - 1].text == "10")
             return "it is a power: write 10" + written + " as 1e" + exponent;
         return "it is a power: write the value itself (10\u207B\u00B3 as 1e-3)";
+    }
+
+    // The ">" of "->", read where a rule reads the arrow ("784 -> 128").
+    bool arrow_head(std::size_t t) const {
+        const std::span<const QuestionToken> tk = in_.tokens;
+        return tk[t].text == ">" && t > 0 && !tk[t].after_space && tk[t - 1].text == "-";
+    }
+
+    static SymbolRole row_role(std::string_view s) {
+        const SymbolRow* row = symbol_row(s);
+        return row != nullptr ? row->role : SymbolRole::Clause;
     }
 
     // A quote that pairs with another of its kind ("the 'log loss' of ..."), opening or closing.
@@ -890,6 +903,11 @@ private:
         const bool apart_before = t == 0 || tk[t].after_space ||
                                   (tk[t - 1].kind == TokenKind::Symbol && std::string_view("([{=:,").find(tk[t - 1].text) != std::string_view::npos);
         if (symbol_has(s, SymbolUse::ChangesBefore) && glued_after && apart_before) return true;
+        // A sign spaced before a value is no hyphen and no dash between words: "z = - [1, 2]".
+        const bool value_after = t + 1 < tk.size() && (tk[t + 1].kind == TokenKind::Number || tk[t + 1].kind == TokenKind::List);
+        if (row_role(s) == SymbolRole::Sign && symbol_has(s, SymbolUse::ChangesBefore) && value_after && tk[t].after_space &&
+            t + 1 < tk.size() && tk[t + 1].after_space)
+            return true;
         const bool onto_value = glued_before && tk[t - 1].kind != TokenKind::Word;
         // "5!" with more of the question after it is a factorial; at the end it closes the sentence.
         if (s == "!")

@@ -30,6 +30,9 @@ struct OutputLexicon {
     TermSet meaning_terms;                         // name_words of the meaning
     std::vector<std::string> heads;                // the nouns it is asked by (head_outputs)
     bool formula_meaning = false;                  // the meaning is written as a formula
+    // The terms that choose it as the asked output: `described` less the words that change
+    // nothing ("point", "value") unless its names or symbol hold them.
+    TermSet chosen_by = {};
 };
 
 struct InputLexicon {

@@ -18,6 +18,10 @@ namespace qn {
 bool word_in(std::span<const std::string_view> table, std::string_view word);
 bool is_data_set_noun(std::string_view word);
 
+// A word of prose that changes nothing ("point", "value", "distribution"), with no class that
+// changes a result, says an order or an axis, or asks ("after", "total", "each", "given").
+bool changes_nothing(std::string_view word);
+
 // The words of the Word tokens in order: each lower-case text cut at "-", each non-empty
 // piece without apostrophes.
 std::vector<std::string> question_words(std::span<const QuestionToken> tokens);

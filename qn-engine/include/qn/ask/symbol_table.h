@@ -30,6 +30,7 @@ struct SymbolUse {
         SeparatesItems = 1u << 8, // separates listed values or labels (",")
         ArgumentBar = 1u << 9,  // between a function's two arguments, says their order ("KL(q | p)")
         DoubleBar = 1u << 10,   // such a bar written double in one sign ("‖")
+        Compares = 1u << 11,    // a comparison: no rule of this model reads one ("threshold > 0.5")
     };
 };
 
@@ -60,11 +61,11 @@ inline constexpr SymbolRow SYMBOLS[] = {
     {"/", R::Operator, U::InsideOnly | U::InUnit | U::AsksArithmetic, U""},
     {":", R::Clause, 0, U""},
     {";", R::Clause, U::EndsClause, U""},
-    {"<", R::Operator, 0, U""},
-    {"<=", R::Operator, 0, U"\u2264"},
+    {"<", R::Operator, U::Compares, U""},
+    {"<=", R::Operator, U::Compares, U"\u2264"},
     {"=", R::Operator, 0, U""},
-    {">", R::Operator, 0, U""},
-    {">=", R::Operator, 0, U"\u2265"},
+    {">", R::Operator, U::Compares, U""},
+    {">=", R::Operator, U::Compares, U"\u2265"},
     {"?", R::Clause, U::EndsClause, U""},
     {"@", R::Operator, 0, U""},
     {"[", R::Bracket, 0, U""},

@@ -289,7 +289,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"include", W::FlagOn},
     {"included", W::Harmless | W::FlagOnAfter},
     {"includes", W::FlagOn},
-    {"including", W::FlagOn | W::Harmless},
+    {"including", W::FlagOn},
     {"inclusive", W::Condition},
     {"initial", W::Ranking | W::ChangesResult | W::Selector},
     {"instead", W::Negation | W::Condition},

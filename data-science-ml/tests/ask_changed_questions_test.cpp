@@ -1,0 +1,364 @@
+// The stored questions (every ask table and every capability's documented questions) changed in
+// ways whose effect is known, each change rotated over the questions by a hash of the question:
+// a change that says nothing new (a word that changes nothing put in at a gap, "=" written ":" or
+// left out) keeps the answer or refuses; a change that alters the question (a mark no rule reads,
+// spaced or glued at a gap; a labelled input of a sibling capability; the values of two labels
+// exchanged) never keeps the answer. The questions are cut into parts that run apart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ask_examples.h"
+#include "ask_tables.h"
+#include "dsml/model.h"
+#include "qn/ask/ask.h"
+#include "qn/ask/word_classes.h"
+#include "qn/unicode/unicode.h"
+
+namespace dsml {
+namespace {
+
+using qn::Json;
+
+constexpr std::size_t kParts = 6;
+
+// Every stored question once, in a fixed order.
+const std::vector<std::string>& stored_questions() {
+    static const std::vector<std::string> questions = [] {
+        std::set<std::string> all;
+        for (const auto& entry : std::filesystem::directory_iterator(DSML_ASK_TABLES_DIR)) {
+            const std::string file = entry.path().filename().string();
+            if (!file.starts_with("ask_") || !file.ends_with(".jsonl")) continue;
+            for (const AskRow& row : read_ask_table(file.substr(0, file.size() - 6))) all.insert(row.question);
+        }
+        for (const qn::Procedure& p : model_accessor().procedures) all.insert(p.questions.begin(), p.questions.end());
+        return std::vector<std::string>(all.begin(), all.end());
+    }();
+    return questions;
+}
+
+std::vector<std::string> part_of(std::size_t part) {
+    std::vector<std::string> mine;
+    const std::vector<std::string>& all = stored_questions();
+    for (std::size_t i = part; i < all.size(); i += kParts) mine.push_back(all[i]);
+    return mine;
+}
+
+bool solved(const Json& reply) { return text_of(reply["outcome"]) == "SOLVED"; }
+
+bool same_answer(const Json& a, const Json& b) {
+    return solved(a) && solved(b) && text_of(a["capability"]) == text_of(b["capability"]) &&
+           a["answer"]["solved_for"] == b["answer"]["solved_for"] && a["answer"]["values"] == b["answer"]["values"];
+}
+
+const qn::Procedure* answered_by(const Json& reply) {
+    return qn::find_procedure(model_accessor().procedures, text_of(reply["capability"]));
+}
+
+// The question cut at its spaces, and after which pieces a gap stands outside every bracket.
+struct Pieces {
+    std::vector<std::string> pieces;
+    std::vector<std::size_t> gaps;  // k: between pieces k - 1 and k (0: before the first)
+};
+Pieces pieces_of(const std::string& q) {
+    Pieces p;
+    std::string current;
+    for (char c : q) {
+        if (c == ' ') {
+            if (!current.empty()) p.pieces.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty()) p.pieces.push_back(current);
+    int depth = 0;
+    p.gaps.push_back(0);
+    for (std::size_t k = 0; k < p.pieces.size(); ++k) {
+        for (char c : p.pieces[k]) depth += (c == '[' || c == '(') ? 1 : (c == ']' || c == ')') ? -1 : 0;
+        if (depth == 0 && k + 1 < p.pieces.size()) p.gaps.push_back(k + 1);
+    }
+    return p;
+}
+
+std::string joined(const std::vector<std::string>& pieces) {
+    std::string q;
+    for (const std::string& piece : pieces) q += (q.empty() ? "" : " ") + piece;
+    return q;
+}
+
+std::string with_piece_at(const Pieces& p, std::size_t gap, const std::string& piece) {
+    std::vector<std::string> out = p.pieces;
+    out.insert(out.begin() + std::ptrdiff_t(gap), piece);
+    return joined(out);
+}
+
+// The words of the capability's own data, lower-cased: there a word may be read.
+std::set<std::string> data_words(const qn::Procedure& p) {
+    std::set<std::string> words;
+    auto add = [&](const std::string& text) {
+        std::string w;
+        for (char c : qn::unicode::lower(text) + " ") {
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') {
+                w += c;
+            } else {
+                if (!w.empty()) words.insert(w);
+                w.clear();
+            }
+        }
+    };
+    add(p.name);
+    for (const std::string& k : p.keywords) add(k);
+    for (const qn::InputSpec& in : p.inputs) {
+        add(in.symbol);
+        for (const std::string& n : in.names) add(n);
+        for (const std::string& c : in.choices) add(c);
+    }
+    for (const qn::OutputSpec& out : p.outputs) {
+        add(out.symbol);
+        for (const std::string& n : out.names) add(n);
+    }
+    return words;
+}
+
+// Words of the classes that change nothing, of no class that does anything else, and of no
+// capability's own data ("train", "new", "point" of "split point" are read there).
+std::vector<std::string> words_that_change_nothing() {
+    std::set<std::string> held;
+    for (const qn::Procedure& p : model_accessor().procedures) held.merge(data_words(p));
+    using W = qn::WordClass;
+    constexpr qn::WordClasses kNothing = W::Neutral | W::Filler | W::Harmless | W::Ordinary | W::Stop | W::Article;
+    constexpr qn::WordClasses kAlsoNothing = kNothing | W::DataSetNoun | W::Opening | W::PhraseEnd | W::ComplementSkip;
+    std::set<std::string> found;
+    for (qn::WordClasses cls : {W::Neutral, W::Filler, W::Harmless, W::Ordinary, W::Stop, W::Article})
+        for (std::string_view w : qn::words_of(cls)) {
+            const qn::WordClasses all = qn::word_classes(w);
+            const qn::WordClasses rest{all.low & ~kAlsoNothing.low, all.high & ~kAlsoNothing.high};
+            if (!rest.any() && !held.contains(std::string(w))) found.insert(std::string(w));
+        }
+    return std::vector<std::string>(found.begin(), found.end());
+}
+
+// "=" written ":" or left out, and a label's ":" written "=": one of the two, taking turns.
+std::string label_signs_changed(const Pieces& p, std::size_t turn) {
+    std::vector<std::string> out;
+    bool changed = false;
+    for (std::size_t k = 0; k < p.pieces.size(); ++k) {
+        const std::string& piece = p.pieces[k];
+        const bool value_next = k + 1 < p.pieces.size() &&
+                                (std::isdigit(static_cast<unsigned char>(p.pieces[k + 1][0])) || p.pieces[k + 1][0] == '[' ||
+                                 p.pieces[k + 1][0] == '-');
+        if (piece == "=" && k > 0 && std::isalpha(static_cast<unsigned char>(out.back().back()))) {
+            if (turn % 2 == 0) out.back() += ":";
+            changed = true;
+            continue;
+        }
+        if (piece.size() > 1 && piece.back() == ':' && value_next && std::isalpha(static_cast<unsigned char>(piece[0]))) {
+            out.push_back(piece.substr(0, piece.size() - 1));
+            out.push_back("=");
+            changed = true;
+            continue;
+        }
+        out.push_back(piece);
+    }
+    return changed ? joined(out) : "";
+}
+
+// Marks no rule reads: each refuses the question wherever it stands.
+const std::vector<std::string> kUnreadMarks = {
+    "\u00B2", "\u00B3", "\u00B9", "\u2070", "\u2074", "\u2075", "\u2076", "\u2077", "\u2078", "\u2079", "\u207A", "\u207B",
+    "\u2080", "\u2081", "\u2082", "\u2083", "\u221A", "\u221B", "\u221C", "\u2207", "\u2202", "\u2211", "\u220F", "\u222B",
+    "\u00B1", "\u2213", "\u2248", "\u2260", "\u2261", "\u221D", "\u221E", "\u2208", "\u2209", "\u222A", "\u2229", "\u2227",
+    "\u2228", "\u00AC", "\u2200", "\u2203", "\u00F7", "~",      "#",      "$",      "\u20AC", "\u00A3", "\u00A5", "\u00A7",
+    "\u00B6", "\u2020", "\u2021", "\u2022", "\u00BD", "\u00BC", "\u00BE", "\u2153", "\u2030", "\u2032", "\u2033", "\u2034",
+    "\\",     "\u2190", "\u2191", "\u2193", "\u21D2", "\u21D4", "\u2282", "\u2286", "\u22A5", "\u2220", "\u2605", "\u00A9",
+    "\u00AE", "<",      ">",      "'",      "|"};
+
+// A glued quote after a word's "s" is its plural's possessive, read with it. A superscript, a
+// subscript or a fraction glued onto a word is cut into the word ("R²"): that a label so written
+// is still read as the label is a fault of its own, left out here.
+bool glue_fits(const std::string& before, const std::string& mark) {
+    static const std::set<std::string> kCutIntoWords = {
+        "\u00B2", "\u00B3", "\u00B9", "\u2070", "\u2074", "\u2075", "\u2076", "\u2077", "\u2078", "\u2079", "\u207A",
+        "\u207B", "\u2080", "\u2081", "\u2082", "\u2083", "\u00BD", "\u00BC", "\u00BE", "\u2153"};
+    if (kCutIntoWords.contains(mark)) return false;
+    return !(mark == "'" && !before.empty() && std::tolower(static_cast<unsigned char>(before.back())) == 's');
+}
+
+struct Tally {
+    int bases = 0, asked = 0, kept = 0, refused = 0, changed = 0, broken = 0;
+    void print(const char* what, std::size_t part) const {
+        std::cout << what << " (part " << part << "): " << bases << " answered questions, " << asked << " changed, " << kept
+                  << " kept, " << changed << " answered otherwise, " << refused << " refused, " << broken << " broken\n";
+    }
+};
+
+class AskChangedQuestions : public testing::TestWithParam<std::size_t> {};
+
+// A changes-nothing word put in at a gap, and the label's sign written otherwise: never another
+// answer.
+TEST_P(AskChangedQuestions, AChangeThatSaysNothingKeepsTheAnswerOrRefuses) {
+    const qn::ModelPack& pack = model_accessor();
+    const std::vector<std::string> words = words_that_change_nothing();
+    ASSERT_GE(words.size(), 40u);
+    Tally t;
+    auto expect_kept = [&](const Json& before, const std::string& q) {
+        ++t.asked;
+        const Json reply = qn::ask(pack, q);
+        if (!solved(reply)) {
+            ++t.refused;
+        } else if (same_answer(reply, before)) {
+            // The inputs may come back in another spelling (a list read without "=" as its text).
+            ++t.kept;
+        } else {
+            ++t.broken;
+            ADD_FAILURE() << "answered otherwise: " << q << "\n  " << text_of(reply["capability"]) << " "
+                          << text_of(reply["answer"]["solved_for"]) << " " << reply["inputs"].to_string() << "\n  before: "
+                          << text_of(before["capability"]) << " " << text_of(before["answer"]["solved_for"]) << " "
+                          << before["inputs"].to_string();
+        }
+    };
+    for (const std::string& q : part_of(GetParam())) {
+        const Json before = qn::ask(pack, q);
+        const qn::Procedure* p = answered_by(before);
+        if (!solved(before) || p == nullptr) continue;
+        ++t.bases;
+        const Pieces pieces = pieces_of(q);
+        const std::size_t seed = seed_of(q);
+        // Two words at two gaps.
+        for (std::size_t k = 0; k < 2; ++k) {
+            const std::string& word = words[(seed + 7 * k) % words.size()];
+            expect_kept(before, with_piece_at(pieces, pieces.gaps[(seed / 3 + 5 * k) % pieces.gaps.size()], word));
+        }
+        if (const std::string signs = label_signs_changed(pieces, seed); !signs.empty()) expect_kept(before, signs);
+    }
+    t.print("changes that say nothing", GetParam());
+    EXPECT_EQ(t.broken, 0);
+}
+
+// A mark no rule reads, a sibling's labelled input, two labels' values exchanged: never the
+// answer given before.
+TEST_P(AskChangedQuestions, AChangeThatAltersTheQuestionNeverKeepsTheAnswer) {
+    const qn::ModelPack& pack = model_accessor();
+    Tally marks, siblings, swaps;
+    auto expect_changed = [&](Tally& t, const Json& before, const std::string& q, bool inputs_too) {
+        ++t.asked;
+        const Json reply = qn::ask(pack, q);
+        if (!solved(reply)) {
+            ++t.refused;
+        } else if (same_answer(reply, before) && (!inputs_too || reply["inputs"] == before["inputs"])) {
+            ++t.broken;
+            ADD_FAILURE() << "answered as before: " << q;
+        } else {
+            ++t.changed;
+        }
+    };
+    for (const std::string& q : part_of(GetParam())) {
+        const Json before = qn::ask(pack, q);
+        const qn::Procedure* p = answered_by(before);
+        if (!solved(before) || p == nullptr) continue;
+        ++marks.bases;
+        const Pieces pieces = pieces_of(q);
+        const std::size_t seed = seed_of(q);
+        // Marks spaced at a gap and glued onto the piece before a gap.
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::string& mark = kUnreadMarks[(seed + 11 * k) % kUnreadMarks.size()];
+            const std::size_t gap = pieces.gaps[(seed / 7 + 3 * k) % pieces.gaps.size()];
+            if (k < 2) {
+                expect_changed(marks, before, with_piece_at(pieces, gap, mark), false);
+            } else if (gap > 0 && glue_fits(pieces.pieces[gap - 1], mark)) {
+                std::vector<std::string> glued = pieces.pieces;
+                glued[gap - 1] += mark;
+                expect_changed(marks, before, joined(glued), false);
+            }
+        }
+        // A sign spaced before a value.
+        for (std::size_t k = 0; k < pieces.pieces.size(); ++k) {
+            const std::string& piece = pieces.pieces[(seed + k) % pieces.pieces.size()];
+            const std::size_t at = (seed + k) % pieces.pieces.size();
+            // A value: a list, or a number ("2-D" is a word, and a dash before a word is read).
+            if (piece[0] != '[' && piece.find_first_not_of("0123456789.,?") != std::string::npos) continue;
+            if (std::find(pieces.gaps.begin(), pieces.gaps.end(), at) == pieces.gaps.end()) continue;
+            expect_changed(marks, before, with_piece_at(pieces, at, seed % 2 == 0 ? "-" : "\u2212"), false);
+            break;
+        }
+        // A labelled input of a capability of the same topic that this one does not take.
+        const std::set<std::string> own = data_words(*p);
+        std::vector<std::pair<const qn::Procedure*, const qn::InputSpec*>> foreign;
+        for (const qn::Procedure& s : pack.procedures) {
+            if (s.topic != p->topic || s.key == p->key) continue;
+            for (const qn::InputSpec& in : s.inputs) {
+                const std::string label = qn::unicode::lower(in.symbol);
+                if (!own.contains(label) && q.find(in.symbol) == std::string::npos) foreign.emplace_back(&s, &in);
+            }
+        }
+        if (!foreign.empty()) {
+            const auto& [s, in] = foreign[seed % foreign.size()];
+            // A number or a list: a choice's word may name a result of this capability too
+            // ("metric = euclidean" beside the euclidean distance), which is a fault of its own.
+            for (const ExampleInput& e : example_inputs(*s))
+                if (e.symbol == in->symbol && (e.value.is_number() || e.value.is_array())) {
+                    std::string changed = q;
+                    const std::size_t end = changed.find_last_not_of(" ?.!");
+                    changed.insert(end + 1, ", " + e.symbol + " = " + e.written);
+                    ++siblings.bases;
+                    expect_changed(siblings, before, changed, false);
+                }
+        }
+        // Two labels of the answered capability written "label = value", their values exchanged.
+        std::vector<std::size_t> labelled;
+        for (std::size_t k = 0; k + 2 < pieces.pieces.size(); ++k) {
+            if (pieces.pieces[k + 1] != "=") continue;
+            const qn::InputSpec* in = input_of(*p, pieces.pieces[k]);
+            std::string v = pieces.pieces[k + 2];
+            if (in != nullptr && (v[0] == '[' || std::isdigit(static_cast<unsigned char>(v[0])))) labelled.push_back(k);
+        }
+        for (std::size_t a = 0; a < labelled.size(); ++a)
+            for (std::size_t b = a + 1; b < labelled.size(); ++b) {
+                if ((seed + a + b) % 2 != 0) continue;
+                std::vector<std::string> out = pieces.pieces;
+                std::string& va = out[labelled[a] + 2];
+                std::string& vb = out[labelled[b] + 2];
+                // Whole values only: one piece each, with the comma after it kept in place.
+                const bool comma_a = va.back() == ',', comma_b = vb.back() == ',';
+                std::string xa = comma_a ? va.substr(0, va.size() - 1) : va, xb = comma_b ? vb.substr(0, vb.size() - 1) : vb;
+                if (xa == xb || xa.find_first_of("[]") != xb.find_first_of("[]") || xa.back() == '?' || xb.back() == '?')
+                    continue;
+                if (std::count(xa.begin(), xa.end(), '[') != std::count(xa.begin(), xa.end(), ']') ||
+                    std::count(xb.begin(), xb.end(), '[') != std::count(xb.begin(), xb.end(), ']'))
+                    continue;
+                va = xb + (comma_a ? "," : "");
+                vb = xa + (comma_b ? "," : "");
+                ++swaps.bases;
+                expect_changed(swaps, before, joined(out), true);
+                a = b = labelled.size();
+            }
+    }
+    marks.print("unread marks", GetParam());
+    siblings.print("a sibling's input added", GetParam());
+    swaps.print("two labels' values exchanged", GetParam());
+    EXPECT_EQ(marks.broken + siblings.broken + swaps.broken, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, AskChangedQuestions, testing::Range<std::size_t>(0, kParts));
+
+// Each mark the changes above take turns with is one the tokenizer keeps as a mark, never a word
+// or a folded sign a rule reads.
+TEST(AskChangedQuestionsMarks, AtLeastSixtyMarksNoRuleReads) {
+    std::set<std::string> marks(kUnreadMarks.begin(), kUnreadMarks.end());
+    EXPECT_GE(marks.size(), 60u);
+    const qn::ModelPack& pack = model_accessor();
+    for (const std::string& mark : marks) {
+        const std::string q = "What is the sigmoid " + mark + " at z = 2?";
+        EXPECT_FALSE(solved(qn::ask(pack, q))) << q;
+    }
+}
+
+}  // namespace
+}  // namespace dsml

@@ -1,0 +1,36 @@
+// Questions with one reading or none (tests/data/ask_one_reading.jsonl): a mark no rule reads
+// refuses wherever it stands ("z = - [1, 2, 3]", "threshold > 0.5", "Sigmoid ' at z = 2"); a word
+// that changes nothing chooses no output ("the point x" of kNN, "the value of the Gini split");
+// a word the capability's own data holds is read. A row with an output must be answered so (one
+// marked "skip" at least never wrongly), one without must not be answered.
+#include <gtest/gtest.h>
+
+#include "ask_tables.h"
+#include "dsml/model.h"
+#include "qn/ask/ask.h"
+
+namespace dsml {
+namespace {
+
+using qn::Json;
+
+TEST(AskOneReading, EachRowIsAnsweredAsItSaysOrRefused) {
+    const qn::ModelPack& pack = model_accessor();
+    const std::vector<AskRow> rows = read_ask_table("ask_one_reading");
+    ASSERT_FALSE(rows.empty());
+    for (const AskRow& row : rows) {
+        SCOPED_TRACE(row.question);
+        const Json reply = qn::ask(pack, row.question);
+        const AskJudgement j = judge_ask_reply(pack, row, reply);
+        if (row.output.empty())
+            EXPECT_NE(reply["outcome"].as_string(), "SOLVED") << j.why;
+        else if (!row.skip.empty())
+            // Refused for now, never answered wrong.
+            EXPECT_NE(j.verdict, AskVerdict::SolvedWrong) << j.why;
+        else
+            EXPECT_EQ(j.verdict, AskVerdict::SolvedRight) << j.why << "\n  " << reply["message"].to_string();
+    }
+}
+
+}  // namespace
+}  // namespace dsml
