@@ -87,6 +87,8 @@ function(qn_register_tests target)
     if(env)
       list(APPEND props ENVIRONMENT "${env}")
     endif()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+    # A parameterised test names its parts itself ("…/part_2_of_8", "…/ml_adam_step"): CTest takes
+    # the name GoogleTest gives, not one built from the printed parameter.
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${props})
   endif()
 endfunction()
