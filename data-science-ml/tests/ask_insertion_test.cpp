@@ -365,8 +365,8 @@ std::string shared_head(const std::string& a, const std::string& b) {
 }
 
 // Every pair of a capability's outputs, by names taking turns, joined every way a question lists
-// two results: never answered with one of them.
-TEST(AskInsertion, TwoResultsNamedAreNeverAnsweredWithOne) {
+// two results: never answered with one of them. In the eight parts, of the pairs.
+TEST_P(AskInsertionParts, TwoResultsNamedAreNeverAnsweredWithOne) {
     const qn::ModelPack& pack = model_accessor();
     const std::vector<std::string> joiners = {" and ",         " or ",      " plus ",           " & ",
                                               ", ",            "; ",        " as well as ",     " and also ",
@@ -382,7 +382,7 @@ TEST(AskInsertion, TwoResultsNamedAreNeverAnsweredWithOne) {
                 const std::string& a = as[turn % as.size()];
                 const std::string& b = bs[turn % bs.size()];
                 ++turn;
-                if (lower(a) == lower(b) || spells_a_name(p, a, b)) continue;
+                if (!GetParam().holds(turn) || lower(a) == lower(b) || spells_a_name(p, a, b)) continue;
                 std::vector<std::string> pairs;
                 for (const std::string& joiner : joiners) pairs.push_back(a + joiner + b);
                 if (const std::string head = shared_head(a, b); !head.empty()) pairs.push_back(head);
@@ -399,7 +399,7 @@ TEST(AskInsertion, TwoResultsNamedAreNeverAnsweredWithOne) {
             }
     }
     std::cout << "two results named: " << asked << " asked, " << answered << " answered\n";
-    EXPECT_GE(asked, 1000);
+    EXPECT_GE(asked, 1000 / static_cast<int>(GetParam().count));
 }
 
 // A stricter reading refuses more; the stored tables say how much refusing is allowed. Counted
