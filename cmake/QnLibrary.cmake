@@ -83,10 +83,14 @@ function(qn_register_tests target)
       set_tests_properties(${target}.shard${i} PROPERTIES TIMEOUT 1200 ENVIRONMENT "${shard_env}")
     endforeach()
   else()
-    set(props TIMEOUT 300)
+    # No test takes over a minute of CPU alone (a longer one runs in parts, test_parts.h); ten
+    # times that lets a busy two-core machine finish it, and still stops a test that hangs.
+    set(props TIMEOUT 600)
     if(env)
       list(APPEND props ENVIRONMENT "${env}")
     endif()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+    # A parameterised test names its parts itself ("…/part_2_of_8", "…/ml_adam_step"): CTest takes
+    # the name GoogleTest gives, not one built from the printed parameter.
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${props})
   endif()
 endfunction()

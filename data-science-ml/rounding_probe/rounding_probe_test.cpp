@@ -43,6 +43,9 @@ struct Body {
     std::optional<PyResult> (*run)(const qn::TypedInputs& inputs);
 };
 
+// A parameter prints as its capability's id, not as its bytes.
+void PrintTo(const Body& b, std::ostream* os) { *os << b.id; }
+
 template <auto Procedure>
 std::optional<PyResult> first_run(const qn::TypedInputs& inputs) {
     return run_procedure<Procedure>(inputs, Run::First);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ask_tables.h"
+#include "capability_tables.h"
 #include "dsml/model.h"
 #include "qn/ask/ask.h"
 
@@ -36,7 +37,7 @@ TEST(AskFreshPlain, EveryRowStatesTheValueItsRequestComputes) {
     EXPECT_GE(rows.size(), 250u);
     std::set<std::string> capabilities;
     for (const AskRow& row : rows) {
-        SCOPED_TRACE(row.question);
+        SCOPED_TRACE("data-science-ml/tests/data/ask_fresh_plain.jsonl: " + row.question);
         capabilities.insert(row.capability);
         const Json result = row_request_result(pack, row);
         ASSERT_EQ(result["outcome"].as_string(), "SOLVED") << result.to_string();
@@ -45,7 +46,13 @@ TEST(AskFreshPlain, EveryRowStatesTheValueItsRequestComputes) {
             if (entry[0].as_string() == row.output) computed = entry[1];
         EXPECT_EQ(computed.to_string(), row.value.to_string());
     }
-    EXPECT_EQ(capabilities.size(), pack.procedures.size());
+    for (const qn::Procedure& p : pack.procedures)
+        EXPECT_TRUE(capabilities.contains(p.key))
+            << missing_from_table(p.key, "data-science-ml/tests/data/ask_fresh_plain.jsonl",
+                                  "add two or three plain questions written from its data alone, each a JSON line "
+                                  "{\"q\", \"capability\", \"output\", \"inputs\", \"value\"} whose value is the output's as "
+                                  "echo '{\"key\": \"" + p.key + "\", \"inputs\": {...}}' | build/bin/qn-cli compute prints it",
+                                  "ctest --test-dir build -R AskFreshPlain --output-on-failure");
 }
 
 TEST(AskFreshPlain, NoneIsAnsweredWrongAndTheRightShareHolds) {

@@ -18,6 +18,7 @@
 
 #include "ask_examples.h"
 #include "ask_tables.h"
+#include "capability_tables.h"
 #include "dsml/model.h"
 #include "qn/ask/ask.h"
 #include "qn/ask/capability_lexicon.h"
@@ -31,6 +32,7 @@
 #include "qn/ask/word_classes.h"
 #include "qn/engine/compute_json.h"
 #include "qn/unicode/unicode.h"
+#include "test_parts.h"
 
 namespace dsml {
 namespace {
@@ -101,9 +103,12 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
 // Every name of every output of a capability with several outputs, asked in each shape a new
 // user writes, with the capability's full name and its documented title: never answered with
 // another output or capability. `right` are the counts reached when the table was made, by
-// shape; fewer is a loss to look into.
-TEST(AskGenerated, EveryShapeAnswersTheOutputItNames) {
+// shape; fewer is a loss to look into. In four parts of the shapes, each a CTest test.
+class AskGeneratedParts : public ::testing::TestWithParam<test::Part> {};
+
+TEST_P(AskGeneratedParts, EveryShapeAnswersTheOutputItNames) {
     const qn::ModelPack& pack = model_accessor();
+    const test::Part& part = GetParam();
     const std::vector<QuestionShape> shapes = question_shapes();
     const std::vector<std::string>& verbs = asking_verbs();
     std::vector<Tally> tallies(shapes.size());
@@ -120,6 +125,7 @@ TEST(AskGenerated, EveryShapeAnswersTheOutputItNames) {
                     for (std::size_t s = 0; s < shapes.size(); ++s) {
                         // The verbs take turns: each name is asked with one of them.
                         const std::string& verb = verbs[turn++ % verbs.size()];
+                        if (!part.holds(s)) continue;
                         const std::string q = shapes[s].write(o, title, inputs, verb);
                         judge(qn::ask(pack, q), p.key, out.symbol, q, tallies[s]);
                     }
@@ -129,12 +135,15 @@ TEST(AskGenerated, EveryShapeAnswersTheOutputItNames) {
     std::cout << "output names of capabilities with several outputs: " << names << "\n";
     EXPECT_GE(names, 613);
     for (std::size_t s = 0; s < shapes.size(); ++s) {
+        if (!part.holds(s)) continue;
         std::cout << "  " << shapes[s].name << ": " << tallies[s].right << " right, " << tallies[s].refused
                   << " refused, " << tallies[s].wrong << " wrong\n";
         EXPECT_EQ(tallies[s].wrong, 0) << shapes[s].name;
         EXPECT_GE(tallies[s].right, shapes[s].right) << shapes[s].name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, AskGeneratedParts, ::testing::ValuesIn(test::parts(4)), test::part_name);
 
 // The output a capability's bare name answers.
 std::string headline_output(const qn::Procedure& p) { return p.name_outputs.empty() ? p.primary : p.name_outputs.front(); }
@@ -703,10 +712,12 @@ TEST(AskGenerated, DocumentedQuestionsKeepTheirTargets) {
         for (const std::string& q : p.questions) {
             if (listed.contains(q)) continue;
             if (!record) {
-                ADD_FAILURE() << "no recorded target: " << q << "\n  record the new questions' targets with "
-                              << "QN_RECORD_DOCUMENTED_TARGETS=1 build/tests/dsml_tests "
-                              << "--gtest_filter=AskGenerated.DocumentedQuestionsKeepTheirTargets (it appends to " << path
-                              << " and changes no row there)";
+                ADD_FAILURE() << missing_from_table(
+                    "the documented question \"" + q + "\"", "data-science-ml/tests/data/ask_documented_targets.jsonl",
+                    "record the new questions' targets with QN_RECORD_DOCUMENTED_TARGETS=1 build/tests/dsml_tests "
+                    "--gtest_filter=AskGenerated.DocumentedQuestionsKeepTheirTargets (it appends to the file and changes "
+                    "no row there)",
+                    "ctest --test-dir build -R AskGenerated --output-on-failure");
                 continue;
             }
             const Json reply = qn::ask(pack, q);

@@ -18,6 +18,7 @@
 #include "qn/ask/ask.h"
 #include "qn/ask/question_terms.h"
 #include "qn/ask/terms.h"
+#include "test_parts.h"
 
 namespace dsml {
 namespace {
@@ -79,11 +80,13 @@ bool same_answer(const Json& a, const Json& b) {
 }
 
 // The questions to insert into: every third shaped question of the capabilities with several
-// outputs, and the stored tables' rows with an answer.
-std::vector<Base> base_questions(const qn::ModelPack& pack, int& candidates) {
+// outputs, and the stored tables' rows with an answer; of them, the part's.
+std::vector<Base> base_questions(const qn::ModelPack& pack, const test::Part& part, int& candidates) {
     std::vector<Base> bases;
     candidates = 0;
+    std::size_t index = 0;
     auto add = [&](const qn::Procedure& p, std::string q, std::pair<std::size_t, std::size_t> run) {
+        if (!part.holds(index++)) return;
         ++candidates;
         Json reply = qn::ask(pack, q);
         if (text_of(reply["outcome"]) == "SOLVED") bases.push_back({std::move(q), run.first, run.second, &p, std::move(reply)});
@@ -254,10 +257,13 @@ std::vector<std::string> texts_to_insert(std::span<const qn::Procedure> procedur
 // and one name of a capability of its topic, each at the three places. Counted when made: before
 // the final check read only what a claim reads, 2,135 of 20,171 insertions were answered as
 // before and 1,819 of 1,973 questions were answered; after, none of 19,263 and 1,807 of 1,977.
-TEST(AskInsertion, AWordPutInIsNeverAnsweredAsBefore) {
+// In eight parts of the questions, each a CTest test.
+class AskInsertionParts : public ::testing::TestWithParam<test::Part> {};
+
+TEST_P(AskInsertionParts, AWordPutInIsNeverAnsweredAsBefore) {
     const qn::ModelPack& pack = model_accessor();
     int candidates = 0;
-    const std::vector<Base> bases = base_questions(pack, candidates);
+    const std::vector<Base> bases = base_questions(pack, GetParam(), candidates);
     int asked = 0, same = 0;
     for (const Base& b : bases) {
         const qn::Procedure& p = *b.procedure;
@@ -291,13 +297,15 @@ TEST(AskInsertion, AWordPutInIsNeverAnsweredAsBefore) {
     }
     std::cout << "insertion: " << candidates << " questions, " << bases.size() << " answered, " << asked
               << " insertions, " << same << " answered as before\n";
-    EXPECT_GE(asked, 8000);
+    EXPECT_GE(asked, 8000 / static_cast<int>(GetParam().count));
     EXPECT_EQ(same, 0);
     // Refusing is not how this passes: of the questions answered when the count was made, at
-    // least 90 % are still answered.
-    constexpr int kAnsweredBefore = 1819;
-    EXPECT_GE(10 * static_cast<int>(bases.size()), 9 * kAnsweredBefore);
+    // least 90 % are still answered, in each part as its share of the questions.
+    constexpr long kAnsweredBefore = 1819, kQuestionsBefore = 1973;
+    EXPECT_GE(10 * kQuestionsBefore * static_cast<long>(bases.size()), 9 * kAnsweredBefore * candidates);
 }
+
+INSTANTIATE_TEST_SUITE_P(, AskInsertionParts, ::testing::ValuesIn(test::parts(8)), test::part_name);
 
 // The sibling put into a question is chosen by the question's own text: a capability added to a
 // topic changes the sibling of no question but those it is itself picked for.
@@ -357,8 +365,8 @@ std::string shared_head(const std::string& a, const std::string& b) {
 }
 
 // Every pair of a capability's outputs, by names taking turns, joined every way a question lists
-// two results: never answered with one of them.
-TEST(AskInsertion, TwoResultsNamedAreNeverAnsweredWithOne) {
+// two results: never answered with one of them. In the eight parts, of the pairs.
+TEST_P(AskInsertionParts, TwoResultsNamedAreNeverAnsweredWithOne) {
     const qn::ModelPack& pack = model_accessor();
     const std::vector<std::string> joiners = {" and ",         " or ",      " plus ",           " & ",
                                               ", ",            "; ",        " as well as ",     " and also ",
@@ -374,7 +382,7 @@ TEST(AskInsertion, TwoResultsNamedAreNeverAnsweredWithOne) {
                 const std::string& a = as[turn % as.size()];
                 const std::string& b = bs[turn % bs.size()];
                 ++turn;
-                if (lower(a) == lower(b) || spells_a_name(p, a, b)) continue;
+                if (!GetParam().holds(turn) || lower(a) == lower(b) || spells_a_name(p, a, b)) continue;
                 std::vector<std::string> pairs;
                 for (const std::string& joiner : joiners) pairs.push_back(a + joiner + b);
                 if (const std::string head = shared_head(a, b); !head.empty()) pairs.push_back(head);
@@ -391,7 +399,7 @@ TEST(AskInsertion, TwoResultsNamedAreNeverAnsweredWithOne) {
             }
     }
     std::cout << "two results named: " << asked << " asked, " << answered << " answered\n";
-    EXPECT_GE(asked, 1000);
+    EXPECT_GE(asked, 1000 / static_cast<int>(GetParam().count));
 }
 
 // A stricter reading refuses more; the stored tables say how much refusing is allowed. Counted

@@ -17,6 +17,7 @@
 #include "dsml/model.h"
 #include "qn/ask/ask.h"
 #include "qn/ask/word_classes.h"
+#include "test_parts.h"
 
 namespace dsml {
 namespace {
@@ -132,10 +133,15 @@ std::string plain_shape(std::size_t shape, const qn::Procedure& p, const std::st
 
 // Every mark before, inside and after a value of each capability's plain questions, the input and
 // the shape taking turns, and on a value of each of its answered documented questions, the mark
-// taking turns: never answered.
-TEST(AskMarks, AMarkWrittenOntoAValueIsNeverAnswered) {
+// taking turns: never answered. In three parts of the marks and of the documented questions,
+// each a CTest test; every part asks all the plain questions.
+class AskMarksParts : public ::testing::TestWithParam<test::Part> {};
+
+TEST_P(AskMarksParts, AMarkWrittenOntoAValueIsNeverAnswered) {
     const qn::ModelPack& pack = model_accessor();
+    const test::Part& part = GetParam();
     Counts plain, documented;
+    std::size_t documented_index = 0;
     for (const qn::Procedure& p : pack.procedures) {
         const std::vector<ExampleInput> inputs = example_inputs(p);
         std::vector<std::size_t> values;
@@ -145,6 +151,7 @@ TEST(AskMarks, AMarkWrittenOntoAValueIsNeverAnswered) {
         for (std::size_t shape = 0; shape < 4; ++shape) bases.push_back(qn::ask(pack, plain_shape(shape, p, written_with_symbols(inputs))));
         for (std::size_t m = 0; m < kChangingMarks.size() && !values.empty(); ++m)
             for (const Place place : kPlaces) {
+                if (!part.holds(m)) continue;
                 const std::string& mark = kChangingMarks[m];
                 if (after_only(mark) && place != Place::After) continue;
                 const std::size_t turn = seed_of(p.key + mark) + static_cast<std::size_t>(place);
@@ -160,6 +167,7 @@ TEST(AskMarks, AMarkWrittenOntoAValueIsNeverAnswered) {
             }
         for (std::size_t s = 0; s < 4; ++s) plain.bases += solved(bases[s]) ? 1 : 0;
         for (const std::string& q : p.questions) {
+            if (!part.holds(documented_index++)) continue;
             const Json before = qn::ask(pack, q);
             const std::vector<Span> spans = value_spans(q);
             if (!solved(before) || spans.empty()) continue;
@@ -182,11 +190,13 @@ TEST(AskMarks, AMarkWrittenOntoAValueIsNeverAnswered) {
     }
     plain.print("marks on the plain questions' values");
     documented.print("marks on the documented questions' values");
-    EXPECT_GE(plain.asked, 12000);
-    EXPECT_GE(documented.asked, 600);
+    EXPECT_GE(plain.asked, 12000 / static_cast<int>(part.count));
+    EXPECT_GE(documented.asked, 600 / static_cast<int>(part.count));
     // Refusing the plain question is no way to pass.
     EXPECT_GE(plain.bases, 420);
 }
+
+INSTANTIATE_TEST_SUITE_P(, AskMarksParts, ::testing::ValuesIn(test::parts(3)), test::part_name);
 
 // The signs and marks that change no value keep the answer: "+2" for 2, "−2" (the minus sign)
 // for "-2", the question closed by "." or "!", its inputs separated by ";".
@@ -246,9 +256,11 @@ bool declared(const qn::Procedure& p, std::string_view word) {
 
 // Every word that changes a result, between every input's label and its value ("b minus 2", "b =
 // minus 2"), over every capability: never answered as without it. A word the capability's own
-// data uses for the input or for itself is left out: there it is read.
-TEST(AskMarks, AChangingWordBetweenALabelAndItsValueIsNeverPassedOver) {
+// data uses for the input or for itself is left out: there it is read. In three parts of the
+// words, each a CTest test.
+TEST_P(AskMarksParts, AChangingWordBetweenALabelAndItsValueIsNeverPassedOver) {
     const qn::ModelPack& pack = model_accessor();
+    const test::Part& part = GetParam();
     const std::vector<std::string_view> words = qn::words_of(qn::WordClass::ChangesResult);
     int bases = 0, asked = 0, refused = 0, as_before = 0, otherwise = 0;
     for (const qn::Procedure& p : pack.procedures) {
@@ -259,6 +271,7 @@ TEST(AskMarks, AChangingWordBetweenALabelAndItsValueIsNeverPassedOver) {
         ++bases;
         for (std::size_t i = 0; i < inputs.size(); ++i)
         for (std::size_t k = 0; k < words.size(); ++k) {
+            if (!part.holds(k)) continue;
             // A word of the capability's own names or of the input's meaning is read as theirs
             // ("epoch number 50", "X = mean [...]" of the means).
             const qn::InputSpec* spec = input_of(p, inputs[i].symbol);
@@ -288,7 +301,7 @@ TEST(AskMarks, AChangingWordBetweenALabelAndItsValueIsNeverPassedOver) {
               << " asked, " << refused << " refused, " << as_before << " answered as before, " << otherwise
               << " answered otherwise\n";
     EXPECT_GE(bases, 105);
-    EXPECT_GE(asked, 18000);
+    EXPECT_GE(asked, 18000 / static_cast<int>(part.count));
 }
 
 // The reproducers: each answered right or refused, never with a value the mark or word changed.

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "capability_tables.h"
 #include "dsml/model.h"
 #include "qn/ask/ask.h"
 
@@ -63,10 +64,11 @@ TEST(AskTables, RowsStateRealCapabilitiesOutputsAndInputs) {
     for (const AskRow& row : natural) ++per_capability[row.capability];
     for (const qn::Procedure& p : model_accessor().procedures)
         EXPECT_GE(per_capability[p.key], 2)
-            << p.key << " has " << per_capability[p.key]
-            << " of the two natural questions it needs in data-science-ml/tests/data/ask_natural.jsonl: add them, "
-               "each a JSON line {\"q\", \"capability\", \"output\", \"inputs\"}; check with "
-               "`ctest --test-dir build -R AskTables --output-on-failure`";
+            << missing_from_table(p.key, "data-science-ml/tests/data/ask_natural.jsonl",
+                                  "it has " + std::to_string(per_capability[p.key]) +
+                                      " of the two natural questions it needs: add them, each a JSON line "
+                                      "{\"q\", \"capability\", \"output\", \"inputs\"}",
+                                  "ctest --test-dir build -R AskTables --output-on-failure");
 }
 
 // Capabilities none of whose natural questions the reader answers yet; each is refused with its
@@ -125,8 +127,9 @@ TEST(AskTables, NoQuestionIsAnsweredWrong) {
         if (right[p.key] == 0 && !listed)
             ADD_FAILURE() << p.key << ": none of its natural questions in data-science-ml/tests/data/ask_natural.jsonl "
                           << "is answered right; `build/bin/ask_rates --rows` lists each row with the reply it got: add "
-                          << "the words people use to `keywords` or an output's `names` in resources/model/capabilities/"
-                          << p.key << ".json (the checklist's step 7)";
+                          << "the words people use to `keywords` or an output's `names` (for a word about an input, "
+                          << "the input's `meaning`) in resources/model/capabilities/" << p.key
+                          << ".json (the checklist's step 7)";
         if (right[p.key] > 0 && listed) ADD_FAILURE() << p.key << " is answered now: take it out of kNoNaturalQuestionAnswered";
     }
     std::cout << not_yet.size() << " natural questions not yet answered:\n";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "capability.h"
+#include "capability_tables.h"
 #include "dsml/model.h"
 #include "qn/embedded/catalog.h"
 #include "qn/embedded/model_manifest.h"
@@ -95,8 +96,9 @@ TEST(ModelData, TheReadmeNamesTheCapabilitiesWithoutAnExplanation) {
 TEST(ModelData, EveryNativeProcedureIsDispatched) {
     for (const qn::Procedure& p : model_accessor().procedures)
         EXPECT_TRUE(find_capability(capability_table(), p.key))
-            << p.key << " has data but no procedure: add its row to data-science-ml/src/capability_list.h (the checklist's "
-            << "step 4); check: build/bin/qn-cli examples | grep '\"" << p.key << "\"' | build/bin/qn-cli compute";
+            << missing_from_table(p.key, "data-science-ml/src/capability_list.h",
+                                  "it has data but no procedure: add its row",
+                                  "build/bin/qn-cli examples | grep '\"" + p.key + "\"' | build/bin/qn-cli compute");
 }
 
 // The catalog's triple and the manifest's record name the capability as its procedure does,

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "capability_tables.h"
 #include "dsml/model.h"
 #include "qn/engine/compute_json.h"
 #include "qn/json/json.h"
@@ -353,8 +354,9 @@ TEST(ScaledExamples, EveryCapabilityHasItsRow) {
         for (const auto& [i, _] : s.inputs) EXPECT_TRUE(inputs.count(i)) << "no input " << i;
     }
     for (const qn::Procedure& p : pack.procedures)
-        EXPECT_TRUE(keys.count(p.key)) << p.key << " has no row in kScalings of data-science-ml/tests/scaled_examples_test.cpp "
-                                       << "(the checklist's step 6); check: ctest --test-dir build -R '^ScaledExamples\\.' --output-on-failure";
+        EXPECT_TRUE(keys.count(p.key)) << missing_from_table(p.key, "data-science-ml/tests/scaled_examples_test.cpp",
+                                                             "add its row to kScalings, each output's degree under the scaling",
+                                                             "ctest --test-dir build -R '^ScaledExamples\\.' --output-on-failure");
 }
 
 // The faults of one capability, the first few reported.

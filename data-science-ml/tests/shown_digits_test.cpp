@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
@@ -243,6 +244,15 @@ Json short_decimal_request(const qn::Procedure& p, Json inputs, std::mt19937_64&
     return inputs;
 }
 
+// The procedure's source file, as the checklist names it: its topic's folder found on disk.
+std::string procedure_source(const std::string& key) {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(fs::path(DSML_DIR) / "src" / "procedures"))
+        if (entry.is_directory() && fs::exists(entry.path() / (key + ".cpp")))
+            return "data-science-ml/src/procedures/" + entry.path().filename().string() + "/" + key + ".cpp";
+    return "data-science-ml/src/procedures/<topic>/" + key + ".cpp";
+}
+
 // The writer refuses a float no exact value, bound or proof vouches for; no worked example, nor a
 // short-decimal variant of one, may take that way.
 TEST(ShownDigits, NoPathHandsTheWriterABareFloat) {
@@ -263,8 +273,8 @@ TEST(ShownDigits, NoPathHandsTheWriterABareFloat) {
         }
     }
     for (const auto& [key, output] : seen)
-        ADD_FAILURE() << key << " " << output << ": hands the writer a bare float; in data-science-ml/src/procedures/<topic>/"
-                      << key << ".cpp give " << output << " an exact value, a bound or a proof (the checklist's step 2); "
+        ADD_FAILURE() << key << " " << output << ": hands the writer a bare float; in " << procedure_source(key) << " give "
+                      << output << " an exact value, a bound or a proof (the checklist's step 2); "
                       << "check: ctest --test-dir build -R ShownDigits --output-on-failure";
 }
 

@@ -4,7 +4,7 @@
 # digits here, half to even, by integer arithmetic. For the capabilities whose last digit has gone
 # wrong on such data, 25 or 100 times as many candidates are drawn and those whose reference
 # lies closest to a 12-digit midpoint (well within 1e-13, relative) are kept. Neither the build nor CI runs it:
-#   /usr/bin/python3 typed_decimals_reference.py > typed_decimals_rows.h   (every capability, about 90 s)
+#   /usr/bin/python3 typed_decimals_reference.py > typed_decimals_rows.h   (every capability, 80-230 s of CPU)
 #   /usr/bin/python3 typed_decimals_reference.py --rows <id> ...          (only those capabilities' rows)
 # A capability's rows depend on nothing but its own function and id, so the rows printed for one
 # id are the lines a full run writes for it, in the same place in id order.

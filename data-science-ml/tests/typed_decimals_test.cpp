@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "capability_tables.h"
 #include "dsml/model.h"
 #include "dsml/tidy.h"
 #include "qn/engine/compute_json.h"
@@ -191,12 +192,15 @@ TEST(TypedDecimals, EveryCapabilityHasRows) {
     // The drawn rational requests stand for the rows of the capabilities they cover.
     for (const char* key : {"ml_robust_scaler", "ml_roc_curve"}) rows[key] += 100;
     for (const qn::Procedure& p : model_accessor().procedures)
-        EXPECT_GE(rows[p.key], 20) << p.key << " has " << rows[p.key]
-                                   << " of its 20 rows in data-science-ml/tests/typed_decimals_rows.h: add a function "
-                                      "that draws its requests to CAPS in typed_decimals_reference.py beside it (@cap(\""
-                                   << p.key << "\"), from a capability of the same shape), then print its rows with "
-                                      "`/usr/bin/python3 data-science-ml/tests/typed_decimals_reference.py --rows "
-                                   << p.key << "` and put them in the rows file in id order";
+        EXPECT_GE(rows[p.key], 20)
+            << missing_from_table(p.key, "data-science-ml/tests/typed_decimals_rows.h",
+                                  "it has " + std::to_string(rows[p.key]) +
+                                      " of its 20 rows: add a function that draws its requests to CAPS in "
+                                      "typed_decimals_reference.py beside it (@cap(\"" + p.key +
+                                      "\"), from a capability of the same shape), then print its rows with "
+                                      "/usr/bin/python3 data-science-ml/tests/typed_decimals_reference.py --rows " + p.key +
+                                      " and put them in the rows file in id order",
+                                  "ctest --test-dir build -R '^TypedDecimals\\.' --output-on-failure");
 }
 
 // ---- rational outputs drawn here ----

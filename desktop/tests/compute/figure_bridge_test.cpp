@@ -9,6 +9,7 @@
 #include "dsml/model.h"
 #include "compute/raster_fixture.h"
 #include "qn/engine/compute_json.h"
+#include "test_parts.h"
 
 namespace desk {
 namespace {
@@ -126,12 +127,15 @@ TEST(FigureBridge, FiguresJsonRead) {
 
 // Every worked example of the model through the shipped planner, on this thread after its own
 // computation, in both palettes: each figure planned is drawn. The images go to build/ for a
-// person to look at.
-TEST(FigureBridge, WorkedExamplesDrawTheirFigures) {
+// person to look at. In four parts of the capabilities, each a CTest test.
+class FigureBridgeParts : public ::testing::TestWithParam<::test::Part> {};
+
+TEST_P(FigureBridgeParts, WorkedExamplesDrawTheirFigures) {
     const std::string folder = QN_BUILD_DIR "/desktop/figure_bridge_png";
     std::filesystem::create_directories(folder);
-    std::size_t drawn = 0;
+    std::size_t drawn = 0, index = 0;
     for (const qn::Procedure& p : pack().procedures) {
+        if (!GetParam().holds(index++)) continue;
         const qn::Json* inputs = nullptr;
         for (const qn::Json& f : pack().forms)
             if (f.find("q") && !p.questions.empty() && f["q"].as_string() == std::string_view(p.questions.front()))
@@ -148,8 +152,10 @@ TEST(FigureBridge, WorkedExamplesDrawTheirFigures) {
             }
         }
     }
-    EXPECT_GE(drawn, 2 * 19u);
+    EXPECT_GE(drawn, 2 * 19u / GetParam().count);
 }
+
+INSTANTIATE_TEST_SUITE_P(, FigureBridgeParts, ::testing::ValuesIn(::test::parts(4)), ::test::part_name);
 
 }  // namespace
 }  // namespace desk
