@@ -6,7 +6,8 @@
 // one a line, for bench/capability_vs_sklearn.py. `capability_bench --sweep [--repeat N] [regex]`
 // runs every capability's largest case (those whose key the regex finds) for every combination of
 // its choices on 2-, 3-, 6-decimal, 17-digit and small-integer data, and the fixed worst rows, and
-// prints each over its limit in CPU time (the median of N runs).
+// prints each over its limit in CPU time (the median of N runs); `--sweep --dump` writes its
+// requests, label and text, one a line.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -1278,12 +1279,17 @@ double cpu_seconds() {
 
 struct SweepCounts {
     int runs = 0, slow = 0, refused = 0;
+    bool dump = false;  // print each request, label and text, instead of running it
 };
 
 // One request through the JSON entry with the re-run check: its CPU time, the median of `repeat`
 // where the first run takes over half the limit (a faster one cannot reach it). Prints it when
 // over the limit or refused (which measures nothing).
 void timed(const ModelPack& pack, const std::string& q, const std::string& label, double limit, int repeat, SweepCounts& counts) {
+    if (counts.dump) {
+        std::printf("%s\t%s\n", label.c_str(), q.c_str());
+        return;
+    }
     std::vector<double> seconds;
     std::string result;
     for (int k = 0; k < repeat; ++k) {
@@ -1311,9 +1317,10 @@ void timed(const ModelPack& pack, const std::string& q, const std::string& label
 // the worst rows, through the JSON entry with the re-run check; prints every one over its limit
 // in CPU time (1 s, 2 s for a worst row) and every refusal. QN_SWEEP_ALL=1 prints every time.
 // A check, not a benchmark: the targets of the table above stand.
-int sweep(const ModelPack& pack, const char* only, int repeat) {
+int sweep(const ModelPack& pack, const char* only, int repeat, bool dump) {
     const std::regex wanted(only ? only : ".*");
     SweepCounts counts;
+    counts.dump = dump;
     for (const Case& c : kCases) {
         if (c.name != "largest" || !std::regex_search(c.id, wanted)) continue;
         for (const auto& combination : choice_combinations(pack, c.id))
@@ -1343,7 +1350,7 @@ int sweep(const ModelPack& pack, const char* only, int repeat) {
         Rng r(seed_of(w.name));
         timed(pack, request(w.id, w.inputs(r)), label, 2.0, repeat, counts);
     }
-    std::printf("%d requests, %d over their limit, %d refused\n", counts.runs, counts.slow, counts.refused);
+    if (!dump) std::printf("%d requests, %d over their limit, %d refused\n", counts.runs, counts.slow, counts.refused);
     return 0;
 }
 
@@ -1365,15 +1372,18 @@ int main(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[1], "--check-cases") == 0) return missing_cases(pack, argv[2]);
     if (argc > 1 && std::strcmp(argv[1], "--sweep") == 0) {
         int repeat = 1;
+        bool dump = false;
         const char* only = nullptr;
         for (int k = 2; k < argc; ++k) {
             if (std::strcmp(argv[k], "--repeat") == 0 && k + 1 < argc) {
                 repeat = std::max(1, std::atoi(argv[++k]));
+            } else if (std::strcmp(argv[k], "--dump") == 0) {
+                dump = true;
             } else {
                 only = argv[k];
             }
         }
-        return sweep(pack, only, repeat);
+        return sweep(pack, only, repeat, dump);
     }
     const std::vector<Request> all = requests(pack);
     if (argc > 1 && std::strcmp(argv[1], "--dump") == 0) {

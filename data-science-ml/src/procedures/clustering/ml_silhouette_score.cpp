@@ -31,8 +31,37 @@ double mean_distance(const std::vector<double>& row, const std::vector<std::size
     return fsum_of(terms) / double(terms.size());
 }
 
+// The exact squared distances of the scaled rows, each pair formed once, on first use of either
+// row, and kept for every refined sample and the refined mean.
+class ExactGaps {
+public:
+    explicit ExactGaps(const PyValue& points) : rows_(kernels::scaled_rows(points)), gaps_(rows_.M.size()), formed_(rows_.M.size()) {}
+    const kernels::ScaledRows& rows() const { return rows_; }
+    const std::vector<mpz_class>& from(std::size_t i) {
+        if (!formed_[i]) {
+            const std::size_t n = rows_.M.size();
+            gaps_[i].resize(n);
+            for (std::size_t j = 0; j < n; ++j) {
+                if (j == i) continue;
+                if (formed_[j]) {
+                    gaps_[i][j] = gaps_[j][i];
+                } else {
+                    gaps_[i][j] = kernels::squared_gap(rows_, i, j);
+                }
+            }
+            formed_[i] = true;
+        }
+        return gaps_[i];
+    }
+
+private:
+    kernels::ScaledRows rows_;
+    std::vector<std::vector<mpz_class>> gaps_;
+    std::vector<bool> formed_;
+};
+
 // The mean of the exact distances from row i to the rows of `to` (i skipped) at `bits`, into out.
-void precise_mean_distance(mpfr_t out, const kernels::ScaledRows& rows, std::size_t i, const std::vector<std::size_t>& to,
+void precise_mean_distance(mpfr_t out, const std::vector<mpz_class>& gaps, std::size_t i, const std::vector<std::size_t>& to,
                            mpfr_prec_t bits) {
     mpfr_t root;
     mpfr_init2(root, bits);
@@ -40,8 +69,7 @@ void precise_mean_distance(mpfr_t out, const kernels::ScaledRows& rows, std::siz
     std::size_t count = 0;
     for (std::size_t j : to) {
         if (j == i) continue;
-        const mpz_class squared = kernels::squared_gap(rows, i, j);
-        mpfr_set_z(root, squared.get_mpz_t(), MPFR_RNDN);
+        mpfr_set_z(root, gaps[j].get_mpz_t(), MPFR_RNDN);
         mpfr_sqrt(root, root, MPFR_RNDN);
         mpfr_add(out, out, root, MPFR_RNDN);
         ++count;
@@ -53,16 +81,16 @@ void precise_mean_distance(mpfr_t out, const kernels::ScaledRows& rows, std::siz
 // (b - a) / max(a, b) for row i at the working precision, from the exact squared distances: a
 // and b each within (n + 3) 2^-p of themselves, so the quotient within about (n + 4) 2^-p
 // ((a + b) / max(a, b) + |s|). The rows' common power of two cancels in the quotient.
-void sample_at(kernels::Working& w, const kernels::ScaledRows& rows, std::size_t i, const std::vector<Cluster>& clusters,
-               const Cluster& own) {
+void sample_at(kernels::Working& w, ExactGaps& exact, std::size_t i, const std::vector<Cluster>& clusters, const Cluster& own) {
     const mpfr_prec_t bits = w.precision();
+    const std::vector<mpz_class>& gaps = exact.from(i);
     mpfr_t a, b, other;
     mpfr_inits2(bits, a, b, other, static_cast<mpfr_ptr>(nullptr));
-    precise_mean_distance(a, rows, i, own.members, bits);
+    precise_mean_distance(a, gaps, i, own.members, bits);
     mpfr_set_inf(b, 1);
     for (const Cluster& c : clusters) {
         if (&c == &own) continue;
-        precise_mean_distance(other, rows, i, c.members, bits);
+        precise_mean_distance(other, gaps, i, c.members, bits);
         if (mpfr_less_p(other, b)) mpfr_set(b, other, MPFR_RNDN);
     }
     mpfr_srcptr larger = mpfr_greater_p(a, b) ? a : b;
@@ -72,7 +100,7 @@ void sample_at(kernels::Working& w, const kernels::ScaledRows& rows, std::size_t
     mpfr_div(other, other, larger, MPFR_RNDU);
     w.add_size(other);
     w.add_size(w.value());
-    w.slack = double(rows.M.size()) + 8.0;
+    w.slack = double(exact.rows().M.size()) + 8.0;
     mpfr_clears(a, b, other, static_cast<mpfr_ptr>(nullptr));
 }
 
@@ -106,7 +134,7 @@ PyResult ml_silhouette_score(PyValue X, PyValue labels) {
     // or too few digits (a and b close), a and b are refined from the exact distances.
     ValueVec samples;
     std::vector<double> values, errors;
-    std::optional<kernels::ScaledRows> exact_rows;  // formed for the first sample that needs them
+    std::optional<ExactGaps> exact;  // formed for the first sample that needs them
     for (std::size_t i = 0; i < n; ++i) {
         const Cluster& own = clusters[cluster_of[i]];
         double s = 0.0, error = 0.0;
@@ -121,9 +149,9 @@ PyResult ml_silhouette_score(PyValue X, PyValue labels) {
             if (std::fabs(s) + error < kShownAsZero) {
                 s = error = 0.0;
             } else if (error > std::ldexp(std::fabs(s), -42) || near_twelve_digit_tie(s, error)) {
-                if (!exact_rows) exact_rows = kernels::scaled_rows(points.X);
+                if (!exact) exact.emplace(points.X);
                 const kernels::Refined r = kernels::refine_or_nearest(
-                    [&](kernels::Working& w) { sample_at(w, *exact_rows, i, clusters, own); });
+                    [&](kernels::Working& w) { sample_at(w, *exact, i, clusters, own); });
                 s = r.value;
                 error = std::ldexp(std::fabs(s), -52);
             }
@@ -139,11 +167,11 @@ PyResult ml_silhouette_score(PyValue X, PyValue labels) {
     const double mean_error = fsum_of(errors) / double(n) + std::ldexp(std::fabs(silhouette), -51);
     if (silhouette != 0.0) {
         const kernels::Refined r = kernels::proven_or_refined(silhouette, mean_error, [&](kernels::Working& w) {
-            if (!exact_rows) exact_rows = kernels::scaled_rows(points.X);
+            if (!exact) exact.emplace(points.X);
             for (std::size_t i = 0; i < n; ++i) {
                 if (values[i] == 0.0) continue;
                 kernels::Working sample(w.precision());
-                sample_at(sample, *exact_rows, i, clusters, clusters[cluster_of[i]]);
+                sample_at(sample, *exact, i, clusters, clusters[cluster_of[i]]);
                 mpfr_add(w.value(), w.value(), sample.value(), MPFR_RNDN);
                 w.add_size(sample.size());
             }
