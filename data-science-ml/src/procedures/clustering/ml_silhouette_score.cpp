@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -35,7 +36,23 @@ double mean_distance(const std::vector<double>& row, const std::vector<std::size
 // row, and kept for every refined sample and the refined mean.
 class ExactGaps {
 public:
-    explicit ExactGaps(const PyValue& points) : rows_(kernels::scaled_rows(points)), gaps_(rows_.M.size()), formed_(rows_.M.size()) {}
+    explicit ExactGaps(const PyValue& points) : rows_(kernels::scaled_rows(points)), gaps_(rows_.M.size()), formed_(rows_.M.size()) {
+        // Whole numbers below 2^126 (decimals, doubles of a few scales): each gap fits a signed
+        // 128-bit word and its square is formed in five words, with no GMP number per coordinate.
+        bool fits = true;
+        for (const std::vector<mpz_class>& row : rows_.M)
+            for (const mpz_class& x : row) fits = fits && mpz_sizeinbase(x.get_mpz_t(), 2) <= 126;
+        if (!fits) return;
+        for (const std::vector<mpz_class>& row : rows_.M) {
+            std::vector<__int128>& words = words_.emplace_back();
+            for (const mpz_class& x : row) {
+                const std::size_t limbs = mpz_size(x.get_mpz_t());
+                unsigned __int128 m = limbs > 0 ? mpz_getlimbn(x.get_mpz_t(), 0) : 0;
+                if (limbs > 1) m |= static_cast<unsigned __int128>(mpz_getlimbn(x.get_mpz_t(), 1)) << 64;
+                words.push_back(mpz_sgn(x.get_mpz_t()) < 0 ? -static_cast<__int128>(m) : static_cast<__int128>(m));
+            }
+        }
+    }
     const kernels::ScaledRows& rows() const { return rows_; }
     const std::vector<mpz_class>& from(std::size_t i) {
         if (!formed_[i]) {
@@ -43,11 +60,9 @@ public:
             gaps_[i].resize(n);
             for (std::size_t j = 0; j < n; ++j) {
                 if (j == i) continue;
-                if (formed_[j]) {
-                    gaps_[i][j] = gaps_[j][i];
-                } else {
-                    gaps_[i][j] = kernels::squared_gap(rows_, i, j);
-                }
+                if (formed_[j]) gaps_[i][j] = gaps_[j][i];
+                else if (!words_.empty()) gaps_[i][j] = small_gap(words_[i], words_[j]);
+                else exact_gap(gaps_[i][j], rows_.M[i], rows_.M[j]);
             }
             formed_[i] = true;
         }
@@ -55,9 +70,46 @@ public:
     }
 
 private:
+    // The squared gap formed in place, the difference's number reused: no temporary per coordinate.
+    void exact_gap(mpz_class& out, const std::vector<mpz_class>& a, const std::vector<mpz_class>& b) {
+        out = 0;
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            mpz_sub(gap_.get_mpz_t(), a[k].get_mpz_t(), b[k].get_mpz_t());
+            mpz_addmul(out.get_mpz_t(), gap_.get_mpz_t(), gap_.get_mpz_t());
+        }
+    }
+    // v 2^(64 k) added into the five words.
+    static void add_at(std::uint64_t (&sum)[5], std::size_t k, unsigned __int128 v) {
+        unsigned __int128 carry = v;
+        for (; k < 5 && carry != 0; ++k) {
+            const unsigned __int128 t = static_cast<unsigned __int128>(sum[k]) + std::uint64_t(carry);
+            sum[k] = std::uint64_t(t);
+            carry = (carry >> 64) + (t >> 64);
+        }
+    }
+    static mpz_class small_gap(const std::vector<__int128>& a, const std::vector<__int128>& b) {
+        std::uint64_t sum[5] = {};
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            const __int128 gap = a[k] - b[k];  // below 2^127 in magnitude
+            const auto m = static_cast<unsigned __int128>(gap < 0 ? -gap : gap);
+            const auto lo = std::uint64_t(m), hi = std::uint64_t(m >> 64);
+            // m^2 = lo^2 + 2 lo hi 2^64 + hi^2 2^128.
+            const unsigned __int128 cross = static_cast<unsigned __int128>(lo) * hi;
+            add_at(sum, 0, static_cast<unsigned __int128>(lo) * lo);
+            add_at(sum, 1, cross);
+            add_at(sum, 1, cross);
+            add_at(sum, 2, static_cast<unsigned __int128>(hi) * hi);
+        }
+        mpz_class out;
+        mpz_import(out.get_mpz_t(), 5, -1, sizeof sum[0], 0, 0, sum);
+        return out;
+    }
+
     kernels::ScaledRows rows_;
     std::vector<std::vector<mpz_class>> gaps_;
     std::vector<bool> formed_;
+    std::vector<std::vector<__int128>> words_;  // the rows as machine words, where all fit
+    mpz_class gap_;
 };
 
 // The mean of the exact distances from row i to the rows of `to` (i skipped) at `bits`, into out.
