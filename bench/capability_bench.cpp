@@ -1331,6 +1331,15 @@ int sweep(const ModelPack& pack, const char* only, int repeat, bool dump) {
                 for (const auto& [symbol, choice] : combination) {
                     inputs.set(symbol, choice);
                     label += " " + symbol + "=" + choice;
+                    // A target made for another loss: cross-entropy takes a one-hot one.
+                    const Json* t = inputs.find("t");
+                    if (symbol == "loss" && choice == "cross_entropy" && t) {
+                        std::size_t at = 0;
+                        const Node target = parse_list(std::string(t->as_string().value_or("")), at);
+                        std::vector<std::string> hot(target.items.size(), "0");
+                        if (!hot.empty()) hot[0] = "1";
+                        inputs.set("t", text(join(hot)));
+                    }
                 }
                 std::vector<std::pair<std::string, Node>> lists;
                 for (const auto& [name, value] : inputs.members()) {
