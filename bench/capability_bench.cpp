@@ -3,9 +3,11 @@
 // declared sizes. Prints the median of each.
 //
 // A new capability adds one row to kCases. `capability_bench --dump` writes the requests,
-// one a line, for bench/capability_vs_sklearn.py. `capability_bench --sweep [regex]` runs every
-// capability's largest case (those whose key the regex finds) on 2-decimal, 6-decimal, 17-digit
-// and small-integer data and prints each over 1 s.
+// one a line, for bench/capability_vs_sklearn.py. `capability_bench --sweep [--repeat N] [regex]`
+// runs every capability's largest case (those whose key the regex finds) for every combination of
+// its choices on 2-, 3-, 6-decimal, 17-digit and small-integer data, and the fixed worst rows, and
+// prints each over its limit in CPU time (the median of N runs); `--sweep --dump` writes its
+// requests, label and text, one a line.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,7 +15,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -1019,8 +1023,9 @@ int missing_cases(const ModelPack& pack, const char* readme_path) {
 }
 
 // The sweep: every capability's largest case with its numbers restyled as people write them.
-enum class Style { TwoDecimals, SixDecimals, SeventeenDigits, SmallIntegers };
-constexpr const char* kStyleNames[] = {"2-decimal", "6-decimal", "17-digit", "small-integer"};
+enum class Style { TwoDecimals, ThreeDecimals, SixDecimals, SeventeenDigits, SmallIntegers };
+constexpr const char* kStyleNames[] = {"2-decimal", "3-decimal", "6-decimal", "17-digit", "small-integer"};
+constexpr int kStyles = 5;
 
 // A vector or matrix text as a tree: a leaf holds a number's text.
 struct Node {
@@ -1056,8 +1061,9 @@ std::string written(const Node& n) {
 }
 
 // A number not whole (whole ones are labels, counts and sizes, kept) in the style: rounded to
-// two decimals, moved by up to 1e-4 of itself and written with six decimals or 17 digits, or the
-// nearest whole number (1 of its sign where that is 0).
+// two or three decimals, moved by up to 1e-4 of itself and written with six decimals or 17
+// digits, or the nearest whole number (1 of its sign where that is 0), so that small whole
+// numbers tie often.
 std::string restyled(const std::string& number, Style style, Rng& r) {
     if (number.find_first_of(".eE") == std::string::npos) return number;
     const double v = std::strtod(number.c_str(), nullptr);
@@ -1065,6 +1071,7 @@ std::string restyled(const std::string& number, Style style, Rng& r) {
     char buf[40];
     switch (style) {
         case Style::TwoDecimals: std::snprintf(buf, sizeof buf, "%.2f", v); break;
+        case Style::ThreeDecimals: std::snprintf(buf, sizeof buf, "%.3f", v); break;
         case Style::SixDecimals: std::snprintf(buf, sizeof buf, "%.6f", std::fabs(v) >= 1e-3 ? moved : v); break;
         case Style::SeventeenDigits: std::snprintf(buf, sizeof buf, "%.17g", moved); break;
         case Style::SmallIntegers: {
@@ -1109,41 +1116,250 @@ std::string fitted_request(const char* id, std::vector<std::pair<std::string, No
     }
 }
 
-// Runs each capability's largest case in each style once, through the JSON entry with the
-// re-run check, and prints every one over 1 s (and every refusal, which measures nothing).
-// A check, not a benchmark: the targets of the table above stand.
-int sweep(const ModelPack& pack, const char* only) {
-    const std::regex wanted(only ? only : ".*");
-    int slow = 0, runs = 0;
-    for (const Case& c : kCases) {
-        if (c.name != "largest" || !std::regex_search(c.id, wanted)) continue;
-        for (int s = 0; s < 4; ++s) {
-            Rng r(seed_of(c.id));
-            Json inputs = c.largest(r);
-            std::vector<std::pair<std::string, Node>> lists;
-            for (const auto& [name, value] : inputs.members()) {
-                const std::string v(value.as_string().value_or(""));
-                if (!v.starts_with('[')) continue;
-                std::size_t at = 0;
-                Node n = parse_list(v, at);
-                restyle(n, Style(s), r);
-                lists.emplace_back(name, std::move(n));
-            }
-            const std::string q = fitted_request(c.id, lists, inputs);
-            const auto start = std::chrono::steady_clock::now();
-            const std::string result = compute_request_text(pack, q);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            ++runs;
-            if (result.find("\"SOLVED\"") == std::string::npos) {
-                std::printf("%s, %s data (%zu bytes): refused: %s\n", c.id, kStyleNames[s], q.size(), result.substr(0, 200).c_str());
-            } else if (seconds > 1.0) {
-                std::printf("%s, %s data (%zu bytes): %.2f s\n", c.id, kStyleNames[s], q.size(), seconds);
-                ++slow;
-            }
-            std::fflush(stdout);
+// Every combination of the capability's choices (one empty combination where it has none).
+std::vector<std::vector<std::pair<std::string, std::string>>> choice_combinations(const ModelPack& pack, const std::string& id) {
+    std::vector<std::vector<std::pair<std::string, std::string>>> out = {{}};
+    for (const Procedure& p : pack.procedures) {
+        if (p.key != id) continue;
+        for (const InputSpec& in : p.inputs) {
+            if (in.choices.empty()) continue;
+            std::vector<std::vector<std::pair<std::string, std::string>>> longer;
+            for (const auto& combination : out)
+                for (const std::string& choice : in.choices) {
+                    longer.push_back(combination);
+                    longer.back().emplace_back(in.symbol, choice);
+                }
+            out = std::move(longer);
         }
     }
-    std::printf("%d requests, %d over 1 s\n", runs, slow);
+    return out;
+}
+
+// The worst requests found, each built as described: a fixed row of its own with the longer
+// limit. These turn on the data, not the sizes, so the sweep's restyling would lose them.
+
+// rows x cols "u e k": u three decimals in [-5, 5], k in [lo, hi].
+std::string scaled_rows(Rng& r, int rows, int cols, int lo, int hi) {
+    std::vector<std::string> out;
+    for (int i = 0; i < rows; ++i) {
+        std::vector<std::string> row;
+        for (int j = 0; j < cols; ++j) row.push_back(decimal(r, -5000, 5000, 3) + "e" + std::to_string(lo + r.below(hi - lo + 1)));
+        out.push_back(join(row));
+    }
+    return join(out);
+}
+
+// rows x cols entries in [lo, hi] units with `digits` decimals (0: whole numbers).
+std::string units_grid(Rng& r, int rows, int cols, int lo, int hi, int digits) {
+    std::vector<std::string> out;
+    for (int i = 0; i < rows; ++i) out.push_back(numbers(r, cols, lo, hi, digits));
+    return join(out);
+}
+
+// 17-digit doubles uniform in [-1, 1).
+std::string seventeen_digit_grid(Rng& r, int rows, int cols) {
+    std::vector<std::string> out;
+    for (int i = 0; i < rows; ++i) out.push_back(join(unit_row(r, cols, 17)));
+    return join(out);
+}
+
+// Q standard normal; K's rows in equal pairs; V's rows in pairs, the second the first negated and
+// written with 15 digits: outputs that cancel, the proofs' hardest attention.
+Json cancelling_attention(Rng& r) {
+    const std::string q = normal_grid(r, kAttentionRows, kAttentionWidth);
+    std::size_t at = 0;
+    Node k = parse_list(normal_grid(r, kAttentionRows, kAttentionWidth), at);
+    at = 0;
+    Node v = parse_list(normal_grid(r, kAttentionRows, kAttentionWidth), at);
+    for (std::size_t i = 0; i + 1 < k.items.size(); i += 2) {
+        k.items[i + 1] = k.items[i];
+        for (std::size_t j = 0; j < v.items[i].items.size(); ++j) {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.15g", -std::strtod(v.items[i].items[j].leaf.c_str(), nullptr));
+            v.items[i + 1].items[j].leaf = buf;
+        }
+    }
+    return Json::object({{"Q", text(q)}, {"K", text(written(k))}, {"V", text(written(v))}});
+}
+
+// A 500-wide network with entries drawn by `entry`; `last` the output or the loss.
+Json wide_network(Rng& r, const char* id, const char* activation, const std::string& last,
+                  const std::function<std::string(Rng&)>& entry) {
+    const auto row = [&] {
+        std::vector<std::string> v;
+        for (int i = 0; i < kRows; ++i) v.push_back(entry(r));
+        return join(v);
+    };
+    const auto rows = [&] {
+        std::vector<std::string> v;
+        for (int i = 0; i < kRows; ++i) v.push_back(row());
+        return join(v);
+    };
+    Json inputs = Json::object({{"x", text(row())}});
+    inputs.set("W1", text(rows()));
+    inputs.set("b1", text(row()));
+    inputs.set("activation", activation);
+    inputs.set("W2", text(rows()));
+    inputs.set("b2", text(row()));
+    if (std::string(id) == "ml_dense_forward_pass") {
+        inputs.set("output", last);
+        return inputs;
+    }
+    std::vector<std::string> t(std::size_t(kRows), "0");
+    t[std::size_t(r.below(kRows))] = "1";
+    inputs.set("t", text(last == "mse" ? row() : join(t)));
+    inputs.set("loss", last);
+    return inputs;
+}
+
+std::string three_decimal_weight(Rng& r) { return decimal(r, -60000, 60000, 3); }
+std::string small_integer(Rng& r) { return std::to_string(r.below(3) - 1); }
+
+struct WorstRow {
+    const char* id;
+    const char* name;
+    std::function<Json(Rng&)> inputs;
+};
+
+const std::vector<WorstRow> kWorstRows = {
+    {"ml_multihead_attention", "cancelling_100_heads",
+     [](Rng& r) { Json in = cancelling_attention(r); in.set("heads", kAttentionWidth); return in; }},
+    {"ml_multihead_attention", "cancelling_20_heads", [](Rng& r) { Json in = cancelling_attention(r); in.set("heads", 20); return in; }},
+    {"ml_scaled_dot_product_attention", "cancelling",
+     [](Rng& r) { Json in = cancelling_attention(r); in.set("causal", "no"); return in; }},
+    {"ml_backpropagation", "sigmoid_cross_entropy_3_decimal_weights_60",
+     [](Rng& r) { return wide_network(r, "ml_backpropagation", "sigmoid", "cross_entropy", three_decimal_weight); }},
+    {"ml_backpropagation", "tanh_mse_small_integers",
+     [](Rng& r) { return wide_network(r, "ml_backpropagation", "tanh", "mse", small_integer); }},
+    {"ml_dense_forward_pass", "tanh_identity_small_integers",
+     [](Rng& r) { return wide_network(r, "ml_dense_forward_pass", "tanh", "identity", small_integer); }},
+    {"ml_dense_forward_pass", "sigmoid_identity_3_decimal_weights_60",
+     [](Rng& r) { return wide_network(r, "ml_dense_forward_pass", "sigmoid", "identity", three_decimal_weight); }},
+    {"ml_silhouette_score", "two_clusters_17_digits",
+     [](Rng& r) {
+         std::vector<std::string> labels;
+         for (int i = 0; i < kRows; ++i) labels.push_back(std::to_string(i < 2 ? i : r.below(2)));
+         return Json::object({{"X", text(seventeen_digit_grid(r, kRows, kSilhouetteColumns))}, {"labels", text(join(labels))}});
+     }},
+    {"ml_rbf_kernel_matrix", "two_decimal_gamma_2.2", [](Rng& r) { return rbf_inputs(r, kRows, 2, 2.2); }},
+    {"ml_batch_norm_forward", "u_e_k",
+     [](Rng& r) {
+         return Json::object({{"X", text(scaled_rows(r, kRows, kRows, -150, 150))}, {"gamma", text(repeated(kRows, "1.5"))},
+                              {"beta", text(repeated(kRows, "0.25"))}, {"eps", 0.00001}});
+     }},
+    {"ml_standard_scaler", "u_e_k", [](Rng& r) { return Json::object({{"X", text(scaled_rows(r, kRows, kRows, -150, 150))}}); }},
+    {"ml_robust_scaler", "u_e_k", [](Rng& r) { return Json::object({{"X", text(scaled_rows(r, kRows, kRows, -150, 150))}}); }},
+    {"ml_minmax_scaler", "u_e_k", [](Rng& r) { return Json::object({{"X", text(scaled_rows(r, kRows, kRows, -150, 150))}}); }},
+    // Size 1 at stride 1: every value its own window, 2 x 99,856 outputs.
+    {"ml_pooling", "316_size_1_mixed_scales",
+     [](Rng& r) { return Json::object({{"X", text(mixed_scale_rows(r, 316, 316))}, {"size", 1}, {"stride", 1}}); }},
+    {"ml_pooling", "316_size_1_integers",
+     [](Rng& r) { return Json::object({{"X", text(units_grid(r, 316, 316, -1000, 1000, 0))}, {"size", 1}, {"stride", 1}}); }},
+    {"ml_pooling", "316_size_1_17_digits",
+     [](Rng& r) { return Json::object({{"X", text(seventeen_digit_grid(r, 316, 316))}, {"size", 1}, {"stride", 1}}); }},
+    {"ml_logistic_regression_fit", "six_decimal_C_1e-300",
+     [](Rng& r) {
+         return Json::object({{"X", text(units_grid(r, kRows, 10, -3000000, 3000000, 6))}, {"y", text(labels(r, 2))}, {"C", 1e-300}});
+     }},
+    {"ml_gaussian_naive_bayes", "six_decimal",
+     [](Rng& r) {
+         return Json::object({{"X", text(units_grid(r, kRows, kRows, -10000000, 10000000, 6))}, {"y", text(labels(r, kClasses))},
+                              {"x", text(numbers(r, kRows, -10000000, 10000000, 6))}});
+     }},
+    {"ml_conv2d_forward", "500_image_2x2_kernel",
+     [](Rng& r) { return Json::object({{"image", text(grid(r, 500, 500))}, {"kernel", text(grid(r, 2, 2))}, {"stride", 1}, {"padding", 0}}); }},
+    {"ml_kmeans", "points_on_a_line", [](Rng& r) { return kmeans_inputs(r, true); }},
+};
+
+double cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct SweepCounts {
+    int runs = 0, slow = 0, refused = 0;
+    bool dump = false;  // print each request, label and text, instead of running it
+};
+
+// One request through the JSON entry with the re-run check: its CPU time, the median of `repeat`
+// where the first run takes over half the limit (a faster one cannot reach it). Prints it when
+// over the limit or refused (which measures nothing).
+void timed(const ModelPack& pack, const std::string& q, const std::string& label, double limit, int repeat, SweepCounts& counts) {
+    if (counts.dump) {
+        std::printf("%s\t%s\n", label.c_str(), q.c_str());
+        return;
+    }
+    std::vector<double> seconds;
+    std::string result;
+    for (int k = 0; k < repeat; ++k) {
+        const double start = cpu_seconds();
+        result = compute_request_text(pack, q);
+        seconds.push_back(cpu_seconds() - start);
+        if (k == 0 && seconds[0] <= limit / 2) break;
+    }
+    std::sort(seconds.begin(), seconds.end());
+    const double median = seconds[seconds.size() / 2];
+    ++counts.runs;
+    if (result.find("\"SOLVED\"") == std::string::npos) {
+        std::printf("%s (%zu bytes): refused: %s\n", label.c_str(), q.size(), result.substr(0, 200).c_str());
+        ++counts.refused;
+    } else if (median > limit) {
+        std::printf("%s (%zu bytes): %.2f s CPU over %.0f s\n", label.c_str(), q.size(), median, limit);
+        ++counts.slow;
+    } else if (std::getenv("QN_SWEEP_ALL")) {
+        std::printf("%s (%zu bytes): %.2f s CPU\n", label.c_str(), q.size(), median);
+    }
+    std::fflush(stdout);
+}
+
+// Runs each capability's largest case for every combination of its choices in each style, and
+// the worst rows, through the JSON entry with the re-run check; prints every one over its limit
+// in CPU time (1 s, 2 s for a worst row) and every refusal. QN_SWEEP_ALL=1 prints every time.
+// A check, not a benchmark: the targets of the table above stand.
+int sweep(const ModelPack& pack, const char* only, int repeat, bool dump) {
+    const std::regex wanted(only ? only : ".*");
+    SweepCounts counts;
+    counts.dump = dump;
+    for (const Case& c : kCases) {
+        if (c.name != "largest" || !std::regex_search(c.id, wanted)) continue;
+        for (const auto& combination : choice_combinations(pack, c.id))
+            for (int s = 0; s < kStyles; ++s) {
+                Rng r(seed_of(c.id));
+                Json inputs = c.largest(r);
+                std::string label = c.id;
+                for (const auto& [symbol, choice] : combination) {
+                    inputs.set(symbol, choice);
+                    label += " " + symbol + "=" + choice;
+                    // A target made for another loss: cross-entropy takes a one-hot one.
+                    const Json* t = inputs.find("t");
+                    if (symbol == "loss" && choice == "cross_entropy" && t) {
+                        std::size_t at = 0;
+                        const Node target = parse_list(std::string(t->as_string().value_or("")), at);
+                        std::vector<std::string> hot(target.items.size(), "0");
+                        if (!hot.empty()) hot[0] = "1";
+                        inputs.set("t", text(join(hot)));
+                    }
+                }
+                std::vector<std::pair<std::string, Node>> lists;
+                for (const auto& [name, value] : inputs.members()) {
+                    const std::string v(value.as_string().value_or(""));
+                    if (!v.starts_with('[')) continue;
+                    std::size_t at = 0;
+                    Node n = parse_list(v, at);
+                    restyle(n, Style(s), r);
+                    lists.emplace_back(name, std::move(n));
+                }
+                timed(pack, fitted_request(c.id, lists, inputs), label + ", " + kStyleNames[s] + " data", 1.0, repeat, counts);
+            }
+    }
+    for (const WorstRow& w : kWorstRows) {
+        const std::string label = std::string(w.id) + "/" + w.name;
+        if (!std::regex_search(label, wanted)) continue;
+        Rng r(seed_of(w.name));
+        timed(pack, request(w.id, w.inputs(r)), label, 2.0, repeat, counts);
+    }
+    if (!dump) std::printf("%d requests, %d over their limit, %d refused\n", counts.runs, counts.slow, counts.refused);
     return 0;
 }
 
@@ -1163,7 +1379,21 @@ public:
 int main(int argc, char** argv) {
     const ModelPack& pack = dsml::model_accessor();
     if (argc > 2 && std::strcmp(argv[1], "--check-cases") == 0) return missing_cases(pack, argv[2]);
-    if (argc > 1 && std::strcmp(argv[1], "--sweep") == 0) return sweep(pack, argc > 2 ? argv[2] : nullptr);
+    if (argc > 1 && std::strcmp(argv[1], "--sweep") == 0) {
+        int repeat = 1;
+        bool dump = false;
+        const char* only = nullptr;
+        for (int k = 2; k < argc; ++k) {
+            if (std::strcmp(argv[k], "--repeat") == 0 && k + 1 < argc) {
+                repeat = std::max(1, std::atoi(argv[++k]));
+            } else if (std::strcmp(argv[k], "--dump") == 0) {
+                dump = true;
+            } else {
+                only = argv[k];
+            }
+        }
+        return sweep(pack, only, repeat, dump);
+    }
     const std::vector<Request> all = requests(pack);
     if (argc > 1 && std::strcmp(argv[1], "--dump") == 0) {
         for (const Request& q : all) std::printf("%s\t%s\n", q.name.c_str(), q.text.c_str());

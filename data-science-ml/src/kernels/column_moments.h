@@ -37,8 +37,7 @@ struct ColumnMoments {
             if (const std::optional<double> v = qn::quotient_to_double(magnitude, std::uint64_t(rows()), F.shift))
                 return a < 0 ? -*v : *v;
         }
-        const mpq_class dev = deviation(r, j);
-        return qn::rational_to_double(dev.get_num(), dev.get_den());
+        return qn::scaled_quotient_to_double(rows() * m - S1[j], std::uint64_t(rows()), F.shift);
     }
 };
 

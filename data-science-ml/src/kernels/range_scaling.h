@@ -185,11 +185,15 @@ inline qn::PyValue below_as_least_subnormal(const qn::PyValue& v, EntryCount& co
         case qn::Kind::Fraction: {
             const int sign = sgn(v.frac());
             if (sign == 0) return v;
-            if (abs(v.frac()) < mpq_class(DBL_MIN)) {
+            // |v| within [2^(a - b - 1), 2^(a - b + 1)) for numerator and denominator of a and b
+            // bits: the exact comparisons only where that range straddles a float limit.
+            const long a = long(mpz_sizeinbase(v.frac().get_num_mpz_t(), 2)), b = long(mpz_sizeinbase(v.frac().get_den_mpz_t(), 2));
+            const bool below = a - b + 1 <= -1022 || (a - b - 1 < -1022 && abs(v.frac()) < mpq_class(DBL_MIN));
+            if (below) {
                 ++count.below;
                 return qn::py_float(std::copysign(DBL_TRUE_MIN, double(sign)));
             }
-            if (std::isinf(qn::rational_to_double(v.frac().get_num(), v.frac().get_den()))) count.refused = true;
+            if (a - b + 1 > 1023 && std::isinf(qn::rational_to_double(v.frac().get_num(), v.frac().get_den()))) count.refused = true;
             ++count.normal;
             return v;
         }
@@ -211,6 +215,7 @@ inline qn::PyValue below_as_least_subnormal(const qn::PyValue& v, EntryCount& co
             return v;
         case qn::Kind::List: {
             qn::ValueVec out;
+            out.reserve(v.list().items.size());
             for (const qn::PyValue& item : v.list().items) out.push_back(below_as_least_subnormal(item, count));
             return qn::new_list(std::move(out));
         }

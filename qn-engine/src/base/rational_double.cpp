@@ -98,6 +98,19 @@ double rational_to_double(const mpz_class& num, const mpz_class& den) {
     return s < 0 ? -v : v;
 }
 
+double scaled_quotient_to_double(const mpz_class& a, std::uint64_t n, long exp2) {
+    const int s = sgn(a);
+    if (s == 0) return 0.0;
+    // At least 55 bits of quotient; the remainder becomes the sticky bit.
+    const long k = std::max(0L, 55 - long(mpz_sizeinbase(a.get_mpz_t(), 2)) + 64);
+    mpz_class scaled, q;
+    mpz_mul_2exp(scaled.get_mpz_t(), a.get_mpz_t(), mp_bitcnt_t(k));
+    mpz_abs(scaled.get_mpz_t(), scaled.get_mpz_t());
+    const bool sticky = mpz_tdiv_q_ui(q.get_mpz_t(), scaled.get_mpz_t(), n) != 0;
+    const double v = round_scaled(q, exp2 - k, sticky);
+    return s < 0 ? -v : v;
+}
+
 double bigint_to_double(const mpz_class& v) { return rational_to_double(v, mpz_class(1)); }
 
 }  // namespace qn

@@ -130,6 +130,37 @@ TEST(Value, QuotientsOfWordSizedNumbersRoundOnce) {
     EXPECT_EQ(quotient_to_double(1, 1, -1022), std::ldexp(1.0, -1022));
 }
 
+// a / n 2^e from the whole numbers, no fraction reduced: the double of the exact quotient.
+TEST(Value, ScaledQuotientsRoundAsTheirFraction) {
+    mpz_class p54, big;
+    mpz_ui_pow_ui(p54.get_mpz_t(), 2, 54);
+    mpz_ui_pow_ui(big.get_mpz_t(), 3, 700);
+    struct Case {
+        const char* name;
+        mpz_class a;
+        std::uint64_t n;
+        long e;
+    };
+    const Case cases[] = {
+        {"tie down to even", p54 + 1, 2, 0},
+        {"tie up to even", p54 + 3, 2, 0},
+        {"a common factor", 6 * (p54 + 1), 6, -3},
+        {"a number of 1,110 bits", big, 500, -1000},
+        {"negative, scaled up", -big, 499, -40},
+        {"subnormal", mpz_class(5), 3, -1076},
+        {"below the least subnormal's half", mpz_class(1), 3, -1074},
+        {"past the largest float", big, 1, 0},
+        {"zero", mpz_class(0), 7, 12},
+    };
+    for (const Case& c : cases) {
+        mpq_class q(c.a, mpz_class(static_cast<unsigned long>(c.n)));
+        q.canonicalize();
+        if (c.e >= 0) mpq_mul_2exp(q.get_mpq_t(), q.get_mpq_t(), mp_bitcnt_t(c.e));
+        else mpq_div_2exp(q.get_mpq_t(), q.get_mpq_t(), mp_bitcnt_t(-c.e));
+        EXPECT_EQ(scaled_quotient_to_double(c.a, c.n, c.e), rational_to_double(q.get_num(), q.get_den())) << c.name;
+    }
+}
+
 TEST(Value, ToI64) {
     EXPECT_EQ(to_i64(py_bool(true)).value(), 1);
     auto f = to_i64(py_float(2.0));

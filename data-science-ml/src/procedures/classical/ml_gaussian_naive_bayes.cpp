@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -186,8 +187,11 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
     // every feature is common to all classes and left out; so is the grid's power of two, which
     // scales every variance of a feature alike (gap^2 / var = n_c^2 gap'^2 / spread is free of it).
     const std::string_view blamed = kernels::blamed_input({{"X", data.X}, {"x", data.x}});
+    // Every posterior refined together, once, for whichever the writer asks first.
+    std::optional<std::vector<std::optional<double>>> refined;
     const FloatBound bound{relative_error, 0.0, [&](std::size_t c) -> Result<double> {
-                               const std::vector<std::optional<double>> p = refined_posteriors(factors);
+                               if (!refined) refined = refined_posteriors(factors);
+                               const std::vector<std::optional<double>>& p = *refined;
                                if (c >= p.size() || !p[c]) return outside_range(blamed);
                                return *p[c];
                            }};

@@ -62,6 +62,7 @@ PyResult ml_conv2d_forward(PyValue image, PyValue kernel, PyValue stride, PyValu
     mpz_class total = 0, cell;
     for (std::int64_t i = 0; i < oh; ++i) {
         ValueVec cells;
+        cells.reserve(std::size_t(ow));
         for (std::int64_t j = 0; j < ow; ++j) {
             cell = 0;
             for (std::int64_t a = 0; a < kh; ++a) {

@@ -17,4 +17,7 @@ double bigint_to_double(const mpz_class& v);
 // infinity past the float range; nothing where the result would be subnormal.
 std::optional<double> quotient_to_double(unsigned __int128 a, std::uint64_t n, long exp2);
 
+// a / n 2^exp2 correctly rounded, for any whole a and n > 0: no fraction reduced first.
+double scaled_quotient_to_double(const mpz_class& a, std::uint64_t n, long exp2);
+
 }  // namespace qn
