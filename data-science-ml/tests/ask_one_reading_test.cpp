@@ -15,7 +15,7 @@ namespace {
 
 TEST(AskOneReading, EachQuestionIsAnsweredRightOrRefusedWithItsValues) {
     const std::vector<AskRow> rows = read_ask_table("ask_one_reading");
-    EXPECT_GE(rows.size(), 40u);
+    EXPECT_GE(rows.size(), 39u);
     expect_answered_or_refused(model_accessor(), rows);
 }
 

@@ -1618,14 +1618,43 @@ void check_added_result(const ReadingCheckInput& in, const CapabilityReading& r,
                     return;
                 }
     }
+    // A result of another result, "X of the Y" with Y the same result or X the one the name asks
+    // ("derivative of the derivative", "sigmoid of the derivative"): no output composes them.
+    const Procedure& proc = in.procedure;
+    const std::string& named_by = proc.name_outputs.empty() ? proc.primary : proc.name_outputs.front();
+    // Runs of whole words that no input reads, outside the capability's name written whole.
+    const std::vector<WordRun> own = own_runs(in);
+    auto overlaps_own = [&](const WordRun& run) {
+        return std::any_of(own.begin(), own.end(), [&](const WordRun& c) { return run.start < c.end && c.start < run.end; });
+    };
+    std::vector<std::pair<WordRun, std::string>> named_runs;
+    for (const OutputLexicon& out : in.lexicon.outputs)
+        for (const std::vector<std::string>& name : out.names)
+            for (const WordRun& run : phrase_runs(name, in.words)) {
+                const bool piece = (run.start > 0 && in.words[run.start - 1].token == in.words[run.start].token) ||
+                                   (run.end < in.words.size() && in.words[run.end].token == in.words[run.end - 1].token);
+                bool read = false;
+                for (std::size_t w = run.start; w < run.end; ++w) read = read || read_by_input(r, in.words[w].token);
+                if (!piece && !read) named_runs.emplace_back(run, out.symbol);
+            }
+    for (const auto& [a, x] : named_runs)
+        for (const auto& [b, y] : named_runs) {
+            if (!(x == y || (x == named_by && y != named_by)) || overlaps_own(b)) continue;
+            std::size_t t = in.words[a.end - 1].token + 1;
+            if (t >= in.tokens.size() || !has_class(in.tokens[t].lower, WordClass::OfLead)) continue;
+            ++t;
+            while (t < in.tokens.size() && has_class(in.tokens[t].lower, WordClass::Article)) ++t;
+            if (t == in.words[b.start].token) {
+                check.refusals.push_back(quoted(written_run(in, WordRun{a.start, b.end})) +
+                                         " asks for a result of another result, which this capability does not compute");
+                return;
+            }
+        }
     // The answered result joined after the values by "and" or "then" to the capability's name
     // written before them, which asks for another ("Lasso regression coefficients for …, and the
     // number of non-zero coefficients"): two results are asked, and one answer gives one.
-    const Procedure& p = in.procedure;
-    const std::string& by_name = p.name_outputs.empty() ? p.primary : p.name_outputs.front();
     const std::size_t first_value = first_value_at(in.tokens);
-    const std::vector<WordRun> own = own_runs(in);
-    if (answered->symbol == by_name || std::none_of(own.begin(), own.end(), [&](const WordRun& run) {
+    if (answered->symbol == named_by || std::none_of(own.begin(), own.end(), [&](const WordRun& run) {
             return in.words[run.start].token < first_value;
         }))
         return;
