@@ -21,6 +21,7 @@
 #include "qn/ask/reading_competition.h"
 #include "qn/ask/reading_check.h"
 #include "qn/ask/reading_reply.h"
+#include "qn/ask/symbol_table.h"
 #include "qn/ask/terms.h"
 #include "qn/ask/value_agreement.h"
 #include "qn/ask/word_kinds.h"
@@ -599,6 +600,40 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
     // A capability the question names is its reading; without a target it is not answered,
     // and never by another capability's result.
     const CapabilityReading* named = named_reading(index, readings, tokens);
+    // A reading that reads every value but one, written after the label of an input a clean
+    // rival takes ("Adam step: …, weight_decay = 0.5"), where the question names its capability
+    // by its name or a keyword written whole, one word included: the capability named takes no
+    // such input, and the rival is not the one asked for.
+    auto all_but_a_siblings = [&](const CapabilityReading& own, const CapabilityReading& other) {
+        if (own.unread != 1 || !own.needs.empty() || !is_clean(other) || other.inputs.size() != own.inputs.size() + 1)
+            return false;
+        for (const auto& [symbol, value] : other.inputs) {
+            if (std::any_of(own.inputs.begin(), own.inputs.end(), [&](const auto& in) { return in.first == symbol; }))
+                continue;
+            for (std::size_t t = 0; t + 1 < tokens.size(); ++t)
+                if (tokens[t].text == symbol && symbol_has(tokens[t + 1].text, SymbolUse::LabelsValue)) return true;
+        }
+        return false;
+    };
+    const std::vector<RunWord> run = run_words(tokens);
+    auto written_whole = [&](const CapabilityReading& r) {
+        const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
+        return lex != nullptr && (phrase_occurs(lex->name, run) ||
+                                  std::any_of(lex->keywords.begin(), lex->keywords.end(),
+                                              [&](const std::vector<std::string>& k) { return phrase_occurs(k, run); }));
+    };
+    // The rival named by as long a run of words stays the other's match ("the softmax … at
+    // temperature T = 2").
+    const std::vector<bool> unchosen(tokens.size(), false);
+    auto naming_run = [&](const CapabilityReading& r) {
+        const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
+        return lex != nullptr ? longest_naming_run(*lex, r, run, unchosen) : 0;
+    };
+    for (const CapabilityReading& r : readings)
+        if (!is_clean(r) && written_whole(r) && std::any_of(readings.begin(), readings.end(), [&](const CapabilityReading& o) {
+                return !written_whole(o) && naming_run(o) < naming_run(r) && all_but_a_siblings(r, o);
+            }))
+            return reading_reply(pack, r, "reader", alternatives_list(pack, other_keys(readings, r.key)));
     // A clean reading that read more is not given up for one only named by a longer run.
     if (named != nullptr && !is_clean(*named) &&
         std::any_of(readings.begin(), readings.end(), [&](const CapabilityReading& r) {

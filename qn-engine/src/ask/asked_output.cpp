@@ -1096,26 +1096,59 @@ bool names_by_title(const CapabilityLexicon& lex, const std::vector<std::string>
     return title.size() > lex.name.size() || !std::equal(title.begin(), title.end(), lex.name.begin());
 }
 
-// The words of direction read here, each of the word table's direction class.
-constexpr std::string_view kOf = "of", kFrom = "from", kGiven = "given";
-static_assert(has_class(kOf, WordClass::Direction) && has_class(kFrom, WordClass::Direction) &&
-              has_class(kGiven, WordClass::Direction));
+namespace {
 
-std::vector<DirectionWords> direction_words(std::span<const QuestionToken> tk) {
-    std::vector<DirectionWords> found;
-    auto word = [&](std::size_t t) { return t < tk.size() && tk[t].kind == TokenKind::Word; };
+// The words of direction, each of the word table's direction class: a divergence's "of q from p",
+// a condition's "X given Y".
+bool divergence_of(const QuestionToken& t) { return has_class(t.lower, WordClass::Direction) && has_class(t.lower, WordClass::OfLead); }
+bool divergence_from(const QuestionToken& t) { return has_class(t.lower, WordClass::Direction) && has_class(t.lower, WordClass::Source); }
+bool condition_given(const QuestionToken& t) {
+    return has_class(t.lower, WordClass::Direction) && has_class(t.lower, WordClass::Conditioned);
+}
+
+}  // namespace
+
+Mentions mentions_of(std::span<const QuestionToken> tk) {
+    Mentions m;
+    m.question_size = tk.size();
+    auto value = [&](std::size_t t) { return t < tk.size() && (tk[t].kind == TokenKind::Number || tk[t].kind == TokenKind::List); };
     for (std::size_t t = 0; t < tk.size(); ++t) {
-        if (const auto args = arguments_at(tk, t)) found.push_back({args->first, true, t - 1, args->second});
-        if (tk[t].lower == kOf && word(t + 1) && t + 3 < tk.size() && tk[t + 2].lower == kFrom && word(t + 3))
-            found.push_back({{{}, tk[t + 1].text, tk[t + 3].text, ArgumentJoin::DoubleBar}, false, t, t + 4});
-        if (word(t) && t + 2 < tk.size() && tk[t + 1].lower == kGiven && word(t + 2))
-            found.push_back({{{}, tk[t].text, tk[t + 2].text, ArgumentJoin::Bar}, false, t, t + 3});
+        m.tokens.push_back(tk[t]);
+        m.at.push_back(t);
+        m.valued.push_back(false);
+        if (tk[t].kind != TokenKind::Word) continue;
+        if (t + 1 < tk.size() && tk[t + 1].kind == TokenKind::List) {
+            m.valued.back() = true;
+            t += 1;
+        } else if (value(t + 2) && symbol_has(tk[t + 1].text, SymbolUse::LabelsValue)) {
+            m.valued.back() = true;
+            t += 2;
+        }
+    }
+    return m;
+}
+
+std::vector<DirectionWords> direction_words(std::span<const QuestionToken> question) {
+    std::vector<DirectionWords> found;
+    const Mentions mentions = mentions_of(question);
+    const std::vector<QuestionToken>& tk = mentions.tokens;
+    auto word = [&](std::size_t t) { return t < tk.size() && tk[t].kind == TokenKind::Word; };
+    // Each found on the mentions, given back as the question's tokens.
+    auto add = [&](WrittenArguments args, bool named, std::size_t first, std::size_t end) {
+        found.push_back({std::move(args), named, mentions.at[first], mentions.end(end - 1)});
+    };
+    for (std::size_t t = 0; t < tk.size(); ++t) {
+        if (const auto args = arguments_at(tk, t)) add(args->first, true, t - 1, args->second);
+        if (divergence_of(tk[t]) && word(t + 1) && t + 3 < tk.size() && divergence_from(tk[t + 2]) && word(t + 3))
+            add({{}, tk[t + 1].text, tk[t + 3].text, ArgumentJoin::DoubleBar}, false, t, t + 4);
+        if (word(t) && t + 2 < tk.size() && condition_given(tk[t + 1]) && word(t + 2))
+            add({{}, tk[t].text, tk[t + 2].text, ArgumentJoin::Bar}, false, t, t + 3);
     }
     // Not one inside a result added after the values ("…, with H X given Y"): it asks nothing.
     std::erase_if(found, [&](const DirectionWords& d) {
-        for (std::size_t k = d.first; k > 0 && tk[k - 1].kind == TokenKind::Word; --k)
-            if (joined_after_values(tk, k) == AfterValues::Modifier) return true;
-        return joined_after_values(tk, d.first) == AfterValues::Modifier;
+        for (std::size_t k = d.first; k > 0 && question[k - 1].kind == TokenKind::Word; --k)
+            if (joined_after_values(question, k) == AfterValues::Modifier) return true;
+        return joined_after_values(question, d.first) == AfterValues::Modifier;
     });
     return found;
 }
@@ -1159,15 +1192,31 @@ std::size_t first_value_at(std::span<const QuestionToken> tokens) {
     return at;
 }
 
-AfterValues joined_after_values(std::span<const QuestionToken> tokens, std::size_t first) {
-    if (first <= first_value_at(tokens)) return AfterValues::Own;
-    // Past "the", "its", "their" to the joining word.
+namespace {
+
+// The word that joins a result named after the values to the question, past "the", "its",
+// "their"; nothing before the values or where none joins it.
+std::optional<std::size_t> joiner_after_values(std::span<const QuestionToken> tokens, std::size_t first) {
+    if (first <= first_value_at(tokens)) return std::nullopt;
     std::size_t t = first;
     while (t > 0 && tokens[t - 1].kind == TokenKind::Word &&
            (has_class(tokens[t - 1].lower, WordClass::Filler) || has_class(tokens[t - 1].lower, WordClass::Article)))
         --t;
-    if (t == 0 || tokens[t - 1].kind != TokenKind::Word) return AfterValues::Own;
-    const std::string& joiner = tokens[t - 1].lower;
+    if (t == 0 || tokens[t - 1].kind != TokenKind::Word) return std::nullopt;
+    return t - 1;
+}
+
+}  // namespace
+
+bool added_after_values(std::span<const QuestionToken> tokens, std::size_t first) {
+    const std::optional<std::size_t> joiner = joiner_after_values(tokens, first);
+    return joiner && has_class(tokens[*joiner].lower, WordClass::AddsResult);
+}
+
+AfterValues joined_after_values(std::span<const QuestionToken> tokens, std::size_t first) {
+    const std::optional<std::size_t> at = joiner_after_values(tokens, first);
+    if (!at) return AfterValues::Own;
+    const std::string& joiner = tokens[*at].lower;
     if (has_class(joiner, WordClass::FlagOn)) return AfterValues::Modifier;
     if (has_class(joiner, WordClass::FlagOff)) return AfterValues::Without;
     if (has_class(joiner, WordClass::ListJoiner | WordClass::Sequel)) return AfterValues::Another;

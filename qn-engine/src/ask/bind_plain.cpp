@@ -88,6 +88,57 @@ std::optional<Listed> listed_labels(const BindingState& s, std::size_t t) {
     return l;
 }
 
+bool is_list_input(const InputSpec& in) {
+    return in.type == InputType::Vector || in.type == InputType::Matrix || in.type == InputType::Edges;
+}
+
+// Names of this capability's list inputs listed, then as many lists in the same order ("MAPE for
+// y_true and y_pred: [100, 200], [110, 190]"): each name takes its list. The end of the values,
+// or nothing when the question is not written so.
+std::optional<std::size_t> bind_listed_lists(BindingState& s, const Listed& l) {
+    const auto& tk = s.tokens;
+    std::vector<const InputSpec*> inputs;
+    for (const std::size_t at : l.labels) {
+        const InputSpec* in = called_by(s, tk[at]);
+        if (in == nullptr || !is_list_input(*in) || std::find(inputs.begin(), inputs.end(), in) != inputs.end())
+            return std::nullopt;
+        inputs.push_back(in);
+    }
+    std::size_t v = l.end;
+    if (v >= tk.size()) return std::nullopt;
+    // After ":" or "=" (or nothing) the last name could read the first list as its own.
+    const bool labels_value = symbol_has(tk[v].text, SymbolUse::LabelsValue) || tk[v].kind == TokenKind::List;
+    const std::optional<std::size_t> sign =
+        tk[v].kind == TokenKind::List ? std::nullopt : std::optional<std::size_t>(v);
+    if (sign && !labels_value && !ends_clause_only(tk[v].text) &&
+        !(tk[v].kind == TokenKind::Word && has_class(tk[v].lower, WordClass::ListCopula)))
+        return std::nullopt;
+    if (sign) ++v;
+    std::vector<std::size_t> lists;
+    std::size_t i = v;
+    while (i < tk.size() && tk[i].kind == TokenKind::List && !s.taken(i)) {
+        lists.push_back(i++);
+        const std::size_t before = i;
+        if (i < tk.size() && (symbol_has(tk[i].text, SymbolUse::SeparatesItems) || ends_clause_only(tk[i].text))) ++i;
+        if (i < tk.size() && tk[i].kind == TokenKind::Word && has_class(tk[i].lower, WordClass::ListJoiner)) ++i;
+        if (i == before) break;
+    }
+    if (lists.size() != inputs.size()) return std::nullopt;
+    std::vector<Json> values;
+    for (const std::size_t at : lists) {
+        std::optional<Json> list = read_value_text(tk[at].text);
+        if (!list || !list->is_array()) return std::nullopt;
+        values.push_back(std::move(*list));
+    }
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        s.claims.claim(l.labels[k], Claim::InputLabel, inputs[k]->symbol);
+        s.bind(inputs[k]->symbol, InputValue::json(std::move(values[k])), lists[k]);
+    }
+    if (sign) s.claims.claim(*sign, Claim::Assignment);
+    if (labels_value && inputs.size() == 2) s.reading.listed_before_values = {inputs[0]->symbol, inputs[1]->symbol};
+    return lists.back() + 1;
+}
+
 }  // namespace
 
 const InputSpec* called_by(const BindingState& s, const QuestionToken& t) {
@@ -112,9 +163,15 @@ void bind_listed_values(BindingState& s) {
         if (t > 0 && tk[t - 1].kind == TokenKind::Number) continue;
         const std::optional<Listed> l = listed_labels(s, t);
         if (!l) continue;
+        if (const std::optional<std::size_t> end = bind_listed_lists(s, *l)) {
+            t = *end - 1;
+            continue;
+        }
         std::size_t v = l->end;
+        // "TP, FP, FN, TN of 40, 10, 5, 45": after "of" only as many values as names.
+        const bool of = v < tk.size() && tk[v].kind == TokenKind::Word && has_class(tk[v].lower, WordClass::OfLead);
         if (v >= tk.size() || !((tk[v].kind == TokenKind::Word && has_class(tk[v].lower, WordClass::ListCopula)) ||
-                                tk[v].text == "=" || tk[v].text == ":"))
+                                symbol_has(tk[v].text, SymbolUse::LabelsValue) || of))
             continue;
         const std::size_t sign = v++;
         // The values: a bracketed list, or numbers joined by commas and "and".
@@ -143,6 +200,7 @@ void bind_listed_values(BindingState& s) {
         // One value is the last name's own ("TP, TP = 40, FP = 10" names an output, then assigns);
         // after "are" it is one value for all the names ("gamma, alpha are 2").
         if (values.empty() || (values.size() < 2 && !has_class(tk[sign].lower, WordClass::ListCopula))) continue;
+        if (of && values.size() != l->labels.size()) continue;
         // Values of another capability's inputs, or fewer or more values than names: read, placed nowhere.
         if (!l->own || values.size() != l->labels.size()) {
             if (l->own)
@@ -177,6 +235,8 @@ void bind_listed_values(BindingState& s) {
         }
         if (tk[v].kind == TokenKind::List) s.claims.claim(v, Claim::StatedValue);
         s.claims.claim(sign, Claim::Assignment);
+        // "TN: 40" of "TP, FP, FN, TN: 40, …" is the list's, no value written after its symbol.
+        s.claims.claim(l->labels.back(), Claim::Assignment);
         t = l->end;
     }
 }

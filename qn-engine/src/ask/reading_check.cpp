@@ -1490,12 +1490,15 @@ void check_asked_input(const ReadingCheckInput& in, const CapabilityReading& r, 
 // where the input's meaning says "from input to output", and "of q and p" for an output whose
 // meaning takes p first ("H(p, q)") refuse the reading; it reads the values in the order written.
 void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns&, ReadingCheck& check) {
-    const std::span<const QuestionToken> tk = in.tokens;
-    auto refuse = [&](std::size_t from, std::size_t to, const char* why) {
+    // Read on the mentions: "of q = [...] from p = [...]" says the order "of q from p" does.
+    const Mentions mentions = mentions_of(in.tokens);
+    const std::vector<QuestionToken>& tk = mentions.tokens;
+    auto refuse_question = [&](std::size_t from, std::size_t end, const char* why) {
         std::string said;
-        for (std::size_t t = from; t <= to; ++t) said += (t == from || !tk[t].after_space ? "" : " ") + tk[t].text;
+        for (std::size_t t = from; t < end; ++t) said += (t == from || !in.tokens[t].after_space ? "" : " ") + in.tokens[t].text;
         check.refusals.push_back(quoted(said) + why);
     };
+    auto refuse = [&](std::size_t from, std::size_t to, const char* why) { refuse_question(mentions.at[from], mentions.end(to), why); };
     for (std::size_t t = 0; t + 1 < tk.size(); ++t)
         if (has_class(tk[t].lower, WordClass::Reversal) && has_class(tk[t + 1].lower, WordClass::OrderNoun)) {
             refuse(t, t + 1, " asks for the values in an order other than the one written");
@@ -1560,15 +1563,40 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
     std::vector<WrittenArguments> taken;
     for (const OutputSpec& o : in.procedure.outputs)
         if (std::optional<WrittenArguments> a = meaning_arguments(o.meaning)) taken.push_back(std::move(*a));
-    for (const DirectionWords& said : direction_words(tk)) {
+    const std::vector<DirectionWords> directions = direction_words(in.tokens);
+    for (const DirectionWords& said : directions) {
         const bool someones = std::any_of(taken.begin(), taken.end(), [&](const WrittenArguments& a) {
             const bool kind = said.named ? unicode::lower(a.function) == unicode::lower(said.arguments.function)
                                          : a.join == said.arguments.join;
             return kind && letters(a) == letters(said.arguments);
         });
         if (someones && !(order && direction_fits(*order, said))) {
-            refuse(said.first, said.end - 1, " names the arguments in another order than the result answered takes them");
+            refuse_question(said.first, said.end, " names the arguments in another order than the result answered takes them");
             return;
+        }
+    }
+    // A word of direction between the mentions of the answered output's two arguments that the
+    // rule above does not read ("of q against p", "of the q from the p"): its order is not known.
+    if (order) {
+        std::optional<std::size_t> first, second;
+        for (std::size_t t = 0; t < tk.size(); ++t) {
+            if (tk[t].kind != TokenKind::Word || !place(tk[t].text)) continue;
+            if (!first && tk[t].lower == unicode::lower(order->first)) first = t;
+            if (!second && tk[t].lower == unicode::lower(order->second)) second = t;
+        }
+        if (first && second) {
+            const std::size_t from = std::min(*first, *second), to = std::max(*first, *second);
+            for (std::size_t t = from + 1; t < to; ++t) {
+                if (tk[t].kind != TokenKind::Word ||
+                    !has_class(tk[t].lower, WordClass::Direction | WordClass::Source | WordClass::Destination))
+                    continue;
+                const std::size_t at = mentions.at[t];
+                if (std::none_of(directions.begin(), directions.end(),
+                                 [&](const DirectionWords& d) { return d.first <= at && at < d.end; })) {
+                    refuse(from, to, " says an order of the arguments that this reading does not read");
+                    return;
+                }
+            }
         }
     }
     for (std::size_t t = 0; t + 3 < tk.size(); ++t) {
@@ -1581,10 +1609,84 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
         // Two inputs of one type named in the other order than the capability takes them: the
         // reply answers only where exchanging their values changes nothing asked.
         const auto a = place(first), b = place(second);
-        if (!order && a && b && *a > *b && in.procedure.inputs[*a].type == in.procedure.inputs[*b].type) {
+        // Labelled values keep their roles whatever the order they are named in.
+        const bool bare = !mentions.valued[t + 1] && !mentions.valued[t + 3];
+        if (!order && bare && a && b && *a > *b && in.procedure.inputs[*a].type == in.procedure.inputs[*b].type) {
             check.named_in_other_order = {second, first};
             return;
         }
+    }
+}
+
+// (h) A result added after the values by "including" or "plus" asks for the sum of the two,
+// which the answered result gives only when its meaning holds the other ("total": "weights +
+// biases"), though an input reads the words as well ("including the biases" sets bias).
+void check_added_result(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns&, ReadingCheck& check) {
+    const OutputSpec* answered = output_spec(in.procedure, answered_output(r, check));
+    if (answered == nullptr) return;
+    const std::vector<QuestionToken> holds = tokenize_question(answered->meaning);
+    for (const OutputLexicon& out : in.lexicon.outputs) {
+        if (out.symbol == answered->symbol ||
+            std::any_of(holds.begin(), holds.end(), [&](const QuestionToken& t) { return t.text == out.symbol; }))
+            continue;
+        for (const std::vector<std::string>& name : out.names)
+            for (const WordRun& run : phrase_runs(name, in.words))
+                if (added_after_values(in.tokens, in.words[run.start].token)) {
+                    check.refusals.push_back("the question adds " + quoted(written_run(in, run)) + " to the result it asks for");
+                    return;
+                }
+    }
+    // A result of another result, "X of the Y" with Y the same result or X the one the name asks
+    // ("derivative of the derivative", "sigmoid of the derivative"): no output composes them.
+    const Procedure& proc = in.procedure;
+    const std::string& named_by = proc.name_outputs.empty() ? proc.primary : proc.name_outputs.front();
+    // Runs of whole words that no input reads, outside the capability's name written whole.
+    const std::vector<WordRun> own = own_runs(in);
+    auto overlaps_own = [&](const WordRun& run) {
+        return std::any_of(own.begin(), own.end(), [&](const WordRun& c) { return run.start < c.end && c.start < run.end; });
+    };
+    std::vector<std::pair<WordRun, std::string>> named_runs;
+    for (const OutputLexicon& out : in.lexicon.outputs)
+        for (const std::vector<std::string>& name : out.names)
+            for (const WordRun& run : phrase_runs(name, in.words)) {
+                const bool piece = (run.start > 0 && in.words[run.start - 1].token == in.words[run.start].token) ||
+                                   (run.end < in.words.size() && in.words[run.end].token == in.words[run.end - 1].token);
+                bool read = false;
+                for (std::size_t w = run.start; w < run.end; ++w) read = read || read_by_input(r, in.words[w].token);
+                if (!piece && !read) named_runs.emplace_back(run, out.symbol);
+            }
+    for (const auto& [a, x] : named_runs)
+        for (const auto& [b, y] : named_runs) {
+            if (!(x == y || (x == named_by && y != named_by)) || overlaps_own(b)) continue;
+            std::size_t t = in.words[a.end - 1].token + 1;
+            if (t >= in.tokens.size() || !has_class(in.tokens[t].lower, WordClass::OfLead)) continue;
+            ++t;
+            while (t < in.tokens.size() && has_class(in.tokens[t].lower, WordClass::Article)) ++t;
+            if (t == in.words[b.start].token) {
+                check.refusals.push_back(quoted(written_run(in, WordRun{a.start, b.end})) +
+                                         " asks for a result of another result, which this capability does not compute");
+                return;
+            }
+        }
+    // The answered result joined after the values by "and" or "then" to the capability's name
+    // written before them, which asks for another ("Lasso regression coefficients for …, and the
+    // number of non-zero coefficients"): two results are asked, and one answer gives one.
+    const std::size_t first_value = first_value_at(in.tokens);
+    if (answered->symbol == named_by || std::none_of(own.begin(), own.end(), [&](const WordRun& run) {
+            return in.words[run.start].token < first_value;
+        }))
+        return;
+    for (const OutputLexicon& out : in.lexicon.outputs) {
+        if (out.symbol != answered->symbol) continue;
+        std::vector<std::vector<std::string>> phrases = out.names;
+        if (out.meaning_phrase.size() > 1 && !out.formula_meaning) phrases.push_back(out.meaning_phrase);
+        for (const std::vector<std::string>& phrase : phrases)
+            for (const WordRun& run : phrase_runs(phrase, in.words))
+                if (joined_after_values(in.tokens, in.words[run.start].token) == AfterValues::Another) {
+                    check.refusals.push_back("the question asks for " + quoted(written_run(in, run)) +
+                                             " besides the result its name asks for");
+                    return;
+                }
     }
 }
 
@@ -1601,6 +1703,7 @@ constexpr NamedCheck kReadingChecks[] = {
     {"named output", check_named_output},
     {"asked input", check_asked_input},
     {"order words", check_order_words},
+    {"added result", check_added_result},
     {"percent", check_percent},
     {"words after the name", check_words_after_name},
     {"numbers", check_numbers},

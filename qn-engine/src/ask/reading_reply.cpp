@@ -114,10 +114,24 @@ bool same_under_exchange(const ModelPack& pack, const CapabilityReading& r, cons
     return as_read && other && *as_read == *other;
 }
 
+// Whether names listed before their two lists are read one way only: the reading with the last
+// name taking the first list (and the other name the second) fits no declaration, is not
+// computed, or gives the same asked output.
+bool paired_in_order(const ModelPack& pack, const CapabilityReading& r) {
+    const Procedure* p = find_procedure(pack.procedures, r.key);
+    const std::optional<InputPairs> other = exchanged(r.inputs, r.listed_before_values[0], r.listed_before_values[1]);
+    if (p == nullptr || !other || breaks_any_declaration(*p, *other)) return true;
+    const std::optional<Json> theirs = computed_values(pack, r, *other);
+    if (!theirs) return true;
+    const std::optional<Json> ours = computed_values(pack, r, r.inputs);
+    return !ours || *ours == *theirs;
+}
+
 }  // namespace
 
 std::optional<Json> asked_value(const ModelPack& pack, const CapabilityReading& r) {
     if (!r.target) return std::nullopt;
+    if (r.listed_before_values.size() == 2 && !paired_in_order(pack, r)) return std::nullopt;
     InputPairs inputs = r.inputs;
     if (r.placed_by_order.size() >= 2) {
         std::optional<InputPairs> settled = order_settled(pack, r);
@@ -157,6 +171,14 @@ Json reading_reply(const ModelPack& pack, const CapabilityReading& r, std::strin
         if (!same_under_exchange(pack, r, r.named_in_other_order[0], r.named_in_other_order[1]))
             settled.doubts.push_back("'" + r.named_in_other_order[1] + " and " + r.named_in_other_order[0] +
                                      "' names the inputs in the other order than this capability takes them");
+        return reading_reply(pack, settled, source, std::move(alternatives));
+    }
+    if (is_clean(r) && r.listed_before_values.size() == 2) {
+        CapabilityReading settled = r;
+        settled.listed_before_values.clear();
+        if (!paired_in_order(pack, r))
+            settled.doubts.push_back("'" + r.listed_before_values[0] + " and " + r.listed_before_values[1] +
+                                     "' then their values: the names may take them in order, or the last name the first value");
         return reading_reply(pack, settled, source, std::move(alternatives));
     }
     const auto [name, kind] = capability_name(pack, r.key);

@@ -176,14 +176,17 @@ bool letters(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
 }
 
-// The inline tables of words a file holds ("kNames[] = {"meter", ...}").
+// The inline tables of words a file holds ("kNames[] = {"meter", ...}"), and the named constants
+// that each hold a word ("kOf = "of""), which a rule would compare by its spelling.
 std::vector<std::string> word_tables(const std::string& text) {
     static const std::regex table(
         R"(constexpr\s+(?:std::string_view|std::pair<std::string_view,\s*\w+>|GreekName)\s+(k\w+)\[\](?:\[\d+\])?\s*=\s*\{([^;]*)\};)");
     static const std::regex word(R"("[a-z]{2,})");
+    static const std::regex constant(R"re((?:constexpr\s+(?:std::)?string_view\s+|,\s*)(k\w+)\s*=\s*"[A-Za-z]{2,}")re");
     std::vector<std::string> out;
     for (std::sregex_iterator m(text.begin(), text.end(), table), end; m != end; ++m)
         if (const std::string body = (*m)[2]; std::regex_search(body, word)) out.push_back((*m)[1]);
+    for (std::sregex_iterator m(text.begin(), text.end(), constant), end; m != end; ++m) out.push_back((*m)[1]);
     return out;
 }
 

@@ -117,6 +117,19 @@ struct DirectionWords {
     std::size_t first = 0, end = 0;
 };
 std::vector<DirectionWords> direction_words(std::span<const QuestionToken> tokens);
+
+// The question as the sequence the order rules read: one token for each mention, a label with
+// its own value (its "=" or ":" and the number or list, or a list right after it) the label alone,
+// so "of q = [0.9, 0.1] from p = [0.5, 0.5]" reads as "of q from p". `at` is each mention's first
+// token of the question; a mention runs to the next one's first token.
+struct Mentions {
+    std::vector<QuestionToken> tokens;
+    std::vector<std::size_t> at;
+    std::vector<bool> valued;  // a label with its own value
+    std::size_t question_size = 0;
+    std::size_t end(std::size_t m) const { return m + 1 < at.size() ? at[m + 1] : question_size; }
+};
+Mentions mentions_of(std::span<const QuestionToken> tokens);
 // Whether they are the arguments of the output's meaning in its order: after the function's name,
 // that name, and a divergence's order written with a double bar, a bar or a comma, a condition's
 // only with its bar, a function of two arguments' only with a comma ("H(X, Y)" is no "H(X | Y)");
@@ -146,6 +159,8 @@ std::size_t first_value_at(std::span<const QuestionToken> tokens);
 // clause: "…: intercept?", "…, what is the recall?") and before the values.
 enum class AfterValues { Own, Modifier, Without, Another };
 AfterValues joined_after_values(std::span<const QuestionToken> tokens, std::size_t first);
+// Whether that joining word adds the result to the one asked ("…, including the biases", "plus").
+bool added_after_values(std::span<const QuestionToken> tokens, std::size_t first);
 
 // The whole names of the output (its symbol's words, or one of its names) that the question
 // says before its values, words claimed as an input's label left out.

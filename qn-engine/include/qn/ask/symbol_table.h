@@ -31,6 +31,7 @@ struct SymbolUse {
         ArgumentBar = 1u << 9,  // between a function's two arguments, says their order ("KL(q | p)")
         DoubleBar = 1u << 10,   // such a bar written double in one sign ("‖")
         Compares = 1u << 11,    // a comparison: no rule of this model reads one ("threshold > 0.5")
+        LabelsValue = 1u << 12, // between a label and its own value ("q = [0.9, 0.1]", "TP: 40")
     };
 };
 
@@ -59,11 +60,11 @@ inline constexpr SymbolRow SYMBOLS[] = {
     {"-", R::Sign, U::ChangesBefore | U::InUnit, U"\u2013\u2014\u2212"},
     {".", R::Clause, U::EndsClause, U""},
     {"/", R::Operator, U::InsideOnly | U::InUnit | U::AsksArithmetic, U""},
-    {":", R::Clause, 0, U""},
+    {":", R::Clause, U::LabelsValue, U""},
     {";", R::Clause, U::EndsClause, U""},
     {"<", R::Operator, U::Compares, U""},
     {"<=", R::Operator, U::Compares, U"\u2264"},
-    {"=", R::Operator, 0, U""},
+    {"=", R::Operator, U::LabelsValue, U""},
     {">", R::Operator, U::Compares, U""},
     {">=", R::Operator, U::Compares, U"\u2265"},
     {"?", R::Clause, U::EndsClause, U""},

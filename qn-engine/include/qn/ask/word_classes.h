@@ -107,6 +107,8 @@ struct WordClass {
     static constexpr C NotPlural = C::bit(71);  // ends in "s" yet is no plural, kept as written ("3 times")
     static constexpr C NegationPrefix = C::bit(72);  // negates the word joined after it by a hyphen ("non-negative")
     static constexpr C PointLead = C::bit(73);  // between a name and the one value it is taken at ("the sigmoid at 0")
+    static constexpr C AddsResult = C::bit(74);  // after the values, adds a result to the one asked ("including the biases", "plus")
+    static constexpr C Conditioned = C::bit(75);  // between a result's argument and its condition ("X given Y")
 };
 
 struct WordRow {
@@ -127,7 +129,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"add", W::Arithmetic},
     {"adding", W::Arithmetic},
     {"after", W::PhraseEnd | W::Opening | W::Stop | W::AfterStep},
-    {"against", W::Harmless | W::Neutral},
+    {"against", W::Harmless | W::Neutral | W::Source},
     {"all", W::Stop | W::ChangesResult | W::AxisDeterminer},
     {"also", W::Stop | W::RunJoiner},
     {"am", W::Neutral},
@@ -258,7 +260,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"get", W::Stop | W::Ordinary | W::Neutral},
     {"getting", W::Ordinary},
     {"give", W::AskingVerb | W::Stop | W::Ordinary | W::Neutral},
-    {"given", W::PhraseEnd | W::Opening | W::DataSetNoun | W::Stop | W::Neutral | W::ValueLead | W::Direction},
+    {"given", W::PhraseEnd | W::Opening | W::DataSetNoun | W::Stop | W::Neutral | W::ValueLead | W::Direction | W::Conditioned},
     {"giving", W::Ordinary},
     {"go", W::Ordinary},
     {"going", W::Ordinary},
@@ -286,10 +288,10 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"ignoring", W::Negation | W::Condition},
     {"imagine", W::Opening},
     {"in", W::PhraseEnd | W::ComplementOpener | W::Opening | W::Stop | W::Neutral | W::OwnerLead | W::UnitLead | W::ValueLead},
-    {"include", W::FlagOn},
+    {"include", W::FlagOn | W::AddsResult},
     {"included", W::Harmless | W::FlagOnAfter},
-    {"includes", W::FlagOn},
-    {"including", W::FlagOn},
+    {"includes", W::FlagOn | W::AddsResult},
+    {"including", W::FlagOn | W::AddsResult},
     {"inclusive", W::Condition},
     {"initial", W::Ranking | W::ChangesResult | W::Selector},
     {"instead", W::Negation | W::Condition},
@@ -385,7 +387,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"percent", W::Condition | W::Arithmetic | W::ChangesResult | W::PercentWord | W::PercentName},
     {"percentage", W::Condition | W::Arithmetic | W::PercentName},
     {"please", W::Stop | W::Ordinary | W::Neutral},
-    {"plus", W::Arithmetic | W::FlagOn | W::ChangesResult | W::RunJoiner},
+    {"plus", W::Arithmetic | W::FlagOn | W::ChangesResult | W::RunJoiner | W::AddsResult},
     {"point", W::DataSetNoun | W::Neutral},
     {"points", W::Neutral},
     {"pred", W::PredictedRole | W::RoleNoun},
