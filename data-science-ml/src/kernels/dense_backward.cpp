@@ -71,14 +71,16 @@ FittedFloat fitted(const WideFloat& w) {
 
 namespace {
 
-// An MPFR value as a wide float; 0 from an exponential past MPFR's own range is below_only.
+// An MPFR value as a wide float. 0 from an exponential past MPFR's own range stands for a value
+// below 2^emin, far under the normal floats: it is held as 2^(emin + 3) of its sign (above the
+// few roundings after the exponential), so that its products with any inputs and sums stay
+// known below the normal floats.
 WideFloat wide_of_mpfr(mpfr_srcptr v, int sign_if_zero) {
     WideFloat w;
     if (mpfr_zero_p(v)) {
         if (sign_if_zero == 0) return w;
         w.m = sign_if_zero > 0 ? 0.5 : -0.5;
-        w.e = -1100;
-        w.below_only = true;
+        w.e = long(mpfr_get_emin()) + 4;
         return w;
     }
     long e = 0;
@@ -286,7 +288,8 @@ bool soft_sum_vanishes(const std::vector<std::vector<double>>& w2, const std::ve
 }  // namespace
 
 Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const PyValue& activation, const DenseForward& pass,
-                                           const std::vector<double>& targets, bool soft, const std::vector<double>& deltas) {
+                                           const std::vector<double>& targets, bool soft, const std::vector<double>& deltas,
+                                           const std::vector<int>& signs) {
     const ValueVec& rows2 = net.W2.list().items;
     const ValueVec& hidden = pass.h.list().items;
     const std::size_t K = rows2.size(), H = hidden.size();
@@ -308,6 +311,9 @@ Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const PyValu
     for (std::size_t k = 0; k < K; ++k)
         error[k] = soft ? (4.0 * scale.z_error + 0x1p-50) * scale.p[k] + std::ldexp(std::fabs(deltas[k]), -52)
                         : std::ldexp(sizes[k] + std::fabs(targets[k]), -50) * 2.0 / double(K);
+    // A delta proved exactly 0 carries no error: where all are, every sum is 0 exactly.
+    for (std::size_t k = 0; k < K && k < signs.size(); ++k)
+        if (signs[k] == 0) error[k] = 0.0;
     std::vector<WideFloat> out(H);
     std::vector<std::size_t> doubtful;
     std::vector<double> column(K);

@@ -106,41 +106,51 @@ PyResult affine(const PyValue& W, const PyValue& b, const PyValue& v, std::vecto
 
 // z2_k - offsets_k again from the hidden units' exact pre-activations where values[k], its float
 // form, lies below 2^-10 of its terms' sizes or below the normal floats: W2 h + b2 - t from
-// rounded h keeps few digits where its terms nearly cancel. ReLU units and their sums are exact; tanh and sigmoid sums are
-// refined until their digits are proved. Each such value is rounded once and its sign set in
-// signs (2 where the float form is kept); one whose float form is not finite keeps it, for the
-// range checks, and one no precision up to the cap proves is refused.
+// rounded h keeps few digits where its terms nearly cancel. ReLU units and their sums are exact;
+// tanh and sigmoid sums are refined together from the request's shared units at each precision
+// until their digits are proved. Each such value is rounded once and its sign set in signs (2
+// where the float form is kept); one whose float form is not finite keeps it, for the range
+// checks, and one no precision up to the cap proves is refused.
 Status refine_minus(const DenseNetwork& net, const PyValue& activation, const DenseForward& pass,
                     const std::vector<double>& offsets, std::vector<double>& values, std::vector<int>& signs) {
     const ValueVec& hidden = pass.h.list().items;
     signs.assign(values.size(), 2);
-    for (const PyValue& h : hidden)
-        if (!std::isfinite(TRY(to_f64(h)))) return {};
+    std::vector<double> h(hidden.size());
+    for (std::size_t j = 0; j < hidden.size(); ++j)
+        if (!std::isfinite(h[j] = TRY(to_f64(hidden[j])))) return {};
     const bool relu = value_eq(activation, new_str("relu")), tanh = value_eq(activation, new_str("tanh"));
-    std::vector<double> weights;
-    mpz_class scratch;
+    // Only a value below 2^-10 of its terms' sizes has lost digits past the twelfth, or one with
+    // a unit below the normal floats, which holds few digits; so does one below the normal floats,
+    // whose float (0.0 where it underflows) does not tell whether it is 0.
+    bool tiny_unit = false;
+    for (double v : h) tiny_unit = tiny_unit || std::fabs(v) < 0x1p-960;
+    std::vector<std::size_t> doubtful;
     for (std::size_t k = 0; k < values.size() && k < net.W2.list().items.size(); ++k) {
         if (!std::isfinite(values[k])) continue;
-        weights.clear();
-        for (const PyValue& w : net.W2.list().items[k].list().items) weights.push_back(TRY(to_f64(w)));
-        const double bias = TRY(to_f64(net.b2.list().items[k])), offset = k < offsets.size() ? offsets[k] : 0.0;
-        // Only a value below 2^-10 of its terms' sizes has lost digits past the twelfth, or one
-        // with a unit below the normal floats, which holds few digits.
-        double size = std::fabs(bias) + std::fabs(offset);
+        const ValueVec& weights = net.W2.list().items[k].list().items;
+        const double offset = k < offsets.size() ? offsets[k] : 0.0;
+        double size = std::fabs(TRY(to_f64(net.b2.list().items[k]))) + std::fabs(offset);
         bool coarse = false;
-        for (std::size_t j = 0; j < hidden.size() && j < weights.size(); ++j) {
-            size += std::fabs(weights[j] * hidden[j].float_value());
-            coarse = coarse || (weights[j] != 0.0 && std::fabs(hidden[j].float_value()) < 0x1p-960 && !relu);
+        for (std::size_t j = 0; j < h.size() && j < weights.size(); ++j) {
+            const double w = TRY(to_f64(weights[j]));
+            size += std::fabs(w * h[j]);
+            coarse = coarse || (tiny_unit && w != 0.0 && std::fabs(h[j]) < 0x1p-960 && !relu);
         }
-        // A value below the normal floats goes the exact way too: its float (0.0 where it
-        // underflows) does not tell whether it is 0.
-        if (!coarse && std::ldexp(std::fabs(values[k]), 10) >= size && std::fabs(values[k]) >= DBL_MIN) continue;
-        const std::vector<kernels::Dyadic>& z1 = *TRY(pass.shared->units(net));
+        if (coarse || !(std::ldexp(std::fabs(values[k]), 10) >= size) || !(std::fabs(values[k]) >= DBL_MIN)) doubtful.push_back(k);
+    }
+    if (doubtful.empty()) return {};
+    const std::vector<kernels::Dyadic>& z1 = *TRY(pass.shared->units(net));
+    const dense::OutputLayer& layer = *TRY(pass.shared->layer(net));
+    mpz_class scratch;
+    // Each doubtful value's constant b2_k - offset_k; the sums left to refine.
+    std::vector<kernels::Dyadic> constants(values.size());
+    std::vector<std::size_t> wanted;
+    for (std::size_t k : doubtful) {
+        const std::vector<double>& weights = layer.w2[k];
         const std::size_t units = std::min(z1.size(), weights.size());
-        kernels::Dyadic constant;
-        kernels::sum_of(constant, kernels::dyadic_of(bias), kernels::dyadic_of(offset), -1, scratch);
-        double out = 0.0;
-        int sign = 2;
+        const double offset = k < offsets.size() ? offsets[k] : 0.0;
+        kernels::Dyadic& constant = constants[k];
+        kernels::sum_of(constant, kernels::dyadic_of(layer.b2[k]), kernels::dyadic_of(offset), -1, scratch);
         if (relu) {
             kernels::Dyadic sum = constant, w, product;
             for (std::size_t j = 0; j < units; ++j) {
@@ -149,40 +159,50 @@ Status refine_minus(const DenseNetwork& net, const PyValue& activation, const De
                 kernels::product_of(product, w, z1[j]);
                 kernels::add_to(sum, product, 1, scratch);
             }
-            out = kernels::to_double(sum);
-            sign = sgn(sum.m);
-        } else {
-            std::vector<kernels::Weighted> terms;
-            for (std::size_t j = 0; j < units; ++j) terms.push_back({z1[j], kernels::dyadic_of(weights[j])});
-            const kernels::Symmetry symmetry = tanh ? kernels::Symmetry::Odd : kernels::Symmetry::Complement;
-            if (kernels::vanishes(std::move(terms), constant, symmetry)) {
-                sign = 0;
-            } else {
-                const kernels::Refined r = kernels::refine([&](kernels::Working& w) {
-                    mpfr_t a, h;
-                    mpfr_init2(a, 64);
-                    mpfr_init2(h, w.precision());
-                    kernels::set_exact(a, constant);
-                    w.add_size(a);
-                    mpfr_set(w.value(), a, MPFR_RNDN);
-                    for (std::size_t j = 0; j < units; ++j) {
-                        kernels::set_exact(a, z1[j]);
-                        hidden_unit(h, a, false, tanh);
-                        mpfr_mul_d(h, h, weights[j], MPFR_RNDN);
-                        w.add_size(h);
-                        mpfr_add(w.value(), w.value(), h, MPFR_RNDN);
-                    }
-                    w.slack = double(units) + 8.0;
-                    mpfr_clears(a, h, static_cast<mpfr_ptr>(nullptr));
-                });
-                if (r.proof == kernels::Proof::Nothing) return dense_outside_range(net);
-                out = r.value;
-                sign = r.sign;
-            }
+            const double out = kernels::to_double(sum);
+            if (!std::isfinite(out)) continue;
+            values[k] = out;
+            signs[k] = sgn(sum.m);
+            continue;
         }
-        if (!std::isfinite(out)) continue;
-        values[k] = out;
-        signs[k] = sign;
+        std::vector<kernels::Weighted> terms;
+        for (std::size_t j = 0; j < units; ++j) terms.push_back({z1[j], kernels::dyadic_of(weights[j])});
+        if (kernels::vanishes(std::move(terms), constant, tanh ? kernels::Symmetry::Odd : kernels::Symmetry::Complement)) {
+            values[k] = 0.0;
+            signs[k] = 0;
+        } else {
+            wanted.push_back(k);
+        }
+    }
+    // The units at each precision are the request's shared ones: one evaluation serves every sum.
+    const std::vector<kernels::Refined> refined = kernels::refine_each(
+        wanted.size(), [&](const std::vector<std::size_t>& pending, std::vector<std::unique_ptr<kernels::Working>>& works) {
+            const std::vector<__mpfr_struct>& network = pass.shared->at(works.front()->precision());
+            mpfr_t a, t;
+            mpfr_init2(a, 64);
+            mpfr_init2(t, works.front()->precision());
+            for (std::size_t n = 0; n < pending.size(); ++n) {
+                const std::size_t k = wanted[pending[n]];
+                const std::vector<double>& weights = layer.w2[k];
+                const std::size_t units = std::min(z1.size(), weights.size());
+                kernels::Working& w = *works[n];
+                kernels::set_exact(a, constants[k]);
+                w.add_size(a);
+                mpfr_set(w.value(), a, MPFR_RNDN);
+                for (std::size_t j = 0; j < units; ++j) {
+                    mpfr_mul_d(t, &network[j], weights[j], MPFR_RNDN);
+                    w.add_size(t);
+                    mpfr_add(w.value(), w.value(), t, MPFR_RNDN);
+                }
+                w.slack = double(units) + 8.0;
+            }
+            mpfr_clears(a, t, static_cast<mpfr_ptr>(nullptr));
+        });
+    for (std::size_t n = 0; n < wanted.size(); ++n) {
+        if (refined[n].proof == kernels::Proof::Nothing) return dense_outside_range(net);
+        if (!std::isfinite(refined[n].value)) continue;
+        values[wanted[n]] = refined[n].value;
+        signs[wanted[n]] = refined[n].sign;
     }
     return {};
 }
@@ -297,21 +317,14 @@ namespace {
 // Every output of the output layer at one working precision, each within its error bound.
 class OutputLayerAt {
 public:
-    OutputLayerAt(mpfr_prec_t bits, const std::vector<mpq_class>& z1, const dense::OutputLayer& layer, bool relu, bool tanh,
-                  bool sigmoid, bool softmax) {
-        dense::count_network_evaluation(bits);
-        const std::size_t units = z1.size(), outputs = layer.w2.size();
-        mpfr_t a, t, zmax, sum, spread;
-        mpfr_inits2(bits, a, t, zmax, sum, static_cast<mpfr_ptr>(nullptr));
+    // network: the request's shared hidden units at bits (the first units entries).
+    OutputLayerAt(mpfr_prec_t bits, const std::vector<__mpfr_struct>& network, std::size_t units,
+                  const dense::OutputLayer& layer, bool sigmoid, bool softmax) {
+        const std::size_t outputs = layer.w2.size();
+        mpfr_t t, zmax, sum, spread;
+        mpfr_inits2(bits, t, zmax, sum, static_cast<mpfr_ptr>(nullptr));
         mpfr_init2(spread, 64);
-        std::vector<__mpfr_struct> hidden(units);
-        for (std::size_t j = 0; j < units; ++j) {
-            mpfr_init2(&hidden[j], bits);
-            const mpfr_prec_t need = mpfr_prec_t(mpz_sizeinbase(z1[j].get_num_mpz_t(), 2)) + 1;
-            mpfr_set_prec(a, std::max(bits, need));
-            mpfr_set_q(a, z1[j].get_mpq_t(), MPFR_RNDN);
-            hidden_unit(&hidden[j], a, relu, tanh);
-        }
+        const __mpfr_struct* hidden = network.data();
         // Each z2 entry within (units + 8) 2^-bits of its terms' magnitudes.
         out_.resize(outputs);
         error_.resize(outputs);
@@ -365,8 +378,7 @@ public:
                 mpfr_mul(&error_[i], &error_[i], t, MPFR_RNDU);
             }
         }
-        for (__mpfr_struct& v : hidden) mpfr_clear(&v);
-        mpfr_clears(a, t, zmax, sum, spread, static_cast<mpfr_ptr>(nullptr));
+        mpfr_clears(t, zmax, sum, spread, static_cast<mpfr_ptr>(nullptr));
     }
     OutputLayerAt(const OutputLayerAt&) = delete;
     OutputLayerAt& operator=(const OutputLayerAt&) = delete;
@@ -382,27 +394,23 @@ private:
 
 }  // namespace
 
-std::function<std::optional<double>(std::size_t k)> output_layer_digits(const DenseNetwork& net, const DenseForward& pass,
-                                                                        std::string_view activation, std::string_view output) {
+Result<std::function<std::optional<double>(std::size_t k)>> output_layer_digits(const DenseNetwork& net,
+                                                                                const DenseForward& pass,
+                                                                                std::string_view output) {
     const bool softmax = output == "softmax", sigmoid = output == "sigmoid";
-    const bool relu = activation == "relu", tanh = activation == "tanh";
     const std::size_t outputs = pass.z1_exact.empty() ? 0 : net.W2.list().items.size();
-    dense::OutputLayer layer;
-    for (std::size_t r = 0; r < outputs; ++r) {
-        layer.w2.emplace_back();
-        for (const PyValue& w : net.W2.list().items[r].list().items) layer.w2.back().push_back(w.float_value());
-        layer.b2.push_back(net.b2.list().items[r].float_value());
-    }
-    auto evaluated = std::make_shared<kernels::PerPrecision<OutputLayerAt>>(
-        [=, z1 = pass.z1_exact, layer = std::move(layer)](mpfr_prec_t bits) {
-            return std::make_unique<OutputLayerAt>(bits, z1, layer, relu, tanh, sigmoid, softmax);
-        });
-    return [evaluated, outputs](std::size_t k) -> std::optional<double> {
+    std::shared_ptr<dense::SharedNetwork> shared = pass.shared;
+    const dense::OutputLayer* layer = TRY(shared->layer(net));
+    const std::size_t units = TRY(shared->units(net))->size();
+    auto evaluated = std::make_shared<kernels::PerPrecision<OutputLayerAt>>([=](mpfr_prec_t bits) {
+        return std::make_unique<OutputLayerAt>(bits, shared->at(bits), units, *layer, sigmoid, softmax);
+    });
+    return std::function<std::optional<double>(std::size_t k)>([evaluated, outputs](std::size_t k) -> std::optional<double> {
         if (k >= outputs) return std::nullopt;
         for (mpfr_prec_t bits = 128; bits <= kernels::kRefineCap; bits *= 2)
             if (const std::optional<kernels::Refined> judged = evaluated->at(bits).judged(k)) return judged->value;
         return std::nullopt;
-    };
+    });
 }
 
 std::map<long, std::size_t>& network_evaluations() {

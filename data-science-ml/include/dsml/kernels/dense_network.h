@@ -77,8 +77,9 @@ qn::Result<double> output_layer_error(const DenseNetwork& net, const DenseForwar
 // units): digits(k) refines output k until its 12 digits are proved, what the writer asks near a
 // midpoint. The network is evaluated once per working precision, for every output asked.
 // Nothing past the refinement's cap or without exact pre-activations.
-std::function<std::optional<double>(std::size_t k)> output_layer_digits(const DenseNetwork& net, const DenseForward& pass,
-                                                                        std::string_view activation, std::string_view output);
+qn::Result<std::function<std::optional<double>(std::size_t k)>> output_layer_digits(const DenseNetwork& net,
+                                                                                    const DenseForward& pass,
+                                                                                    std::string_view output);
 
 // The whole-network evaluations at a working precision made on this thread, by precision in
 // bits: the tests find one per precision and refining step, not one per entry refined.
@@ -135,8 +136,10 @@ qn::Result<OutputDifferences> output_differences(const DenseNetwork& net, const 
 // sum_k softmax_k (W2[k][j] - sum_i t_i W2[i][j]) (softmax sums to 1 exactly), which is 0 exactly
 // when every group of equal logits has weights summing to its share. A sum proved below the
 // normal floats is below_only; one that no precision proves fails with the range message.
+// signs: each delta's exact sign where known (2 elsewhere); a delta proved 0 adds no error.
 qn::Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const qn::PyValue& activation,
                                                const DenseForward& pass, const std::vector<double>& targets,
-                                               bool soft, const std::vector<double>& deltas);
+                                               bool soft, const std::vector<double>& deltas,
+                                               const std::vector<int>& signs);
 
 }  // namespace dsml

@@ -328,9 +328,12 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     PyValue L;
     std::vector<double> delta2, delta_errors;
     std::vector<bool> tiny2;
+    // Each delta's exact sign where it was taken from the exact network (2 where its float is kept).
+    std::vector<int> delta_signs;
     if (mse) {
         // z2 - t from the exact pre-activations where the float difference cancels.
         const OutputDifferences d = TRY(output_differences(net, activation, pass, targets));
+        delta_signs = d.sign;
         // A difference kept as a float is within a few units of z2's terms; a refined one is rounded once.
         for (std::size_t k = 0; k < d.value.size(); ++k)
             delta_errors.push_back(2.0 / double(K) *
@@ -376,7 +379,7 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         for (double tk : targets) exact_targets.emplace_back(tk);
         TRY(kernels::take_steps(2 * std::uint64_t(K)));  // a comparison and a difference per entry
         delta2 = kernels::softmax_minus_targets(logits, exact_targets);
-        std::vector<int> signs;
+        std::vector<int>& signs = delta_signs;
         if (!TRY(refine_soft_deltas(net, pass, exact_targets, delta2, signs)))
             return outside_range(blamed(net, tl));
         // softmax - t kept as a float: the probability within twice z2's error of itself, relatively.
@@ -391,7 +394,7 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         }
     }
     // Back through W2: each hidden unit's sum of deltas times its weights, proved or refined.
-    const std::vector<WideFloat> sums = TRY(hidden_sums(net, activation, pass, targets, !mse, delta2));
+    const std::vector<WideFloat> sums = TRY(hidden_sums(net, activation, pass, targets, !mse, delta2, delta_signs));
     const std::vector<WideFloat> slopes = TRY(hidden_derivatives(net, activation, pass));
     const std::vector<WideFloat> hidden = TRY(wide_hidden(net, activation, pass));
     const ValueVec& inputs = net.x.list().items;

@@ -76,9 +76,9 @@ PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activa
     if (bounded_outputs || (bounded_units && y.is(Kind::List) && !pass.z1_exact.empty())) {
         const std::string layer = softmax ? "softmax" : (sigmoid ? "sigmoid" : "identity");
         const double error = TRY(output_layer_error(net, pass, layer));
-        const std::string units(activation.is(Kind::Str) ? activation.text() : std::string());
         // One evaluation of the network per working precision serves every output refined.
-        auto digits = [&net, output_digits = output_layer_digits(net, pass, units, layer)](std::size_t k) -> Result<double> {
+        auto output_digits = TRY(output_layer_digits(net, pass, layer));
+        auto digits = [&net, output_digits = std::move(output_digits)](std::size_t k) -> Result<double> {
             if (const std::optional<double> o = output_digits(k)) return *o;
             return dense_outside_range(net);
         };

@@ -1,4 +1,7 @@
 #include <cmath>
+#include <cstdint>
+#include <regex>
+#include <string>
 
 #include "procedures/neural.h"
 #include "procedures/procedure_cases.h"
@@ -147,6 +150,74 @@ TEST(Backpropagation, ValuesPastTheFloats) {
                                                       {"b2", TypedInput::vector({0})},
                                                       {"loss", TypedInput::text("mse")}}),
               "x is outside the range this computation handles");
+}
+
+// A hidden unit or slope past MPFR's own exponent range (e^-2e20, e^-4.8e99) is known below the
+// normal floats, and so is every gradient it multiplies, by any input: those entries show the
+// smallest subnormal of their sign (0 with the reply's note), the others their digits (mpmath,
+// below_floats_reference.py).
+TEST(Backpropagation, UnitsPastTheExponentRange) {
+    expect_cases({
+        {"tanh, a slope of e^-2e20, squared error",
+         [] { return ml_backpropagation(Fl({1, 2}), Fl({0.5}), Fm({{0.5, -0.25}, {0.1, 0.3}}), Fl({1e20, -0.2}), S("tanh"),
+                                        Fm({{1, -1}}), Fl({0.05}), S("mse")); },
+         dict_of("'loss': 0.00772339404806, 'dW1': [[5e-324, 5e-324], [-0.138230524879, -0.276461049758]], "
+                 "'db1': [5e-324, -0.138230524879], 'dW2': [[0.17576568548, 0.0812243389179]], 'db2': [0.17576568548]")},
+        {"sigmoid, a unit of e^-4.8e99, cross-entropy",
+         [] { return ml_backpropagation(Fl({1.9423, -1.971, 0.5739, -1.3757}), Fl({0.11, 0.4, 0.49}),
+                                        Fm({{0.979, -0.7662, 0.4364, -0.7452}}), Fl({-4.845e99}), S("sigmoid"),
+                                        Fm({{-0.7799}, {0.3698}, {0.078}}), Fl({0.2487, 0.0059, 0.3256}), S("cross_entropy")); },
+         dict_of("'loss': 1.11178479882, 'dW1': [[-5e-324, 5e-324, -5e-324, 5e-324]], 'db1': [-5e-324], "
+                 "'dW2': [[5e-324], [-5e-324], [-5e-324]], 'db2': [0.239117827613, -0.126142066744, -0.112975760869]")},
+    });
+}
+
+// Hidden rows in equal pairs with opposite weights out and t = b2: every output error is exactly
+// 0, and so is every gradient, at any size (at 300 x 300 the sums' exact test no longer runs).
+TEST(Backpropagation, OutputErrorsExactlyZero) {
+    std::uint64_t state = 88172645463325252ULL;
+    const auto entry = [&state] {  // three decimals in [-1, 1]
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return double(std::int64_t(state % 2001) - 1000) / 1000.0;
+    };
+    for (const std::size_t units : {4u, 300u}) {
+        const std::size_t inputs = 3, outputs = units;
+        qn::ValueVec x, W1, b1, W2, b2;
+        for (std::size_t i = 0; i < inputs; ++i) x.push_back(F(entry()));
+        for (std::size_t j = 0; j < units; j += 2) {
+            std::vector<double> row;
+            for (std::size_t i = 0; i < inputs; ++i) row.push_back(entry());
+            const double bias = entry();
+            for (int twice = 0; twice < 2; ++twice) {
+                qn::ValueVec r;
+                for (double w : row) r.push_back(F(w));
+                W1.push_back(qn::new_list(std::move(r)));
+                b1.push_back(F(bias));
+            }
+        }
+        for (std::size_t k = 0; k < outputs; ++k) {
+            qn::ValueVec r;
+            for (std::size_t j = 0; j < units; j += 2) {
+                const double w = entry();
+                r.push_back(F(w));
+                r.push_back(F(-w));
+            }
+            W2.push_back(qn::new_list(std::move(r)));
+            b2.push_back(F(entry()));
+        }
+        const PyValue t = qn::new_list(qn::ValueVec(b2));
+        for (const char* activation : {"tanh", "sigmoid"}) {
+            const std::string text = result_text(ml_backpropagation(qn::new_list(qn::ValueVec(x)), t, qn::new_list(qn::ValueVec(W1)),
+                                                                    qn::new_list(qn::ValueVec(b1)), S(activation),
+                                                                    qn::new_list(qn::ValueVec(W2)), qn::new_list(qn::ValueVec(b2)),
+                                                                    S("mse")));
+            // Nothing but the names, brackets and zeros.
+            const std::string rest = std::regex_replace(text, std::regex(R"('[a-zA-Z0-9]+': |0\.0|[\[\], ])"), "");
+            EXPECT_EQ(rest, "dict{}") << units << " units, " << activation << ": " << text.substr(0, 200);
+        }
+    }
 }
 
 }  // namespace
