@@ -14,25 +14,57 @@ struct FloatPair {
     double hi = 0.0, lo = 0.0;
 };
 
+// The steps below without the mode's guard, for a caller that holds round-to-nearest over many
+// of them: reading the mode at every step cost exp_pair more than its arithmetic.
+namespace nearest_held {
+
+inline FloatPair two_sum(double a, double b) {
+    const double s = a + b, z = s - a;
+    return {s, (a - (s - z)) + (b - z)};
+}
+
+inline FloatPair fast_two_sum(double a, double b) {
+    const double s = a + b;
+    return {s, b - (s - a)};
+}
+
+inline FloatPair two_product(double a, double b) {
+    const double p = a * b;
+    return {p, std::fma(a, b, -p)};
+}
+
+// The sum, relative error a few 2^-106 (the accurate addition: both parts' sums compensated).
+inline FloatPair add(FloatPair a, FloatPair b) {
+    FloatPair s = two_sum(a.hi, b.hi);
+    const FloatPair t = two_sum(a.lo, b.lo);
+    s = fast_two_sum(s.hi, s.lo + t.hi);
+    return fast_two_sum(s.hi, s.lo + t.lo);
+}
+
+// The product, relative error a few 2^-106.
+inline FloatPair multiply(FloatPair a, FloatPair b) {
+    const FloatPair p = two_product(a.hi, b.hi);
+    return fast_two_sum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+}  // namespace nearest_held
+
 // a + b exactly.
 inline FloatPair two_sum(double a, double b) {
     const qn::libm::NearestRounding nearest;
-    const double s = a + b, z = s - a;
-    return {s, (a - (s - z)) + (b - z)};
+    return nearest_held::two_sum(a, b);
 }
 
 // a + b exactly, for |a| >= |b| (or a = 0).
 inline FloatPair fast_two_sum(double a, double b) {
     const qn::libm::NearestRounding nearest;
-    const double s = a + b;
-    return {s, b - (s - a)};
+    return nearest_held::fast_two_sum(a, b);
 }
 
 // a b exactly, while the product's low part stays above the subnormals.
 inline FloatPair two_product(double a, double b) {
     const qn::libm::NearestRounding nearest;
-    const double p = a * b;
-    return {p, std::fma(a, b, -p)};
+    return nearest_held::two_product(a, b);
 }
 
 // x as two halves of 26 bits, for |x| below 2^995 (under round-to-nearest, which the caller holds).
@@ -48,22 +80,6 @@ inline FloatPair split_product(double a, double b) {
     const FloatPair x = halves(a), y = halves(b);
     const double p = a * b;
     return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
-}
-
-// The sum, relative error a few 2^-106 (the accurate addition: both parts' sums compensated).
-inline FloatPair add(FloatPair a, FloatPair b) {
-    const qn::libm::NearestRounding nearest;
-    FloatPair s = two_sum(a.hi, b.hi);
-    const FloatPair t = two_sum(a.lo, b.lo);
-    s = fast_two_sum(s.hi, s.lo + t.hi);
-    return fast_two_sum(s.hi, s.lo + t.lo);
-}
-
-// The product, relative error a few 2^-106.
-inline FloatPair multiply(FloatPair a, FloatPair b) {
-    const qn::libm::NearestRounding nearest;
-    const FloatPair p = two_product(a.hi, b.hi);
-    return fast_two_sum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
 
 // exp(x.hi + x.lo) for x.hi + x.lo below 709, |x.lo| at most an ulp of x.hi, within
@@ -84,10 +100,10 @@ inline FloatPair exp_pair(FloatPair x) {
     constexpr double ln2_2 = 0x1.ef35793c7673p-45;
     constexpr double ln2_3 = 0x1.f97b57a079a19p-103;
     const double k = std::nearbyint(x.hi * 0x1.71547652b82fep0);
-    const FloatPair t = two_sum(x.hi, -k * ln2_1);
-    const FloatPair p2 = two_product(k, ln2_2);
-    const FloatPair s = two_sum(t.hi, -p2.hi);
-    FloatPair y = two_sum(s.hi, s.lo + t.lo - p2.lo - k * ln2_3 + x.lo);
+    const FloatPair t = nearest_held::two_sum(x.hi, -k * ln2_1);
+    const FloatPair p2 = nearest_held::two_product(k, ln2_2);
+    const FloatPair s = nearest_held::two_sum(t.hi, -p2.hi);
+    FloatPair y = nearest_held::two_sum(s.hi, s.lo + t.lo - p2.lo - k * ln2_3 + x.lo);
     y.hi *= 0x1p-4;
     y.lo *= 0x1p-4;
     // 1/n! as pairs, n = 1 .. 6.
@@ -103,10 +119,10 @@ inline FloatPair exp_pair(FloatPair x) {
     static constexpr double ratios[7] = {1.0 / 7, 1.0 / 56, 1.0 / 504, 1.0 / 5040, 1.0 / 55440, 1.0 / 665280, 1.0 / 8648640};
     double tail = 0.0;
     for (int n = 6; n >= 0; --n) tail = (tail + ratios[n]) * y.hi;
-    FloatPair m = multiply(add(inverse_factorials[5], FloatPair{tail * 0x1.6c16c16c16c17p-10, 0.0}), y);
-    for (int n = 4; n >= 0; --n) m = multiply(add(m, inverse_factorials[n]), y);
-    for (int i = 0; i < 4; ++i) m = add(FloatPair{2.0 * m.hi, 2.0 * m.lo}, multiply(m, m));
-    const FloatPair e = add(FloatPair{1.0, 0.0}, m);
+    FloatPair m = nearest_held::multiply(nearest_held::add(inverse_factorials[5], FloatPair{tail * 0x1.6c16c16c16c17p-10, 0.0}), y);
+    for (int n = 4; n >= 0; --n) m = nearest_held::multiply(nearest_held::add(m, inverse_factorials[n]), y);
+    for (int i = 0; i < 4; ++i) m = nearest_held::add(FloatPair{2.0 * m.hi, 2.0 * m.lo}, nearest_held::multiply(m, m));
+    const FloatPair e = nearest_held::add(FloatPair{1.0, 0.0}, m);
     return {std::ldexp(e.hi, int(k)), std::ldexp(e.lo, int(k))};
 }
 

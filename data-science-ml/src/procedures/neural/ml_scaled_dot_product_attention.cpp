@@ -1,7 +1,22 @@
+// Scaled dot-product attention: weights = softmax(Q K^T / sqrt(d_k)) row by row (under the causal
+// mask query i sees keys 0 to i), output = weights V, and the outputs' sum. That is all it
+// computes (attention_heads, at the end); the rest of this file proves each shown float's 12
+// digits, the cheapest way first, each pass taking only what the one before left unproved:
+//   1. float_weights, float_outputs: scores as pairs of floats, one exp each, W V in floats, each
+//      output with a rigorous error bound; most outputs are proved here.
+//   2. float_pair_pass (PairRows): the weights' exponentials in pairs of floats (about 2^-80),
+//      keys of equal rows of K taken together so values that cancel across them stay provable.
+//   3. refine_outputs (precise_outputs): what is still unproved, in MPFR at rising precision from
+//      the exact q . k, after an exact test of whether it is 0.
+//   4. prove_weights: the weights shown, by their bounds or refined one row at a time.
+// Multi-head attention runs attention_heads on each head's columns, then proves the heads' sum
+// by the entries' bounds, the float-pair pass over every head (paired_heads_total) or MPFR
+// (refined_heads_total). Step counts are charged once, up front, as the runtime would be.
 #include <mpfr.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <vector>
@@ -280,7 +295,26 @@ struct FloatWeights {
     std::vector<std::vector<kernels::FloatPair>> arguments;
     std::vector<std::vector<double>> argument_errors;
     std::vector<std::size_t> tops;
+    // Each key's first key of a bitwise-equal row of K: their scores, weights and errors agree.
+    std::vector<std::size_t> key_class;
 };
+
+// Each row's first row with the same bits: equal rows give every computation on them the same
+// result, so the same error.
+std::vector<std::size_t> first_equal_rows(const kernels::FloatRows& rows) {
+    std::vector<std::size_t> order(rows.size()), out(rows.size());
+    for (std::size_t t = 0; t < rows.size(); ++t) order[t] = t;
+    const auto bits_less = [&](std::size_t a, std::size_t b) {
+        const int c = std::memcmp(rows[a].data(), rows[b].data(), rows[a].size() * sizeof(double));
+        return c != 0 ? c < 0 : a < b;
+    };
+    std::sort(order.begin(), order.end(), bits_less);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const bool same = k > 0 && std::memcmp(rows[order[k]].data(), rows[order[k - 1]].data(), rows[0].size() * sizeof(double)) == 0;
+        out[order[k]] = same ? out[order[k - 1]] : order[k];
+    }
+    return out;
+}
 
 // 1 / sqrt(d_k) as hi + lo, to twice the float precision.
 kernels::FloatPair root_reciprocal(std::size_t d_k) {
@@ -339,6 +373,7 @@ FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::Flo
     const kernels::FloatPair root = root_reciprocal(d_k);
     const double rh = root.hi, rl = root.lo;
     FloatWeights f;
+    f.key_class = first_equal_rows(K_rows);
     f.rel.resize(n_q);
     f.arguments.resize(n_q);
     f.argument_errors.resize(n_q);
@@ -474,39 +509,68 @@ Outputs float_outputs(const FloatWeights& f, const kernels::FloatRows& V_rows, b
 // w_t the exact weights, S their sum and x the exact output, sum E_t v_t / sum E_t - x =
 // sum (E_t - w_t)(v_t - x) / sum E_t, so each weight's error counts against |v_t| + |x| (|x|
 // within the row's size), and the three roundings against the result alone.
+// Keys of bitwise-equal rows of K whose weight pairs came out equal share one error E - w, so
+// their terms are taken as one, E (v_t + v_u), and that error counts against |v_t + v_u| only:
+// values that cancel across equal keys (a row of V and its negation rounded) then leave a bound
+// of the cancelled size, not of the values'.
 class PairRows {
 public:
     explicit PairRows(const FloatWeights& f) : f_(f) {}
 
     struct Share {
         double value, bound;
+        bool zero = false;  // exactly 0: every group's values sum to exactly 0
     };
 
-    // Row i's share sum_t w_t c_t / S for values c_t = value_of(t) = hi + lo (lo within an ulp
-    // of hi, or 0), and its error bound; a NaN bound where the pass proves nothing.
+    // Row i's share sum_t w_t c_t / S for values c_t = value_of(t) = hi + lo (lo 0, or within an
+    // ulp of hi and rounded once from the exact rest), and its error bound; a NaN bound where the
+    // pass proves nothing.
     template <class ValueOf>
     Share share(std::size_t i, const ValueOf& value_of) {
         form_row(i);
         if (!usable_) return {0.0, NAN};
         parts_.clear();
         double own = 0.0, size = 0.0;
-        for (std::size_t t = 0; t < weights_.size(); ++t) {
-            const kernels::FloatPair c = value_of(t), w = weights_[t];
+        bool zero = true;
+        for (std::size_t g = 0; g + 1 < starts_.size(); ++g) {
+            const std::size_t lead = members_[starts_[g]];
+            kernels::FloatPair c = value_of(lead);
+            // A group's values summed to a pair: hi correctly rounded, lo the rest rounded once.
+            // Each lo rounded once is off by at most kUnit of itself; those errors, the members'
+            // and the pair's own, are kept absolute, as the pair may have cancelled.
+            double rest = 0.0;
+            if (starts_[g + 1] - starts_[g] > 1) {
+                values_.clear();
+                for (std::size_t m = starts_[g]; m < starts_[g + 1]; ++m) {
+                    const kernels::FloatPair x = value_of(members_[m]);
+                    values_.insert(values_.end(), {x.hi, x.lo});
+                    rest += std::fabs(x.lo);
+                }
+                c.hi = fsum_of(values_);
+                if (!std::isfinite(c.hi)) return {0.0, NAN};
+                values_.push_back(-c.hi);
+                c.lo = fsum_of(values_);
+                rest = kUnit * (rest + std::fabs(c.lo));
+            }
+            // A sum of exact parts that rounds to 0 is 0: its exact rest is a multiple of 2^-1074.
+            zero = zero && c.hi == 0.0 && c.lo == 0.0 && rest == 0.0;
+            const kernels::FloatPair w = weights_[lead];
             const kernels::FloatPair p = kernels::two_product(w.hi, c.hi);
             parts_.insert(parts_.end(), {p.hi, p.lo, w.hi * c.lo, w.lo * c.hi, w.lo * c.lo});
             const double v = std::fabs(c.hi) + std::fabs(c.lo), weight = w.hi / row_sum_;
             size += weight * v;
-            own += weight * v * (rel_[t] + kPairProductError) + v * kPairAbsError + kPairAbsError;
+            own += weight * v * (rel_[lead] + kPairProductError) + v * kPairAbsError + kPairAbsError + weight * rest;
         }
         // A sum past the floats proves nothing here (its parts may still hold a float).
         const double x = fsum_of(parts_) / row_sum_;
+        if (zero) return {0.0, 0.0, true};
         if (!std::isfinite(x)) return {0.0, NAN};
         return {x, (own + shared_ * size + 4 * kUnit * std::fabs(x)) * (1 + kBoundMargin)};
     }
 
 private:
-    // Row i's weight pairs, their sum and shared error, kept while the shares of one row are
-    // taken.
+    // Row i's weight pairs, their sum and shared error, and its keys in groups of one error,
+    // kept while the shares of one row are taken.
     void form_row(std::size_t i) {
         if (row_ == i) return;
         row_ = i;
@@ -515,7 +579,12 @@ private:
         rel_.assign(seen, 0.0);
         parts_.clear();
         for (std::size_t t = 0; t < seen; ++t) {
-            if (t == f_.tops[i]) weights_[t] = {1.0, 0.0};
+            // An equal row of K before t has the same argument: the same pair, computed once.
+            const std::size_t first = f_.key_class[t];
+            if (first != t && t != f_.tops[i] && first != f_.tops[i]) {
+                weights_[t] = weights_[first];
+                rel_[t] = rel_[first];
+            } else if (t == f_.tops[i]) weights_[t] = {1.0, 0.0};
             else if (f_.argument_errors[i][t] >= 0.0) {
                 weights_[t] = kernels::exp_pair(f_.arguments[i][t]);
                 rel_[t] = (kernels::kPairExpError + qn::libm::expm1(f_.argument_errors[i][t])) * (1 + kBoundMargin);
@@ -533,11 +602,37 @@ private:
             worst = std::max(worst, rel_[t]);
         }
         usable_ = worst <= kPairTrusted && shared_ <= kPairTrusted;
+        group_keys(seen);
+    }
+
+    // The seen keys in groups: a key joins the group of its first equal row of K where their
+    // weight pairs are equal (equal rows have equal exact weights, and equal computed ones then
+    // the same error); members_ lists them group by group, from starts_[g] to starts_[g + 1],
+    // each group led by its first key.
+    void group_keys(std::size_t seen) {
+        group_.assign(seen, 0);
+        std::size_t groups = 0;
+        for (std::size_t t = 0; t < seen; ++t) {
+            // The first equal key comes before t and leads its own group.
+            const std::size_t first = f_.key_class[t];
+            if (first != t && weights_[first].hi == weights_[t].hi && weights_[first].lo == weights_[t].lo) {
+                group_[t] = group_[first];
+                continue;
+            }
+            group_[t] = groups++;
+        }
+        starts_.assign(groups + 1, 0);
+        for (std::size_t t = 0; t < seen; ++t) ++starts_[group_[t] + 1];
+        for (std::size_t g = 1; g < starts_.size(); ++g) starts_[g] += starts_[g - 1];
+        members_.assign(seen, 0);
+        std::vector<std::size_t> next(starts_.begin(), starts_.end() - 1);
+        for (std::size_t t = 0; t < seen; ++t) members_[next[group_[t]]++] = t;
     }
 
     const FloatWeights& f_;
     std::vector<kernels::FloatPair> weights_;
-    std::vector<double> rel_, parts_;
+    std::vector<double> rel_, parts_, values_;
+    std::vector<std::size_t> group_, starts_, members_;
     std::size_t row_ = SIZE_MAX;
     double row_sum_ = 0.0, shared_ = 0.0;
     bool usable_ = false;
@@ -566,7 +661,15 @@ void float_pair_pass(const FloatWeights& f, const kernels::FloatRows& V_rows, Ou
                 const std::size_t c = i * d_v + j;
                 if (!out.wanted[c]) continue;
                 const PairRows::Share r = rows.share(i, [&](std::size_t t) { return kernels::FloatPair{V_rows[t][j], 0.0}; });
-                if (!attention_proves_digits(r.bound, r.value)) {
+                if (r.zero) {
+                    // As the exact test of the refinement would find it.
+                    out.entries[c] = 0.0;
+                    out.wanted[c] = false;
+                    out.bounds[c] = 0.0;
+                    continue;
+                }
+                // One below the normal floats is left to the refinement, which marks it so.
+                if (!attention_proves_digits(r.bound, r.value) || std::fabs(r.value) < DBL_MIN) {
                     out.nonzero[c] = out.nonzero[c] || r.bound < std::fabs(r.value);
                     continue;
                 }
@@ -587,7 +690,7 @@ void float_pair_pass(const FloatWeights& f, const kernels::FloatRows& V_rows, Ou
     }
     const double sum = fsum_of(shares);
     bound = (bound + kUnit * std::fabs(sum)) * (1 + kBoundMargin);
-    if (attention_proves_digits(bound, sum)) {
+    if (attention_proves_digits(bound, sum) && std::fabs(sum) >= DBL_MIN) {
         out.total = sum;
         out.total_wanted = false;
     }
@@ -714,7 +817,7 @@ std::optional<double> paired_heads_total(const std::vector<AttentionHead>& heads
     }
     const double sum = fsum_of(shares);
     bound = (bound + kUnit * std::fabs(sum)) * (1 + kBoundMargin);
-    if (!std::isfinite(sum) || !attention_proves_digits(bound, sum) || !(bound < std::fabs(sum))) return std::nullopt;
+    if (!std::isfinite(sum) || !attention_proves_digits(bound, sum) || !(bound < std::fabs(sum)) || std::fabs(sum) < DBL_MIN) return std::nullopt;
     return sum;
 }
 

@@ -19,6 +19,16 @@ TEST(MultiHeadAttention, TidiedResultsAndRefusals) {
         // ones (mpmath: 4.32069265593201759).
         {"one column per head", [] { return ml_multihead_attention(Fm({{0.5, -1}, {1, 1}}), Fm({{1, 0}, {0, 1}, {1, 1}}), Fm({{1, 0}, {0, 1}, {2, 2}}), I(2)); },
          dict_of("'output': [[1.15095519357, 0.635824672851], [1.26695639475, 1.26695639475]], 'output_sum': 4.32069265593")},
+        // Equal keys whose values cancel in each head, and heads that cancel in the sum (mpmath at
+        // 600 bits): 0.1 - 0.1 is exactly 0.
+        {"values that cancel across equal keys and heads",
+         [] {
+             return ml_multihead_attention(Fm({{0.25, -1.5, 1, 2}, {1.75, 0.5, -1, 0.125}}),
+                                           Fm({{1, 0.5, -2, 1}, {1, 0.5, -2, 1}, {0.5, 2, 3, -1}}),
+                                           Fm({{0.1, -0.30000000000000004, 2.5, 7.000000000000001}, {-0.1, 0.3, -2.5, -7}, {0, 1e-17, 1, -1}}), I(2));
+         },
+         dict_of("'output': [[0.0, -2.45353316573e-17, 0.503489843485, -0.503489843485], "
+                 "[0.0, -1.59007387123e-17, 0.0120632172834, -0.0120632172834]], 'output_sum': 6.18790797938e-16")},
         {"three heads do not divide four", [=] { return ml_multihead_attention(q(), k(), v(), I(3)); },
          value_error_text("the model dimension must be divisible by the number of heads")},
         {"four heads, width two", [] { return ml_multihead_attention(Fm({{1, 0}}), Fm({{1, 0}}), Fm({{1, 2}}), I(4)); },

@@ -44,6 +44,25 @@ TEST(ScaledDotProductAttention, TidiedResultsAndRefusals) {
          [] { return ml_scaled_dot_product_attention(Fm({{1, 0}}), Fm({{1, 0}, {0, 0}}), Fm({{1, 1}, {-2.0281129535, -2.0281149796}}), B(false)); },
          dict_of("'weights': [[0.669761549327, 0.330238450673]], 'output': [[6.69772279045e-07, 6.76154063812e-10]], "
                  "'output_sum': 6.70448433109e-07")},
+        // Equal keys whose values cancel (a value and its negation written to 15 digits, and 2 and
+        // -2): the weights' errors agree on equal keys, so only the cancelled sums count against
+        // the bound; under the mask the second query's 2 - 2 is exactly 0 (mpmath at 600 bits).
+        {"values that cancel across equal keys",
+         [] {
+             return ml_scaled_dot_product_attention(Fm({{1, 0}, {0.5, -1}}), Fm({{1, 0}, {1, 0}, {0, 1}}),
+                                                    Fm({{0.12345678901234568, 2}, {-0.123456789012346, -2}, {0, 1e-20}}), B(false));
+         },
+         dict_of("'weights': [[0.40111209268, 0.40111209268, 0.19777581464], [0.426216188577, 0.426216188577, 0.147567622845]], "
+                 "'output': [[-1.28030615715e-16, 1.9777581464e-21], [-1.36043569983e-16, 1.47567622845e-21]], "
+                 "'output_sum': -2.64070732264e-16")},
+        {"values that cancel across equal keys, masked",
+         [] {
+             return ml_scaled_dot_product_attention(Fm({{1, 0}, {0.5, -1}, {0, 0}}), Fm({{1, 0}, {1, 0}, {0, 1}}),
+                                                    Fm({{0.12345678901234568, 2}, {-0.123456789012346, -2}, {0, 1e-20}}), B(true));
+         },
+         dict_of("'weights': [[1.0, 0.0, 0.0], [0.5, 0.5, 0.0], [0.333333333333, 0.333333333333, 0.333333333333]], "
+                 "'output': [[0.123456789012, 2.0], [-1.5959455979e-16, 0.0], [-1.06396373193e-16, 3.33333333333e-21]], "
+                 "'output_sum': 2.12345678901")},
         // Dot products past the floats are taken on rows scaled near 1.
         {"queries near 1e308", [] { return ml_scaled_dot_product_attention(Fm({{1e308, 1e308}, {-1e308, -1e308}}), Fm({{1, 0}, {0, 1}, {1, 1}}), Fm({{1, 2}, {3, 4}, {5, 6}}), B(false)); },
          dict_of("'weights': [[0.0, 0.0, 1.0], [0.5, 0.5, 0.0]], 'output': [[5.0, 6.0], [2.0, 3.0]], 'output_sum': 16.0")},
