@@ -402,15 +402,9 @@ Result<RefinedFit> refined_fit(const ScaledLogisticFit& fit, const std::vector<d
                 proved = false;
                 break;
             }
-            double shown = r->value;
-            if (r->proof == kernels::Proof::BelowNormal) {
-                // A weight leaves as the smallest subnormal of its sign, for the reply's rule on
-                // list entries; the intercept is a number, refused.
-                if (k == d) return outside_range(blamed);
-                shown = std::copysign(DBL_TRUE_MIN, double(r->sign));
-            } else if (!std::isfinite(shown)) {
-                return outside_range(blamed);
-            }
+            // One below the normal floats leaves marked, for the reply's note beside the others.
+            const double shown = kernels::marked_value(*r);
+            if (!std::isfinite(shown)) return outside_range(blamed);
             if (k < d) out.w.push_back(shown);
             else out.b = shown;
         }
