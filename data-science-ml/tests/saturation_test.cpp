@@ -712,6 +712,18 @@ constexpr DigitRow kDigitRows[] = {
     // = 2e-300 (0.500000001 - 0.5) (exact fractions of the float inputs).
     {"ml_mse_gradient", R"({"X": "[[0.0, 1e300]]", "y": "[9.999999999999999e-301]", "w": "[0.0, 0.0]", "b": "1e-300"})", {{"loss", {"0"}}, {"grad_w", {"0", "3.31561842338e-16"}}, {"grad_b", {"0"}}}, {"loss is below 2.2e-308 in magnitude and shown as 0", "grad_b is below 2.2e-308 in magnitude and shown as 0"}},
     {"ml_mse_gradient", R"({"X": "[[1e-300]]", "y": "[0.5]", "w": "[0.0]", "b": "0.500000001"})", {{"loss", {"9.99999943436e-19"}}, {"grad_w", {"0"}}, {"grad_b", {"1.99999994344e-9"}}}, {"1 entry of grad_w is below 2.2e-308 in magnitude and shown as 0"}},
+    // A bias gradient sigma(z) or -sigma(-z) of |z| past 708 below the normal floats beside the
+    // penalty's normal loss and weight gradients, and a loss below them beside x sigma(z) of a
+    // huge x; a Brier score and a calibration error below them, bounded, shown as 0 unnoted.
+    {"ml_logistic_loss_gradient", R"({"X": "[[-1.2347, 0.0107], [0.29755, 1.06098], [-0.16927, 0.0478]]", "y": "[0, 0, 0]", "w": "[0.55388, 0.522]", "b": "-708", "lam": "0.7"})", {{"loss", {"0.20274346904"}}, {"grad_w", {"0.387716", "0.3654"}}, {"grad_b", {"3.85068846866e-308"}}}},
+    {"ml_logistic_loss_gradient", R"({"X": "[[-1.2347, 0.0107], [0.29755, 1.06098], [-0.16927, 0.0478]]", "y": "[0, 0, 0]", "w": "[0.55388, 0.522]", "b": "-709", "lam": "0.7"})", {{"loss", {"0.20274346904"}}, {"grad_w", {"0.387716", "0.3654"}}, {"grad_b", {"0"}}}, {"grad_b is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_logistic_loss_gradient", R"({"X": "[[-1.2347, 0.0107], [0.29755, 1.06098], [-0.16927, 0.0478]]", "y": "[0, 0, 0]", "w": "[0.55388, 0.522]", "b": "-800", "lam": "0.7"})", {{"loss", {"0.20274346904"}}, {"grad_w", {"0.387716", "0.3654"}}, {"grad_b", {"0"}}}, {"grad_b is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_logistic_loss_gradient", R"({"X": "[[1, 2], [2, 1], [3, 3]]", "y": "[1, 1, 1]", "w": "[0.5, -0.25]", "b": "700", "lam": "0.1"})", {{"loss", {"0.015625"}}, {"grad_w", {"0.05", "-0.025"}}, {"grad_b", {"-6.39147979466e-305"}}}},
+    {"ml_logistic_loss_gradient", R"({"X": "[[1, 2], [2, 1], [3, 3]]", "y": "[1, 1, 1]", "w": "[0.5, -0.25]", "b": "800", "lam": "0.1"})", {{"loss", {"0.015625"}}, {"grad_w", {"0.05", "-0.025"}}, {"grad_b", {"0"}}}, {"grad_b is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_logistic_loss_gradient", R"({"X": "[[1e10]]", "y": "[0]", "w": "[1e-10]", "b": "-721", "lam": "0"})", {{"loss", {"0"}}, {"grad_w", {"2.03223080242e-303"}}, {"grad_b", {"0"}}}, {"loss is below 2.2e-308 in magnitude and shown as 0", "grad_b is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_brier_score", R"({"y_true": "[0]", "p": "[1e-160]"})", {{"brier", {"0"}}}},
+    {"ml_brier_score", R"({"y_true": "[0, 1]", "p": "[1e-160, 1]"})", {{"brier", {"0"}}}},
+    {"ml_expected_calibration_error", R"({"y_true": "[0]", "p": "[1e-320]", "n_bins": "10"})", {{"ece", {"0"}}, {"mce", {"0"}}, {"n_nonempty_bins", {"1"}}}},
     // Every output below the normal floats: the refusal names the first output and its size.
     {"ml_huber_loss", R"({"y_true": "[3e-200, 1e-200]", "y_pred": "[0, 0]", "delta": "1e250"})", {}, {},
      "Huber, smooth L1 and pseudo-Huber loss: with these inputs, huber comes out at about 1e-400, smaller than the smallest number this program can represent (about 1e-308): it is effectively zero."},

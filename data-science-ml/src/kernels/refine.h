@@ -6,6 +6,8 @@
 
 #include <mpfr.h>
 
+#include <cfloat>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -65,6 +67,12 @@ struct Refined {
     int sign = 0;        // its sign
     Proof proof = Proof::Nothing;
 };
+
+// A proved value as the reply takes it: one proved below the normal floats leaves as the
+// smallest subnormal of its sign, which the reply shows as 0 with its note, beside a normal one.
+inline double marked_value(const Refined& r) {
+    return r.proof == Proof::BelowNormal ? std::copysign(DBL_TRUE_MIN, double(r.sign)) : r.value;
+}
 
 // The cap: an argument of the floats' whole exponent range beside 1 needs about 2,200 bits;
 // the doublings stop past twice that and a little more.

@@ -134,6 +134,13 @@ TEST(KmeansKernels, FloatSearchAgreesWithExactSearch) {
         {"huge values", exact_matrix({{1e300, 0}}), exact_matrix({{1e300, 1}, {0, 0}}), "tuple ([0], Fraction(1, 1))"},
         {"a subnormal value", exact_matrix({{tiny, 0}}), exact_matrix({{0, 0}, {tiny, tiny}}), ""},
         {"decimals in tenths", exact_matrix({{0.1, 0.2}, {0.3, 0.7}, {1.1, 0.9}}), exact_matrix({{0.2, 0.3}, {1.0, 1.0}}), ""},
+        // Centroids of any exact value, as the means of clusters are: thirds about the point
+        // halfway between them, and a unit in the last place off it.
+        {"halfway between thirds", exact_matrix({{0.5}}), L({L({frac(1, 3)}), L({frac(2, 3)})}), kEquidistant},
+        {"a unit off halfway between thirds", exact_matrix({{std::nextafter(0.5, 1.0)}}), L({L({frac(1, 3)}), L({frac(2, 3)})}), ""},
+        {"sevenths beyond the float range", exact_matrix({{1e300, 0.0}}), L({L({frac(1, 7), frac(0, 1)}), L({frac(2, 7), frac(1, 7)})}), ""},
+        {"thirds of huge values", exact_matrix({{1e200, 1.0}, {3e200, 0.0}}),
+         L({L({to_fraction(F(1e200)).value(), frac(1, 3)}), L({to_fraction(F(2e200)).value(), frac(2, 3)})}), ""},
     };
     for (const auto& c : cases) {
         const auto fast = assigned_with(c.P, c.C, true);
@@ -158,6 +165,12 @@ TEST(KmeansKernels, FloatSearchAgreesWithExactSearch) {
         }
         const PyValue P = qn::new_list(points), C = qn::new_list(centres);
         EXPECT_EQ(assigned_with(P, C, true), assigned_with(P, C, false)) << round;
+        // The means of the clusters just drawn, whose denominators are seldom powers of two.
+        const auto labels = kmeans_assign_with(P, C, false);
+        if (!labels) continue;
+        const auto means = kmeans_update(P, labels.value().first, qn::py_int(3));
+        if (!means) continue;
+        EXPECT_EQ(assigned_with(P, means.value(), true), assigned_with(P, means.value(), false)) << round;
     }
 }
 

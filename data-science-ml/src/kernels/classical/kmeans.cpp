@@ -264,6 +264,93 @@ Result<std::pair<PyValue, PyValue>> assign_by_floats(const FloatRows& points, co
     return std::pair{new_list(std::move(labels)), kernels::scaled_value(total, 2 * lo)};
 }
 
+// The assignment of float points to centroids of any exact value (the means of the last
+// clusters, whose denominators are seldom powers of two): float distances to the centroids'
+// nearest floats, each within its stated reach of the exact distance, keep every centroid that
+// may be nearest, and the exact distances of those alone decide, with the same charge, labels
+// and inertia as the exact assignment. Nothing where a centroid's float leaves the safe range.
+std::optional<Result<std::pair<PyValue, PyValue>>> assign_near_floats(const FloatRows& points, const PyValue& P,
+                                                                      const PyValue& C) {
+    if (!C.is(Kind::List)) return std::nullopt;
+    FloatRows centres;
+    for (const PyValue& row : C.list().items) {
+        if (!row.is(Kind::List)) return std::nullopt;
+        const ValueVec& xs = row.list().items;
+        if (centres.rows == 0) centres.width = xs.size();
+        if (xs.size() != centres.width) return std::nullopt;
+        for (const PyValue& x : xs) {
+            const std::optional<mpq_class> q = rational_of(x);
+            if (!q) return std::nullopt;
+            const double f = q->get_d();
+            // get_d truncates: within one unit of the last place, and 0 only for 0.
+            if (sgn(*q) != 0 && !(std::fabs(f) >= 0x1p-400 && std::fabs(f) < 0x1p400)) return std::nullopt;
+            centres.v.push_back(f);
+        }
+        ++centres.rows;
+    }
+    if (centres.rows == 0 || centres.width != points.width) return std::nullopt;
+    const std::optional<std::vector<ScaledRow>> sp = scaled_rows(P), sc = scaled_rows(C);
+    if (!sp || !sc) return std::nullopt;
+    const std::size_t n = points.rows, k = centres.rows, d = points.width;
+    return [&]() -> Result<std::pair<PyValue, PyValue>> {
+        // The same charge as the exact assignment.
+        TRY(kernels::take_steps(3 * std::uint64_t(n) * k * d + n * (2 * k + 1)));
+        constexpr double u = 0x1p-52;  // a unit of the last place of get_d's truncation, and of a rounding
+        ValueVec labels;
+        labels.reserve(n);
+        std::vector<double> low(k);
+        std::vector<mpz_class> num(k), den(k);
+        mpz_class term, lhs, rhs;
+        mpq_class inertia = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double* p = points.row(i);
+            double least_high = INFINITY;
+            for (std::size_t j = 0; j < k; ++j) {
+                const double* c = centres.row(j);
+                // e = p - c' within u (|c| + |e|) of p - c; e^2 summed within (d + 2) u of itself.
+                double s = 0.0, reach = 0.0;
+                for (std::size_t t = 0; t < d; ++t) {
+                    const double e = p[t] - c[t];
+                    const double delta = u * (std::fabs(c[t]) + std::fabs(e));
+                    s += e * e;
+                    reach += delta * (2.0 * std::fabs(e) + delta);
+                }
+                reach = 2.0 * (reach + double(d + 2) * u * s);
+                low[j] = s - reach;
+                least_high = std::min(least_high, s + reach);
+            }
+            // Every centroid at the least exact distance has its low end below least_high.
+            std::size_t best = k, equal = 0;
+            for (std::size_t j = 0; j < k; ++j) {
+                if (low[j] > least_high) continue;
+                const ScaledRow& a = (*sp)[i];
+                const ScaledRow& b = (*sc)[j];
+                num[j] = 0;
+                for (std::size_t t = 0; t < d; ++t) {
+                    term = a.whole[t] * b.denominator - b.whole[t] * a.denominator;
+                    num[j] += term * term;
+                }
+                den[j] = a.denominator * b.denominator;
+                den[j] *= den[j];
+                if (best == k) {
+                    best = j, equal = 1;
+                    continue;
+                }
+                lhs = num[j] * den[best];
+                rhs = num[best] * den[j];
+                if (lhs < rhs) best = j, equal = 1;
+                else if (lhs == rhs) ++equal;
+            }
+            TRY(require(equal == 1, "a point is exactly equidistant from two centroids (the assignment is ambiguous)"));
+            labels.push_back(py_int(std::int64_t(best)));
+            mpq_class dist(num[best], den[best]);
+            dist.canonicalize();
+            inertia += dist;
+        }
+        return std::pair{new_list(std::move(labels)), new_fraction(std::move(inertia))};
+    }();
+}
+
 }  // namespace
 
 Result<std::pair<PyValue, PyValue>> kmeans_assign(const PyValue& P, const PyValue& C) {
@@ -275,9 +362,11 @@ Result<std::pair<PyValue, PyValue>> kmeans_assign_with(const PyValue& P, const P
     // The checked points and centroids are exact values: the same distances in whole numbers,
     // without reducing a fraction at every term.
     if (float_search)
-        if (auto points = float_rows(P))
+        if (auto points = float_rows(P)) {
             if (auto centres = float_rows(C); centres && centres->rows > 0 && centres->width == points->width)
                 return assign_by_floats(*points, *centres);
+            if (auto assigned = assign_near_floats(*points, P, C)) return *std::move(assigned);
+        }
     if (auto points = scaled_rows(P)) {
         if (auto centres = scaled_rows(C); centres && !centres->empty()) return assign_scaled(*points, *centres);
     }

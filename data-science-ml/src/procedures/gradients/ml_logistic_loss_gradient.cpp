@@ -25,8 +25,8 @@ namespace {
 
 // The flagged gradients again from exact scores and residuals, refined until their digits are
 // proved: residuals of both signs cancel in a sum, and float residuals keep few digits of a small
-// gradient. flags holds one entry per weight and a last one for the bias. False when the bias's
-// is nonzero below the normal floats, or one is proved nothing by the cap: gradients scale with X.
+// gradient. flags holds one entry per weight and a last one for the bias. False when one is
+// proved nothing by the cap: gradients scale with X.
 bool refine_gradients(const kernels::FloatRows& rows, const std::vector<double>& weights, const std::vector<double>& labels,
                       double bias, double strength, const std::vector<bool>& flags, std::vector<double>& grad_w,
                       double& grad_b) {
@@ -98,14 +98,7 @@ bool refine_gradients(const kernels::FloatRows& rows, const std::vector<double>&
         });
     for (std::size_t k = 0; k < wanted.size(); ++k) {
         if (refined[k].proof == kernels::Proof::Nothing) return false;
-        // A weight's gradient below the normal floats leaves as the smallest subnormal of its
-        // sign, for the reply's rule on list entries; the bias's is a number, refused.
-        if (refined[k].proof == kernels::Proof::BelowNormal) {
-            if (wanted[k] == d) return false;
-            *targets[k] = std::copysign(DBL_TRUE_MIN, double(refined[k].sign));
-            continue;
-        }
-        *targets[k] = refined[k].value;
+        *targets[k] = kernels::marked_value(refined[k]);
     }
     return true;
 }
@@ -232,16 +225,20 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
     if (!std::isfinite(loss)) return outside_range(blamed);
     for (double g : grad_w)
         if (!std::isfinite(g)) return outside_range(blamed);
-    // The loss refined from the exact scores where its bound holds a midpoint; every gradient
-    // entry is proved or was refined above.
-    const FloatBound loss_bound{0.0, loss_error, [&](std::size_t) -> Result<double> {
-                                    const kernels::Refined r = kernels::refine(
-                                        [&](kernels::Working& w) { loss_at(w, rows, weights, labels, bias, strength); });
-                                    if (r.proof != kernels::Proof::Digits) return outside_range(blamed);
-                                    return r.value;
-                                }};
-    return tidy_result(named_results(
-                           {{"loss", py_float(loss)}, {"grad_w", kernels::float_list(grad_w)}, {"grad_b", py_float(grad_b)}}),
+    // The loss refined from the exact scores where its bound holds a midpoint, or where its float
+    // fell below the normal floats (the loss is never 0); every gradient entry is proved or was
+    // refined above. One proved below them is marked for the reply's note beside the others.
+    const auto refined_loss = [&]() -> Result<double> {
+        const kernels::Refined r =
+            kernels::refine([&](kernels::Working& w) { loss_at(w, rows, weights, labels, bias, strength); });
+        if (r.proof == kernels::Proof::Nothing) return outside_range(blamed);
+        return kernels::marked_value(r);
+    };
+    const double shown_loss = std::fabs(loss) < DBL_MIN ? TRY(refined_loss()) : loss;
+    const FloatBound loss_bound{0.0, loss_error, [&](std::size_t) -> Result<double> { return refined_loss(); }};
+    return tidy_result(named_results({{"loss", py_float(shown_loss)},
+                                      {"grad_w", kernels::float_list(grad_w)},
+                                      {"grad_b", py_float(grad_b)}}),
                        {{"loss", loss_bound}, {"grad_w", proved_floats()}, {"grad_b", proved_floats()}});
 }
 

@@ -121,7 +121,8 @@ struct Unit {
     explicit Unit(mpfr_prec_t bits) : residual(bits), curvature(bits), loss(bits) {}
 };
 
-void unit_at(mpfr_srcptr z, double label, Unit& u, mpfr_ptr t, mpfr_ptr one_plus) {
+// The loss only where asked: a Newton step reads the residual and the curvature alone.
+void unit_at(mpfr_srcptr z, double label, Unit& u, mpfr_ptr t, mpfr_ptr one_plus, bool with_loss = true) {
     mpfr_abs(t, z, MPFR_RNDN);
     mpfr_neg(t, t, MPFR_RNDN);
     mpfr_exp(t, t, MPFR_RNDN);  // E = exp(-|z|)
@@ -135,6 +136,7 @@ void unit_at(mpfr_srcptr z, double label, Unit& u, mpfr_ptr t, mpfr_ptr one_plus
     // curvature E / (1+E)^2
     mpfr_div(*u.curvature, t, one_plus, MPFR_RNDN);
     mpfr_div(*u.curvature, *u.curvature, one_plus, MPFR_RNDN);
+    if (!with_loss) return;
     // loss max(m, 0) + log1p(E), m = -y~ z
     mpfr_log1p(*u.loss, t, MPFR_RNDN);
     const bool misclassified = (label == 1.0) ? !(mpfr_sgn(z) > 0) : mpfr_sgn(z) > 0;
@@ -188,7 +190,7 @@ bool newton_step(const Problem& p, std::vector<Real>& theta, mpfr_prec_t bits, m
     for (std::size_t i = 0; i < p.n; ++i) {
         logit(p, theta, i, *z, nullptr, nullptr);
         units.emplace_back(bits);
-        unit_at(*z, p.labels[i], units.back(), *t, *one_plus);
+        unit_at(*z, p.labels[i], units.back(), *t, *one_plus, false);
     }
     // M = [H | g], each row divided by its scale. H is symmetric before the scaling: each sum
     // sum_i s_i a_ij a_ik is taken once, from the products s_i a_ij.
@@ -402,15 +404,9 @@ Result<RefinedFit> refined_fit(const ScaledLogisticFit& fit, const std::vector<d
                 proved = false;
                 break;
             }
-            double shown = r->value;
-            if (r->proof == kernels::Proof::BelowNormal) {
-                // A weight leaves as the smallest subnormal of its sign, for the reply's rule on
-                // list entries; the intercept is a number, refused.
-                if (k == d) return outside_range(blamed);
-                shown = std::copysign(DBL_TRUE_MIN, double(r->sign));
-            } else if (!std::isfinite(shown)) {
-                return outside_range(blamed);
-            }
+            // One below the normal floats leaves marked, for the reply's note beside the others.
+            const double shown = kernels::marked_value(*r);
+            if (!std::isfinite(shown)) return outside_range(blamed);
             if (k < d) out.w.push_back(shown);
             else out.b = shown;
         }

@@ -33,7 +33,7 @@ std::vector<bool> zero_by_symmetry(const kernels::FloatRows& X, const std::vecto
 
 struct RefinedFit {
     std::vector<double> w;  // given scale; one below the normal floats is the smallest subnormal of its sign
-    double b = 0.0;
+    double b = 0.0;         // the same
     double objective = 0.0;
     std::int64_t correct = 0;  // samples whose logit's sign matches the label (0 counts as class 0)
 };
