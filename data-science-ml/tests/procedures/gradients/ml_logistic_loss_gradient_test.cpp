@@ -21,9 +21,10 @@ TEST(LogisticLossGradient, OverflowFreeLossAndGradient) {
          "dict {'loss': 0.379583983227, 'grad_w': [-0.14378334716], 'grad_b': -0.0970082570782}"},
         {"a score of exactly 0", [] { return ml_logistic_loss_gradient(Fm({{0}}), Fl({0}), Fl({1}), F(0), F(0)); },
          "dict {'loss': 0.69314718056, 'grad_w': [0.0], 'grad_b': 0.5}"},
-        // sigma(1000) - 1 = -e^-1000 is no float: the gradients scale with it and are refused.
+        // sigma(1000) - 1 = -e^-1000 is no float: every output leaves marked below the normal
+        // floats, and the reply, with nothing normal to show, refuses.
         {"a large score, right", [] { return ml_logistic_loss_gradient(Fm({{1}}), Fl({1}), Fl({1000}), F(0), F(0)); },
-         value_error_text("w is outside the range this computation handles")},
+         "dict {'loss': 5e-324, 'grad_w': [-5e-324], 'grad_b': -5e-324}"},
         {"a large score, wrong", [] { return ml_logistic_loss_gradient(Fm({{1}}), Fl({0}), Fl({1000}), F(0), F(0)); },
          "dict {'loss': 1000.0, 'grad_w': [1.0], 'grad_b': 1.0}"},
         // A score of 2^-52 1e17 exactly, 16 from the float products (mpmath reference).
