@@ -104,11 +104,11 @@ TEST(AskGenerated, AnOutputNamedIsTheOneAnswered) {
 // user writes, with the capability's full name and its documented title: never answered with
 // another output or capability. `right` are the counts reached when the table was made, by
 // shape; fewer is a loss to look into. In four parts of the shapes, each a CTest test.
-class AskGeneratedParts : public ::testing::TestWithParam<test::Part> {};
+class AskGeneratedParts : public ::testing::TestWithParam<::test::Part> {};
 
 TEST_P(AskGeneratedParts, EveryShapeAnswersTheOutputItNames) {
     const qn::ModelPack& pack = model_accessor();
-    const test::Part& part = GetParam();
+    const ::test::Part& part = GetParam();
     const std::vector<QuestionShape> shapes = question_shapes();
     const std::vector<std::string>& verbs = asking_verbs();
     std::vector<Tally> tallies(shapes.size());
@@ -143,7 +143,7 @@ TEST_P(AskGeneratedParts, EveryShapeAnswersTheOutputItNames) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, AskGeneratedParts, ::testing::ValuesIn(test::parts(4)), test::part_name);
+INSTANTIATE_TEST_SUITE_P(, AskGeneratedParts, ::testing::ValuesIn(::test::parts(4)), ::test::part_name);
 
 // The output a capability's bare name answers.
 std::string headline_output(const qn::Procedure& p) { return p.name_outputs.empty() ? p.primary : p.name_outputs.front(); }

@@ -81,7 +81,7 @@ bool same_answer(const Json& a, const Json& b) {
 
 // The questions to insert into: every third shaped question of the capabilities with several
 // outputs, and the stored tables' rows with an answer; of them, the part's.
-std::vector<Base> base_questions(const qn::ModelPack& pack, const test::Part& part, int& candidates) {
+std::vector<Base> base_questions(const qn::ModelPack& pack, const ::test::Part& part, int& candidates) {
     std::vector<Base> bases;
     candidates = 0;
     std::size_t index = 0;
@@ -258,7 +258,7 @@ std::vector<std::string> texts_to_insert(std::span<const qn::Procedure> procedur
 // the final check read only what a claim reads, 2,135 of 20,171 insertions were answered as
 // before and 1,819 of 1,973 questions were answered; after, none of 19,263 and 1,807 of 1,977.
 // In eight parts of the questions, each a CTest test.
-class AskInsertionParts : public ::testing::TestWithParam<test::Part> {};
+class AskInsertionParts : public ::testing::TestWithParam<::test::Part> {};
 
 TEST_P(AskInsertionParts, AWordPutInIsNeverAnsweredAsBefore) {
     const qn::ModelPack& pack = model_accessor();
@@ -305,7 +305,7 @@ TEST_P(AskInsertionParts, AWordPutInIsNeverAnsweredAsBefore) {
     EXPECT_GE(10 * kQuestionsBefore * static_cast<long>(bases.size()), 9 * kAnsweredBefore * candidates);
 }
 
-INSTANTIATE_TEST_SUITE_P(, AskInsertionParts, ::testing::ValuesIn(test::parts(8)), test::part_name);
+INSTANTIATE_TEST_SUITE_P(, AskInsertionParts, ::testing::ValuesIn(::test::parts(8)), ::test::part_name);
 
 // The sibling put into a question is chosen by the question's own text: a capability added to a
 // topic changes the sibling of no question but those it is itself picked for.

@@ -135,11 +135,11 @@ std::string plain_shape(std::size_t shape, const qn::Procedure& p, const std::st
 // the shape taking turns, and on a value of each of its answered documented questions, the mark
 // taking turns: never answered. In three parts of the marks and of the documented questions,
 // each a CTest test; every part asks all the plain questions.
-class AskMarksParts : public ::testing::TestWithParam<test::Part> {};
+class AskMarksParts : public ::testing::TestWithParam<::test::Part> {};
 
 TEST_P(AskMarksParts, AMarkWrittenOntoAValueIsNeverAnswered) {
     const qn::ModelPack& pack = model_accessor();
-    const test::Part& part = GetParam();
+    const ::test::Part& part = GetParam();
     Counts plain, documented;
     std::size_t documented_index = 0;
     for (const qn::Procedure& p : pack.procedures) {
@@ -196,7 +196,7 @@ TEST_P(AskMarksParts, AMarkWrittenOntoAValueIsNeverAnswered) {
     EXPECT_GE(plain.bases, 420);
 }
 
-INSTANTIATE_TEST_SUITE_P(, AskMarksParts, ::testing::ValuesIn(test::parts(3)), test::part_name);
+INSTANTIATE_TEST_SUITE_P(, AskMarksParts, ::testing::ValuesIn(::test::parts(3)), ::test::part_name);
 
 // The signs and marks that change no value keep the answer: "+2" for 2, "−2" (the minus sign)
 // for "-2", the question closed by "." or "!", its inputs separated by ";".
@@ -260,7 +260,7 @@ bool declared(const qn::Procedure& p, std::string_view word) {
 // words, each a CTest test.
 TEST_P(AskMarksParts, AChangingWordBetweenALabelAndItsValueIsNeverPassedOver) {
     const qn::ModelPack& pack = model_accessor();
-    const test::Part& part = GetParam();
+    const ::test::Part& part = GetParam();
     const std::vector<std::string_view> words = qn::words_of(qn::WordClass::ChangesResult);
     int bases = 0, asked = 0, refused = 0, as_before = 0, otherwise = 0;
     for (const qn::Procedure& p : pack.procedures) {

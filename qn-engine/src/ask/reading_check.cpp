@@ -1618,6 +1618,13 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
     }
 }
 
+bool same_words(const ReadingCheckInput& in, const WordRun& a, const WordRun& b) {
+    if (a.end - a.start != b.end - b.start) return false;
+    for (std::size_t k = 0; k < a.end - a.start; ++k)
+        if (in.tokens[in.words[a.start + k].token].lower != in.tokens[in.words[b.start + k].token].lower) return false;
+    return true;
+}
+
 // (h) A result added after the values by "including" or "plus" asks for the sum of the two,
 // which the answered result gives only when its meaning holds the other ("total": "weights +
 // biases"), though an input reads the words as well ("including the biases" sets bias).
@@ -1658,6 +1665,9 @@ void check_added_result(const ReadingCheckInput& in, const CapabilityReading& r,
     for (const auto& [a, x] : named_runs)
         for (const auto& [b, y] : named_runs) {
             if (!(x == y || (x == named_by && y != named_by)) || overlaps_own(b)) continue;
+            // One result under two of its names ("adjusted mutual information of the ami") says it
+            // twice; only the same words twice ask for it of itself.
+            if (x == y && !same_words(in, a, b)) continue;
             std::size_t t = in.words[a.end - 1].token + 1;
             if (t >= in.tokens.size() || !has_class(in.tokens[t].lower, WordClass::OfLead)) continue;
             ++t;

@@ -155,7 +155,7 @@ TEST(Backpropagation, ValuesPastTheFloats) {
 // A hidden unit or slope past MPFR's own exponent range (e^-2e20, e^-4.8e99) is known below the
 // normal floats, and so is every gradient it multiplies, by any input: those entries show the
 // smallest subnormal of their sign (0 with the reply's note), the others their digits (mpmath,
-// below_floats_reference.py).
+// below_floats_reference_values.py).
 TEST(Backpropagation, UnitsPastTheExponentRange) {
     expect_cases({
         {"tanh, a slope of e^-2e20, squared error",
