@@ -91,6 +91,8 @@ PyResult ml_ridge_regression(PyValue X, PyValue y, PyValue alpha) {
         mpz_submul(c.get_mpz_t(), Sy.get_mpz_t(), s[i].get_mpz_t());
     }
 
+    std::vector<mpz_class> c(d);
+    for (std::size_t i = 0; i < d; ++i) c[i] = system[i][d];
     // The exact solve, w_i = x_i 2^f / det; singular only for alpha = 0.
     const std::optional<WholeSolution> solved = solve_whole(std::move(system));
     TRY(require(solved.has_value(), kSingularSystem));
@@ -102,23 +104,30 @@ PyResult ml_ridge_regression(PyValue X, PyValue y, PyValue alpha) {
     }
     const long f = sh + ty - E;
 
-    // Over n det 2^-ty, with u = f + sh - ty >= 0 and Q = s . x: b is (Sy det - 2^u Q) and the
-    // residual of row r is (n M_r . x - Q) 2^u + det (Sy - n Y_r).
-    const long u = f + sh - ty;
-    mpz_class Q = 0, P, R, squares = 0;
+    // Over n det 2^-ty, with Q = s . x, b is Sy det - 2^(f + sh - ty) Q (f + sh - ty = 2 sh - E >= 0).
+    mpz_class Q = 0;
     for (std::size_t j = 0; j < d; ++j) mpz_addmul(Q.get_mpz_t(), s[j].get_mpz_t(), x[j].get_mpz_t());
     mpz_class shifted_Q;
-    mpz_mul_2exp(shifted_Q.get_mpz_t(), Q.get_mpz_t(), mp_bitcnt_t(u));
-    for (std::size_t r = 0; r < n; ++r) {
-        P = 0;
-        for (std::size_t j = 0; j < d; ++j) mpz_addmul(P.get_mpz_t(), M(r, j).get_mpz_t(), x[j].get_mpz_t());
-        P *= nn;
-        mpz_mul_2exp(R.get_mpz_t(), P.get_mpz_t(), mp_bitcnt_t(u));
-        R -= shifted_Q;
-        P = Sy;
-        mpz_submul_ui(P.get_mpz_t(), design.Y[r].get_mpz_t(), nn);
-        mpz_addmul(R.get_mpz_t(), det.get_mpz_t(), P.get_mpz_t());
-        mpz_addmul(squares.get_mpz_t(), R.get_mpz_t(), R.get_mpz_t());
+    mpz_mul_2exp(shifted_Q.get_mpz_t(), Q.get_mpz_t(), mp_bitcnt_t(2 * sh - E));
+    // The residuals' squares from the solved system rather than row by row: with the normal
+    // equations, RSS = |yc|^2 - w . Xc^T yc - alpha |w|^2, which over n det^2 2^-2ty is
+    // K = (n Syy - Sy^2) det^2 - (x . c) det 2^(2 sh - E) - n a (x . x) 2^(ea + 2 sh - 2E).
+    mpz_class Syy = 0, xc = 0, xx = 0, K, term;
+    for (std::size_t r = 0; r < n; ++r) mpz_addmul(Syy.get_mpz_t(), design.Y[r].get_mpz_t(), design.Y[r].get_mpz_t());
+    K = Syy * nn;
+    mpz_submul(K.get_mpz_t(), Sy.get_mpz_t(), Sy.get_mpz_t());
+    mpz_mul(term.get_mpz_t(), det.get_mpz_t(), det.get_mpz_t());
+    K *= term;
+    for (std::size_t j = 0; j < d; ++j) mpz_addmul(xc.get_mpz_t(), x[j].get_mpz_t(), c[j].get_mpz_t());
+    mpz_mul(term.get_mpz_t(), xc.get_mpz_t(), det.get_mpz_t());
+    mpz_mul_2exp(term.get_mpz_t(), term.get_mpz_t(), mp_bitcnt_t(2 * sh - E));
+    K -= term;
+    if (penalty.m != 0) {
+        for (std::size_t j = 0; j < d; ++j) mpz_addmul(xx.get_mpz_t(), x[j].get_mpz_t(), x[j].get_mpz_t());
+        mpz_mul(term.get_mpz_t(), xx.get_mpz_t(), penalty.m.get_mpz_t());
+        term *= nn;
+        mpz_mul_2exp(term.get_mpz_t(), term.get_mpz_t(), mp_bitcnt_t(penalty.e + 2 * sh - 2 * E));
+        K -= term;
     }
     const mpz_class n_det = det * nn;
 
@@ -130,12 +139,13 @@ PyResult ml_ridge_regression(PyValue X, PyValue y, PyValue alpha) {
     for (const mpz_class& v : x) w.push_back(py_float(kernels::marked_if_below(ratio_to_double(v, f, det), sgn(v) * sgn(det))));
     const mpz_class b_num = Sy * det - shifted_Q;
     const double b = kernels::marked_if_below(ratio_to_double(b_num, ty, n_det), sgn(b_num) * sgn(n_det));
-    // train_mse = sum R_r^2 2^(2 ty) / (n^3 det^2).
-    const double train_mse = kernels::marked_if_below(ratio_to_double(squares, 2 * ty, n_det * n_det * nn), sgn(squares));
+    // train_mse = K 2^(2 ty) / (n^2 det^2).
+    const mpz_class mse_den = n_det * n_det;
+    const double train_mse = kernels::marked_if_below(ratio_to_double(K, 2 * ty, mse_den), sgn(K));
     // Each float rounded once from its exact value, which decides a digit near a midpoint.
     const auto exact_w = [&](std::size_t j) -> Result<mpq_class> { return ratio_of(x[j], f, det); };
     const auto exact_b = [&](std::size_t) -> Result<mpq_class> { return ratio_of(b_num, ty, n_det); };
-    const auto exact_mse = [&](std::size_t) -> Result<mpq_class> { return ratio_of(squares, 2 * ty, n_det * n_det * nn); };
+    const auto exact_mse = [&](std::size_t) -> Result<mpq_class> { return ratio_of(K, 2 * ty, mse_den); };
     return tidy_result(TRY(kernels::shown_or_refused(
                            {{"w", new_list(std::move(w)), blamed}, {"b", py_float(b), blamed}, {"train_mse", py_float(train_mse), blamed}})),
                        {{"w", rounded_once(exact_w)}, {"b", rounded_once(exact_b)}, {"train_mse", rounded_once(exact_mse)}});
