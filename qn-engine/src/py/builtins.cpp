@@ -106,26 +106,35 @@ PyResult py_fsum(const PyValue& iterable) {
 // A cascaded sum (each addition's rounding error kept exactly) with a bound on the error of
 // adding up those errors. When the total's rounding interval holds the exact sum with that bound
 // to spare, the total is the correctly rounded sum; otherwise the caller takes the slow path.
-// Most sums decide here at a few operations an item.
+// Most sums decide here at a few operations an item. Four cascades side by side, over every
+// fourth item, joined by the same exact additions: the items' chain of dependent additions is a
+// quarter as long, and the errors are still every addition's.
 static bool fsum_fast(std::span<const double> xs, double& out) {
-    double s = 0.0, c = 0.0, spread = 0.0;
-    for (double x : xs) {
-        const double t = s + x;
-        const double back = t - s;
-        const double e = (s - (t - back)) + (x - back);
-        s = t;
-        c += e;
-        spread += std::fabs(e);
-    }
+    constexpr std::size_t kLanes = 4;
+    double s[kLanes] = {}, c[kLanes] = {}, spread[kLanes] = {};
+    const auto add = [](double& sum, double& errors, double& magnitude, double x) {
+        const double t = sum + x;
+        const double back = t - sum;
+        const double e = (sum - (t - back)) + (x - back);
+        sum = t;
+        errors += e;
+        magnitude += std::fabs(e);
+    };
+    std::size_t i = 0;
+    for (; i + kLanes <= xs.size(); i += kLanes)
+        for (std::size_t k = 0; k < kLanes; ++k) add(s[k], c[k], spread[k], xs[i + k]);
+    for (; i < xs.size(); ++i) add(s[0], c[0], spread[0], xs[i]);
+    double total = s[0], errors = (c[0] + c[1]) + (c[2] + c[3]), magnitude = (spread[0] + spread[1]) + (spread[2] + spread[3]);
+    for (std::size_t k = 1; k < kLanes; ++k) add(total, errors, magnitude, s[k]);
     // Infinities, NaNs, overflow and signed zeros are the slow path's to decide.
-    if (!std::isfinite(s) || !std::isfinite(spread) || s == 0.0) return false;
-    const double r = s + c;
+    if (!std::isfinite(total) || !std::isfinite(magnitude) || total == 0.0) return false;
+    const double r = total + errors;
     if (!std::isfinite(r) || std::fabs(r) < 0x1p-960) return false;
-    const double back = r - s;
-    const double tail = (s - (r - back)) + (c - back);  // s + c == r + tail exactly
-    // The recursive sum of the errors is within (n-1)u/(1-(n-1)u) of their magnitudes' sum;
-    // four times n·u leaves room for the rounding of these bounds themselves.
-    const double bound = spread * (4.0 * double(xs.size()) * 0x1p-53);
+    const double back = r - total;
+    const double tail = (total - (r - back)) + (errors - back);  // total + errors == r + tail exactly
+    // Any order of adding up the m errors is within (m-1)u/(1-(m-1)u) of their magnitudes' sum;
+    // four times m·u, m the items and the joins, leaves room for the rounding of these bounds.
+    const double bound = magnitude * (4.0 * double(xs.size() + kLanes) * 0x1p-53);
     const double a = std::fabs(r);
     const double gap = std::min(a - std::nextafter(a, 0.0), std::nextafter(a, INFINITY) - a);
     if (std::fabs(tail) + bound >= 0.5 * gap * (1.0 - 0x1p-10)) return false;

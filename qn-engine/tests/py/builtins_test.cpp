@@ -263,6 +263,29 @@ TEST(Builtins, FsumIsCorrectlyRounded) {
              }
              return xs;
          }},
+        {"ties decided in another cascade", [](auto& u, auto& p) {
+             // The quick path adds every fourth item in one cascade: a tie made in one, opposite
+             // terms split between the others, and the deciding bit in any place, the rest too.
+             std::vector<double> xs(9 + p(40), 0.0);
+             xs[p(int(xs.size()))] += 1.0 + std::ldexp(p(8), -52);
+             std::size_t half = std::size_t(p(int(xs.size())));
+             while (xs[half] != 0.0) half = (half + 1) % xs.size();
+             xs[half] = std::ldexp(1, -53);
+             for (int k = 0; k < 3; ++k) {
+                 const double big = std::ldexp(u(-1, 1), p(30));
+                 std::size_t a = std::size_t(p(int(xs.size()))), b = std::size_t(p(int(xs.size())));
+                 while (xs[a] != 0.0) a = (a + 1) % xs.size();
+                 xs[a] = big;
+                 while (xs[b] != 0.0) b = (b + 1) % xs.size();
+                 xs[b] = -big;
+             }
+             if (p(3)) {
+                 std::size_t c = std::size_t(p(int(xs.size())));
+                 while (xs[c] != 0.0) c = (c + 1) % xs.size();
+                 xs[c] = std::ldexp(p(2) ? 1.0 : -1.0, -60 - p(50));
+             }
+             return xs;
+         }},
         {"near overflow and underflow", [](auto& u, auto& p) {
              // At most four terms below 2^1021: no partial sum overflows.
              std::vector<double> xs(3 + p(2));

@@ -24,20 +24,27 @@ namespace {
 Result<std::vector<double>> coordinate_descent(const kernels::FloatRows& Xc, const std::vector<double>& yc,
                                                const std::vector<double>& sq, double lambda) {
     const std::size_t n = Xc.size(), d = sq.size();
+    // Each column contiguous: the sweeps read one column at a time, thousands of times.
+    std::vector<std::vector<double>> columns(d, std::vector<double>(n));
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < d; ++j) columns[j][i] = Xc[i][j];
     std::vector<double> w(d, 0.0), r = yc, terms(n);
     for (int sweep = 0; sweep < 20000; ++sweep) {
         double max_change = 0.0;
         for (std::size_t j = 0; j < d; ++j) {
             TRY(kernels::take_steps(3 * n + 4));
-            for (std::size_t i = 0; i < n; ++i) terms[i] = Xc[i][j] * (r[i] + Xc[i][j] * w[j]);
+            const double* x = columns[j].data();
+            const double wj = w[j];
+            for (std::size_t i = 0; i < n; ++i) terms[i] = x[i] * (r[i] + x[i] * wj);
             const double rho = fsum_of(terms);
             const double excess = std::fabs(rho) - lambda;
             const double m = 0.0 > excess ? 0.0 : excess;
             const double next = std::copysign(m, rho) / sq[j];
-            if (next == w[j]) continue;
+            if (next == wj) continue;
             TRY(kernels::take_steps(3 * n + 2));
-            for (std::size_t i = 0; i < n; ++i) r[i] = r[i] - Xc[i][j] * (next - w[j]);
-            const double change = std::fabs(next - w[j]);
+            const double move = next - wj;
+            for (std::size_t i = 0; i < n; ++i) r[i] = r[i] - x[i] * move;
+            const double change = std::fabs(move);
             if (max_change < change) max_change = change;
             w[j] = next;
         }
