@@ -182,25 +182,40 @@ std::size_t pivot_row(const std::vector<std::vector<Real>>& M, std::size_t col) 
 
 // One Newton step at the working precision: theta minus the solution of H delta = g; the
 // step's largest magnitude goes to step. False when the system is singular.
-bool newton_step(const Problem& p, std::vector<Real>& theta, mpfr_prec_t bits, mpfr_ptr step) {
-    const std::size_t m = p.free.size();
+// The numbers of a Newton step at one precision, made once for all its steps: thousands of
+// them, each its own allocation.
+struct NewtonWork {
     std::vector<Unit> units;
-    units.reserve(p.n);
-    Real z(bits), t(bits), one_plus(bits);
+    std::vector<std::vector<Real>> M, sa;
+    std::vector<Real> delta;
+    Real z, t, one_plus;
+    NewtonWork(const Problem& p, mpfr_prec_t bits) : z(bits), t(bits), one_plus(bits) {
+        const std::size_t m = p.free.size();
+        units.reserve(p.n);
+        for (std::size_t i = 0; i < p.n; ++i) units.emplace_back(bits);
+        M.reserve(m);
+        for (std::size_t r = 0; r < m; ++r) M.push_back(reals(m + 1, bits));
+        sa.reserve(p.n);
+        for (std::size_t i = 0; i < p.n; ++i) sa.push_back(reals(m, bits));
+        delta = reals(m, bits);
+    }
+};
+
+bool newton_step(const Problem& p, std::vector<Real>& theta, NewtonWork& work, mpfr_ptr step) {
+    const std::size_t m = p.free.size();
+    std::vector<Unit>& units = work.units;
+    Real &z = work.z, &t = work.t, &one_plus = work.one_plus;
     for (std::size_t i = 0; i < p.n; ++i) {
         logit(p, theta, i, *z, nullptr, nullptr);
-        units.emplace_back(bits);
-        unit_at(*z, p.labels[i], units.back(), *t, *one_plus, false);
+        unit_at(*z, p.labels[i], units[i], *t, *one_plus, false);
     }
     // M = [H | g], each row divided by its scale. H is symmetric before the scaling: each sum
     // sum_i s_i a_ij a_ik is taken once, from the products s_i a_ij.
-    std::vector<std::vector<Real>> M;
-    M.reserve(m);
-    for (std::size_t r = 0; r < m; ++r) M.push_back(reals(m + 1, bits));
-    std::vector<std::vector<Real>> sa;
-    sa.reserve(p.n);
+    std::vector<std::vector<Real>>& M = work.M;
+    for (std::vector<Real>& row : M)
+        for (Real& v : row) mpfr_set_zero(*v, 1);
+    std::vector<std::vector<Real>>& sa = work.sa;
     for (std::size_t i = 0; i < p.n; ++i) {
-        sa.push_back(reals(m, bits));
         for (std::size_t r = 0; r < m; ++r) {
             if (p.free[r] == p.d) mpfr_set(*sa[i][r], *units[i].curvature, MPFR_RNDN);
             else mpfr_mul(*sa[i][r], *units[i].curvature, *p.a[i][p.free[r]], MPFR_RNDN);
@@ -243,7 +258,7 @@ bool newton_step(const Problem& p, std::vector<Real>& theta, mpfr_prec_t bits, m
             }
         }
     }
-    std::vector<Real> delta = reals(m, bits);
+    std::vector<Real>& delta = work.delta;
     for (std::size_t r = m; r-- > 0;) {
         mpfr_set(*delta[r], *M[r][m], MPFR_RNDN);
         for (std::size_t q = r + 1; q < m; ++q) {
@@ -366,9 +381,10 @@ Result<RefinedFit> refined_fit(const ScaledLogisticFit& fit, const std::vector<d
         // then one more, so the bound rests on two steps at the floor.
         Real step(64), last(64), scale(64), floor(64), eps(64), tmp(64);
         bool at_floor = false, settled = false;
+        NewtonWork work(p, bits);
         for (int t = 0; t < 60 && !settled; ++t) {
             TRY(kernels::take_steps(step_cost(p, bits)));
-            if (!newton_step(p, theta, bits, *step)) return value_error("Newton's method did not converge");
+            if (!newton_step(p, theta, work, *step)) return value_error("Newton's method did not converge");
             theta_scale(theta, *scale);
             if (at_floor) {
                 settled = true;
