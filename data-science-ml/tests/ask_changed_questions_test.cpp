@@ -1,9 +1,11 @@
 // The stored questions (every ask table and every capability's documented questions) changed in
 // ways whose effect is known, each change rotated over the questions by a hash of the question:
 // a change that says nothing new (a word that changes nothing put in at a gap, "=" written ":" or
-// left out) keeps the answer or refuses; a change that alters the question (a mark no rule reads,
-// spaced or glued at a gap; a labelled input of a sibling capability; the values of two labels
-// exchanged) never keeps the answer. The questions are cut into parts that run apart.
+// left out, the labels listed before their values, the answered output's two arguments written as
+// a direction phrase in its order) keeps the answer or refuses; a change that alters the question
+// (a mark no rule reads, spaced or glued at a gap; a labelled input of a sibling capability; the
+// values of two labels exchanged; the direction phrase in the other order) never keeps the
+// answer. The questions are cut into parts that run apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -199,14 +201,8 @@ const std::vector<std::string> kUnreadMarks = {
     "\\",     "\u2190", "\u2191", "\u2193", "\u21D2", "\u21D4", "\u2282", "\u2286", "\u22A5", "\u2220", "\u2605", "\u00A9",
     "\u00AE", "<",      ">",      "'",      "|"};
 
-// A glued quote after a word's "s" is its plural's possessive, read with it. A superscript, a
-// subscript or a fraction glued onto a word is cut into the word ("R²"): that a label so written
-// is still read as the label is a fault of its own, left out here.
+// A glued quote after a word's "s" is its plural's possessive, read with it.
 bool glue_fits(const std::string& before, const std::string& mark) {
-    static const std::set<std::string> kCutIntoWords = {
-        "\u00B2", "\u00B3", "\u00B9", "\u2070", "\u2074", "\u2075", "\u2076", "\u2077", "\u2078", "\u2079", "\u207A",
-        "\u207B", "\u2080", "\u2081", "\u2082", "\u2083", "\u00BD", "\u00BC", "\u00BE", "\u2153"};
-    if (kCutIntoWords.contains(mark)) return false;
     return !(mark == "'" && !before.empty() && std::tolower(static_cast<unsigned char>(before.back())) == 's');
 }
 

@@ -600,6 +600,39 @@ void check_percent(const ReadingCheckInput&, const CapabilityReading&, const Rea
     check.percent_read = true;
 }
 
+// A superscript, a subscript or a fraction glued into a word ("unit¾", "k-means⁴", "R²"): a
+// digit of its own that no rule reads apart from the word.
+bool carries_digit_mark(std::string_view word) {
+    for (std::size_t i = 0; i < word.size();) {
+        const auto lead = static_cast<unsigned char>(word[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        char32_t c = lead & (n == 2 ? 0x1Fu : n == 3 ? 0x0Fu : 0x07u);
+        for (std::size_t k = 1; k < n && i + k < word.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(word[i + k]) & 0x3Fu);
+        if (unicode::is_numeric(c)) return true;
+        i += n;
+    }
+    return false;
+}
+
+// Whether the capability's own data writes the word so ("R^2" is the word "r²").
+bool data_writes(const Procedure& p, std::string_view lower) {
+    auto writes = [&](std::string_view text) {
+        const std::vector<QuestionToken> tokens = tokenize_question(text);
+        return std::any_of(tokens.begin(), tokens.end(), [&](const QuestionToken& t) { return t.lower == lower; });
+    };
+    auto any_writes = [&](const std::vector<std::string>& texts) { return std::any_of(texts.begin(), texts.end(), writes); };
+    if (writes(p.name) || any_writes(p.keywords)) return true;
+    for (const InputSpec& in : p.inputs)
+        if (writes(in.symbol) || any_writes(in.names) || any_writes(in.choices)) return true;
+    for (const OutputSpec& out : p.outputs)
+        if (writes(out.symbol) || any_writes(out.names)) return true;
+    return false;
+}
+
 // Words that open with a count's noun and "of" ("number of weights").
 bool count_of_lead(std::span<const std::string> words) {
     return words.size() >= 2 && has_class(words[0], WordClass::CountNoun) && has_class(words[1], WordClass::OfLead);
@@ -766,6 +799,8 @@ public:
     // Why the token is not read; nothing when it is.
     std::optional<std::string> unread(std::size_t t) const {
         const QuestionToken& tok = in_.tokens[t];
+        if (tok.kind == TokenKind::Word && carries_digit_mark(tok.lower) && !data_writes(in_.procedure, tok.lower))
+            return "a superscript or a fraction is glued onto it, and this capability's data does not write it so";
         if (neutral_here(t)) return std::nullopt;
         if (tok.kind == TokenKind::Number || tok.kind == TokenKind::List) return std::nullopt;
         if (tok.kind == TokenKind::Symbol) {
