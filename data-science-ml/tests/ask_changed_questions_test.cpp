@@ -1,15 +1,19 @@
 // The stored questions (every ask table and every capability's documented questions) changed in
 // ways whose effect is known, each change rotated over the questions by a hash of the question:
 // a change that says nothing new (a word that changes nothing put in at a gap, "=" written ":" or
-// left out) keeps the answer or refuses; a change that alters the question (a mark no rule reads,
-// spaced or glued at a gap; a labelled input of a sibling capability; the values of two labels
-// exchanged) never keeps the answer. The questions are cut into parts that run apart.
+// left out, the labels listed before their values, the answered output's two arguments written as
+// a direction phrase in its order) keeps the answer or refuses; a change that alters the question
+// (a mark no rule reads, spaced or glued at a gap; a labelled input of a sibling capability; the
+// values of two labels exchanged; the direction phrase in the other order) never keeps the
+// answer. The questions are cut into parts that run apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "ask_tables.h"
 #include "dsml/model.h"
 #include "qn/ask/ask.h"
+#include "qn/ask/asked_output.h"
 #include "qn/ask/word_classes.h"
 #include "qn/unicode/unicode.h"
 #include "test_parts.h"
@@ -59,6 +64,22 @@ bool same_answer(const Json& a, const Json& b) {
 
 const qn::Procedure* answered_by(const Json& reply) {
     return qn::find_procedure(model_accessor().procedures, text_of(reply["capability"]));
+}
+
+// The part's questions answered as they stand, with their replies and capabilities.
+struct Answered {
+    std::string question;
+    Json reply;
+    const qn::Procedure* capability;
+};
+std::vector<Answered> answered_in(const ::test::Part& part) {
+    std::vector<Answered> out;
+    for (const std::string& q : part_of(part)) {
+        Json reply = qn::ask(model_accessor(), q);
+        const qn::Procedure* p = answered_by(reply);
+        if (solved(reply) && p != nullptr) out.push_back({q, std::move(reply), p});
+    }
+    return out;
 }
 
 // The question cut at its spaces, and after which pieces a gap stands outside every bracket.
@@ -180,14 +201,8 @@ const std::vector<std::string> kUnreadMarks = {
     "\\",     "\u2190", "\u2191", "\u2193", "\u21D2", "\u21D4", "\u2282", "\u2286", "\u22A5", "\u2220", "\u2605", "\u00A9",
     "\u00AE", "<",      ">",      "'",      "|"};
 
-// A glued quote after a word's "s" is its plural's possessive, read with it. A superscript, a
-// subscript or a fraction glued onto a word is cut into the word ("R²"): that a label so written
-// is still read as the label is a fault of its own, left out here.
+// A glued quote after a word's "s" is its plural's possessive, read with it.
 bool glue_fits(const std::string& before, const std::string& mark) {
-    static const std::set<std::string> kCutIntoWords = {
-        "\u00B2", "\u00B3", "\u00B9", "\u2070", "\u2074", "\u2075", "\u2076", "\u2077", "\u2078", "\u2079", "\u207A",
-        "\u207B", "\u2080", "\u2081", "\u2082", "\u2083", "\u00BD", "\u00BC", "\u00BE", "\u2153"};
-    if (kCutIntoWords.contains(mark)) return false;
     return !(mark == "'" && !before.empty() && std::tolower(static_cast<unsigned char>(before.back())) == 's');
 }
 
@@ -213,44 +228,50 @@ const std::set<std::string> kOpenFaults = {
     "y = [1.1, 1.9, 3.2, 3.9, 5.1, 5.8]",
 };
 
+// What a changed question must give: the answer it gave before, or another one (another answer
+// or other inputs, when the values were moved between inputs); a refusal is always allowed.
+enum class Follows { TheAnswer, AnotherAnswer, AnotherAnswerOrInputs };
+
+// Asks the changed question and counts it; a SOLVED reply that breaks the rule fails with both
+// readings.
+void expect_follows(Tally& t, const Json& before, const std::string& q, Follows rule) {
+    ++t.asked;
+    const Json reply = qn::ask(model_accessor(), q);
+    if (!solved(reply)) {
+        ++t.refused;
+        return;
+    }
+    const bool same = same_answer(reply, before) && (rule != Follows::AnotherAnswerOrInputs || reply["inputs"] == before["inputs"]);
+    same ? ++t.kept : ++t.changed;
+    if (same == (rule == Follows::TheAnswer)) return;
+    if (!same && kOpenFaults.contains(q)) {
+        std::cout << "open fault, answered otherwise: " << q << "\n";
+        return;
+    }
+    ++t.broken;
+    ADD_FAILURE() << (same ? "answered as before: " : "answered otherwise: ") << q << "\n  " << text_of(reply["capability"]) << " "
+                  << text_of(reply["answer"]["solved_for"]) << " " << reply["inputs"].to_string() << "\n  before: "
+                  << text_of(before["capability"]) << " " << text_of(before["answer"]["solved_for"]) << " "
+                  << before["inputs"].to_string();
+}
+
 // A changes-nothing word put in at a gap, and the label's sign written otherwise: never another
 // answer.
 TEST_P(AskChangedQuestions, AChangeThatSaysNothingKeepsTheAnswerOrRefuses) {
-    const qn::ModelPack& pack = model_accessor();
     const std::vector<std::string> words = words_that_change_nothing();
     ASSERT_GE(words.size(), 40u);
     Tally t;
-    auto expect_kept = [&](const Json& before, const std::string& q) {
-        ++t.asked;
-        const Json reply = qn::ask(pack, q);
-        if (!solved(reply)) {
-            ++t.refused;
-        } else if (same_answer(reply, before)) {
-            // The inputs may come back in another spelling (a list read without "=" as its text).
-            ++t.kept;
-        } else if (kOpenFaults.contains(q)) {
-            std::cout << "open fault, answered otherwise: " << q << "\n";
-        } else {
-            ++t.broken;
-            ADD_FAILURE() << "answered otherwise: " << q << "\n  " << text_of(reply["capability"]) << " "
-                          << text_of(reply["answer"]["solved_for"]) << " " << reply["inputs"].to_string() << "\n  before: "
-                          << text_of(before["capability"]) << " " << text_of(before["answer"]["solved_for"]) << " "
-                          << before["inputs"].to_string();
-        }
-    };
-    for (const std::string& q : part_of(GetParam())) {
-        const Json before = qn::ask(pack, q);
-        const qn::Procedure* p = answered_by(before);
-        if (!solved(before) || p == nullptr) continue;
+    for (const auto& [q, before, p] : answered_in(GetParam())) {
         ++t.bases;
         const Pieces pieces = pieces_of(q);
         const std::size_t seed = seed_of(q);
         // Two words at two gaps.
         for (std::size_t k = 0; k < 2; ++k) {
             const std::string& word = words[(seed + 7 * k) % words.size()];
-            expect_kept(before, with_piece_at(pieces, pieces.gaps[(seed / 3 + 5 * k) % pieces.gaps.size()], word));
+            expect_follows(t, before, with_piece_at(pieces, pieces.gaps[(seed / 3 + 5 * k) % pieces.gaps.size()], word),
+                           Follows::TheAnswer);
         }
-        if (const std::string signs = label_signs_changed(pieces, seed); !signs.empty()) expect_kept(before, signs);
+        if (const std::string signs = label_signs_changed(pieces, seed); !signs.empty()) expect_follows(t, before, signs, Follows::TheAnswer);
     }
     t.print("changes that say nothing", GetParam());
     EXPECT_EQ(t.broken, 0);
@@ -261,22 +282,7 @@ TEST_P(AskChangedQuestions, AChangeThatSaysNothingKeepsTheAnswerOrRefuses) {
 TEST_P(AskChangedQuestions, AChangeThatAltersTheQuestionNeverKeepsTheAnswer) {
     const qn::ModelPack& pack = model_accessor();
     Tally marks, siblings, swaps;
-    auto expect_changed = [&](Tally& t, const Json& before, const std::string& q, bool inputs_too) {
-        ++t.asked;
-        const Json reply = qn::ask(pack, q);
-        if (!solved(reply)) {
-            ++t.refused;
-        } else if (same_answer(reply, before) && (!inputs_too || reply["inputs"] == before["inputs"])) {
-            ++t.broken;
-            ADD_FAILURE() << "answered as before: " << q;
-        } else {
-            ++t.changed;
-        }
-    };
-    for (const std::string& q : part_of(GetParam())) {
-        const Json before = qn::ask(pack, q);
-        const qn::Procedure* p = answered_by(before);
-        if (!solved(before) || p == nullptr) continue;
+    for (const auto& [q, before, p] : answered_in(GetParam())) {
         ++marks.bases;
         const Pieces pieces = pieces_of(q);
         const std::size_t seed = seed_of(q);
@@ -285,11 +291,11 @@ TEST_P(AskChangedQuestions, AChangeThatAltersTheQuestionNeverKeepsTheAnswer) {
             const std::string& mark = kUnreadMarks[(seed + 11 * k) % kUnreadMarks.size()];
             const std::size_t gap = pieces.gaps[(seed / 7 + 3 * k) % pieces.gaps.size()];
             if (k < 2) {
-                expect_changed(marks, before, with_piece_at(pieces, gap, mark), false);
+                expect_follows(marks, before, with_piece_at(pieces, gap, mark), Follows::AnotherAnswer);
             } else if (gap > 0 && glue_fits(pieces.pieces[gap - 1], mark)) {
                 std::vector<std::string> glued = pieces.pieces;
                 glued[gap - 1] += mark;
-                expect_changed(marks, before, joined(glued), false);
+                expect_follows(marks, before, joined(glued), Follows::AnotherAnswer);
             }
         }
         // A sign spaced before a value.
@@ -299,7 +305,7 @@ TEST_P(AskChangedQuestions, AChangeThatAltersTheQuestionNeverKeepsTheAnswer) {
             // A value: a list, or a number ("2-D" is a word, and a dash before a word is read).
             if (piece[0] != '[' && piece.find_first_not_of("0123456789.,?") != std::string::npos) continue;
             if (std::find(pieces.gaps.begin(), pieces.gaps.end(), at) == pieces.gaps.end()) continue;
-            expect_changed(marks, before, with_piece_at(pieces, at, seed % 2 == 0 ? "-" : "\u2212"), false);
+            expect_follows(marks, before, with_piece_at(pieces, at, seed % 2 == 0 ? "-" : "\u2212"), Follows::AnotherAnswer);
             break;
         }
         // A labelled input of a capability of the same topic that this one does not take.
@@ -322,7 +328,7 @@ TEST_P(AskChangedQuestions, AChangeThatAltersTheQuestionNeverKeepsTheAnswer) {
                     const std::size_t end = changed.find_last_not_of(" ?.!");
                     changed.insert(end + 1, ", " + e.symbol + " = " + e.written);
                     ++siblings.bases;
-                    expect_changed(siblings, before, changed, false);
+                    expect_follows(siblings, before, changed, Follows::AnotherAnswer);
                 }
         }
         // Two labels of the answered capability written "label = value", their values exchanged.
@@ -350,7 +356,7 @@ TEST_P(AskChangedQuestions, AChangeThatAltersTheQuestionNeverKeepsTheAnswer) {
                 va = xb + (comma_a ? "," : "");
                 vb = xa + (comma_b ? "," : "");
                 ++swaps.bases;
-                expect_changed(swaps, before, joined(out), true);
+                expect_follows(swaps, before, joined(out), Follows::AnotherAnswerOrInputs);
                 a = b = labelled.size();
             }
     }
@@ -358,6 +364,140 @@ TEST_P(AskChangedQuestions, AChangeThatAltersTheQuestionNeverKeepsTheAnswer) {
     siblings.print("a sibling's input added", GetParam());
     swaps.print("two labels' values exchanged", GetParam());
     EXPECT_EQ(marks.broken + siblings.broken + swaps.broken, 0);
+}
+
+// "label = value" written as the pieces [label, value): the value may span pieces ("[1,", "2]")
+// and keeps the mark after it ("," "?") apart.
+struct LabelledValue {
+    std::size_t label = 0, end = 0;
+    std::string value, mark;
+};
+std::vector<LabelledValue> labelled_values(const Pieces& p, const qn::Procedure& cap) {
+    std::vector<LabelledValue> found;
+    for (std::size_t k = 0; k + 2 < p.pieces.size(); ++k) {
+        if (p.pieces[k + 1] != "=" || input_of(cap, p.pieces[k]) == nullptr) continue;
+        const char first = p.pieces[k + 2][0];
+        if (first != '[' && first != '-' && !std::isdigit(static_cast<unsigned char>(first))) continue;
+        LabelledValue v{k, k + 2, "", ""};
+        int depth = 0;
+        do {
+            for (char c : p.pieces[v.end]) depth += c == '[' ? 1 : c == ']' ? -1 : 0;
+            v.value += (v.value.empty() ? "" : " ") + p.pieces[v.end];
+            ++v.end;
+        } while (depth > 0 && v.end < p.pieces.size());
+        if (depth != 0) continue;
+        const std::size_t cut = v.value.find_last_not_of(",.?!;");
+        v.mark = v.value.substr(cut + 1);
+        v.value.resize(cut + 1);
+        found.push_back(v);
+        k = v.end - 1;
+    }
+    return found;
+}
+
+// Two labelled values one after the other ("a = 1, b = 2", "a = 1 and b = 2") written as the
+// labels first and the values after them, in the same order: "a and b: 1, 2".
+std::string labels_listed_first(const Pieces& p, const qn::Procedure& cap, std::size_t seed) {
+    const std::vector<LabelledValue> mentions = labelled_values(p, cap);
+    std::vector<std::size_t> pairs;
+    for (std::size_t m = 0; m + 1 < mentions.size(); ++m) {
+        const LabelledValue &a = mentions[m], &b = mentions[m + 1];
+        const bool next = b.label == a.end || (b.label == a.end + 1 && p.pieces[a.end] == "and");
+        if (next && (a.mark.empty() || a.mark == ",") && p.pieces[a.label] != p.pieces[b.label]) pairs.push_back(m);
+    }
+    if (pairs.empty()) return "";
+    const LabelledValue& a = mentions[pairs[seed % pairs.size()]];
+    const LabelledValue& b = mentions[pairs[seed % pairs.size()] + 1];
+    const bool turned = (seed / 5) % 2 == 1;  // "b and a: vb, va" names them in the other order
+    const std::string& la = p.pieces[(turned ? b : a).label];
+    const std::string& lb = p.pieces[(turned ? a : b).label];
+    const std::string& va = (turned ? b : a).value;
+    const std::string& vb = (turned ? a : b).value;
+    static const char* const kShapes[] = {"%a and %b: %x, %y", "%a and %b = %x, %y", "%a, %b = %x, %y", "%a and %b %x and %y"};
+    std::string shape = kShapes[(seed / 11) % std::size(kShapes)], written;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        if (shape[i] != '%') {
+            written += shape[i];
+            continue;
+        }
+        const char which = shape[++i];
+        written += which == 'a' ? la : which == 'b' ? lb : which == 'x' ? va : vb;
+    }
+    std::vector<std::string> out(p.pieces.begin(), p.pieces.begin() + std::ptrdiff_t(a.label));
+    out.push_back(written + b.mark);
+    out.insert(out.end(), p.pieces.begin() + std::ptrdiff_t(b.end), p.pieces.end());
+    return joined(out);
+}
+
+// The two arguments of the answered output ("KL(q || p)": q, then p) written with their values
+// as a direction phrase, in that order or the other: "of q = [...] from p = [...]", "y = [...]
+// given x = [...]", "of p = [...] and q = [...]" for "H(p, q)". Empty when the question does
+// not label both with values.
+std::string direction_phrase(const Pieces& p, const qn::Procedure& cap, const qn::WrittenArguments& args, bool other_order,
+                             std::size_t seed) {
+    const std::vector<LabelledValue> mentions = labelled_values(p, cap);
+    auto find = [&](const std::string& symbol) -> const LabelledValue* {
+        for (const LabelledValue& m : mentions)
+            if (qn::unicode::lower(p.pieces[m.label]) == qn::unicode::lower(symbol)) return &m;
+        return nullptr;
+    };
+    const LabelledValue* first = find(other_order ? args.second : args.first);
+    const LabelledValue* second = find(other_order ? args.first : args.second);
+    if (first == nullptr || second == nullptr || first->value == second->value) return "";
+    const std::string sign = seed % 3 == 2 ? ":" : " =";
+    auto said = [&](const LabelledValue& m) { return p.pieces[m.label] + sign + " " + m.value; };
+    const char* joiner = args.join == qn::ArgumentJoin::DoubleBar ? " from " : args.join == qn::ArgumentJoin::Bar ? " given " : " and ";
+    std::string phrase = (args.join == qn::ArgumentJoin::Bar ? "" : "of ") + said(*first) + joiner + said(*second);
+    const LabelledValue& earlier = first->label < second->label ? *first : *second;
+    const LabelledValue& later = first->label < second->label ? *second : *first;
+    std::vector<std::string> out(p.pieces.begin(), p.pieces.begin() + std::ptrdiff_t(earlier.label));
+    // "for of q ..." reads as no one writes: the phrase's own "of" stands for the word before it.
+    // "KL divergence: of q ..." too.
+    if (phrase.starts_with("of ") && !out.empty() && (out.back() == "for" || out.back() == "with" || out.back() == "of"))
+        out.pop_back();
+    else if (phrase.starts_with("of ") && !out.empty() && out.back().size() > 1 && out.back().back() == ':')
+        out.back().pop_back();
+    out.push_back(phrase + earlier.mark);
+    for (std::size_t k = earlier.end; k < later.label; ++k) out.push_back(p.pieces[k]);
+    // The later mention goes, with the "and" before it; the end of the sentence stays.
+    if (!out.empty() && out.back() == "and") out.pop_back();
+    if (later.mark != "," && !later.mark.empty()) {
+        while (!out.back().empty() && out.back().back() == ',') out.back().pop_back();
+        out.back() += later.mark;
+    }
+    out.insert(out.end(), p.pieces.begin() + std::ptrdiff_t(later.end), p.pieces.end());
+    return joined(out);
+}
+
+// The same mentions written otherwise: the labels listed before their values, or the answered
+// output's two arguments as a direction phrase in its own order, keep the answer or refuse; the
+// phrase in the other order never keeps it.
+TEST_P(AskChangedQuestions, MentionsWrittenInAnotherShapeKeepTheirRolesOrRefuse) {
+    Tally listed, along, against;
+    for (const auto& [q, before, p] : answered_in(GetParam())) {
+        const Pieces pieces = pieces_of(q);
+        const std::size_t seed = seed_of(q);
+        if (const std::string changed = labels_listed_first(pieces, *p, seed); !changed.empty()) {
+            ++listed.bases;
+            expect_follows(listed, before, changed, Follows::TheAnswer);
+        }
+        const std::string asked = text_of(before["answer"]["solved_for"]);
+        const auto out = std::find_if(p->outputs.begin(), p->outputs.end(), [&](const qn::OutputSpec& o) { return o.symbol == asked; });
+        const std::optional<qn::WrittenArguments> args = out != p->outputs.end() ? qn::meaning_arguments(out->meaning) : std::nullopt;
+        if (!args) continue;
+        if (const std::string same = direction_phrase(pieces, *p, *args, false, seed); !same.empty()) {
+            ++along.bases;
+            expect_follows(along, before, same, Follows::TheAnswer);
+        }
+        if (const std::string other = direction_phrase(pieces, *p, *args, true, seed); !other.empty()) {
+            ++against.bases;
+            expect_follows(against, before, other, Follows::AnotherAnswer);
+        }
+    }
+    listed.print("labels listed before their values", GetParam());
+    along.print("a direction phrase in the answered order", GetParam());
+    against.print("a direction phrase in the other order", GetParam());
+    EXPECT_EQ(listed.broken + along.broken + against.broken, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, AskChangedQuestions, testing::ValuesIn(::test::parts(6)), ::test::part_name);

@@ -156,9 +156,9 @@ void bind_listed_values(BindingState& s) {
     const auto& tk = s.tokens;
     for (std::size_t t = 0; t < tk.size(); ++t) {
         // Not from inside a list of names; a bracket opens a list of its own ("sizes (n, k) = ...").
-        if (t > 0 && tk[t].text != "(" &&
-            (is_label(s, tk[t - 1]) || (t > 1 && is_joiner(tk[t - 1]) && is_label(s, tk[t - 2]))))
-            continue;
+        // A label right before, with no joiner, lists nothing with this one ("SGD with momentum
+        // w and grad: ...").
+        if (t > 1 && tk[t].text != "(" && is_joiner(tk[t - 1]) && is_label(s, tk[t - 2])) continue;
         // "40k, FP = 10": a word glued to a number is its scale or unit, no name.
         if (t > 0 && tk[t - 1].kind == TokenKind::Number) continue;
         const std::optional<Listed> l = listed_labels(s, t);

@@ -40,10 +40,16 @@ std::int64_t truncated_int(double x) {
     return static_cast<std::int64_t>(std::trunc(x));
 }
 
+// The input's meaning says it is given in percent: "20 %" is then twenty, not a fraction.
+bool meaning_in_percent(const InputSpec& input) {
+    const std::vector<std::string> meaning = phrase_words(input.meaning);
+    return std::any_of(meaning.begin(), meaning.end(), [](const std::string& w) { return has_class(w, WordClass::PercentName); });
+}
+
 InputValue free_number_value(const BindingState& s, const FreeNumber& num, const InputSpec& input) {
     const QuestionToken& tok = s.tokens[num.at];
     if (kind_has_dimensions(s.pack, input)) return InputValue::text(tok.text + " " + num.unit->unit_text);
-    if (num.percent && unicode::lower(input.meaning).find("percent") == std::string::npos)
+    if (num.percent && !meaning_in_percent(input))
         return InputValue::number(percent_fraction(tok.text).value_or(num.value / 100.0));
     if (input.type == InputType::Integer && std::fabs(num.value) < 9007199254740992.0)
         return InputValue::integer(truncated_int(num.value));

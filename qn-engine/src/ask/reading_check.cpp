@@ -600,13 +600,51 @@ void check_percent(const ReadingCheckInput&, const CapabilityReading&, const Rea
     check.percent_read = true;
 }
 
+// A superscript, a subscript or a fraction glued into a word ("unit¾", "k-means⁴", "R²"): a
+// digit of its own that no rule reads apart from the word.
+bool carries_digit_mark(std::string_view word) {
+    for (std::size_t i = 0; i < word.size();) {
+        const auto lead = static_cast<unsigned char>(word[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        char32_t c = lead & (n == 2 ? 0x1Fu : n == 3 ? 0x0Fu : 0x07u);
+        for (std::size_t k = 1; k < n && i + k < word.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(word[i + k]) & 0x3Fu);
+        if (unicode::is_numeric(c)) return true;
+        i += n;
+    }
+    return false;
+}
+
+// Whether the capability's own data writes the word so ("R^2" is the word "r²").
+bool data_writes(const Procedure& p, std::string_view lower) {
+    auto writes = [&](std::string_view text) {
+        const std::vector<QuestionToken> tokens = tokenize_question(text);
+        return std::any_of(tokens.begin(), tokens.end(), [&](const QuestionToken& t) { return t.lower == lower; });
+    };
+    auto any_writes = [&](const std::vector<std::string>& texts) { return std::any_of(texts.begin(), texts.end(), writes); };
+    if (writes(p.name) || any_writes(p.keywords)) return true;
+    for (const InputSpec& in : p.inputs)
+        if (writes(in.symbol) || any_writes(in.names) || any_writes(in.choices)) return true;
+    for (const OutputSpec& out : p.outputs)
+        if (writes(out.symbol) || any_writes(out.names)) return true;
+    return false;
+}
+
+// Words that open with a count's noun and "of" ("number of weights").
+bool count_of_lead(std::span<const std::string> words) {
+    return words.size() >= 2 && has_class(words[0], WordClass::CountNoun) && has_class(words[1], WordClass::OfLead);
+}
+
 // Whether the output's value is a whole-number count: its symbol is "n_..." or its meaning says
 // "number of", or a name of it says "count" or "number of".
 bool is_count(const OutputSpec& o) {
-    if (o.symbol.starts_with("n_") || o.meaning.starts_with("number of")) return true;
+    if (o.symbol.starts_with("n_") || count_of_lead(phrase_words(o.meaning))) return true;
     return std::any_of(o.names.begin(), o.names.end(), [](const std::string& n) {
         const std::vector<std::string> words = phrase_words(n);
-        return n.starts_with("number of") || std::find(words.begin(), words.end(), "count") != words.end();
+        return std::any_of(words.begin(), words.end(), [](const std::string& w) { return has_class(w, WordClass::CountNoun); });
     });
 }
 
@@ -761,13 +799,16 @@ public:
     // Why the token is not read; nothing when it is.
     std::optional<std::string> unread(std::size_t t) const {
         const QuestionToken& tok = in_.tokens[t];
+        if (tok.kind == TokenKind::Word && carries_digit_mark(tok.lower) && !data_writes(in_.procedure, tok.lower))
+            return "a superscript or a fraction is glued onto it, and this capability's data does not write it so";
         if (neutral_here(t)) return std::nullopt;
         if (tok.kind == TokenKind::Number || tok.kind == TokenKind::List) return std::nullopt;
         if (tok.kind == TokenKind::Symbol) {
             if (claimed(t) || direction_read_[t]) return std::nullopt;
             if (const std::optional<std::string> mark = unread_mark(t)) return mark;
             if (written_onto(t)) return "it is written onto a value, and changes it unread";
-            if (symbol_has(tok.text, SymbolUse::Compares) && !arrow_head(t)) return "no rule of this capability reads a comparison";
+            if (symbol_has(tok.text, SymbolUse::Compares) && !arrow_head(t) && !at_or_above(t))
+                return "no rule of this capability reads a comparison";
             // A bar the direction rule did not read is a norm or an absolute value.
             if (symbol_has(tok.text, SymbolUse::ArgumentBar)) return "it is read only between a function's two arguments";
             if (!symbol_has(tok.text, SymbolUse::InsideOnly)) return std::nullopt;
@@ -863,6 +904,28 @@ private:
         return tk[t].text == ">" && t > 0 && !tk[t].after_space && tk[t - 1].text == "-";
     }
 
+    // The ">" of ">=" ("≥") between an input's label and its value, where the capability's own
+    // rule takes what is at or above that input ("threshold <= score"): "threshold ≥ 0.5" gives
+    // the threshold 0.5. A strict ">" or "<=" says another rule.
+    bool at_or_above(std::size_t t) const {
+        const std::span<const QuestionToken> tk = in_.tokens;
+        if (tk[t].text != ">" || t == 0 || t + 2 >= tk.size() || tk[t + 1].text != "=" || tk[t + 1].after_space) return false;
+        const std::vector<QuestionToken> rule = tokenize_question(in_.procedure.method);
+        auto glued = [&](std::size_t k, std::string_view a) {
+            return k + 1 < rule.size() && rule[k].text == a && rule[k + 1].text == "=" && !rule[k + 1].after_space;
+        };
+        for (const InputSpec& input : in_.procedure.inputs) {
+            const bool label = r_.claims.has(t - 1, Claim::InputLabel, input.symbol) ||
+                               (tk[t - 1].kind == TokenKind::Word && tk[t - 1].lower == unicode::lower(input.symbol));
+            if (!label || !r_.claims.has(t + 2, Claim::InputValue, input.symbol)) continue;
+            for (std::size_t k = 0; k < rule.size(); ++k)
+                if (rule[k].kind == TokenKind::Word && rule[k].text == input.symbol &&
+                    (glued(k + 1, "<") || (k >= 2 && glued(k - 2, ">"))))
+                    return true;
+        }
+        return false;
+    }
+
     static SymbolRole row_role(std::string_view s) {
         const SymbolRow* row = symbol_row(s);
         return row != nullptr ? row->role : SymbolRole::Clause;
@@ -901,7 +964,8 @@ private:
         const bool glued_after = t + 1 < tk.size() && !tk[t + 1].after_space && operand(t + 1);
         const bool glued_before = t > 0 && !tk[t].after_space && operand(t - 1);
         const bool apart_before = t == 0 || tk[t].after_space ||
-                                  (tk[t - 1].kind == TokenKind::Symbol && std::string_view("([{=:,").find(tk[t - 1].text) != std::string_view::npos);
+                                  (tk[t - 1].kind == TokenKind::Symbol &&
+                                   symbol_has(tk[t - 1].text, SymbolUse::OpensGroup | SymbolUse::LabelsValue | SymbolUse::SeparatesItems));
         if (symbol_has(s, SymbolUse::ChangesBefore) && glued_after && apart_before) return true;
         // A sign spaced before a value is no hyphen and no dash between words: "z = - [1, 2]".
         const bool value_after = t + 1 < tk.size() && (tk[t + 1].kind == TokenKind::Number || tk[t + 1].kind == TokenKind::List);
@@ -1163,11 +1227,16 @@ private:
             std::vector<std::string> said;
             for (std::size_t k = next; !named && k < in_.tokens.size() && in_.tokens[k].kind == TokenKind::Word; ++k) {
                 said.push_back(word_terms(in_.tokens[k].lower).term);
-                std::vector<std::string> number_of{"number", "of"}, count = said;
-                number_of.insert(number_of.end(), said.begin(), said.end());
-                count.push_back("count");
+                // "number of <said>" or "<said> count".
+                auto counts_said = [&](const std::vector<std::string>& name) {
+                    const std::span<const std::string> words(name);
+                    if (name.size() == said.size() + 2 && count_of_lead(words))
+                        return std::equal(said.begin(), said.end(), name.begin() + 2);
+                    return name.size() == said.size() + 1 && has_class(name.back(), WordClass::CountNoun) &&
+                           std::equal(said.begin(), said.end(), name.begin());
+                };
                 for (const std::vector<std::string>& name : lex->names)
-                    if (name == number_of || name == count) {
+                    if (counts_said(name)) {
                         named = true;
                         for (std::size_t m = next; m <= k; ++m) read_[m] = true;
                     }

@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -228,6 +230,41 @@ TEST(ReaderMap, WordsAndSymbolsAreReadThroughTheirTables) {
     for (const Spelled& s : allowed_spellings())
         EXPECT_TRUE(spelled.contains({std::string(s.file), std::string(s.literal)}))
             << s.file << " no longer compares \"" << s.literal << "\": take it from the list here";
+}
+
+// Searches by spelling that no comparison shows: a word looked for inside a text
+// ("meaning.find("percent") == npos"), words listed in place ("{"number", "of"}") and a set of
+// marks looked up ("std::string_view("([{=:,").find(...)"). Each found as its text.
+std::vector<std::string> spelled_searches(const std::string& text) {
+    static const std::regex inside(R"re(\.find\("[A-Za-z]{2,}[A-Za-z ]*"\)\s*[!=]=\s*std::(?:string|string_view)::npos)re");
+    static const std::regex listed(R"re((?:std::vector|std::set|std::array)<[^;{]*>\s+\w+\s*=?\s*\{\s*"[a-z]{2,}")re");
+    static const std::regex marks(R"re(string_view\(U?"[^A-Za-z0-9\s"]{2,}"\)\.find\()re");
+    std::vector<std::string> out;
+    for (const std::regex* r : {&inside, &listed, &marks})
+        for (std::sregex_iterator m(text.begin(), text.end(), *r), end; m != end; ++m) out.push_back(m->str());
+    return out;
+}
+
+TEST(ReaderMap, SpelledSearchesAreFound) {
+    EXPECT_EQ(spelled_searches(R"(if (lower(in.meaning).find("percent") == std::string::npos))").size(), 1u);
+    EXPECT_EQ(spelled_searches(R"(std::vector<std::string> number_of{"number", "of"}, count = said;)").size(), 1u);
+    EXPECT_EQ(spelled_searches(R"(std::string_view("([{=:,").find(tk[t - 1].text) != std::string_view::npos)").size(), 1u);
+    EXPECT_TRUE(spelled_searches(R"(const Json* si = value.find("si"); std::vector<std::string> out{"", a};)").empty());
+}
+
+// The tokenizer cuts characters before any symbol is a token: it alone looks marks up by spelling.
+constexpr std::string_view kSpelledSearchFiles[] = {"tokenizer.cpp"};
+
+TEST(ReaderMap, NoRuleSearchesForAWordOrMarksByTheirSpelling) {
+    const fs::path dir = QN_ASK_SOURCE_DIR;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".cpp" || std::ranges::find(kSpelledSearchFiles, name) != std::end(kSpelledSearchFiles))
+            continue;
+        for (const std::string& found : spelled_searches(file_text(entry.path())))
+            ADD_FAILURE() << name << " searches by spelling: " << found
+                          << ": give the words a class in word_classes.h, or the marks a use in symbol_table.h";
+    }
 }
 
 // Every class of the word table holds a word and is read by a rule; so is every use of the symbol table.

@@ -32,6 +32,7 @@ struct SymbolUse {
         DoubleBar = 1u << 10,   // such a bar written double in one sign ("‖")
         Compares = 1u << 11,    // a comparison: no rule of this model reads one ("threshold > 0.5")
         LabelsValue = 1u << 12, // between a label and its own value ("q = [0.9, 0.1]", "TP: 40")
+        OpensGroup = 1u << 13,  // opens a bracketed group: what follows starts anew ("(-z", "[-1")
     };
 };
 
@@ -52,7 +53,7 @@ inline constexpr SymbolRow SYMBOLS[] = {
     {"%", R::Operator, U::InsideOnly | U::InUnit | U::StartsUnit, U""},
     {"&", R::Joiner, U::InsideOnly, U""},
     {"'", R::Clause, U::Paired, U"\u2018\u2019"},
-    {"(", R::Bracket, U::InUnit, U""},
+    {"(", R::Bracket, U::InUnit | U::OpensGroup, U""},
     {")", R::Bracket, U::InUnit, U""},
     {"*", R::Operator, U::ChangesGlued | U::InUnit | U::AsksArithmetic, U"\u00B7\u00D7\u22C5"},
     {"+", R::Sign, U::InsideOnly | U::AsksArithmetic, U""},
@@ -69,10 +70,10 @@ inline constexpr SymbolRow SYMBOLS[] = {
     {">=", R::Operator, U::Compares, U"\u2265"},
     {"?", R::Clause, U::EndsClause, U""},
     {"@", R::Operator, 0, U""},
-    {"[", R::Bracket, 0, U""},
+    {"[", R::Bracket, U::OpensGroup, U""},
     {"]", R::Bracket, 0, U""},
     {"^", R::Operator, U::InsideOnly | U::InUnit, U""},
-    {"{", R::Bracket, 0, U""},
+    {"{", R::Bracket, U::OpensGroup, U""},
     // "|" and "‖" are read only as the bar between two arguments after a function's name ("KL(q‖p)",
     // "H(Y | X)"), by the rule that reads their order; elsewhere a norm or an absolute value.
     {"|", R::Operator, U::ChangesGlued | U::AsksArithmetic | U::ArgumentBar, U""},
