@@ -96,7 +96,24 @@ qn::PyResult check_stump_features(const qn::PyValue& X);
 // The best split x_j <= t over every column and every midpoint of consecutive distinct values,
 // scored by gain(left rows, right rows): the tuple (gain, j, t, left, right). A runner-up within
 // a relative 1e-9 of the best, as floats, is refused.
-qn::PyResult best_stump_split(const qn::PyValue& X, const qn::PyValue& gain);
+// A classification gain, parent minus the size-weighted impurities of the two sides, from each
+// side's class counts in machine and GMP arithmetic: the value and the step charge of calling
+// stump_impurity_decrease on the sides' rows, without the rows as lists.
+struct ClassCountGain {
+    bool gini = true;
+    qn::PyValue parent;  // the impurity of all rows
+    std::int64_t n = 0;
+    std::vector<std::size_t> class_of;  // each row's class, numbered from 0
+    std::vector<std::int64_t> totals;   // each class's rows
+    // The gain of a split whose left side holds left[c] rows of class c, the rest going right.
+    qn::PyResult operator()(const std::vector<std::int64_t>& left) const;
+};
+// Nothing where a label is not an int (no checked request has such).
+std::optional<ClassCountGain> class_count_gain(const qn::PyValue& labels, const qn::PyValue& criterion,
+                                               const qn::PyValue& parent, const qn::PyValue& n);
+// With counts (the gain function's own, from class_count_gain) and float features, each
+// candidate's gain comes from its class counts: the same result and the same steps.
+qn::PyResult best_stump_split(const qn::PyValue& X, const qn::PyValue& gain, const ClassCountGain* counts = nullptr);
 // candidate -> -float(its gain): the stable sort puts the best first.
 qn::PyValue stump_candidate_key();
 // rows -> the exact sum of squared deviations of the captured targets (Fractions) on those rows.
