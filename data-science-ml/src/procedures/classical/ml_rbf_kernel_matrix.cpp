@@ -53,16 +53,18 @@ struct FineArgument {
 // multiply-add); the squares' high parts are summed with their exact errors carried, the low
 // parts apart, in four lanes of coordinates at once. Not formed where a square passes 2^980
 // (a split could overflow) or gamma 2^995.
-FineArgument fine_argument(double gamma, std::span<const double> a, std::span<const double> b) {
+// The lanes of fine_argument: each lane's high sum and low sum. Built twice, the wider vector
+// unit's build taken where the processor has one: the same operations lane by lane, so the
+// same sums.
+__attribute__((target_clones("avx2", "default"))) void lane_sums(const double* a, const double* b, std::size_t d,
+                                                                 double* hi_out, double* lo_out) {
     using Lanes = double __attribute__((vector_size(32)));
-    const qn::libm::NearestRounding nearest;
-    const std::size_t d = std::min(a.size(), b.size());
     Lanes hi = {}, lo = {};
     for (std::size_t k = 0; k < d; k += 4) {
         Lanes x = {}, y = {};
         if (k + 4 <= d) {
-            std::memcpy(&x, a.data() + k, sizeof x);
-            std::memcpy(&y, b.data() + k, sizeof y);
+            std::memcpy(&x, a + k, sizeof x);
+            std::memcpy(&y, b + k, sizeof y);
         } else {
             for (std::size_t i = 0; k + i < d; ++i) {
                 x[i] = a[k + i];
@@ -79,6 +81,15 @@ FineArgument fine_argument(double gamma, std::span<const double> a, std::span<co
         hi = sum;
         lo += e + low;
     }
+    std::memcpy(hi_out, &hi, sizeof hi);
+    std::memcpy(lo_out, &lo, sizeof lo);
+}
+
+FineArgument fine_argument(double gamma, std::span<const double> a, std::span<const double> b) {
+    const qn::libm::NearestRounding nearest;
+    const std::size_t d = std::min(a.size(), b.size());
+    double hi[4], lo[4];
+    lane_sums(a.data(), b.data(), d, hi, lo);
     double total = 0.0, rest = 0.0;
     for (int i = 0; i < 4; ++i) {
         const kernels::FloatPair s = kernels::two_sum(total, hi[i]);
