@@ -1,6 +1,8 @@
 #include <gmpxx.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "dsml/tidy.h"
 #include "kernels/exact_reference.h"
 #include "procedures/procedure_cases.h"
+#include "qn/py/budget.h"
 #include "qn/py/builtins.h"
 
 namespace dsml {
@@ -170,6 +173,69 @@ TEST(StumpCriteria, SumsOfSquaresOfRandomDecimals) {
         for (const mpq_class& v : picked) want += (v - mean) * (v - mean);
         EXPECT_EQ(result_text(call(sse, {qn::new_list(rows)})), result_text(qn::new_fraction(want))) << round;
     }
+}
+
+
+// A matrix of whole features and labels drawn at random, duplicates common.
+std::pair<PyValue, PyValue> random_node(std::uint64_t seed, int rows, int columns, int span, int classes) {
+    RandomDecimals r(seed);
+    qn::ValueVec X, y;
+    for (int i = 0; i < rows; ++i) {
+        qn::ValueVec row;
+        for (int j = 0; j < columns; ++j) row.push_back(F(double(r.next_int(span))));
+        X.push_back(qn::new_list(std::move(row)));
+        y.push_back(I(r.next_int(classes) + classes));
+    }
+    return {qn::new_list(std::move(X)), qn::new_list(std::move(y))};
+}
+
+// The split and the steps it drew with the gain function or from class counts, with `limit`
+// steps when given.
+std::pair<std::string, std::uint64_t> split_with(const PyValue& X, const PyValue& labels, const char* criterion,
+                                                 bool from_counts, std::uint64_t limit = 0) {
+    const PyValue impurity = stump_impurity(labels, S(criterion));
+    const PyValue n = I(std::int64_t(labels.list().items.size()));
+    std::vector<PyValue> all;
+    for (std::int64_t i = 0; i < n.int_value(); ++i) all.push_back(I(i));
+    const PyValue parent = call(impurity, {qn::new_list(all)});
+    const PyValue gain = stump_impurity_decrease(S(criterion), parent, n, impurity);
+    const std::optional<ClassCountGain> counts = class_count_gain(labels, S(criterion), parent, n);
+    EXPECT_TRUE(counts.has_value());
+    const std::uint64_t before = qn::step_count();
+    if (limit > 0) qn::set_step_limit(before + limit);
+    const qn::PyResult r = best_stump_split(X, gain, from_counts && counts ? &*counts : nullptr);
+    const std::uint64_t steps = qn::step_count() - before;
+    qn::clear_step_limit();
+    qn::clear_step_limit_hit();
+    return {result_text(r), steps};
+}
+
+// Gains from class counts against the gain function called on the sides' rows: the same
+// winner, sides, gain (exact or float), refusals and steps, and the work limit met at the same
+// step, on ties, pure sides, many classes, duplicates and signed zeros.
+TEST(StumpSplitSearch, ClassCountsAgreeWithTheGainFunction) {
+    const auto [wide_X, wide_y] = random_node(97, 60, 3, 4, 2);
+    const auto [tall_X, tall_y] = random_node(11, 200, 2, 40, 1);
+    const struct {
+        const char* what;
+        PyValue X, y;
+    } cases[] = {
+        {"structured example", Fm({{2, 7}, {3, 1}, {10, 8}, {11, 2}, {4, 9}, {12, 0}}), Il({0, 0, 1, 1, 0, 1})},
+        {"every gain 0", Fm({{1}, {2}, {3}, {4}}), Il({0, 1, 1, 0})},
+        {"two identical columns", Fm({{1, 1}, {2, 2}, {3, 3}, {4, 4}}), Il({0, 0, 1, 1})},
+        {"signed zeros and a constant column", Fm({{0, 5}, {-0.0, 5}, {1, 5}, {-1, 5}}), Il({3, 1, 1, 3})},
+        {"five classes, duplicates", wide_X, wide_y},
+        {"three classes, 200 rows", tall_X, tall_y},
+    };
+    for (const auto& c : cases)
+        for (const char* criterion : {"gini", "entropy"}) {
+            const std::string what = std::string(c.what) + ", " + criterion;
+            const auto runtime = split_with(c.X, c.y, criterion, false);
+            EXPECT_EQ(split_with(c.X, c.y, criterion, true), runtime) << what;
+            for (const std::uint64_t limit : {runtime.second - 1, runtime.second / 2, runtime.second})
+                EXPECT_EQ(split_with(c.X, c.y, criterion, true, limit), split_with(c.X, c.y, criterion, false, limit))
+                    << what << ", " << limit << " steps";
+        }
 }
 
 }  // namespace
