@@ -145,13 +145,13 @@ PyValue stump_candidate_key() {
 
 namespace {
 
-// The candidates of best_stump_split with each gain from its class counts; every column's
-// entries are floats.
-PyResult counted_stump_split(const PyValue& X, const ClassCountGain& gain) {
+// The candidates of best_stump_split with each gain kept up by `gain` as the rows pass each
+// threshold; every column's entries are floats.
+template <class Gain>
+PyResult swept_stump_split(const PyValue& X, Gain gain) {
     ValueVec candidates;
     const ValueVec& rows = X.list().items;
     const std::int64_t d = TRY(kernels::length(TRY(item(X, 0))));
-    std::vector<std::int64_t> left(gain.totals.size());
     std::vector<std::pair<double, std::size_t>> order;
     for (std::int64_t j = 0; j < d; ++j) {
         const PyValue values = TRY(distinct_values(X, j));
@@ -160,15 +160,15 @@ PyResult counted_stump_split(const PyValue& X, const ClassCountGain& gain) {
         order.clear();
         for (std::size_t i = 0; i < rows.size(); ++i) order.emplace_back(rows[i].list().items[std::size_t(j)].float_value(), i);
         std::sort(order.begin(), order.end());
-        std::fill(left.begin(), left.end(), 0);
+        gain.clear();
         std::size_t passed = 0;
         for (std::size_t k = 0; k + 1 < v.size(); ++k) {
             const PyValue t = TRY(midpoint(v[k], v[k + 1]));
             // Both sides' comparisons, one step a row, as the lists would take them.
             TRY(kernels::take_steps(2 * rows.size()));
             const double tv = TRY(to_f64(t));
-            for (; passed < order.size() && order[passed].first <= tv; ++passed) ++left[gain.class_of[order[passed].second]];
-            candidates.push_back(new_tuple({TRY(gain(left)), py_int(j), t, py_none(), py_none()}));
+            for (; passed < order.size() && order[passed].first <= tv; ++passed) gain.move_left(order[passed].second);
+            candidates.push_back(new_tuple({TRY(gain.gain()), py_int(j), t, py_none(), py_none()}));
         }
     }
     const PyValue best = TRY(ranked_best(std::move(candidates)));
@@ -178,13 +178,29 @@ PyResult counted_stump_split(const PyValue& X, const ClassCountGain& gain) {
     return new_tuple({TRY(item(best, 0)), TRY(item(best, 1)), TRY(item(best, 2)), float_side(rows, j, t, true), float_side(rows, j, t, false)});
 }
 
+// Whether every entry of X is a float and a gain over `rows` rows can score its splits.
+bool sweepable(const PyValue& X, std::size_t rows) {
+    const ValueVec& items = X.list().items;
+    if (items.size() != rows || items.empty() || !items[0].is(Kind::List)) return false;
+    for (std::size_t j = 0; j < items[0].list().items.size(); ++j)
+        if (!floats_at(items, std::int64_t(j))) return false;
+    return true;
+}
+
 }  // namespace
 
 PyResult best_stump_split(const PyValue& X, const PyValue& gain, const ClassCountGain* counts) {
+    if (counts && sweepable(X, counts->class_of.size())) return swept_stump_split(X, *counts);
+    return best_stump_split(X, gain);
+}
+
+PyResult best_stump_split(const PyValue& X, const PyValue& gain, const SquaredErrorGain* sums) {
+    if (sums && sweepable(X, sums->a.size())) return swept_stump_split(X, *sums);
+    return best_stump_split(X, gain);
+}
+
+PyResult best_stump_split(const PyValue& X, const PyValue& gain) {
     const std::int64_t d = TRY(kernels::length(TRY(item(X, 0))));
-    bool floats = counts && counts->class_of.size() == X.list().items.size();
-    for (std::int64_t j = 0; j < d && floats; ++j) floats = floats_at(X.list().items, j);
-    if (floats) return counted_stump_split(X, *counts);
     ValueVec candidates;
     for (std::int64_t j = 0; j < d; ++j) {
         const PyValue values = TRY(distinct_values(X, j));
@@ -221,10 +237,15 @@ std::optional<ClassCountGain> class_count_gain(const PyValue& labels, const PyVa
         ++g.totals[c];
     }
     if (g.class_of.size() != std::size_t(g.n)) return std::nullopt;
+    g.left.assign(g.totals.size(), 0);
     return g;
 }
 
-PyResult ClassCountGain::operator()(const std::vector<std::int64_t>& left) const {
+void ClassCountGain::clear() { std::fill(left.begin(), left.end(), 0); }
+
+void ClassCountGain::move_left(std::size_t row) { ++left[class_of[row]]; }
+
+PyResult ClassCountGain::gain() const {
     thread_local std::vector<std::int64_t> right;
     right.resize(totals.size());
     std::int64_t l = 0, r = 0;
@@ -294,7 +315,55 @@ std::optional<ScaledTargets> scaled_targets(const PyValue& targets) {
     return s;
 }
 
+// The mean's sum and division, then a difference, a square and a sum per target.
+std::uint64_t sse_steps(std::size_t m) { return 4 * m + 1; }
+
+// The sum of squared deviations of m targets a / 2^e from their sum and their squares' sum.
+mpq_class side_sse(const mpz_class& sum, const mpz_class& sum2, std::size_t m, const mpz_class& scale2) {
+    mpq_class sse(mpz_class(sum2 * m - sum * sum), mpz_class(scale2 * m));
+    sse.canonicalize();
+    return sse;
+}
+
 }  // namespace
+
+std::optional<SquaredErrorGain> squared_error_gain(const PyValue& targets, const PyValue& parent, const PyValue& n) {
+    std::optional<ScaledTargets> scaled = scaled_targets(targets);
+    if (!scaled || scaled->a.empty() || !parent.is(Kind::Fraction) || !n.is(Kind::Int) || std::size_t(n.int_value()) != scaled->a.size())
+        return std::nullopt;
+    SquaredErrorGain g;
+    g.parent = parent.frac();
+    g.n = n.int_value();
+    g.a = std::move(scaled->a);
+    g.a2 = std::move(scaled->a2);
+    g.scale2 = std::move(scaled->scale2);
+    for (std::size_t i = 0; i < g.a.size(); ++i) {
+        g.total += g.a[i];
+        g.total2 += g.a2[i];
+    }
+    return g;
+}
+
+void SquaredErrorGain::clear() {
+    sum = 0;
+    sum2 = 0;
+    count = 0;
+}
+
+void SquaredErrorGain::move_left(std::size_t row) {
+    sum += a[row];
+    sum2 += a2[row];
+    ++count;
+}
+
+PyResult SquaredErrorGain::gain() const {
+    // Each side's sum of squares, then two differences and the quotient by n.
+    const std::size_t l = std::size_t(count), r = a.size() - l;
+    TRY(kernels::take_steps(sse_steps(l) + sse_steps(r) + 3));
+    mpq_class d = parent - side_sse(sum, sum2, l, scale2) - side_sse(total - sum, total2 - sum2, r, scale2);
+    d /= n;
+    return new_fraction(std::move(d));
+}
 
 PyValue stump_sse(const PyValue& targets) {
     auto scaled = std::make_shared<const std::optional<ScaledTargets>>(scaled_targets(targets));
@@ -313,11 +382,8 @@ PyValue stump_sse(const PyValue& targets) {
                 sum2 += s.a2[std::size_t(i.int_value())];
             }
             const std::size_t m = rows.list().items.size();
-            // The mean's sum and division, then a difference, a square and a sum per target.
-            TRY(kernels::take_steps(4 * m + 1));
-            mpq_class sse(mpz_class(sum2 * m - sum * sum), mpz_class(s.scale2 * m));
-            sse.canonicalize();
-            return new_fraction(std::move(sse));
+            TRY(kernels::take_steps(sse_steps(m)));
+            return new_fraction(side_sse(sum, sum2, m, s.scale2));
         }
         const PyValue v = TRY(selected(targets, rows));
         const PyValue mean = TRY(py_truediv(TRY(py_sum(v, py_int(0))), TRY(py_len(v))));
