@@ -49,24 +49,8 @@ PyResult windows_along(std::int64_t extent, const PyValue& k, const PyValue& s) 
 
 }  // namespace
 
-PyResult ml_pooling(PyValue X, PyValue size, PyValue stride) {
-    // The map, then both integers, left to right.
-    const PyValue map = TRY(check_matrix("X", X, 1, 1));
-    const bool sizes_ok = TRY(kernels::whole_at_least(size, 1)) && TRY(kernels::whole_at_least(stride, 1));
-    TRY(require(sizes_ok, "size and stride must be whole numbers >= 1"));
-
-    // A window as large as the map passes.
-    const std::int64_t H = TRY(kernels::length(map)), W = TRY(kernels::length(map.list().items[0]));
-    const bool fits = TRY(py_le(size, py_int(H))) && TRY(py_le(size, py_int(W)));
-    TRY(require(fits, "the pooling window is larger than the input"));
-
-    // Both maps read every window once: 2 oh ow k^2 exact values, bounded before any is made.
-    const std::int64_t oh = TRY(to_i64(TRY(windows_along(H, size, stride))));
-    const std::int64_t ow = TRY(to_i64(TRY(windows_along(W, size, stride))));
+PyResult pooled_maps(const PyValue& map, const PyValue& size, const PyValue& stride, std::int64_t oh, std::int64_t ow, bool machine) {
     const std::int64_t k = TRY(to_i64(size));
-    TRY(kernels::require_work_within(oh, ow, k, k, 2, kMaxPoolingWindowValues,
-                                     "window values, counted once for each of the two maps"));
-
     // The maximum keeps the first of equal values; the mean is an exact quotient.
     const PyValue window_of = pool_window_values(size, map, stride);
     const PyValue area = py_int(k * k);
@@ -74,7 +58,7 @@ PyResult ml_pooling(PyValue X, PyValue size, PyValue stride) {
     for (const PyValue& row : map.list().items)
         if (std::optional<std::vector<double>> values = float_coordinates(row)) grid.push_back(std::move(*values));
     PyValue max_pool, avg_pool;
-    if (grid.size() == map.list().items.size() && stride.is(Kind::Int)) {
+    if (machine && grid.size() == map.list().items.size() && stride.is(Kind::Int)) {
         // Checked floats, the common case: each window read in machine doubles and summed as
         // an exact binary fraction, with the steps of the window function's two products, the
         // maximum's comparisons, and the mean's additions and quotient.
@@ -127,6 +111,29 @@ PyResult ml_pooling(PyValue X, PyValue size, PyValue stride) {
         max_pool = TRY(pooled([](const PyValue& window) { return py_min_max({&window, 1}, true); }));
         avg_pool = TRY(pooled([&](const PyValue& window) -> PyResult { return py_truediv(TRY(py_sum(window)), area); }));
     }
+    return new_tuple({max_pool, avg_pool});
+}
+
+PyResult ml_pooling(PyValue X, PyValue size, PyValue stride) {
+    // The map, then both integers, left to right.
+    const PyValue map = TRY(check_matrix("X", X, 1, 1));
+    const bool sizes_ok = TRY(kernels::whole_at_least(size, 1)) && TRY(kernels::whole_at_least(stride, 1));
+    TRY(require(sizes_ok, "size and stride must be whole numbers >= 1"));
+
+    // A window as large as the map passes.
+    const std::int64_t H = TRY(kernels::length(map)), W = TRY(kernels::length(map.list().items[0]));
+    const bool fits = TRY(py_le(size, py_int(H))) && TRY(py_le(size, py_int(W)));
+    TRY(require(fits, "the pooling window is larger than the input"));
+
+    // Both maps read every window once: 2 oh ow k^2 exact values, bounded before any is made.
+    const std::int64_t oh = TRY(to_i64(TRY(windows_along(H, size, stride))));
+    const std::int64_t ow = TRY(to_i64(TRY(windows_along(W, size, stride))));
+    const std::int64_t k = TRY(to_i64(size));
+    TRY(kernels::require_work_within(oh, ow, k, k, 2, kMaxPoolingWindowValues,
+                                     "window values, counted once for each of the two maps"));
+
+    const PyValue maps = TRY(pooled_maps(map, size, stride, oh, ow, true));
+    const PyValue max_pool = TRY(kernels::item(maps, 0)), avg_pool = TRY(kernels::item(maps, 1));
     // The means are exact: one below the normal floats beside a normal one is shown as 0 and counted.
     return tidy_result(named_results({{"max_pool", max_pool}, {"avg_pool", TRY(kernels::normal_or_below(avg_pool, "X"))}}));
 }
