@@ -88,6 +88,8 @@ PyResult pooled_maps(const PyValue& map, const PyValue& size, const PyValue& str
         mpz_class scratch;
         const mpz_class count(static_cast<long>(k * k));
         avg_pool = TRY(pooled_floats(std::uint64_t(k * k + 3), [&](std::size_t top, std::size_t left) -> PyResult {
+            // A window of one value is its own mean: the maximum's exact value, shared.
+            if (k == 1) return max_pool.list().items[top / std::size_t(s)].list().items[left / std::size_t(s)];
             total.m = 0;
             for (std::size_t a = 0; a < width; ++a)
                 for (std::size_t b = 0; b < width; ++b) kernels::add_to(total, kernels::dyadic_of(grid[top + a][left + b]), 1, scratch);
