@@ -29,6 +29,11 @@ qn::PyResult ml_transformer_parameter_count(qn::PyValue d_model, qn::PyValue n_h
 qn::PyResult ml_conv2d_forward(qn::PyValue image, qn::PyValue kernel, qn::PyValue stride, qn::PyValue padding);
 // {"max_pool", "avg_pool"}: exact maxima and means of square windows, no padding.
 qn::PyResult ml_pooling(qn::PyValue X, qn::PyValue size, qn::PyValue stride);
+// ml_pooling's maximum and mean maps over oh x ow windows, as a tuple: each window through the
+// window function in the value runtime, or (machine, over checked floats) read as doubles with
+// the same values and steps.
+qn::PyResult pooled_maps(const qn::PyValue& map, const qn::PyValue& size, const qn::PyValue& stride, std::int64_t oh,
+                         std::int64_t ow, bool machine);
 // {"output", "batch_mean", "batch_var"}: training-mode batch normalisation with exact batch
 // statistics and one float square root per feature.
 qn::PyResult ml_batch_norm_forward(qn::PyValue X, qn::PyValue gamma, qn::PyValue beta, qn::PyValue eps);

@@ -1,14 +1,19 @@
 #include <gmpxx.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
 #include "dsml/statistics.h"
 #include "dsml/tidy.h"
 #include "kernels/exact_reference.h"
 #include "procedures/procedure_cases.h"
+#include "qn/py/budget.h"
 #include "qn/py/builtins.h"
 
 namespace dsml {
@@ -172,5 +177,122 @@ TEST(StumpCriteria, SumsOfSquaresOfRandomDecimals) {
     }
 }
 
+
+// A matrix of whole features and labels drawn at random, duplicates common.
+std::pair<PyValue, PyValue> random_node(std::uint64_t seed, int rows, int columns, int span, int classes) {
+    RandomDecimals r(seed);
+    qn::ValueVec X, y;
+    for (int i = 0; i < rows; ++i) {
+        qn::ValueVec row;
+        for (int j = 0; j < columns; ++j) row.push_back(F(double(r.next_int(span))));
+        X.push_back(qn::new_list(std::move(row)));
+        y.push_back(I(r.next_int(classes) + classes));
+    }
+    return {qn::new_list(std::move(X)), qn::new_list(std::move(y))};
+}
+
+// A search's result and the steps it drew, with `limit` steps when given.
+std::pair<std::string, std::uint64_t> measured(const std::function<qn::PyResult()>& search, std::uint64_t limit = 0) {
+    const std::uint64_t before = qn::step_count();
+    if (limit > 0) qn::set_step_limit(before + limit);
+    const qn::PyResult r = search();
+    const std::uint64_t steps = qn::step_count() - before;
+    qn::clear_step_limit();
+    qn::clear_step_limit_hit();
+    return {result_text(r), steps};
+}
+
+PyValue all_rows(std::size_t n) {
+    qn::ValueVec all;
+    for (std::size_t i = 0; i < n; ++i) all.push_back(I(std::int64_t(i)));
+    return qn::new_list(std::move(all));
+}
+
+// The classification split with the gain function, or from class counts.
+std::pair<std::string, std::uint64_t> split_with(const PyValue& X, const PyValue& labels, const char* criterion,
+                                                 bool from_counts, std::uint64_t limit = 0) {
+    const PyValue impurity = stump_impurity(labels, S(criterion));
+    const PyValue n = I(std::int64_t(labels.list().items.size()));
+    const PyValue parent = call(impurity, {all_rows(labels.list().items.size())});
+    const PyValue gain = stump_impurity_decrease(S(criterion), parent, n, impurity);
+    const std::optional<ClassCountGain> counts = class_count_gain(labels, S(criterion), parent, n);
+    EXPECT_TRUE(counts.has_value());
+    return measured([&] { return best_stump_split(X, gain, from_counts && counts ? &*counts : nullptr); }, limit);
+}
+
+// The regression split with the gain function, or from the sides' sums.
+std::pair<std::string, std::uint64_t> regression_split_with(const PyValue& X, const PyValue& targets, bool from_sums,
+                                                            std::uint64_t limit = 0) {
+    const PyValue sse = stump_sse(targets);
+    const PyValue n = I(std::int64_t(targets.list().items.size()));
+    const PyValue parent = call(sse, {all_rows(targets.list().items.size())});
+    const PyValue gain = stump_sse_decrease(parent, sse, n);
+    const std::optional<SquaredErrorGain> sums = squared_error_gain(targets, parent, n);
+    EXPECT_TRUE(sums.has_value());
+    return measured([&] { return best_stump_split(X, gain, from_sums && sums ? &*sums : nullptr); }, limit);
+}
+
+// Gains from class counts against the gain function called on the sides' rows: the same
+// winner, sides, gain (exact or float), refusals and steps, and the work limit met at the same
+// step, on ties, pure sides, many classes, duplicates and signed zeros.
+TEST(StumpSplitSearch, ClassCountsAgreeWithTheGainFunction) {
+    const auto [wide_X, wide_y] = random_node(97, 60, 3, 4, 2);
+    const auto [tall_X, tall_y] = random_node(11, 200, 2, 40, 1);
+    const struct {
+        const char* what;
+        PyValue X, y;
+    } cases[] = {
+        {"structured example", Fm({{2, 7}, {3, 1}, {10, 8}, {11, 2}, {4, 9}, {12, 0}}), Il({0, 0, 1, 1, 0, 1})},
+        {"every gain 0", Fm({{1}, {2}, {3}, {4}}), Il({0, 1, 1, 0})},
+        {"two identical columns", Fm({{1, 1}, {2, 2}, {3, 3}, {4, 4}}), Il({0, 0, 1, 1})},
+        {"signed zeros and a constant column", Fm({{0, 5}, {-0.0, 5}, {1, 5}, {-1, 5}}), Il({3, 1, 1, 3})},
+        {"five classes, duplicates", wide_X, wide_y},
+        {"three classes, 200 rows", tall_X, tall_y},
+    };
+    for (const auto& c : cases)
+        for (const char* criterion : {"gini", "entropy"}) {
+            const std::string what = std::string(c.what) + ", " + criterion;
+            const auto runtime = split_with(c.X, c.y, criterion, false);
+            EXPECT_EQ(split_with(c.X, c.y, criterion, true), runtime) << what;
+            for (const std::uint64_t limit : {runtime.second - 1, runtime.second / 2, runtime.second})
+                EXPECT_EQ(split_with(c.X, c.y, criterion, true, limit), split_with(c.X, c.y, criterion, false, limit))
+                    << what << ", " << limit << " steps";
+        }
+}
+
+
+// Gains from the sides' sums against the gain function: the same winner, sides, exact gain,
+// refusals and steps, and the work limit met at the same step, on targets of mixed scales and
+// signs, ties and a single candidate.
+TEST(StumpSplitSearch, SideSumsAgreeWithTheGainFunction) {
+    const auto exact = [](std::initializer_list<double> ys) {
+        qn::ValueVec out;
+        for (double v : ys) out.push_back(to_fraction(F(v)).value());
+        return qn::new_list(std::move(out));
+    };
+    RandomDecimals r(2026);
+    qn::ValueVec X, y;
+    for (int i = 0; i < 80; ++i) {
+        X.push_back(qn::new_list({F(double(r.next_int(9))), F(double(r.next_int(30)))}));
+        y.push_back(to_fraction(F(r.next(50) * (i % 3 == 0 ? 1e-3 : 1e3))).value());
+    }
+    const struct {
+        const char* what;
+        PyValue X, y;
+    } cases[] = {
+        {"two clusters", Fm({{1}, {2}, {3}, {10}, {11}, {12}}), exact({1.0, 1.2, 0.8, 5.0, 5.4, 4.6})},
+        {"two columns", Fm({{1, 5}, {2, 3}, {3, 8}, {4, 1}, {5, 7}}), exact({2, 1, 4, 0.5, 3.5})},
+        {"a tie", Fm({{1}, {2}, {3}}), exact({0, 1, 0})},
+        {"one candidate", Fm({{-0.0}, {0}, {7}}), exact({-1e-300, 1e300, 0.1})},
+        {"mixed scales, duplicates", qn::new_list(X), qn::new_list(y)},
+    };
+    for (const auto& c : cases) {
+        const auto runtime = regression_split_with(c.X, c.y, false);
+        EXPECT_EQ(regression_split_with(c.X, c.y, true), runtime) << c.what;
+        for (const std::uint64_t limit : {runtime.second - 1, runtime.second / 2, runtime.second})
+            EXPECT_EQ(regression_split_with(c.X, c.y, true, limit), regression_split_with(c.X, c.y, false, limit))
+                << c.what << ", " << limit << " steps";
+    }
+}
 }  // namespace
 }  // namespace dsml

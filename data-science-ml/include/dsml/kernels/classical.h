@@ -97,6 +97,46 @@ qn::PyResult check_stump_features(const qn::PyValue& X);
 // scored by gain(left rows, right rows): the tuple (gain, j, t, left, right). A runner-up within
 // a relative 1e-9 of the best, as floats, is refused.
 qn::PyResult best_stump_split(const qn::PyValue& X, const qn::PyValue& gain);
+// A split's gain kept up as rows move to its left side one by one, in machine and GMP
+// arithmetic: the value and the step charge of calling the gain function value on the sides'
+// rows, without the rows as lists. Each candidate's left side holds the rows of the one before.
+//
+// The classification gain, parent minus the size-weighted impurities of the two sides, from
+// each side's class counts.
+struct ClassCountGain {
+    bool gini = true;
+    qn::PyValue parent;  // the impurity of all rows
+    std::int64_t n = 0;
+    std::vector<std::size_t> class_of;  // each row's class, numbered from 0
+    std::vector<std::int64_t> totals;   // each class's rows
+    std::vector<std::int64_t> left;     // each class's rows on the left
+    void clear();
+    void move_left(std::size_t row);
+    qn::PyResult gain() const;
+};
+// Nothing where a label is not an int (no checked request has such).
+std::optional<ClassCountGain> class_count_gain(const qn::PyValue& labels, const qn::PyValue& criterion,
+                                               const qn::PyValue& parent, const qn::PyValue& n);
+// The regression gain, (parent - sse(left) - sse(right)) / n, from each side's sums of the
+// targets and their squares, the targets whole numbers over one power of two.
+struct SquaredErrorGain {
+    mpq_class parent;
+    std::int64_t n = 0;
+    std::vector<mpz_class> a, a2;  // the targets times 2^e, and their squares
+    mpz_class scale2;              // (2^e)^2
+    mpz_class sum, sum2;           // of the rows on the left
+    std::int64_t count = 0;
+    mpz_class total, total2;  // of every row
+    void clear();
+    void move_left(std::size_t row);
+    qn::PyResult gain() const;
+};
+// Nothing where a target is not a binary fraction (no checked request has such).
+std::optional<SquaredErrorGain> squared_error_gain(const qn::PyValue& targets, const qn::PyValue& parent, const qn::PyValue& n);
+// With such a gain (the gain function's own) and float features, each candidate's gain comes
+// from it: the same result and the same steps.
+qn::PyResult best_stump_split(const qn::PyValue& X, const qn::PyValue& gain, const ClassCountGain* counts);
+qn::PyResult best_stump_split(const qn::PyValue& X, const qn::PyValue& gain, const SquaredErrorGain* sums);
 // candidate -> -float(its gain): the stable sort puts the best first.
 qn::PyValue stump_candidate_key();
 // rows -> the exact sum of squared deviations of the captured targets (Fractions) on those rows.

@@ -8,6 +8,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
 #include "dsml/statistics.h"
+#include "kernels/exact_entropy.h"
 #include "kernels/list_ops.h"
 #include "kernels/step_budget.h"
 #include "qn/py/arith.h"
@@ -47,29 +48,74 @@ PyResult selected(const PyValue& values, const PyValue& rows) {
     return new_list(std::move(out));
 }
 
+// Whether every row's entry j is a float: checked features are.
+bool floats_at(const ValueVec& rows, std::int64_t j) {
+    return std::all_of(rows.begin(), rows.end(), [j](const PyValue& row) {
+        return row.is(Kind::List) && std::size_t(j) < row.list().items.size() && row.list().items[std::size_t(j)].is(Kind::Float);
+    });
+}
+
+// The positions i with X[i][j] <= t (left) or t < X[i][j], for float entries and a float t.
+PyValue float_side(const ValueVec& rows, std::int64_t j, double t, bool left) {
+    ValueVec out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double x = rows[i].list().items[std::size_t(j)].float_value();
+        if (left ? x <= t : t < x) out.push_back(py_int(std::int64_t(i)));
+    }
+    return new_list(std::move(out));
+}
+
 // The positions i with X[i][j] <= t (left) or t < X[i][j], in two passes as the sides are defined.
 PyResult side(const PyValue& X, std::int64_t j, const PyValue& t, bool left) {
-    ValueVec out;
     const ValueVec& rows = X.list().items;
     // Checked features and their midpoint are floats: the same comparisons in machine doubles,
     // one step each.
-    const auto float_at_j = [j](const PyValue& row) {
-        return row.is(Kind::List) && std::size_t(j) < row.list().items.size() && row.list().items[std::size_t(j)].is(Kind::Float);
-    };
-    if (t.is(Kind::Float) && std::all_of(rows.begin(), rows.end(), float_at_j)) {
+    if (t.is(Kind::Float) && floats_at(rows, j)) {
         TRY(kernels::take_steps(rows.size()));
-        const double tv = t.float_value();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const double x = rows[i].list().items[std::size_t(j)].float_value();
-            if (left ? x <= tv : tv < x) out.push_back(py_int(std::int64_t(i)));
-        }
-        return new_list(std::move(out));
+        return float_side(rows, j, t.float_value(), left);
     }
+    ValueVec out;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const PyValue x = TRY(item(rows[i], j));
         if (left ? TRY(py_le(x, t)) : TRY(py_lt(t, x))) out.push_back(py_int(std::int64_t(i)));
     }
     return new_list(std::move(out));
+}
+
+// Column j's distinct values, ascending.
+PyResult distinct_values(const PyValue& X, std::int64_t j) {
+    ValueVec column;
+    for (const PyValue& row : X.list().items) column.push_back(TRY(item(row, j)));
+    return py_sorted(TRY(py_set(new_list(std::move(column)))), false);
+}
+
+// Whole numbers up to 10000: the midpoint is exact, a whole number or a half.
+PyResult midpoint(const PyValue& a, const PyValue& b) { return py_truediv(TRY(py_add(a, b)), py_int(2)); }
+
+// The candidates (gain, j, t, left, right) ranked: the best, unless the runner-up ties with it.
+PyResult ranked_best(ValueVec candidates) {
+    TRY(require(!candidates.empty(), "no split is possible: every feature is constant"));
+    const PyValue sorted = new_list(std::move(candidates));
+    // Stable: equal float gains keep the lower column, then the lower threshold, first.
+    TRY(py_list_sort(sorted, stump_candidate_key()));
+    const ValueVec& c = sorted.list().items;
+    const PyValue best = c[0];
+    if (c.size() >= 2 && !TRY(item(best, 0)).is(Kind::Float)) {
+        // Exact gains: equally good only within 1e-9 of the best, at any scale.
+        const PyValue g1 = TRY(item(best, 0));
+        const PyValue g2 = TRY(item(c[1], 0));
+        const PyValue scale = TRY(py_truediv(TRY(py_abs(g1)), py_int(1000000000)));
+        const bool clear = TRY(py_lt(scale, TRY(py_abs(TRY(py_sub(g1, g2)))))) && !value_eq(g1, g2);
+        TRY(require(clear, "two different splits are equally good to within one part in 10^9 (the best split is not unique)"));
+    } else if (c.size() >= 2) {
+        const PyValue g1 = TRY(py_float(TRY(item(best, 0))));
+        const PyValue g2 = TRY(py_float(TRY(item(c[1], 0))));
+        const PyValue floor_args[] = {TRY(py_abs(g1)), py_float(1e-300)};
+        const PyValue scale = TRY(py_mul(py_float(1e-9), TRY(py_min_max(floor_args, true))));
+        const bool clear = TRY(py_lt(scale, TRY(py_abs(TRY(py_sub(g1, g2)))))) && !value_eq(g1, g2);
+        TRY(require(clear, "two different splits are equally good to within one part in 10^9 (the best split is not unique)"));
+    }
+    return best;
 }
 
 }  // namespace
@@ -97,17 +143,70 @@ PyValue stump_candidate_key() {
     });
 }
 
-PyResult best_stump_split(const PyValue& X, const PyValue& gain) {
+namespace {
+
+// The candidates of best_stump_split with each gain kept up by `gain` as the rows pass each
+// threshold; every column's entries are floats.
+template <class Gain>
+PyResult swept_stump_split(const PyValue& X, Gain gain) {
     ValueVec candidates;
+    const ValueVec& rows = X.list().items;
     const std::int64_t d = TRY(kernels::length(TRY(item(X, 0))));
+    std::vector<std::pair<double, std::size_t>> order;
     for (std::int64_t j = 0; j < d; ++j) {
-        ValueVec column;
-        for (const PyValue& row : X.list().items) column.push_back(TRY(item(row, j)));
-        const PyValue values = TRY(py_sorted(TRY(py_set(new_list(std::move(column)))), false));
+        const PyValue values = TRY(distinct_values(X, j));
+        const ValueVec& v = values.list().items;
+        // The rows by their entry, so that each threshold moves the rows it passes to the left.
+        order.clear();
+        for (std::size_t i = 0; i < rows.size(); ++i) order.emplace_back(rows[i].list().items[std::size_t(j)].float_value(), i);
+        std::sort(order.begin(), order.end());
+        gain.clear();
+        std::size_t passed = 0;
+        for (std::size_t k = 0; k + 1 < v.size(); ++k) {
+            const PyValue t = TRY(midpoint(v[k], v[k + 1]));
+            // Both sides' comparisons, one step a row, as the lists would take them.
+            TRY(kernels::take_steps(2 * rows.size()));
+            const double tv = TRY(to_f64(t));
+            for (; passed < order.size() && order[passed].first <= tv; ++passed) gain.move_left(order[passed].second);
+            candidates.push_back(new_tuple({TRY(gain.gain()), py_int(j), t, py_none(), py_none()}));
+        }
+    }
+    const PyValue best = TRY(ranked_best(std::move(candidates)));
+    // Only the winner's sides are written out.
+    const std::int64_t j = TRY(item(best, 1)).int_value();
+    const double t = TRY(to_f64(TRY(item(best, 2))));
+    return new_tuple({TRY(item(best, 0)), TRY(item(best, 1)), TRY(item(best, 2)), float_side(rows, j, t, true), float_side(rows, j, t, false)});
+}
+
+// Whether every entry of X is a float and a gain over `rows` rows can score its splits.
+bool sweepable(const PyValue& X, std::size_t rows) {
+    const ValueVec& items = X.list().items;
+    if (items.size() != rows || items.empty() || !items[0].is(Kind::List)) return false;
+    for (std::size_t j = 0; j < items[0].list().items.size(); ++j)
+        if (!floats_at(items, std::int64_t(j))) return false;
+    return true;
+}
+
+}  // namespace
+
+PyResult best_stump_split(const PyValue& X, const PyValue& gain, const ClassCountGain* counts) {
+    if (counts && sweepable(X, counts->class_of.size())) return swept_stump_split(X, *counts);
+    return best_stump_split(X, gain);
+}
+
+PyResult best_stump_split(const PyValue& X, const PyValue& gain, const SquaredErrorGain* sums) {
+    if (sums && sweepable(X, sums->a.size())) return swept_stump_split(X, *sums);
+    return best_stump_split(X, gain);
+}
+
+PyResult best_stump_split(const PyValue& X, const PyValue& gain) {
+    const std::int64_t d = TRY(kernels::length(TRY(item(X, 0))));
+    ValueVec candidates;
+    for (std::int64_t j = 0; j < d; ++j) {
+        const PyValue values = TRY(distinct_values(X, j));
         const ValueVec& v = values.list().items;
         for (std::size_t k = 0; k + 1 < v.size(); ++k) {
-            // Whole numbers up to 10000: the midpoint is exact, a whole number or a half.
-            const PyValue t = TRY(py_truediv(TRY(py_add(v[k], v[k + 1])), py_int(2)));
+            const PyValue t = TRY(midpoint(v[k], v[k + 1]));
             const PyValue left = TRY(side(X, j, t, true));
             const PyValue right = TRY(side(X, j, t, false));
             const PyValue args[] = {left, right};
@@ -115,28 +214,71 @@ PyResult best_stump_split(const PyValue& X, const PyValue& gain) {
             candidates.push_back(new_tuple({g, py_int(j), t, left, right}));
         }
     }
-    TRY(require(!candidates.empty(), "no split is possible: every feature is constant"));
-    const PyValue sorted = new_list(std::move(candidates));
-    // Stable: equal float gains keep the lower column, then the lower threshold, first.
-    TRY(py_list_sort(sorted, stump_candidate_key()));
-    const ValueVec& c = sorted.list().items;
-    const PyValue best = c[0];
-    if (c.size() >= 2 && !TRY(item(best, 0)).is(Kind::Float)) {
-        // Exact gains: equally good only within 1e-9 of the best, at any scale.
-        const PyValue g1 = TRY(item(best, 0));
-        const PyValue g2 = TRY(item(c[1], 0));
-        const PyValue scale = TRY(py_truediv(TRY(py_abs(g1)), py_int(1000000000)));
-        const bool clear = TRY(py_lt(scale, TRY(py_abs(TRY(py_sub(g1, g2)))))) && !value_eq(g1, g2);
-        TRY(require(clear, "two different splits are equally good to within one part in 10^9 (the best split is not unique)"));
-    } else if (c.size() >= 2) {
-        const PyValue g1 = TRY(py_float(TRY(item(best, 0))));
-        const PyValue g2 = TRY(py_float(TRY(item(c[1], 0))));
-        const PyValue floor_args[] = {TRY(py_abs(g1)), py_float(1e-300)};
-        const PyValue scale = TRY(py_mul(py_float(1e-9), TRY(py_min_max(floor_args, true))));
-        const bool clear = TRY(py_lt(scale, TRY(py_abs(TRY(py_sub(g1, g2)))))) && !value_eq(g1, g2);
-        TRY(require(clear, "two different splits are equally good to within one part in 10^9 (the best split is not unique)"));
+    return ranked_best(std::move(candidates));
+}
+
+std::optional<ClassCountGain> class_count_gain(const PyValue& labels, const PyValue& criterion, const PyValue& parent,
+                                               const PyValue& n) {
+    if (!labels.is(Kind::List) || !n.is(Kind::Int)) return std::nullopt;
+    ClassCountGain g;
+    g.gini = value_eq(criterion, new_str("gini"));
+    if (g.gini ? !parent.is(Kind::Fraction) : !parent.is(Kind::Float)) return std::nullopt;
+    g.parent = parent;
+    g.n = n.int_value();
+    std::vector<std::int64_t> seen;
+    for (const PyValue& v : labels.list().items) {
+        if (!v.is(Kind::Int)) return std::nullopt;
+        const std::size_t c = std::size_t(std::find(seen.begin(), seen.end(), v.int_value()) - seen.begin());
+        if (c == seen.size()) {
+            seen.push_back(v.int_value());
+            g.totals.push_back(0);
+        }
+        g.class_of.push_back(c);
+        ++g.totals[c];
     }
-    return best;
+    if (g.class_of.size() != std::size_t(g.n)) return std::nullopt;
+    g.left.assign(g.totals.size(), 0);
+    return g;
+}
+
+void ClassCountGain::clear() { std::fill(left.begin(), left.end(), 0); }
+
+void ClassCountGain::move_left(std::size_t row) { ++left[class_of[row]]; }
+
+PyResult ClassCountGain::gain() const {
+    thread_local std::vector<std::int64_t> right;
+    right.resize(totals.size());
+    std::int64_t l = 0, r = 0;
+    std::uint64_t present = 0;
+    for (std::size_t c = 0; c < totals.size(); ++c) {
+        right[c] = totals[c] - left[c];
+        l += left[c];
+        r += right[c];
+        present += std::uint64_t(left[c] > 0) + std::uint64_t(right[c] > 0);
+    }
+    // A Gini impurity adds one term per class present and subtracts from 1, an entropy takes its
+    // steps per count; each side's weighted impurity one product, the decrease a sum and a
+    // difference.
+    TRY(kernels::take_steps(gini ? present + 6 : kEntropyStepsPerCount * present + 6));
+    if (gini) {
+        // (m / n) (1 - sum (c / m)^2) = (m^2 - sum c^2) / (m n)
+        const auto weighted = [&](const std::vector<std::int64_t>& counts, std::int64_t m) {
+            mpz_class squares = 0;
+            for (std::int64_t c : counts) squares += mpz_class(c) * c;
+            mpq_class q(mpz_class(m) * m - squares, mpz_class(m) * n);
+            q.canonicalize();
+            return q;
+        };
+        return new_fraction(mpq_class(parent.frac() - (weighted(left, l) + weighted(right, r))));
+    }
+    const auto weighted = [&](const std::vector<std::int64_t>& counts, std::int64_t m) {
+        std::vector<mpz_class> shares;
+        for (std::int64_t c : counts)
+            if (c > 0) shares.emplace_back(c);
+        return double(m) / double(n) * kernels::entropy_of_count_shares(shares, 2);
+    };
+    const double tl = weighted(left, l), tr = weighted(right, r);
+    return py_float(parent.float_value() - (tl + tr));
 }
 
 namespace {
@@ -173,7 +315,55 @@ std::optional<ScaledTargets> scaled_targets(const PyValue& targets) {
     return s;
 }
 
+// The mean's sum and division, then a difference, a square and a sum per target.
+std::uint64_t sse_steps(std::size_t m) { return 4 * m + 1; }
+
+// The sum of squared deviations of m targets a / 2^e from their sum and their squares' sum.
+mpq_class side_sse(const mpz_class& sum, const mpz_class& sum2, std::size_t m, const mpz_class& scale2) {
+    mpq_class sse(mpz_class(sum2 * m - sum * sum), mpz_class(scale2 * m));
+    sse.canonicalize();
+    return sse;
+}
+
 }  // namespace
+
+std::optional<SquaredErrorGain> squared_error_gain(const PyValue& targets, const PyValue& parent, const PyValue& n) {
+    std::optional<ScaledTargets> scaled = scaled_targets(targets);
+    if (!scaled || scaled->a.empty() || !parent.is(Kind::Fraction) || !n.is(Kind::Int) || std::size_t(n.int_value()) != scaled->a.size())
+        return std::nullopt;
+    SquaredErrorGain g;
+    g.parent = parent.frac();
+    g.n = n.int_value();
+    g.a = std::move(scaled->a);
+    g.a2 = std::move(scaled->a2);
+    g.scale2 = std::move(scaled->scale2);
+    for (std::size_t i = 0; i < g.a.size(); ++i) {
+        g.total += g.a[i];
+        g.total2 += g.a2[i];
+    }
+    return g;
+}
+
+void SquaredErrorGain::clear() {
+    sum = 0;
+    sum2 = 0;
+    count = 0;
+}
+
+void SquaredErrorGain::move_left(std::size_t row) {
+    sum += a[row];
+    sum2 += a2[row];
+    ++count;
+}
+
+PyResult SquaredErrorGain::gain() const {
+    // Each side's sum of squares, then two differences and the quotient by n.
+    const std::size_t l = std::size_t(count), r = a.size() - l;
+    TRY(kernels::take_steps(sse_steps(l) + sse_steps(r) + 3));
+    mpq_class d = parent - side_sse(sum, sum2, l, scale2) - side_sse(total - sum, total2 - sum2, r, scale2);
+    d /= n;
+    return new_fraction(std::move(d));
+}
 
 PyValue stump_sse(const PyValue& targets) {
     auto scaled = std::make_shared<const std::optional<ScaledTargets>>(scaled_targets(targets));
@@ -192,11 +382,8 @@ PyValue stump_sse(const PyValue& targets) {
                 sum2 += s.a2[std::size_t(i.int_value())];
             }
             const std::size_t m = rows.list().items.size();
-            // The mean's sum and division, then a difference, a square and a sum per target.
-            TRY(kernels::take_steps(4 * m + 1));
-            mpq_class sse(mpz_class(sum2 * m - sum * sum), mpz_class(s.scale2 * m));
-            sse.canonicalize();
-            return new_fraction(std::move(sse));
+            TRY(kernels::take_steps(sse_steps(m)));
+            return new_fraction(side_sse(sum, sum2, m, s.scale2));
         }
         const PyValue v = TRY(selected(targets, rows));
         const PyValue mean = TRY(py_truediv(TRY(py_sum(v, py_int(0))), TRY(py_len(v))));

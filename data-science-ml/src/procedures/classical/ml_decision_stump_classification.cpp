@@ -1,6 +1,7 @@
 #include <mpfr.h>
 
 #include <cfloat>
+#include <optional>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -82,7 +83,10 @@ PyResult ml_decision_stump_classification(PyValue X, PyValue y, PyValue criterio
     const PyValue n = TRY(py_len(labels));
     const PyValue all_rows[] = {range_list(0, n.int_value(), 1)};
     const PyValue parent = TRY(py_call(impurity, all_rows));
-    const PyValue best = TRY(best_stump_split(Xc, stump_impurity_decrease(criterion, parent, n, impurity)));
+    // Each candidate's gain from its class counts, as the gain function would compute it.
+    const std::optional<ClassCountGain> counts = class_count_gain(labels, criterion, parent, n);
+    const PyValue best =
+        TRY(best_stump_split(Xc, stump_impurity_decrease(criterion, parent, n, impurity), counts ? &*counts : nullptr));
     // The entropy's gain: the parent entropy in bits is within 2^-49 of itself, and so is each
     // side's, weighted by a rounded share; their weighted sum is at most the parent's, so the
     // difference is within 2^-47 of the parent entropy and a rounding of itself. Near a 12-digit

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "dsml/checks.h"
 #include "dsml/kernels/classical.h"
 #include "dsml/statistics.h"
@@ -42,7 +44,9 @@ PyResult ml_decision_stump_regression(PyValue X, PyValue y) {
     const PyValue all_rows[] = {range_list(0, n.int_value(), 1)};
     const PyValue parent = TRY(py_call(sse, all_rows));
     TRY(require(TRY(py_lt(py_int(0), parent)), "every target is the same: there is nothing to split"));
-    const PyValue best = TRY(best_stump_split(Xc, stump_sse_decrease(parent, sse, n)));
+    // Each candidate's gain from its sides' sums, as the gain function would compute it.
+    const std::optional<SquaredErrorGain> sums = squared_error_gain(ys, parent, n);
+    const PyValue best = TRY(best_stump_split(Xc, stump_sse_decrease(parent, sse, n), sums ? &*sums : nullptr));
     const PyValue left = TRY(item(best, 3)), right = TRY(item(best, 4));
     const PyValue decrease = TRY(item(best, 0)), left_mean = TRY(side_mean(ys, left)), right_mean = TRY(side_mean(ys, right));
     // The decrease and the means scale with y, exactly: one past the floats refuses, one below

@@ -53,16 +53,18 @@ struct FineArgument {
 // multiply-add); the squares' high parts are summed with their exact errors carried, the low
 // parts apart, in four lanes of coordinates at once. Not formed where a square passes 2^980
 // (a split could overflow) or gamma 2^995.
-FineArgument fine_argument(double gamma, std::span<const double> a, std::span<const double> b) {
+// The lanes of fine_argument: each lane's high sum and low sum. Built twice, the wider vector
+// unit's build taken where the processor has one: the same operations lane by lane, so the
+// same sums.
+__attribute__((target_clones("avx2", "default"))) void lane_sums(const double* a, const double* b, std::size_t d,
+                                                                 double* hi_out, double* lo_out) {
     using Lanes = double __attribute__((vector_size(32)));
-    const qn::libm::NearestRounding nearest;
-    const std::size_t d = std::min(a.size(), b.size());
     Lanes hi = {}, lo = {};
     for (std::size_t k = 0; k < d; k += 4) {
         Lanes x = {}, y = {};
         if (k + 4 <= d) {
-            std::memcpy(&x, a.data() + k, sizeof x);
-            std::memcpy(&y, b.data() + k, sizeof y);
+            std::memcpy(&x, a + k, sizeof x);
+            std::memcpy(&y, b + k, sizeof y);
         } else {
             for (std::size_t i = 0; k + i < d; ++i) {
                 x[i] = a[k + i];
@@ -79,6 +81,15 @@ FineArgument fine_argument(double gamma, std::span<const double> a, std::span<co
         hi = sum;
         lo += e + low;
     }
+    std::memcpy(hi_out, &hi, sizeof hi);
+    std::memcpy(lo_out, &lo, sizeof lo);
+}
+
+FineArgument fine_argument(double gamma, std::span<const double> a, std::span<const double> b) {
+    const qn::libm::NearestRounding nearest;
+    const std::size_t d = std::min(a.size(), b.size());
+    double hi[4], lo[4];
+    lane_sums(a.data(), b.data(), d, hi, lo);
     double total = 0.0, rest = 0.0;
     for (int i = 0; i < 4; ++i) {
         const kernels::FloatPair s = kernels::two_sum(total, hi[i]);
@@ -156,14 +167,16 @@ PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
         if (auto c = float_coordinates(p)) coordinates.push_back(std::move(*c));
     const bool all_floats = coordinates.size() == points.size();
     const std::size_t n = points.size();
-    ValueVec K, off_diagonal;
+    ValueVec K;
     std::vector<double> errors(all_floats ? n * n : 0);  // each entry's, for the mean's bound
-    std::vector<FineArgument> arguments(all_floats ? n * n : 0);  // i < j at i n + j
+    // The pairs i < j, row by row: i (2n - i - 1) / 2 + j - i - 1.
+    std::vector<FineArgument> arguments(all_floats ? n * (n - 1) / 2 : 0);
+    const auto pair_at = [n](std::size_t i, std::size_t j) { return i * (2 * n - i - 1) / 2 + j - i - 1; };
     const double gamma_f = TRY(to_f64(gamma));
     const double width = all_floats ? double(coordinates[0].size()) : 0.0;
     // Refined from the fine argument at 128 bits, from the exact distance above.
     const auto entry_at = [&](kernels::Working& w, std::size_t i, std::size_t j) {
-        const FineArgument& t = arguments[i * n + j];
+        const FineArgument& t = arguments[pair_at(i, j)];
         if (t.formed && w.precision() <= 128) entry_from(w, t);
         else entry_exactly(w, gamma_f, coordinates[i], coordinates[j]);
     };
@@ -196,7 +209,7 @@ PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
                     errors[i * n + j] = errors[j * n + i];
                     continue;
                 }
-                FineArgument& t = arguments[i * n + j];
+                FineArgument& t = arguments[pair_at(i, j)];
                 t = fine_argument(gamma_f, coordinates[i], coordinates[j]);
                 if (t.formed) {
                     TRY(kernels::take_steps(steps));
@@ -230,12 +243,15 @@ PyResult ml_rbf_kernel_matrix(PyValue X, PyValue gamma) {
         }
         K.push_back(new_list(std::move(row)));
     }
-    // The mean of the n(n - 1) entries off the diagonal, in row-major order.
-    for (std::size_t i = 0; i < points.size(); ++i)
-        for (std::size_t j = 0; j < points.size(); ++j)
-            if (i != j) off_diagonal.push_back(K[i].list().items[j]);
+    // The mean of the n(n - 1) entries off the diagonal, in row-major order; entries are floats,
+    // summed as the runtime's fsum sums them.
+    std::vector<double> off_diagonal;
+    off_diagonal.reserve(n * (n - 1));
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j)
+            if (i != j) off_diagonal.push_back(TRY(to_f64(K[i].list().items[j])));
     const PyValue count = py_int(std::int64_t(off_diagonal.size()));
-    PyValue mean = TRY(py_truediv(TRY(py_fsum(new_list(std::move(off_diagonal)))), count));
+    PyValue mean = TRY(py_truediv(py_float(qn::fsum_of(off_diagonal)), count));
     if (all_floats && mean.float_value() != 0.0) {
         const double entries = double(n * (n - 1)), m = mean.float_value();
         const kernels::Refined r = kernels::proven_or_refined(

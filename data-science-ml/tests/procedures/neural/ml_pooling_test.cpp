@@ -1,9 +1,13 @@
 #include "procedures/neural_layers.h"
 
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
 
 #include "procedures/neural/filled_matrix.h"
 #include "procedures/procedure_cases.h"
+#include "qn/py/budget.h"
 #include "qn/py/builtins.h"
 
 namespace dsml {
@@ -68,5 +72,45 @@ TEST(Pooling, BoundsTheExactWork) {
     EXPECT_EQ(result_text(avg.list().items[19].list().items[49]), "float 0.25");
 }
 
+
+// The maps and the steps they drew, each window in machine arithmetic or through the window
+// function, with `limit` steps when given.
+std::pair<std::string, std::uint64_t> maps_with(const PyValue& X, std::int64_t k, std::int64_t s, bool machine,
+                                                std::uint64_t limit = 0) {
+    const std::int64_t oh = (std::int64_t(X.list().items.size()) - k) / s + 1;
+    const std::int64_t ow = (std::int64_t(X.list().items[0].list().items.size()) - k) / s + 1;
+    const std::uint64_t before = qn::step_count();
+    if (limit > 0) qn::set_step_limit(before + limit);
+    const qn::PyResult r = pooled_maps(X, I(k), I(s), oh, ow, machine);
+    const std::uint64_t steps = qn::step_count() - before;
+    qn::clear_step_limit();
+    qn::clear_step_limit_hit();
+    return {result_text(r), steps};
+}
+
+// Windows read as doubles against the window function's exact values: the same maxima (the
+// first of equal ones, 0 and -0.0 alike), exact means, steps, and the work limit met at the
+// same step, on mixed scales, values below the normal floats and strides past the windows.
+TEST(Pooling, MachineWindowsAgreeWithTheWindowFunction) {
+    const double tiny = 5e-324;
+    const struct {
+        const char* what;
+        PyValue X;
+        std::int64_t k, s;
+    } cases[] = {
+        {"2 by 2, stride 2", Fm({{1, 3, 2, 4}, {5, 6, 1, 2}, {7, 2, 9, 0}, {1, 8, 3, 4}}), 2, 2},
+        {"3 by 3, stride 1", Fm({{1, 3, 2, 4}, {5, 6, 1, 2}, {7, 2, 9, 0}, {1, 8, 3, 4}}), 3, 1},
+        {"mixed scales", Fm({{-1e16, 1, 3e-300}, {1e16, 1, -2.5e299}, {0.1, 1e-5, 7}}), 2, 1},
+        {"below the normal floats, signed zeros", Fm({{tiny, -tiny, -0.0}, {0.0, -0.0, tiny}, {2e-308, -2e-308, 0.0}}), 2, 1},
+        {"stride past the windows", Fm({{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}}), 2, 3},
+        {"size 1", Fm({{0.1, -0.2}, {0.3, 1e300}}), 1, 1},
+    };
+    for (const auto& c : cases) {
+        const auto runtime = maps_with(c.X, c.k, c.s, false);
+        EXPECT_EQ(maps_with(c.X, c.k, c.s, true), runtime) << c.what;
+        for (const std::uint64_t limit : {runtime.second - 1, runtime.second / 2, runtime.second})
+            EXPECT_EQ(maps_with(c.X, c.k, c.s, true, limit), maps_with(c.X, c.k, c.s, false, limit)) << c.what << ", " << limit;
+    }
+}
 }  // namespace
 }  // namespace dsml
