@@ -1215,6 +1215,31 @@ Json wide_network(Rng& r, const char* id, const char* activation, const std::str
 std::string three_decimal_weight(Rng& r) { return decimal(r, -60000, 60000, 3); }
 std::string small_integer(Rng& r) { return std::to_string(r.below(3) - 1); }
 
+// A number's text negated.
+std::string negated(const std::string& number) { return number.starts_with('-') ? number.substr(1) : "-" + number; }
+
+// Tanh units with squared error whose every output error is exactly 0: hidden units in equal
+// pairs (W1 rows and b1 entries), W2's columns in opposite pairs, so z2 = b2, and t = b2. The
+// proofs must find each sum exactly 0 rather than refine it without end.
+Json zero_error_network(Rng& r) {
+    Json in = wide_network(r, "ml_backpropagation", "tanh", "mse", [](Rng& g) { return decimal(g, -1000, 1000, 3); });
+    const auto tree = [&](const char* name) {
+        std::size_t at = 0;
+        return parse_list(std::string(in.find(name)->as_string().value_or("")), at);
+    };
+    Node w1 = tree("W1"), b1 = tree("b1"), w2 = tree("W2");
+    for (std::size_t j = 0; j + 1 < w1.items.size(); j += 2) {
+        w1.items[j + 1] = w1.items[j];
+        b1.items[j + 1] = b1.items[j];
+        for (Node& row : w2.items) row.items[j + 1].leaf = negated(row.items[j].leaf);
+    }
+    in.set("W1", text(written(w1)));
+    in.set("b1", text(written(b1)));
+    in.set("W2", text(written(w2)));
+    in.set("t", text(written(tree("b2"))));
+    return in;
+}
+
 struct WorstRow {
     const char* id;
     const char* name;
@@ -1231,6 +1256,7 @@ const std::vector<WorstRow> kWorstRows = {
      [](Rng& r) { return wide_network(r, "ml_backpropagation", "sigmoid", "cross_entropy", three_decimal_weight); }},
     {"ml_backpropagation", "tanh_mse_small_integers",
      [](Rng& r) { return wide_network(r, "ml_backpropagation", "tanh", "mse", small_integer); }},
+    {"ml_backpropagation", "tanh_mse_every_error_zero", zero_error_network},
     {"ml_dense_forward_pass", "tanh_identity_small_integers",
      [](Rng& r) { return wide_network(r, "ml_dense_forward_pass", "tanh", "identity", small_integer); }},
     {"ml_dense_forward_pass", "sigmoid_identity_3_decimal_weights_60",

@@ -177,26 +177,22 @@ Status refine_minus(const DenseNetwork& net, const PyValue& activation, const De
     // The units at each precision are the request's shared ones: one evaluation serves every sum.
     const std::vector<kernels::Refined> refined = kernels::refine_each(
         wanted.size(), [&](const std::vector<std::size_t>& pending, std::vector<std::unique_ptr<kernels::Working>>& works) {
+            // Each sum is the shared logit less its offset: z2 itself (no offset) as the logit
+            // was formed, z2 - t with one rounding more, which the slack covers.
             const std::vector<__mpfr_struct>& network = pass.shared->at(works.front()->precision());
-            mpfr_t a, t;
-            mpfr_init2(a, 64);
-            mpfr_init2(t, works.front()->precision());
+            const std::size_t H = z1.size(), K = layer.w2.size();
+            mpfr_t size;
+            mpfr_init2(size, 64);
             for (std::size_t n = 0; n < pending.size(); ++n) {
                 const std::size_t k = wanted[pending[n]];
-                const std::vector<double>& weights = layer.w2[k];
-                const std::size_t units = std::min(z1.size(), weights.size());
+                const double offset = k < offsets.size() ? offsets[k] : 0.0;
                 kernels::Working& w = *works[n];
-                kernels::set_exact(a, constants[k]);
-                w.add_size(a);
-                mpfr_set(w.value(), a, MPFR_RNDN);
-                for (std::size_t j = 0; j < units; ++j) {
-                    mpfr_mul_d(t, &network[j], weights[j], MPFR_RNDN);
-                    w.add_size(t);
-                    mpfr_add(w.value(), w.value(), t, MPFR_RNDN);
-                }
-                w.slack = double(units) + 8.0;
+                mpfr_sub_d(w.value(), &network[H + k], offset, MPFR_RNDN);
+                mpfr_add_d(size, &network[H + K + k], std::fabs(offset), MPFR_RNDU);
+                w.set_size(size);
+                w.slack = double(std::min(H, layer.w2[k].size())) + 8.0;
             }
-            mpfr_clears(a, t, static_cast<mpfr_ptr>(nullptr));
+            mpfr_clear(size);
         });
     for (std::size_t n = 0; n < wanted.size(); ++n) {
         if (refined[n].proof == kernels::Proof::Nothing) return dense_outside_range(net);

@@ -94,16 +94,20 @@ inline void count_network_evaluation(mpfr_prec_t bits) { ++network_evaluations()
 
 // z2 = W2 phi(z1) + b2 at z's precision from the exact pre-activations z1, each unit and
 // product rounded once: z_k's error is at most (units + 2) units of the last place of
-// |b2_k| + sum_j |W2[k][j] phi(z1_j)|.
+// sizes_k = |b2_k| + sum_j |W2[k][j] phi(z1_j)| (its rounded terms, summed upward).
 // hidden takes each unit (initialised at z's precision).
-inline void logits_at(mpfr_ptr z, const std::vector<kernels::Dyadic>& z1, const std::vector<std::vector<double>>& w2,
-                      const std::vector<double>& b2, bool relu, bool tanh, mpfr_ptr hidden) {
+inline void logits_at(mpfr_ptr z, mpfr_ptr sizes, const std::vector<kernels::Dyadic>& z1,
+                      const std::vector<std::vector<double>>& w2, const std::vector<double>& b2, bool relu, bool tanh,
+                      mpfr_ptr hidden) {
     const mpfr_prec_t bits = mpfr_get_prec(z);
     count_network_evaluation(bits);
     mpfr_t a, t;
     mpfr_init2(a, 64);
     mpfr_init2(t, bits);
-    for (std::size_t k = 0; k < w2.size(); ++k) mpfr_set_d(&z[k], b2[k], MPFR_RNDN);
+    for (std::size_t k = 0; k < w2.size(); ++k) {
+        mpfr_set_d(&z[k], b2[k], MPFR_RNDN);
+        mpfr_set_d(&sizes[k], std::fabs(b2[k]), MPFR_RNDU);
+    }
     for (std::size_t j = 0; j < z1.size(); ++j) {
         kernels::set_exact(a, z1[j]);
         const mpfr_ptr h = &hidden[j];
@@ -112,6 +116,8 @@ inline void logits_at(mpfr_ptr z, const std::vector<kernels::Dyadic>& z1, const 
             if (j < w2[k].size()) {
                 mpfr_mul_d(t, h, w2[k][j], MPFR_RNDN);
                 mpfr_add(&z[k], &z[k], t, MPFR_RNDN);
+                if (mpfr_signbit(t)) mpfr_sub(&sizes[k], &sizes[k], t, MPFR_RNDU);
+                else mpfr_add(&sizes[k], &sizes[k], t, MPFR_RNDU);
             }
     }
     mpfr_clears(a, t, static_cast<mpfr_ptr>(nullptr));
@@ -149,21 +155,21 @@ public:
         if (!layer_) layer_ = TRY(output_layer(net));
         return &*layer_;
     }
-    // The hidden units (the first units) and the logits after them at bits, within the bounds
-    // logits_at states; units and layer are formed first.
+    // The hidden units (the first units), the logits after them at bits and after those the
+    // logits' sizes (64 bits), within the bounds logits_at states; units and layer are formed first.
     const std::vector<__mpfr_struct>& at(mpfr_prec_t bits) {
         std::vector<__mpfr_struct>& v = at_[bits];
         if (!v.empty() || !layer_) return v;
         const std::size_t H = z1_.size(), K = layer_->w2.size();
-        v.resize(H + K);
-        for (__mpfr_struct& x : v) mpfr_init2(&x, bits);
-        logits_at(&v[H], z1_, layer_->w2, layer_->b2, relu_, tanh_, &v[0]);
+        v.resize(H + 2 * K);
+        for (std::size_t i = 0; i < v.size(); ++i) mpfr_init2(&v[i], i < H + K ? bits : 64);
+        logits_at(&v[H], &v[H + K], z1_, layer_->w2, layer_->b2, relu_, tanh_, &v[0]);
         return v;
     }
     // The logits at z's precision into z.
     void logits_into(mpfr_t* z) {
         const std::vector<__mpfr_struct>& v = at(mpfr_get_prec(z[0]));
-        for (std::size_t k = 0; k + z1_.size() < v.size(); ++k) mpfr_set(z[k], &v[z1_.size() + k], MPFR_RNDN);
+        for (std::size_t k = 0; layer_ && k < layer_->w2.size(); ++k) mpfr_set(z[k], &v[z1_.size() + k], MPFR_RNDN);
     }
 
 private:

@@ -122,10 +122,21 @@ void enclose_exponential(double z, double m, Interval& e) {
     mpfr_exp(e.hi(), e.hi(), MPFR_RNDU);
 }
 
+// Nonzero and below 2^-1022 in magnitude.
+bool below_normal(mpfr_srcptr x) { return mpfr_regular_p(x) && mpfr_get_exp(x) <= -1022; }
+
 // The entry within bounds that prove 12 digits and hold no 12-digit midpoint, as the float
 // nearest their middle (the same proof the float form gives), or the float beside it where that
 // one rounds to other digits; one below the normal floats as its middle's float.
 std::optional<double> proven_entry(const Interval& d) {
+    // Wholly below the normal floats, no relative width is ever reached (a subnormal's unit is
+    // far wider): the entry is its nearest float once both ends round to it, as the last
+    // precision would give it.
+    if (mpfr_sgn(d.lo()) * mpfr_sgn(d.hi()) > 0 && below_normal(d.lo()) && below_normal(d.hi())) {
+        const double lo = mpfr_get_d(d.lo(), MPFR_RNDN), hi = mpfr_get_d(d.hi(), MPFR_RNDN);
+        if (lo == hi && std::signbit(lo) == std::signbit(hi)) return lo;
+        return std::nullopt;
+    }
     const double lo = mpfr_get_d(d.lo(), MPFR_RNDD), hi = mpfr_get_d(d.hi(), MPFR_RNDU);
     if (!(lo > 0.0 || hi < 0.0)) return std::nullopt;
     if (!(hi - lo <= kProvenShare * std::min(std::fabs(lo), std::fabs(hi)))) return std::nullopt;

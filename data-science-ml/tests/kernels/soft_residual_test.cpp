@@ -51,5 +51,19 @@ TEST(SoftResidual, EntriesNearTheirTargetsAmongMany) {
     }
 }
 
+// Logits far apart leave differences wholly below the normal floats: each is its nearest float
+// (in units of 2^-1074, from mpmath at 4,000 bits), 0.0 where it lies below half the least one.
+TEST(SoftResidual, DifferencesBelowTheNormalFloatsAreTheirNearestFloats) {
+    const double z[] = {0.0, -731.298, -744.5, -2000.0};
+    const std::vector<mpq_class> targets = {1, 0, 0, 0};
+    const double want[] = {std::ldexp(-509953.0, -1074), std::ldexp(509952.0, -1074), std::ldexp(1.0, -1074), 0.0};
+    const std::vector<double> got = softmax_minus_targets(z, targets);
+    ASSERT_EQ(got.size(), std::size(want));
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        EXPECT_EQ(got[k], want[k]) << "entry " << k;
+        EXPECT_EQ(std::signbit(got[k]), std::signbit(want[k])) << "entry " << k;
+    }
+}
+
 }  // namespace
 }  // namespace dsml::kernels

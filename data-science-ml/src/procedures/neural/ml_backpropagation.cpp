@@ -1,11 +1,16 @@
 #include <mpfr.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <deque>
 #include <string>
+#include <map>
 #include <memory>
+#include <numeric>
+#include <optional>
+#include <tuple>
 #include <span>
 #include <vector>
 
@@ -478,10 +483,34 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     kernels::PerPrecision<Backward> evaluated([&](mpfr_prec_t bits) {
         return std::make_unique<Backward>(bits, z1, pass.shared->at(bits), layer, xs, targets, mse, relu, tanh);
     });
+    // Entries whose evaluation is the same refine to the same float, once: dW1[j][i] reads only
+    // db1_j and x_i, dW2[k][j] only delta_k and the unit of z1_j, and inputs or units repeat (as
+    // small integers do) across a whole row.
+    std::vector<std::size_t> same_unit(z1.size());
+    {
+        std::vector<std::size_t> order(z1.size());
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        mpz_class scratch;
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t a, std::size_t b) { return kernels::compare(z1[a], z1[b], scratch) < 0; });
+        for (std::size_t n = 0; n < order.size(); ++n)
+            same_unit[order[n]] = n > 0 && kernels::compare(z1[order[n - 1]], z1[order[n]], scratch) == 0
+                                      ? same_unit[order[n - 1]]
+                                      : order[n];
+    }
+    std::map<std::tuple<int, std::size_t, std::uint64_t>, double> refined_once;
     const auto refined = [&](Backward::Output o, std::size_t e) -> Result<double> {
+        std::optional<std::tuple<int, std::size_t, std::uint64_t>> key;
+        if (o == Backward::DW1 && !xs.empty())
+            key.emplace(int(o), e / xs.size(), std::bit_cast<std::uint64_t>(xs[e % xs.size()]));
+        else if (o == Backward::DW2 && !z1.empty())
+            key.emplace(int(o), e / z1.size(), std::uint64_t(same_unit[e % z1.size()]));
+        if (key)
+            if (const auto found = refined_once.find(*key); found != refined_once.end()) return found->second;
         const kernels::Refined r =
             kernels::refine([&](kernels::Working& w) { evaluated.at(w.precision()).put(w, o, e); });
         if (r.proof == kernels::Proof::Nothing) return outside_range(refusal);
+        if (key) refined_once.emplace(*key, r.value);
         return r.value;
     };
     // The writer holds each output to one relative bound, at one product an entry; an entry whose
