@@ -109,45 +109,6 @@ void check_reading_words(const SearchIndex& index, const Procedure& procedure, s
     check_and_apply({index, procedure, indexed != nullptr ? *indexed : own, tokens, words, asked, named}, r);
 }
 
-// The nesting depth of a list value as written or read: 1 for "[1, 2]", 2 for "[[1], [2]]", 0
-// for anything else.
-int list_depth(const InputValue& v) {
-    if (const Json* j = v.as_json()) {
-        int depth = 0;
-        for (const Json* at = j; at->is_array(); at = &(*at)[0], ++depth)
-            if (at->empty()) return depth + 1;
-        return depth;
-    }
-    const std::string* text = v.as_text();
-    if (text == nullptr) return 0;
-    const std::size_t first = text->find_first_not_of(" [");
-    int depth = 0;
-    for (std::size_t i = 0; i < text->size() && i < first; ++i) depth += (*text)[i] == '[';
-    return depth;
-}
-
-// Whether a list read as JSON holds an entry that is no whole number, at any depth.
-bool holds_fraction(const Json& j) {
-    if (j.is_array()) return std::any_of(j.items().begin(), j.items().end(), holds_fraction);
-    const std::optional<double> x = j.as_double();
-    return x && *x != std::floor(*x);
-}
-
-// Whether every list the reading bound has the depth and entries its input takes: a flat list
-// cannot be a matrix of class probabilities, rows cannot be a vector, fractions cannot be labels.
-bool values_fit_types(const ModelPack& pack, const CapabilityReading& r) {
-    const Procedure* p = find_procedure(pack.procedures, r.key);
-    if (p == nullptr) return true;
-    for (const auto& [symbol, value] : r.inputs)
-        for (const InputSpec& in : p->inputs) {
-            if (in.symbol != symbol) continue;
-            const int depth = list_depth(value);
-            if ((in.type == InputType::Matrix && depth == 1) || (in.type == InputType::Vector && depth == 2)) return false;
-            if (in.whole && value.as_json() != nullptr && holds_fraction(*value.as_json())) return false;
-        }
-    return true;
-}
-
 // The word telling a capability from another is not needed when the other cannot read the
 // question's values (it lacks an input, leaves one unplaced or refuses them) or gives the same
 // value for the asked output: the question is then answered alike whichever it means.
@@ -163,18 +124,7 @@ void settle_told_apart(const ModelPack& pack, std::vector<CapabilityReading>& re
         const Procedure* theirs = find_procedure(pack.procedures, key);
         if (theirs == nullptr) continue;
         if (other == nullptr) other = &unbound.emplace(read(*theirs));
-        // A choice it lacks is a setting, not a value it cannot read.
-        const bool lacks_data = std::any_of(other->needs.begin(), other->needs.end(), [&](const std::string& n) {
-            return std::any_of(theirs->inputs.begin(), theirs->inputs.end(),
-                               [&](const InputSpec& in) { return in.symbol == n && in.type != InputType::Choice; });
-        });
-        bool alike = lacks_data || other->unread > 0 || !values_fit_types(pack, *other) ||
-                     (other->needs.empty() && compute(pack, other->key, other->inputs, std::nullopt).outcome != kSolved);
-        if (!alike) {
-            const std::optional<Json> mine = asked_value(pack, r), their_value = asked_value(pack, *other);
-            alike = mine && their_value && *mine == *their_value;
-        }
-        if (!alike) continue;
+        if (!rival_agrees(pack, r, *other)) continue;
         r.doubts.erase(r.doubts.begin() + static_cast<std::ptrdiff_t>(*r.telling_doubt));
         r.telling_doubt.reset();
     }
