@@ -651,16 +651,15 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
     const CapabilityReading& best = *clean.front();
     CompetitionState competition{index, best, std::span<const CapabilityReading* const>(clean).subspan(1)};
     std::vector<std::string> competitors;
-    // Capabilities that give the same value for the asked output are one answer ("macro F1" of
-    // the averaged metrics and of the classification report).
-    const std::optional<Json> value = asked_value(pack, best);
-    bool alike = value.has_value();
-    std::vector<const CapabilityReading*> rivals;
+    std::vector<const CapabilityReading*> gathered{&best};
     while (const CapabilityReading* r = next_competing_reading(competition)) {
         competitors.push_back(r->key);
-        rivals.push_back(r);
-        alike = alike && asked_value(pack, *r) == value;
+        gathered.push_back(r);
     }
+    // Capabilities that give the same value for the asked output are one answer ("macro F1" of
+    // the averaged metrics and of the classification report).
+    const bool alike = one_asked_value(pack, gathered).has_value();
+    const std::span<const CapabilityReading* const> rivals = std::span(gathered).subspan(1);
     // Of those, the one the question's words fit without the telling word answers, else the one
     // that reads fewer of them as settings ("macro F1" the report's result, not a choice of the
     // averaged metrics).

@@ -1,5 +1,6 @@
-// Pass 7, reply (map: README.md here): a plain outcome with its message, or one reading's reply,
-// computed with its answer or saying what it still lacks.
+// Passes 6 and 7, compete and reply (map: README.md here): the one acceptance of a reading, which
+// the competition reads too, and the reply: a plain outcome with its message, or one reading's
+// reply, computed with its answer or saying what it still lacks.
 #include "qn/ask/reading_reply.h"
 
 #include <algorithm>
@@ -193,8 +194,18 @@ bool rival_agrees(const ModelPack& pack, const CapabilityReading& r, const Capab
     if (lacks_data || rival.unread > 0 || !values_fit_types(pack, rival) ||
         (rival.needs.empty() && compute(pack, rival.key, rival.inputs, std::nullopt).outcome != kSolved))
         return true;
-    const std::optional<Json> mine = asked_value(pack, r), theirs_value = asked_value(pack, rival);
-    return mine && theirs_value && *mine == *theirs_value;
+    const CapabilityReading* both[] = {&r, &rival};
+    return one_asked_value(pack, both).has_value();
+}
+
+std::optional<Json> one_asked_value(const ModelPack& pack, std::span<const CapabilityReading* const> readings) {
+    std::optional<Json> value;
+    for (const CapabilityReading* r : readings) {
+        std::optional<Json> theirs = asked_value(pack, *r);
+        if (!theirs || (value && !(*theirs == *value))) return std::nullopt;
+        value = std::move(theirs);
+    }
+    return value;
 }
 
 std::optional<Json> asked_value(const ModelPack& pack, const CapabilityReading& r) {

@@ -44,6 +44,10 @@ std::optional<Json> asked_value(const ModelPack& pack, const CapabilityReading& 
 // cannot be a matrix of class probabilities, rows cannot be a vector, fractions cannot be labels.
 bool values_fit_types(const ModelPack& pack, const CapabilityReading& reading);
 
+// The asked value every one of the readings gives, each settled by its acceptance; nothing when
+// one gives none or two differ.
+std::optional<Json> one_asked_value(const ModelPack& pack, std::span<const CapabilityReading* const> readings);
+
 // Whether the rival leaves the reading's answer alone: it cannot read the question's values (it
 // lacks a data input, leaves a value unplaced, its lists fit no input, the engine refuses them)
 // or gives the same asked value.
