@@ -147,7 +147,15 @@ bool holds_fraction(const Json& j) {
     return x && *x != std::floor(*x);
 }
 
-}  // namespace
+// Whether a question is answered by a clean reading is decided here alone: the other readings
+// its words allow (lists placed by their order alone exchanged, two inputs named in the other
+// order exchanged, the last of the names listed before their values taking the first) must give
+// its asked value where they are complete. `inputs` are the ones to compute; `refusal` names the
+// reading that differs.
+struct Acceptance {
+    InputPairs inputs;
+    std::optional<std::string> refusal;
+};
 
 Acceptance accept_reading(const ModelPack& pack, const CapabilityReading& r) {
     Acceptance a{r.inputs, std::nullopt};
@@ -170,6 +178,17 @@ Acceptance accept_reading(const ModelPack& pack, const CapabilityReading& r) {
                     "' then their values: the names may take them in order, or the last name the first value";
     return a;
 }
+
+// The value of the reading's asked output, with the inputs its acceptance settles; nothing
+// without a target, when the reading is refused, or when the engine refuses.
+std::optional<Json> asked_value(const ModelPack& pack, const CapabilityReading& r) {
+    if (!r.target) return std::nullopt;
+    const Acceptance a = accept_reading(pack, r);
+    if (a.refusal) return std::nullopt;
+    return computed_values(pack, r, a.inputs);
+}
+
+}  // namespace
 
 bool values_fit_types(const ModelPack& pack, const CapabilityReading& r) {
     const Procedure* p = find_procedure(pack.procedures, r.key);
@@ -206,13 +225,6 @@ std::optional<Json> one_asked_value(const ModelPack& pack, std::span<const Capab
         value = std::move(theirs);
     }
     return value;
-}
-
-std::optional<Json> asked_value(const ModelPack& pack, const CapabilityReading& r) {
-    if (!r.target) return std::nullopt;
-    const Acceptance a = accept_reading(pack, r);
-    if (a.refusal) return std::nullopt;
-    return computed_values(pack, r, a.inputs);
 }
 
 Json simple_reply(std::string_view outcome, std::string message) {

@@ -25,28 +25,13 @@ Json alternatives_list(const ModelPack& pack, std::span<const std::string> keys)
 // one gets NEEDS_INPUT and the reasons. An empty alternatives array is left out.
 Json reading_reply(const ModelPack& pack, const CapabilityReading& reading, std::string_view source, Json alternatives);
 
-// Whether a question is answered by a clean reading is decided here alone: the other readings
-// its words allow (lists placed by their order alone exchanged, two inputs named in the other
-// order exchanged, the last of the names listed before their values taking the first), and the
-// rivals a competition or a telling word brings, must give the same asked value where they are
-// complete. `inputs` are the ones to compute; `refusal` names the reading that differs.
-struct Acceptance {
-    InputPairs inputs;
-    std::optional<std::string> refusal;
-};
-Acceptance accept_reading(const ModelPack& pack, const CapabilityReading& reading);
-
-// The value of the reading's asked output, with the inputs its acceptance settles; nothing
-// without a target, when the reading is refused, or when the engine refuses.
-std::optional<Json> asked_value(const ModelPack& pack, const CapabilityReading& reading);
+// The asked value every one of the readings gives, each settled by the one acceptance of its
+// reading (reading_reply.cpp); nothing when one gives none or two differ.
+std::optional<Json> one_asked_value(const ModelPack& pack, std::span<const CapabilityReading* const> readings);
 
 // Whether every list the reading bound has the depth and entries its input takes: a flat list
 // cannot be a matrix of class probabilities, rows cannot be a vector, fractions cannot be labels.
 bool values_fit_types(const ModelPack& pack, const CapabilityReading& reading);
-
-// The asked value every one of the readings gives, each settled by its acceptance; nothing when
-// one gives none or two differ.
-std::optional<Json> one_asked_value(const ModelPack& pack, std::span<const CapabilityReading* const> readings);
 
 // Whether the rival leaves the reading's answer alone: it cannot read the question's values (it
 // lacks a data input, leaves a value unplaced, its lists fit no input, the engine refuses them)
