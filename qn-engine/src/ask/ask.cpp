@@ -4,7 +4,6 @@
 #include "qn/ask/ask.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -490,11 +489,50 @@ std::size_t longest_naming_run(const CapabilityLexicon& lex, const CapabilityRea
     return best;
 }
 
-// The reading whose capability the question names by a longer run of words than any other
-// reading's: "ROC curve of ..." is the curve, whatever scores higher.
-const CapabilityReading* named_reading(const SearchIndex& index, std::span<const CapabilityReading> readings,
-                                       std::span<const QuestionToken> tokens) {
+// A reading that reads every value but one, written after the label of an input a clean rival
+// takes ("Adam step: …, weight_decay = 0.5"), where the question names its capability by its
+// name or a keyword written whole, one word included: the capability named takes no such input,
+// and the rival is not the one asked for. The rival named by as long a run of words stays the
+// other's match ("the softmax … at temperature T = 2").
+const CapabilityReading* named_beside_sibling_label(const SearchIndex& index, std::span<const CapabilityReading> readings,
+                                                    std::span<const QuestionToken> tokens, std::span<const RunWord> words) {
+    auto all_but_a_siblings = [&](const CapabilityReading& own, const CapabilityReading& other) {
+        if (own.unread != 1 || !own.needs.empty() || !is_clean(other) || other.inputs.size() != own.inputs.size() + 1)
+            return false;
+        for (const auto& [symbol, value] : other.inputs) {
+            if (std::any_of(own.inputs.begin(), own.inputs.end(), [&](const auto& in) { return in.first == symbol; }))
+                continue;
+            for (std::size_t t = 0; t + 1 < tokens.size(); ++t)
+                if (tokens[t].text == symbol && symbol_has(tokens[t + 1].text, SymbolUse::LabelsValue)) return true;
+        }
+        return false;
+    };
+    auto written_whole = [&](const CapabilityReading& r) {
+        const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
+        return lex != nullptr && (phrase_occurs(lex->name, words) ||
+                                  std::any_of(lex->keywords.begin(), lex->keywords.end(),
+                                              [&](const std::vector<std::string>& k) { return phrase_occurs(k, words); }));
+    };
+    const std::vector<bool> unchosen(tokens.size(), false);
+    auto naming_run = [&](const CapabilityReading& r) {
+        const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
+        return lex != nullptr ? longest_naming_run(*lex, r, words, unchosen) : 0;
+    };
+    for (const CapabilityReading& r : readings)
+        if (!is_clean(r) && written_whole(r) && std::any_of(readings.begin(), readings.end(), [&](const CapabilityReading& o) {
+                return !written_whole(o) && naming_run(o) < naming_run(r) && all_but_a_siblings(r, o);
+            }))
+            return &r;
+    return nullptr;
+}
+
+// The reading of the capability the question names, the one rule that decides it: the one named
+// beside a sibling's label, else the one named by a longer run of words than any other reading's
+// ("ROC curve of ..." is the curve, whatever scores higher). An unclean one opens its form.
+const CapabilityReading* named_reading(const ModelPack& pack, const SearchIndex& index,
+                                       std::span<const CapabilityReading> readings, std::span<const QuestionToken> tokens) {
     const std::vector<RunWord> words = run_words(tokens);
+    if (const CapabilityReading* r = named_beside_sibling_label(index, readings, tokens, words)) return r;
     // A choice written with its noun ("manhattan distance") is bound to an input in a reading
     // that has it: it names no capability.
     std::vector<bool> chosen(tokens.size(), false);
@@ -531,7 +569,13 @@ const CapabilityReading* named_reading(const SearchIndex& index, std::span<const
     if (tie || (top.first < 2 && !(top.second && (is_clean(*best) || won_by_whole_name)))) return nullptr;
     if (!is_clean(*best) && longest_naming_run(*procedure_lexicon(index, best->key), *best, words, chosen, false) < top.first)
         return nullptr;
-    return best;
+    // A clean reading that read more is not given up for one only named by a longer run.
+    if (!is_clean(*best) && std::any_of(readings.begin(), readings.end(), [&](const CapabilityReading& r) {
+            return is_clean(r) && r.inputs.size() > best->inputs.size();
+        }))
+        return nullptr;
+    // Nor is a named one whose lists its inputs cannot take.
+    return values_fit_types(pack, *best) ? best : nullptr;
 }
 
 std::vector<std::string> other_keys(std::span<const CapabilityReading> readings, const std::string& key) {
@@ -549,49 +593,7 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
     const CapabilityReading& top = readings.front();
     // A capability the question names is its reading; without a target it is not answered,
     // and never by another capability's result.
-    const CapabilityReading* named = named_reading(index, readings, tokens);
-    // A reading that reads every value but one, written after the label of an input a clean
-    // rival takes ("Adam step: …, weight_decay = 0.5"), where the question names its capability
-    // by its name or a keyword written whole, one word included: the capability named takes no
-    // such input, and the rival is not the one asked for.
-    auto all_but_a_siblings = [&](const CapabilityReading& own, const CapabilityReading& other) {
-        if (own.unread != 1 || !own.needs.empty() || !is_clean(other) || other.inputs.size() != own.inputs.size() + 1)
-            return false;
-        for (const auto& [symbol, value] : other.inputs) {
-            if (std::any_of(own.inputs.begin(), own.inputs.end(), [&](const auto& in) { return in.first == symbol; }))
-                continue;
-            for (std::size_t t = 0; t + 1 < tokens.size(); ++t)
-                if (tokens[t].text == symbol && symbol_has(tokens[t + 1].text, SymbolUse::LabelsValue)) return true;
-        }
-        return false;
-    };
-    const std::vector<RunWord> run = run_words(tokens);
-    auto written_whole = [&](const CapabilityReading& r) {
-        const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
-        return lex != nullptr && (phrase_occurs(lex->name, run) ||
-                                  std::any_of(lex->keywords.begin(), lex->keywords.end(),
-                                              [&](const std::vector<std::string>& k) { return phrase_occurs(k, run); }));
-    };
-    // The rival named by as long a run of words stays the other's match ("the softmax … at
-    // temperature T = 2").
-    const std::vector<bool> unchosen(tokens.size(), false);
-    auto naming_run = [&](const CapabilityReading& r) {
-        const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
-        return lex != nullptr ? longest_naming_run(*lex, r, run, unchosen) : 0;
-    };
-    for (const CapabilityReading& r : readings)
-        if (!is_clean(r) && written_whole(r) && std::any_of(readings.begin(), readings.end(), [&](const CapabilityReading& o) {
-                return !written_whole(o) && naming_run(o) < naming_run(r) && all_but_a_siblings(r, o);
-            }))
-            return reading_reply(pack, r, "reader", alternatives_list(pack, other_keys(readings, r.key)));
-    // A clean reading that read more is not given up for one only named by a longer run.
-    if (named != nullptr && !is_clean(*named) &&
-        std::any_of(readings.begin(), readings.end(), [&](const CapabilityReading& r) {
-            return is_clean(r) && r.inputs.size() > named->inputs.size();
-        }))
-        named = nullptr;
-    // Nor is a named one whose lists its inputs cannot take.
-    if (named != nullptr && !values_fit_types(pack, *named)) named = nullptr;
+    const CapabilityReading* named = named_reading(pack, index, readings, tokens);
     if (named != nullptr && !is_clean(*named))
         return reading_reply(pack, *named, "reader", alternatives_list(pack, other_keys(readings, named->key)));
     std::vector<const CapabilityReading*> clean;
