@@ -462,7 +462,8 @@ bool only_lacks_inputs(const ModelPack& pack, const CapabilityReading& r) {
 
 // The number of words of the longest run that writes the capability's name (whole or a leading
 // run of it), a keyword or an output's name; words the reading claimed for an input's label, and
-// words some reading claimed for a choice, are left out. 0 for none.
+// words some reading claimed for a choice (`chosen`, by token; empty for none), are left out. 0
+// for none.
 std::size_t longest_naming_run(const CapabilityLexicon& lex, const CapabilityReading& r, std::span<const RunWord> words,
                                const std::vector<bool>& chosen, bool with_outputs = true) {
     auto longest = [&](std::span<const std::string> phrase) {
@@ -470,7 +471,8 @@ std::size_t longest_naming_run(const CapabilityLexicon& lex, const CapabilityRea
         for (const WordRun& run : phrase_runs(phrase, words)) {
             bool free = true;
             for (std::size_t w = run.start; w < run.end; ++w)
-                free = free && !r.claims.has(words[w].token, Claim::InputLabel) && !chosen[words[w].token];
+                free = free && !r.claims.has(words[w].token, Claim::InputLabel) &&
+                       !(words[w].token < chosen.size() && chosen[words[w].token]);
             if (free) n = std::max(n, run.end - run.start);
         }
         return n;
@@ -513,10 +515,9 @@ const CapabilityReading* named_beside_sibling_label(const SearchIndex& index, st
                                   std::any_of(lex->keywords.begin(), lex->keywords.end(),
                                               [&](const std::vector<std::string>& k) { return phrase_occurs(k, words); }));
     };
-    const std::vector<bool> unchosen(tokens.size(), false);
     auto naming_run = [&](const CapabilityReading& r) {
         const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
-        return lex != nullptr ? longest_naming_run(*lex, r, words, unchosen) : 0;
+        return lex != nullptr ? longest_naming_run(*lex, r, words, {}) : 0;
     };
     for (const CapabilityReading& r : readings)
         if (!is_clean(r) && written_whole(r) && std::any_of(readings.begin(), readings.end(), [&](const CapabilityReading& o) {
@@ -614,11 +615,10 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
         // by its name whole or a name of two words or more of it or its result ("Softmax: z =
         // above [...]" opens no log-softmax form, "euclidean distance between (1, 2), (4, 6) and
         // (0, 0)" no triplet loss's).
-        const std::vector<bool> none_chosen(tokens.size(), false);
         auto name_written = [&](const CapabilityReading& r) {
             const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
             return lex != nullptr &&
-                   (phrase_occurs(lex->name, words) || longest_naming_run(*lex, r, words, none_chosen) >= 2);
+                   (phrase_occurs(lex->name, words) || longest_naming_run(*lex, r, words, {}) >= 2);
         };
         // A named one whose lists its inputs cannot take keeps out nothing; one that leaves a value
         // unplaced keeps out only readings that placed values by their order alone
