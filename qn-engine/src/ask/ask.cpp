@@ -531,8 +531,8 @@ const CapabilityReading* named_beside_sibling_label(const SearchIndex& index, st
 // beside a sibling's label, else the one named by a longer run of words than any other reading's
 // ("ROC curve of ..." is the curve, whatever scores higher). An unclean one opens its form.
 const CapabilityReading* named_reading(const ModelPack& pack, const SearchIndex& index,
-                                       std::span<const CapabilityReading> readings, std::span<const QuestionToken> tokens) {
-    const std::vector<RunWord> words = run_words(tokens);
+                                       std::span<const CapabilityReading> readings, std::span<const QuestionToken> tokens,
+                                       std::span<const RunWord> words) {
     if (const CapabilityReading* r = named_beside_sibling_label(index, readings, tokens, words)) return r;
     // A choice written with its noun ("manhattan distance") is bound to an input in a reading
     // that has it: it names no capability.
@@ -592,9 +592,10 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
     if (readings.empty()) return out_of_scope_reply(pack, index, candidates, notes);
 
     const CapabilityReading& top = readings.front();
+    const std::vector<RunWord> words = run_words(tokens);
     // A capability the question names is its reading; without a target it is not answered,
     // and never by another capability's result.
-    const CapabilityReading* named = named_reading(pack, index, readings, tokens);
+    const CapabilityReading* named = named_reading(pack, index, readings, tokens, words);
     if (named != nullptr && !is_clean(*named))
         return reading_reply(pack, *named, "reader", alternatives_list(pack, other_keys(readings, named->key)));
     std::vector<const CapabilityReading*> clean;
@@ -610,7 +611,6 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
         // ("my fit") while another read the data.
         // One that read the data comes before one that only shares a word with the question
         // ("the F1 score, not the precision" of confusion counts).
-        const std::vector<RunWord> words = run_words(tokens);
         // Never one of a capability the question does not name while it names another read here,
         // by its name whole or a name of two words or more of it or its result ("Softmax: z =
         // above [...]" opens no log-softmax form, "euclidean distance between (1, 2), (4, 6) and
