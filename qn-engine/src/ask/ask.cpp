@@ -4,7 +4,6 @@
 #include "qn/ask/ask.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -109,45 +108,6 @@ void check_reading_words(const SearchIndex& index, const Procedure& procedure, s
     check_and_apply({index, procedure, indexed != nullptr ? *indexed : own, tokens, words, asked, named}, r);
 }
 
-// The nesting depth of a list value as written or read: 1 for "[1, 2]", 2 for "[[1], [2]]", 0
-// for anything else.
-int list_depth(const InputValue& v) {
-    if (const Json* j = v.as_json()) {
-        int depth = 0;
-        for (const Json* at = j; at->is_array(); at = &(*at)[0], ++depth)
-            if (at->empty()) return depth + 1;
-        return depth;
-    }
-    const std::string* text = v.as_text();
-    if (text == nullptr) return 0;
-    const std::size_t first = text->find_first_not_of(" [");
-    int depth = 0;
-    for (std::size_t i = 0; i < text->size() && i < first; ++i) depth += (*text)[i] == '[';
-    return depth;
-}
-
-// Whether a list read as JSON holds an entry that is no whole number, at any depth.
-bool holds_fraction(const Json& j) {
-    if (j.is_array()) return std::any_of(j.items().begin(), j.items().end(), holds_fraction);
-    const std::optional<double> x = j.as_double();
-    return x && *x != std::floor(*x);
-}
-
-// Whether every list the reading bound has the depth and entries its input takes: a flat list
-// cannot be a matrix of class probabilities, rows cannot be a vector, fractions cannot be labels.
-bool values_fit_types(const ModelPack& pack, const CapabilityReading& r) {
-    const Procedure* p = find_procedure(pack.procedures, r.key);
-    if (p == nullptr) return true;
-    for (const auto& [symbol, value] : r.inputs)
-        for (const InputSpec& in : p->inputs) {
-            if (in.symbol != symbol) continue;
-            const int depth = list_depth(value);
-            if ((in.type == InputType::Matrix && depth == 1) || (in.type == InputType::Vector && depth == 2)) return false;
-            if (in.whole && value.as_json() != nullptr && holds_fraction(*value.as_json())) return false;
-        }
-    return true;
-}
-
 // The word telling a capability from another is not needed when the other cannot read the
 // question's values (it lacks an input, leaves one unplaced or refuses them) or gives the same
 // value for the asked output: the question is then answered alike whichever it means.
@@ -163,18 +123,7 @@ void settle_told_apart(const ModelPack& pack, std::vector<CapabilityReading>& re
         const Procedure* theirs = find_procedure(pack.procedures, key);
         if (theirs == nullptr) continue;
         if (other == nullptr) other = &unbound.emplace(read(*theirs));
-        // A choice it lacks is a setting, not a value it cannot read.
-        const bool lacks_data = std::any_of(other->needs.begin(), other->needs.end(), [&](const std::string& n) {
-            return std::any_of(theirs->inputs.begin(), theirs->inputs.end(),
-                               [&](const InputSpec& in) { return in.symbol == n && in.type != InputType::Choice; });
-        });
-        bool alike = lacks_data || other->unread > 0 || !values_fit_types(pack, *other) ||
-                     (other->needs.empty() && compute(pack, other->key, other->inputs, std::nullopt).outcome != kSolved);
-        if (!alike) {
-            const std::optional<Json> mine = asked_value(pack, r), their_value = asked_value(pack, *other);
-            alike = mine && their_value && *mine == *their_value;
-        }
-        if (!alike) continue;
+        if (!rival_agrees(pack, r, *other)) continue;
         r.doubts.erase(r.doubts.begin() + static_cast<std::ptrdiff_t>(*r.telling_doubt));
         r.telling_doubt.reset();
     }
@@ -513,7 +462,8 @@ bool only_lacks_inputs(const ModelPack& pack, const CapabilityReading& r) {
 
 // The number of words of the longest run that writes the capability's name (whole or a leading
 // run of it), a keyword or an output's name; words the reading claimed for an input's label, and
-// words some reading claimed for a choice, are left out. 0 for none.
+// words some reading claimed for a choice (`chosen`, by token; empty for none), are left out. 0
+// for none.
 std::size_t longest_naming_run(const CapabilityLexicon& lex, const CapabilityReading& r, std::span<const RunWord> words,
                                const std::vector<bool>& chosen, bool with_outputs = true) {
     auto longest = [&](std::span<const std::string> phrase) {
@@ -521,7 +471,8 @@ std::size_t longest_naming_run(const CapabilityLexicon& lex, const CapabilityRea
         for (const WordRun& run : phrase_runs(phrase, words)) {
             bool free = true;
             for (std::size_t w = run.start; w < run.end; ++w)
-                free = free && !r.claims.has(words[w].token, Claim::InputLabel) && !chosen[words[w].token];
+                free = free && !r.claims.has(words[w].token, Claim::InputLabel) &&
+                       !(words[w].token < chosen.size() && chosen[words[w].token]);
             if (free) n = std::max(n, run.end - run.start);
         }
         return n;
@@ -540,11 +491,49 @@ std::size_t longest_naming_run(const CapabilityLexicon& lex, const CapabilityRea
     return best;
 }
 
-// The reading whose capability the question names by a longer run of words than any other
-// reading's: "ROC curve of ..." is the curve, whatever scores higher.
-const CapabilityReading* named_reading(const SearchIndex& index, std::span<const CapabilityReading> readings,
-                                       std::span<const QuestionToken> tokens) {
-    const std::vector<RunWord> words = run_words(tokens);
+// A reading that reads every value but one, written after the label of an input a clean rival
+// takes ("Adam step: …, weight_decay = 0.5"), where the question names its capability by its
+// name or a keyword written whole, one word included: the capability named takes no such input,
+// and the rival is not the one asked for. The rival named by as long a run of words stays the
+// other's match ("the softmax … at temperature T = 2").
+const CapabilityReading* named_beside_sibling_label(const SearchIndex& index, std::span<const CapabilityReading> readings,
+                                                    std::span<const QuestionToken> tokens, std::span<const RunWord> words) {
+    auto all_but_a_siblings = [&](const CapabilityReading& own, const CapabilityReading& other) {
+        if (own.unread != 1 || !own.needs.empty() || !is_clean(other) || other.inputs.size() != own.inputs.size() + 1)
+            return false;
+        for (const auto& [symbol, value] : other.inputs) {
+            if (std::any_of(own.inputs.begin(), own.inputs.end(), [&](const auto& in) { return in.first == symbol; }))
+                continue;
+            for (std::size_t t = 0; t + 1 < tokens.size(); ++t)
+                if (tokens[t].text == symbol && symbol_has(tokens[t + 1].text, SymbolUse::LabelsValue)) return true;
+        }
+        return false;
+    };
+    auto written_whole = [&](const CapabilityReading& r) {
+        const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
+        return lex != nullptr && (phrase_occurs(lex->name, words) ||
+                                  std::any_of(lex->keywords.begin(), lex->keywords.end(),
+                                              [&](const std::vector<std::string>& k) { return phrase_occurs(k, words); }));
+    };
+    auto naming_run = [&](const CapabilityReading& r) {
+        const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
+        return lex != nullptr ? longest_naming_run(*lex, r, words, {}) : 0;
+    };
+    for (const CapabilityReading& r : readings)
+        if (!is_clean(r) && written_whole(r) && std::any_of(readings.begin(), readings.end(), [&](const CapabilityReading& o) {
+                return !written_whole(o) && naming_run(o) < naming_run(r) && all_but_a_siblings(r, o);
+            }))
+            return &r;
+    return nullptr;
+}
+
+// The reading of the capability the question names, the one rule that decides it: the one named
+// beside a sibling's label, else the one named by a longer run of words than any other reading's
+// ("ROC curve of ..." is the curve, whatever scores higher). An unclean one opens its form.
+const CapabilityReading* named_reading(const ModelPack& pack, const SearchIndex& index,
+                                       std::span<const CapabilityReading> readings, std::span<const QuestionToken> tokens,
+                                       std::span<const RunWord> words) {
+    if (const CapabilityReading* r = named_beside_sibling_label(index, readings, tokens, words)) return r;
     // A choice written with its noun ("manhattan distance") is bound to an input in a reading
     // that has it: it names no capability.
     std::vector<bool> chosen(tokens.size(), false);
@@ -581,7 +570,13 @@ const CapabilityReading* named_reading(const SearchIndex& index, std::span<const
     if (tie || (top.first < 2 && !(top.second && (is_clean(*best) || won_by_whole_name)))) return nullptr;
     if (!is_clean(*best) && longest_naming_run(*procedure_lexicon(index, best->key), *best, words, chosen, false) < top.first)
         return nullptr;
-    return best;
+    // A clean reading that read more is not given up for one only named by a longer run.
+    if (!is_clean(*best) && std::any_of(readings.begin(), readings.end(), [&](const CapabilityReading& r) {
+            return is_clean(r) && r.inputs.size() > best->inputs.size();
+        }))
+        return nullptr;
+    // Nor is a named one whose lists its inputs cannot take.
+    return values_fit_types(pack, *best) ? best : nullptr;
 }
 
 std::vector<std::string> other_keys(std::span<const CapabilityReading> readings, const std::string& key) {
@@ -597,51 +592,10 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
     if (readings.empty()) return out_of_scope_reply(pack, index, candidates, notes);
 
     const CapabilityReading& top = readings.front();
+    const std::vector<RunWord> words = run_words(tokens);
     // A capability the question names is its reading; without a target it is not answered,
     // and never by another capability's result.
-    const CapabilityReading* named = named_reading(index, readings, tokens);
-    // A reading that reads every value but one, written after the label of an input a clean
-    // rival takes ("Adam step: …, weight_decay = 0.5"), where the question names its capability
-    // by its name or a keyword written whole, one word included: the capability named takes no
-    // such input, and the rival is not the one asked for.
-    auto all_but_a_siblings = [&](const CapabilityReading& own, const CapabilityReading& other) {
-        if (own.unread != 1 || !own.needs.empty() || !is_clean(other) || other.inputs.size() != own.inputs.size() + 1)
-            return false;
-        for (const auto& [symbol, value] : other.inputs) {
-            if (std::any_of(own.inputs.begin(), own.inputs.end(), [&](const auto& in) { return in.first == symbol; }))
-                continue;
-            for (std::size_t t = 0; t + 1 < tokens.size(); ++t)
-                if (tokens[t].text == symbol && symbol_has(tokens[t + 1].text, SymbolUse::LabelsValue)) return true;
-        }
-        return false;
-    };
-    const std::vector<RunWord> run = run_words(tokens);
-    auto written_whole = [&](const CapabilityReading& r) {
-        const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
-        return lex != nullptr && (phrase_occurs(lex->name, run) ||
-                                  std::any_of(lex->keywords.begin(), lex->keywords.end(),
-                                              [&](const std::vector<std::string>& k) { return phrase_occurs(k, run); }));
-    };
-    // The rival named by as long a run of words stays the other's match ("the softmax … at
-    // temperature T = 2").
-    const std::vector<bool> unchosen(tokens.size(), false);
-    auto naming_run = [&](const CapabilityReading& r) {
-        const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
-        return lex != nullptr ? longest_naming_run(*lex, r, run, unchosen) : 0;
-    };
-    for (const CapabilityReading& r : readings)
-        if (!is_clean(r) && written_whole(r) && std::any_of(readings.begin(), readings.end(), [&](const CapabilityReading& o) {
-                return !written_whole(o) && naming_run(o) < naming_run(r) && all_but_a_siblings(r, o);
-            }))
-            return reading_reply(pack, r, "reader", alternatives_list(pack, other_keys(readings, r.key)));
-    // A clean reading that read more is not given up for one only named by a longer run.
-    if (named != nullptr && !is_clean(*named) &&
-        std::any_of(readings.begin(), readings.end(), [&](const CapabilityReading& r) {
-            return is_clean(r) && r.inputs.size() > named->inputs.size();
-        }))
-        named = nullptr;
-    // Nor is a named one whose lists its inputs cannot take.
-    if (named != nullptr && !values_fit_types(pack, *named)) named = nullptr;
+    const CapabilityReading* named = named_reading(pack, index, readings, tokens, words);
     if (named != nullptr && !is_clean(*named))
         return reading_reply(pack, *named, "reader", alternatives_list(pack, other_keys(readings, named->key)));
     std::vector<const CapabilityReading*> clean;
@@ -657,16 +611,14 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
         // ("my fit") while another read the data.
         // One that read the data comes before one that only shares a word with the question
         // ("the F1 score, not the precision" of confusion counts).
-        const std::vector<RunWord> words = run_words(tokens);
         // Never one of a capability the question does not name while it names another read here,
         // by its name whole or a name of two words or more of it or its result ("Softmax: z =
         // above [...]" opens no log-softmax form, "euclidean distance between (1, 2), (4, 6) and
         // (0, 0)" no triplet loss's).
-        const std::vector<bool> none_chosen(tokens.size(), false);
         auto name_written = [&](const CapabilityReading& r) {
             const CapabilityLexicon* lex = procedure_lexicon(index, r.key);
             return lex != nullptr &&
-                   (phrase_occurs(lex->name, words) || longest_naming_run(*lex, r, words, none_chosen) >= 2);
+                   (phrase_occurs(lex->name, words) || longest_naming_run(*lex, r, words, {}) >= 2);
         };
         // A named one whose lists its inputs cannot take keeps out nothing; one that leaves a value
         // unplaced keeps out only readings that placed values by their order alone
@@ -701,16 +653,15 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
     const CapabilityReading& best = *clean.front();
     CompetitionState competition{index, best, std::span<const CapabilityReading* const>(clean).subspan(1)};
     std::vector<std::string> competitors;
-    // Capabilities that give the same value for the asked output are one answer ("macro F1" of
-    // the averaged metrics and of the classification report).
-    const std::optional<Json> value = asked_value(pack, best);
-    bool alike = value.has_value();
-    std::vector<const CapabilityReading*> rivals;
+    std::vector<const CapabilityReading*> gathered{&best};
     while (const CapabilityReading* r = next_competing_reading(competition)) {
         competitors.push_back(r->key);
-        rivals.push_back(r);
-        alike = alike && asked_value(pack, *r) == value;
+        gathered.push_back(r);
     }
+    // Capabilities that give the same value for the asked output are one answer ("macro F1" of
+    // the averaged metrics and of the classification report).
+    const bool alike = one_asked_value(pack, gathered).has_value();
+    const std::span<const CapabilityReading* const> rivals = std::span(gathered).subspan(1);
     // Of those, the one the question's words fit without the telling word answers, else the one
     // that reads fewer of them as settings ("macro F1" the report's result, not a choice of the
     // averaged metrics).

@@ -379,9 +379,22 @@ std::optional<std::string> two_results_named(const ReadingCheckInput& in, const 
         for (std::size_t k = c.start; k < c.end; ++k) terms.push_back(in.words[k].term);
         for (std::size_t o = 0; o < lex.outputs.size(); ++o) {
             const auto& names = lex.outputs[o].names;
-            if (std::find(names.begin(), names.end(), terms) == names.end()) continue;
+            const bool whole = std::find(names.begin(), names.end(), terms) != names.end();
+            // A run that writes more of the name before the result's name is the result's when a
+            // word that lists joins the other to it ("focal loss and its gradient"), not a bracket
+            // or "with" ("NDCG@k (... gain) with dcg@2").
+            const bool ends_in = std::any_of(names.begin(), names.end(), [&](const std::vector<std::string>& n) {
+                return !n.empty() && n.size() < terms.size() && std::equal(n.rbegin(), n.rend(), terms.rbegin());
+            });
+            if (!whole && !ends_in) continue;
+            auto listed_between = [&](const WordRun& a, const WordRun& b) {
+                for (std::size_t t = in.words[a.end - 1].token + 1; t < in.words[b.start].token; ++t)
+                    if (in.tokens[t].kind == TokenKind::Word && has_class(in.tokens[t].lower, WordClass::ListJoiner)) return true;
+                return false;
+            };
             if (std::any_of(by_name.begin(), by_name.end(), [&](const NamingRun& n) {
-                    return n.output != o && (joined(in, r, c, n.run) || joined(in, r, n.run, c));
+                    return n.output != o && ((joined(in, r, c, n.run) && (whole || listed_between(c, n.run))) ||
+                                             (joined(in, r, n.run, c) && (whole || listed_between(n.run, c))));
                 }))
                 by_name.push_back({c, o, false, false});
         }

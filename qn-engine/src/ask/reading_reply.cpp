@@ -1,5 +1,6 @@
-// Pass 7, reply (map: README.md here): a plain outcome with its message, or one reading's reply,
-// computed with its answer or saying what it still lacks.
+// Passes 6 and 7, compete and reply (map: README.md here): the one acceptance of a reading, which
+// the competition reads too, and the reply: a plain outcome with its message, or one reading's
+// reply, computed with its answer or saying what it still lacks.
 #include "qn/ask/reading_reply.h"
 
 #include <algorithm>
@@ -106,39 +107,124 @@ std::optional<InputPairs> order_settled(const ModelPack& pack, const CapabilityR
     return settled;
 }
 
-// Whether the asked output is the same, and computed, with the values of x and y exchanged.
-bool same_under_exchange(const ModelPack& pack, const CapabilityReading& r, const std::string& x, const std::string& y) {
-    const std::optional<InputPairs> swapped = exchanged(r.inputs, x, y);
-    if (!swapped) return false;
-    const std::optional<Json> as_read = computed_values(pack, r, r.inputs), other = computed_values(pack, r, *swapped);
-    return as_read && other && *as_read == *other;
+// The inputs as read with the values of x and y exchanged, and whether that reading, where it is
+// complete, leaves the asked output alone. `complete_only`: an exchange that fits no declaration
+// or is not computed is no reading (the last name listed taking the first list); otherwise the
+// exchange must be computed and give the same (two inputs named in the other order).
+bool same_when_exchanged(const ModelPack& pack, const CapabilityReading& r, const InputPairs& inputs, const std::string& x,
+                         const std::string& y, bool complete_only) {
+    const Procedure* p = find_procedure(pack.procedures, r.key);
+    const std::optional<InputPairs> other = exchanged(inputs, x, y);
+    if (!other) return complete_only;
+    if (complete_only && (p == nullptr || breaks_any_declaration(*p, *other))) return true;
+    const std::optional<Json> theirs = computed_values(pack, r, *other);
+    if (!theirs) return complete_only;
+    const std::optional<Json> ours = computed_values(pack, r, inputs);
+    return ours ? *ours == *theirs : complete_only;
 }
 
-// Whether names listed before their two lists are read one way only: the reading with the last
-// name taking the first list (and the other name the second) fits no declaration, is not
-// computed, or gives the same asked output.
-bool paired_in_order(const ModelPack& pack, const CapabilityReading& r) {
-    const Procedure* p = find_procedure(pack.procedures, r.key);
-    const std::optional<InputPairs> other = exchanged(r.inputs, r.listed_before_values[0], r.listed_before_values[1]);
-    if (p == nullptr || !other || breaks_any_declaration(*p, *other)) return true;
-    const std::optional<Json> theirs = computed_values(pack, r, *other);
-    if (!theirs) return true;
-    const std::optional<Json> ours = computed_values(pack, r, r.inputs);
-    return !ours || *ours == *theirs;
+// The nesting depth of a list value as written or read: 1 for "[1, 2]", 2 for "[[1], [2]]", 0
+// for anything else.
+int list_depth(const InputValue& v) {
+    if (const Json* j = v.as_json()) {
+        int depth = 0;
+        for (const Json* at = j; at->is_array(); at = &(*at)[0], ++depth)
+            if (at->empty()) return depth + 1;
+        return depth;
+    }
+    const std::string* text = v.as_text();
+    if (text == nullptr) return 0;
+    const std::size_t first = text->find_first_not_of(" [");
+    int depth = 0;
+    for (std::size_t i = 0; i < text->size() && i < first; ++i) depth += (*text)[i] == '[';
+    return depth;
+}
+
+// Whether a list read as JSON holds an entry that is no whole number, at any depth.
+bool holds_fraction(const Json& j) {
+    if (j.is_array()) return std::any_of(j.items().begin(), j.items().end(), holds_fraction);
+    const std::optional<double> x = j.as_double();
+    return x && *x != std::floor(*x);
+}
+
+// Whether a question is answered by a clean reading is decided here alone: the other readings
+// its words allow (lists placed by their order alone exchanged, two inputs named in the other
+// order exchanged, the last of the names listed before their values taking the first) must give
+// its asked value where they are complete. `inputs` are the ones to compute; `refusal` names the
+// reading that differs.
+struct Acceptance {
+    InputPairs inputs;
+    std::optional<std::string> refusal;
+};
+
+Acceptance accept_reading(const ModelPack& pack, const CapabilityReading& r) {
+    Acceptance a{r.inputs, std::nullopt};
+    if (r.placed_by_order.size() >= 2) {
+        std::optional<InputPairs> settled = order_settled(pack, r);
+        if (!settled) {
+            a.refusal = "which list is which is not clear from the words before them";
+            return a;
+        }
+        a.inputs = std::move(*settled);
+    }
+    const std::vector<std::string>& other = r.named_in_other_order;
+    if (other.size() == 2 && !same_when_exchanged(pack, r, a.inputs, other[0], other[1], false)) {
+        a.refusal = "'" + other[1] + " and " + other[0] + "' names the inputs in the other order than this capability takes them";
+        return a;
+    }
+    const std::vector<std::string>& listed = r.listed_before_values;
+    if (listed.size() == 2 && !same_when_exchanged(pack, r, a.inputs, listed[0], listed[1], true))
+        a.refusal = "'" + listed[0] + " and " + listed[1] +
+                    "' then their values: the names may take them in order, or the last name the first value";
+    return a;
+}
+
+// The value of the reading's asked output, with the inputs its acceptance settles; nothing
+// without a target, when the reading is refused, or when the engine refuses.
+std::optional<Json> asked_value(const ModelPack& pack, const CapabilityReading& r) {
+    if (!r.target) return std::nullopt;
+    const Acceptance a = accept_reading(pack, r);
+    if (a.refusal) return std::nullopt;
+    return computed_values(pack, r, a.inputs);
 }
 
 }  // namespace
 
-std::optional<Json> asked_value(const ModelPack& pack, const CapabilityReading& r) {
-    if (!r.target) return std::nullopt;
-    if (r.listed_before_values.size() == 2 && !paired_in_order(pack, r)) return std::nullopt;
-    InputPairs inputs = r.inputs;
-    if (r.placed_by_order.size() >= 2) {
-        std::optional<InputPairs> settled = order_settled(pack, r);
-        if (!settled) return std::nullopt;
-        inputs = std::move(*settled);
+bool values_fit_types(const ModelPack& pack, const CapabilityReading& r) {
+    const Procedure* p = find_procedure(pack.procedures, r.key);
+    if (p == nullptr) return true;
+    for (const auto& [symbol, value] : r.inputs)
+        for (const InputSpec& in : p->inputs) {
+            if (in.symbol != symbol) continue;
+            const int depth = list_depth(value);
+            if ((in.type == InputType::Matrix && depth == 1) || (in.type == InputType::Vector && depth == 2)) return false;
+            if (in.whole && value.as_json() != nullptr && holds_fraction(*value.as_json())) return false;
+        }
+    return true;
+}
+
+bool rival_agrees(const ModelPack& pack, const CapabilityReading& r, const CapabilityReading& rival) {
+    const Procedure* theirs = find_procedure(pack.procedures, rival.key);
+    // A choice it lacks is a setting, not a value it cannot read.
+    const bool lacks_data = theirs != nullptr && std::any_of(rival.needs.begin(), rival.needs.end(), [&](const std::string& n) {
+        return std::any_of(theirs->inputs.begin(), theirs->inputs.end(),
+                           [&](const InputSpec& in) { return in.symbol == n && in.type != InputType::Choice; });
+    });
+    if (lacks_data || rival.unread > 0 || !values_fit_types(pack, rival) ||
+        (rival.needs.empty() && compute(pack, rival.key, rival.inputs, std::nullopt).outcome != kSolved))
+        return true;
+    const CapabilityReading* both[] = {&r, &rival};
+    return one_asked_value(pack, both).has_value();
+}
+
+std::optional<Json> one_asked_value(const ModelPack& pack, std::span<const CapabilityReading* const> readings) {
+    std::optional<Json> value;
+    for (const CapabilityReading* r : readings) {
+        std::optional<Json> theirs = asked_value(pack, *r);
+        if (!theirs || (value && !(*theirs == *value))) return std::nullopt;
+        value = std::move(theirs);
     }
-    return computed_values(pack, r, inputs);
+    return value;
 }
 
 Json simple_reply(std::string_view outcome, std::string message) {
@@ -158,27 +244,15 @@ Json alternatives_list(const ModelPack& pack, std::span<const std::string> keys)
 }
 
 Json reading_reply(const ModelPack& pack, const CapabilityReading& r, std::string_view source, Json alternatives) {
-    if (is_clean(r) && r.placed_by_order.size() >= 2) {
+    if (is_clean(r) && (r.placed_by_order.size() >= 2 || r.named_in_other_order.size() == 2 ||
+                        r.listed_before_values.size() == 2)) {
         CapabilityReading settled = r;
         settled.placed_by_order.clear();
-        if (std::optional<InputPairs> inputs = order_settled(pack, r)) settled.inputs = std::move(*inputs);
-        else settled.doubts.emplace_back("which list is which is not clear from the words before them");
-        return reading_reply(pack, settled, source, std::move(alternatives));
-    }
-    if (is_clean(r) && r.named_in_other_order.size() == 2) {
-        CapabilityReading settled = r;
         settled.named_in_other_order.clear();
-        if (!same_under_exchange(pack, r, r.named_in_other_order[0], r.named_in_other_order[1]))
-            settled.doubts.push_back("'" + r.named_in_other_order[1] + " and " + r.named_in_other_order[0] +
-                                     "' names the inputs in the other order than this capability takes them");
-        return reading_reply(pack, settled, source, std::move(alternatives));
-    }
-    if (is_clean(r) && r.listed_before_values.size() == 2) {
-        CapabilityReading settled = r;
         settled.listed_before_values.clear();
-        if (!paired_in_order(pack, r))
-            settled.doubts.push_back("'" + r.listed_before_values[0] + " and " + r.listed_before_values[1] +
-                                     "' then their values: the names may take them in order, or the last name the first value");
+        Acceptance a = accept_reading(pack, r);
+        settled.inputs = std::move(a.inputs);
+        if (a.refusal) settled.doubts.push_back(std::move(*a.refusal));
         return reading_reply(pack, settled, source, std::move(alternatives));
     }
     const auto [name, kind] = capability_name(pack, r.key);

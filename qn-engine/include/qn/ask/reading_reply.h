@@ -25,9 +25,18 @@ Json alternatives_list(const ModelPack& pack, std::span<const std::string> keys)
 // one gets NEEDS_INPUT and the reasons. An empty alternatives array is left out.
 Json reading_reply(const ModelPack& pack, const CapabilityReading& reading, std::string_view source, Json alternatives);
 
-// The value of the reading's asked output, its lists settled as the reply settles them;
-// nothing without a target, when the order of its lists matters, or when the engine refuses.
-std::optional<Json> asked_value(const ModelPack& pack, const CapabilityReading& reading);
+// The asked value every one of the readings gives, each settled by the one acceptance of its
+// reading (reading_reply.cpp); nothing when one gives none or two differ.
+std::optional<Json> one_asked_value(const ModelPack& pack, std::span<const CapabilityReading* const> readings);
+
+// Whether every list the reading bound has the depth and entries its input takes: a flat list
+// cannot be a matrix of class probabilities, rows cannot be a vector, fractions cannot be labels.
+bool values_fit_types(const ModelPack& pack, const CapabilityReading& reading);
+
+// Whether the rival leaves the reading's answer alone: it cannot read the question's values (it
+// lacks a data input, leaves a value unplaced, its lists fit no input, the engine refuses them)
+// or gives the same asked value.
+bool rival_agrees(const ModelPack& pack, const CapabilityReading& reading, const CapabilityReading& rival);
 
 // Whether a list breaks what the data declare of its input: whole entries, the bounds of
 // each entry, its lengths. A value that is no list of numbers breaks nothing here.
