@@ -285,18 +285,27 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
     return out;
 }
 
+// What the float-pair pass reads of the float pass: each exponential's argument as a pair and
+// its error bound (negative: the weight is 0 within the absolute part), row after row of n_k in
+// one block each (a vector per row cost the heads' passes more in allocation than in
+// arithmetic), and each row's largest score.
+struct ArgumentPairs {
+    std::vector<kernels::FloatPair> arguments;
+    std::vector<double> argument_errors;
+    std::vector<std::size_t> tops;
+    // Each key's first key of a bitwise-equal row of K: their scores, weights and errors agree.
+    std::vector<std::size_t> key_class;
+    std::size_t n_k = 0;
+    bool masked = false;
+    std::size_t seen(std::size_t i) const { return masked ? i + 1 : n_k; }
+};
+
 // The float pass's weights and what the later passes take from them.
 struct FloatWeights {
     std::vector<std::vector<double>> W;    // one row per query, n_k weights, masked keys 0.0
     std::vector<std::vector<double>> rel;  // each weight's exponential's relative error bound
     ScorePairs pairs;                      // the scores as pairs, where the refinement may start
-    // Each exponential's argument as a pair and its error bound (negative: the weight is 0 within
-    // the absolute part), and each row's largest score, for the float-pair pass.
-    std::vector<std::vector<kernels::FloatPair>> arguments;
-    std::vector<std::vector<double>> argument_errors;
-    std::vector<std::size_t> tops;
-    // Each key's first key of a bitwise-equal row of K: their scores, weights and errors agree.
-    std::vector<std::size_t> key_class;
+    ArgumentPairs args;                    // for the float-pair pass
 };
 
 // Each row's first row with the same bits: equal rows give every computation on them the same
@@ -368,16 +377,21 @@ void shift_row_scores(const std::vector<double>& query, const std::vector<std::v
 // not 2^-53: scores of thousands would otherwise leave no weight near another 12 digits, and
 // every output they mix would need the exact path. rel[i][t] bounds the relative error of the
 // weight's exponential; each also carries kWeightAbsError absolute (a subnormal's rounding).
-FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::FloatRows& K_rows, bool masked) {
+// Without with_weights, only the arguments: W and rel stay empty.
+FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::FloatRows& K_rows, bool masked,
+                           bool with_weights = true) {
     const std::size_t n_q = queries.size(), n_k = K_rows.size(), d_k = K_rows[0].size();
     const kernels::FloatPair root = root_reciprocal(d_k);
     const double rh = root.hi, rl = root.lo;
     FloatWeights f;
-    f.key_class = first_equal_rows(K_rows);
-    f.rel.resize(n_q);
-    f.arguments.resize(n_q);
-    f.argument_errors.resize(n_q);
-    f.tops.resize(n_q);
+    ArgumentPairs& args = f.args;
+    args.key_class = first_equal_rows(K_rows);
+    args.n_k = n_k;
+    args.masked = masked;
+    args.arguments.assign(n_q * n_k, {});
+    args.argument_errors.assign(n_q * n_k, -1.0);
+    args.tops.resize(n_q);
+    if (with_weights) f.rel.resize(n_q);
     std::vector<double> sh, sl, err, dot_err, e;
     for (std::size_t i = 0; i < n_q; ++i) {
         const std::vector<double>& query = queries[i];
@@ -404,15 +418,17 @@ FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::Flo
         if (past_floats) shift_row_scores(query, K_rows, seen, rh, rl, sh, sl, err, dot_err);
         // exp(s - top) once per score, from the difference's pair: exp(dh) (1 + dl).
         const std::size_t top = std::size_t(std::max_element(sh.begin(), sh.end()) - sh.begin());
-        e.assign(seen, 0.0);
-        f.rel[i].assign(seen, 0.0);
-        f.tops[i] = top;
-        f.arguments[i].assign(seen, {});
-        f.argument_errors[i].assign(seen, -1.0);
+        args.tops[i] = top;
+        if (with_weights) {
+            e.assign(seen, 0.0);
+            f.rel[i].assign(seen, 0.0);
+        }
+        kernels::FloatPair* arguments = &args.arguments[i * n_k];
+        double* argument_errors = &args.argument_errors[i * n_k];
         for (std::size_t t = 0; t < seen; ++t) {
             if (t == top) {
-                e[t] = 1.0;
-                f.argument_errors[i][t] = 0.0;
+                if (with_weights) e[t] = 1.0;
+                argument_errors[t] = 0.0;
                 continue;
             }
             const double a = sh[t] - sh[top];
@@ -425,14 +441,17 @@ FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::Flo
             const double errd = alike ? dot_err[t] + dot_err[top]
                                       : (err[t] + err[top]) * (1 + kBoundMargin) + 8 * kUnit * kUnit * std::fabs(sh[t]) +
                                             8 * kUnit * kUnit * std::fabs(sh[top]);
-            const double x = qn::libm::exp(dh);
-            e[t] = std::fma(x, dl, x);
+            if (with_weights) {
+                const double x = qn::libm::exp(dh);
+                e[t] = std::fma(x, dl, x);
+            }
             // Past the floats' bottom even with the argument's error: 0 within the absolute part.
             if (dh + errd < -746.0) continue;
-            f.rel[i][t] = 5 * kUnit + qn::libm::expm1(errd) * (1 + kBoundMargin);
-            f.arguments[i][t] = {dh, dl};
-            f.argument_errors[i][t] = errd;
+            if (with_weights) f.rel[i][t] = 5 * kUnit + qn::libm::expm1(errd) * (1 + kBoundMargin);
+            arguments[t] = {dh, dl};
+            argument_errors[t] = errd;
         }
+        if (!with_weights) continue;
         f.pairs.hi.push_back(sh);
         f.pairs.lo.push_back(sl);
         f.pairs.err.push_back(err);
@@ -494,8 +513,10 @@ Outputs float_outputs(const FloatWeights& f, const kernels::FloatRows& V_rows, b
             const double x = out.entries[c], bound = (own + shared * size + kUnit * std::fabs(x)) * (1 + kBoundMargin);
             total_bound += bound;
             out.bounds[c] = bound;
-            // Not proved (a NaN bound from an unbounded error included): wanted.
-            out.wanted[c] = !attention_proves_digits(bound, x);
+            // Not proved (a NaN bound from an unbounded error included): wanted. One below the
+            // normal floats is left to the refinement, which marks it so: taken here, it would
+            // stand as a subnormal the reply refuses.
+            out.wanted[c] = !attention_proves_digits(bound, x) || std::fabs(x) < DBL_MIN;
             out.nonzero[c] = bound < std::fabs(x);
         }
     }
@@ -515,7 +536,7 @@ Outputs float_outputs(const FloatWeights& f, const kernels::FloatRows& V_rows, b
 // of the cancelled size, not of the values'.
 class PairRows {
 public:
-    explicit PairRows(const FloatWeights& f) : f_(f) {}
+    explicit PairRows(const ArgumentPairs& f) : f_(f) {}
 
     struct Share {
         double value, bound;
@@ -574,7 +595,9 @@ private:
     void form_row(std::size_t i) {
         if (row_ == i) return;
         row_ = i;
-        const std::size_t seen = f_.arguments[i].size();
+        const std::size_t seen = f_.seen(i);
+        const kernels::FloatPair* arguments = &f_.arguments[i * f_.n_k];
+        const double* argument_errors = &f_.argument_errors[i * f_.n_k];
         weights_.assign(seen, {});
         rel_.assign(seen, 0.0);
         parts_.clear();
@@ -585,9 +608,9 @@ private:
                 weights_[t] = weights_[first];
                 rel_[t] = rel_[first];
             } else if (t == f_.tops[i]) weights_[t] = {1.0, 0.0};
-            else if (f_.argument_errors[i][t] >= 0.0) {
-                weights_[t] = kernels::exp_pair(f_.arguments[i][t]);
-                rel_[t] = (kernels::kPairExpError + qn::libm::expm1(f_.argument_errors[i][t])) * (1 + kBoundMargin);
+            else if (argument_errors[t] >= 0.0) {
+                weights_[t] = kernels::exp_pair(arguments[t]);
+                rel_[t] = (kernels::kPairExpError + qn::libm::expm1(argument_errors[t])) * (1 + kBoundMargin);
             }
             parts_.push_back(weights_[t].hi);
             parts_.push_back(weights_[t].lo);
@@ -629,7 +652,7 @@ private:
         for (std::size_t t = 0; t < seen; ++t) members_[next[group_[t]]++] = t;
     }
 
-    const FloatWeights& f_;
+    const ArgumentPairs& f_;
     std::vector<kernels::FloatPair> weights_;
     std::vector<double> rel_, parts_, values_;
     std::vector<std::size_t> group_, starts_, members_;
@@ -654,7 +677,7 @@ std::vector<kernels::FloatPair> pair_row_sums(const kernels::FloatRows& V_rows) 
 // total from weights in pairs, taken where their bounds prove 12 digits.
 void float_pair_pass(const FloatWeights& f, const kernels::FloatRows& V_rows, Outputs& out) {
     const std::size_t n_q = f.W.size(), d_v = V_rows[0].size();
-    PairRows rows(f);
+    PairRows rows(f.args);
     if (out.any_wanted())
         for (std::size_t i = 0; i < n_q; ++i)
             for (std::size_t j = 0; j < d_v; ++j) {
@@ -799,15 +822,16 @@ bool refine_outputs(const kernels::FloatRows& queries, const kernels::FloatRows&
 }
 
 // The sum over every head's rows with weights in float pairs, as one head's total in the
-// float-pair pass; nullopt where its bound proves no 12 digits (or a score leaves the floats).
-// Heads whose outputs cancel in their sum are common (a sum of 10,000 outputs of both signs
-// near 0), and this costs a hundredth of the multiple-precision pass.
+// float-pair pass, from each head's arguments formed again (keeping every head's cost more in
+// memory than forming them); nullopt where its bound proves no 12 digits (or a score leaves the
+// floats). Heads whose outputs cancel in their sum are common (a sum of 10,000 outputs of both
+// signs near 0), and this costs a hundredth of the multiple-precision pass.
 std::optional<double> paired_heads_total(const std::vector<AttentionHead>& heads) {
     std::vector<double> shares;
     double bound = 0.0;
     for (const AttentionHead& head : heads) {
-        const FloatWeights f = float_weights(head.queries, head.keys, false);
-        PairRows rows(f);
+        const FloatWeights f = float_weights(head.queries, head.keys, false, false);
+        PairRows rows(f.args);
         const std::vector<kernels::FloatPair> row_sums = pair_row_sums(head.values);
         for (std::size_t i = 0; i < head.queries.size(); ++i) {
             const PairRows::Share r = rows.share(i, [&](std::size_t t) { return row_sums[t]; });
