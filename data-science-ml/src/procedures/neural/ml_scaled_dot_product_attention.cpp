@@ -560,7 +560,15 @@ public:
             // Each lo rounded once is off by at most kUnit of itself; those errors, the members'
             // and the pair's own, are kept absolute, as the pair may have cancelled.
             double rest = 0.0;
-            if (starts_[g + 1] - starts_[g] > 1) {
+            const std::size_t members = starts_[g + 1] - starts_[g];
+            const kernels::FloatPair second = members == 2 ? value_of(members_[starts_[g] + 1]) : kernels::FloatPair{};
+            if (members == 2 && c.lo == 0.0 && second.lo == 0.0) {
+                // Two floats (a value and its negation rounded, most often): their sum is a pair
+                // exactly, the one the correctly rounded sums below would give.
+                c = kernels::two_sum(c.hi, second.hi);
+                if (!std::isfinite(c.hi)) return {0.0, NAN};
+                rest = kUnit * std::fabs(c.lo);
+            } else if (members > 1) {
                 values_.clear();
                 for (std::size_t m = starts_[g]; m < starts_[g + 1]; ++m) {
                     const kernels::FloatPair x = value_of(members_[m]);
