@@ -525,6 +525,27 @@ Outputs float_outputs(const FloatWeights& f, const kernels::FloatRows& V_rows, b
     return out;
 }
 
+// The exact sum of xs less s, within error: a cascade of exact two_sums with their errors
+// gathered in floats errs by at most u of the result and gamma^2 of the terms' magnitudes, gamma
+// = n u / (1 - n u) for n terms, and by 2^-1074 a term where those errors fall below the
+// normal floats. A correctly rounded sum would be exact, but slow where the terms cancel to
+// about u of themselves, as a sum less its own float does.
+struct Rest {
+    double value = 0.0, error = 0.0;
+};
+Rest rest_of(std::span<const double> xs, double s) {
+    const qn::libm::NearestRounding nearest;
+    double hi = -s, lo = 0.0, size = std::fabs(s);
+    for (double x : xs) {
+        const kernels::FloatPair t = kernels::nearest_held::two_sum(hi, x);
+        hi = t.hi;
+        lo += t.lo;
+        size += std::fabs(x);
+    }
+    const double value = hi + lo, n = double(xs.size() + 1), gamma = n * kUnit / (1 - n * kUnit);
+    return {value, (kUnit * std::fabs(value) + gamma * gamma * size + n * 0x1p-1074) * (1 + kBoundMargin)};
+}
+
 // The float-pair pass's rows: row i's weights as pairs of floats (each within kPairExpError and
 // its argument's error), its sums of products correctly rounded from their exact parts. With
 // w_t the exact weights, S their sum and x the exact output, sum E_t v_t / sum E_t - x =
@@ -541,13 +562,16 @@ public:
     struct Share {
         double value, bound;
         bool zero = false;  // exactly 0: every group's values sum to exactly 0
+        // The share to twice the float precision, value + rest within pair_bound: a sum over
+        // many rows that cancels needs more than value's own rounding leaves.
+        double rest = 0.0, pair_bound = 0.0;
     };
 
     // Row i's share sum_t w_t c_t / S for values c_t = value_of(t) = hi + lo (lo 0, or within an
-    // ulp of hi and rounded once from the exact rest), and its error bound; a NaN bound where the
-    // pass proves nothing.
-    template <class ValueOf>
-    Share share(std::size_t i, const ValueOf& value_of) {
+    // ulp of hi and rounded once from the exact rest), the sum of the floats parts_of(t), and its
+    // error bound; a NaN bound where the pass proves nothing. The share's rest only with_rest.
+    template <class ValueOf, class PartsOf>
+    Share share(std::size_t i, const ValueOf& value_of, const PartsOf& parts_of, bool with_rest) {
         form_row(i);
         if (!usable_) return {0.0, NAN};
         parts_.clear();
@@ -556,30 +580,28 @@ public:
         for (std::size_t g = 0; g + 1 < starts_.size(); ++g) {
             const std::size_t lead = members_[starts_[g]];
             kernels::FloatPair c = value_of(lead);
-            // A group's values summed to a pair: hi correctly rounded, lo the rest rounded once.
-            // Each lo rounded once is off by at most kUnit of itself; those errors, the members'
-            // and the pair's own, are kept absolute, as the pair may have cancelled.
+            // A group's values summed to a pair from their exact parts: hi correctly rounded, lo
+            // the rest rounded once, off by at most kUnit of itself; that error is kept absolute,
+            // as the pair may have cancelled.
             double rest = 0.0;
             const std::size_t members = starts_[g + 1] - starts_[g];
-            const kernels::FloatPair second = members == 2 ? value_of(members_[starts_[g] + 1]) : kernels::FloatPair{};
-            if (members == 2 && c.lo == 0.0 && second.lo == 0.0) {
-                // Two floats (a value and its negation rounded, most often): their sum is a pair
-                // exactly, the one the correctly rounded sums below would give.
-                c = kernels::two_sum(c.hi, second.hi);
-                if (!std::isfinite(c.hi)) return {0.0, NAN};
-                rest = kUnit * std::fabs(c.lo);
-            } else if (members > 1) {
+            if (members > 1) {
                 values_.clear();
                 for (std::size_t m = starts_[g]; m < starts_[g + 1]; ++m) {
-                    const kernels::FloatPair x = value_of(members_[m]);
-                    values_.insert(values_.end(), {x.hi, x.lo});
-                    rest += std::fabs(x.lo);
+                    const std::span<const double> parts = parts_of(members_[m]);
+                    values_.insert(values_.end(), parts.begin(), parts.end());
                 }
-                c.hi = fsum_of(values_);
-                if (!std::isfinite(c.hi)) return {0.0, NAN};
-                values_.push_back(-c.hi);
-                c.lo = fsum_of(values_);
-                rest = kUnit * (rest + std::fabs(c.lo));
+                if (values_.size() == 2) {
+                    // Two floats (a value and its negation rounded, most often): their sum is a
+                    // pair exactly, the one the correctly rounded sums below would give.
+                    c = kernels::two_sum(values_[0], values_[1]);
+                } else {
+                    c.hi = fsum_of(values_);
+                    values_.push_back(-c.hi);
+                    c.lo = std::isfinite(c.hi) ? fsum_of(values_) : 0.0;
+                }
+                if (!std::isfinite(c.hi)) return {0.0, NAN, false, 0.0, NAN};
+                rest = kUnit * std::fabs(c.lo);
             }
             // A sum of exact parts that rounds to 0 is 0: its exact rest is a multiple of 2^-1074.
             zero = zero && c.hi == 0.0 && c.lo == 0.0 && rest == 0.0;
@@ -591,10 +613,25 @@ public:
             own += weight * v * (rel_[lead] + kPairProductError) + v * kPairAbsError + kPairAbsError + weight * rest;
         }
         // A sum past the floats proves nothing here (its parts may still hold a float).
-        const double x = fsum_of(parts_) / row_sum_;
+        const double numerator = fsum_of(parts_), x = numerator / row_sum_;
         if (zero) return {0.0, 0.0, true};
-        if (!std::isfinite(x)) return {0.0, NAN};
-        return {x, (own + shared_ * size + 4 * kUnit * std::fabs(x)) * (1 + kBoundMargin)};
+        if (!std::isfinite(x)) return {0.0, NAN, false, 0.0, NAN};
+        const double base = own + shared_ * size;
+        const double bound = (base + 4 * kUnit * std::fabs(x)) * (1 + kBoundMargin);
+        if (!with_rest) return {x, bound};
+        // The numerator's and the row sum's rests, each within its error, and the quotient's
+        // remainder, exact by fma but below the normal floats: beside those errors (the row
+        // sum's a relative one, S at least 1), the rest's roundings stay within a few u^2 of x
+        // and a few 2^-1074, well within 2^-100 and 2^-1068.
+        if (std::isnan(row_sum_rest_.value)) {
+            values_.clear();
+            for (const kernels::FloatPair& w : weights_) values_.insert(values_.end(), {w.hi, w.lo});
+            row_sum_rest_ = rest_of(values_, row_sum_);
+        }
+        const Rest numerator_rest = rest_of(parts_, numerator);
+        const double remainder = std::fma(-x, row_sum_, numerator) + (numerator_rest.value - x * row_sum_rest_.value);
+        const double errors = numerator_rest.error + std::fabs(x) * row_sum_rest_.error;
+        return {x, bound, false, remainder / row_sum_, (base + errors + 0x1p-100 * std::fabs(x) + 0x1p-1068) * (1 + kBoundMargin)};
     }
 
 private:
@@ -624,6 +661,7 @@ private:
             parts_.push_back(weights_[t].lo);
         }
         row_sum_ = fsum_of(parts_);
+        row_sum_rest_ = {NAN, NAN};  // formed when a share's rest is first asked for
         // The weights' own errors, and the absolute parts over a sum of at least 1; the
         // computed weights stand for the exact ones only while those errors are small.
         shared_ = double(seen) * kPairAbsError;
@@ -666,6 +704,7 @@ private:
     std::vector<std::size_t> group_, starts_, members_;
     std::size_t row_ = SIZE_MAX;
     double row_sum_ = 0.0, shared_ = 0.0;
+    Rest row_sum_rest_;
     bool usable_ = false;
 };
 
@@ -681,6 +720,19 @@ std::vector<kernels::FloatPair> pair_row_sums(const kernels::FloatRows& V_rows) 
     return sums;
 }
 
+// The shares of a total over rows 0 .. n_q - 1, each key weighing its row of V summed as a pair:
+// each share's value and rest appended to parts, their bounds added to bound.
+void add_total_shares(PairRows& rows, std::size_t n_q, const kernels::FloatRows& V_rows, std::vector<double>& parts,
+                      double& bound) {
+    const std::vector<kernels::FloatPair> row_sums = pair_row_sums(V_rows);
+    for (std::size_t i = 0; i < n_q; ++i) {
+        const PairRows::Share r =
+            rows.share(i, [&](std::size_t t) { return row_sums[t]; }, [&](std::size_t t) { return std::span<const double>(V_rows[t]); }, true);
+        parts.insert(parts.end(), {r.value, r.rest});
+        bound += r.pair_bound;
+    }
+}
+
 // The float-pair pass, where the floats proved too little: each wanted entry and the wanted
 // total from weights in pairs, taken where their bounds prove 12 digits.
 void float_pair_pass(const FloatWeights& f, const kernels::FloatRows& V_rows, Outputs& out) {
@@ -691,7 +743,9 @@ void float_pair_pass(const FloatWeights& f, const kernels::FloatRows& V_rows, Ou
             for (std::size_t j = 0; j < d_v; ++j) {
                 const std::size_t c = i * d_v + j;
                 if (!out.wanted[c]) continue;
-                const PairRows::Share r = rows.share(i, [&](std::size_t t) { return kernels::FloatPair{V_rows[t][j], 0.0}; });
+                const PairRows::Share r = rows.share(
+                    i, [&](std::size_t t) { return kernels::FloatPair{V_rows[t][j], 0.0}; },
+                    [&](std::size_t t) { return std::span<const double>(&V_rows[t][j], 1); }, false);
                 if (r.zero) {
                     // As the exact test of the refinement would find it.
                     out.entries[c] = 0.0;
@@ -710,15 +764,9 @@ void float_pair_pass(const FloatWeights& f, const kernels::FloatRows& V_rows, Ou
                 out.nonzero[c] = true;
             }
     if (!out.total_wanted) return;
-    // The total, row by row, from each key's row of V summed as a pair.
-    const std::vector<kernels::FloatPair> row_sums = pair_row_sums(V_rows);
     std::vector<double> shares;
     double bound = 0.0;
-    for (std::size_t i = 0; i < n_q; ++i) {
-        const PairRows::Share r = rows.share(i, [&](std::size_t t) { return row_sums[t]; });
-        shares.push_back(r.value);
-        bound += r.bound;
-    }
+    add_total_shares(rows, n_q, V_rows, shares, bound);
     const double sum = fsum_of(shares);
     bound = (bound + kUnit * std::fabs(sum)) * (1 + kBoundMargin);
     if (attention_proves_digits(bound, sum) && std::fabs(sum) >= DBL_MIN) {
@@ -840,12 +888,7 @@ std::optional<double> paired_heads_total(const std::vector<AttentionHead>& heads
     for (const AttentionHead& head : heads) {
         const FloatWeights f = float_weights(head.queries, head.keys, false, false);
         PairRows rows(f.args);
-        const std::vector<kernels::FloatPair> row_sums = pair_row_sums(head.values);
-        for (std::size_t i = 0; i < head.queries.size(); ++i) {
-            const PairRows::Share r = rows.share(i, [&](std::size_t t) { return row_sums[t]; });
-            shares.push_back(r.value);
-            bound += r.bound;
-        }
+        add_total_shares(rows, head.queries.size(), head.values, shares, bound);
     }
     const double sum = fsum_of(shares);
     bound = (bound + kUnit * std::fabs(sum)) * (1 + kBoundMargin);
