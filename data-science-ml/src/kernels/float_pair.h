@@ -4,7 +4,9 @@
 // round-to-nearest, so each sets that mode for its duration whatever its caller runs under.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "qn/libm/nearest_rounding.h"
 
@@ -123,6 +125,11 @@ inline FloatPair exp_pair(FloatPair x) {
     for (int n = 4; n >= 0; --n) m = nearest_held::multiply(nearest_held::add(m, inverse_factorials[n]), y);
     for (int i = 0; i < 4; ++i) m = nearest_held::add(FloatPair{2.0 * m.hi, 2.0 * m.lo}, nearest_held::multiply(m, m));
     const FloatPair e = nearest_held::add(FloatPair{1.0, 0.0}, m);
+    // 2^k a normal float: one correctly rounded product each, as ldexp's, without its call.
+    if (k >= -1022.0 && k <= 1023.0) {
+        const double scale = std::bit_cast<double>(std::uint64_t(int(k) + 1023) << 52);
+        return {e.hi * scale, e.lo * scale};
+    }
     return {std::ldexp(e.hi, int(k)), std::ldexp(e.lo, int(k))};
 }
 

@@ -285,18 +285,27 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
     return out;
 }
 
+// What the float-pair pass reads of the float pass: each exponential's argument as a pair and
+// its error bound (negative: the weight is 0 within the absolute part), row after row of n_k in
+// one block each (a vector per row cost the heads' passes more in allocation than in
+// arithmetic), and each row's largest score.
+struct ArgumentPairs {
+    std::vector<kernels::FloatPair> arguments;
+    std::vector<double> argument_errors;
+    std::vector<std::size_t> tops;
+    // Each key's first key of a bitwise-equal row of K: their scores, weights and errors agree.
+    std::vector<std::size_t> key_class;
+    std::size_t n_k = 0;
+    bool masked = false;
+    std::size_t seen(std::size_t i) const { return masked ? i + 1 : n_k; }
+};
+
 // The float pass's weights and what the later passes take from them.
 struct FloatWeights {
     std::vector<std::vector<double>> W;    // one row per query, n_k weights, masked keys 0.0
     std::vector<std::vector<double>> rel;  // each weight's exponential's relative error bound
     ScorePairs pairs;                      // the scores as pairs, where the refinement may start
-    // Each exponential's argument as a pair and its error bound (negative: the weight is 0 within
-    // the absolute part), and each row's largest score, for the float-pair pass.
-    std::vector<std::vector<kernels::FloatPair>> arguments;
-    std::vector<std::vector<double>> argument_errors;
-    std::vector<std::size_t> tops;
-    // Each key's first key of a bitwise-equal row of K: their scores, weights and errors agree.
-    std::vector<std::size_t> key_class;
+    ArgumentPairs args;                    // for the float-pair pass
 };
 
 // Each row's first row with the same bits: equal rows give every computation on them the same
@@ -368,16 +377,21 @@ void shift_row_scores(const std::vector<double>& query, const std::vector<std::v
 // not 2^-53: scores of thousands would otherwise leave no weight near another 12 digits, and
 // every output they mix would need the exact path. rel[i][t] bounds the relative error of the
 // weight's exponential; each also carries kWeightAbsError absolute (a subnormal's rounding).
-FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::FloatRows& K_rows, bool masked) {
+// Without with_weights, only the arguments: W and rel stay empty.
+FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::FloatRows& K_rows, bool masked,
+                           bool with_weights = true) {
     const std::size_t n_q = queries.size(), n_k = K_rows.size(), d_k = K_rows[0].size();
     const kernels::FloatPair root = root_reciprocal(d_k);
     const double rh = root.hi, rl = root.lo;
     FloatWeights f;
-    f.key_class = first_equal_rows(K_rows);
-    f.rel.resize(n_q);
-    f.arguments.resize(n_q);
-    f.argument_errors.resize(n_q);
-    f.tops.resize(n_q);
+    ArgumentPairs& args = f.args;
+    args.key_class = first_equal_rows(K_rows);
+    args.n_k = n_k;
+    args.masked = masked;
+    args.arguments.assign(n_q * n_k, {});
+    args.argument_errors.assign(n_q * n_k, -1.0);
+    args.tops.resize(n_q);
+    if (with_weights) f.rel.resize(n_q);
     std::vector<double> sh, sl, err, dot_err, e;
     for (std::size_t i = 0; i < n_q; ++i) {
         const std::vector<double>& query = queries[i];
@@ -404,15 +418,17 @@ FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::Flo
         if (past_floats) shift_row_scores(query, K_rows, seen, rh, rl, sh, sl, err, dot_err);
         // exp(s - top) once per score, from the difference's pair: exp(dh) (1 + dl).
         const std::size_t top = std::size_t(std::max_element(sh.begin(), sh.end()) - sh.begin());
-        e.assign(seen, 0.0);
-        f.rel[i].assign(seen, 0.0);
-        f.tops[i] = top;
-        f.arguments[i].assign(seen, {});
-        f.argument_errors[i].assign(seen, -1.0);
+        args.tops[i] = top;
+        if (with_weights) {
+            e.assign(seen, 0.0);
+            f.rel[i].assign(seen, 0.0);
+        }
+        kernels::FloatPair* arguments = &args.arguments[i * n_k];
+        double* argument_errors = &args.argument_errors[i * n_k];
         for (std::size_t t = 0; t < seen; ++t) {
             if (t == top) {
-                e[t] = 1.0;
-                f.argument_errors[i][t] = 0.0;
+                if (with_weights) e[t] = 1.0;
+                argument_errors[t] = 0.0;
                 continue;
             }
             const double a = sh[t] - sh[top];
@@ -425,14 +441,17 @@ FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::Flo
             const double errd = alike ? dot_err[t] + dot_err[top]
                                       : (err[t] + err[top]) * (1 + kBoundMargin) + 8 * kUnit * kUnit * std::fabs(sh[t]) +
                                             8 * kUnit * kUnit * std::fabs(sh[top]);
-            const double x = qn::libm::exp(dh);
-            e[t] = std::fma(x, dl, x);
+            if (with_weights) {
+                const double x = qn::libm::exp(dh);
+                e[t] = std::fma(x, dl, x);
+            }
             // Past the floats' bottom even with the argument's error: 0 within the absolute part.
             if (dh + errd < -746.0) continue;
-            f.rel[i][t] = 5 * kUnit + qn::libm::expm1(errd) * (1 + kBoundMargin);
-            f.arguments[i][t] = {dh, dl};
-            f.argument_errors[i][t] = errd;
+            if (with_weights) f.rel[i][t] = 5 * kUnit + qn::libm::expm1(errd) * (1 + kBoundMargin);
+            arguments[t] = {dh, dl};
+            argument_errors[t] = errd;
         }
+        if (!with_weights) continue;
         f.pairs.hi.push_back(sh);
         f.pairs.lo.push_back(sl);
         f.pairs.err.push_back(err);
@@ -494,14 +513,37 @@ Outputs float_outputs(const FloatWeights& f, const kernels::FloatRows& V_rows, b
             const double x = out.entries[c], bound = (own + shared * size + kUnit * std::fabs(x)) * (1 + kBoundMargin);
             total_bound += bound;
             out.bounds[c] = bound;
-            // Not proved (a NaN bound from an unbounded error included): wanted.
-            out.wanted[c] = !attention_proves_digits(bound, x);
+            // Not proved (a NaN bound from an unbounded error included): wanted. One below the
+            // normal floats is left to the refinement, which marks it so: taken here, it would
+            // stand as a subnormal the reply refuses.
+            out.wanted[c] = !attention_proves_digits(bound, x) || std::fabs(x) < DBL_MIN;
             out.nonzero[c] = bound < std::fabs(x);
         }
     }
     out.total_wanted = with_total && !attention_proves_digits(total_bound, out.total);
     out.nonzero_total = total_bound < std::fabs(out.total);
     return out;
+}
+
+// The exact sum of xs less s, within error: a cascade of exact two_sums with their errors
+// gathered in floats errs by at most u of the result and gamma^2 of the terms' magnitudes, gamma
+// = n u / (1 - n u) for n terms, and by 2^-1074 a term where those errors fall below the
+// normal floats. A correctly rounded sum would be exact, but slow where the terms cancel to
+// about u of themselves, as a sum less its own float does.
+struct Rest {
+    double value = 0.0, error = 0.0;
+};
+Rest rest_of(std::span<const double> xs, double s) {
+    const qn::libm::NearestRounding nearest;
+    double hi = -s, lo = 0.0, size = std::fabs(s);
+    for (double x : xs) {
+        const kernels::FloatPair t = kernels::nearest_held::two_sum(hi, x);
+        hi = t.hi;
+        lo += t.lo;
+        size += std::fabs(x);
+    }
+    const double value = hi + lo, n = double(xs.size() + 1), gamma = n * kUnit / (1 - n * kUnit);
+    return {value, (kUnit * std::fabs(value) + gamma * gamma * size + n * 0x1p-1074) * (1 + kBoundMargin)};
 }
 
 // The float-pair pass's rows: row i's weights as pairs of floats (each within kPairExpError and
@@ -515,18 +557,21 @@ Outputs float_outputs(const FloatWeights& f, const kernels::FloatRows& V_rows, b
 // of the cancelled size, not of the values'.
 class PairRows {
 public:
-    explicit PairRows(const FloatWeights& f) : f_(f) {}
+    explicit PairRows(const ArgumentPairs& f) : f_(f) {}
 
     struct Share {
         double value, bound;
         bool zero = false;  // exactly 0: every group's values sum to exactly 0
+        // The share to twice the float precision, value + rest within pair_bound: a sum over
+        // many rows that cancels needs more than value's own rounding leaves.
+        double rest = 0.0, pair_bound = 0.0;
     };
 
     // Row i's share sum_t w_t c_t / S for values c_t = value_of(t) = hi + lo (lo 0, or within an
-    // ulp of hi and rounded once from the exact rest), and its error bound; a NaN bound where the
-    // pass proves nothing.
-    template <class ValueOf>
-    Share share(std::size_t i, const ValueOf& value_of) {
+    // ulp of hi and rounded once from the exact rest), the sum of the floats parts_of(t), and its
+    // error bound; a NaN bound where the pass proves nothing. The share's rest only with_rest.
+    template <class ValueOf, class PartsOf>
+    Share share(std::size_t i, const ValueOf& value_of, const PartsOf& parts_of, bool with_rest) {
         form_row(i);
         if (!usable_) return {0.0, NAN};
         parts_.clear();
@@ -535,22 +580,28 @@ public:
         for (std::size_t g = 0; g + 1 < starts_.size(); ++g) {
             const std::size_t lead = members_[starts_[g]];
             kernels::FloatPair c = value_of(lead);
-            // A group's values summed to a pair: hi correctly rounded, lo the rest rounded once.
-            // Each lo rounded once is off by at most kUnit of itself; those errors, the members'
-            // and the pair's own, are kept absolute, as the pair may have cancelled.
+            // A group's values summed to a pair from their exact parts: hi correctly rounded, lo
+            // the rest rounded once, off by at most kUnit of itself; that error is kept absolute,
+            // as the pair may have cancelled.
             double rest = 0.0;
-            if (starts_[g + 1] - starts_[g] > 1) {
+            const std::size_t members = starts_[g + 1] - starts_[g];
+            if (members > 1) {
                 values_.clear();
                 for (std::size_t m = starts_[g]; m < starts_[g + 1]; ++m) {
-                    const kernels::FloatPair x = value_of(members_[m]);
-                    values_.insert(values_.end(), {x.hi, x.lo});
-                    rest += std::fabs(x.lo);
+                    const std::span<const double> parts = parts_of(members_[m]);
+                    values_.insert(values_.end(), parts.begin(), parts.end());
                 }
-                c.hi = fsum_of(values_);
-                if (!std::isfinite(c.hi)) return {0.0, NAN};
-                values_.push_back(-c.hi);
-                c.lo = fsum_of(values_);
-                rest = kUnit * (rest + std::fabs(c.lo));
+                if (values_.size() == 2) {
+                    // Two floats (a value and its negation rounded, most often): their sum is a
+                    // pair exactly, the one the correctly rounded sums below would give.
+                    c = kernels::two_sum(values_[0], values_[1]);
+                } else {
+                    c.hi = fsum_of(values_);
+                    values_.push_back(-c.hi);
+                    c.lo = std::isfinite(c.hi) ? fsum_of(values_) : 0.0;
+                }
+                if (!std::isfinite(c.hi)) return {0.0, NAN, false, 0.0, NAN};
+                rest = kUnit * std::fabs(c.lo);
             }
             // A sum of exact parts that rounds to 0 is 0: its exact rest is a multiple of 2^-1074.
             zero = zero && c.hi == 0.0 && c.lo == 0.0 && rest == 0.0;
@@ -562,10 +613,25 @@ public:
             own += weight * v * (rel_[lead] + kPairProductError) + v * kPairAbsError + kPairAbsError + weight * rest;
         }
         // A sum past the floats proves nothing here (its parts may still hold a float).
-        const double x = fsum_of(parts_) / row_sum_;
+        const double numerator = fsum_of(parts_), x = numerator / row_sum_;
         if (zero) return {0.0, 0.0, true};
-        if (!std::isfinite(x)) return {0.0, NAN};
-        return {x, (own + shared_ * size + 4 * kUnit * std::fabs(x)) * (1 + kBoundMargin)};
+        if (!std::isfinite(x)) return {0.0, NAN, false, 0.0, NAN};
+        const double base = own + shared_ * size;
+        const double bound = (base + 4 * kUnit * std::fabs(x)) * (1 + kBoundMargin);
+        if (!with_rest) return {x, bound};
+        // The numerator's and the row sum's rests, each within its error, and the quotient's
+        // remainder, exact by fma but below the normal floats: beside those errors (the row
+        // sum's a relative one, S at least 1), the rest's roundings stay within a few u^2 of x
+        // and a few 2^-1074, well within 2^-100 and 2^-1068.
+        if (std::isnan(row_sum_rest_.value)) {
+            values_.clear();
+            for (const kernels::FloatPair& w : weights_) values_.insert(values_.end(), {w.hi, w.lo});
+            row_sum_rest_ = rest_of(values_, row_sum_);
+        }
+        const Rest numerator_rest = rest_of(parts_, numerator);
+        const double remainder = std::fma(-x, row_sum_, numerator) + (numerator_rest.value - x * row_sum_rest_.value);
+        const double errors = numerator_rest.error + std::fabs(x) * row_sum_rest_.error;
+        return {x, bound, false, remainder / row_sum_, (base + errors + 0x1p-100 * std::fabs(x) + 0x1p-1068) * (1 + kBoundMargin)};
     }
 
 private:
@@ -574,7 +640,9 @@ private:
     void form_row(std::size_t i) {
         if (row_ == i) return;
         row_ = i;
-        const std::size_t seen = f_.arguments[i].size();
+        const std::size_t seen = f_.seen(i);
+        const kernels::FloatPair* arguments = &f_.arguments[i * f_.n_k];
+        const double* argument_errors = &f_.argument_errors[i * f_.n_k];
         weights_.assign(seen, {});
         rel_.assign(seen, 0.0);
         parts_.clear();
@@ -585,14 +653,15 @@ private:
                 weights_[t] = weights_[first];
                 rel_[t] = rel_[first];
             } else if (t == f_.tops[i]) weights_[t] = {1.0, 0.0};
-            else if (f_.argument_errors[i][t] >= 0.0) {
-                weights_[t] = kernels::exp_pair(f_.arguments[i][t]);
-                rel_[t] = (kernels::kPairExpError + qn::libm::expm1(f_.argument_errors[i][t])) * (1 + kBoundMargin);
+            else if (argument_errors[t] >= 0.0) {
+                weights_[t] = kernels::exp_pair(arguments[t]);
+                rel_[t] = (kernels::kPairExpError + qn::libm::expm1(argument_errors[t])) * (1 + kBoundMargin);
             }
             parts_.push_back(weights_[t].hi);
             parts_.push_back(weights_[t].lo);
         }
         row_sum_ = fsum_of(parts_);
+        row_sum_rest_ = {NAN, NAN};  // formed when a share's rest is first asked for
         // The weights' own errors, and the absolute parts over a sum of at least 1; the
         // computed weights stand for the exact ones only while those errors are small.
         shared_ = double(seen) * kPairAbsError;
@@ -629,12 +698,13 @@ private:
         for (std::size_t t = 0; t < seen; ++t) members_[next[group_[t]]++] = t;
     }
 
-    const FloatWeights& f_;
+    const ArgumentPairs& f_;
     std::vector<kernels::FloatPair> weights_;
     std::vector<double> rel_, parts_, values_;
     std::vector<std::size_t> group_, starts_, members_;
     std::size_t row_ = SIZE_MAX;
     double row_sum_ = 0.0, shared_ = 0.0;
+    Rest row_sum_rest_;
     bool usable_ = false;
 };
 
@@ -650,17 +720,32 @@ std::vector<kernels::FloatPair> pair_row_sums(const kernels::FloatRows& V_rows) 
     return sums;
 }
 
+// The shares of a total over rows 0 .. n_q - 1, each key weighing its row of V summed as a pair:
+// each share's value and rest appended to parts, their bounds added to bound.
+void add_total_shares(PairRows& rows, std::size_t n_q, const kernels::FloatRows& V_rows, std::vector<double>& parts,
+                      double& bound) {
+    const std::vector<kernels::FloatPair> row_sums = pair_row_sums(V_rows);
+    for (std::size_t i = 0; i < n_q; ++i) {
+        const PairRows::Share r =
+            rows.share(i, [&](std::size_t t) { return row_sums[t]; }, [&](std::size_t t) { return std::span<const double>(V_rows[t]); }, true);
+        parts.insert(parts.end(), {r.value, r.rest});
+        bound += r.pair_bound;
+    }
+}
+
 // The float-pair pass, where the floats proved too little: each wanted entry and the wanted
 // total from weights in pairs, taken where their bounds prove 12 digits.
 void float_pair_pass(const FloatWeights& f, const kernels::FloatRows& V_rows, Outputs& out) {
     const std::size_t n_q = f.W.size(), d_v = V_rows[0].size();
-    PairRows rows(f);
+    PairRows rows(f.args);
     if (out.any_wanted())
         for (std::size_t i = 0; i < n_q; ++i)
             for (std::size_t j = 0; j < d_v; ++j) {
                 const std::size_t c = i * d_v + j;
                 if (!out.wanted[c]) continue;
-                const PairRows::Share r = rows.share(i, [&](std::size_t t) { return kernels::FloatPair{V_rows[t][j], 0.0}; });
+                const PairRows::Share r = rows.share(
+                    i, [&](std::size_t t) { return kernels::FloatPair{V_rows[t][j], 0.0}; },
+                    [&](std::size_t t) { return std::span<const double>(&V_rows[t][j], 1); }, false);
                 if (r.zero) {
                     // As the exact test of the refinement would find it.
                     out.entries[c] = 0.0;
@@ -679,15 +764,9 @@ void float_pair_pass(const FloatWeights& f, const kernels::FloatRows& V_rows, Ou
                 out.nonzero[c] = true;
             }
     if (!out.total_wanted) return;
-    // The total, row by row, from each key's row of V summed as a pair.
-    const std::vector<kernels::FloatPair> row_sums = pair_row_sums(V_rows);
     std::vector<double> shares;
     double bound = 0.0;
-    for (std::size_t i = 0; i < n_q; ++i) {
-        const PairRows::Share r = rows.share(i, [&](std::size_t t) { return row_sums[t]; });
-        shares.push_back(r.value);
-        bound += r.bound;
-    }
+    add_total_shares(rows, n_q, V_rows, shares, bound);
     const double sum = fsum_of(shares);
     bound = (bound + kUnit * std::fabs(sum)) * (1 + kBoundMargin);
     if (attention_proves_digits(bound, sum) && std::fabs(sum) >= DBL_MIN) {
@@ -799,21 +878,17 @@ bool refine_outputs(const kernels::FloatRows& queries, const kernels::FloatRows&
 }
 
 // The sum over every head's rows with weights in float pairs, as one head's total in the
-// float-pair pass; nullopt where its bound proves no 12 digits (or a score leaves the floats).
-// Heads whose outputs cancel in their sum are common (a sum of 10,000 outputs of both signs
-// near 0), and this costs a hundredth of the multiple-precision pass.
+// float-pair pass, from each head's arguments formed again (keeping every head's cost more in
+// memory than forming them); nullopt where its bound proves no 12 digits (or a score leaves the
+// floats). Heads whose outputs cancel in their sum are common (a sum of 10,000 outputs of both
+// signs near 0), and this costs a hundredth of the multiple-precision pass.
 std::optional<double> paired_heads_total(const std::vector<AttentionHead>& heads) {
     std::vector<double> shares;
     double bound = 0.0;
     for (const AttentionHead& head : heads) {
-        const FloatWeights f = float_weights(head.queries, head.keys, false);
-        PairRows rows(f);
-        const std::vector<kernels::FloatPair> row_sums = pair_row_sums(head.values);
-        for (std::size_t i = 0; i < head.queries.size(); ++i) {
-            const PairRows::Share r = rows.share(i, [&](std::size_t t) { return row_sums[t]; });
-            shares.push_back(r.value);
-            bound += r.bound;
-        }
+        const FloatWeights f = float_weights(head.queries, head.keys, false, false);
+        PairRows rows(f.args);
+        add_total_shares(rows, head.queries.size(), head.values, shares, bound);
     }
     const double sum = fsum_of(shares);
     bound = (bound + kUnit * std::fabs(sum)) * (1 + kBoundMargin);

@@ -104,6 +104,33 @@ TEST(ScaledDotProductAttention, TidiedResultsAndRefusals) {
     });
 }
 
+// Weights of 1/2 on values 1e-307 and -0.99e-307: the output 5e-310 is below the normal floats
+// and its float bound looks tight, yet only a marked output is shown (as 0, with its note) beside
+// a normal one; taken as proved, the subnormal was refused.
+TEST(ScaledDotProductAttention, AnOutputBelowTheNormalFloatsIsShownAsZero) {
+    struct Case {
+        const char* what;
+        const char* request;
+        const char* values;
+    } cases[] = {
+        {"unmasked",
+         R"({"key":"ml_scaled_dot_product_attention","inputs":{"Q":"[[0]]","K":"[[0], [0]]","V":"[[1e-307, 1], [-0.99e-307, 1]]","causal":"no"}})",
+         R"("values":[["weights",[[0.5,0.5]],""],["output",[[0.0,1.0]],""],["output_sum",1.0,""]])"},
+        {"masked, the first query's output normal",
+         R"({"key":"ml_scaled_dot_product_attention","inputs":{"Q":"[[0], [1]]","K":"[[0], [0]]","V":"[[1e-307, 1], [-0.99e-307, 1]]","causal":"yes"}})",
+         R"("values":[["weights",[[1.0,0.0],[0.5,0.5]],""],["output",[[1e-307,1.0],[0.0,1.0]],""],["output_sum",2.0,""]])"},
+        {"one head of two",
+         R"({"key":"ml_multihead_attention","inputs":{"Q":"[[0, 0]]","K":"[[0, 0], [0, 0]]","V":"[[1e-307, 1], [-0.99e-307, 1]]","heads":2}})",
+         R"("values":[["output",[[0.0,1.0]],""],["output_sum",1.0,""]])"},
+    };
+    for (const Case& c : cases) {
+        const std::string reply = qn::compute_request_text(model_accessor(), c.request);
+        EXPECT_NE(reply.find(R"({"outcome":"SOLVED")"), std::string::npos) << c.what << ": " << reply;
+        EXPECT_NE(reply.find(c.values), std::string::npos) << c.what << ": " << reply;
+        EXPECT_NE(reply.find("1 entry of output is below 2.2e-308 in magnitude and shown as 0"), std::string::npos) << c.what;
+    }
+}
+
 std::string square_rows(int rows, int cols) {
     std::string m = "[";
     for (int i = 0; i < rows; ++i) {
