@@ -201,18 +201,6 @@ struct Tally {
 
 class AskChangedQuestions : public testing::TestWithParam<::test::Part> {};
 
-// Faults of the reader this test found that are still open; any other question answered otherwise
-// fails. Each is a wrong answer to mend, not an accepted one.
-const std::set<std::string> kOpenFaults = {
-    // An unread word between "from" and its argument turns the order round.
-    "the KL divergence of q from been p for p = [0.4, 0.6], q = [0.5, 0.5] in nats",
-    // Past a word before the name, the per-query precisions answer the mean's question.
-    "needs Mean average precision: R = [[1, 0, 1, 0, 0], [0, 1, 0, 0, 1]]",
-    // A word inside the name leaves its "(PRESS)" asking for that output.
-    "leave-one-out cross-validation of linear regression through (PRESS) of X = [[1], [2], [3], [4], [5], [6]], "
-    "y = [1.1, 1.9, 3.2, 3.9, 5.1, 5.8]",
-};
-
 // A changes-nothing word put in at a gap, and the label's sign written otherwise: never another
 // answer.
 TEST_P(AskChangedQuestions, AChangeThatSaysNothingKeepsTheAnswerOrRefuses) {
@@ -228,8 +216,6 @@ TEST_P(AskChangedQuestions, AChangeThatSaysNothingKeepsTheAnswerOrRefuses) {
         } else if (same_answer(reply, before)) {
             // The inputs may come back in another spelling (a list read without "=" as its text).
             ++t.kept;
-        } else if (kOpenFaults.contains(q)) {
-            std::cout << "open fault, answered otherwise: " << q << "\n";
         } else {
             ++t.broken;
             ADD_FAILURE() << "answered otherwise: " << q << "\n  " << text_of(reply["capability"]) << " "

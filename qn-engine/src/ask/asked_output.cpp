@@ -108,7 +108,8 @@ NameFromPhrase name_from_phrase(const Procedure& p, const CapabilityLexicon& lex
     const bool ends_in_sign = !name_tokens.empty() && name_tokens.back().kind == TokenKind::Symbol;
     auto from_phrase = [&](const std::vector<std::string>& name, bool is_name, bool title = false,
                            bool documented = false) {
-        for (const WordRun& run : phrase_runs(name, words)) {
+        // The name is still written whole with a word that changes nothing put inside it.
+        for (const WordRun& run : &name == &lex.name ? runs_passing_over(name, words) : phrase_runs(name, words)) {
             const std::size_t first = words[run.start].token, last = words[run.end - 1].token;
             // Words after the name say more than the name ("… split (Gini or entropy) impurity
             // decrease"): a stop word, a value or a value's label ends it ("…: actual y_true = …").
@@ -117,7 +118,11 @@ NameFromPhrase name_from_phrase(const Procedure& p, const CapabilityLexicon& lex
             const bool ends_there = after >= tokens.size() || tokens[after].kind != TokenKind::Word ||
                                     is_stop_word(tokens[after].lower) || claims.has(after, Claim::InputLabel) ||
                                     (after + 1 < tokens.size() && tokens[after + 1].text == "=");
-            if (first != phrase.first_at || phrase.end_at > last + 1 || !ends_there) continue;
+            // Words that change nothing may open the asked phrase before the name ("needs mean ap").
+            const bool opens = first >= phrase.first_at &&
+                               std::all_of(tokens.begin() + std::ptrdiff_t(phrase.first_at), tokens.begin() + std::ptrdiff_t(first),
+                                           [](const QuestionToken& t) { return t.kind == TokenKind::Word && changes_nothing(t.lower); });
+            if (!opens || phrase.end_at > last + 1 || !ends_there) continue;
             if (title) {
                 found.titled = found.titled || std::all_of(tokens.begin(), tokens.begin() + first, [](const QuestionToken& t) {
                     return t.kind == TokenKind::Word && has_class(t.lower, WordClass::Article);
@@ -257,7 +262,11 @@ bool asks_the_name_instead(const Procedure& p, const CapabilityLexicon& lex, con
         if (!w.pieces.empty()) continue;
         const std::string& t = w.term;
         if (is_stop_word(t)) continue;
-        if (!name.contains(t)) return false;
+        if (!name.contains(t)) {
+            // "needs Mean average precision": a word that changes nothing asks nothing more.
+            if (changes_nothing(w.written)) continue;
+            return false;
+        }
         said.push_back(t);
         initials += t.substr(0, 1);
         if (chosen.contains(t)) continue;

@@ -1590,9 +1590,11 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
                 if (tk[t].kind != TokenKind::Word ||
                     !has_class(tk[t].lower, WordClass::Direction | WordClass::Source | WordClass::Destination))
                     continue;
+                // Read only by a direction rule over these two arguments: "of q from been p" is none.
                 const std::size_t at = mentions.at[t];
-                if (std::none_of(directions.begin(), directions.end(),
-                                 [&](const DirectionWords& d) { return d.first <= at && at < d.end; })) {
+                if (std::none_of(directions.begin(), directions.end(), [&](const DirectionWords& d) {
+                        return d.first <= at && at < d.end && letters(d.arguments) == letters(*order);
+                    })) {
                     refuse(from, to, " says an order of the arguments that this reading does not read");
                     return;
                 }
@@ -1727,6 +1729,8 @@ std::vector<WordRun> capability_runs(const CapabilityLexicon& lex, std::span<con
     // The name whole, and the name before its bracket ("Sigmoid" of "Sigmoid (logistic
     // function) and ...").
     std::vector<WordRun> runs = phrase_runs(lex.name, words);
+    // A word that changes nothing put inside the name leaves it written whole.
+    if (runs.empty()) runs = runs_passing_over(lex.name, words);
     if (!lex.before_bracket.empty())
         for (const WordRun& r : phrase_runs(lex.before_bracket, words)) runs.push_back(r);
     auto names_an_output = [&](const std::vector<std::string>& phrase) {
