@@ -541,6 +541,9 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
         return by_range_terms(p, outs, tokens, question, claims, read.words);
 
     std::vector<std::size_t> candidates = head_outputs(outs, *head);
+    // A word that changes nothing heads a candidate only where a name of it ends in the word
+    // ("negative predictive value"): then it is no word to choose by.
+    const bool named_head = !candidates.empty() && changes_nothing(*head);
     if (candidates.empty())
         for (std::size_t o = 0; o < p.outputs.size(); ++o) candidates.push_back(o);
     std::optional<std::size_t> best;
@@ -549,7 +552,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     std::vector<std::size_t> tied;
     const std::optional<std::string> when = time_word(tokens, question);
     for (std::size_t o : candidates) {
-        if (!contains_family(outs[o].chosen_by, *head)) continue;
+        if (!named_head && !contains_family(outs[o].chosen_by, *head)) continue;
         auto count = static_cast<std::size_t>(std::count_if(
             asked.begin(), asked.end(), [&](const std::string& t) { return contains_family(outs[o].chosen_by, t); }));
         if (when && outs[o].chosen_by.contains(*when)) ++count;

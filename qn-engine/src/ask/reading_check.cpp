@@ -1664,6 +1664,15 @@ void check_added_result(const ReadingCheckInput& in, const CapabilityReading& r,
                 for (std::size_t w = run.start; w < run.end; ++w) read = read || read_by_input(r, in.words[w].token);
                 if (!piece && !read) named_runs.emplace_back(run, out.symbol);
             }
+    // A run inside a longer one names no result of its own ("silhouettes" of "per-sample
+    // silhouettes of the samples").
+    const std::vector<std::pair<WordRun, std::string>> all_runs = named_runs;
+    std::erase_if(named_runs, [&](const std::pair<WordRun, std::string>& n) {
+        return std::any_of(all_runs.begin(), all_runs.end(), [&](const std::pair<WordRun, std::string>& longer) {
+            return longer.first.start <= n.first.start && n.first.end <= longer.first.end &&
+                   longer.first.end - longer.first.start > n.first.end - n.first.start;
+        });
+    });
     for (const auto& [a, x] : named_runs)
         for (const auto& [b, y] : named_runs) {
             if (!(x == y || (x == named_by && y != named_by)) || overlaps_own(b)) continue;
