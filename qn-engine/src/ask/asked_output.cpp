@@ -772,6 +772,13 @@ bool verb_keyword_written(const Procedure& p, const CapabilityLexicon& lex, std:
             if (!has_class(tokens[first].lower, WordClass::AskingVerb)) continue;
             if (phrase.phrase_words.empty() || (phrase.first_at > first && phrase.first_at <= last + 2)) return true;
         }
+        // Its verb alone right before where the point is given ("… predict at the point x = …"):
+        // the words after it say where, not what.
+        if (!has_class(k.front(), WordClass::AskingVerb) || phrase.phrase_words.empty() || phrase.first_at == 0) continue;
+        const std::size_t verb = phrase.first_at - 1;
+        if (tokens[verb].kind == TokenKind::Word && word_terms(tokens[verb].lower).term == k.front() &&
+            has_class(tokens[phrase.first_at].lower, WordClass::PointLead))
+            return true;
     }
     return false;
 }
