@@ -216,18 +216,6 @@ struct Tally {
 
 class AskChangedQuestions : public testing::TestWithParam<::test::Part> {};
 
-// Faults of the reader this test found that are still open; any other question answered otherwise
-// fails. Each is a wrong answer to mend, not an accepted one.
-const std::set<std::string> kOpenFaults = {
-    // An unread word between "from" and its argument turns the order round.
-    "the KL divergence of q from been p for p = [0.4, 0.6], q = [0.5, 0.5] in nats",
-    // Past a word before the name, the per-query precisions answer the mean's question.
-    "needs Mean average precision: R = [[1, 0, 1, 0, 0], [0, 1, 0, 0, 1]]",
-    // A word inside the name leaves its "(PRESS)" asking for that output.
-    "leave-one-out cross-validation of linear regression through (PRESS) of X = [[1], [2], [3], [4], [5], [6]], "
-    "y = [1.1, 1.9, 3.2, 3.9, 5.1, 5.8]",
-};
-
 // What a changed question must give: the answer it gave before, or another one (another answer
 // or other inputs, when the values were moved between inputs); a refusal is always allowed.
 enum class Follows { TheAnswer, AnotherAnswer, AnotherAnswerOrInputs };
@@ -244,10 +232,6 @@ void expect_follows(Tally& t, const Json& before, const std::string& q, Follows 
     const bool same = same_answer(reply, before) && (rule != Follows::AnotherAnswerOrInputs || reply["inputs"] == before["inputs"]);
     same ? ++t.kept : ++t.changed;
     if (same == (rule == Follows::TheAnswer)) return;
-    if (!same && kOpenFaults.contains(q)) {
-        std::cout << "open fault, answered otherwise: " << q << "\n";
-        return;
-    }
     ++t.broken;
     ADD_FAILURE() << (same ? "answered as before: " : "answered otherwise: ") << q << "\n  " << text_of(reply["capability"]) << " "
                   << text_of(reply["answer"]["solved_for"]) << " " << reply["inputs"].to_string() << "\n  before: "

@@ -5,6 +5,8 @@
 // marked "skip" at least never wrongly), one without must not be answered.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ask_tables.h"
 #include "dsml/model.h"
 #include "qn/ask/ask.h"
@@ -29,6 +31,27 @@ TEST(AskOneReading, EachRowIsAnsweredAsItSaysOrRefused) {
             EXPECT_NE(j.verdict, AskVerdict::SolvedWrong) << j.why;
         else
             EXPECT_EQ(j.verdict, AskVerdict::SolvedRight) << j.why << "\n  " << reply["message"].to_string();
+    }
+}
+
+// A refusal names the word really left unread, not one the reading claims as its output.
+TEST(AskOneReading, ARefusalQuotesTheWordLeftUnread) {
+    const qn::ModelPack& pack = model_accessor();
+    struct Case {
+        const char* question;
+        const char* quoted;  // must be named
+        const char* blamed;  // must not be
+    };
+    const Case cases[] = {
+        {"What is the F1 scoreWhat is the F1 score for TP = 40, FP = 10 and FN = 5?", "'scoreWhat'", "'F1' is not a word"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        const Json reply = qn::ask(pack, c.question);
+        ASSERT_NE(reply["outcome"].as_string(), "SOLVED");
+        const std::string message(reply["message"].as_string().value_or(""));
+        EXPECT_NE(message.find(c.quoted), std::string::npos) << message;
+        EXPECT_EQ(message.find(c.blamed), std::string::npos) << message;
     }
 }
 

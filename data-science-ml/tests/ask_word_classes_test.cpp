@@ -164,8 +164,8 @@ std::string item_said(const std::string& phrase) {
 // axis than the output's item, or an axis at all for an output over the whole data, is never
 // answered as if it were not written. Each output by its last name, two phrases each, taking
 // turns by the question's seed. Counted when made: 0 of 542 answered as before; of the phrases
-// that agree, 27 of 57 answered as without them (the rest refused); 26 since "X of the Y" asks a
-// result of another result ("per-sample silhouettes of the samples" is refused with it).
+// that agree, 27 of 57 answered as without them (the rest refused); "X of the Y" asking a result
+// of another result keeps them ("per-sample silhouettes of the samples" is one name and an axis).
 TEST(AskWordClasses, AnAxisPhraseIsReadOnlyWhereTheOutputsItemAgrees) {
     const qn::ModelPack& pack = model_accessor();
     int drawn = 0, outputs = 0, asked = 0, as_before = 0, agreeing_asked = 0, agreeing_kept = 0;
@@ -205,7 +205,7 @@ TEST(AskWordClasses, AnAxisPhraseIsReadOnlyWhereTheOutputsItemAgrees) {
               << " answered as before; agreeing phrases " << agreeing_kept << " of " << agreeing_asked << " kept\n";
     EXPECT_GE(asked, 300);
     EXPECT_EQ(as_before, 0);
-    EXPECT_GE(agreeing_kept, 26);
+    EXPECT_GE(agreeing_kept, 27);
 }
 
 // Two lists of one type named in the other order than the capability takes them ("the

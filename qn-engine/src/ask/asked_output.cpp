@@ -108,7 +108,8 @@ NameFromPhrase name_from_phrase(const Procedure& p, const CapabilityLexicon& lex
     const bool ends_in_sign = !name_tokens.empty() && name_tokens.back().kind == TokenKind::Symbol;
     auto from_phrase = [&](const std::vector<std::string>& name, bool is_name, bool title = false,
                            bool documented = false) {
-        for (const WordRun& run : phrase_runs(name, words)) {
+        // The name is still written whole with a word that changes nothing put inside it.
+        for (const WordRun& run : &name == &lex.name ? runs_passing_over(name, words) : phrase_runs(name, words)) {
             const std::size_t first = words[run.start].token, last = words[run.end - 1].token;
             // Words after the name say more than the name ("… split (Gini or entropy) impurity
             // decrease"): a stop word, a value or a value's label ends it ("…: actual y_true = …").
@@ -117,7 +118,11 @@ NameFromPhrase name_from_phrase(const Procedure& p, const CapabilityLexicon& lex
             const bool ends_there = after >= tokens.size() || tokens[after].kind != TokenKind::Word ||
                                     is_stop_word(tokens[after].lower) || claims.has(after, Claim::InputLabel) ||
                                     (after + 1 < tokens.size() && tokens[after + 1].text == "=");
-            if (first != phrase.first_at || phrase.end_at > last + 1 || !ends_there) continue;
+            // Words that change nothing may open the asked phrase before the name ("needs mean ap").
+            const bool opens = first >= phrase.first_at &&
+                               std::all_of(tokens.begin() + std::ptrdiff_t(phrase.first_at), tokens.begin() + std::ptrdiff_t(first),
+                                           [](const QuestionToken& t) { return t.kind == TokenKind::Word && changes_nothing(t.lower); });
+            if (!opens || phrase.end_at > last + 1 || !ends_there) continue;
             if (title) {
                 found.titled = found.titled || std::all_of(tokens.begin(), tokens.begin() + first, [](const QuestionToken& t) {
                     return t.kind == TokenKind::Word && has_class(t.lower, WordClass::Article);
@@ -257,7 +262,11 @@ bool asks_the_name_instead(const Procedure& p, const CapabilityLexicon& lex, con
         if (!w.pieces.empty()) continue;
         const std::string& t = w.term;
         if (is_stop_word(t)) continue;
-        if (!name.contains(t)) return false;
+        if (!name.contains(t)) {
+            // "needs Mean average precision": a word that changes nothing asks nothing more.
+            if (changes_nothing(w.written)) continue;
+            return false;
+        }
         said.push_back(t);
         initials += t.substr(0, 1);
         if (chosen.contains(t)) continue;
@@ -532,6 +541,9 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
         return by_range_terms(p, outs, tokens, question, claims, read.words);
 
     std::vector<std::size_t> candidates = head_outputs(outs, *head);
+    // A word that changes nothing heads a candidate only where a name of it ends in the word
+    // ("negative predictive value"): then it is no word to choose by.
+    const bool named_head = !candidates.empty() && changes_nothing(*head);
     if (candidates.empty())
         for (std::size_t o = 0; o < p.outputs.size(); ++o) candidates.push_back(o);
     std::optional<std::size_t> best;
@@ -540,7 +552,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     std::vector<std::size_t> tied;
     const std::optional<std::string> when = time_word(tokens, question);
     for (std::size_t o : candidates) {
-        if (!contains_family(outs[o].chosen_by, *head)) continue;
+        if (!named_head && !contains_family(outs[o].chosen_by, *head)) continue;
         auto count = static_cast<std::size_t>(std::count_if(
             asked.begin(), asked.end(), [&](const std::string& t) { return contains_family(outs[o].chosen_by, t); }));
         if (when && outs[o].chosen_by.contains(*when)) ++count;
@@ -760,6 +772,13 @@ bool verb_keyword_written(const Procedure& p, const CapabilityLexicon& lex, std:
             if (!has_class(tokens[first].lower, WordClass::AskingVerb)) continue;
             if (phrase.phrase_words.empty() || (phrase.first_at > first && phrase.first_at <= last + 2)) return true;
         }
+        // Its verb alone right before where the point is given ("… predict at the point x = …"):
+        // the words after it say where, not what.
+        if (!has_class(k.front(), WordClass::AskingVerb) || phrase.phrase_words.empty() || phrase.first_at == 0) continue;
+        const std::size_t verb = phrase.first_at - 1;
+        if (tokens[verb].kind == TokenKind::Word && word_terms(tokens[verb].lower).term == k.front() &&
+            has_class(tokens[phrase.first_at].lower, WordClass::PointLead))
+            return true;
     }
     return false;
 }

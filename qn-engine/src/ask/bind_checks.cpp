@@ -492,6 +492,10 @@ void check_same_inputs(BindingState& s) {
         // log-softmax).
         // So does an output of the other with the same symbol that the asked word does not name
         // ("predicted class" is no k-NN regression's predicted value).
+        // A result named whole that the other does not give tells them apart too: the telling
+        // word is asked for only between capabilities that both give it ("negative predictive
+        // value").
+        if (target_named_whole && output_in(*their_lex, *s.reading.target) == nullptr) continue;
         if (target != nullptr && asked_head && contains_family(words_of(s, *target).described, *asked_head)) {
             const OutputLexicon* theirs_named = output_in(*their_lex, *s.reading.target);
             if (theirs_named == nullptr || !contains_family(theirs_named->described, *asked_head)) continue;
@@ -591,7 +595,10 @@ void check_asked_phrase(BindingState& s) {
             s.doubt(quoted_doubt("the asked quantity is written as the symbol ", written, ""));
             break;
         }
-        if (contains_family(V, n)) continue;
+        // A result's own symbol ("F1") is a word of the capability: a doubt names another.
+        if (contains_family(V, n) || std::any_of(s.proc.outputs.begin(), s.proc.outputs.end(),
+                                                 [&](const OutputSpec& o) { return names_symbol(o.symbol, n); }))
+            continue;
         bool known = !word.pieces.empty();
         for (const WordTerms::Piece& piece : word.pieces)
             if (utf8_length(piece.term) >= 3 && !skipped(piece.written, asked.first_at + k) &&

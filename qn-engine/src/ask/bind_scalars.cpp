@@ -210,6 +210,11 @@ std::vector<std::optional<const InputSpec*>> names_beside(BindingState& s, const
         if (numbers[r].at > 0) before[r] = input_named_at(s, numbers[r].at - 1);
         const std::size_t next = numbers[r].at + numbers[r].skip + 1;
         if (next < tk.size()) after[r] = input_named_at(s, next, true);
+        // A choice's name with its own value written after it ("k 3 metric manhattan") takes no
+        // number before it.
+        if (after[r] != nullptr && after[r]->type == InputType::Choice && next + 1 < tk.size() &&
+            std::find(after[r]->choices.begin(), after[r]->choices.end(), tk[next + 1].lower) != after[r]->choices.end())
+            after[r] = nullptr;
     }
     std::vector<std::optional<const InputSpec*>> named(n, nullptr);
     for (std::size_t first = 0; first < n;) {

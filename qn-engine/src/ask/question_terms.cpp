@@ -105,6 +105,17 @@ std::vector<WordRun> phrase_runs(std::span<const std::string> phrase, std::span<
     return runs;
 }
 
+std::vector<WordRun> runs_passing_over(std::span<const std::string> phrase, std::span<const RunWord> words) {
+    std::vector<RunWord> read;
+    std::vector<std::size_t> at;
+    for (std::size_t k = 0; k < words.size(); ++k)
+        if (!changes_nothing(words[k].written) || std::find(phrase.begin(), phrase.end(), words[k].term) != phrase.end())
+            read.push_back(words[k]), at.push_back(k);
+    std::vector<WordRun> runs;
+    for (const WordRun& r : phrase_runs(phrase, read)) runs.push_back({at[r.start], at[r.end - 1] + 1});
+    return runs;
+}
+
 std::vector<std::vector<std::string>> output_names(const OutputSpec& output) {
     std::vector<std::vector<std::string>> names{phrase_terms(output.symbol)};
     for (const std::string& name : output.names) names.push_back(phrase_terms(name));

@@ -1672,9 +1672,11 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
                 if (tk[t].kind != TokenKind::Word ||
                     !has_class(tk[t].lower, WordClass::Direction | WordClass::Source | WordClass::Destination))
                     continue;
+                // Read only by a direction rule over these two arguments: "of q from been p" is none.
                 const std::size_t at = mentions.at[t];
-                if (std::none_of(directions.begin(), directions.end(),
-                                 [&](const DirectionWords& d) { return d.first <= at && at < d.end; })) {
+                if (std::none_of(directions.begin(), directions.end(), [&](const DirectionWords& d) {
+                        return d.first <= at && at < d.end && letters(d.arguments) == letters(*order);
+                    })) {
                     refuse(from, to, " says an order of the arguments that this reading does not read");
                     return;
                 }
@@ -1744,6 +1746,15 @@ void check_added_result(const ReadingCheckInput& in, const CapabilityReading& r,
                 for (std::size_t w = run.start; w < run.end; ++w) read = read || read_by_input(r, in.words[w].token);
                 if (!piece && !read) named_runs.emplace_back(run, out.symbol);
             }
+    // A run inside a longer one names no result of its own ("silhouettes" of "per-sample
+    // silhouettes of the samples").
+    const std::vector<std::pair<WordRun, std::string>> all_runs = named_runs;
+    std::erase_if(named_runs, [&](const std::pair<WordRun, std::string>& n) {
+        return std::any_of(all_runs.begin(), all_runs.end(), [&](const std::pair<WordRun, std::string>& longer) {
+            return longer.first.start <= n.first.start && n.first.end <= longer.first.end &&
+                   longer.first.end - longer.first.start > n.first.end - n.first.start;
+        });
+    });
     for (const auto& [a, x] : named_runs)
         for (const auto& [b, y] : named_runs) {
             if (!(x == y || (x == named_by && y != named_by)) || overlaps_own(b)) continue;
@@ -1809,6 +1820,8 @@ std::vector<WordRun> capability_runs(const CapabilityLexicon& lex, std::span<con
     // The name whole, and the name before its bracket ("Sigmoid" of "Sigmoid (logistic
     // function) and ...").
     std::vector<WordRun> runs = phrase_runs(lex.name, words);
+    // A word that changes nothing put inside the name leaves it written whole.
+    if (runs.empty()) runs = runs_passing_over(lex.name, words);
     if (!lex.before_bracket.empty())
         for (const WordRun& r : phrase_runs(lex.before_bracket, words)) runs.push_back(r);
     auto names_an_output = [&](const std::vector<std::string>& phrase) {

@@ -215,6 +215,10 @@ WordClaims claim_named_words(const CapabilityLexicon& lex, const Procedure& p, s
     std::vector<std::string> name = lex.name;
     for (; name.size() >= 2 && !phrase_occurs(name, words); name.pop_back()) {}
     claim_runs(name, Claim::CapabilityName, p.key, 2);
+    // The name whole, a word that changes nothing put inside it: its bracket is the name's too.
+    if (name.size() < lex.name.size())
+        for (const WordRun& run : runs_passing_over(lex.name, words))
+            for (std::size_t w = run.start; w < run.end; ++w) claims.claim(words[w].token, Claim::CapabilityName, p.key);
     for (const std::vector<std::string>& k : lex.keywords) claim_runs(k, Claim::CapabilityName, p.key, 2);
     for (const OutputLexicon& out : lex.outputs)
         for (const std::vector<std::string>& n : out.names) claim_runs(n, Claim::OutputName, out.symbol, 1);

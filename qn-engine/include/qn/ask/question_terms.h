@@ -98,6 +98,9 @@ struct WordRun {
 // Each run of consecutive words that writes the phrase, with or without "_", "-" or blanks
 // between its words ("log loss", "log-loss", "logloss").
 std::vector<WordRun> phrase_runs(std::span<const std::string> phrase, std::span<const RunWord> words);
+// The runs that write the phrase with words that change nothing put inside it ("… linear
+// regression through (PRESS)"), passed over unless the phrase holds them; each run spans them.
+std::vector<WordRun> runs_passing_over(std::span<const std::string> phrase, std::span<const RunWord> words);
 inline bool phrase_occurs(std::span<const std::string> phrase, std::span<const RunWord> words) {
     return !phrase_runs(phrase, words).empty();
 }
