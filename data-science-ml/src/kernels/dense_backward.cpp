@@ -42,12 +42,13 @@ WideFloat wide_product(const WideFloat& a, const WideFloat& b) {
     WideFloat w;
     if (a.m == 0.0 || b.m == 0.0) return w;
     if (a.below_only || b.below_only) {
-        // Known only below DBL_MIN: times a factor of at most 1 it stays there; times a larger
-        // one its value is not known.
+        // Known only below 2^e: times a factor of at most 1 it stays there, times a larger one
+        // below 2^(e + its exponent); past DBL_MIN its value is not known.
+        const WideFloat& low = a.below_only ? a : b;
         const WideFloat& other = a.below_only ? b : a;
-        const bool at_most_one = other.below_only || other.e <= 0 || (other.e == 1 && std::fabs(other.m) == 0.5);
-        w.m = at_most_one ? std::copysign(0.5, a.m * b.m) : std::nan("");
-        w.e = -1100;
+        const bool at_most_one = other.e <= 0 || (other.e == 1 && std::fabs(other.m) == 0.5);
+        w.e = other.below_only ? a.e + b.e : at_most_one ? low.e : low.e + other.e;
+        w.m = w.e <= -1022 ? std::copysign(0.5, a.m * b.m) : std::nan("");
         w.below_only = true;
         return w;
     }
@@ -226,7 +227,7 @@ namespace {
 // A refined sum as a wide value: one proved below the normal floats is known by its sign.
 WideFloat wide_of_refined(const kernels::Refined& r) {
     if (r.proof == kernels::Proof::Digits) return wide_of(r.value);
-    return WideFloat{r.sign > 0 ? 0.5 : -0.5, -1100, true};
+    return WideFloat{r.sign > 0 ? 0.5 : -0.5, r.below, true};
 }
 
 // Whether K g_j / 2 = sum_k W2[k][j] (b2_k - t_k) + sum_i A_ij phi(z1_i), with
@@ -289,7 +290,7 @@ bool soft_sum_vanishes(const std::vector<std::vector<double>>& w2, const std::ve
 
 Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const PyValue& activation, const DenseForward& pass,
                                            const std::vector<double>& targets, bool soft, const std::vector<double>& deltas,
-                                           const std::vector<int>& signs) {
+                                           const std::vector<int>& signs, std::vector<bool>& proved) {
     const ValueVec& rows2 = net.W2.list().items;
     const ValueVec& hidden = pass.h.list().items;
     const std::size_t K = rows2.size(), H = hidden.size();
@@ -315,6 +316,7 @@ Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const PyValu
     for (std::size_t k = 0; k < K && k < signs.size(); ++k)
         if (signs[k] == 0) error[k] = 0.0;
     std::vector<WideFloat> out(H);
+    proved.assign(H, false);
     std::vector<std::size_t> doubtful;
     std::vector<double> column(K);
     for (std::size_t j = 0; j < H; ++j) {
@@ -360,8 +362,10 @@ Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const PyValu
     // error: g_j = 2 / K sum_k W2[k][j] (z2_k - t_k).
     const double z_size = *std::max_element(sizes.begin(), sizes.end());
     const double slack = soft ? 4.0 * double(H + 2) * (z_size + 1.0) + 2.0 * double(K) + 16.0 : double(H + K) + 8.0;
-    const std::vector<kernels::Refined> refined = kernels::refine_each(
-        wanted.size(), [&](const std::vector<std::size_t>& pending, std::vector<std::unique_ptr<kernels::Working>>& works) {
+    // The sums of `which`, each times 2^shift (exact), refined.
+    const auto refine_sums = [&](const std::vector<std::size_t>& which, long shift) {
+        return kernels::refine_each(
+        which.size(), [&](const std::vector<std::size_t>& pending, std::vector<std::unique_ptr<kernels::Working>>& works) {
             const mpfr_prec_t bits = works.front()->precision();
             mpfr_t a, t, c;
             mpfr_init2(a, 64);
@@ -375,7 +379,7 @@ Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const PyValu
                 for (std::size_t k = 0; k < K; ++k) mpfr_sub_d(z[k], z[k], targets[k], MPFR_RNDN);
             }
             for (std::size_t n = 0; n < pending.size(); ++n) {
-                const std::size_t j = wanted[pending[n]];
+                const std::size_t j = which[pending[n]];
                 kernels::Working& w = *works[n];
                 if (soft) kernels::set_exact(a, shares[j]);
                 double size = 0.0;
@@ -384,9 +388,11 @@ Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const PyValu
                     if (soft) {
                         mpfr_d_sub(c, weight, a, MPFR_RNDN);
                         mpfr_mul(t, z[k], c, MPFR_RNDN);
+                        mpfr_mul_2si(t, t, shift, MPFR_RNDN);
                         w.add_size(t);
                     } else {
                         mpfr_mul_d(t, z[k], weight, MPFR_RNDN);
+                        mpfr_mul_2si(t, t, shift, MPFR_RNDN);
                         size += std::fabs(weight) * (sizes[k] + std::fabs(targets[k]));
                     }
                     mpfr_add(w.value(), w.value(), t, MPFR_RNDN);
@@ -395,6 +401,7 @@ Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const PyValu
                     mpfr_mul_2ui(w.value(), w.value(), 1, MPFR_RNDN);
                     mpfr_div_ui(w.value(), w.value(), static_cast<unsigned long>(K), MPFR_RNDN);
                     mpfr_set_d(t, size * (1.0 + 0x1p-40) * 2.0 / double(K), MPFR_RNDU);
+                    mpfr_mul_2si(t, t, shift, MPFR_RNDU);
                     w.set_size(t);
                 }
                 w.slack = slack;
@@ -402,10 +409,30 @@ Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const PyValu
             for (std::size_t k = 0; k < K; ++k) mpfr_clear(z[k]);
             mpfr_clears(a, t, c, static_cast<mpfr_ptr>(nullptr));
         });
+    };
+    const std::vector<kernels::Refined> refined = refine_sums(wanted, 0);
+    // A sum proved below the normal floats is scaled by the inputs in dW1: where its bound leaves
+    // room for their largest, it is taken again times that so that the products stay known.
+    long room = 0;
+    for (const PyValue& xi : net.x.list().items) room = std::max(room, wide_of(TRY(to_f64(xi))).e);
+    std::vector<std::size_t> again, again_at;
+    for (std::size_t n = 0; n < wanted.size(); ++n)
+        if (room > 0 && refined[n].proof == kernels::Proof::BelowNormal && refined[n].below > -1022 - room) {
+            again.push_back(wanted[n]);
+            again_at.push_back(n);
+        }
+    std::vector<kernels::Refined> scaled;
+    if (!again.empty()) scaled = refine_sums(again, room);
+    std::vector<const kernels::Refined*> chosen(wanted.size());
+    for (std::size_t n = 0; n < wanted.size(); ++n) chosen[n] = &refined[n];
+    for (std::size_t n = 0; n < again.size(); ++n)
+        if (scaled[n].proof != kernels::Proof::Nothing) chosen[again_at[n]] = &scaled[n];
     for (std::size_t n = 0; n < wanted.size(); ++n) {
         const std::size_t j = wanted[n];
-        if (refined[n].proof != kernels::Proof::Nothing) {
-            out[j] = wide_of_refined(refined[n]);
+        if (chosen[n]->proof != kernels::Proof::Nothing) {
+            out[j] = wide_of_refined(*chosen[n]);
+            proved[j] = chosen[n]->proof == kernels::Proof::Digits;
+            if (chosen[n] != &refined[n]) out[j].e -= room;
             continue;
         }
         // No precision proves it: the squared error's sum may be exactly 0.

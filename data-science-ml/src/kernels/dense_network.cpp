@@ -428,6 +428,44 @@ Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, const P
     return {};
 }
 
+namespace {
+
+// (softmax(z2)_k - t_k) 2^shift for each k of which, refined from the exact pre-activations.
+std::vector<kernels::Refined> refined_soft_entries(const DenseForward& pass, std::size_t K, std::size_t units,
+                                                   const std::vector<mpq_class>& targets,
+                                                   const std::vector<std::size_t>& which, double z_error, long shift) {
+    const double slack = 4.0 * double(units + K + 8);
+    return kernels::refine_each(
+        which.size(), [&](const std::vector<std::size_t>& pending, std::vector<std::unique_ptr<kernels::Working>>& works) {
+            const mpfr_prec_t bits = works.front()->precision();
+            mpfr_t t;
+            mpfr_init2(t, bits);
+            const std::unique_ptr<mpfr_t[]> z(new mpfr_t[K]);
+            for (std::size_t k = 0; k < K; ++k) mpfr_init2(z[k], bits);
+            pass.shared->logits_into(z.get());
+            dense::softmax_at(z.get(), K);
+            for (std::size_t n = 0; n < pending.size(); ++n) {
+                const std::size_t k = which[pending[n]];
+                kernels::Working& w = *works[n];
+                mpfr_set(w.value(), z[k], MPFR_RNDN);
+                // Its error: the probability times its z entries' errors (the float bound's sizes,
+                // 2^50 z_error at most, in units of this precision) and its own roundings.
+                mpfr_mul_d(t, w.value(), 2.0 + std::ldexp(4.0 * z_error, 50), MPFR_RNDU);
+                mpfr_abs(t, t, MPFR_RNDU);
+                mpfr_mul_2si(t, t, shift, MPFR_RNDU);
+                w.set_size(t);
+                mpfr_set_q(t, targets[k].get_mpq_t(), MPFR_RNDN);
+                mpfr_sub(w.value(), w.value(), t, MPFR_RNDN);
+                mpfr_mul_2si(w.value(), w.value(), shift, MPFR_RNDN);
+                w.slack = slack;
+            }
+            for (std::size_t k = 0; k < K; ++k) mpfr_clear(z[k]);
+            mpfr_clear(t);
+        });
+}
+
+}  // namespace
+
 Result<bool> refine_soft_deltas(const DenseNetwork& net, const DenseForward& pass,
                                 const std::vector<mpq_class>& targets, std::vector<double>& diffs, std::vector<int>& signs) {
     const std::vector<std::vector<double>>& w2 = TRY(pass.shared->layer(net))->w2;
@@ -443,38 +481,31 @@ Result<bool> refine_soft_deltas(const DenseNetwork& net, const DenseForward& pas
     if (doubtful.empty()) return true;
     const std::vector<kernels::Dyadic>& z1 = *TRY(pass.shared->units(net));
     TRY(kernels::take_steps(std::uint64_t(doubtful.size()) * (z1.size() + 1) * (w2.size() + 1)));
-    const double slack = 4.0 * double(z1.size() + w2.size() + 8);
-    const std::vector<kernels::Refined> refined = kernels::refine_each(
-        doubtful.size(), [&](const std::vector<std::size_t>& pending, std::vector<std::unique_ptr<kernels::Working>>& works) {
-            const mpfr_prec_t bits = works.front()->precision();
-            mpfr_t t;
-            mpfr_init2(t, bits);
-            const std::unique_ptr<mpfr_t[]> z(new mpfr_t[w2.size()]);
-            for (std::size_t k = 0; k < w2.size(); ++k) mpfr_init2(z[k], bits);
-            pass.shared->logits_into(z.get());
-            dense::softmax_at(z.get(), w2.size());
-            for (std::size_t n = 0; n < pending.size(); ++n) {
-                const std::size_t k = doubtful[pending[n]];
-                kernels::Working& w = *works[n];
-                mpfr_set(w.value(), z[k], MPFR_RNDN);
-                // Its error: the probability times its z entries' errors (the float bound's sizes,
-                // 2^50 z_error at most, in units of this precision) and its own roundings.
-                mpfr_mul_d(t, w.value(), 2.0 + std::ldexp(4.0 * z_error, 50), MPFR_RNDU);
-                mpfr_abs(t, t, MPFR_RNDU);
-                w.set_size(t);
-                mpfr_set_q(t, targets[k].get_mpq_t(), MPFR_RNDN);
-                mpfr_sub(w.value(), w.value(), t, MPFR_RNDN);
-                w.slack = slack;
-            }
-            for (std::size_t k = 0; k < w2.size(); ++k) mpfr_clear(z[k]);
-            mpfr_clear(t);
-        });
+    const std::vector<kernels::Refined> refined =
+        refined_soft_entries(pass, w2.size(), z1.size(), targets, doubtful, z_error, 0);
     for (std::size_t n = 0; n < doubtful.size(); ++n) {
         if (refined[n].proof == kernels::Proof::Nothing) return false;
         diffs[doubtful[n]] = refined[n].value;
         signs[doubtful[n]] = refined[n].sign;
     }
     return true;
+}
+
+Result<std::vector<WideFloat>> scaled_soft_deltas(const DenseNetwork& net, const DenseForward& pass,
+                                                  const std::vector<mpq_class>& targets,
+                                                  const std::vector<std::size_t>& which, long shift) {
+    const std::vector<std::vector<double>>& w2 = TRY(pass.shared->layer(net))->w2;
+    const dense::SoftScale scale = TRY(dense::soft_scale(net, pass));
+    const std::vector<kernels::Dyadic>& z1 = *TRY(pass.shared->units(net));
+    TRY(kernels::take_steps(std::uint64_t(which.size()) * (z1.size() + 1) * (w2.size() + 1)));
+    std::vector<WideFloat> out;
+    for (const kernels::Refined& r : refined_soft_entries(pass, w2.size(), z1.size(), targets, which, scale.z_error, shift)) {
+        if (r.proof == kernels::Proof::Nothing) return dense_outside_range(net);
+        WideFloat w = r.proof == kernels::Proof::Digits ? wide_of(r.value) : WideFloat{r.sign < 0 ? -0.5 : 0.5, r.below, true};
+        w.e -= shift;
+        out.push_back(w);
+    }
+    return out;
 }
 
 Result<OutputDifferences> output_differences(const DenseNetwork& net, const PyValue& activation, const DenseForward& pass,

@@ -72,6 +72,7 @@ std::optional<Refined> judged_within(mpfr_srcptr value, mpfr_srcptr bound) {
     if (mpfr_cmp_d(limit, DBL_MIN) < 0) {
         out = approx;
         out->proof = Proof::BelowNormal;
+        if (!mpfr_zero_p(limit)) out->below = std::min(long(mpfr_get_exp(limit)), -1022L);
     } else {
         // 12 digits: the bound below 2^-56 of the value moves its float by an ulp at most.
         mpfr_abs(limit, value, MPFR_RNDD);

@@ -66,6 +66,7 @@ struct Refined {
     double value = 0.0;  // the last approximation rounded once (a subnormal or 0.0 when below normal)
     int sign = 0;        // its sign
     Proof proof = Proof::Nothing;
+    long below = -1022;  // BelowNormal: |value| < 2^below, so that its products stay known
 };
 
 // A proved value as the reply takes it: one proved below the normal floats leaves as the

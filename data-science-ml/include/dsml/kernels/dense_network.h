@@ -96,7 +96,7 @@ qn::Result<bool> refine_soft_deltas(const DenseNetwork& net, const DenseForward&
 
 // A value with a float's digits and any exponent, m 2^e: products of hidden units' derivatives,
 // inputs and gradients that pass below the normal floats keep their digits and sign. below_only:
-// only its sign and |value| < DBL_MIN are known (a sum proved below the normal floats).
+// only its sign and |value| < 2^e <= DBL_MIN are known (a sum proved below the normal floats).
 struct WideFloat {
     double m = 0.0;  // 0 or 0.5 <= |m| < 1
     long e = 0;
@@ -112,6 +112,15 @@ struct FittedFloat {
     FloatFit fit = FloatFit::Exact;
 };
 FittedFloat fitted(const WideFloat& w);
+
+// softmax(z2)_k - targets_k for each k of which, from the exact pre-activations, as wide
+// values: a difference below the normal floats keeps its digits where they are proved at 2^shift
+// times it, else its bound (its sign unknown where the approximation is 0). Fails with the
+// range message where no precision proves it.
+qn::Result<std::vector<WideFloat>> scaled_soft_deltas(const DenseNetwork& net, const DenseForward& pass,
+                                                      const std::vector<mpq_class>& targets,
+                                                      const std::vector<std::size_t>& which, long shift);
+
 
 // phi'(z1_j) at each exact pre-activation ("relu" 1 above 0, else 0; tanh; the sigmoid).
 qn::Result<std::vector<WideFloat>> hidden_derivatives(const DenseNetwork& net, const qn::PyValue& activation,
@@ -137,9 +146,10 @@ qn::Result<OutputDifferences> output_differences(const DenseNetwork& net, const 
 // when every group of equal logits has weights summing to its share. A sum proved below the
 // normal floats is below_only; one that no precision proves fails with the range message.
 // signs: each delta's exact sign where known (2 elsewhere); a delta proved 0 adds no error.
+// proved: whether each sum was taken again and holds its digits within a unit or two.
 qn::Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const qn::PyValue& activation,
                                                const DenseForward& pass, const std::vector<double>& targets,
                                                bool soft, const std::vector<double>& deltas,
-                                               const std::vector<int>& signs);
+                                               const std::vector<int>& signs, std::vector<bool>& proved);
 
 }  // namespace dsml

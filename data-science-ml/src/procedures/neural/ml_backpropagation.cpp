@@ -69,10 +69,23 @@ Result<double> output_size(const DenseNetwork& net, const DenseForward& pass, st
     return size;
 }
 
-// A delta as a wide value: one nonzero below the normal floats is known only by its sign.
-WideFloat wide_delta(double d, bool tiny) {
+// A delta as a wide value: one nonzero below the normal floats is known by its sign and its
+// magnitude's bound 2^below.
+WideFloat wide_delta(double d, bool tiny, long below) {
     if (!tiny) return wide_of(d);
-    return WideFloat{std::signbit(d) ? -0.5 : 0.5, -1100, true};
+    return WideFloat{std::signbit(d) ? -0.5 : 0.5, below, true};
+}
+
+// For each probability, an exponent e with softmax(z2)_k < 2^e, at most -1022: the exact
+// logits are within z_error of the floats, and the largest term of the sum is at least 1.
+std::vector<long> probability_exponents(const std::vector<double>& z, double z_error) {
+    const double top = z.empty() ? 0.0 : *std::max_element(z.begin(), z.end());
+    std::vector<long> out;
+    for (double v : z) {
+        const double e = std::ceil((v - top + 2.0 * z_error) / std::log(2.0)) + 1.0;
+        out.push_back(std::isfinite(e) ? long(std::clamp(e, -1e9, -1022.0)) : -1022L);
+    }
+    return out;
 }
 
 // The float each gradient entry shows; an entry nonzero below the normal floats leaves as the
@@ -335,6 +348,9 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     std::vector<bool> tiny2;
     // Each delta's exact sign where it was taken from the exact network (2 where its float is kept).
     std::vector<int> delta_signs;
+    // Each tiny delta's bound: below DBL_MIN for the squared error, the probability's for a target of 0.
+    std::vector<long> delta_below(std::size_t(K), -1022L);
+    std::vector<mpq_class> exact_targets;
     if (mse) {
         // z2 - t from the exact pre-activations where the float difference cancels.
         const OutputDifferences d = TRY(output_differences(net, activation, pass, targets));
@@ -379,7 +395,6 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         // softmax - t from the unrounded softmax and the exact targets: a soft target near its
         // probability leaves a difference below the probability's last digit.
         std::vector<double> logits;
-        std::vector<mpq_class> exact_targets;
         for (const PyValue& z : pass.z2.list().items) logits.push_back(TRY(to_f64(z)));
         for (double tk : targets) exact_targets.emplace_back(tk);
         TRY(kernels::take_steps(2 * std::uint64_t(K)));  // a comparison and a difference per entry
@@ -391,7 +406,14 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         const dense::SoftScale scale = TRY(dense::soft_scale(net, pass));
         for (std::size_t k = 0; k < delta2.size(); ++k)
             delta_errors.push_back(signs[k] == 2 ? scale.p[k] * (4.0 * scale.z_error + 0x1p-48) : 0.0);
+        const std::vector<long> p_below = probability_exponents(logits, scale.z_error);
         for (std::size_t k = 0; k < delta2.size(); ++k) {
+            // softmax_k is never 0: against a target of 0 a float 0.0 is a probability below
+            // half the least subnormal.
+            if (exact_targets[k] == 0) {
+                if (signs[k] == 2 && delta2[k] == 0.0) signs[k] = 1;
+                delta_below[k] = p_below[k];
+            }
             const bool nonzero = signs[k] == 2 ? delta2[k] != 0.0 : signs[k] != 0;
             tiny2.push_back(nonzero && !(std::fabs(delta2[k]) >= DBL_MIN));
             // A refined delta known only below the normal floats carries its sign.
@@ -399,7 +421,8 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         }
     }
     // Back through W2: each hidden unit's sum of deltas times its weights, proved or refined.
-    const std::vector<WideFloat> sums = TRY(hidden_sums(net, activation, pass, targets, !mse, delta2, delta_signs));
+    std::vector<bool> sum_proved;
+    const std::vector<WideFloat> sums = TRY(hidden_sums(net, activation, pass, targets, !mse, delta2, delta_signs, sum_proved));
     const std::vector<WideFloat> slopes = TRY(hidden_derivatives(net, activation, pass));
     const std::vector<WideFloat> hidden = TRY(wide_hidden(net, activation, pass));
     const ValueVec& inputs = net.x.list().items;
@@ -422,10 +445,32 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         for (const WideFloat& xi : wide_xs)
             if (!shown_entry(wide_product(delta1, xi), shown[Backward::DW1])) return outside_range(refusal);
     }
+    // A delta below the normal floats times a unit may be a normal gradient: where its bound
+    // leaves room for the largest unit, it is taken again with its digits.
+    std::vector<WideFloat> deltas;
+    std::vector<std::size_t> again;
+    for (std::size_t k = 0; k < delta2.size(); ++k) deltas.push_back(wide_delta(delta2[k], tiny2[k], delta_below[k]));
+    if (!mse) {
+        long room = 0;
+        for (const WideFloat& h : hidden)
+            if (!h.below_only) room = std::max(room, h.e);
+        for (std::size_t k = 0; k < delta2.size(); ++k)
+            if (tiny2[k] && room > 0 && delta_below[k] > -1022 - room) again.push_back(k);
+        if (!again.empty()) {
+            const std::vector<WideFloat> p = TRY(scaled_soft_deltas(net, pass, exact_targets, again, room));
+            // One known only by its bound keeps the sign found before (its approximation may be 0).
+            for (std::size_t n = 0; n < again.size(); ++n) {
+                WideFloat& d = deltas[again[n]];
+                const double sign = d.m;
+                d = p[n];
+                if (d.below_only) d.m = std::copysign(0.5, sign);
+            }
+        }
+    }
     shown[Backward::DB2].reserve(delta2.size());
     shown[Backward::DW2].reserve(delta2.size() * hidden.size());
     for (std::size_t k = 0; k < delta2.size(); ++k) {
-        const WideFloat d = wide_delta(delta2[k], tiny2[k]);
+        const WideFloat& d = deltas[k];
         for (const WideFloat& h : hidden)
             if (!shown_entry(wide_product(d, h), shown[Backward::DW2])) return outside_range(refusal);
         // The squared error's output gradient scales; the cross-entropy's is bounded and shows 0.0.
@@ -455,6 +500,12 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     errors[Backward::DW2].reserve(delta2.size() * hidden.size());
     for (std::size_t k = 0; k < delta2.size(); ++k)
         for (double a : h_sizes) errors[Backward::DW2].push_back(a * (delta_errors[k] + std::fabs(delta2[k]) * 0x1p-48));
+    // Those taken again hold their digits within a unit or two: the product's own bound.
+    for (std::size_t k : again)
+        for (std::size_t j = 0; j < hidden.size(); ++j) {
+            const std::size_t e = k * hidden.size() + j;
+            errors[Backward::DW2][e] = std::max(errors[Backward::DW2][e], std::fabs(shown[Backward::DW2][e]) * 0x1p-48);
+        }
     const dense::OutputLayer& layer = *TRY(pass.shared->layer(net));
     errors[Backward::DB1].reserve(H);
     errors[Backward::DW1].reserve(H * xs.size());
@@ -462,9 +513,14 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         // The sum g_j from the deltas, within e_g, then times s = phi'(z1_j) <= 1: |g^ s^ - g s| <=
         // e_g s + |g^| |s^ - s|, s <= s^ (1 + 2^-40), and |db1_j| 2^-47 covers the second term and the
         // roundings (the product e_g s^ within 2^-50 of itself or, below the floats, 2^-1074).
+        // A sum taken again from the exact network is within a unit or two of itself, however
+        // much its terms cancel.
         double e = 0.0;
-        for (std::size_t k = 0; k < delta2.size(); ++k)
-            e += std::fabs(layer.w2[k][j]) * (delta_errors[k] + std::fabs(delta2[k]) * (double(K) + 2.0) * 0x1p-53);
+        if (j < sum_proved.size() && sum_proved[j])
+            e = std::fabs(std::ldexp(sums[j].m, int(std::clamp(sums[j].e, -2000L, 2000L)))) * 0x1p-50;
+        else
+            for (std::size_t k = 0; k < delta2.size(); ++k)
+                e += std::fabs(layer.w2[k][j]) * (delta_errors[k] + std::fabs(delta2[k]) * (double(K) + 2.0) * 0x1p-53);
         const WideFloat& s = slopes[j];
         const double slope =
             s.below_only || !std::isfinite(s.m)
@@ -473,7 +529,10 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         e = e * slope * (1.0 + 0x1p-50) + DBL_TRUE_MIN;
         e += std::fabs(shown[Backward::DB1][j]) * 0x1p-47;
         errors[Backward::DB1].push_back(e);
-        for (double xi : xs) errors[Backward::DW1].push_back(e * std::fabs(xi) + std::ldexp(e, -52));
+        const bool proved = j < sum_proved.size() && sum_proved[j];
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            errors[Backward::DW1].push_back(std::max(e * std::fabs(xs[i]) + std::ldexp(e, -52),
+                                                     proved ? std::fabs(shown[Backward::DW1][j * xs.size() + i]) * 0x1p-48 : 0.0));
     }
     // Where an entry's error holds a 12-digit midpoint, it is taken again from the exact network.
     const std::vector<kernels::Dyadic>& z1 = *TRY(pass.shared->units(net));

@@ -136,6 +136,24 @@ TEST(Backpropagation, ValuesPastTheFloats) {
          [] { return ml_backpropagation(Fl({1}), Fl({1, 0}), Fm({{1}}), Fl({0}), S("relu"), Fm({{720}, {0}}), Fl({0, 0}),
                                         S("cross_entropy")); },
          dict_of("'loss': 0.0, 'dW1': [[-5e-324]], 'db1': [-5e-324], 'dW2': [[-5e-324], [5e-324]], 'db2': [0.0, 0.0]")},
+        // Logits 1000, 0 and 288 with the first the target: the other probabilities (e^-1000,
+        // e^-712) and every hidden sum are below the normal floats, yet times the inputs and
+        // units up to 1000 some gradients are normal and show their digits (mpmath).
+        {"probabilities below the floats, gradients above them",
+         [] { return ml_backpropagation(Fl({1000, 3}), Fl({1, 0, 0}), Fm({{1, 0}, {0, 1}}), Fl({0, 0}), S("relu"),
+                                        Fm({{1, 0}, {0, 0}, {0, 96}}), Fl({0, 0, 0}), S("cross_entropy")); },
+         dict_of("'loss': 0.0, 'dW1': [[-6.057994642e-307, -5e-324], [5.81567485632e-305, 1.7447024569e-307]], "
+                 "'db1': [-5e-324, 5.81567485632e-308], "
+                 "'dW2': [[-6.057994642e-307, -5e-324], [5e-324, 5e-324], [6.057994642e-307, 5e-324]], "
+                 "'db2': [0.0, 0.0, 0.0]")},
+        // softmax's third entry e^-1010 has no float at all, yet is no exact 0: times the unit 10
+        // its dW2 entry is below the floats (the reply's note), not an exact 0.0 (mpmath).
+        {"a probability below half the least subnormal",
+         [] { return ml_backpropagation(Fl({10}), Fl({1, 0, 0}), Fm({{1}}), Fl({0}), S("relu"), Fm({{1}, {0}, {-100}}),
+                                        Fl({0, 0, 0}), S("cross_entropy")); },
+         dict_of("'loss': 4.53988992169e-05, 'dW1': [[-0.000453978687024]], 'db1': [-4.53978687024e-05], "
+                 "'dW2': [[-0.000453978687024], [0.000453978687024], [5e-324]], "
+                 "'db2': [-4.53978687024e-05, 4.53978687024e-05, 0.0]")},
         {"a ReLU unit near 1e-400",
          [] { return ml_backpropagation(Fl({1e-200}), Fl({1}), Fm({{1e-200}}), Fl({0}), S("relu"), Fm({{1}}), Fl({0}), S("mse")); },
          value_error_text("x is outside the range this computation handles")},
