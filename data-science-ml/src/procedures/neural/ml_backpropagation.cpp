@@ -82,7 +82,7 @@ std::vector<long> probability_exponents(const std::vector<double>& z, double z_e
     const double top = z.empty() ? 0.0 : *std::max_element(z.begin(), z.end());
     std::vector<long> out;
     for (double v : z) {
-        const double e = std::ceil((v - top + 2.0 * z_error) / std::log(2.0)) + 1.0;
+        const double e = std::ceil((v - top + 2.0 * z_error) / qn::libm::log(2.0)) + 1.0;
         out.push_back(std::isfinite(e) ? long(std::clamp(e, -1e9, -1022.0)) : -1022L);
     }
     return out;
