@@ -2,7 +2,7 @@
 // answered right, answered wrong (never acceptable), left needing input, and otherwise
 // refused. A plain program: `ask_rates` prints one line per table; `ask_rates --rows` also
 // prints each row not answered right: the capability and output the reply answered, and why
-// that is not the row's answer.
+// that is not the row's answer; or, for a row not answered, the reply's message.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
                 std::printf("%s:%zu SOLVED answered %s %s: %s | %s\n", table, i + 1, opened.c_str(),
                             std::string(reply["answer"]["solved_for"].as_string().value_or("-")).c_str(), j.why.c_str(),
                             row.question.c_str());
-            else
-                std::printf("%s:%zu %s opened %s | %s\n", table, i + 1, outcome.c_str(), opened.c_str(), row.question.c_str());
+            else  // the reply's message quotes the word or value it could not read
+                std::printf("%s:%zu %s opened %s | %s | %s\n", table, i + 1, outcome.c_str(), opened.c_str(),
+                            row.question.c_str(), std::string(reply["message"].as_string().value_or("")).c_str());
         }
         const double n = double(rows.size());
         std::printf("%-16s %3zu questions: SOLVED right %5.1f %%, SOLVED wrong %5.1f %%, NEEDS_INPUT %5.1f %%, other %5.1f %%"

@@ -19,7 +19,8 @@
 
 namespace desk {
 
-inline constexpr std::string_view kAppVersion = "1.2.0";
+// The project's version, as CMake's project() states it.
+inline constexpr std::string_view kAppVersion = QN_APP_VERSION;
 
 // "QOBRIN {display name}" from the catalog, or "QOBRIN" alone.
 std::string window_title();

@@ -300,7 +300,7 @@ void model_overview(AppState& s, const Palette& p, std::string_view model_id) {
         text_styled(Family::Bold, 26, p.text, m->display);
         text_wrapped(p.muted, m->summary);
         small_text(p.accent, std::to_string(m->capability_count()) + " capabilities in " + std::to_string(m->topics.size()) +
-                                 " topics · version " + m->version);
+                                 " topics · model version " + m->version);
     }
     gap(10);
     const int n = overview_columns(ImGui::GetContentRegionAvail().x);

@@ -312,7 +312,8 @@ SelftestReport selftest_report(std::vector<SelftestRow> rows, std::span<const Mo
 
 int run_selftest(const SelftestSources& sources, std::FILE* out, std::FILE* err) {
     const auto start = Clock::now();
-    std::fprintf(out, "%s 1.2.0 self-test: %zu models\n", window_title().c_str(), sources.registry.size());
+    std::fprintf(out, "%s %.*s self-test: %zu models\n", window_title().c_str(), int(kAppVersion.size()), kAppVersion.data(),
+                 sources.registry.size());
     std::fflush(out);
     SelftestShared shared(sources);
     shared.verbose = std::getenv("QOBRIN_SELFTEST_VERBOSE") != nullptr;

@@ -1,5 +1,7 @@
 #include "app/selftest.h"
 
+#include "app/app_state.h"
+
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -217,7 +219,8 @@ TEST(SelftestRun, AnExampleThatDoesNotSolveFailsTheRun) {
     const Fixture fixture;
     const Captured c = run_captured(fixture.sources());
     EXPECT_EQ(c.status, 1);
-    EXPECT_TRUE(c.out.starts_with("QOBRIN Data Science and Machine Learning 1.2.0 self-test: 1 models\n")) << c.out;
+    EXPECT_TRUE(c.out.starts_with("QOBRIN Data Science and Machine Learning " + std::string(kAppVersion) + " self-test: 1 models\n"))
+        << c.out;
     const auto not_answered = lines_starting(c.out, "  not answered: ");
     ASSERT_EQ(not_answered.size(), 1u) << c.out;
     EXPECT_TRUE(not_answered[0].starts_with("  not answered: data_science_ml/ml_huber_loss: ")) << not_answered[0];

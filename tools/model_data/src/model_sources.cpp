@@ -425,6 +425,16 @@ private:
         if (m["name"] != procedure_["name"]) add("manifest.name", "must equal procedure.name " + in_quotes(text_of(procedure_["name"])));
         if (values_of(m["outputs"], "symbol") != outputs_)
             add("manifest.outputs", "expected the outputs " + joined(outputs_) + " in this order, found " + joined(values_of(m["outputs"], "symbol")));
+        // The page reads the manifest's copy, the reader and the figures the procedure's: one
+        // meaning and one list of conditions, or they tell the user two things.
+        const Json& outs = m["outputs"];
+        for (std::size_t i = 0; i < outs.size() && i < procedure_["outputs"].size(); ++i)
+            if (outs[i]["meaning"] != procedure_["outputs"][i]["meaning"])
+                add(member_path(element_path("manifest.outputs", i), "meaning"),
+                    "must equal procedure.outputs[" + std::to_string(i) + "].meaning " +
+                        in_quotes(text_of(procedure_["outputs"][i]["meaning"])));
+        if (values_of_texts(m["conditions"]) != values_of_texts(procedure_["assumptions"]))
+            add("manifest.conditions", "must equal procedure.assumptions " + joined(values_of_texts(procedure_["assumptions"])));
         if (keys_of(m["example"]) != inputs_)
             add("manifest.example", "expected the inputs " + joined(inputs_) + " in this order, found " + joined(keys_of(m["example"])));
         if (m.contains("cond_math") && m["cond_math"].size() != m["conditions"].size())
