@@ -16,6 +16,9 @@ namespace qn::figures {
 namespace {
 
 constexpr std::size_t kMaxDots = 64;
+// A line's casing in the card's colour (the dark theme swaps it as it swaps the card).
+const std::string kCasing = " fill=\"none\" stroke=\"" + std::string(kLightCard) +
+                            "\" stroke-width=\"6\" stroke-linejoin=\"round\" stroke-linecap=\"round\"";
 constexpr std::size_t kDotsUpTo = 12;  // a longer, continuous series is drawn as a line only
 
 // A long continuous series is drawn as a line only; an answer with no line on either side (the
@@ -43,7 +46,9 @@ bool dot_at_end(const LineChart& c) {
 Axis x_axis_of(const LineChart& c) {
     double lo = c.x_low, hi = c.x_high;
     const bool log = c.log_x_allowed && lo > 0 && hi > lo;
-    const bool pad = lo == hi || c.discrete || dot_at_end(c);
+    // The user's marker at an end of the range would sit half over the frame, as an end dot does.
+    const bool marker_at_end = c.marker && (c.marker->x <= c.x_low || c.marker->x >= c.x_high);
+    const bool pad = lo == hi || c.discrete || dot_at_end(c) || marker_at_end;
     if (log) {
         if (pad) {
             lo /= 1.3;
@@ -491,6 +496,9 @@ std::string line_chart(const LineChart& c) {
     out += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
            "<g clip-path=\"url(#CLIPID)\">";
     const BandColours marks = band_colours(c.bands);
+    // Over the bands every line and dot stands on a casing of the card's colour: a class's line
+    // over its own shade would fall below 3:1.
+    const bool cased = !c.bands.empty();
     for (std::size_t i = 0; i < c.series.size(); ++i) {
         const LineSeries& s = c.series[i];
         const std::size_t colour = series_colour(c, i);
@@ -499,8 +507,10 @@ std::string line_chart(const LineChart& c) {
             const std::vector<std::pair<std::size_t, std::vector<OptPoint>>> pieces =
                 by_band ? band_pieces(s, c.bands, marks, colour) : std::vector<std::pair<std::size_t, std::vector<OptPoint>>>{{colour, s.points}};
             for (const auto& [k, points] : pieces)
-                if (const std::string d = path_data(points, x, *y); !d.empty())
+                if (const std::string d = path_data(points, x, *y); !d.empty()) {
+                    if (cased) out += "<path" + kCasing + " d=\"" + d + "\"/>";
                     out += "<path class=\"" + palette_class("qnp-c", k) + "\"" + line_dash(k) + " d=\"" + d + "\"/>";
+                }
         }
         const bool only = line_only(c, s);
         std::size_t seen = 0;
@@ -510,6 +520,9 @@ std::string line_chart(const LineChart& c) {
             if (seen++ >= kMaxDots) break;
             if ((y->logarithmic && !(p->y > 0)) || (x.logarithmic && !(p->x > 0))) continue;
             const std::size_t dot = by_band ? marks.of_mark[band_at(c.bands, p->x)].value_or(colour) : colour;
+            if (cased)
+                out += "<circle fill=\"" + std::string(kLightCard) + "\" cx=\"" + f1(axis_position(x, p->x)) + "\" cy=\"" +
+                       f1(axis_position(*y, p->y)) + "\" r=\"4.5\"/>";
             out += class_dot("qnp-d", dot, axis_position(x, p->x), axis_position(*y, p->y), 3);
         }
     }
