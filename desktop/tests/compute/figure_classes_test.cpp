@@ -358,7 +358,8 @@ void expect_marks_mean_one_thing(const std::string& where, const qn::Figure& fig
                 faults.push_back(where + " [" + fig.title + "]: a class drawn as the caption's " + said + " " + m.element);
     }
     const std::vector<Key> keys = keys_of(fig.svg, marks);
-    const bool by_class = !class_keys(keys).empty() || fig.caption.find("drawn alike") != std::string::npos;
+    const bool by_class = !class_keys(keys).empty() || fig.caption.find("drawn alike") != std::string::npos ||
+                          fig.caption.find(", coloured by ") != std::string::npos;
     static const std::regex plane(R"(^The points of (\S+) in the plane$)");
     std::smatch set;
     if (std::regex_search(fig.title, set, plane) && by_class)
