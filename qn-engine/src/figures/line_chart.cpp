@@ -295,7 +295,7 @@ std::vector<std::pair<std::size_t, std::vector<OptPoint>>> band_pieces(const Lin
 // The shaded bands under everything, and their legend in the first corner of the frame (then
 // the first place along its sides) where no series runs through it; else in the legend row.
 void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis& x, std::vector<TextBox>& taken,
-                const std::vector<Stretch>& lines, std::vector<LegendEntry>& row) {
+                const std::vector<Stretch>& lines, std::vector<LegendEntry>& row, std::string& over_lines) {
     const BandColours bc = band_colours(bands);
     const std::vector<std::string>& labels = bc.labels;
     const std::vector<std::size_t>& colours = bc.colours;
@@ -352,18 +352,26 @@ void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis
             break;
         }
     }
-    // No clear place inside the frame: the legend row above it names the bands.
+    // No clear place inside the frame: the legend row above it names the bands, when it holds
+    // them beside the lines' keys; else the first corner does, drawn over the lines on its backing.
+    std::string* legend_out = &out;
     if (!clear) {
-        for (std::size_t k = 0; k < m; ++k) row.push_back(area_key(texts[k], "qnp-s", colours[k]));
-        return;
+        std::vector<LegendEntry> with_bands = row;
+        for (std::size_t k = 0; k < m; ++k) with_bands.push_back(area_key(texts[k], "qnp-s", colours[k]));
+        if (legend_holds_all(with_bands)) {
+            row = std::move(with_bands);
+            return;
+        }
+        clear = corners.front();
+        legend_out = &over_lines;
     }
     const Corner at = *clear;
     const std::vector<TextBox> boxes = boxes_at(at);
     for (std::size_t k = 0; k < m; ++k) {
         const double y = at.first + 16.0 * static_cast<double>(k);
-        backing(out, boxes[k]);
+        backing(*legend_out, boxes[k]);
         // Solid: a shade's swatch drawn over another band would blend into a third colour.
-        out += "<rect " + area_fill("qnp-d", colours[k]) + " x=\"" + f1(at.left) + "\" y=\"" + f1(y - 9) +
+        *legend_out += "<rect " + area_fill("qnp-d", colours[k]) + " x=\"" + f1(at.left) + "\" y=\"" + f1(y - 9) +
                "\" width=\"12\" height=\"10\"/><text class=\"qnp-lt\" x=\"" + f1(at.left + 16) + "\" y=\"" + f1(y) + "\">" +
                xml_escape(texts[k]) + "</text>";
         taken.push_back(boxes[k]);
@@ -489,8 +497,9 @@ std::string line_chart(const LineChart& c) {
     std::vector<LegendEntry> legend;
     if (y && c.series.size() >= 2)
         for (std::size_t i = 0; i < c.series.size(); ++i) legend.push_back(line_key(c.series[i].label, series_colour(c, i)));
+    std::string over_lines;
     if (!c.bands.empty())
-        draw_bands(out, c.bands, x, taken, y ? series_stretches(c, x, *y) : std::vector<Stretch>{}, legend);
+        draw_bands(out, c.bands, x, taken, y ? series_stretches(c, x, *y) : std::vector<Stretch>{}, legend, over_lines);
     draw_axes(out, x, y, c.x_label, c.y_label, c.marker_line, legend);
     if (!y) return out;
     out += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
@@ -526,7 +535,7 @@ std::string line_chart(const LineChart& c) {
             out += class_dot("qnp-d", dot, axis_position(x, p->x), axis_position(*y, p->y), 3);
         }
     }
-    out += "</g>";
+    out += "</g>" + over_lines;
     if (c.marker && !(y->logarithmic && c.marker->y <= 0)) draw_marker(out, c, x, *y, taken);
     return out;
 }
