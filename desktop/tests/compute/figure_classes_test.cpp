@@ -478,8 +478,9 @@ const Changed kChanged[] = {
     // Five classes, the query's nearest the last: the winner is class 4.
     {"ml_multinomial_naive_bayes",
      R"({"X":"[[3, 0, 0, 0], [4, 0, 0, 1], [0, 3, 0, 0], [1, 4, 0, 0], [0, 0, 3, 0], [0, 1, 4, 0], [0, 0, 0, 3], [0, 0, 1, 4], [2, 0, 2, 0], [3, 0, 3, 0]]","y":"[0, 0, 1, 1, 2, 2, 3, 3, 4, 4]","x":"[1, 0, 1, 0]","alpha":1})"},
+    // Six classes; moving the first sample to class 5 ties classes 4 and 5.
     {"ml_bernoulli_naive_bayes",
-     R"({"X":"1 0 0; 1 1 0; 0 1 0; 0 1 1; 0 0 1; 1 0 1; 1 1 1; 0 0 0; 1 0 0; 0 1 1; 1 1 0; 0 0 1","y":"0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5","x":"1, 1, 0","alpha":"1"})"},
+     R"({"X":"1 1 0; 0 0 0; 0 0 1; 0 1 0; 1 0 0; 0 0 0; 0 1 1; 0 0 0; 1 1 1; 1 1 0; 1 1 1","y":"0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5","x":"1, 1, 1","alpha":"1"})"},
     // Recall never falls from class to class: no x axis for precision and F1 all the same.
     {"ml_classification_report", R"({"y_true":"[0, 1, 2, 3, 4, 0, 1, 2, 3, 4]","y_pred":"[1, 0, 2, 3, 4, 0, 1, 2, 3, 4]"})"},
     {"ml_one_hot_encoding", R"({"categories":"ACGT 12, ACGT 13, ACGT 12, TTGA 7"})"},
@@ -513,6 +514,19 @@ TEST(FigureClasses, ChangedInputsDrawEveryClassApartAndLoseNothing) {
         }
     }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
+// A class whose slot the bars keep empty (a tie there) is counted, as a line sweep counts its gaps.
+TEST(FigureClasses, AnEmptyBarSlotIsCounted) {
+    const Changed& c = *std::find_if(std::begin(kChanged), std::end(kChanged),
+                                     [](const Changed& k) { return std::string_view(k.key) == "ml_bernoulli_naive_bayes"; });
+    bool swept = false;
+    for (const qn::Figure& fig : test::figures_of_form(c.key, qn::parse_json(c.inputs).value()))
+        if (fig.title.find("training labels") != std::string::npos) {
+            swept = true;
+            EXPECT_NE(fig.caption.find("admit no answer (1 of 6) are left out."), std::string::npos) << fig.caption;
+        }
+    EXPECT_TRUE(swept);
 }
 
 // Five classes: every figure that colours by class keys all five, the fifth told from the first.
