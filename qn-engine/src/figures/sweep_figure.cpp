@@ -384,12 +384,17 @@ std::optional<std::pair<std::string, std::string>> entry_noun(const std::vector<
 }
 
 // Lines or bars of some of the result's classes (or categories) name them: "Classes 0, 1, 2 and 4
-// of the 5 are drawn."; nothing when every one is drawn.
-std::string classes_drawn(const std::vector<ResultOutput>& outputs, const std::vector<SeriesRef>& series) {
+// of the 5 are drawn."; or, where other x hold more, "Categories A, B and C are drawn; at n = 0
+// there are 4."; nothing when every one is drawn everywhere.
+template <class XText>
+std::string classes_drawn(const std::vector<ResultOutput>& outputs, const SweepInput& in, const SweepPoint* most,
+                          const XText& x_text) {
+    const std::vector<SeriesRef>& series = in.series;
     std::size_t total = 0;
     for (const ResultOutput& o : outputs)
         if (o.name == series.front().name && o.value.is_array()) total = o.value.size();
-    if (series.size() >= total) return {};
+    const bool elsewhere = series.size() >= total && most && most->entries > series.size();
+    if (series.size() >= total && !elsewhere) return {};
     std::vector<std::string> names;
     for (const SeriesRef& r : series) {
         const std::optional<std::string> name = entry_name(outputs, r);
@@ -400,8 +405,12 @@ std::string classes_drawn(const std::vector<ResultOutput>& outputs, const std::v
     const std::string nouns = noun == "class" ? "classes" : noun.substr(0, noun.size() - 1) + "ies";
     const std::string last = names.back();
     names.pop_back();
-    return " " + capitalize_first(names.empty() ? noun : nouns) + " " + (names.empty() ? "" : join_texts(names, ", ") + " and ") + last +
-           " of the " + std::to_string(total) + (names.empty() ? " is" : " are") + " drawn.";
+    const std::string head = " " + capitalize_first(names.empty() ? noun : nouns) + " " +
+                             (names.empty() ? "" : join_texts(names, ", ") + " and ") + last;
+    const std::string verb = names.empty() ? " is" : " are";
+    if (elsewhere)
+        return head + verb + " drawn; at " + swept_name(in) + " = " + x_text(most->x) + " there are " + std::to_string(most->entries) + ".";
+    return head + " of the " + std::to_string(total) + verb + " drawn.";
 }
 
 // The sentence a sweep of a list's first entries owes where the list holds more than are drawn
@@ -412,15 +421,15 @@ std::string partial_draw(const std::vector<ResultOutput>& outputs, const SweepIn
                          const std::vector<const SweepPoint*>& answered, const XText& x_text) {
     if (in.series.empty()) return {};
     const std::string& list = in.series.front().name;
-    if (class_entry_label(outputs, in.series.front())) return classes_drawn(outputs, in.series);
+    const SweepPoint* most = nullptr;
+    for (const SweepPoint* p : answered)
+        if (!most || p->entries > most->entries) most = p;
+    if (class_entry_label(outputs, in.series.front())) return classes_drawn(outputs, in, most, x_text);
     std::size_t drawn = 0;
     for (const SeriesRef& r : in.series) {
         if (!r.index || r.name != list) return {};
         drawn = std::max(drawn, *r.index + 1);
     }
-    const SweepPoint* most = nullptr;
-    for (const SweepPoint* p : answered)
-        if (!most || p->entries > most->entries) most = p;
     if (!most || most->entries <= drawn) return {};
     // Every x holding as many says how many there are: "Folds 1 to 4 of 5 are drawn.", "Entries 1 to
     // 4 of the 5 posteriors are drawn."; else where the most are.
