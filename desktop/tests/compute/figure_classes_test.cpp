@@ -264,7 +264,10 @@ void expect_bar_values(const std::string& where, const qn::Figure& fig, std::vec
     // alone gives them.
     if (ticks.size() < 2 || (fig.svg.find("class=\"qnp-bt\"") == std::string::npos && !fig.title.ends_with(" varies"))) return;
     const Tick a = ticks.front(), b = ticks.back();
-    if (a.py == b.py) return;
+    // Decades are read off a logarithmic axis, not here.
+    const bool decades = std::all_of(ticks.begin(), ticks.end(), [](const Tick& t) { return t.value > 0; }) &&
+                         std::max(a.value, b.value) / std::min(a.value, b.value) > 1000;
+    if (a.py == b.py || decades) return;
     auto value_at = [&](double py) { return a.value + (py - a.py) * (b.value - a.value) / (b.py - a.py); };
     const double zero = a.py + (0 - a.value) * (b.py - a.py) / (b.value - a.value);
     // A bar's end is written to a tenth of a unit, and a bar is at least half a unit tall.
@@ -472,6 +475,8 @@ const Changed kChanged[] = {
     {"ml_kmeans", R"({"X":"0 0; 0 1; 4 0; 4 1; 8 0; 8 1; 0 5; 0 6; 4 5; 4 6; 8 5; 8 6; 0 10; 0 11","C":"0 0; 4 0; 8 0; 0 5; 4 5; 8 5; 0 10"})"},
     {"ml_kmeans",
      R"({"X":"0 0; 0 1; 4 0; 4 1; 8 0; 8 1; 0 5; 0 6; 4 5; 4 6; 8 5; 8 6; 0 10; 0 11; 4 10; 4 11; 8 10; 8 11","C":"0 0; 4 0; 8 0; 0 5; 4 5; 8 5; 0 10; 4 10; 8 10"})"},
+    // Labels first met out of order: the plane colours them as the result's classes are listed.
+    {"ml_gaussian_naive_bayes", R"({"X":"[[1, 2], [1.5, 2.5], [3, 4], [3.2, 4.4], [5, 1], [5.5, 1.2]]","y":"[2, 2, 0, 0, 1, 1]","x":"[3, 3]"})"},
     // Six classes whose lines leave no corner free for the bands' key: the row cannot hold both.
     {"ml_gaussian_naive_bayes",
      R"({"X":"[[5.5, 5.3], [4.8, 5.6], [7.4, 2.6], [8.3, 1.6], [9.0, 9.8], [9.6, 9.3], [3.3, 0.6], [2.6, 0.1], [6.1, 2.6], [5.4, 1.7], [6.0, 2.5], [5.3, 2.6]]","y":"[0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5]","x":"[4.4, 5.5]"})"},

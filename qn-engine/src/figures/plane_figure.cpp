@@ -83,6 +83,17 @@ std::string mark_element(Mark m, double x, double y, double scale) {
            at(-8, 6) + " Z\"/>";
 }
 
+// The texts of the result's `classes`, in its order.
+std::optional<std::vector<std::string>> listed_classes(const std::vector<ResultOutput>& outputs) {
+    for (const ResultOutput& o : outputs)
+        if (o.name == "classes" && o.labels && o.value.is_array()) {
+            std::vector<std::string> out;
+            for (const Json& j : o.value.items()) out.push_back(class_text(j));
+            return out;
+        }
+    return std::nullopt;
+}
+
 const char* mark_name(Mark m) {
     switch (m) {
         case Mark::Square: return "Squares";
@@ -162,6 +173,11 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
     std::vector<std::string> distinct;
     for (const std::string& l : labels)
         if (std::find(distinct.begin(), distinct.end(), l) == distinct.end()) distinct.push_back(l);
+    // Where the result lists its classes, a class takes its place there, as in every other figure.
+    if (std::optional<std::vector<std::string>> listed = listed_classes(ctx.outputs))
+        if (listed->size() == distinct.size() &&
+            std::all_of(distinct.begin(), distinct.end(), [&](const std::string& l) { return std::count(listed->begin(), listed->end(), l) == 1; }))
+            distinct = std::move(*listed);
     std::vector<Mark> set_marks;
     for (const Mark m : kSetMarks) {
         const bool class_square = distinct.size() > 4, class_diamond = distinct.size() > 8;
