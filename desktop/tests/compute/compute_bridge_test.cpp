@@ -347,6 +347,9 @@ TEST(ComputeBridge, ExplanationsClaimOnlyWhatIsComputed) {
     const ComputeRun run = run_compute(shipped(), *form);
     ASSERT_TRUE(run.result.explanation) << run.result.message;
     EXPECT_NE(run.result.explanation->find("a larger one can raise it"), std::string::npos);
+    // It claims neither way for the values shown: they may fall.
+    EXPECT_NE(run.result.explanation->find("Comparing the two values shows whether this step lowered it."), std::string::npos);
+    EXPECT_EQ(run.result.explanation->find("as comparing the two values shows"), std::string::npos);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// The figures of a set of changed inputs (five and ten classes, names with digits, long names that
-// begin alike, log axes whose top lies above their last decade), every one checked for what it
-// must not do: draw two classes alike or leave one without a key, read two keys alike, sweep a
-// digit inside a name, leave a log axis's top unlabelled, run labels together, lose a bar's value,
-// or draw a point over its frame.
+// The figures of a set of changed inputs (five to thirteen classes, clusters past four, names with
+// digits, long names that begin alike, log axes whose top lies above their last decade), every one
+// checked for what it must not do: draw two classes alike or one class two ways on a page, leave a
+// class without a key, give a class's mark another meaning, leave the predicted class out, say
+// "Highlighted" of nothing, run a line across classes, read two keys alike, sweep a digit inside a
+// name, leave a log axis's top unlabelled, run labels together, lose a bar's value, draw a line
+// under 3:1, or draw a point over its frame.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -15,6 +17,9 @@
 
 #include "compute/drawn_figures.h"
 #include "compute/form_figures.h"
+#include "compute/svg_rewrite.h"
+#include "qn/figures/heat_map.h"
+#include "qn/figures/svg.h"
 
 namespace desk {
 namespace {
@@ -114,16 +119,20 @@ std::vector<Mark> marks_of(const std::string& svg) {
     return out;
 }
 
+// A casing in the card's colour under a line or dot drawn over the bands carries no class.
+bool casing(std::string_view element) { return attribute(element, "class").empty() && !attribute(element, "fill").starts_with("url("); }
+
 bool plain(const Mark& m) {
     for (const char* c : {"qnp-f", "qnp-g", "qnp-k", "qnp-m", "qnp-bk"})
         if (attribute(m.element, "class") == c) return true;
-    return false;
+    return casing(m.element);
 }
 
 struct Key {
     Look look;
     std::string text;
     bool row;  // in the legend row above the frame, else in a band legend inside it
+    std::string element;
 };
 
 // The keys of the legend row (above the frame) and of a band legend (a box inside it), each with
@@ -141,7 +150,7 @@ std::vector<Key> keys_of(const std::string& svg, const std::vector<Mark>& marks)
         for (const DrawnText& t : texts)
             if (t.css_class == "qnp-lt" && t.box.x0 >= right - 1 && t.box.x0 <= right + 14 && m.cy >= t.box.y0 - 3 && m.cy <= t.box.y1 + 3)
                 if (!best || t.box.x0 < best->box.x0) best = &t;
-        if (best) out.push_back({m.look, best->text, row});
+        if (best) out.push_back({m.look, best->text, row, m.element});
     }
     return out;
 }
@@ -251,10 +260,14 @@ void expect_log_top_labelled(const std::string& where, const qn::Figure& fig, st
 // Every bar's value on it or in the caption, read off a linear y axis.
 void expect_bar_values(const std::string& where, const qn::Figure& fig, std::vector<std::string>& faults) {
     const std::vector<Tick> ticks = y_ticks(fig.svg);
-    // Only bars that carry values: past sixteen the axis alone gives them.
-    if (ticks.size() < 2 || fig.svg.find("class=\"qnp-bt\"") == std::string::npos) return;
+    // Only bars that carry values, and every bar of a sweep: past sixteen bars of a list the axis
+    // alone gives them.
+    if (ticks.size() < 2 || (fig.svg.find("class=\"qnp-bt\"") == std::string::npos && !fig.title.ends_with(" varies"))) return;
     const Tick a = ticks.front(), b = ticks.back();
-    if (a.py == b.py) return;
+    // Decades are read off a logarithmic axis, not here.
+    const bool decades = std::all_of(ticks.begin(), ticks.end(), [](const Tick& t) { return t.value > 0; }) &&
+                         std::max(a.value, b.value) / std::min(a.value, b.value) > 1000;
+    if (a.py == b.py || decades) return;
     auto value_at = [&](double py) { return a.value + (py - a.py) * (b.value - a.value) / (b.py - a.py); };
     const double zero = a.py + (0 - a.value) * (b.py - a.py) / (b.value - a.value);
     // A bar's end is written to a tenth of a unit, and a bar is at least half a unit tall.
@@ -275,6 +288,155 @@ void expect_bar_values(const std::string& where, const qn::Figure& fig, std::vec
         const double v = value_at(end);
         if (std::none_of(said.begin(), said.end(), [&](double s) { return std::fabs(s - v) <= tolerance; }))
             faults.push_back(where + " [" + fig.title + "]: a bar of about " + std::to_string(v) + " shows its value nowhere");
+    }
+}
+
+// The palette place a class's mark stands for: its colour, and four more for each round of marks
+// (a pattern's number, a dot's shape, a line's dash); nothing for a mark of no class.
+std::optional<std::size_t> class_place_of(std::string_view element) {
+    static const std::regex pattern(R"(url\(#.*-[bds]-([0-9]+)\))"), palette(R"(^qnp-[bcds]([234]?)$)");
+    const std::string cls = attribute(element, "class"), fill = attribute(element, "fill");
+    std::smatch m;
+    if (std::regex_search(fill, m, pattern)) return std::stoul(m[1].str());
+    if (!std::regex_search(cls, m, palette)) return std::nullopt;
+    const std::size_t colour = m[1].str().empty() ? 0 : std::stoul(m[1].str()) - 1;
+    std::size_t round = 0;
+    const std::string dash = attribute(element, "stroke-dasharray");
+    if (dash == "7 4") round = 1;
+    else if (dash == "1 4") round = 2;
+    else if (dash == "9 3 1 3") round = 3;
+    const double w = number(attribute(element, "width")), h = number(attribute(element, "height"));
+    if (element.starts_with("<rect") && w == h && w < 12) round = 1;
+    if (element.starts_with("<polygon")) {
+        const std::string pts = attribute(element, "points");
+        round = std::count(pts.begin(), pts.end(), ' ') == 3 ? 2 : 3;
+    }
+    return colour + 4 * round;
+}
+
+// The class a key names: "y 4", "prediction = 4", "posterior of class 4".
+std::optional<std::string> keyed_class(const std::string& text) {
+    static const std::regex named(R"((?:of class |= |^[A-Za-z_]+ )(\S+)$)");
+    std::smatch m;
+    if (!std::regex_search(text, m, named)) return std::nullopt;
+    return m[1].str();
+}
+
+// The keys of a figure that name a class, with the class: a legend row writes the words its keys
+// share once ("posterior of class 0", "1", "4"), so a bare word beside a class's key is a class.
+std::vector<std::pair<std::string, Key>> class_keys(const std::vector<Key>& keys) {
+    std::vector<std::pair<std::string, Key>> out;
+    const bool row_classes = std::any_of(keys.begin(), keys.end(), [](const Key& k) { return k.row && keyed_class(k.text); });
+    for (const Key& k : keys)
+        if (const std::optional<std::string> name = keyed_class(k.text)) out.push_back({*name, k});
+        else if (k.row && row_classes && k.text.find(' ') == std::string::npos) out.push_back({k.text, k});
+    return out;
+}
+
+// Every class keyed in one figure is drawn as in every other figure of the page.
+void expect_classes_alike(const std::string& where, const std::vector<qn::Figure>& figures, std::vector<std::string>& faults) {
+    std::map<std::string, std::pair<std::size_t, std::string>> seen;  // class: its place, and where it was keyed
+    for (const qn::Figure& fig : figures)
+        for (const auto& [name, k] : class_keys(keys_of(fig.svg, marks_of(fig.svg)))) {
+            const std::optional<std::size_t> place = class_place_of(k.element);
+            if (!place) continue;
+            const auto [it, fresh] = seen.emplace(name, std::pair{*place, fig.title + ": " + k.text});
+            if (!fresh && it->second.first != *place)
+                faults.push_back(where + ": class " + name + " is drawn as " + std::to_string(it->second.first) + " in [" +
+                                 it->second.second + "] and as " + std::to_string(*place) + " in [" + fig.title + ": " + k.text + "]");
+        }
+}
+
+// A class's mark is no mark the caption gives to something else; a point set's own key is no
+// class's colour; and lines of several looks have a key.
+void expect_marks_mean_one_thing(const std::string& where, const qn::Figure& fig, std::vector<std::string>& faults) {
+    const std::vector<Mark> marks = marks_of(fig.svg);
+    for (const Mark& m : marks) {
+        const std::optional<std::size_t> place = class_place_of(m.element);
+        if (!place) continue;
+        const std::size_t round = *place / 4;
+        const bool dot = m.element.starts_with("<circle") || m.element.starts_with("<polygon") || m.look.shape == "square";
+        for (const auto& [r, said] : {std::pair{1u, "Squares:"}, std::pair{2u, "Diamonds:"}, std::pair{3u, "Triangles:"}})
+            if (dot && round == r && fig.caption.find(said) != std::string::npos)
+                faults.push_back(where + " [" + fig.title + "]: a class drawn as the caption's " + said + " " + m.element);
+    }
+    const std::vector<Key> keys = keys_of(fig.svg, marks);
+    const bool by_class = !class_keys(keys).empty() || fig.caption.find("drawn alike") != std::string::npos ||
+                          fig.caption.find(", coloured by ") != std::string::npos;
+    static const std::regex plane(R"(^The points of (\S+) in the plane$)");
+    std::smatch set;
+    if (std::regex_search(fig.title, set, plane) && by_class)
+        for (const Key& k : keys)
+            if (k.text == set[1].str() && class_place_of(k.element))
+                faults.push_back(where + " [" + fig.title + "]: the key " + k.text + " takes a class's colour");
+    std::set<std::size_t> lines;
+    for (const Mark& m : marks)
+        if (m.element.starts_with("<path class=\"qnp-c") && m.cy >= 0)
+            if (const std::optional<std::size_t> place = class_place_of(m.element)) lines.insert(*place);
+    const bool banded = std::any_of(marks.begin(), marks.end(), [](const Mark& m) { return m.h == 234; });
+    if (lines.size() >= 2 && keys.empty() && !banded)
+        faults.push_back(where + " [" + fig.title + "]: " + std::to_string(lines.size()) + " lines and no key");
+}
+
+// "Highlighted" only where one series of bars sets the entered value apart.
+void expect_highlight_said_truly(const std::string& where, const qn::Figure& fig, std::vector<std::string>& faults) {
+    if (fig.caption.find("Highlighted") == std::string::npos) return;
+    const bool set_apart = fig.svg.find("<rect class=\"qnp-b\"") != std::string::npos &&
+                           fig.svg.find("<rect class=\"qnp-b4\"") != std::string::npos;
+    const bool one_series = std::none_of(keys_of(fig.svg, marks_of(fig.svg)).begin(), keys_of(fig.svg, marks_of(fig.svg)).end(),
+                                         [](const Key& k) { return k.row; });
+    if (!set_apart || !one_series) faults.push_back(where + " [" + fig.title + "]: Highlighted with nothing highlighted: " + fig.caption);
+}
+
+// A line follows one class or category: never an entry by place of a list whose places hold
+// different ones, nor a list of classes taken as an x axis.
+void expect_lines_follow_one_thing(const std::string& where, const qn::Figure& fig, std::vector<std::string>& faults) {
+    static const std::regex by_place(R"(>entry [0-9]+ of (counts|posteriors)<)");
+    if (std::regex_search(fig.svg, by_place)) faults.push_back(where + " [" + fig.title + "]: a line by place across classes");
+    static const std::regex across(R"(against .*of each class)");
+    if (std::regex_search(fig.title, across) && fig.svg.find("<path class=\"qnp-c") != std::string::npos)
+        faults.push_back(where + " [" + fig.title + "]: a line across classes");
+}
+
+// The predicted class, named above the frame, is among the classes a figure draws by class.
+void expect_prediction_drawn(const std::string& where, const qn::Figure& fig, std::vector<std::string>& faults) {
+    static const std::regex header(R"re(<text class="qnp-mt" x="96" y="[0-9]+">[^<]*prediction = ([^ ;<]+))re");
+    std::smatch m;
+    if (!std::regex_search(fig.svg, m, header)) return;
+    const std::vector<std::pair<std::string, Key>> keys = class_keys(keys_of(fig.svg, marks_of(fig.svg)));
+    const bool classes = std::any_of(keys.begin(), keys.end(), [](const auto& k) { return k.second.text.find(" of class ") != std::string::npos; });
+    const bool predicted = std::any_of(keys.begin(), keys.end(), [&](const auto& k) { return k.first == m[1].str(); });
+    if (classes && !predicted) faults.push_back(where + " [" + fig.title + "]: the predicted class " + m[1].str() + " is not drawn");
+}
+
+// Every line and dot stands 3:1 off what it is drawn on, in both themes: over the bands, on its
+// casing of the card's colour.
+void expect_marks_readable(const std::string& where, const qn::Figure& fig, std::vector<std::string>& faults) {
+    const bool banded = fig.svg.find("height=\"234\"/>") != std::string::npos &&
+                        std::regex_search(fig.svg, std::regex(R"(<rect (class="qnp-s[234]?"|fill="url)[^>]*height="234")"));
+    for (const bool dark : {false, true}) {
+        const std::string svg = std::regex_replace(dark ? darken_figure_greys(fig.svg) : fig.svg, std::regex("<defs>.*?</defs>"), "");
+        const qn::figures::Rgb card = qn::figures::hex_colour(dark ? qn::figures::kDarkCard : qn::figures::kLightCard);
+        static const std::regex element(R"(<(path|circle|polygon|rect) [^>]*>)");
+        std::string before;
+        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it) {
+            const std::string e = it->str();
+            const std::string cls = attribute(e, "class");
+            const bool line = std::regex_match(cls, std::regex("qnp-c[234]?")) && e.starts_with("<path");
+            const bool dot = std::regex_match(cls, std::regex("qnp-d[234]?")) && !e.starts_with("<rect class=\"qnp-d\" x=\"104") &&
+                             number(attribute(e, "width")) < 12 && number(attribute(e, "r")) <= 3;
+            if ((line || dot) && banded) {
+                if (!casing(before) || attribute(before, line ? "stroke" : "fill") != (dark ? "#1d1c25" : "#ffffff"))
+                    faults.push_back(where + " [" + fig.title + "]: no casing under " + e);
+            }
+            if (line) {
+                static const std::regex rule_of(R"(\.(qnp-c[234]?)\{[^}]*stroke:(#[0-9a-f]{6}))");
+                for (auto r = std::sregex_iterator(svg.begin(), svg.end(), rule_of); r != std::sregex_iterator(); ++r)
+                    if ((*r)[1].str() == cls && qn::figures::contrast_ratio(qn::figures::hex_colour((*r)[2].str()), card) < 3)
+                        faults.push_back(where + " [" + fig.title + "]: " + cls + " under 3:1 on the card" + (dark ? " (dark)" : ""));
+            }
+            before = e;
+        }
     }
 }
 
@@ -299,6 +461,37 @@ const Changed kChanged[] = {
      R"({"categories":"experiment_alpha_final_result, experiment_beta_final_result, experiment_gamma_final_result, experiment_delta_final_result, experiment_alpha_final_result"})"},
     {"ml_polynomial_kernel", R"({"x":"[1, 2]","z":"[3, 4]","gamma":1,"coef0":1,"degree":2})"},
     {"ml_step_lr_schedule", R"({"lr0":0.1,"step_size":1,"gamma":0.5,"epoch":21})"},
+    // k-NN with 2, 5, 8 and 13 classes, each list of labels in an order of its own: the bands
+    // along x meet the classes in another order than the plane numbers them.
+    {"ml_knn_classify", R"({"X":"6 0; 7 0; 0 0; 1 0; 7 1; 0 1","y":"0, 0, 1, 1, 0, 1","x":"3, 0.4","k":"3","metric":"euclidean"})"},
+    {"ml_knn_classify",
+     R"({"X":"0 0; 1 1; 2 0; 3 1; 4 0; 5 1; 6 0; 7 1; 8 0; 9 1","y":"4, 4, 2, 2, 0, 0, 3, 3, 1, 1","x":"4.6, 0.3","k":"3","metric":"euclidean"})"},
+    {"ml_knn_classify",
+     R"({"X":"0 0; 1 1; 2 0; 3 1; 4 0; 5 1; 6 0; 7 1; 8 0; 9 1; 10 0; 11 1; 12 0; 13 1; 14 0; 15 1","y":"7, 7, 5, 5, 3, 3, 1, 1, 0, 0, 2, 2, 4, 4, 6, 6","x":"8.6, 0.3","k":"3","metric":"euclidean"})"},
+    {"ml_knn_classify",
+     R"({"X":"0 0; 1 1; 2 0; 3 1; 4 0; 5 1; 6 0; 7 1; 8 0; 9 1; 10 0; 11 1; 12 0; 13 1; 14 0; 15 1; 16 0; 17 1; 18 0; 19 1; 20 0; 21 1; 22 0; 23 1; 24 0; 25 1","y":"12, 12, 10, 10, 8, 8, 6, 6, 4, 4, 2, 2, 0, 0, 1, 1, 3, 3, 5, 5, 7, 7, 9, 9, 11, 11","x":"12.6, 0.3","k":"3","metric":"euclidean"})"},
+    // k-means with 5, 7 and 9 clusters: squares and diamonds are the centroids' and C's.
+    {"ml_kmeans", R"({"X":"0 0; 0 1; 4 0; 4 1; 8 0; 8 1; 0 5; 0 6; 4 5; 4 6","C":"0 0; 4 0; 8 0; 0 5; 4 5"})"},
+    {"ml_kmeans", R"({"X":"0 0; 0 1; 4 0; 4 1; 8 0; 8 1; 0 5; 0 6; 4 5; 4 6; 8 5; 8 6; 0 10; 0 11","C":"0 0; 4 0; 8 0; 0 5; 4 5; 8 5; 0 10"})"},
+    {"ml_kmeans",
+     R"({"X":"0 0; 0 1; 4 0; 4 1; 8 0; 8 1; 0 5; 0 6; 4 5; 4 6; 8 5; 8 6; 0 10; 0 11; 4 10; 4 11; 8 10; 8 11","C":"0 0; 4 0; 8 0; 0 5; 4 5; 8 5; 0 10; 4 10; 8 10"})"},
+    // Labels first met out of order: the plane colours them as the result's classes are listed.
+    {"ml_gaussian_naive_bayes", R"({"X":"[[1, 2], [1.5, 2.5], [3, 4], [3.2, 4.4], [5, 1], [5.5, 1.2]]","y":"[2, 2, 0, 0, 1, 1]","x":"[3, 3]"})"},
+    // Six classes whose lines leave no corner free for the bands' key: the row cannot hold both.
+    {"ml_gaussian_naive_bayes",
+     R"({"X":"[[5.5, 5.3], [4.8, 5.6], [7.4, 2.6], [8.3, 1.6], [9.0, 9.8], [9.6, 9.3], [3.3, 0.6], [2.6, 0.1], [6.1, 2.6], [5.4, 1.7], [6.0, 2.5], [5.3, 2.6]]","y":"[0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5]","x":"[4.4, 5.5]"})"},
+    // Five classes, the query's nearest the last: the winner is class 4.
+    {"ml_multinomial_naive_bayes",
+     R"({"X":"[[3, 0, 0, 0], [4, 0, 0, 1], [0, 3, 0, 0], [1, 4, 0, 0], [0, 0, 3, 0], [0, 1, 4, 0], [0, 0, 0, 3], [0, 0, 1, 4], [2, 0, 2, 0], [3, 0, 3, 0]]","y":"[0, 0, 1, 1, 2, 2, 3, 3, 4, 4]","x":"[1, 0, 1, 0]","alpha":1})"},
+    // Six classes; moving the first sample to class 5 ties classes 4 and 5.
+    {"ml_bernoulli_naive_bayes",
+     R"({"X":"1 1 0; 0 0 0; 0 0 1; 0 1 0; 1 0 0; 0 0 0; 0 1 1; 0 0 0; 1 1 1; 1 1 0; 1 1 1","y":"0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5","x":"1, 1, 1","alpha":"1"})"},
+    // Recall never falls from class to class: no x axis for precision and F1 all the same.
+    {"ml_classification_report", R"({"y_true":"[0, 1, 2, 3, 4, 0, 1, 2, 3, 4]","y_pred":"[1, 0, 2, 3, 4, 0, 1, 2, 3, 4]"})"},
+    {"ml_one_hot_encoding", R"({"categories":"ACGT 12, ACGT 13, ACGT 12, TTGA 7"})"},
+    {"ml_kfold_sizes", R"({"n":"6","k":"5"})"},
+    // A marker at an end of its range.
+    {"ml_bce_with_logits", R"({"y":"1, 0, 1","z":"2, -1, -0.5"})"},
 };
 
 TEST(FigureClasses, ChangedInputsDrawEveryClassApartAndLoseNothing) {
@@ -307,7 +500,13 @@ TEST(FigureClasses, ChangedInputsDrawEveryClassApartAndLoseNothing) {
         const std::string where = std::string(c.key) + " " + c.inputs;
         const std::vector<qn::Figure> figures = test::figures_of_form(c.key, qn::parse_json(c.inputs).value());
         EXPECT_FALSE(figures.empty()) << where;
+        expect_classes_alike(where, figures, faults);
         for (const qn::Figure& fig : figures) {
+            expect_marks_mean_one_thing(where, fig, faults);
+            expect_highlight_said_truly(where, fig, faults);
+            expect_lines_follow_one_thing(where, fig, faults);
+            expect_prediction_drawn(where, fig, faults);
+            expect_marks_readable(where, fig, faults);
             expect_classes_apart(where, fig, faults);
             expect_points_inside(where, fig, faults);
             expect_labels_apart(where, fig, faults);
@@ -320,6 +519,19 @@ TEST(FigureClasses, ChangedInputsDrawEveryClassApartAndLoseNothing) {
         }
     }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
+// A class whose slot the bars keep empty (a tie there) is counted, as a line sweep counts its gaps.
+TEST(FigureClasses, AnEmptyBarSlotIsCounted) {
+    const Changed& c = *std::find_if(std::begin(kChanged), std::end(kChanged),
+                                     [](const Changed& k) { return std::string_view(k.key) == "ml_bernoulli_naive_bayes"; });
+    bool swept = false;
+    for (const qn::Figure& fig : test::figures_of_form(c.key, qn::parse_json(c.inputs).value()))
+        if (fig.title.find("training labels") != std::string::npos) {
+            swept = true;
+            EXPECT_NE(fig.caption.find("admit no answer (1 of 6) are left out."), std::string::npos) << fig.caption;
+        }
+    EXPECT_TRUE(swept);
 }
 
 // Five classes: every figure that colours by class keys all five, the fifth told from the first.

@@ -804,9 +804,12 @@ TEST(FigureStepTruth, APartialDrawSaysWhichEntriesAreDrawn) {
                             if (o.name == list && o.value.is_array()) most = std::max<std::size_t>(most, o.value.size());
                 if (most <= drawn) break;
                 ++partial;
-                // Where every x holds as many, the caption says so once ("each holds 5").
-                if (fig.caption.find(" 1 to " + std::to_string(drawn) + " are drawn; ") == std::string::npos &&
-                    fig.caption.find(" 1 is drawn; ") == std::string::npos)
+                // Where every x holds as many, the caption counts them once ("Folds 1 to 4 of 5 are
+                // drawn."), else it says where the most are ("...; at k = 7 there are 7.").
+                const std::string upto = drawn == 1 ? " 1" : " 1 to " + std::to_string(drawn);
+                const bool counted = fig.caption.find(upto + " of " + std::to_string(most) + " ") != std::string::npos ||
+                                     fig.caption.find(upto + " of the " + std::to_string(most) + " " + list + " ") != std::string::npos;
+                if (fig.caption.find(upto + (drawn == 1 ? " is" : " are") + " drawn; ") == std::string::npos && !counted)
                     faults.push_back(f.drawn.where + " " + fig.slug + ": " + std::to_string(drawn) + " of " + std::to_string(most) +
                                      " entries of " + list + " drawn, unsaid: " + fig.caption);
                 break;

@@ -368,6 +368,11 @@ double legend_left(const std::vector<LegendEntry>& entries) {
     return placed.empty() ? kRightEdge : placed.back().x;
 }
 
+bool legend_holds_all(const std::vector<LegendEntry>& entries) {
+    const auto labelled = std::count_if(entries.begin(), entries.end(), [](const LegendEntry& e) { return !e.label.empty(); });
+    return place_legend(entries).size() == static_cast<std::size_t>(labelled);
+}
+
 void draw_axes(std::string& out, const std::optional<Axis>& x, const std::optional<Axis>& y, std::string_view x_title,
                std::string_view y_title, std::string_view marker_line, const std::vector<LegendEntry>& legend) {
     if (x) {

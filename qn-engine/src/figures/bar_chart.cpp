@@ -12,7 +12,6 @@ namespace qn::figures {
 namespace {
 
 constexpr double kMaxBarWidth = 60;
-constexpr std::size_t kMaxValueLabels = 16;  // bars beyond this carry no value text
 // Category labels too wide for their group alternate between two rows; the x title moves down.
 constexpr const char* kSecondRowBaseline = "315";
 constexpr double kStaggeredTitleBaseline = 336;
@@ -128,16 +127,19 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
             }
     if (categories.empty() || values.empty()) return std::string();
     const std::size_t C = categories.size(), S = std::max<std::size_t>(series.size(), 1);
-    const bool value_labels = C * series.size() <= kMaxValueLabels;
+    const bool value_labels = C * series.size() <= kMaxBarValueTexts;
     Axis y = bar_axis(ymin, ymax, value_headroom(value_labels, ymin < 0));
     y.whole = !y.logarithmic && whole_numbers(values);
 
     const double group = 408.0 / static_cast<double>(C);
     const std::size_t D = std::max<std::size_t>((C + 13) / 14, 1);
     const CategoryLabels labels = category_labels(categories, group, D, C < 9 ? 12 : 6);
+    // A series of one class keeps that class's palette entry, as in every figure of the answer.
+    const bool by_class_series = std::all_of(series.begin(), series.end(), [](const BarSeries& s) { return s.colour.has_value(); });
+    auto series_colour = [&](std::size_t s) { return by_class_series ? *series[s].colour : s; };
     std::vector<LegendEntry> legend;
     if (series.size() >= 2)
-        for (std::size_t s = 0; s < series.size(); ++s) legend.push_back(area_key(series[s].label, "qnp-b", s));
+        for (std::size_t s = 0; s < series.size(); ++s) legend.push_back(area_key(series[s].label, "qnp-b", series_colour(s)));
     // One series coloured by class: a colour per class, the legend names them.
     std::vector<std::string> classes;
     const bool by_class = series.size() == 1 && series.front().classes.size() == C;
@@ -151,6 +153,7 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
     std::string out;
     // Past four classes the bars of the others take the marks of their round.
     std::size_t areas = series.size() >= 2 ? series.size() : by_class ? classes.size() : 0;
+    for (std::size_t s = 0; s < series.size() && by_class_series; ++s) areas = std::max(areas, series_colour(s) + 1);
     if (class_categories) areas = *std::max_element(series.front().class_colours.begin(), series.front().class_colours.end()) + 1;
     out += area_patterns("qnp-b", areas);
     draw_axes(out, std::nullopt, y, "", y_label, marker_line, legend);
@@ -179,7 +182,7 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
             const double x = cx - static_cast<double>(S) * w / 2 + static_cast<double>(s) * w;
             const double py = axis_position(y, v);
             const double top = std::min(py, baseline), h = std::fabs(py - baseline);
-            std::string fill = area_fill("qnp-b", s);
+            std::string fill = area_fill("qnp-b", series_colour(s));
             if (class_categories)
                 fill = area_fill("qnp-b", series[s].class_colours[k]);
             else if (by_class)

@@ -13,6 +13,14 @@ namespace {
 // Companions of the lead share its unit and stay within this factor of it.
 constexpr double kCompanionRatio = 30;
 constexpr std::size_t kMaxSeries = 3;
+constexpr std::size_t kMaxListEntries = 4;
+
+// The place in the result's `classes` of the class it predicts (its first single class label).
+std::optional<std::size_t> predicted_place(const std::vector<ResultOutput>& outputs) {
+    for (const ResultOutput& o : outputs)
+        if (o.labels && !o.value.is_array() && !class_text(o.value).empty()) return class_position(outputs, o.value);
+    return std::nullopt;
+}
 
 // The labels that are present, two blanks after each semicolon: an absent one leaves no gap.
 std::string joined_labels(const std::string& a, const std::string& b) {
@@ -63,7 +71,11 @@ std::vector<SeriesRef> plotted_series(const std::vector<ResultOutput>& outputs, 
         if (o->labels || !o->value.is_array() || o->value.size() < 1 || o->value.size() > 6) continue;
         std::optional<std::vector<double>> nums = json_numbers(o->value.items());
         if (!nums) continue;
-        for (std::size_t i = 0; i < nums->size() && i < 4; ++i) series.push_back(SeriesRef::element(o->name, i));
+        for (std::size_t i = 0; i < nums->size() && i < kMaxListEntries; ++i) series.push_back(SeriesRef::element(o->name, i));
+        // Entries by class past four: the predicted class takes the fourth place, never left out.
+        if (nums->size() > kMaxListEntries && class_entry_label(outputs, series.back()))
+            if (const std::optional<std::size_t> at = predicted_place(outputs); at && *at >= kMaxListEntries)
+                series.back() = SeriesRef::element(o->name, *at);
         break;
     }
     return series;

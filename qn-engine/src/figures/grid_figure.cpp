@@ -73,7 +73,7 @@ OptDraft grid_figure(EvalBudget& budget, const FigureContext& ctx, const SweepIn
                 categories.push_back(*label);
                 std::optional<std::size_t> place;
                 for (const ResultOutput& o : outs)
-                    if (o.name == *a.shade_output && o.labels) place = class_position(ctx.outputs, o.value);
+                    if (o.name == *a.shade_output && o.labels) place = class_place(ctx, o.value);
                 classes.push_back(place);
                 it = categories.end() - 1;
             }

@@ -90,6 +90,55 @@ std::optional<TypedInput> coerced_input(const InputDescriptor& d, const InputVal
     return std::move(r).value();
 }
 
+std::optional<PointLabels> point_labels(const FigureContext& ctx, std::optional<std::size_t> points) {
+    PointLabels out;
+    // Without a point set, an entered label list says how many points there are.
+    if (!points && ctx.inputs)
+        for (const auto& [name, value] : *ctx.inputs) {
+            const InputDescriptor* d = descriptor_named(ctx.descriptors, name);
+            if (!d || !d->spec || !d->spec->labels) continue;
+            const std::optional<TypedInput> t = coerced_input(*d, value);
+            if (const auto* xs = t ? std::get_if<std::vector<double>>(&t->v) : nullptr; xs && !xs->empty()) {
+                points = xs->size();
+                break;
+            }
+        }
+    for (const ResultOutput& o : ctx.outputs) {
+        if (!o.labels || !o.value.is_array() || o.value.size() == 0 || (points && o.value.size() != *points)) continue;
+        const auto items = o.value.items();
+        if (!std::all_of(items.begin(), items.end(), [](const Json& j) { return j.is_number() || j.is_string(); })) continue;
+        for (const Json& j : items) out.labels.push_back(finite_number(j) || j.is_string() ? class_text(j) : "0");
+        out.source = o.name;
+        return out;
+    }
+    if (!ctx.inputs) return std::nullopt;
+    for (const auto& [name, value] : *ctx.inputs) {
+        const InputDescriptor* d = descriptor_named(ctx.descriptors, name);
+        if (!d || !d->spec || !d->spec->labels) continue;
+        const std::optional<TypedInput> t = coerced_input(*d, value);
+        const auto* xs = t ? std::get_if<std::vector<double>>(&t->v) : nullptr;
+        if (!xs || xs->empty() || (points && xs->size() != *points)) continue;
+        for (double x : *xs) out.labels.push_back(list_sig4(x));
+        out.source = name;
+        return out;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> class_place(const FigureContext& ctx, const Json& label) {
+    const bool listed = std::any_of(ctx.outputs.begin(), ctx.outputs.end(),
+                                    [](const ResultOutput& o) { return o.name == "classes" && o.labels && o.value.is_array(); });
+    if (listed) return class_position(ctx.outputs, label);
+    const std::string name = class_text(label);
+    const std::optional<PointLabels> points = point_labels(ctx, std::nullopt);
+    if (name.empty() || !points) return std::nullopt;
+    std::vector<std::string> distinct;
+    for (const std::string& l : points->labels)
+        if (std::find(distinct.begin(), distinct.end(), l) == distinct.end()) distinct.push_back(l);
+    const auto it = std::find(distinct.begin(), distinct.end(), name);
+    return it == distinct.end() ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(it - distinct.begin()));
+}
+
 const InputDescriptor* descriptor_named(const std::vector<InputDescriptor>& descriptors, std::string_view name) {
     for (const InputDescriptor& d : descriptors)
         if (d.name == name) return &d;

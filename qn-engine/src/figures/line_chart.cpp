@@ -16,6 +16,9 @@ namespace qn::figures {
 namespace {
 
 constexpr std::size_t kMaxDots = 64;
+// A line's casing in the card's colour (the dark theme swaps it as it swaps the card).
+const std::string kCasing = " fill=\"none\" stroke=\"" + std::string(kLightCard) +
+                            "\" stroke-width=\"6\" stroke-linejoin=\"round\" stroke-linecap=\"round\"";
 constexpr std::size_t kDotsUpTo = 12;  // a longer, continuous series is drawn as a line only
 
 // A long continuous series is drawn as a line only; an answer with no line on either side (the
@@ -43,7 +46,9 @@ bool dot_at_end(const LineChart& c) {
 Axis x_axis_of(const LineChart& c) {
     double lo = c.x_low, hi = c.x_high;
     const bool log = c.log_x_allowed && lo > 0 && hi > lo;
-    const bool pad = lo == hi || c.discrete || dot_at_end(c);
+    // The user's marker at an end of the range would sit half over the frame, as an end dot does.
+    const bool marker_at_end = c.marker && (c.marker->x <= c.x_low || c.marker->x >= c.x_high);
+    const bool pad = lo == hi || c.discrete || dot_at_end(c) || marker_at_end;
     if (log) {
         if (pad) {
             lo /= 1.3;
@@ -290,7 +295,7 @@ std::vector<std::pair<std::size_t, std::vector<OptPoint>>> band_pieces(const Lin
 // The shaded bands under everything, and their legend in the first corner of the frame (then
 // the first place along its sides) where no series runs through it; else in the legend row.
 void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis& x, std::vector<TextBox>& taken,
-                const std::vector<Stretch>& lines, std::vector<LegendEntry>& row) {
+                const std::vector<Stretch>& lines, std::vector<LegendEntry>& row, std::string& over_lines) {
     const BandColours bc = band_colours(bands);
     const std::vector<std::string>& labels = bc.labels;
     const std::vector<std::size_t>& colours = bc.colours;
@@ -347,18 +352,26 @@ void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis
             break;
         }
     }
-    // No clear place inside the frame: the legend row above it names the bands.
+    // No clear place inside the frame: the legend row above it names the bands, when it holds
+    // them beside the lines' keys; else the first corner does, drawn over the lines on its backing.
+    std::string* legend_out = &out;
     if (!clear) {
-        for (std::size_t k = 0; k < m; ++k) row.push_back(area_key(texts[k], "qnp-s", colours[k]));
-        return;
+        std::vector<LegendEntry> with_bands = row;
+        for (std::size_t k = 0; k < m; ++k) with_bands.push_back(area_key(texts[k], "qnp-s", colours[k]));
+        if (legend_holds_all(with_bands)) {
+            row = std::move(with_bands);
+            return;
+        }
+        clear = corners.front();
+        legend_out = &over_lines;
     }
     const Corner at = *clear;
     const std::vector<TextBox> boxes = boxes_at(at);
     for (std::size_t k = 0; k < m; ++k) {
         const double y = at.first + 16.0 * static_cast<double>(k);
-        backing(out, boxes[k]);
+        backing(*legend_out, boxes[k]);
         // Solid: a shade's swatch drawn over another band would blend into a third colour.
-        out += "<rect " + area_fill("qnp-d", colours[k]) + " x=\"" + f1(at.left) + "\" y=\"" + f1(y - 9) +
+        *legend_out += "<rect " + area_fill("qnp-d", colours[k]) + " x=\"" + f1(at.left) + "\" y=\"" + f1(y - 9) +
                "\" width=\"12\" height=\"10\"/><text class=\"qnp-lt\" x=\"" + f1(at.left + 16) + "\" y=\"" + f1(y) + "\">" +
                xml_escape(texts[k]) + "</text>";
         taken.push_back(boxes[k]);
@@ -484,13 +497,17 @@ std::string line_chart(const LineChart& c) {
     std::vector<LegendEntry> legend;
     if (y && c.series.size() >= 2)
         for (std::size_t i = 0; i < c.series.size(); ++i) legend.push_back(line_key(c.series[i].label, series_colour(c, i)));
+    std::string over_lines;
     if (!c.bands.empty())
-        draw_bands(out, c.bands, x, taken, y ? series_stretches(c, x, *y) : std::vector<Stretch>{}, legend);
+        draw_bands(out, c.bands, x, taken, y ? series_stretches(c, x, *y) : std::vector<Stretch>{}, legend, over_lines);
     draw_axes(out, x, y, c.x_label, c.y_label, c.marker_line, legend);
     if (!y) return out;
     out += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
            "<g clip-path=\"url(#CLIPID)\">";
     const BandColours marks = band_colours(c.bands);
+    // Over the bands every line and dot stands on a casing of the card's colour: a class's line
+    // over its own shade would fall below 3:1.
+    const bool cased = !c.bands.empty();
     for (std::size_t i = 0; i < c.series.size(); ++i) {
         const LineSeries& s = c.series[i];
         const std::size_t colour = series_colour(c, i);
@@ -499,8 +516,10 @@ std::string line_chart(const LineChart& c) {
             const std::vector<std::pair<std::size_t, std::vector<OptPoint>>> pieces =
                 by_band ? band_pieces(s, c.bands, marks, colour) : std::vector<std::pair<std::size_t, std::vector<OptPoint>>>{{colour, s.points}};
             for (const auto& [k, points] : pieces)
-                if (const std::string d = path_data(points, x, *y); !d.empty())
+                if (const std::string d = path_data(points, x, *y); !d.empty()) {
+                    if (cased) out += "<path" + kCasing + " d=\"" + d + "\"/>";
                     out += "<path class=\"" + palette_class("qnp-c", k) + "\"" + line_dash(k) + " d=\"" + d + "\"/>";
+                }
         }
         const bool only = line_only(c, s);
         std::size_t seen = 0;
@@ -510,10 +529,13 @@ std::string line_chart(const LineChart& c) {
             if (seen++ >= kMaxDots) break;
             if ((y->logarithmic && !(p->y > 0)) || (x.logarithmic && !(p->x > 0))) continue;
             const std::size_t dot = by_band ? marks.of_mark[band_at(c.bands, p->x)].value_or(colour) : colour;
+            if (cased)
+                out += "<circle fill=\"" + std::string(kLightCard) + "\" cx=\"" + f1(axis_position(x, p->x)) + "\" cy=\"" +
+                       f1(axis_position(*y, p->y)) + "\" r=\"4.5\"/>";
             out += class_dot("qnp-d", dot, axis_position(x, p->x), axis_position(*y, p->y), 3);
         }
     }
-    out += "</g>";
+    out += "</g>" + over_lines;
     if (c.marker && !(y->logarithmic && c.marker->y <= 0)) draw_marker(out, c, x, *y, taken);
     return out;
 }

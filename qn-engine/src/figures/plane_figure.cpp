@@ -83,6 +83,33 @@ std::string mark_element(Mark m, double x, double y, double scale) {
            at(-8, 6) + " Z\"/>";
 }
 
+// The texts of the result's `classes`, in its order.
+std::optional<std::vector<std::string>> listed_classes(const std::vector<ResultOutput>& outputs) {
+    for (const ResultOutput& o : outputs)
+        if (o.name == "classes" && o.labels && o.value.is_array()) {
+            std::vector<std::string> out;
+            for (const Json& j : o.value.items()) out.push_back(class_text(j));
+            return out;
+        }
+    return std::nullopt;
+}
+
+const char* mark_name(Mark m) {
+    switch (m) {
+        case Mark::Square: return "Squares";
+        case Mark::Diamond: return "Diamonds";
+        case Mark::Triangle: return "Triangles";
+        case Mark::Cross: return "Crosses";
+        case Mark::Star: break;
+    }
+    return "Stars";
+}
+
+// A point of no class colour: a hollow grey ring, as the sets' marks are drawn.
+std::string hollow_dot(double x, double y, double r) {
+    return "<circle class=\"qnp-k\" cx=\"" + f1(x) + "\" cy=\"" + f1(y) + "\" r=\"" + f1(r) + "\"/>";
+}
+
 LegendEntry mark_entry(const std::string& name, Mark m) {
     return {name, "qnp-k", [m](double x, double y) { return mark_element(m, x, y, 0.7); }};
 }
@@ -124,27 +151,9 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
                     const std::vector<PlaneVector>& vectors) {
     const std::size_t n = set.points.size();
     // Colours say which class a point is in: only a list declared as labels gives them.
-    std::optional<std::string> label_source;
-    std::vector<std::string> labels;
-    for (const ResultOutput& o : ctx.outputs) {
-        if (!o.labels || !o.value.is_array() || o.value.size() != n) continue;
-        const auto items = o.value.items();
-        if (!std::all_of(items.begin(), items.end(), [](const Json& j) { return j.is_number() || j.is_string(); })) continue;
-        for (const Json& j : items) labels.push_back(finite_number(j) || j.is_string() ? class_text(j) : "0");
-        label_source = o.name;
-        break;
-    }
-    if (!label_source)
-        for (const auto& [name, value] : inputs) {
-            const InputDescriptor* d = descriptor_named(ctx.descriptors, name);
-            if (!d || !d->spec || !d->spec->labels) continue;
-            const std::optional<TypedInput> t = coerced_input(*d, value);
-            const auto* xs = t ? std::get_if<std::vector<double>>(&t->v) : nullptr;
-            if (!xs || xs->size() != n) continue;
-            for (double x : *xs) labels.push_back(list_sig4(x));
-            label_source = name;
-            break;
-        }
+    const std::optional<PointLabels> classes = point_labels(ctx, n);
+    const std::optional<std::string> label_source = classes ? std::optional<std::string>(classes->source) : std::nullopt;
+    const std::vector<std::string> labels = classes ? classes->labels : std::vector<std::string>{};
 
     std::vector<NamedPoints> squares;
     for (const ResultOutput& o : ctx.outputs)
@@ -159,7 +168,22 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
         if (m && !m->empty() && m->front().size() == 2 && m->size() < kSquareInputRowsBelow && name != set.name)
             squares.push_back({name, two_column_points(*m)});
     }
-    if (squares.size() > std::size(kSetMarks)) squares.resize(std::size(kSetMarks));
+    // A class's dot takes a shape past four classes (squares, then diamonds): a set never takes a
+    // shape a class has, filled or hollow.
+    std::vector<std::string> distinct;
+    for (const std::string& l : labels)
+        if (std::find(distinct.begin(), distinct.end(), l) == distinct.end()) distinct.push_back(l);
+    // Where the result lists its classes, a class takes its place there, as in every other figure.
+    if (std::optional<std::vector<std::string>> listed = listed_classes(ctx.outputs))
+        if (listed->size() == distinct.size() &&
+            std::all_of(distinct.begin(), distinct.end(), [&](const std::string& l) { return std::count(listed->begin(), listed->end(), l) == 1; }))
+            distinct = std::move(*listed);
+    std::vector<Mark> set_marks;
+    for (const Mark m : kSetMarks) {
+        const bool class_square = distinct.size() > 4, class_diamond = distinct.size() > 8;
+        if (!(m == Mark::Square && class_square) && !(m == Mark::Diamond && class_diamond)) set_marks.push_back(m);
+    }
+    if (squares.size() > set_marks.size()) squares.resize(set_marks.size());
     std::vector<const PlaneVector*> stars;
     const PlaneVector* w = nullptr;
     for (const PlaneVector& v : vectors) {
@@ -196,14 +220,9 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
     const Frame f = square_frame(xs, ys);
 
     // Each point's colour: its label's place among the distinct labels, in order of first appearance.
-    std::vector<std::string> distinct;
     std::vector<std::size_t> colour(n, 0);
-    if (label_source)
-        for (std::size_t i = 0; i < n; ++i) {
-            auto it = std::find(distinct.begin(), distinct.end(), labels[i]);
-            if (it == distinct.end()) it = distinct.insert(distinct.end(), labels[i]);
-            colour[i] = static_cast<std::size_t>(it - distinct.begin());
-        }
+    for (std::size_t i = 0; i < n && label_source; ++i)
+        colour[i] = static_cast<std::size_t>(std::find(distinct.begin(), distinct.end(), labels[i]) - distinct.begin());
     std::vector<LegendEntry> legend;
     const bool other_sets = !squares.empty() || !stars.empty();
     if (label_source && !distinct.empty() && distinct.size() <= kLegendMax)
@@ -212,10 +231,17 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
             legend.push_back(distinct.size() <= 4 ? LegendEntry{*label_source + " " + distinct[k], palette_class("qnp-d", k)}
                                                   : LegendEntry{*label_source + " " + distinct[k], palette_class("qnp-d", k),
                                                                 [k](double x, double y) { return class_dot("qnp-d", k, x, y, 5); }});
-    else if (other_sets)
-        legend.push_back({set.name, "qnp-d"});
-    for (std::size_t k = 0; k < squares.size(); ++k) legend.push_back(mark_entry(squares[k].name, kSetMarks[k]));
+    for (std::size_t k = 0; k < squares.size(); ++k) legend.push_back(mark_entry(squares[k].name, set_marks[k]));
     for (const PlaneVector* s : stars) legend.push_back(mark_entry(s->name, Mark::Star));
+    // Classes that no row keys are not coloured at all: the points are drawn alike, hollow, and
+    // the caption says so. The set's own key is then a hollow dot, never one class's colour.
+    const bool coloured = label_source && !distinct.empty() && distinct.size() <= kLegendMax && legend_holds_all(legend);
+    if (label_source && !coloured) {
+        std::erase_if(legend, [&](const LegendEntry& e) { return e.css_class != "qnp-k"; });
+        legend.insert(legend.begin(), {set.name, "qnp-k", [](double x, double y) { return hollow_dot(x, y, 3.5); }});
+    } else if (!label_source && other_sets) {
+        legend.insert(legend.begin(), {set.name, "qnp-d"});
+    }
 
     std::string body;
     draw_axes(body, f.x, f.y, "First column", "Second column", ctx.marker_line, legend);
@@ -235,23 +261,25 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
             line_drawn = true;
         }
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        body += class_dot("qnp-d", colour[i], f.px(set.points[i].x), f.py(set.points[i].y), 5);
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        body += label_source && !coloured ? hollow_dot(f.px(set.points[i].x), f.py(set.points[i].y), 5)
+                                          : class_dot("qnp-d", colour[i], f.px(set.points[i].x), f.py(set.points[i].y), 5);
     for (std::size_t k = 0; k < squares.size(); ++k)
         for (std::size_t i = 0; i < squares[k].points.size() && i < kSquaresDrawn; ++i)
-            body += mark_element(kSetMarks[k], f.px(squares[k].points[i].x), f.py(squares[k].points[i].y), 1);
+            body += mark_element(set_marks[k], f.px(squares[k].points[i].x), f.py(squares[k].points[i].y), 1);
     for (const PlaneVector* s : stars) body += mark_element(Mark::Star, f.px(s->x), f.py(s->y), 1);
     body += "</g>";
 
-    static constexpr const char* kMarkNames[] = {"Squares", "Diamonds", "Triangles", "Crosses"};
     FigureDraft d;
     d.title = "The points of " + set.name + " in the plane";
     d.body = std::move(body);
     d.caption = "The " + std::to_string(n) + " rows of " + set.name + " as points (first column across, second up)" +
-                (label_source ? ", coloured by " + *label_source : std::string()) + ".";
+                (coloured ? ", coloured by " + *label_source : std::string()) + ".";
+    if (label_source && !coloured)
+        d.caption += " The " + std::to_string(distinct.size()) + " classes of " + *label_source +
+                     " are more than a legend keys, so every point is drawn alike.";
     for (std::size_t k = 0; k < squares.size(); ++k)
-        d.caption += std::string(" ") + kMarkNames[k] + ": " + squares[k].name + " (" +
+        d.caption += std::string(" ") + mark_name(set_marks[k]) + ": " + squares[k].name + " (" +
                      std::to_string(squares[k].points.size()) + " points).";
     for (const PlaneVector* s : stars) d.caption += " Star: " + s->name + " = (" + list_sig4(s->x) + ", " + list_sig4(s->y) + ").";
     if (line_drawn) d.caption += learned ? " Line: where w_new.x + b_new = 0." : " Line: where w.x + b = 0.";
@@ -366,7 +394,11 @@ OptDraft vector_mode(const FigureContext& ctx, std::vector<PlaneVector> vectors)
         else tips.push_back({v.name, &v, ""});
         named.push_back(v.name + " = (" + at + ")");
     }
+    // No label runs over a tip, its own or another's.
     std::vector<TextBox> placed;
+    constexpr double kTipClear = 4.5 + 2;
+    for (const PlaneVector& v : vectors)
+        placed.push_back({f.px(v.x) - kTipClear, f.py(v.y) - kTipClear, f.px(v.x) + kTipClear, f.py(v.y) + kTipClear});
     for (const Tip& t : tips)
         place_tip_label(body, placed, t.names + " (" + list_sig4(t.v->x) + ", " + list_sig4(t.v->y) + ")" + t.others,
                         f.px(t.v->x), f.py(t.v->y));

@@ -42,6 +42,13 @@ bool rises(const std::vector<double>& v) {
     return v.front() < v.back();
 }
 
+// One entry per class of the result's `classes`: its entries are classes, no scale along x.
+bool per_class(const std::vector<ResultOutput>& outputs, const NumericList& l) {
+    return std::any_of(outputs.begin(), outputs.end(), [&](const ResultOutput& o) {
+        return o.name == "classes" && o.labels && o.value.is_array() && o.value.size() == l.values.size();
+    });
+}
+
 // Names of one family: equal, or the same first or last three characters, or both very short.
 bool names_alike(const std::string& a, const std::string& b) {
     if (a == b || (a.size() < 3 && b.size() < 3)) return true;
@@ -182,7 +189,7 @@ EntryNames entry_names(const FigureContext& ctx, const NumericList& list, std::s
             for (std::string& t : entry_texts(o)) out.categories.push_back(std::move(t));
             // The result's classes keep the colours they have in every figure of the answer.
             for (const Json& j : items)
-                if (const std::optional<std::size_t> at = by_labels ? class_position(ctx.outputs, j) : std::nullopt)
+                if (const std::optional<std::size_t> at = by_labels ? class_place(ctx, j) : std::nullopt)
                     out.class_colours.push_back(*at);
             if (out.class_colours.size() != n) out.class_colours.clear();
             // Texts of the result name categories; "Entry" would read as a position.
@@ -273,7 +280,7 @@ OptDraft series_figure(const FigureContext& ctx) {
     }
     if (lists.empty()) return std::nullopt;
     for (const NumericList& x : lists) {
-        if (x.values.size() < kMinRising || !rises(x.values)) continue;
+        if (x.values.size() < kMinRising || !rises(x.values) || per_class(ctx.outputs, x)) continue;
         std::vector<const NumericList*> partners;
         for (const NumericList& y : lists)
             if (partners.size() < kMaxLists && y.output->name != x.output->name && y.values.size() == x.values.size() &&

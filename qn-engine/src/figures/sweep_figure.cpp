@@ -91,7 +91,7 @@ struct Sweep {
         if (in.shade_output)
             for (const ResultOutput& o : outs)
                 if (o.name == *in.shade_output && o.labels) {
-                    p.shade_class = class_position(ctx.outputs, o.value);
+                    p.shade_class = class_place(ctx, o.value);
                     break;
                 }
         for (const SeriesRef& r : in.series) p.values.push_back(series_value_of(ctx.outputs, outs, r));
@@ -375,45 +375,82 @@ std::optional<std::pair<std::string, std::string>> entry_noun(const std::vector<
         std::string noun = words.substr(words.find_last_of(' ') + 1);
         if (noun.empty() || !std::all_of(noun.begin(), noun.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return std::nullopt;
         const bool es = noun.ends_with('s') || noun.ends_with('x') || noun.ends_with("ch") || noun.ends_with("sh");
+        // A "y" after a consonant takes "ies": categories.
+        if (noun.size() >= 2 && noun.back() == 'y' && std::string_view("aeiou").find(noun[noun.size() - 2]) == std::string_view::npos)
+            return std::pair{noun, noun.substr(0, noun.size() - 1) + "ies"};
         return std::pair{noun, noun + (es ? "es" : "s")};
     }
     return std::nullopt;
 }
 
+// Lines or bars of some of the result's classes (or categories) name them: "Classes 0, 1, 2 and 4
+// of the 5 are drawn."; or, where other x hold more, "Categories A, B and C are drawn; at n = 0
+// there are 4."; nothing when every one is drawn everywhere.
+template <class XText>
+std::string classes_drawn(const std::vector<ResultOutput>& outputs, const SweepInput& in, const SweepPoint* most,
+                          const XText& x_text) {
+    const std::vector<SeriesRef>& series = in.series;
+    std::size_t total = 0;
+    for (const ResultOutput& o : outputs)
+        if (o.name == series.front().name && o.value.is_array()) total = o.value.size();
+    const bool elsewhere = series.size() >= total && most && most->entries > series.size();
+    if (series.size() >= total && !elsewhere) return {};
+    std::vector<std::string> names;
+    for (const SeriesRef& r : series) {
+        const std::optional<std::string> name = entry_name(outputs, r);
+        if (!name) return {};
+        names.push_back(*name);
+    }
+    const std::string noun = *entry_noun_of(outputs, series.front());
+    const std::string nouns = noun == "class" ? "classes" : noun.substr(0, noun.size() - 1) + "ies";
+    const std::string last = names.back();
+    names.pop_back();
+    const std::string head = " " + capitalize_first(names.empty() ? noun : nouns) + " " +
+                             (names.empty() ? "" : join_texts(names, ", ") + " and ") + last;
+    const std::string verb = names.empty() ? " is" : " are";
+    if (elsewhere)
+        return head + verb + " drawn; at " + swept_name(in) + " = " + x_text(most->x) + " there are " + std::to_string(most->entries) + ".";
+    return head + " of the " + std::to_string(total) + verb + " drawn.";
+}
+
 // The sentence a sweep of a list's first entries owes where the list holds more than are drawn
-// at some x: "Folds 1 to 3 are drawn; at k = 7 there are 7.", or "…; each holds 5." when every
-// x holds as many; else nothing.
+// at some x: "Folds 1 to 3 are drawn; at k = 7 there are 7.", or "Folds 1 to 4 of 5 are drawn."
+// when every x holds as many; else nothing.
 template <class XText>
 std::string partial_draw(const std::vector<ResultOutput>& outputs, const SweepInput& in,
                          const std::vector<const SweepPoint*>& answered, const XText& x_text) {
     if (in.series.empty()) return {};
     const std::string& list = in.series.front().name;
+    const SweepPoint* most = nullptr;
+    for (const SweepPoint* p : answered)
+        if (!most || p->entries > most->entries) most = p;
+    if (class_entry_label(outputs, in.series.front())) return classes_drawn(outputs, in, most, x_text);
     std::size_t drawn = 0;
     for (const SeriesRef& r : in.series) {
         if (!r.index || r.name != list) return {};
         drawn = std::max(drawn, *r.index + 1);
     }
-    const SweepPoint* most = nullptr;
-    for (const SweepPoint* p : answered)
-        if (!most || p->entries > most->entries) most = p;
     if (!most || most->entries <= drawn) return {};
-    const std::string upto = drawn == 1 ? " 1 is" : " 1 to " + std::to_string(drawn) + " are";
+    // Every x holding as many says how many there are: "Folds 1 to 4 of 5 are drawn.", "Entries 1 to
+    // 4 of the 5 posteriors are drawn."; else where the most are.
+    const bool same = std::all_of(answered.begin(), answered.end(), [&](const SweepPoint* p) { return p->entries == most->entries; });
+    const std::string count = std::to_string(most->entries);
+    const std::string upto = drawn == 1 ? " 1" : " 1 to " + std::to_string(drawn);
+    const std::string verb = drawn == 1 ? " is" : " are";
     // Lines named by class ("posterior of class 7") or by place ("entry 2 of w") keep that name.
     const std::optional<std::pair<std::string, std::string>> noun =
         class_entry_label(outputs, in.series.front()) ? std::nullopt : entry_noun(outputs, list);
-    const std::string lead = noun ? capitalize_first(drawn == 1 ? noun->first : noun->second) + upto
-                                  : (drawn == 1 ? "Entry" : "Entries") + upto.substr(0, upto.rfind(' ')) + " of " + list +
-                                        upto.substr(upto.rfind(' '));
-    // Every x holding as many names none of them.
-    if (std::all_of(answered.begin(), answered.end(), [&](const SweepPoint* p) { return p->entries == most->entries; }))
-        return " " + lead + " drawn; each holds " + std::to_string(most->entries) + ".";
+    const std::string head = noun ? capitalize_first(drawn == 1 ? noun->first : noun->second) + upto
+                                  : (drawn == 1 ? "Entry" : "Entries") + upto + " of " + (same ? "the " + count + " " : "") + list;
+    if (same) return " " + head + (noun ? " of " + count : "") + verb + " drawn.";
+    const std::string lead = head + verb;
     return " " + lead + " drawn; at " + swept_name(in) + " = " + x_text(most->x) + " there are " + std::to_string(most->entries) + ".";
 }
 
 // The answered values of a short discrete sweep as bars, one per value.
 // A labels entry takes one bar per class present, each named as the result writes it.
 std::string value_bars(const LineChart& chart, const SweepInput& in, const std::vector<const SweepPoint*>& answered,
-                       const std::vector<ResultOutput>& outputs, std::string& unwritten) {
+                       const std::vector<ResultOutput>& outputs, std::string& unwritten, bool& highlighted) {
     std::vector<double> xs;
     if (in.labels && in.values) xs = *in.values;
     else
@@ -431,6 +468,7 @@ std::string value_bars(const LineChart& chart, const SweepInput& in, const std::
     std::vector<BarSeries> series;
     for (std::size_t j = 0; j < in.series.size(); ++j) {
         BarSeries s{named_label(outputs, in.series[j]), {}};
+        if (class_entry_label(outputs, in.series[j])) s.colour = in.series[j].index;
         for (double x : xs) {
             const SweepPoint* p = at(x);
             s.values.push_back(p ? p->values[j] : std::nullopt);
@@ -439,7 +477,14 @@ std::string value_bars(const LineChart& chart, const SweepInput& in, const std::
     }
     BarPlaces places;
     std::string body = bar_chart(categories, series, highlights, chart.x_label, chart.y_label, chart.marker_line, &places);
+    // Too many bars for value texts: the caption gives every value.
+    if (categories.size() * series.size() > kMaxBarValueTexts)
+        for (std::size_t k = 0; k < categories.size(); ++k)
+            for (std::size_t j = 0; j < series.size(); ++j)
+                if (series[j].values[k]) places.emplace_back(j, k);
     unwritten = unwritten_values(categories, series, places);
+    // Only one series of bars sets the entered value apart.
+    highlighted = series.size() == 1 && !highlights.empty();
     return body;
 }
 
@@ -650,15 +695,23 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
     d.title = truncate_keeping_entry(title_text, 60) + " as " +
               lower_first(truncate_keeping_entry(in.label, 50)) + " varies";
     std::string unwritten;
-    d.body = bars ? value_bars(chart, in, answered, ctx.outputs, unwritten) : line_chart(chart);
+    bool highlighted = false;
+    d.body = bars ? value_bars(chart, in, answered, ctx.outputs, unwritten, highlighted) : line_chart(chart);
     // The caption names the output as the title does, whole: a formula's symbol, not a cut formula.
     d.caption = title_text + " as " + swept_name(in) + " runs from " + x_text(xmin) + " to " + x_text(xmax) +
                 unit_suffix + ", every other input as you entered it (" + std::to_string(answered.size()) + " solutions).";
+    // Bars of a label entry keep a slot for every class, the refused ones past the answers too.
+    std::vector<const SweepPoint*> slots = kept;
+    if (bars && in.labels && in.values) {
+        slots.clear();
+        for (const SweepPoint& p : sw.points)
+            if (std::find(in.values->begin(), in.values->end(), p.x) != in.values->end()) slots.push_back(&p);
+    }
     const std::size_t no_answer =
-        static_cast<std::size_t>(std::count_if(kept.begin(), kept.end(), [](const SweepPoint* p) { return !p->answered(); }));
+        static_cast<std::size_t>(std::count_if(slots.begin(), slots.end(), [](const SweepPoint* p) { return !p->answered(); }));
     if (no_answer > 0)
         d.caption += " Values in this range where the inputs admit no answer (" + std::to_string(no_answer) + " of " +
-                     std::to_string(kept.size()) + ") are left out.";
+                     std::to_string(slots.size()) + ") are left out.";
     const std::size_t slow =
         static_cast<std::size_t>(std::count_if(sw.slow.begin(), sw.slow.end(), [&](double x) { return x >= lo && x <= hi; }));
     if (slow > 0)
@@ -669,7 +722,7 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
                                                               : " values of 0, which a logarithmic axis cannot show, are left out.");
     d.caption += partial_draw(ctx.outputs, in, answered, x_text);
     if (marked)
-        d.caption += std::string(bars ? " Highlighted" : " Marked") + ": your " + swept_name(in) + " = " + x_text(v) + unit_suffix + " gives " +
+        d.caption += std::string(highlighted ? " Highlighted: your " : bars ? " Your " : " Marked: your ") + swept_name(in) + " = " + x_text(v) + unit_suffix + " gives " +
                      named_label(base, in.series.front()) + " = " + sig4(uy) + ".";
     d.caption += unwritten;
     if (shading && !bars)

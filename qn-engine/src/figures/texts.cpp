@@ -245,24 +245,68 @@ std::string display_label(const SeriesRef& ref) {
     return ref.index ? "entry " + std::to_string(*ref.index + 1) + " of " + ref.name : ref.name;
 }
 
-std::optional<std::string> class_entry_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref) {
-    if (!ref.index) return std::nullopt;
+namespace {
+
+// The output naming the entries of a list "of each class" (the result's `classes`) or "of each
+// category" (its `categories`), one name per entry; with the noun of one entry.
+struct EntryNaming {
+    const ResultOutput* names;
+    std::string noun;
+};
+
+std::optional<EntryNaming> entry_naming(const std::vector<ResultOutput>& outputs, std::string_view list_name) {
+    static constexpr std::pair<std::string_view, std::string_view> kNamings[] = {{"class", "classes"}, {"category", "categories"}};
     const ResultOutput* list = nullptr;
-    const ResultOutput* classes = nullptr;
-    for (const ResultOutput& o : outputs) {
-        if (o.name == ref.name && !list) list = &o;
-        if (o.name == "classes" && o.labels && !classes) classes = &o;
+    for (const ResultOutput& o : outputs)
+        if (o.name == list_name) {
+            list = &o;
+            break;
+        }
+    if (!list || !list->value.is_array()) return std::nullopt;
+    for (const auto& [noun, plural] : kNamings) {
+        if (list->meaning.find("of each " + std::string(noun)) == std::string::npos) continue;
+        for (const ResultOutput& o : outputs)
+            if (o.name == plural && (o.labels || noun != "class") && o.value.is_array() && o.value.size() == list->value.size())
+                return EntryNaming{&o, std::string(noun)};
     }
-    // Entry i belongs to class i only when the list says it holds one value per class.
-    if (!list || !classes || list->meaning.find("of each class") == std::string::npos || !list->value.is_array() ||
-        !classes->value.is_array() || list->value.size() != classes->value.size() || *ref.index >= list->value.size())
+    return std::nullopt;
+}
+
+// Where the named entry stands in a result's naming list of that name.
+std::optional<std::size_t> name_position(const std::vector<ResultOutput>& outputs, std::string_view names, const std::string& name) {
+    for (const ResultOutput& o : outputs) {
+        if (o.name != names || !o.value.is_array()) continue;
+        const auto items = o.value.items();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (class_text(items[i]) == name) return i;
         return std::nullopt;
-    const std::string name = class_text(classes->value.items()[*ref.index]);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> entry_name(const std::vector<ResultOutput>& outputs, const SeriesRef& ref) {
+    if (!ref.index) return std::nullopt;
+    const std::optional<EntryNaming> naming = entry_naming(outputs, ref.name);
+    if (!naming || *ref.index >= naming->names->value.size()) return std::nullopt;
+    const std::string name = class_text(naming->names->value.items()[*ref.index]);
     if (name.empty()) return std::nullopt;
+    return name;
+}
+
+std::optional<std::string> entry_noun_of(const std::vector<ResultOutput>& outputs, const SeriesRef& ref) {
+    if (!entry_name(outputs, ref)) return std::nullopt;
+    return entry_naming(outputs, ref.name)->noun;
+}
+
+std::optional<std::string> class_entry_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref) {
+    const std::optional<std::string> name = entry_name(outputs, ref);
+    if (!name) return std::nullopt;
     // One value of the list: "posteriors" names them all, "posterior" one.
     std::string one = ref.name;
     if (one.size() > 2 && one.ends_with('s') && !one.ends_with("ss")) one.pop_back();
-    return one + " of class " + name;
+    return one + " of " + *entry_noun_of(outputs, ref) + " " + *name;
 }
 
 std::string named_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref) {
@@ -284,13 +328,11 @@ std::optional<std::size_t> class_position(const std::vector<ResultOutput>& outpu
 
 std::optional<double> series_value_of(const std::vector<ResultOutput>& base, const std::vector<ResultOutput>& outs,
                                       const SeriesRef& ref) {
-    if (!class_entry_label(base, ref)) return series_value(outs, ref);
-    for (const ResultOutput& o : base)
-        if (o.name == "classes" && o.labels) {
-            const std::optional<std::size_t> at = class_position(outs, o.value.items()[*ref.index]);
-            return at ? series_value(outs, SeriesRef::element(ref.name, *at)) : std::nullopt;
-        }
-    return std::nullopt;
+    const std::optional<std::string> name = entry_name(base, ref);
+    if (!name) return series_value(outs, ref);
+    // Read at the same class or category by name: the place of a name moves with the others.
+    const std::optional<std::size_t> at = name_position(outs, entry_naming(base, ref.name)->names->name, *name);
+    return at ? series_value(outs, SeriesRef::element(ref.name, *at)) : std::nullopt;
 }
 
 namespace {

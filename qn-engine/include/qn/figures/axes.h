@@ -75,6 +75,8 @@ std::string path_data(const std::vector<OptPoint>& points, const Axis& x, const 
 void legend_row(std::string& out, const std::vector<LegendEntry>& entries);
 // Where the legend row of these entries begins (the right edge when it draws nothing).
 double legend_left(const std::vector<LegendEntry>& entries);
+// Whether the legend row keys every labelled entry (a row too full keeps only the last four).
+bool legend_holds_all(const std::vector<LegendEntry>& entries);
 // The text above the frame; too long for one line, it wraps, its second line ending before
 // `right` (where a legend row begins).
 void marker_text(std::string& out, std::string_view text, double right = kFrameRight + 14);

@@ -57,11 +57,16 @@ struct BarSeries {
     // The palette entry of each bar when the categories are the result's classes (each class's
     // place among them, as in every figure of the answer); empty: none. The categories name them.
     std::vector<std::size_t> class_colours = {};
+    // The series' palette entry when it is one class's (its place among the result's classes);
+    // absent: its order.
+    std::optional<std::size_t> colour = {};
 };
 
 // A bar whose value text finds no room right at it goes without one: `unwritten` (when given)
 // receives each such bar as (series, category), for the caption to say.
 using BarPlaces = std::vector<std::pair<std::size_t, std::size_t>>;
+// Past this many bars none carries its value text.
+inline constexpr std::size_t kMaxBarValueTexts = 16;
 std::string bar_chart(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                       const std::vector<std::size_t>& highlights, std::string_view x_label, std::string_view y_label,
                       std::string_view marker_line, BarPlaces* unwritten = nullptr);

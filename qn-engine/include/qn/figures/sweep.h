@@ -46,6 +46,17 @@ bool keep_sweep_input(const std::vector<std::string>& node_names, const std::vec
 const InputDescriptor* descriptor_named(const std::vector<InputDescriptor>& descriptors, std::string_view name);
 // The value as the engine coerces it for the descriptor; nothing without a spec or on a refusal.
 std::optional<TypedInput> coerced_input(const InputDescriptor& descriptor, const InputValue& value);
+// The class of each point of a point set of `points` rows (when absent, as many as an entered
+// label list has, else any number): the first result output declared as labels with one entry per
+// point, else the first entered label list of that length; with the name of its source.
+struct PointLabels {
+    std::string source;
+    std::vector<std::string> labels;
+};
+std::optional<PointLabels> point_labels(const FigureContext& ctx, std::optional<std::size_t> points);
+// A class's colour on the page: its place in the result's `classes`, else its place among the
+// point labels in order of first appearance, as the plane numbers them.
+std::optional<std::size_t> class_place(const FigureContext& ctx, const Json& label);
 // The unit of the first output of that name; empty when there is none.
 std::string output_unit(const std::vector<ResultOutput>& outputs, std::string_view name);
 

@@ -69,7 +69,11 @@ std::string complex_text(double re, double im);
 std::optional<std::pair<double, double>> complex_parts(const Json& value);
 std::optional<std::vector<double>> json_numbers(std::span<const Json> items);
 std::string display_label(const SeriesRef& ref);
-// An entry of a list "of each class" beside the result's `classes`: "posterior of class 0".
+// The name of an entry of a list "of each class" beside the result's `classes` ("0"), or "of each
+// category" beside its `categories` ("ACGT 12"), and that noun ("class", "category").
+std::optional<std::string> entry_name(const std::vector<ResultOutput>& outputs, const SeriesRef& ref);
+std::optional<std::string> entry_noun_of(const std::vector<ResultOutput>& outputs, const SeriesRef& ref);
+// Such an entry named: "posterior of class 0", "count of category ACGT 12".
 std::optional<std::string> class_entry_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref);
 // The class's name for such an entry, else the display label.
 std::string named_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref);
