@@ -172,16 +172,17 @@ PyResult ml_davies_bouldin_index(PyValue X, PyValue labels) {
     ClusterPoints points = TRY(check_cluster_inputs(X, labels));
     const std::vector<Cluster> clusters = TRY(clusters_of(points, "Davies-Bouldin index"));
     // Points near 1e300 or 1e-300: the same ratios from the points scaled by a power of two.
+    // Beyond any one scaling (1e-300 beside 1e300), the exact index: its ratios still have floats.
     const std::optional<int> k = kernels::range_exponent(points.X);
-    if (!k) return outside_range("X");
-    if (*k != 0) points.X = kernels::rows_times_power_of_two(points.X, *k);
+    if (k && *k != 0) points.X = kernels::rows_times_power_of_two(points.X, *k);
     // The float index within its bound, decided from the exact points where that bound holds a
     // midpoint; where the floats keep too few digits, the exact index at once.
-    if (const std::optional<FloatIndex> index = TRY(float_index(points.X, clusters))) {
-        const FloatBound bound{0.0, index->error,
-                               [&](std::size_t) -> Result<double> { return precise_index(points.X, clusters); }};
-        return tidy_result(named_results({{"davies_bouldin", py_float(index->value)}}), {{"davies_bouldin", bound}});
-    }
+    if (k)
+        if (const std::optional<FloatIndex> index = TRY(float_index(points.X, clusters))) {
+            const FloatBound bound{0.0, index->error,
+                                   [&](std::size_t) -> Result<double> { return precise_index(points.X, clusters); }};
+            return tidy_result(named_results({{"davies_bouldin", py_float(index->value)}}), {{"davies_bouldin", bound}});
+        }
     const double shown = TRY(precise_index(points.X, clusters));
     return tidy_result(named_results({{"davies_bouldin", py_float(shown)}}), {{"davies_bouldin", proved_floats()}});
 }
