@@ -2,11 +2,16 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
 #include <gmpxx.h>
 #include <mpfr.h>
+#include <sys/mman.h>
 
 #include "dsml/kernels/cluster_points.h"
 #include "dsml/tidy.h"
@@ -63,14 +68,11 @@ public:
         w[3] += std::uint64_t(t >> 64);
         add_at(pos_, offset, {w[0], w[1], w[2], w[3]});
     }
-    // The total, which is not negative, appended to `limbs` without its leading zero words.
-    void append_total(std::vector<mp_limb_t>& limbs) {
+    std::size_t width() const { return pos_.size(); }
+    // The total, which is not negative.
+    const std::vector<std::uint64_t>& total() {
         mpn_sub_n(pos_.data(), pos_.data(), neg_.data(), mp_size_t(pos_.size()));
-        append_words(limbs, pos_.data(), pos_.size());
-    }
-    static void append_words(std::vector<mp_limb_t>& limbs, const std::uint64_t* words, std::size_t count) {
-        while (count > 0 && words[count - 1] == 0) --count;
-        limbs.insert(limbs.end(), words, words + count);
+        return pos_;
     }
 
 private:
@@ -90,6 +92,35 @@ private:
         for (std::size_t at = q + k; carry != 0; ++at) carry = (++sum[at] == 0);
     }
     std::vector<std::uint64_t> pos_, neg_;
+};
+
+// Words in one block sized at once for all that it will hold: the gaps of 500 points take tens
+// of megabytes, and touched page by page their faults cost more than forming the gaps, so the
+// block asks for huge pages.
+class WordStore {
+public:
+    explicit WordStore(std::size_t capacity) {
+        constexpr std::size_t kHuge = std::size_t(1) << 21;
+        const std::size_t bytes = (std::max<std::size_t>(capacity, 1) * sizeof(mp_limb_t) + kHuge - 1) / kHuge * kHuge;
+        data_.reset(static_cast<mp_limb_t*>(std::aligned_alloc(kHuge, bytes)));
+        if (!data_) throw std::bad_alloc();
+        madvise(data_.get(), bytes, MADV_HUGEPAGE);
+    }
+    const mp_limb_t* at(std::size_t offset) const { return data_.get() + offset; }
+    std::size_t size() const { return size_; }
+    // The words of a whole number, its leading zero words left out.
+    void append(const std::uint64_t* words, std::size_t count) {
+        while (count > 0 && words[count - 1] == 0) --count;
+        std::memcpy(data_.get() + size_, words, count * sizeof(mp_limb_t));
+        size_ += count;
+    }
+
+private:
+    struct Free {
+        void operator()(mp_limb_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<mp_limb_t[], Free> data_;
+    std::size_t size_ = 0;
 };
 
 // The exact squared distances of the scaled rows, each pair formed once, on first use of either
@@ -114,7 +145,7 @@ public:
                     words.push_back(mpz_sgn(x.get_mpz_t()) < 0 ? -static_cast<__int128>(m) : static_cast<__int128>(m));
                 }
             }
-            limbs_.reserve(n_ * (n_ - 1) / 2 * 5);
+            limbs_.emplace(n_ * (n_ - 1) / 2 * 5);
             return;
         }
         // Mixed scales: each coordinate a 53-bit mantissa times a power of two, the squares summed
@@ -133,7 +164,7 @@ public:
             }
         }
         sum_.emplace(std::size_t(2 * top + 256 + 64));
-        limbs_.reserve(n_ * (n_ - 1) / 2 * std::size_t(2 * top / 64 + 3));
+        limbs_.emplace(n_ * (n_ - 1) / 2 * sum_->width());
     }
     const kernels::ScaledRows& rows() const { return rows_; }
     // The squared distances from row i, as read-only numbers (entry i unused), valid until the
@@ -141,13 +172,13 @@ public:
     const std::vector<__mpz_struct>& from(std::size_t i) {
         for (std::size_t j = 0; j < n_; ++j) {
             if (j == i || at_[i * n_ + j].second >= 0) continue;
-            const std::size_t start = limbs_.size();
+            const std::size_t start = limbs_->size();
             if (!words_.empty()) small_gap(words_[i], words_[j]);
             else binary_gap(binaries_[i], binaries_[j]);
-            at_[i * n_ + j] = at_[j * n_ + i] = {start, int(limbs_.size() - start)};
+            at_[i * n_ + j] = at_[j * n_ + i] = {start, int(limbs_->size() - start)};
         }
         for (std::size_t j = 0; j < n_; ++j)
-            if (j != i) mpz_roinit_n(&row_[j], limbs_.data() + at_[i * n_ + j].first, at_[i * n_ + j].second);
+            if (j != i) mpz_roinit_n(&row_[j], limbs_->at(at_[i * n_ + j].first), at_[i * n_ + j].second);
         return row_;
     }
 
@@ -183,7 +214,7 @@ private:
             // -2 x y: taken away where the signs agree
             sum.add_product(magnitude(x.m), magnitude(y.m), std::size_t(x.e + y.e + 1), (x.m < 0) == (y.m < 0));
         }
-        sum.append_total(limbs_);
+        limbs_->append(sum.total().data(), sum.width());
     }
     // v 2^(64 k) added into the five words.
     static void add_at(std::uint64_t (&sum)[5], std::size_t k, unsigned __int128 v) {
@@ -207,12 +238,12 @@ private:
             add_at(sum, 1, cross);
             add_at(sum, 2, static_cast<unsigned __int128>(hi) * hi);
         }
-        WordSum::append_words(limbs_, sum, 5);
+        limbs_->append(sum, 5);
     }
 
     kernels::ScaledRows rows_;
     std::size_t n_;
-    std::vector<mp_limb_t> limbs_;                   // every formed gap's words
+    std::optional<WordStore> limbs_;                 // every formed gap's words
     std::vector<std::pair<std::size_t, int>> at_;    // pair (i, j) at i n + j: its first word and count, -1 unformed
     std::vector<__mpz_struct> row_;                  // the views from() returns
     std::vector<std::vector<__int128>> words_;  // the rows as machine words, where all fit
