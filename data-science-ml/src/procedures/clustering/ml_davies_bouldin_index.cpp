@@ -129,6 +129,7 @@ Result<double> precise_index(const PyValue& X, const std::vector<Cluster>& clust
     // Every term positive, each rounded a few times: the index's error is a few roundings per
     // point and per pair of clusters relative to itself. Refined until its 12 digits are proved.
     const double slack = 4.0 * double(X.list().items.size() + K * K + 8);
+    double log10_of = 0.0;  // of the last evaluation
     const kernels::Refined index = kernels::refine_or_nearest([&](kernels::Working& w) {
         const mpfr_prec_t bits = w.precision();
         mpfr_t root, ratio, largest;
@@ -159,9 +160,15 @@ Result<double> precise_index(const PyValue& X, const std::vector<Cluster>& clust
         mpfr_div_ui(w.value(), w.value(), static_cast<unsigned long>(K), MPFR_RNDN);
         w.set_size(w.value());
         w.slack = slack;
+        long exponent = 0;
+        const double mantissa = mpfr_get_d_2exp(&exponent, w.value(), MPFR_RNDN);
+        log10_of = mpfr_zero_p(w.value()) ? -INFINITY : std::log10(std::fabs(mantissa)) + double(exponent) * std::log10(2.0);
         for (__mpfr_struct& s : scatters) mpfr_clear(&s);
         mpfr_clears(root, ratio, largest, static_cast<mpfr_ptr>(nullptr));
     });
+    // Tight clusters far apart (1e-300 beside 1e300): every ratio below the floats, not 0.
+    if (index.proof == kernels::Proof::BelowNormal && std::isfinite(log10_of))
+        return effectively_zero("davies_bouldin", long(std::floor(log10_of)));
     return index.value;
 }
 

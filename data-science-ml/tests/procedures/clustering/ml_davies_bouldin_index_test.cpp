@@ -78,6 +78,10 @@ TEST(DaviesBouldinIndex, ScaledPointsThroughTheEngine) {
          R"(SOLVED [["davies_bouldin",0.222222222222,""]])"},
         {"1e-150 beside 1e150", labelled("[[1e-150, 0], [0, 1e-300], [2e-150, 1e-300], [5e-150, 3e-150], [1e150, 0], [1e150, 1e-150]]", "[0, 0, 1, 1, 2, 2]"),
          R"(SOLVED [["davies_bouldin",0.521017820356,""]])"},
+        // a scatter of 5e-301 over a distance of 1e300: the index itself below the floats
+        {"the index below the floats", labelled("[[0], [1e-300], [1e300]]", "[0, 0, 1]"),
+         "INVALID_INPUT Davies-Bouldin index: with these inputs, davies_bouldin comes out at about 1e-601, smaller than the "
+         "smallest number this program can represent (about 1e-308): it is effectively zero."},
         {"same centroid", labelled("[[0], [2e-300], [1e-300], [1e-300], [1e300]]", "[0, 0, 1, 1, 2]"),
          "INVALID_INPUT Davies-Bouldin index: two clusters have the same centroid."},
     });
