@@ -160,9 +160,8 @@ Result<double> precise_index(const PyValue& X, const std::vector<Cluster>& clust
         mpfr_div_ui(w.value(), w.value(), static_cast<unsigned long>(K), MPFR_RNDN);
         w.set_size(w.value());
         w.slack = slack;
-        long exponent = 0;
-        const double mantissa = mpfr_get_d_2exp(&exponent, w.value(), MPFR_RNDN);
-        log10_of = mpfr_zero_p(w.value()) ? -INFINITY : std::log10(std::fabs(mantissa)) + double(exponent) * std::log10(2.0);
+        mpfr_log10(root, w.value(), MPFR_RNDD);  // -inf for 0
+        log10_of = mpfr_get_d(root, MPFR_RNDD);
         for (__mpfr_struct& s : scatters) mpfr_clear(&s);
         mpfr_clears(root, ratio, largest, static_cast<mpfr_ptr>(nullptr));
     });
