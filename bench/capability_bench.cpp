@@ -1163,6 +1163,13 @@ std::string seventeen_digit_grid(Rng& r, int rows, int cols) {
     return join(out);
 }
 
+// kRows points drawn by `points` in two clusters, the first two points one in each.
+Json two_clusters(Rng& r, const std::function<std::string(Rng&)>& points) {
+    std::vector<std::string> labels;
+    for (int i = 0; i < kRows; ++i) labels.push_back(std::to_string(i < 2 ? i : r.below(2)));
+    return Json::object({{"X", text(points(r))}, {"labels", text(join(labels))}});
+}
+
 // Q standard normal; K's rows in equal pairs; V's rows in pairs, the second the first negated and
 // written with 15 digits: outputs that cancel, the proofs' hardest attention.
 Json cancelling_attention(Rng& r) {
@@ -1262,11 +1269,10 @@ const std::vector<WorstRow> kWorstRows = {
     {"ml_dense_forward_pass", "sigmoid_identity_3_decimal_weights_60",
      [](Rng& r) { return wide_network(r, "ml_dense_forward_pass", "sigmoid", "identity", three_decimal_weight); }},
     {"ml_silhouette_score", "two_clusters_17_digits",
-     [](Rng& r) {
-         std::vector<std::string> labels;
-         for (int i = 0; i < kRows; ++i) labels.push_back(std::to_string(i < 2 ? i : r.below(2)));
-         return Json::object({{"X", text(seventeen_digit_grid(r, kRows, kSilhouetteColumns))}, {"labels", text(join(labels))}});
-     }},
+     [](Rng& r) { return two_clusters(r, [](Rng& g) { return seventeen_digit_grid(g, kRows, kSilhouetteColumns); }); }},
+    // Short decimals times 10^k, |k| <= 118: the exact distances too wide for machine words.
+    {"ml_silhouette_score", "two_clusters_mixed_scales",
+     [](Rng& r) { return two_clusters(r, [](Rng& g) { return scaled_rows(g, kRows, kSilhouetteColumns, -118, 118); }); }},
     {"ml_rbf_kernel_matrix", "two_decimal_gamma_2.2", [](Rng& r) { return rbf_inputs(r, kRows, 2, 2.2); }},
     {"ml_batch_norm_forward", "u_e_k",
      [](Rng& r) {

@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -161,19 +165,10 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> merged_;  // by merge
 };
 
-}  // namespace
-
-PyResult ml_hierarchical_clustering(PyValue X, PyValue method) {
-    PyValue rows = TRY(check_matrix("X", X, 2, 1));
-    const std::int64_t n = std::int64_t(rows.list().items.size());
-    TRY(require(n <= 40, "at most 40 points"));
-    // Points near 1e300 or 1e-300: the merges of the points scaled by a power of two, whose
-    // heights scale back.
-    ExactHeights exact(rows, method);
-    const std::optional<int> k = kernels::range_exponent(rows);
-    if (!k) return outside_range("X");
-    if (*k != 0) rows = kernels::rows_times_power_of_two(rows, *k);
+// The merges in floats, the heights appended in merge order.
+Status float_heights(const PyValue& rows, const PyValue& method, ExactHeights& exact, ValueVec& heights) {
     const ValueVec& points = rows.list().items;
+    const std::int64_t n = std::int64_t(points.size());
     // Euclidean distances between the points.
     DistanceTable distance;
     for (std::int64_t i = 0; i < n; ++i)
@@ -186,7 +181,6 @@ PyResult ml_hierarchical_clustering(PyValue X, PyValue method) {
         active.push_back(i);
     }
     std::int64_t next_id = n;
-    ValueVec heights;
     const bool single = value_eq(method, new_str("single"));
     // One merge per pass.
     while (active.size() > 1) {
@@ -221,8 +215,79 @@ PyResult ml_hierarchical_clustering(PyValue X, PyValue method) {
         size[m] = TRY(py_add(na, nb));
         ++next_id;
     }
-    if (*k != 0)
-        for (PyValue& h : heights) h = py_float(TRY(kernels::scaled_back(TRY(to_f64(h)), -*k, "X")));
+    return {};
+}
+
+// The same merges for points beyond any one scaling (1e-200 beside 4): the distances and their
+// Lance-Williams updates in long double, whose exponent holds every square of a double and whose
+// wider mantissa keeps each step within the floats' bounds. Returns the heights in merge order.
+Result<std::vector<double>> wide_range_heights(const ValueVec& points, const PyValue& method, ExactHeights& exact) {
+    using Wide = long double;
+    const std::size_t n = points.size();
+    const bool single = value_eq(method, new_str("single"));
+    std::map<std::pair<std::size_t, std::size_t>, Wide> distance;  // smaller id first
+    const auto at = [&](std::size_t a, std::size_t b) -> Wide& { return distance[{std::min(a, b), std::max(a, b)}]; };
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j) {
+            Wide squares = 0;
+            for (std::size_t c = 0; c < points[i].list().items.size(); ++c) {
+                const Wide gap = Wide(points[i].list().items[c].float_value()) - Wide(points[j].list().items[c].float_value());
+                squares += gap * gap;
+            }
+            at(i, j) = std::sqrt(squares);
+        }
+    std::vector<std::size_t> active(n), size(n, 1);
+    for (std::size_t i = 0; i < n; ++i) active[i] = i;
+    std::vector<double> heights;
+    while (active.size() > 1) {
+        std::vector<std::tuple<Wide, std::size_t, std::size_t>> candidates;
+        for (std::size_t a : active)
+            for (std::size_t b : active)
+                if (a < b) candidates.emplace_back(at(a, b), a, b);
+        std::sort(candidates.begin(), candidates.end());
+        const auto [d, a, b] = candidates[0];
+        if (candidates.size() >= 2 && !single)
+            TRY(require(Wide(1e-12) * std::max(d, Wide(1e-300)) < std::get<0>(candidates[1]) - d,
+                        "two merges are tied at the same distance (the order is ambiguous)"));
+        heights.push_back(TRY(kernels::normal_or_refused(double(d), d != 0, "X")));
+        exact.merge(a, b);
+        const Wide na = Wide(size[a]), nb = Wide(size[b]);
+        const std::size_t m = size.size();
+        for (std::size_t k : active) {
+            if (k == a || k == b) continue;
+            const Wide dak = at(a, k), dbk = at(b, k), nk = Wide(size[k]);
+            Wide& dkm = at(k, m);
+            if (single) dkm = std::min(dak, dbk);
+            else if (value_eq(method, new_str("complete"))) dkm = std::max(dak, dbk);
+            else if (value_eq(method, new_str("average"))) dkm = (na * dak + nb * dbk) / (na + nb);
+            else dkm = std::sqrt(std::max(Wide(0), ((na + nk) * dak * dak + (nb + nk) * dbk * dbk - nk * d * d) / (na + nb + nk)));
+        }
+        std::erase_if(active, [&](std::size_t id) { return id == a || id == b; });
+        active.push_back(m);
+        size.push_back(size[a] + size[b]);
+    }
+    return heights;
+}
+
+}  // namespace
+
+PyResult ml_hierarchical_clustering(PyValue X, PyValue method) {
+    PyValue rows = TRY(check_matrix("X", X, 2, 1));
+    const std::int64_t n = std::int64_t(rows.list().items.size());
+    TRY(require(n <= 40, "at most 40 points"));
+    // Points near 1e300 or 1e-300: the merges of the points scaled by a power of two, whose
+    // heights scale back; beyond any one scaling, the merges in a wider exponent.
+    ExactHeights exact(rows, method);
+    const std::optional<int> k = kernels::range_exponent(rows);
+    ValueVec heights;
+    if (!k) {
+        for (double h : TRY(wide_range_heights(rows.list().items, method, exact))) heights.push_back(py_float(h));
+    } else {
+        if (*k != 0) rows = kernels::rows_times_power_of_two(rows, *k);
+        TRY(float_heights(rows, method, exact, heights));
+        if (*k != 0)
+            for (PyValue& h : heights) h = py_float(TRY(kernels::scaled_back(TRY(to_f64(h)), -*k, "X")));
+    }
     // The shown digits from the exact squares, where the linkage has them.
     for (std::size_t t = 0; t < exact.squares().size(); ++t)
         if (const std::optional<double> shown = twelve_digit_root(exact.squares()[t], false)) heights[t] = py_float(*shown);

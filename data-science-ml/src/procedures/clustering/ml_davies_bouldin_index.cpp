@@ -129,6 +129,7 @@ Result<double> precise_index(const PyValue& X, const std::vector<Cluster>& clust
     // Every term positive, each rounded a few times: the index's error is a few roundings per
     // point and per pair of clusters relative to itself. Refined until its 12 digits are proved.
     const double slack = 4.0 * double(X.list().items.size() + K * K + 8);
+    double log10_of = 0.0;  // of the last evaluation
     const kernels::Refined index = kernels::refine_or_nearest([&](kernels::Working& w) {
         const mpfr_prec_t bits = w.precision();
         mpfr_t root, ratio, largest;
@@ -159,9 +160,14 @@ Result<double> precise_index(const PyValue& X, const std::vector<Cluster>& clust
         mpfr_div_ui(w.value(), w.value(), static_cast<unsigned long>(K), MPFR_RNDN);
         w.set_size(w.value());
         w.slack = slack;
+        mpfr_log10(root, w.value(), MPFR_RNDD);  // -inf for 0
+        log10_of = mpfr_get_d(root, MPFR_RNDD);
         for (__mpfr_struct& s : scatters) mpfr_clear(&s);
         mpfr_clears(root, ratio, largest, static_cast<mpfr_ptr>(nullptr));
     });
+    // Tight clusters far apart (1e-300 beside 1e300): every ratio below the floats, not 0.
+    if (index.proof == kernels::Proof::BelowNormal && std::isfinite(log10_of))
+        return effectively_zero("davies_bouldin", long(std::floor(log10_of)));
     return index.value;
 }
 
@@ -172,16 +178,17 @@ PyResult ml_davies_bouldin_index(PyValue X, PyValue labels) {
     ClusterPoints points = TRY(check_cluster_inputs(X, labels));
     const std::vector<Cluster> clusters = TRY(clusters_of(points, "Davies-Bouldin index"));
     // Points near 1e300 or 1e-300: the same ratios from the points scaled by a power of two.
+    // Beyond any one scaling (1e-300 beside 1e300), the exact index: its ratios still have floats.
     const std::optional<int> k = kernels::range_exponent(points.X);
-    if (!k) return outside_range("X");
-    if (*k != 0) points.X = kernels::rows_times_power_of_two(points.X, *k);
+    if (k && *k != 0) points.X = kernels::rows_times_power_of_two(points.X, *k);
     // The float index within its bound, decided from the exact points where that bound holds a
     // midpoint; where the floats keep too few digits, the exact index at once.
-    if (const std::optional<FloatIndex> index = TRY(float_index(points.X, clusters))) {
-        const FloatBound bound{0.0, index->error,
-                               [&](std::size_t) -> Result<double> { return precise_index(points.X, clusters); }};
-        return tidy_result(named_results({{"davies_bouldin", py_float(index->value)}}), {{"davies_bouldin", bound}});
-    }
+    if (k)
+        if (const std::optional<FloatIndex> index = TRY(float_index(points.X, clusters))) {
+            const FloatBound bound{0.0, index->error,
+                                   [&](std::size_t) -> Result<double> { return precise_index(points.X, clusters); }};
+            return tidy_result(named_results({{"davies_bouldin", py_float(index->value)}}), {{"davies_bouldin", bound}});
+        }
     const double shown = TRY(precise_index(points.X, clusters));
     return tidy_result(named_results({{"davies_bouldin", py_float(shown)}}), {{"davies_bouldin", proved_floats()}});
 }

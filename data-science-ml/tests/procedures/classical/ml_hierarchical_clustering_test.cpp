@@ -107,10 +107,31 @@ TEST(HierarchicalClustering, TiesAndLimits) {
 // Points scaled by 1e300 or 1e-300 merge as the worked example does, at scaled heights (the
 // float distances overflowed, or underflowed to four heights of 0.0).
 TEST(HierarchicalClustering, ScaledPointsThroughTheEngine) {
-    auto request = [](const std::string& X) {
-        return R"({"key":"ml_hierarchical_clustering","inputs":{"X":)" + X + R"(,"method":"single"}})";
+    auto request = [](const std::string& X, const std::string& method = "single") {
+        return R"({"key":"ml_hierarchical_clustering","inputs":{"X":)" + X + R"(,"method":")" + method + R"("}})";
     };
+    // Beyond any one scaling (heights 1e-200 and 4, squares past the floats' exponents): the
+    // merges of every linkage, mpmath references.
+    const std::string tiny_beside_four = "[[0, 0], [0, 1e-200], [4, 0], [4, 1e-170]]";
+    const std::string apart = "[[0], [1e-300], [1e300], [3e300]]";
     expect_replies({
+        {"1e-200 beside 4, single", request(tiny_beside_four), R"(SOLVED [["heights",[1e-200,1e-170,4.0],""],["final_height",4.0,""]])"},
+        {"1e-200 beside 4, complete", request(tiny_beside_four, "complete"),
+         R"(SOLVED [["heights",[1e-200,1e-170,4.0],""],["final_height",4.0,""]])"},
+        {"1e-200 beside 4, average", request(tiny_beside_four, "average"),
+         R"(SOLVED [["heights",[1e-200,1e-170,4.0],""],["final_height",4.0,""]])"},
+        {"1e-200 beside 4, ward", request(tiny_beside_four, "ward"),
+         R"(SOLVED [["heights",[1e-200,1e-170,5.65685424949],""],["final_height",5.65685424949,""]])"},
+        {"1e-300 beside 1e300, single", request(apart), R"(SOLVED [["heights",[1e-300,1e+300,2e+300],""],["final_height",2e+300,""]])"},
+        {"1e-300 beside 1e300, complete", request(apart, "complete"),
+         R"(SOLVED [["heights",[1e-300,1e+300,3e+300],""],["final_height",3e+300,""]])"},
+        {"1e-300 beside 1e300, average", request(apart, "average"),
+         R"(SOLVED [["heights",[1e-300,1e+300,2.66666666667e+300],""],["final_height",2.66666666667e+300,""]])"},
+        {"1e-300 beside 1e300, ward", request(apart, "ward"),
+         R"(SOLVED [["heights",[1e-300,1.15470053838e+300,3.26598632371e+300],""],["final_height",3.26598632371e+300,""]])"},
+        // the smallest normal float and its neighbour: a height below the normal floats
+        {"a height below the floats", request("[[1e300], [0], [2.2250738585072014e-308], [2.225073858507202e-308]]"),
+         "INVALID_INPUT Agglomerative hierarchical clustering merge heights: X is outside the range this computation handles."},
         {"scaled by 1e300", request("[[0, 0], [0, 1e300], [4e300, 0], [4e300, 1.5e300], [10e300, 10e300]]"),
          R"(SOLVED [["heights",[1e+300,1.5e+300,4e+300,1.04043260233e+301],""],["final_height",1.04043260233e+301,""]])"},
         {"scaled by 1e-300", request("[[0, 0], [0, 1e-300], [4e-300, 0], [4e-300, 1.5e-300], [10e-300, 10e-300]]"),

@@ -56,7 +56,8 @@ TEST(DaviesBouldinIndex, Refusals) {
     });
 }
 
-// Points scaled by 1e300 or 1e-300 have the worked example's index: their centroids differ.
+// Points scaled by 1e300 or 1e-300 have the worked example's index: their centroids differ;
+// points mixing scales that no one scaling holds have theirs.
 TEST(DaviesBouldinIndex, ScaledPointsThroughTheEngine) {
     auto request = [](const std::string& X) {
         return R"({"key":"ml_davies_bouldin_index","inputs":{"X":)" + X + R"(,"labels":[0, 0, 1, 1, 1, 1]}})";
@@ -64,6 +65,25 @@ TEST(DaviesBouldinIndex, ScaledPointsThroughTheEngine) {
     expect_replies({
         {"scaled by 1e300", request("[[1e300, 1e300], [1.5e300, 2e300], [3e300, 4e300], [5e300, 7e300], [3.5e300, 5e300], [4.5e300, 5e300]]"), R"(SOLVED [["davies_bouldin",0.37473357715,""]])"},
         {"scaled by 1e-300", request("[[1e-300, 1e-300], [1.5e-300, 2e-300], [3e-300, 4e-300], [5e-300, 7e-300], [3.5e-300, 5e-300], [4.5e-300, 5e-300]]"), R"(SOLVED [["davies_bouldin",0.37473357715,""]])"},
+        // Beyond any one scaling: each ratio still has its float (mpmath references).
+        {"1e-300 beside 1e300", request("[[1e300, 1e-300], [1e300, 2e-300], [0, 0], [1, 1], [2, 2], [3, 3]]"),
+         R"(SOLVED [["davies_bouldin",1.41421356237e-300,""]])"},
+    });
+    auto labelled = [](const std::string& X, const std::string& labels) {
+        return R"({"key":"ml_davies_bouldin_index","inputs":{"X":)" + X + R"(,"labels":)" + labels + "}}";
+    };
+    expect_replies({
+        {"1e-150 beside 1", labelled("[[0], [1], [1e-150], [2]]", "[0, 1, 0, 1]"), R"(SOLVED [["davies_bouldin",0.333333333333,""]])"},
+        {"1e-300 beside 1e300", labelled("[[0], [1e-300], [3e-300], [4e-300], [1e300]]", "[0, 0, 1, 1, 2]"),
+         R"(SOLVED [["davies_bouldin",0.222222222222,""]])"},
+        {"1e-150 beside 1e150", labelled("[[1e-150, 0], [0, 1e-300], [2e-150, 1e-300], [5e-150, 3e-150], [1e150, 0], [1e150, 1e-150]]", "[0, 0, 1, 1, 2, 2]"),
+         R"(SOLVED [["davies_bouldin",0.521017820356,""]])"},
+        // a scatter of 5e-301 over a distance of 1e300: the index itself below the floats
+        {"the index below the floats", labelled("[[0], [1e-300], [1e300]]", "[0, 0, 1]"),
+         "INVALID_INPUT Davies-Bouldin index: with these inputs, davies_bouldin comes out at about 1e-601, smaller than the "
+         "smallest number this program can represent (about 1e-308): it is effectively zero."},
+        {"same centroid", labelled("[[0], [2e-300], [1e-300], [1e-300], [1e300]]", "[0, 0, 1, 1, 2]"),
+         "INVALID_INPUT Davies-Bouldin index: two clusters have the same centroid."},
     });
 }
 

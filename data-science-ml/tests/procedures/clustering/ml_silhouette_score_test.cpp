@@ -104,8 +104,24 @@ TEST(SilhouetteScore, ScaledPointsThroughTheEngine) {
     expect_replies({
         {"scaled by 1e300", request("[[1e300, 1e300], [1.5e300, 2e300], [3e300, 4e300], [5e300, 7e300], [3.5e300, 5e300], [4.5e300, 5e300]]"), solved},
         {"scaled by 1e-300", request("[[1e-300, 1e-300], [1.5e-300, 2e-300], [3e-300, 4e-300], [5e-300, 7e-300], [3.5e-300, 5e-300], [4.5e-300, 5e-300]]"), solved},
+        // beyond any one scaling each sample is still a ratio with its float (mpmath references)
         {"beyond any scaling", request("[[1e300, 1e-300], [1e300, 2e-300], [0, 0], [1, 1], [2, 2], [3, 3]]"),
-         "INVALID_INPUT Silhouette score: X is outside the range this computation handles."},
+         R"(SOLVED [["silhouette",1.0,""],["samples",[1.0,1.0,1.0,1.0,1.0,1.0],""]])"},
+    });
+    auto labelled = [](const std::string& X, const std::string& labels) {
+        return R"({"key":"ml_silhouette_score","inputs":{"X":)" + X + R"(,"labels":)" + labels + "}}";
+    };
+    expect_replies({
+        // the second point's -5e-151 is shown as 0.0, as any sample below 1e-12
+        {"1e-150 beside 1", labelled("[[0], [1], [1e-150], [2]]", "[0, 1, 0, 1]"),
+         R"(SOLVED [["silhouette",0.625,""],["samples",[1.0,0.0,1.0,0.5],""]])"},
+        {"1e-300 beside 1e300", labelled("[[0], [1e-300], [3e-300], [4e-300], [1e300]]", "[0, 0, 1, 1, 2]"),
+         R"(SOLVED [["silhouette",0.525714285714,""],["samples",[0.714285714286,0.6,0.6,0.714285714286,0.0],""]])"},
+        {"1e-150 beside 1e150", labelled("[[1e-150, 0], [0, 1e-300], [2e-150, 1e-300], [5e-150, 3e-150], [1e150, 0], [1e150, 1e-150]]", "[0, 0, 1, 1, 2, 2]"),
+         R"(SOLVED [["silhouette",0.496899050782,""],["samples",[0.666666666667,0.74460320701,-0.646446609407,0.21657104042,1.0,1.0],""]])"},
+        // a = b = 0 at the first point, at any scales
+        {"coinciding points", labelled("[[1e-300], [1e-300], [1e-300], [1e-300], [1e300]]", "[0, 0, 1, 1, 2]"),
+         "INVALID_INPUT Silhouette score: a division by zero occurs for these inputs."},
     });
 }
 
