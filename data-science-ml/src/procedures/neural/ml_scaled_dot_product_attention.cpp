@@ -373,7 +373,7 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
         int sign = refined[k].sign;
         if (refined[k].proof == kernels::Proof::BelowNormal && sign == 0) {
             // Not 0 (the exact test above), yet computed so: terms past MPFR's range.
-            std::vector<std::vector<kernels::Weighted>> rows;
+            Rows rows;
             for (std::size_t i = entry ? items[k].i : 0; i < (entry ? items[k].i + 1 : n_q); ++i) {
                 form_dots(i);
                 std::vector<kernels::Weighted>& row = rows.emplace_back();
