@@ -9,12 +9,20 @@ import json
 import random
 from fractions import Fraction
 
-from mpmath import mp, mpf, exp, sqrt
+from mpmath import mp, mpf, sqrt
+import mpmath
 
 from twelve_digits import twelve_digits
 
 mp.dps = 200
 DBL_MIN = mpf(2) ** -1022
+
+
+def exp(a, root):
+    # exp(a / root) for an exact fraction a: its digits to 200 below the point, whatever its size
+    # (a score of 1e245 needs 445 of them).
+    with mp.workdps(len(str(abs(a.numerator) // a.denominator)) + 200):
+        return +mpmath.exp(mpf(a.numerator) / a.denominator / sqrt(root))
 
 
 def grouped(shares, root):
@@ -31,16 +39,15 @@ def grouped(shares, root):
             acc[a] = acc.get(a, Fraction(0)) + c
     total = mpf(0)
     for key, acc in by_scores.items():
-        denominator = sum(exp(mpf(a.numerator) / a.denominator / root) for a in key)
+        denominator = sum(exp(a, root) for a in key)
         kept = sorted((a for a in acc if acc[a] != 0), reverse=True)
-        total += sum(mpf(acc[a].numerator) / acc[a].denominator * exp(mpf(a.numerator) / a.denominator / root) for a in kept) / denominator
+        total += sum(mpf(acc[a].numerator) / acc[a].denominator * exp(a, root) for a in kept) / denominator
     return total
 
 
 def attention(Q, K, V, causal=False):
     # The weights and outputs of one head, and the shares of every output's sum.
     d = len(Q[0])
-    root = sqrt(d)
     weights, out, shares = [], [], []
     for i, q in enumerate(Q):
         seen = i + 1 if causal else len(K)
@@ -48,9 +55,9 @@ def attention(Q, K, V, causal=False):
         top = max(dots)
         # The scores less their largest from the exact q . k, the root kept apart.
         diffs = [x - top for x in dots]
-        e = [exp(mpf(x.numerator) / x.denominator / root) for x in diffs]
+        e = [exp(x, d) for x in diffs]
         weights.append([x / sum(e) for x in e] + [mpf(0)] * (len(K) - seen))
-        out.append([grouped([[(x, Fraction(V[t][j])) for t, x in enumerate(diffs)]], root) for j in range(len(V[0]))])
+        out.append([grouped([[(x, Fraction(V[t][j])) for t, x in enumerate(diffs)]], d) for j in range(len(V[0]))])
         shares.append([(x, sum(Fraction(v) for v in V[t])) for t, x in enumerate(diffs)])
     return weights, out, shares
 
@@ -85,7 +92,7 @@ def single(Q, K, V, causal=False):
     w, o, shares = attention(Q, K, V, causal)
     row("ml_scaled_dot_product_attention", {"Q": Q, "K": K, "V": V, "causal": "yes" if causal else "no"},
         [("weights", [x for r in w for x in r], True), ("output", [x for r in o for x in r], True),
-         ("output_sum", [grouped(shares, sqrt(len(Q[0])))], False)])
+         ("output_sum", [grouped(shares, len(Q[0]))], False)])
 
 
 def multi(Q, K, V, heads):
@@ -99,7 +106,7 @@ def multi(Q, K, V, heads):
     o = [x for i in range(len(Q)) for b in blocks for x in b[i]]
     # The sum over every head's exact outputs, every head one width.
     row("ml_multihead_attention", {"Q": Q, "K": K, "V": V, "heads": heads},
-        [("output", o, True), ("output_sum", [grouped(shares, sqrt(width))], False)])
+        [("output", o, True), ("output_sum", [grouped(shares, width)], False)])
 
 
 print("// The rows of AttentionAtExtremeScores in saturation_test.cpp, printed by")
@@ -133,6 +140,11 @@ print("    // A head whose tied scores 1e18 and 1e300 apart decide the heads' su
 print("    // head's outputs cancel to a millionth.")
 for s in [1e18, 1e300]:
     multi([[s, 0.0], [2.0, 0.0]], [[1.0, 0.0], [1.0, 0.0], [0.0, 0.0]], [[1.0, -2.095068], [3.0, -2.095068], [5.0, -2.095068]], 2)
+print("    // Scores near 1e290 a few units apart: their pairs of floats agree, their sums do not.")
+for big in [1e20, 1e100, 1e290]:
+    single([[0.0, -big, -3.0]], [[0.0, 2.0, -2.0], [-2.0, 2.0, 1.0]], [[1.0], [2.0]])
+    single([[0.0, big, 1.0], [1.0, 1.0, 1.0]], [[1.0, 3.0, 2.0], [-2.0, 3.0, 0.0], [0.0, 3.0, 1.0]], [[1.0, -1.0], [2.0, 0.5], [-3.0, 4.0]])
+    multi([[0.0, big, 1.0], [1.0, 1.0, 1.0]], [[1.0, 3.0, 2.0], [-2.0, 3.0, 0.0], [0.0, 3.0, 1.0]], [[1.0, -1.0, 2.0], [2.0, 0.5, 1.0], [-3.0, 4.0, 0.0]], 1)
 print("    // Random requests of one such shape: keys with repeated rows, one huge query entry, small")
 print("    // values of both signs.")
 rng = random.Random(20261217)

@@ -450,10 +450,11 @@ kernels::FloatPair root_reciprocal(std::size_t d_k) {
 }
 
 // Each score of one row less the row's largest, hi + lo within err of the exact difference
-// (dot_err its part from q . k, -1 where the difference is past the floats and the score -inf).
+// (dot_err its part from q . k, -1 where the difference is past the floats and the score -inf;
+// dot the difference as a pair of floats).
 void shift_row_scores(const std::vector<double>& query, const std::vector<std::vector<double>>& K_rows,
                       std::size_t seen, double rh, double rl, std::vector<double>& sh, std::vector<double>& sl,
-                      std::vector<double>& err, std::vector<double>& dot_err) {
+                      std::vector<double>& err, std::vector<double>& dot_err, std::vector<kernels::FloatPair>& dot) {
     mpz_class scratch;
     std::vector<kernels::Dyadic> dots;
     std::size_t top = 0;
@@ -473,6 +474,7 @@ void shift_row_scores(const std::vector<double>& query, const std::vector<std::v
         }
         kernels::add_to(dots[t], kernels::dyadic_of(hi), -1, scratch);
         const double lo = kernels::to_double(dots[t]);
+        dot[t] = {hi, lo};
         sh[t] = hi * rh;
         sl[t] = std::fma(hi, rh, -sh[t]) + (hi * rl + lo * rh);
         // lo rounded once from the exact rest.
@@ -503,6 +505,7 @@ FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::Flo
     args.tops.resize(n_q);
     if (with_weights) f.rel.resize(n_q);
     std::vector<double> sh, sl, err, dot_err, e;
+    std::vector<kernels::FloatPair> dot;
     for (std::size_t i = 0; i < n_q; ++i) {
         const std::vector<double>& query = queries[i];
         const std::size_t seen = masked ? i + 1 : n_k;
@@ -510,10 +513,12 @@ FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::Flo
         sl.assign(seen, 0.0);
         err.assign(seen, 0.0);
         dot_err.assign(seen, -1.0);
+        dot.assign(seen, {});
         bool past_floats = false;
         for (std::size_t t = 0; t < seen && !past_floats; ++t) {
             const kernels::DotPair p = kernels::dot_pair(query, K_rows[t]);
             if (std::isfinite(p.hi)) {
+                dot[t] = {p.hi, p.lo};
                 sh[t] = p.hi * rh;
                 sl[t] = std::fma(p.hi, rh, -sh[t]) + (p.hi * rl + p.lo * rh);
                 dot_err[t] = p.error * rh * (1 + kBoundMargin) + kScoreAbsError;
@@ -525,7 +530,7 @@ FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::Flo
         // A q . k past the floats: the softmax sees only differences of scores, so the row's
         // scores are taken less its largest, from the exact q . k (a difference past the floats
         // leaves its weight below every float).
-        if (past_floats) shift_row_scores(query, K_rows, seen, rh, rl, sh, sl, err, dot_err);
+        if (past_floats) shift_row_scores(query, K_rows, seen, rh, rl, sh, sl, err, dot_err, dot);
         // exp(s - top) once per score, from the difference's pair: exp(dh) (1 + dl).
         const std::size_t top = std::size_t(std::max_element(sh.begin(), sh.end()) - sh.begin());
         args.tops[i] = top;
@@ -547,7 +552,9 @@ FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::Flo
             const double b = ea + (sl[t] - sl[top]);
             const double dh = a + b, zz = dh - a, dl = (a - (dh - zz)) + (b - zz);
             // Pairs formed alike from equal sums round alike: only the sums' own errors remain.
-            const bool alike = dot_err[t] >= 0.0 && dot_err[top] >= 0.0 && sh[t] == sh[top] && sl[t] == sl[top];
+            // Equal score pairs alone do not show it: the root's low part times a q . k near
+            // 1e290 leaves sl an ulp far above a lo of 6 or -3, and rounds both alike.
+            const bool alike = dot_err[t] >= 0.0 && dot_err[top] >= 0.0 && dot[t].hi == dot[top].hi && dot[t].lo == dot[top].lo;
             const double errd = alike ? dot_err[t] + dot_err[top]
                                       : (err[t] + err[top]) * (1 + kBoundMargin) + 8 * kUnit * kUnit * std::fabs(sh[t]) +
                                             8 * kUnit * kUnit * std::fabs(sh[top]);

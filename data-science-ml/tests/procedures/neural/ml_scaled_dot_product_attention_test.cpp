@@ -105,6 +105,11 @@ TEST(ScaledDotProductAttention, TidiedResultsAndRefusals) {
          [] { return ml_scaled_dot_product_attention(Fm({{1}, {0}, {1}, {2}}), Fm({{1e20}, {0}, {1e20}, {0}}), Fm({{1}, {3}, {5}, {7}}), B(true)); },
          dict_of("'weights': [[1.0, 0.0, 0.0, 0.0], [0.5, 0.5, 0.0, 0.0], [0.5, 0.0, 0.5, 0.0], [0.5, 0.0, 0.5, 0.0]], "
                  "'output': [[1.0], [2.0], [3.0], [3.0]], 'output_sum': 9.0")},
+        // q . k of -2e290 + 6 and -2e290 - 3: the score pairs round alike, the sums differ by 9
+        // (mpmath at 500 digits); taken as equal, the weights were 0.5 and 0.5.
+        {"scores near 1e290 nine apart",
+         [] { return ml_scaled_dot_product_attention(Fm({{0, -1e290, -3}}), Fm({{0, 2, -2}, {-2, 2, 1}}), Fm({{1}, {2}}), B(false)); },
+         dict_of("'weights': [[0.994492667958, 0.00550733204185]], 'output': [[1.00550733204]], 'output_sum': 1.00550733204")},
         {"causal needs a square", [] { return ml_scaled_dot_product_attention(Fm({{1, 0}, {0, 1}}), Fm({{1, 0}, {0, 1}, {1, 1}}), Fm({{1}, {2}, {3}}), B(true)); },
          value_error_text("a causal mask needs as many queries as keys")},
         {"key dimension", [] { return ml_scaled_dot_product_attention(Fm({{1, 0}}), Fm({{1, 0, 0}}), Fm({{1}}), B(false)); },
