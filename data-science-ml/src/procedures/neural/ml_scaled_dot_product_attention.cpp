@@ -72,6 +72,15 @@ constexpr double kPairTrusted = 0x1p-60;
 // The refinement's first precision, 128 bits, counts its slack in units of 2^-128: an argument
 // off by e is off by e 2^128 of them.
 constexpr double kFirstPrecisionUnits = 0x1p128;
+// A score this far below its row's largest weighs under e^-4096 of it even off by half its size,
+// far under the floor of 2^-4096 every refinement's bound carries for the terms below the floats
+// (kernels/refine.cpp): its size counts in no slack, which it would leave infinite past 1e308.
+constexpr double kFarBelow = 8192.0;
+
+// Whether the refinement's score s lies kFarBelow under its row's largest.
+bool far_below(mpfr_srcptr s, mpfr_srcptr top) {
+    return mpfr_get_d(s, MPFR_RNDN) - mpfr_get_d(top, MPFR_RNDN) < -kFarBelow;
+}
 
 // One term w_t c_t of a row's share sum_t w_t c_t, its magnitude into the share's size.
 void add_term(mpfr_ptr share, mpfr_ptr size, mpfr_srcptr term) {
@@ -150,9 +159,10 @@ kernels::Refined refined_shares(const Rows& rows, const Rows* numerators, unsign
                 mpfr_init2(&w[t], bits);
                 kernels::set_exact(a, row[t].argument);
                 mpfr_div(&w[t], a, root, MPFR_RNDN);
-                largest = std::max(largest, std::fabs(mpfr_get_d(&w[t], MPFR_RNDA)));
                 if (t == 0 || mpfr_greater_p(&w[t], top)) mpfr_set(top, &w[t], MPFR_RNDN);
             }
+            for (std::size_t t = 0; t < row.size(); ++t)
+                if (!far_below(&w[t], top)) largest = std::max(largest, std::fabs(mpfr_get_d(&w[t], MPFR_RNDA)));
             mpfr_set_ui(sum, 0, MPFR_RNDN);
             mpfr_set_ui(share, 0, MPFR_RNDN);
             mpfr_set_ui(size, 0, MPFR_RNDN);
@@ -169,7 +179,7 @@ kernels::Refined refined_shares(const Rows& rows, const Rows* numerators, unsign
                 for (const kernels::Weighted& g : (*numerators)[i]) {
                     kernels::set_exact(a, g.argument);
                     mpfr_div(term, a, root, MPFR_RNDN);
-                    largest = std::max(largest, std::fabs(mpfr_get_d(term, MPFR_RNDA)));
+                    if (!far_below(term, top)) largest = std::max(largest, std::fabs(mpfr_get_d(term, MPFR_RNDA)));
                     mpfr_sub(term, term, top, MPFR_RNDN);
                     mpfr_exp(term, term, MPFR_RNDN);
                     kernels::set_exact(a, g.weight);
@@ -331,9 +341,10 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
                         kernels::set_exact(a, dots[i][t]);
                         mpfr_div(&w[t], a, root, MPFR_RNDN);
                     }
-                    largest = std::max(largest, std::fabs(mpfr_get_d(&w[t], MPFR_RNDA)));
                     if (t == 0 || mpfr_greater_p(&w[t], top)) mpfr_set(top, &w[t], MPFR_RNDN);
                 }
+                for (std::size_t t = 0; t < seen(i); ++t)
+                    if (!far_below(&w[t], top)) largest = std::max(largest, std::fabs(mpfr_get_d(&w[t], MPFR_RNDA)));
                 mpfr_set_ui(sum, 0, MPFR_RNDN);
                 for (std::size_t t = 0; t < seen(i); ++t) {
                     mpfr_sub(&w[t], &w[t], top, MPFR_RNDN);
