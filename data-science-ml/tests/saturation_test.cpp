@@ -849,8 +849,10 @@ std::vector<std::string> shown_as_zero(const Json& reply) {
     return zeroed;
 }
 
-TEST(Saturation, FaultsMetInUseShowEveryDigit) {
-    for (const DigitRow& row : kDigitRows) {
+// Each row's reply shows every digit of its references and says which outputs it shows as 0, or
+// is refused with the row's message.
+void expect_digit_rows(std::span<const DigitRow> rows) {
+    for (const DigitRow& row : rows) {
         SCOPED_TRACE(std::string(row.key) + " " + row.inputs);
         ASSERT_TRUE(qn::parse_json(row.inputs).ok());
         const Json reply = reply_to(row.key, row.inputs);
@@ -870,6 +872,14 @@ TEST(Saturation, FaultsMetInUseShowEveryDigit) {
         }
     }
 }
+
+TEST(Saturation, FaultsMetInUseShowEveryDigit) { expect_digit_rows(kDigitRows); }
+
+#include "attention_extremes_rows.h"
+
+// Attention whose largest scores tie 1e9 to 1e300 above the rest: the weights past every float
+// still decide an output where the tied keys' values cancel, and the sum keeps every row.
+TEST(Saturation, AttentionAtExtremeScoresShowsEveryDigit) { expect_digit_rows(kAttentionExtremeRows); }
 
 // A list with a normal entry shows its entries below the normal floats as 0 and says how many; so
 // does a list with none, or a number, beside another output's normal value; a reply with nothing

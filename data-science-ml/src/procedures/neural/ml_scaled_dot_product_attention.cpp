@@ -56,7 +56,8 @@ constexpr double kScoreAbsError = 0x1p-1060;
 // A weight's absolute error below the normal floats: its exponential's, its fma's and its
 // division's roundings there, 2^-1075 or 2^-1074 each, stay below 2^-1072 together.
 constexpr double kWeightAbsError = 0x1p-1072;
-// A product of a weight and a value below the normal floats: one rounding, 2^-1074 at most.
+// One rounding below the normal floats (a product of a weight and a value, a sum's part there):
+// 2^-1074 at most.
 constexpr double kProductAbsError = 0x1p-1074;
 // The float-pair pass's absolute parts: an exponential pair's 2^-1070 (kernels/float_pair.h) and
 // the products' subnormal roundings together stay below 2^-1068.
@@ -68,6 +69,18 @@ constexpr double kPairProductError = 0x1p-103;
 // proves 12 digits, so the outputs' own roundings decide the bound, and a refinement started
 // from them at 128 bits keeps more than 60 good bits.
 constexpr double kPairTrusted = 0x1p-60;
+// The refinement's first precision, 128 bits, counts its slack in units of 2^-128: an argument
+// off by e is off by e 2^128 of them.
+constexpr double kFirstPrecisionUnits = 0x1p128;
+// A score this far below its row's largest weighs under e^-4096 of it even off by half its size,
+// far under the floor of 2^-4096 every refinement's bound carries for the terms below the floats
+// (kernels/refine.cpp): its size counts in no slack, which it would leave infinite past 1e308.
+constexpr double kFarBelow = 8192.0;
+
+// Whether the refinement's score s lies kFarBelow under its row's largest.
+bool far_below(mpfr_srcptr s, mpfr_srcptr top) {
+    return mpfr_get_d(s, MPFR_RNDN) - mpfr_get_d(top, MPFR_RNDN) < -kFarBelow;
+}
 
 // One term w_t c_t of a row's share sum_t w_t c_t, its magnitude into the share's size.
 void add_term(mpfr_ptr share, mpfr_ptr size, mpfr_srcptr term) {
@@ -121,6 +134,101 @@ bool shares_vanish(std::vector<std::vector<kernels::Weighted>> rows) {
         g = h;
     }
     return true;
+}
+
+using Rows = std::vector<std::vector<kernels::Weighted>>;
+
+// sum_i (sum_g C_g exp(b_g / r - top_i)) / (sum_t exp(a_t / r - top_i)) refined, r the root of
+// width and top_i row i's largest a_t / r: rows[i] the terms {a_t, c_t}, numerators[i] the terms
+// {b_g, C_g}, rows[i] itself where numerators is null (each row's share of a total).
+kernels::Refined refined_shares(const Rows& rows, const Rows* numerators, unsigned long width) {
+    return kernels::refine([&](kernels::Working& work) {
+        const mpfr_prec_t bits = work.precision();
+        mpfr_t root, top, sum, share, term, size, a;
+        mpfr_inits2(bits, root, top, sum, share, term, static_cast<mpfr_ptr>(nullptr));
+        mpfr_inits2(64, size, a, static_cast<mpfr_ptr>(nullptr));
+        mpfr_sqrt_ui(root, width, MPFR_RNDN);
+        double slack = 0.0;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::vector<kernels::Weighted>& row = rows[i];
+            // The row's weights exp(s - top) from scores rounded once each, then its share
+            // sum_t w_t c_t / sum and size sum_t |w_t c_t| / sum, as for one head's total.
+            std::vector<__mpfr_struct> w(row.size());
+            double largest = 0.0;
+            for (std::size_t t = 0; t < row.size(); ++t) {
+                mpfr_init2(&w[t], bits);
+                kernels::set_exact(a, row[t].argument);
+                mpfr_div(&w[t], a, root, MPFR_RNDN);
+                if (t == 0 || mpfr_greater_p(&w[t], top)) mpfr_set(top, &w[t], MPFR_RNDN);
+            }
+            for (std::size_t t = 0; t < row.size(); ++t)
+                if (!far_below(&w[t], top)) largest = std::max(largest, std::fabs(mpfr_get_d(&w[t], MPFR_RNDA)));
+            mpfr_set_ui(sum, 0, MPFR_RNDN);
+            mpfr_set_ui(share, 0, MPFR_RNDN);
+            mpfr_set_ui(size, 0, MPFR_RNDN);
+            for (std::size_t t = 0; t < row.size(); ++t) {
+                mpfr_sub(&w[t], &w[t], top, MPFR_RNDN);
+                mpfr_exp(&w[t], &w[t], MPFR_RNDN);
+                mpfr_add(sum, sum, &w[t], MPFR_RNDN);
+                if (numerators != nullptr) continue;
+                kernels::set_exact(a, row[t].weight);
+                mpfr_mul(term, &w[t], a, MPFR_RNDN);
+                add_term(share, size, term);
+            }
+            if (numerators != nullptr)
+                for (const kernels::Weighted& g : (*numerators)[i]) {
+                    kernels::set_exact(a, g.argument);
+                    mpfr_div(term, a, root, MPFR_RNDN);
+                    if (!far_below(term, top)) largest = std::max(largest, std::fabs(mpfr_get_d(term, MPFR_RNDA)));
+                    mpfr_sub(term, term, top, MPFR_RNDN);
+                    mpfr_exp(term, term, MPFR_RNDN);
+                    kernels::set_exact(a, g.weight);
+                    mpfr_mul(term, term, a, MPFR_RNDN);
+                    add_term(share, size, term);
+                }
+            add_share(work, share, size, sum);
+            slack = std::max(slack, 2.0 * (8.0 * largest + double(row.size()) + 8.0));
+            for (__mpfr_struct& x : w) mpfr_clear(&x);
+        }
+        work.slack = slack + double(rows.size());
+        mpfr_clears(root, top, sum, share, term, size, a, static_cast<mpfr_ptr>(nullptr));
+    });
+}
+
+// The sign of sum_i (sum_t c_t exp(s_t)) / (sum_t exp(s_t)) over rows of terms {q . k, c_t},
+// the scores s_t = q . k / sqrt(width), where the refinement computed it as 0: every term it kept
+// cancelled exactly and the rest had exponentials past MPFR's exponent range (score gaps past
+// about 7e8), so the value lies far below the normal floats. Taken again with each row's terms of
+// one score together (their values summed exactly, the empty ones dropped) and every numerator's
+// exponential divided by the largest left, a positive factor, the sum keeps a term of size 1 and
+// its sign. 0 where that refinement proves nothing either.
+int underflowed_sign(Rows rows, unsigned long width) {
+    mpz_class scratch;
+    const auto less = [&scratch](const kernels::Weighted& a, const kernels::Weighted& b) {
+        return kernels::compare(a.argument, b.argument, scratch) < 0;
+    };
+    // Each row's terms less its largest score, sorted; its numerator's groups of one score.
+    Rows groups(rows.size());
+    std::optional<kernels::Dyadic> largest;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::vector<kernels::Weighted>& row = rows[i];
+        std::sort(row.begin(), row.end(), less);
+        const kernels::Dyadic top = row.back().argument;
+        for (kernels::Weighted& x : row) kernels::add_to(x.argument, top, -1, scratch);
+        for (std::size_t t = 0; t < row.size();) {
+            kernels::Weighted group{row[t].argument, {}};
+            for (; t < row.size() && kernels::compare(row[t].argument, group.argument, scratch) == 0; ++t)
+                kernels::add_to(group.weight, row[t].weight, 1, scratch);
+            if (group.weight.m == 0) continue;
+            if (!largest || kernels::compare(group.argument, *largest, scratch) > 0) largest = group.argument;
+            groups[i].push_back(std::move(group));
+        }
+    }
+    if (!largest) return 0;
+    for (std::vector<kernels::Weighted>& row : groups)
+        for (kernels::Weighted& g : row) kernels::add_to(g.argument, *largest, -1, scratch);
+    const kernels::Refined r = refined_shares(rows, &groups, width);
+    return r.proof == kernels::Proof::Nothing ? 0 : r.sign;
 }
 
 // The wanted entries of W V, and the total when asked, refined from the exact q . k over the
@@ -233,16 +341,17 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
                         kernels::set_exact(a, dots[i][t]);
                         mpfr_div(&w[t], a, root, MPFR_RNDN);
                     }
-                    largest = std::max(largest, std::fabs(mpfr_get_d(&w[t], MPFR_RNDA)));
                     if (t == 0 || mpfr_greater_p(&w[t], top)) mpfr_set(top, &w[t], MPFR_RNDN);
                 }
+                for (std::size_t t = 0; t < seen(i); ++t)
+                    if (!far_below(&w[t], top)) largest = std::max(largest, std::fabs(mpfr_get_d(&w[t], MPFR_RNDA)));
                 mpfr_set_ui(sum, 0, MPFR_RNDN);
                 for (std::size_t t = 0; t < seen(i); ++t) {
                     mpfr_sub(&w[t], &w[t], top, MPFR_RNDN);
                     mpfr_exp(&w[t], &w[t], MPFR_RNDN);
                     mpfr_add(sum, sum, &w[t], MPFR_RNDN);
                 }
-                slack = std::max(slack, 2.0 * (8.0 * largest + double(seen(i)) + 8.0) + (paired ? 0x1p128 * 8.0 * pair_error : 0.0));
+                slack = std::max(slack, 2.0 * (8.0 * largest + double(seen(i)) + 8.0) + (paired ? kFirstPrecisionUnits * 8.0 * pair_error : 0.0));
                 for (std::size_t k = 0; k < pending.size(); ++k) {
                     const Item& item = items[pending[k]];
                     if (item.j < d_v && item.i != i) continue;
@@ -272,8 +381,20 @@ std::optional<PreciseOutputs> precise_outputs(const std::vector<std::vector<doub
         });
     for (std::size_t k = 0; k < items.size(); ++k) {
         const bool entry = items[k].j != d_v;
-        if (refined[k].proof == kernels::Proof::BelowNormal && refined[k].sign != 0) {
-            const double marked = std::copysign(DBL_TRUE_MIN, double(refined[k].sign));
+        int sign = refined[k].sign;
+        if (refined[k].proof == kernels::Proof::BelowNormal && sign == 0) {
+            // Not 0 (the exact test above), yet computed so: terms past MPFR's range.
+            Rows rows;
+            for (std::size_t i = entry ? items[k].i : 0; i < (entry ? items[k].i + 1 : n_q); ++i) {
+                form_dots(i);
+                std::vector<kernels::Weighted>& row = rows.emplace_back();
+                for (std::size_t t = 0; t < seen(i); ++t)
+                    row.push_back({dots[i][t], entry ? kernels::dyadic_of(V_rows[t][items[k].j]) : row_sums[t]});
+            }
+            sign = underflowed_sign(std::move(rows), static_cast<unsigned long>(K_rows[0].size()));
+        }
+        if (refined[k].proof == kernels::Proof::BelowNormal && sign != 0) {
+            const double marked = std::copysign(DBL_TRUE_MIN, double(sign));
             if (entry) out.entries[items[k].i * d_v + items[k].j] = marked;
             else out.total = marked;
             continue;
@@ -340,10 +461,11 @@ kernels::FloatPair root_reciprocal(std::size_t d_k) {
 }
 
 // Each score of one row less the row's largest, hi + lo within err of the exact difference
-// (dot_err its part from q . k, -1 where the difference is past the floats and the score -inf).
+// (dot_err its part from q . k, -1 where the difference is past the floats and the score -inf;
+// dot the difference as a pair of floats).
 void shift_row_scores(const std::vector<double>& query, const std::vector<std::vector<double>>& K_rows,
                       std::size_t seen, double rh, double rl, std::vector<double>& sh, std::vector<double>& sl,
-                      std::vector<double>& err, std::vector<double>& dot_err) {
+                      std::vector<double>& err, std::vector<double>& dot_err, std::vector<kernels::FloatPair>& dot) {
     mpz_class scratch;
     std::vector<kernels::Dyadic> dots;
     std::size_t top = 0;
@@ -363,6 +485,7 @@ void shift_row_scores(const std::vector<double>& query, const std::vector<std::v
         }
         kernels::add_to(dots[t], kernels::dyadic_of(hi), -1, scratch);
         const double lo = kernels::to_double(dots[t]);
+        dot[t] = {hi, lo};
         sh[t] = hi * rh;
         sl[t] = std::fma(hi, rh, -sh[t]) + (hi * rl + lo * rh);
         // lo rounded once from the exact rest.
@@ -393,6 +516,7 @@ FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::Flo
     args.tops.resize(n_q);
     if (with_weights) f.rel.resize(n_q);
     std::vector<double> sh, sl, err, dot_err, e;
+    std::vector<kernels::FloatPair> dot;
     for (std::size_t i = 0; i < n_q; ++i) {
         const std::vector<double>& query = queries[i];
         const std::size_t seen = masked ? i + 1 : n_k;
@@ -400,10 +524,12 @@ FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::Flo
         sl.assign(seen, 0.0);
         err.assign(seen, 0.0);
         dot_err.assign(seen, -1.0);
+        dot.assign(seen, {});
         bool past_floats = false;
         for (std::size_t t = 0; t < seen && !past_floats; ++t) {
             const kernels::DotPair p = kernels::dot_pair(query, K_rows[t]);
             if (std::isfinite(p.hi)) {
+                dot[t] = {p.hi, p.lo};
                 sh[t] = p.hi * rh;
                 sl[t] = std::fma(p.hi, rh, -sh[t]) + (p.hi * rl + p.lo * rh);
                 dot_err[t] = p.error * rh * (1 + kBoundMargin) + kScoreAbsError;
@@ -415,7 +541,7 @@ FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::Flo
         // A q . k past the floats: the softmax sees only differences of scores, so the row's
         // scores are taken less its largest, from the exact q . k (a difference past the floats
         // leaves its weight below every float).
-        if (past_floats) shift_row_scores(query, K_rows, seen, rh, rl, sh, sl, err, dot_err);
+        if (past_floats) shift_row_scores(query, K_rows, seen, rh, rl, sh, sl, err, dot_err, dot);
         // exp(s - top) once per score, from the difference's pair: exp(dh) (1 + dl).
         const std::size_t top = std::size_t(std::max_element(sh.begin(), sh.end()) - sh.begin());
         args.tops[i] = top;
@@ -437,7 +563,9 @@ FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::Flo
             const double b = ea + (sl[t] - sl[top]);
             const double dh = a + b, zz = dh - a, dl = (a - (dh - zz)) + (b - zz);
             // Pairs formed alike from equal sums round alike: only the sums' own errors remain.
-            const bool alike = dot_err[t] >= 0.0 && dot_err[top] >= 0.0 && sh[t] == sh[top] && sl[t] == sl[top];
+            // Equal score pairs alone do not show it: the root's low part times a q . k near
+            // 1e290 leaves sl an ulp far above a lo of 6 or -3, and rounds both alike.
+            const bool alike = dot_err[t] >= 0.0 && dot_err[top] >= 0.0 && dot[t].hi == dot[top].hi && dot[t].lo == dot[top].lo;
             const double errd = alike ? dot_err[t] + dot_err[top]
                                       : (err[t] + err[top]) * (1 + kBoundMargin) + 8 * kUnit * kUnit * std::fabs(sh[t]) +
                                             8 * kUnit * kUnit * std::fabs(sh[top]);
@@ -543,7 +671,7 @@ Rest rest_of(std::span<const double> xs, double s) {
         size += std::fabs(x);
     }
     const double value = hi + lo, n = double(xs.size() + 1), gamma = n * kUnit / (1 - n * kUnit);
-    return {value, (kUnit * std::fabs(value) + gamma * gamma * size + n * 0x1p-1074) * (1 + kBoundMargin)};
+    return {value, (kUnit * std::fabs(value) + gamma * gamma * size + n * kProductAbsError) * (1 + kBoundMargin)};
 }
 
 // The float-pair pass's rows: row i's weights as pairs of floats (each within kPairExpError and
@@ -563,9 +691,11 @@ public:
         double value, bound;
         bool zero = false;  // exactly 0: every group's values sum to exactly 0
         // The share to twice the float precision, value + rest within pair_bound: a sum over
-        // many rows that cancels needs more than value's own rounding leaves.
-        double rest = 0.0, pair_bound = 0.0;
+        // many rows that cancels needs more than value's own rounding leaves. NaN until a share
+        // proves it, so that a total over rows proves nothing from a row the pass could not use.
+        double rest = 0.0, pair_bound = NAN;
     };
+    static constexpr Share kUnusable{0.0, NAN, false, 0.0, NAN};
 
     // Row i's share sum_t w_t c_t / S for values c_t = value_of(t) = hi + lo (lo 0, or within an
     // ulp of hi and rounded once from the exact rest), the sum of the floats parts_of(t), and its
@@ -573,7 +703,7 @@ public:
     template <class ValueOf, class PartsOf>
     Share share(std::size_t i, const ValueOf& value_of, const PartsOf& parts_of, bool with_rest) {
         form_row(i);
-        if (!usable_) return {0.0, NAN};
+        if (!usable_) return kUnusable;
         parts_.clear();
         double own = 0.0, size = 0.0;
         bool zero = true;
@@ -600,7 +730,7 @@ public:
                     values_.push_back(-c.hi);
                     c.lo = std::isfinite(c.hi) ? fsum_of(values_) : 0.0;
                 }
-                if (!std::isfinite(c.hi)) return {0.0, NAN, false, 0.0, NAN};
+                if (!std::isfinite(c.hi)) return kUnusable;
                 rest = kUnit * std::fabs(c.lo);
             }
             // A sum of exact parts that rounds to 0 is 0: its exact rest is a multiple of 2^-1074.
@@ -614,8 +744,8 @@ public:
         }
         // A sum past the floats proves nothing here (its parts may still hold a float).
         const double numerator = fsum_of(parts_), x = numerator / row_sum_;
-        if (zero) return {0.0, 0.0, true};
-        if (!std::isfinite(x)) return {0.0, NAN, false, 0.0, NAN};
+        if (zero) return {0.0, 0.0, true, 0.0, 0.0};
+        if (!std::isfinite(x)) return kUnusable;
         const double base = own + shared_ * size;
         const double bound = (base + 4 * kUnit * std::fabs(x)) * (1 + kBoundMargin);
         if (!with_rest) return {x, bound};
@@ -917,44 +1047,12 @@ std::optional<double> refined_heads_total(const std::vector<AttentionHead>& head
     }
     if (!nonzero && shares_vanish(rows)) return 0.0;
     const unsigned long width = static_cast<unsigned long>(heads[0].keys[0].size());
-    const kernels::Refined r = kernels::refine([&](kernels::Working& work) {
-        const mpfr_prec_t bits = work.precision();
-        mpfr_t root, top, sum, share, term, size, a;
-        mpfr_inits2(bits, root, top, sum, share, term, static_cast<mpfr_ptr>(nullptr));
-        mpfr_inits2(64, size, a, static_cast<mpfr_ptr>(nullptr));
-        mpfr_sqrt_ui(root, width, MPFR_RNDN);
-        double slack = 0.0;
-        for (const std::vector<kernels::Weighted>& row : rows) {
-            // The row's weights exp(s - top) from scores rounded once each, then its share
-            // sum_t w_t c_t / sum and size sum_t |w_t c_t| / sum, as for one head's total.
-            std::vector<__mpfr_struct> w(row.size());
-            double largest = 0.0;
-            for (std::size_t t = 0; t < row.size(); ++t) {
-                mpfr_init2(&w[t], bits);
-                kernels::set_exact(a, row[t].argument);
-                mpfr_div(&w[t], a, root, MPFR_RNDN);
-                largest = std::max(largest, std::fabs(mpfr_get_d(&w[t], MPFR_RNDA)));
-                if (t == 0 || mpfr_greater_p(&w[t], top)) mpfr_set(top, &w[t], MPFR_RNDN);
-            }
-            mpfr_set_ui(sum, 0, MPFR_RNDN);
-            mpfr_set_ui(share, 0, MPFR_RNDN);
-            mpfr_set_ui(size, 0, MPFR_RNDN);
-            for (std::size_t t = 0; t < row.size(); ++t) {
-                mpfr_sub(&w[t], &w[t], top, MPFR_RNDN);
-                mpfr_exp(&w[t], &w[t], MPFR_RNDN);
-                mpfr_add(sum, sum, &w[t], MPFR_RNDN);
-                kernels::set_exact(a, row[t].weight);
-                mpfr_mul(term, &w[t], a, MPFR_RNDN);
-                add_term(share, size, term);
-            }
-            add_share(work, share, size, sum);
-            slack = std::max(slack, 2.0 * (8.0 * largest + double(row.size()) + 8.0));
-            for (__mpfr_struct& x : w) mpfr_clear(&x);
-        }
-        work.slack = slack + double(rows.size());
-        mpfr_clears(root, top, sum, share, term, size, a, static_cast<mpfr_ptr>(nullptr));
-    });
-    if (r.proof == kernels::Proof::BelowNormal && r.sign != 0) return std::copysign(DBL_TRUE_MIN, double(r.sign));
+    const kernels::Refined r = refined_shares(rows, nullptr, width);
+    if (r.proof == kernels::Proof::BelowNormal) {
+        // Computed as 0 though not 0 (the exact test above): terms past MPFR's range.
+        const int sign = r.sign != 0 ? r.sign : underflowed_sign(std::move(rows), width);
+        if (sign != 0) return std::copysign(DBL_TRUE_MIN, double(sign));
+    }
     if (r.proof != kernels::Proof::Digits) return std::nullopt;
     return r.value;
 }

@@ -29,6 +29,15 @@ TEST(MultiHeadAttention, TidiedResultsAndRefusals) {
          },
          dict_of("'output': [[0.0, -2.45353316573e-17, 0.503489843485, -0.503489843485], "
                  "[0.0, -1.59007387123e-17, 0.0120632172834, -0.0120632172834]], 'output_sum': 6.18790797938e-16")},
+        // A head's row whose tied scores lie 1e18 above the third, which the float-pair pass
+        // cannot use, and a second head cancelling the first to a millionth: the sum is refined
+        // with that row, not proved without it (mpmath at 200 digits).
+        {"heads cancelling beside a row of tied huge scores",
+         [] {
+             return ml_multihead_attention(Fm({{1e18, 0}, {2, 0}}), Fm({{1, 0}, {1, 0}, {0, 0}}),
+                                           Fm({{1, -2.095068}, {3, -2.095068}, {5, -2.095068}}), I(2));
+         },
+         dict_of("'output': [[2.0, -2.095068], [2.190136815, -2.095068]], 'output_sum': 8.14999112994e-07")},
         {"three heads do not divide four", [=] { return ml_multihead_attention(q(), k(), v(), I(3)); },
          value_error_text("the model dimension must be divisible by the number of heads")},
         {"four heads, width two", [] { return ml_multihead_attention(Fm({{1, 0}}), Fm({{1, 0}}), Fm({{1, 2}}), I(4)); },

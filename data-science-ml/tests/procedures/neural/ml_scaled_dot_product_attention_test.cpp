@@ -89,6 +89,27 @@ TEST(ScaledDotProductAttention, TidiedResultsAndRefusals) {
                                                     Fm({{1, 2}, {3, 4}, {5, 6}}), B(false));
          },
          dict_of("'weights': [[0.5, 0.0, 0.5], [0.0, 0.5, 0.5], [0.0, 0.0, 1.0]], 'output': [[3.0, 4.0], [4.0, 5.0], [5.0, 6.0]], 'output_sum': 27.0")},
+        // Rows whose two largest scores tie far above the rest: the float-pair pass cannot use
+        // them, so the sum is refined with every row, not proved without them (mpmath at 200 digits).
+        {"tied scores 1e18 above the third",
+         [] { return ml_scaled_dot_product_attention(Fm({{1e18}, {2}}), Fm({{1}, {1}, {0}}), Fm({{1}, {3}, {5}}), B(false)); },
+         dict_of("'weights': [[0.5, 0.5, 0.0], [0.468310530833, 0.468310530833, 0.063378938333]], "
+                 "'output': [[2.0], [2.190136815]], 'output_sum': 4.190136815")},
+        {"the worked example's queries and their sum times 1e150",
+         [] {
+             return ml_scaled_dot_product_attention(Fm({{1e150, 0}, {0, 1e150}, {1e150, 1e150}}), Fm({{1, 0}, {0, 1}, {1, 1}}),
+                                                    Fm({{1, 2}, {3, 4}, {5, 6}}), B(false));
+         },
+         dict_of("'weights': [[0.5, 0.0, 0.5], [0.0, 0.5, 0.5], [0.0, 0.0, 1.0]], 'output': [[3.0, 4.0], [4.0, 5.0], [5.0, 6.0]], 'output_sum': 27.0")},
+        {"causal, keys of 1e20 tied two by two",
+         [] { return ml_scaled_dot_product_attention(Fm({{1}, {0}, {1}, {2}}), Fm({{1e20}, {0}, {1e20}, {0}}), Fm({{1}, {3}, {5}, {7}}), B(true)); },
+         dict_of("'weights': [[1.0, 0.0, 0.0, 0.0], [0.5, 0.5, 0.0, 0.0], [0.5, 0.0, 0.5, 0.0], [0.5, 0.0, 0.5, 0.0]], "
+                 "'output': [[1.0], [2.0], [3.0], [3.0]], 'output_sum': 9.0")},
+        // q . k of -2e290 + 6 and -2e290 - 3: the score pairs round alike, the sums differ by 9
+        // (mpmath at 500 digits); taken as equal, the weights were 0.5 and 0.5.
+        {"scores near 1e290 nine apart",
+         [] { return ml_scaled_dot_product_attention(Fm({{0, -1e290, -3}}), Fm({{0, 2, -2}, {-2, 2, 1}}), Fm({{1}, {2}}), B(false)); },
+         dict_of("'weights': [[0.994492667958, 0.00550733204185]], 'output': [[1.00550733204]], 'output_sum': 1.00550733204")},
         {"causal needs a square", [] { return ml_scaled_dot_product_attention(Fm({{1, 0}, {0, 1}}), Fm({{1, 0}, {0, 1}, {1, 1}}), Fm({{1}, {2}, {3}}), B(true)); },
          value_error_text("a causal mask needs as many queries as keys")},
         {"key dimension", [] { return ml_scaled_dot_product_attention(Fm({{1, 0}}), Fm({{1, 0, 0}}), Fm({{1}}), B(false)); },
@@ -106,7 +127,8 @@ TEST(ScaledDotProductAttention, TidiedResultsAndRefusals) {
 
 // Weights of 1/2 on values 1e-307 and -0.99e-307: the output 5e-310 is below the normal floats
 // and its float bound looks tight, yet only a marked output is shown (as 0, with its note) beside
-// a normal one; taken as proved, the subnormal was refused.
+// a normal one; taken as proved, the subnormal was refused. Likewise an output whose weight lies
+// past the multiple precision's exponents, once refused.
 TEST(ScaledDotProductAttention, AnOutputBelowTheNormalFloatsIsShownAsZero) {
     struct Case {
         const char* what;
@@ -122,6 +144,14 @@ TEST(ScaledDotProductAttention, AnOutputBelowTheNormalFloatsIsShownAsZero) {
         {"one head of two",
          R"({"key":"ml_multihead_attention","inputs":{"Q":"[[0, 0]]","K":"[[0, 0], [0, 0]]","V":"[[1e-307, 1], [-0.99e-307, 1]]","heads":2}})",
          R"("values":[["output",[[0.0,1.0]],""],["output_sum",1.0,""]])"},
+        // The tied keys' values cancel; the third key's weight, e^-1e9 of theirs, leaves the
+        // output past the floats and past the multiple precision's own exponents (mpmath).
+        {"tied scores 1e9 above the third, their values cancelling",
+         R"({"key":"ml_scaled_dot_product_attention","inputs":{"Q":"[[1e9], [2]]","K":"[[1], [1], [0]]","V":"[[1], [-1], [5]]","causal":"no"}})",
+         R"(["output",[[0.0],[0.316894691665]],""],["output_sum",0.316894691665,""]])"},
+        {"one head, tied scores 1e18 above the third",
+         R"({"key":"ml_multihead_attention","inputs":{"Q":"[[1e18], [2]]","K":"[[1], [1], [0]]","V":"[[1], [-1], [5]]","heads":1}})",
+         R"("values":[["output",[[0.0],[0.316894691665]],""],["output_sum",0.316894691665,""]])"},
     };
     for (const Case& c : cases) {
         const std::string reply = qn::compute_request_text(model_accessor(), c.request);
