@@ -145,12 +145,18 @@ std::optional<long> decimal_magnitude(const PyValue& x) {
     else if (x.is(Kind::Float) && x.float_value() != 0.0 && std::fabs(x.float_value()) != DBL_TRUE_MIN && std::isfinite(x.float_value()))
         mpfr_set_d(v, x.float_value(), MPFR_RNDN);
     else mpfr_set_zero(v, 1);
-    std::optional<long> out;
-    if (!mpfr_zero_p(v)) {
-        mpfr_abs(v, v, MPFR_RNDN);
-        mpfr_log10(v, v, MPFR_RNDD);
-        out = mpfr_get_si(v, MPFR_RNDD);
-    }
+    const std::optional<long> out = decimal_magnitude(v);
+    mpfr_clear(v);
+    return out;
+}
+
+std::optional<long> decimal_magnitude(mpfr_srcptr x) {
+    if (!mpfr_number_p(x) || mpfr_zero_p(x)) return std::nullopt;
+    mpfr_t v;
+    mpfr_init2(v, 64);
+    mpfr_abs(v, x, MPFR_RNDN);
+    mpfr_log10(v, v, MPFR_RNDD);
+    const long out = mpfr_get_si(v, MPFR_RNDD);
     mpfr_clear(v);
     return out;
 }

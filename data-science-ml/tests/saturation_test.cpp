@@ -622,7 +622,10 @@ void expect_rows(std::span<const SaturationRow> rows) {
             for (double x : values) beyond = beyond || std::isinf(x);
         if (outcome != "SOLVED") {
             EXPECT_FALSE(row.every_normal) << outcome << " " << message;
-            EXPECT_NE(message.find("is outside the range this computation handles"), std::string::npos) << message;
+            // Or, where every output is below the normal floats, that refusal with its size.
+            EXPECT_TRUE(message.find("is outside the range this computation handles") != std::string::npos ||
+                        message.find(": it is effectively zero") != std::string::npos)
+                << message;
             continue;
         }
         EXPECT_FALSE(beyond) << "SOLVED though a result is beyond the floats";
@@ -784,6 +787,19 @@ constexpr DigitRow kDigitRows[] = {
     {"ml_scaled_dot_product_attention", R"({"Q": "[[-1.371696]]", "K": "[[-0.19344], [-1.99]]", "V": "[[1], [2]]", "causal": "false"})", {{"weights", {"0.0783966183763", "0.921603381624"}}, {"output", {"1.92160338162"}}, {"output_sum", {"1.92160338162"}}}},
     {"ml_multihead_attention", R"({"Q": "[[1, 1]]", "K": "[[0, 0], [1e-9, 1e-9]]", "V": "[[3e-300, -2e-300], [5e-300, -6e-300]]", "heads": "2"})", {{"output", {"4.0000000005e-300", "-4.000000001e-300"}}, {"output_sum", {"0"}}}, {"output_sum is below 2.2e-308 in magnitude and shown as 0"}},
     {"ml_backpropagation", R"({"x": "[1e-157]", "t": "[0.3]", "W1": "[[1]]", "b1": "[0.5]", "W2": "[[1e-157]]", "b2": "[0]", "activation": "tanh", "loss": "mse"})", {{"loss", {"0.09"}}, {"dW1", {"0"}}, {"db1", {"-4.7186863978e-158"}}, {"dW2", {"-0.277270294356"}}, {"db2", {"-0.6"}}}, {"1 entry of dW1 is below 2.2e-308 in magnitude and shown as 0"}},
+    // A softmax probability below the floats: softmax - t, the loss and the sums back through W2
+    // below them are each counted in the notes, beside the normal entries (mpmath); where nothing
+    // normal is left the loss's own size is named.
+    {"ml_backpropagation", R"({"x": "[1]", "t": "[0, 0.5, 0.5]", "W1": "[[1]]", "b1": "[0.5]", "activation": "relu", "W2": "[[1], [1], [2]]", "b2": "[-800, 0, 0]", "loss": "cross_entropy"})", {{"loss", {"0.951413277983"}}, {"dW1", {"0.317574476194"}}, {"db1", {"0.317574476194"}}, {"dW2", {"0", "-0.47636171429", "0.47636171429"}}, {"db2", {"0", "-0.317574476194", "0.317574476194"}}}, {"1 entry of dW2 is below 2.2e-308 in magnitude and shown as 0", "1 entry of db2 is below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_backpropagation", R"({"x": "[1]", "t": "[0, 1]", "W1": "[[1e300]]", "b1": "[0.5]", "activation": "relu", "W2": "[[1e-300], [0]]", "b2": "[-800, 0]", "loss": "cross_entropy"})", {{"loss", {"0"}}, {"dW1", {"0"}}, {"db1", {"0"}}, {"dW2", {"9.97031683124e-48", "-9.97031683124e-48"}}, {"db2", {"0", "0"}}}, {"loss is below 2.2e-308 in magnitude and shown as 0", "1 entry of dW1 is below 2.2e-308 in magnitude and shown as 0", "1 entry of db1 is below 2.2e-308 in magnitude and shown as 0", "2 entries of db2 are below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_backpropagation", R"({"x": "[1]", "t": "[0, 1]", "W1": "[[1e200]]", "b1": "[0.5]", "activation": "relu", "W2": "[[1e-300], [0]]", "b2": "[-745, 0]", "loss": "cross_entropy"})", {{"loss", {"0"}}, {"dW1", {"0"}}, {"db1", {"0"}}, {"dW2", {"2.82235073047e-124", "-2.82235073047e-124"}}, {"db2", {"0", "0"}}}, {"loss is below 2.2e-308 in magnitude and shown as 0", "1 entry of dW1 is below 2.2e-308 in magnitude and shown as 0", "1 entry of db1 is below 2.2e-308 in magnitude and shown as 0", "2 entries of db2 are below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_backpropagation", R"({"x": "[1]", "t": "[0, 1]", "W1": "[[1e200]]", "b1": "[0.5]", "activation": "relu", "W2": "[[1e-300], [0]]", "b2": "[-1000, 0]", "loss": "cross_entropy"})", {{"loss", {"0"}}, {"dW1", {"0"}}, {"db1", {"0"}}, {"dW2", {"5.07595889755e-235", "-5.07595889755e-235"}}, {"db2", {"0", "0"}}}, {"loss is below 2.2e-308 in magnitude and shown as 0", "1 entry of dW1 is below 2.2e-308 in magnitude and shown as 0", "1 entry of db1 is below 2.2e-308 in magnitude and shown as 0", "2 entries of db2 are below 2.2e-308 in magnitude and shown as 0"}},
+    {"ml_backpropagation", R"({"x": "[1]", "t": "[0, 1]", "W1": "[[1e100]]", "b1": "[0.5]", "activation": "relu", "W2": "[[1e-300], [0]]", "b2": "[-1000, 0]", "loss": "cross_entropy"})", {}, {}, "Backpropagation gradients of a one-hidden-layer network: with these inputs, loss comes out at about 1e-435, smaller than the smallest number this program can represent (about 1e-308): it is effectively zero."},
+    {"ml_backpropagation", R"({"x": "[1]", "t": "[0, 1]", "W1": "[[1]]", "b1": "[0.5]", "activation": "relu", "W2": "[[1], [1]]", "b2": "[-800, 0]", "loss": "cross_entropy"})", {}, {}, "Backpropagation gradients of a one-hidden-layer network: with these inputs, loss comes out at about 1e-348, smaller than the smallest number this program can represent (about 1e-308): it is effectively zero."},
+    // Units near e^-800 (bounded, shown 0.0) and an identity output formed from them alone (mpmath).
+    {"ml_dense_forward_pass", R"({"x": "[1, 2]", "W1": "[[0.5, -0.25], [0.1, 0.3]]", "b1": "[-800, -800]", "activation": "sigmoid", "W2": "[[1, 2]]", "b2": "[0]", "output": "identity"})", {}, {}, "Forward pass of a one-hidden-layer dense network: with these inputs, max_output comes out at about 1e-347, smaller than the smallest number this program can represent (about 1e-308): it is effectively zero."},
+    {"ml_dense_forward_pass", R"({"x": "[1, 2]", "W1": "[[0.5, -0.25], [0.1, 0.3]]", "b1": "[-800, -800]", "activation": "sigmoid", "W2": "[[1, -0.5]]", "b2": "[0]", "output": "identity"})", {}, {}, "Forward pass of a one-hidden-layer dense network: with these inputs, max_output comes out at about 1e-350, smaller than the smallest number this program can represent (about 1e-308): it is effectively zero."},
+    {"ml_logistic_loss_gradient", R"({"X": "[[1, 2], [2, 1], [3, 3]]", "y": "[0, 0, 0]", "w": "[0, 0]", "b": "-800", "lam": "0"})", {}, {}, "Logistic regression loss and gradient (L2-regularised): with these inputs, loss comes out at about 1e-348, smaller than the smallest number this program can represent (about 1e-308): it is effectively zero."},
     // Exact rationals of short decimals within a float's step of a 12-digit midpoint, once shown
     // from their nearest double: momentum buffers and updates, a decayed rate, a warm-up rate.
     {"ml_sgd_momentum_step", R"({"w": "[0.985732, -2.013179, -1.314004, -2.937848]", "grad": "[-1.533822, 1.321944, -0.763691, -3.666317]", "buf": "[-0.266035, 4.756032, -0.674755, 1.173945]", "lr": "0.297244", "momentum": "0.667831", "nesterov": "true", "weight_decay": "0"})", {{"buf_new", {"-1.71148842009", "4.49816960659", "-1.2143133064", "-2.8823201367"}}, {"w_new", {"1.78139682677", "-3.29904498315", "-8.45949606405e-1", "-1.27589147984"}}}},
@@ -917,11 +933,11 @@ TEST(Saturation, ListEntriesBelowTheNormalFloatsAreNamed) {
              {"ml_dense_forward_pass", R"({"x": "[1]", "W1": "[[-300], [-300]]", "b1": "[-0.001, 0.001]", "activation": "sigmoid",
                  "W2": "[[1e-200, -1e-200]]", "b2": "[0]", "output": "identity"})",
               {"1 entry of output is below 2.2e-308 in magnitude and shown as 0", "max_output is below 2.2e-308 in magnitude and shown as 0"}},
-             // every nonzero entry of dW1 below the normal floats
+             // every nonzero entry of dW1 below the normal floats, and softmax - t near -+5e-311
              {"ml_backpropagation", R"({"x": "[1]", "t": "[0.5, 0.5]", "W1": "[[-700], [-700]]", "b1": "[-1e-6, 1e-6]",
                  "activation": "sigmoid", "W2": "[[1, -1], [0, 0]]", "b2": "[0, 0]", "loss": "cross_entropy"})",
               {"2 entries of dW1 are below 2.2e-308 in magnitude and shown as 0", "2 entries of db1 are below 2.2e-308 in magnitude and shown as 0",
-               "4 entries of dW2 are below 2.2e-308 in magnitude and shown as 0"}},
+               "4 entries of dW2 are below 2.2e-308 in magnitude and shown as 0", "2 entries of db2 are below 2.2e-308 in magnitude and shown as 0"}},
              {"ml_logistic_loss_gradient", R"({"X": "[[5e-324, 1e-323], [1e-323, 5e-324], [1.5e-323, 1.5e-323]]",
                  "y": "[0, 1, 1]", "w": "[0.5, -0.25]", "b": "0.1", "lam": "0"})",
               {"2 entries of grad_w are below 2.2e-308 in magnitude and shown as 0"}}}) {
@@ -932,8 +948,7 @@ TEST(Saturation, ListEntriesBelowTheNormalFloatsAreNamed) {
     // Every output below the normal floats: grad_b = -e^-1000 / 1, the loss and grad_w with it.
     const Json refused = reply_to("ml_logistic_loss_gradient", R"({"X": "[[1]]", "y": "[1]", "w": "[1000]", "b": "0", "lam": "0"})");
     EXPECT_EQ(refused["outcome"].as_string().value_or(""), "INVALID_INPUT");
-    EXPECT_NE(std::string(refused["message"].as_string().value_or("")).find("is outside the range this computation handles"),
-              std::string::npos);
+    EXPECT_NE(std::string(refused["message"].as_string().value_or("")).find("loss comes out at about 1e-435"), std::string::npos);
 }
 
 // One list entry (or a few) whose exact value lies below the normal floats, beside ordinary ones,

@@ -3,6 +3,8 @@
 // (lists of floats, lists of ints, rows of floats) and the procedure computes with those.
 #pragma once
 
+#include <mpfr.h>
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -52,6 +54,8 @@ qn::PyError outside_range(std::string_view input);
 // The refusal of an output whose every value is below the normal floats, of about 10^magnitude:
 // worded as the formula path words it.
 qn::PyError effectively_zero(std::string_view output, long magnitude);
+// floor(log10 |x|) of a nonzero finite value of any exponent (nothing for 0).
+std::optional<long> decimal_magnitude(mpfr_srcptr x);
 // floor(log10 |x|) of a nonzero exact value or float (nothing for another value, or for the
 // least subnormal, which marks a value proven below the normal floats).
 std::optional<long> decimal_magnitude(const qn::PyValue& x);

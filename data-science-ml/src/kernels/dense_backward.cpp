@@ -312,6 +312,10 @@ Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const PyValu
     for (std::size_t k = 0; k < K; ++k)
         error[k] = soft ? (4.0 * scale.z_error + 0x1p-50) * scale.p[k] + std::ldexp(std::fabs(deltas[k]), -52)
                         : std::ldexp(sizes[k] + std::fabs(targets[k]), -50) * 2.0 / double(K);
+    // A delta below the normal floats is known only by its bound: its float, a subnormal, may
+    // be anything under 2^-1022, and a sum of such deltas is refined rather than taken as its 0.
+    for (std::size_t k = 0; k < K; ++k)
+        if (deltas[k] != 0.0 && std::fabs(deltas[k]) < DBL_MIN) error[k] = std::max(error[k], DBL_MIN);
     // A delta proved exactly 0 carries no error: where all are, every sum is 0 exactly.
     for (std::size_t k = 0; k < K && k < signs.size(); ++k)
         if (signs[k] == 0) error[k] = 0.0;
@@ -321,9 +325,11 @@ Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const PyValu
     std::vector<double> column(K);
     for (std::size_t j = 0; j < H; ++j) {
         double bound = 0.0;
+        bool nonzero_term = false;
         for (std::size_t k = 0; k < K; ++k) {
             column[k] = j < w2[k].size() ? w2[k][j] : 0.0;
             bound += std::fabs(column[k]) * error[k];
+            nonzero_term = nonzero_term || (column[k] != 0.0 && deltas[k] != 0.0);
         }
         // A delta or weight past the floats leaves the sum unknown, and the gradient is refused.
         bool finite = true;
@@ -331,7 +337,10 @@ Result<std::vector<WideFloat>> hidden_sums(const DenseNetwork& net, const PyValu
         const double g = finite ? kernels::to_double(kernels::exact_dot(deltas, column, 0.0)) : std::nan("");
         out[j] = wide_of(g);
         // Within 2^-42 of itself the sum shows 12 right digits; beyond the floats it is refused.
-        if (std::isfinite(g) && !(std::ldexp(bound, 42) <= std::fabs(g))) doubtful.push_back(j);
+        // Products below the floats leave the sum and its bound there too (a float 0 or
+        // subnormal): such a sum is refined rather than taken as it fell.
+        if (std::isfinite(g) && (!(std::ldexp(bound, 42) <= std::fabs(g)) || (nonzero_term && std::fabs(g) < 0x1p-960)))
+            doubtful.push_back(j);
     }
     if (doubtful.empty()) return out;
     const bool relu = value_eq(activation, new_str("relu")), tanh = value_eq(activation, new_str("tanh"));

@@ -278,6 +278,18 @@ inline qn::PyResult shown_or_refused(std::initializer_list<BlamedOutput> outputs
     return qn::new_dict(std::move(pairs));
 }
 
+// Whether the floats of a reply's outputs hold a value below the normal floats and no normal
+// one: such a reply shows nothing but zeros, and is refused as effectively zero instead.
+inline bool only_below_normal(std::initializer_list<std::span<const double>> outputs) {
+    bool below = false;
+    for (std::span<const double> values : outputs)
+        for (double x : values) {
+            if (std::fabs(x) >= DBL_MIN) return false;
+            below = below || x != 0.0;
+        }
+    return below;
+}
+
 // x 2^k: a value computed on scaled rows, scaled back; refused (naming the input) when the
 // true value is a nonzero one that no normal float holds.
 inline qn::Result<double> scaled_back(double x, int k, std::string_view input) {

@@ -127,6 +127,25 @@ void loss_at(kernels::Working& w, const kernels::FloatRows& rows, const std::vec
     mpfr_clears(x, term, static_cast<mpfr_ptr>(nullptr));
 }
 
+// floor(log10) of the loss from the float scores, for the refusal of a reply below the floats:
+// the mean of log1p(e^-+z) and the penalty, each term positive, in MPFR's exponent range.
+std::optional<long> loss_magnitude(const std::vector<double>& scores, const std::vector<double>& labels, double penalty) {
+    mpfr_t sum, t;
+    mpfr_inits2(64, sum, t, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_zero(sum, 1);
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        mpfr_set_d(t, labels[i] == 1.0 ? -scores[i] : scores[i], MPFR_RNDN);
+        mpfr_exp(t, t, MPFR_RNDN);
+        mpfr_log1p(t, t, MPFR_RNDN);
+        mpfr_add(sum, sum, t, MPFR_RNDN);
+    }
+    mpfr_div_ui(sum, sum, static_cast<unsigned long>(scores.size()), MPFR_RNDN);
+    mpfr_add_d(sum, sum, penalty, MPFR_RNDN);
+    const std::optional<long> out = decimal_magnitude(sum);
+    mpfr_clears(sum, t, static_cast<mpfr_ptr>(nullptr));
+    return out;
+}
+
 }  // namespace
 
 PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, PyValue lam) {
@@ -235,6 +254,10 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
         return kernels::marked_value(r);
     };
     const double shown_loss = std::fabs(loss) < DBL_MIN ? TRY(refined_loss()) : loss;
+    // Every output below the normal floats: the loss's size says so.
+    if (kernels::only_below_normal({std::span<const double>(&shown_loss, 1), grad_w, std::span<const double>(&grad_b, 1)}))
+        if (const std::optional<long> m = loss_magnitude(scores, labels, penalty); m && *m < -307)
+            return effectively_zero("loss", *m);
     const FloatBound loss_bound{0.0, loss_error, [&](std::size_t) -> Result<double> { return refined_loss(); }};
     return tidy_result(named_results({{"loss", py_float(shown_loss)},
                                       {"grad_w", kernels::float_list(grad_w)},

@@ -107,9 +107,11 @@ PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
             if (v != 0.0 && !(0x1p-400 <= std::fabs(v) && std::fabs(v) <= 0x1p400)) return outside_range("X");
 
     // The descent finds the active set and its signs.
-    // alpha 2^-(x_exponent + y_exponent) keeps its weight against the scaled squares.
+    // alpha 2^-(x_exponent + y_exponent) keeps its weight against the scaled squares; one that
+    // leaves the normal floats below only loses a threshold far under every correlation's last
+    // digit (the exact stage uses alpha as given).
     const double a = std::ldexp(TRY(to_f64(alpha)), -x_exponent - y_exponent);
-    if (!(DBL_MIN <= a && a <= DBL_MAX))
+    if (!(a <= DBL_MAX))
         return outside_range(kernels::blamed_input({{"X", Xv}, {"y", yv}, {"alpha", alpha}}));
     const std::vector<double> w = TRY(coordinate_descent(Xc, yc, sq, double(n) * a));
     std::vector<std::size_t> active;

@@ -102,10 +102,11 @@ bool shown_entry(const WideFloat& w, std::vector<double>& row) {
 // The cross-entropy -sum t_k log softmax(z2)_k = (sum t) log sum_k exp(z2_k) - sum_k t_k z2_k of
 // the exact network, proved to 12 digits: the float form L within its bound where that holds no
 // 12-digit midpoint, else refined from the exact pre-activations. Each float z2 entry is within
-// z_error of its exact value, and each log-probability adds a few roundings of its parts.
+// z_error of its exact value, and each log-probability adds a few roundings of its parts. It is
+// never 0 (every probability is below 1): one below the normal floats leaves marked.
 Result<double> proven_cross_entropy(const DenseNetwork& net, const DenseForward& pass,
                                     const std::vector<double>& targets, double L) {
-    if (!std::isfinite(L) || L == 0.0) return L;
+    if (!std::isfinite(L)) return L;
     const dense::SoftScale scale = TRY(dense::soft_scale(net, pass));
     std::vector<double> z;
     for (const PyValue& v : pass.z2.list().items) z.push_back(v.float_value());
@@ -118,7 +119,9 @@ Result<double> proven_cross_entropy(const DenseNetwork& net, const DenseForward&
     const double log_sum = qn::libm::log1p(shifted);
     for (std::size_t k = 0; k < z.size() && k < targets.size(); ++k)
         error += targets[k] * (2.0 * scale.z_error + (2.0 * spread + 8.0 + 3.0 * log_sum) * 0x1p-51);
-    if (!std::isfinite(error) || (error <= std::ldexp(L, -42) && !near_twelve_digit_tie(L, error * 1.125))) return L;
+    if (!std::isfinite(error) ||
+        (std::fabs(L) >= DBL_MIN && error <= std::ldexp(L, -42) && !near_twelve_digit_tie(L, error * 1.125)))
+        return L;
     const std::vector<std::vector<double>>& w2 = TRY(pass.shared->layer(net))->w2;
     const std::vector<kernels::Dyadic>& z1 = *TRY(pass.shared->units(net));
     TRY(kernels::take_steps(std::uint64_t(z1.size() + 2) * (w2.size() + 1)));
@@ -155,7 +158,40 @@ Result<double> proven_cross_entropy(const DenseNetwork& net, const DenseForward&
         mpfr_clears(m, sum, t, static_cast<mpfr_ptr>(nullptr));
         for (std::size_t k = 0; k < w2.size(); ++k) mpfr_clear(zk[k]);
     });
-    return r.proof == kernels::Proof::Digits ? r.value : L;
+    return r.proof == kernels::Proof::Nothing ? L : kernels::marked_value(r);
+}
+
+// floor(log10) of the cross-entropy of the float logits z, for the refusal of a reply below the
+// floats: sum_k t_k (m - z_k) + (sum t) log1p(sum_{k != top} e^(z_k - m)), every term at least 0,
+// so that 64 bits and MPFR's exponent range give its size however far below the floats it lies.
+std::optional<long> cross_entropy_magnitude(const std::vector<double>& z, const std::vector<double>& targets) {
+    if (z.empty()) return std::nullopt;
+    const std::size_t top = std::size_t(std::max_element(z.begin(), z.end()) - z.begin());
+    mpfr_t loss, sum, t;
+    mpfr_inits2(64, loss, sum, t, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_zero(loss, 1);
+    mpfr_set_zero(sum, 1);
+    for (std::size_t k = 0; k < z.size(); ++k) {
+        if (k < targets.size()) {
+            mpfr_set_d(t, z[top], MPFR_RNDN);
+            mpfr_sub_d(t, t, z[k], MPFR_RNDN);
+            mpfr_mul_d(t, t, targets[k], MPFR_RNDN);
+            mpfr_add(loss, loss, t, MPFR_RNDN);
+        }
+        if (k == top) continue;
+        mpfr_set_d(t, z[k], MPFR_RNDN);
+        mpfr_sub_d(t, t, z[top], MPFR_RNDN);
+        mpfr_exp(t, t, MPFR_RNDN);
+        mpfr_add(sum, sum, t, MPFR_RNDN);
+    }
+    mpfr_log1p(sum, sum, MPFR_RNDN);
+    double total = 0.0;
+    for (double tk : targets) total += tk;
+    mpfr_mul_d(sum, sum, total, MPFR_RNDN);
+    mpfr_add(loss, loss, sum, MPFR_RNDN);
+    const std::optional<long> out = decimal_magnitude(loss);
+    mpfr_clears(loss, sum, t, static_cast<mpfr_ptr>(nullptr));
+    return out;
 }
 
 
@@ -351,6 +387,8 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     // Each tiny delta's bound: below DBL_MIN for the squared error, the probability's for a target of 0.
     std::vector<long> delta_below(std::size_t(K), -1022L);
     std::vector<mpq_class> exact_targets;
+    // The squared error's scaled mean where it lies below the floats, for a refusal's size.
+    double scaled_mean = 0.0;
     if (mse) {
         // z2 - t from the exact pre-activations where the float difference cancels.
         const OutputDifferences d = TRY(output_differences(net, activation, pass, targets));
@@ -369,6 +407,9 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
             squares.push_back(diff * diff);
             delta2.push_back(2.0 * diff / double(K));
             tiny2.push_back(nonzero && !(std::fabs(delta2.back()) >= DBL_MIN));
+            // One whose halving left no subnormal keeps its sign, marked.
+            if (tiny2.back() && delta2.back() == 0.0)
+                delta2.back() = std::copysign(DBL_TRUE_MIN, d.sign[k] == 2 ? diff : double(d.sign[k]));
         }
         TRY(kernels::take_steps(4 * std::uint64_t(K) + 1));
         L = py_float(fsum_of(squares) / double(K));
@@ -381,7 +422,7 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
             for (double x : d.value) scaled.push_back(std::ldexp(x, 600) * std::ldexp(x, 600));
             const double mean = fsum_of(scaled) / double(K);
             if (mean >= 0x1p178) L = py_float(std::ldexp(mean, -1200));
-            else if (mean <= 0x1p177) L = py_float(DBL_TRUE_MIN);
+            else if (mean <= 0x1p177) L = py_float(DBL_TRUE_MIN), scaled_mean = mean;
             else return outside_range(blamed(net, tl));
         }
     } else {
@@ -391,7 +432,9 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         for (const PyValue& tl_logp : TRY(zip_pairs(tl, TRY(stable_log_softmax(pass.z2)))))
             terms.push_back(TRY(py_mul(first_of(tl_logp), second_of(tl_logp))));
         L = TRY(py_neg(TRY(py_fsum(new_list(std::move(terms))))));
-        L = below_normal_as_zero(py_float(TRY(proven_cross_entropy(net, pass, targets, L.float_value()))));
+        L = py_float(TRY(proven_cross_entropy(net, pass, targets, L.float_value())));
+        // Unproved below the normal floats, it shows 0.0 as before.
+        if (std::fabs(L.float_value()) < DBL_MIN && std::fabs(L.float_value()) != DBL_TRUE_MIN) L = py_float(0.0);
         // softmax - t from the unrounded softmax and the exact targets: a soft target near its
         // probability leaves a difference below the probability's last digit.
         std::vector<double> logits;
@@ -473,17 +516,37 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
         const WideFloat& d = deltas[k];
         for (const WideFloat& h : hidden)
             if (!shown_entry(wide_product(d, h), shown[Backward::DW2])) return outside_range(refusal);
-        // The squared error's output gradient scales; the cross-entropy's is bounded and shows 0.0.
+        // The squared error's output gradient scales; the cross-entropy's is at most 1, and one
+        // below the normal floats leaves marked with its sign.
         if (mse) {
             if (!shown_entry(d, shown[Backward::DB2])) return outside_range(refusal);
         } else {
             if (!std::isfinite(delta2[k])) return outside_range(refusal);
-            shown[Backward::DB2].push_back(tiny2[k] ? 0.0 : delta2[k]);
+            shown[Backward::DB2].push_back(tiny2[k] ? std::copysign(DBL_TRUE_MIN, delta2[k]) : delta2[k]);
         }
     }
     // Finite inputs whose loss passes the floats (an infinity, or NaN where they meet) are refused.
     if (const std::optional<bool> out = kernels::leaves_floats(L); out && *out) return outside_range(refusal);
     if (mse) shown[Backward::Loss].push_back(L.float_value());
+    // Every output below the normal floats: the loss's size says so.
+    const double shown_loss = L.float_value();
+    if (kernels::only_below_normal({std::span<const double>(&shown_loss, 1), shown[Backward::DW1], shown[Backward::DB1],
+                                    shown[Backward::DW2], shown[Backward::DB2]})) {
+        std::optional<long> m;
+        if (mse && scaled_mean > 0.0) {
+            mpfr_t v;
+            mpfr_init2(v, 64);
+            mpfr_set_d(v, scaled_mean, MPFR_RNDN);
+            mpfr_mul_2si(v, v, -1200, MPFR_RNDN);
+            m = decimal_magnitude(v);
+            mpfr_clear(v);
+        } else if (!mse) {
+            std::vector<double> logits;
+            for (const PyValue& z : pass.z2.list().items) logits.push_back(z.float_value());
+            m = cross_entropy_magnitude(logits, targets);
+        }
+        if (m && *m < -307) return effectively_zero("loss", *m);
+    }
     // Each entry's float error: the deltas' carried through the products, a few roundings each.
     for (std::size_t k = 0; k < delta2.size(); ++k) delta_errors[k] += std::fabs(delta2[k]) * 0x1p-52;
     std::vector<double> errors[5];

@@ -1,10 +1,17 @@
 #include <cfloat>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <mpfr.h>
 
 #include "dsml/bounded.h"
+#include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/kernels/dense_network.h"
 #include "dsml/tidy.h"
+#include "kernels/dense_units.h"
 #include "kernels/range_scaling.h"
 #include "procedures/named_results.h"
 #include "procedures/neural.h"
@@ -39,6 +46,24 @@ PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activa
             else outputs.push_back(py_float(z == 0.0 && sign != 0 ? std::copysign(DBL_TRUE_MIN, double(sign)) : z));
         }
         y = new_list(std::move(outputs));
+        // Nothing normal to show (the units too below the floats, or 0): the largest output's
+        // size says so, from the logits at a precision that holds e^-1000 products.
+        std::vector<double> shown_outputs, units;
+        for (const PyValue& v : y.list().items) shown_outputs.push_back(v.is(Kind::Float) ? v.float_value() : 1.0);
+        for (const PyValue& v : pass.h.list().items) units.push_back(TRY(to_f64(v)));
+        if (kernels::only_below_normal({shown_outputs, units})) {
+            const std::size_t K = shown_outputs.size();
+            TRY(pass.shared->layer(net));
+            const std::unique_ptr<mpfr_t[]> z(new mpfr_t[K]);
+            for (std::size_t k = 0; k < K; ++k) mpfr_init2(z[k], 2048);
+            pass.shared->logits_into(z.get());
+            std::size_t largest = 0;
+            for (std::size_t k = 1; k < K; ++k)
+                if (mpfr_greater_p(z[k], z[largest])) largest = k;
+            const std::optional<long> m = decimal_magnitude(z[largest]);
+            for (std::size_t k = 0; k < K; ++k) mpfr_clear(z[k]);
+            if (m && *m < -307) return effectively_zero("max_output", *m);
+        }
     } else if (sigmoid) {
         ValueVec s;
         for (const PyValue& z : TRY(iterate(pass.z2))) s.push_back(TRY(stable_sigmoid(z)));

@@ -21,10 +21,16 @@ TEST(LogisticLossGradient, OverflowFreeLossAndGradient) {
          "dict {'loss': 0.379583983227, 'grad_w': [-0.14378334716], 'grad_b': -0.0970082570782}"},
         {"a score of exactly 0", [] { return ml_logistic_loss_gradient(Fm({{0}}), Fl({0}), Fl({1}), F(0), F(0)); },
          "dict {'loss': 0.69314718056, 'grad_w': [0.0], 'grad_b': 0.5}"},
-        // sigma(1000) - 1 = -e^-1000 is no float: every output leaves marked below the normal
-        // floats, and the reply, with nothing normal to show, refuses.
+        // sigma(1000) - 1 = -e^-1000 is no float: every output is below the normal floats, and
+        // the loss's size (5.1e-435) is named.
         {"a large score, right", [] { return ml_logistic_loss_gradient(Fm({{1}}), Fl({1}), Fl({1000}), F(0), F(0)); },
-         "dict {'loss': 5e-324, 'grad_w': [-5e-324], 'grad_b': -5e-324}"},
+         value_error_text("with these inputs, loss comes out at about 1e-435, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
+        // Every score -800 with labels 0: the loss and gradients near 1e-348 (e^-800).
+        {"every score -800, labels 0",
+         [] { return ml_logistic_loss_gradient(Fm({{1, 2}, {2, 1}, {3, 3}}), Fl({0, 0, 0}), Fl({0, 0}), F(-800), F(0)); },
+         value_error_text("with these inputs, loss comes out at about 1e-348, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
         {"a large score, wrong", [] { return ml_logistic_loss_gradient(Fm({{1}}), Fl({0}), Fl({1000}), F(0), F(0)); },
          "dict {'loss': 1000.0, 'grad_w': [1.0], 'grad_b': 1.0}"},
         // A score of 2^-52 1e17 exactly, 16 from the float products (mpmath reference).

@@ -27,6 +27,15 @@ TEST(LassoRegression, ExactOnTheActiveSet) {
         {"a line, alpha 1", [line] { return line(1); }, "dict {'w': [0.2], 'b': 1.2, 'n_nonzero': 1}"},
         {"a line, alpha 2", [line] { return line(2); }, "dict {'w': [0.0], 'b': 1.5, 'n_nonzero': 0}"},
         {"just outside the margin", [line] { return line(1.2500000013); }, "dict {'w': [0.0], 'b': 1.5, 'n_nonzero': 0}"},
+        // alpha below the normal floats once scaled to the data: w = 1 - 4 alpha / 5 and b = 1.2 alpha
+        // exactly, b below the floats at alpha 1e-310 (marked).
+        {"a line, alpha 1e-306", [line] { return line(1e-306); }, "dict {'w': [1.0], 'b': 1.2e-306, 'n_nonzero': 1}"},
+        {"a line, alpha 1e-310", [line] { return line(1e-310); }, "dict {'w': [1.0], 'b': 5e-324, 'n_nonzero': 1}"},
+        {"a line, the least alpha", [line] { return line(5e-324); }, "dict {'w': [1.0], 'b': 5e-324, 'n_nonzero': 1}"},
+        // Least squares at 12 digits, as the exact optimum (fractions, and scikit-learn's Lasso).
+        {"first question, alpha 1e-306",
+         [] { return ml_lasso_regression(Fm({{1, 0.5}, {2, 1.5}, {3, 1}, {4, 3}, {5, 2}, {6, 3.5}}), Fl({1.1, 2.3, 2.9, 4.2, 5.1, 5.8}), F(1e-306)); },
+         "dict {'w': [0.887827225131, 0.114921465969], 'b': 0.239005235602, 'n_nonzero': 2}"},
         {"a large alpha zeroes every coefficient",
          [] { return ml_lasso_regression(Fm({{1, 0.5}, {2, 1.5}, {3, 1}, {4, 3}, {5, 2}, {6, 3.5}}), Fl({1.1, 2.3, 2.9, 4.2, 5.1, 5.8}), F(10)); },
          "dict {'w': [0.0, 0.0], 'b': 3.56666666667, 'n_nonzero': 0}"},

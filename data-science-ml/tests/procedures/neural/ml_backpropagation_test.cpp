@@ -130,22 +130,24 @@ TEST(Backpropagation, ValuesPastTheFloats) {
          [] { return ml_backpropagation(Fl({1e-300}), Fl({1, 0}), Fm({{1}}), Fl({1}), S("relu"), Fm({{1e-100}, {-1e-100}}),
                                         Fl({0, 0}), S("cross_entropy")); },
          dict_of("'loss': 0.69314718056, 'dW1': [[-5e-324]], 'db1': [-1e-100], 'dW2': [[-0.5], [0.5]], 'db2': [-0.5, 0.5]")},
-        // The cross-entropy and softmax - t near e^-720 are bounded and show 0.0; the weights'
-        // gradients formed from them (720 e^-720 and e^-720) are not, and are nonzero.
+        // The cross-entropy and softmax - t near e^-720 (2e-313) are nonzero below the normal
+        // floats, and so is every gradient formed from them (720 e^-720 and e^-720): with nothing
+        // normal to show, the loss's size is named.
         {"a saturated cross-entropy",
          [] { return ml_backpropagation(Fl({1}), Fl({1, 0}), Fm({{1}}), Fl({0}), S("relu"), Fm({{720}, {0}}), Fl({0, 0}),
                                         S("cross_entropy")); },
-         dict_of("'loss': 0.0, 'dW1': [[-5e-324]], 'db1': [-5e-324], 'dW2': [[-5e-324], [5e-324]], 'db2': [0.0, 0.0]")},
+         value_error_text("with these inputs, loss comes out at about 1e-313, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
         // Logits 1000, 0 and 288 with the first the target: the other probabilities (e^-1000,
         // e^-712) and every hidden sum are below the normal floats, yet times the inputs and
         // units up to 1000 some gradients are normal and show their digits (mpmath).
         {"probabilities below the floats, gradients above them",
          [] { return ml_backpropagation(Fl({1000, 3}), Fl({1, 0, 0}), Fm({{1, 0}, {0, 1}}), Fl({0, 0}), S("relu"),
                                         Fm({{1, 0}, {0, 0}, {0, 96}}), Fl({0, 0, 0}), S("cross_entropy")); },
-         dict_of("'loss': 0.0, 'dW1': [[-6.057994642e-307, -5e-324], [5.81567485632e-305, 1.7447024569e-307]], "
+         dict_of("'loss': 5e-324, 'dW1': [[-6.057994642e-307, -5e-324], [5.81567485632e-305, 1.7447024569e-307]], "
                  "'db1': [-5e-324, 5.81567485632e-308], "
                  "'dW2': [[-6.057994642e-307, -5e-324], [5e-324, 5e-324], [6.057994642e-307, 5e-324]], "
-                 "'db2': [0.0, 0.0, 0.0]")},
+                 "'db2': [-5e-324, 5e-324, 5e-324]")},
         // softmax's third entry e^-1010 has no float at all, yet is no exact 0: times the unit 10
         // its dW2 entry is below the floats (the reply's note), not an exact 0.0 (mpmath).
         {"a probability below half the least subnormal",
@@ -153,7 +155,19 @@ TEST(Backpropagation, ValuesPastTheFloats) {
                                         Fl({0, 0, 0}), S("cross_entropy")); },
          dict_of("'loss': 4.53988992169e-05, 'dW1': [[-0.000453978687024]], 'db1': [-4.53978687024e-05], "
                  "'dW2': [[-0.000453978687024], [0.000453978687024], [5e-324]], "
-                 "'db2': [-4.53978687024e-05, 4.53978687024e-05, 0.0]")},
+                 "'db2': [-4.53978687024e-05, 4.53978687024e-05, 5e-324]")},
+        // softmax - t near 1e-348 beside normal deltas, and hidden sums near 1e-647 formed from such
+        // deltas alone: each marked below the normal floats, not an exact 0 (mpmath).
+        {"a probability near 1e-348 beside normal ones",
+         [] { return ml_backpropagation(Fl({1}), Fl({0, 0.5, 0.5}), Fm({{1}}), Fl({0.5}), S("relu"), Fm({{1}, {1}, {2}}),
+                                        Fl({-800, 0, 0}), S("cross_entropy")); },
+         dict_of("'loss': 0.951413277983, 'dW1': [[0.317574476194]], 'db1': [0.317574476194], "
+                 "'dW2': [[5e-324], [-0.47636171429], [0.47636171429]], 'db2': [5e-324, -0.317574476194, 0.317574476194]")},
+        {"hidden sums near 1e-647",
+         [] { return ml_backpropagation(Fl({1}), Fl({0, 1}), Fm({{1e300}}), Fl({0.5}), S("relu"), Fm({{1e-300}, {0}}),
+                                        Fl({-800, 0}), S("cross_entropy")); },
+         dict_of("'loss': 5e-324, 'dW1': [[5e-324]], 'db1': [5e-324], 'dW2': [[9.97031683124e-48], [-9.97031683124e-48]], "
+                 "'db2': [5e-324, -5e-324]")},
         {"a ReLU unit near 1e-400",
          [] { return ml_backpropagation(Fl({1e-200}), Fl({1}), Fm({{1e-200}}), Fl({0}), S("relu"), Fm({{1}}), Fl({0}), S("mse")); },
          value_error_text("x is outside the range this computation handles")},
