@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 #include <system_error>
 
@@ -34,6 +35,7 @@ struct OutputWalk {
     const FloatBound* bound = nullptr;
     std::size_t entry = 0;
     bool bare = false;
+    bool zero_below = false;  // a bounded output's: below the normal floats it shows 0.0, unnoted
 };
 
 PyResult tidy_walk(const PyValue& v, OutputWalk& walk);
@@ -310,6 +312,14 @@ int reach_of(double relative) { return -(std::ilogb(relative + 0x1p-51) + 1); }
     return std::copysign(n / p, x);
 }
 
+// Whether x, below the normal floats, may stand for a normal value: a float form that cancels
+// to 0 or a subnormal within an error that reaches them.
+bool may_be_normal(double x, const FloatBound& bound) {
+    if (bound.proved || !bound.evaluate || !bound.reaching_below) return false;
+    const double a = std::fabs(x);
+    return a + bound.relative * a + bound.absolute >= DBL_MIN;
+}
+
 // The float shown for x, an entry of an output with the stated bound: where a 12-digit midpoint
 // lies within the bound, the procedure's evaluator decides it.
 Result<double> bounded_float(double x, const FloatBound& bound, std::size_t entry) {
@@ -358,6 +368,20 @@ PyResult tidy_walk(const PyValue& v, OutputWalk& walk) {
         case Kind::Float: {
             double x = v.float_value();
             const std::size_t entry = walk.entry++;
+#ifndef QN_ROUNDING_PROBE
+            if (std::fabs(x) < DBL_MIN && walk.bound && may_be_normal(x, *walk.bound)) {
+                // The exact value decides; one below the normal floats too is marked as proved
+                // there (the least subnormal), so the reply says it shows 0. Its digits may round
+                // to 0 where the procedure's own mark says it is not.
+                const double marked = std::numeric_limits<double>::denorm_min();
+                const double decided = TRY(walk.bound->evaluate(entry));
+                if (std::fabs(decided) >= DBL_MIN) return py_add(qn::py_float(twelve_digit_float(decided)), qn::py_float(0.0));
+                if (walk.zero_below) return qn::py_float(0.0);
+                if (decided != 0.0) return qn::py_float(std::copysign(marked, decided));
+                return qn::py_float(std::fabs(x) == marked ? x : 0.0);
+            }
+#endif
+            if (walk.zero_below && std::fabs(x) < DBL_MIN) x = 0.0;
             if (x == 0.0) return qn::py_float(0.0);
             if (!std::isfinite(x)) return v;
             if (walk.bound) {
@@ -428,13 +452,9 @@ PyValue below_normal_as_zero(const PyValue& v) {
     }
 }
 
-PyResult tidy_bounded(const PyValue& d) { return tidy_result(below_normal_as_zero(d)); }
+namespace {
 
-PyResult tidy_bounded(const PyValue& d, const FloatBounds& bounds) { return tidy_result(below_normal_as_zero(d), bounds); }
-
-PyResult tidy_result(const PyValue& d) { return tidy_result(d, {}); }
-
-PyResult tidy_result(const PyValue& d, const FloatBounds& bounds) {
+PyResult tidy_outputs(const PyValue& d, const FloatBounds& bounds, bool zero_below) {
     if (!d.is(Kind::Dict)) return unsupported("method .items");
     PairVec pairs;
     {
@@ -442,6 +462,7 @@ PyResult tidy_result(const PyValue& d, const FloatBounds& bounds) {
         pairs.reserve(d.dict().items.size());
         for (const auto& [key, value] : d.dict().items) {
             OutputWalk walk;
+            walk.zero_below = zero_below;
             const std::string_view name = key.is(Kind::Str) ? std::string_view(key.text()) : std::string_view();
             for (const auto& [stated, bound] : bounds)
                 if (stated == name) walk.bound = &bound;
@@ -461,5 +482,15 @@ PyResult tidy_result(const PyValue& d, const FloatBounds& bounds) {
     }
     return new_dict(std::move(pairs));
 }
+
+}  // namespace
+
+PyResult tidy_bounded(const PyValue& d) { return tidy_outputs(d, {}, true); }
+
+PyResult tidy_bounded(const PyValue& d, const FloatBounds& bounds) { return tidy_outputs(d, bounds, true); }
+
+PyResult tidy_result(const PyValue& d) { return tidy_outputs(d, {}, false); }
+
+PyResult tidy_result(const PyValue& d, const FloatBounds& bounds) { return tidy_outputs(d, bounds, false); }
 
 }  // namespace dsml

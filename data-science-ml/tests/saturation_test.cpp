@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dsml/model.h"
+#include "digit_rows.h"
 #include "literal_rows.h"
 #include "qn/engine/compute_json.h"
 #include "qn/json/json.h"
@@ -26,6 +27,7 @@ namespace dsml {
 namespace {
 
 using qn::Json;
+using namespace test;
 
 constexpr double kInf = HUGE_VAL;
 
@@ -35,12 +37,6 @@ struct SaturationRow {
     bool every_normal;   // every input and every exact result a normal float or 0
     LiteralOutputs<double, 16, 8> want;
 };
-
-// The numbers of an output value in order (a number, or nested lists of them).
-void flatten(const Json& v, std::vector<double>& out) {
-    if (v.is_number()) out.push_back(*v.as_double());
-    for (const Json& item : v.items()) flatten(item, out);
-}
 
 // Within one unit of the 12th significant digit; 0.0 exactly where the result is 0 or below the
 // normal floats.
@@ -603,12 +599,6 @@ constexpr SaturationRow kRows[] = {
 
 #include "saturation_cancelling_rows.h"
 
-// The engine's reply to a request of key and inputs (a JSON object's text), as JSON.
-Json reply_to(const char* key, const char* inputs) {
-    const std::string request = Json::object({{"key", key}, {"inputs", qn::parse_json(inputs).value()}}).to_string();
-    return qn::parse_json(qn::compute_request_text(model_accessor(), request)).value();
-}
-
 // Each row's reply: every result right to 12 digits, or the range refusal where the row allows it.
 void expect_rows(std::span<const SaturationRow> rows) {
     for (const SaturationRow& row : rows) {
@@ -648,21 +638,8 @@ TEST(Saturation, RightToEveryDigitNearOne) { expect_rows(kRows); }
 // through every refinement: no fixed precision holds it.
 TEST(Saturation, CancellingArgumentsRightOrRefused) { expect_rows(kCancellingRows); }
 
-// The faults met in use, each shown to every one of its 12 digits (a wrong last digit fails, not
-// only one beyond it); cancelling_reference.py prints these rows with "digits". "0" is an exact
-// 0 or a value below the normal floats, which the reply must say it shows as 0: the row lists
-// every such note. A row with a refusal wants that message instead.
-// Each output's 12-digit texts.
-using DigitOutputs = LiteralOutputs<const char*, 16, 8>;
-
-struct DigitRow {
-    const char* key;
-    const char* inputs;
-    DigitOutputs want;
-    LiteralList<const char*, 8> zeroed = {};
-    const char* refused = nullptr;
-};
-
+// The faults met in use, each shown to every one of its 12 digits; cancelling_reference.py
+// prints these rows with "digits".
 constexpr DigitRow kDigitRows[] = {
     {"ml_backpropagation", R"({"x": "[1.0]", "t": "[0.3]", "W1": "[[0.1]]", "b1": "[0.0]", "W2": "[[3.0]]", "b2": "[0.0]", "activation": "relu", "loss": "mse"})", {{"loss", {"7.70371977755e-34"}}, {"dW1", {"1.66533453694e-16"}}, {"db1", {"1.66533453694e-16"}}, {"dW2", {"5.55111512313e-18"}}, {"db2", {"5.55111512313e-17"}}}},
     {"ml_backpropagation", R"({"x": "[1.0]", "t": "[0.5, 0.5]", "W1": "[[1.0]]", "b1": "[0.0]", "W2": "[[0.3], [0.3]]", "b2": "[0.1, 0.7]", "activation": "tanh", "loss": "cross_entropy"})", {{"loss", {"7.37487950486e-1"}}, {"dW1", {"0"}}, {"db1", {"0"}}, {"dW2", {"-1.109309916e-1", "1.109309916e-1"}}, {"db2", {"-1.45656306226e-1", "1.45656306226e-1"}}}},
@@ -844,50 +821,6 @@ constexpr DigitRow kDigitRows[] = {
     {"ml_rbf_kernel_matrix", R"({"X": "[[0.12345678901234567, -0.98765432109876543], [0.55555555555555558, 0.33333333333333331], [-0.7071067811865476, 0.70710678118654757]]", "gamma": "150"})", {{"K", {"1", "1.44493254053e-126", "8.97704688438e-233", "1.44493254053e-126", "1", "1.09275329082e-113", "8.97704688438e-233", "1.09275329082e-113", "1"}}, {"mean_offdiagonal", {"3.6425109694e-114"}}}},
 };
 
-// An answered reply whose values show every digit of their 12-digit references.
-void expect_every_digit(const Json& reply, const DigitOutputs& want) {
-    ASSERT_EQ(reply["outcome"].as_string().value_or(""), "SOLVED") << reply["message"].to_string();
-    std::map<std::string, std::vector<double>> got;
-    for (const Json& item : reply["values"].items())
-        flatten(item.items()[1], got[std::string(item.items()[0].as_string().value_or(""))]);
-    for (const auto& [name, digits] : want) {
-        ASSERT_EQ(got[name].size(), digits.size()) << name;
-        for (std::size_t i = 0; i < digits.size(); ++i)
-            EXPECT_EQ(got[name][i], std::strtod(digits[i], nullptr)) << name << "[" << i << "] against " << digits[i];
-    }
-}
-
-// The notes of a reply that say an output, or entries of one, are shown as 0.
-std::vector<std::string> shown_as_zero(const Json& reply) {
-    std::vector<std::string> zeroed;
-    for (const Json& a : reply["assumptions"].items())
-        if (const std::string text(a.as_string().value_or("")); text.ends_with("and shown as 0")) zeroed.push_back(text);
-    return zeroed;
-}
-
-// Each row's reply shows every digit of its references and says which outputs it shows as 0, or
-// is refused with the row's message.
-void expect_digit_rows(std::span<const DigitRow> rows) {
-    for (const DigitRow& row : rows) {
-        SCOPED_TRACE(std::string(row.key) + " " + row.inputs);
-        ASSERT_TRUE(qn::parse_json(row.inputs).ok());
-        const Json reply = reply_to(row.key, row.inputs);
-        if (row.refused) {
-            EXPECT_EQ(reply["outcome"].as_string().value_or(""), "INVALID_INPUT");
-            EXPECT_EQ(reply["message"].as_string().value_or(""), row.refused);
-            continue;
-        }
-        expect_every_digit(reply, row.want);
-        EXPECT_EQ(shown_as_zero(reply), std::vector<std::string>(row.zeroed.begin(), row.zeroed.end()));
-        // value is the primary output as shown, 0 where that is below the normal floats.
-        const std::string primary(reply["solved_for"].as_string().value_or(""));
-        for (const Json& item : reply["values"].items()) {
-            if (item.items()[0].as_string().value_or("") == primary && item.items()[1].is_number()) {
-                EXPECT_EQ(reply["value"].as_double(), item.items()[1].as_double()) << primary;
-            }
-        }
-    }
-}
 
 TEST(Saturation, FaultsMetInUseShowEveryDigit) { expect_digit_rows(kDigitRows); }
 

@@ -1,4 +1,5 @@
 #include "dsml/tidy.h"
+#include "dsml/bounded.h"
 
 #include <gtest/gtest.h>
 
@@ -355,6 +356,42 @@ TEST(TidyResult, AStatedBoundAsksTheEvaluatorOnlyNearAMidpoint) {
     const FloatBound refusing{0x1p-50, 0.0, [](std::size_t) -> qn::Result<double> { return qn::value_error("no digits"); }};
     EXPECT_EQ(result_text(tidy_result(D({{"y", F(near)}}), {{"y", refusing}})), value_error_text("no digits"));
     EXPECT_EQ(result_text(tidy_result(D({{"y", F(far)}}), {{"y", refusing}})), "dict {'y': 1.48628255391}");
+}
+
+// A float form below the normal floats (terms that cancelled to 0 or a subnormal) whose bound
+// reaches them is decided by an evaluator that encloses the exact value: a normal value is
+// shown, one below them marked as the least subnormal (a bounded output's shown 0); a bound that
+// stays below them, or an evaluator that cannot decide there, leaves the float as it was.
+TEST(TidyResult, AFloatFormBelowTheNormalFloatsIsDecidedWhereItsBoundReachesThem) {
+    const double least = std::numeric_limits<double>::denorm_min();
+    struct Case {
+        const char* name;
+        double x;
+        FloatBound bound;
+        double decided;
+        const char* want;          // tidy_result
+        const char* want_bounded;  // tidy_bounded
+        std::size_t asked;         // times the evaluator was asked, over both
+    } cases[] = {
+        {"cancelled to 0, normal", 0.0, {0.0, 1e-28, {}, false, true}, 7.00775527899e-29, "7.00775527899e-29", "7.00775527899e-29", 2},
+        {"a subnormal, normal", 1e-310, {0x1p-50, 1e-300, {}, false, true}, 3e-301, "3e-301", "3e-301", 2},
+        {"below them", 0.0, {0.0, 1e-28, {}, false, true}, -1e-320, "-5e-324", "0.0", 2},
+        {"digits rounded to 0 beside a mark", least, {0.0, 1e-28, {}, false, true}, 0.0, "5e-324", "0.0", 2},
+        {"digits rounded to 0", 0.0, {0.0, 1e-28, {}, false, true}, 0.0, "0.0", "0.0", 2},
+        {"a bound that stays below them", 0.0, {0x1p-50, 1e-320, {}, false, true}, 1.0, "0.0", "0.0", 0},
+        {"an evaluator for midpoints only", 0.0, {0.0, 1e-28, {}}, 1.0, "0.0", "0.0", 0},
+    };
+    for (Case& c : cases) {
+        std::size_t asked = 0;
+        c.bound.evaluate = [&asked, &c](std::size_t) -> qn::Result<double> {
+            ++asked;
+            return c.decided;
+        };
+        EXPECT_EQ(result_text(tidy_result(D({{"y", F(c.x)}}), {{"y", c.bound}})), std::string("dict {'y': ") + c.want + "}") << c.name;
+        EXPECT_EQ(result_text(tidy_bounded(D({{"y", F(c.x)}}), {{"y", c.bound}})), std::string("dict {'y': ") + c.want_bounded + "}")
+            << c.name;
+        EXPECT_EQ(asked, c.asked) << c.name;
+    }
 }
 
 // A float with no exact value, bound or proof refuses the result, and the witness names its

@@ -28,11 +28,14 @@ qn::PyResult tidy_result(const qn::PyValue& d);
 // writer asks evaluate for the digit of that entry (its place among the output's numbers in
 // reading order, from 0): a float the procedure decides from its exact inputs (kernels::refine),
 // which is shown as a proved one; its error refuses the result.
+// A float form below the normal floats whose bound reaches them is decided by evaluate too where
+// that encloses the exact value (reaching_below), and shown 0 otherwise.
 struct FloatBound {
     double relative = 0.0;
     double absolute = 0.0;
     std::function<qn::Result<double>(std::size_t entry)> evaluate;
     bool proved = false;
+    bool reaching_below = false;
 };
 // The floats of a result that refinement proved, output by output.
 inline FloatBound proved_floats() { return FloatBound{0.0, 0.0, {}, true}; }

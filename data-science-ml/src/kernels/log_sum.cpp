@@ -32,10 +32,11 @@ Interval enclose(const LogSum& sum, mpfr_prec_t prec) {
         if (sgn(weight) == 0) continue;
         rest = argument - 1;
         if (mpfr_set_q(L.lo(), rest.get_mpq_t(), MPFR_RNDD) == 0) {
-            // An exact argument: one logarithm rounded down, and the number just above it.
-            mpfr_log1p(L.lo(), L.lo(), MPFR_RNDD);
+            // An exact argument: one logarithm rounded down, and the number just above it unless
+            // it is exact (ln 1 = 0: an exact 0 stays one, decided at the first precision).
+            const int inexact = mpfr_log1p(L.lo(), L.lo(), MPFR_RNDD);
             mpfr_set(L.hi(), L.lo(), MPFR_RNDU);
-            mpfr_nextabove(L.hi());
+            if (inexact != 0) mpfr_nextabove(L.hi());
         } else {
             mpfr_set_q(L.hi(), rest.get_mpq_t(), MPFR_RNDU);
             mpfr_log1p(L.lo(), L.lo(), MPFR_RNDD);
@@ -137,7 +138,7 @@ FloatBound decided_table_bound(double relative, const LabelTable& table, TableEn
     return FloatBound{relative, 0.0, [&table, enclose = std::move(enclose), base](std::size_t) -> qn::Result<double> {
                           const TableEntropies e = TRY(table_entropies(table));
                           return decided_twelve_digits([&](mpfr_prec_t prec) { return in_unit(enclose(e, prec), base); });
-                      }};
+                      }, false, true};
 }
 
 Total total_of(std::span<const double> entries) {
@@ -186,7 +187,8 @@ std::function<Enclosure()> enclosure_of(std::function<LogSum()> terms, Finish fi
 
 FloatBound decided_bound(double relative, double absolute, std::function<Enclosure()> make) {
     return FloatBound{relative, absolute,
-                      [make = std::move(make)](std::size_t) -> qn::Result<double> { return decided_twelve_digits(make()); }};
+                      [make = std::move(make)](std::size_t) -> qn::Result<double> { return decided_twelve_digits(make()); },
+                      false, true};
 }
 
 }  // namespace dsml::kernels

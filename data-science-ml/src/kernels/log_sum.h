@@ -107,9 +107,9 @@ double decided_twelve_digits(const Enclosure& enclose);
 using Finish = std::function<Interval(const Interval&, mpfr_prec_t)>;
 std::function<Enclosure()> enclosure_of(std::function<LogSum()> terms, Finish finish = {});
 
-// A float form of one value within relative |x| + absolute of it, decided near a midpoint from
-// the enclosure of its exact value, which make forms only then (the exact terms cost more than
-// the float form).
+// A float form of one value within relative |x| + absolute of it, decided near a midpoint, or
+// below the normal floats where that bound reaches them, from the enclosure of its exact value,
+// which make forms only then (the exact terms cost more than the float form).
 FloatBound decided_bound(double relative, double absolute, std::function<Enclosure()> make);
 
 }  // namespace dsml::kernels

@@ -31,9 +31,8 @@ inline constexpr double kRatioExcessError = 0x1p-46;
 // The relative error of a sum of terms q e(d), all >= 0, as the information of a table is
 // formed: q and d each rounded once, with 1 + d within [1 / spread, spread], where e's condition
 // number is at most 3 + 6.6 ln spread; each product and the sum add a rounding. A table of whole
-// counts of total n has spread n.
-inline double ratio_excess_sum_error(double spread) {
-    return kRatioExcessError + (6 + 6.6 * qn::libm::log(spread)) * 0x1p-53;
-}
+// counts of total n has spread n. The spread may be given by its logarithm (past the floats).
+inline double ratio_excess_sum_error_of_log(double log_spread) { return kRatioExcessError + (6 + 6.6 * log_spread) * 0x1p-53; }
+inline double ratio_excess_sum_error(double spread) { return ratio_excess_sum_error_of_log(qn::libm::log(spread)); }
 
 }  // namespace dsml::kernels

@@ -3,6 +3,7 @@
 
 #include <gmpxx.h>
 
+#include <cfloat>
 #include <cmath>
 #include <span>
 #include <vector>
@@ -25,13 +26,27 @@ inline double dyadic_quotient(const Dyadic& a, const Dyadic& b) {
     return qn::rational_to_double(num, den);
 }
 
+// ln x for a positive dyadic value, of any size.
+inline double log_of(const Dyadic& x) {
+    long shift = 0;
+    const double m = mpz_get_d_2exp(&shift, x.m.get_mpz_t());  // x = m 2^(shift + e), m in [1/2, 1)
+    return qn::libm::log(m) + double(shift + x.e) * 0x1.62e42fefa39efp-1;
+}
+
+struct TableInformation {
+    double value = 0.0;
+    bool independent = true;  // p' = p_x' p_y' exactly in every cell: the information is exactly 0
+};
+
 // sum p' ln(p' / (p_x' p_y')) over the r x c cells (X along the rows, every cell >= 0) taken
 // over their exact total S: p' = p / S, and the margins' product q' = p_x p_y / S^2 from the
 // exact margins. As sum q' e(d) with d = p' / q' - 1 = p S / (p_x p_y) - 1 and the ratio excess
 // e; an empty cell's term is its q', and sum (p' - q') is 0. Near independence the terms
 // p ln(p / q) of both signs, and margins rounded to floats, lose the digits of a divergence that
-// is second order in p - q; these terms are >= 0.
-inline double table_mutual_information(std::span<const double> cells, std::size_t r, std::size_t c) {
+// is second order in p - q; these terms are >= 0. Where q' is below the normal floats (a cell
+// about 1e-160 or less alone in its row and column), its few digits would be those of the term:
+// there p' ln(1 + d) - p' + q', the logarithm from d or from the exact p S and q.
+inline TableInformation table_mutual_information(std::span<const double> cells, std::size_t r, std::size_t c) {
     std::vector<Dyadic> px(r), py(c);
     Dyadic total, q, gap, empty, x, scaled, total_squared;
     mpz_class scratch;
@@ -44,6 +59,7 @@ inline double table_mutual_information(std::span<const double> cells, std::size_
         }
     product_of(total_squared, total, total);
     std::vector<double> terms;
+    TableInformation out;
     for (std::size_t i = 0; i < r; ++i)
         for (std::size_t j = 0; j < c; ++j) {
             product_of(q, px[i], py[j]);
@@ -51,20 +67,25 @@ inline double table_mutual_information(std::span<const double> cells, std::size_
             const double p = cells[i * c + j];
             if (!(0.0 < p)) {
                 add_to(empty, q, 1, scratch);
+                out.independent = false;
                 continue;
             }
             set_dyadic(x, p);
             product_of(scaled, x, total);
             sum_of(gap, scaled, q, -1, scratch);
+            out.independent = out.independent && gap.m == 0;
             const double d = dyadic_quotient(gap, q), share = dyadic_quotient(q, total_squared);
-            // p S / q past the floats: p' ln(p S / q) - p' apart, q' below any digit of it.
-            const double p_share = dyadic_quotient(x, total);
-            terms.push_back(std::isfinite(d) ? share * ratio_excess(d)
-                                             : p_share * (qn::libm::log(p) + qn::libm::log(to_double(total)) -
-                                                          qn::libm::log(to_double(q))) - p_share);
+            if (std::isfinite(d) && (share >= DBL_MIN || d < 8)) {
+                terms.push_back(share * ratio_excess(d));
+                continue;
+            }
+            // ln(1 + d) >= ln 9 > 2: the difference with 1 keeps its digits.
+            const double log_ratio = std::isfinite(d) ? qn::libm::log1p(d) : log_of(scaled) - log_of(q);
+            terms.push_back(dyadic_quotient(x, total) * (log_ratio - 1.0) + share);
         }
     terms.push_back(dyadic_quotient(empty, total_squared));
-    return qn::fsum_of(terms);
+    out.value = qn::fsum_of(terms);
+    return out;
 }
 
 }  // namespace dsml::kernels

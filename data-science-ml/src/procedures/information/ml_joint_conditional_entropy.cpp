@@ -12,6 +12,7 @@
 #include "kernels/dyadic.h"
 #include "kernels/exact_entropy.h"
 #include "kernels/log_sum.h"
+#include "kernels/range_scaling.h"
 #include "kernels/ratio_excess.h"
 #include "kernels/step_budget.h"
 #include "kernels/table_information.h"
@@ -130,28 +131,11 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
     const double h_xy_raw = entropy_in_nats(cells, terms);
     // The mutual information by its own sum (kernels::table_mutual_information), charged as the
     // runtime's sum over the positive cells: a test per cell, and per positive cell two products
-    // and a quotient. A product of the float marginals can underflow to 0.0 below the float
-    // range: the runtime's ZeroDivision, after the steps before it.
+    // and a quotient. Its quotients are taken over the exact margins, never over their float
+    // product, which loses its digits or becomes 0 below the float range.
     steps += cells.size() + 3 * positive_cells;
-    terms.clear();
-    for (std::size_t i = 0; i < r; ++i) {
-        for (std::size_t j = 0; j < c; ++j) {
-            const double cell = cells[i * c + j];
-            if (!(0.0 < cell)) continue;
-            const double independent = px[i] * py[j];
-            const double ratio = cell / independent;
-            if (independent == 0.0 || !(ratio > 0.0)) {
-                // The steps up to this cell's quotient, which fails as the runtime's own.
-                std::uint64_t taken = steps - cells.size() - 3 * positive_cells + i * c + j + 2;
-                for (std::size_t k = 0; k < i * c + j; ++k) taken += 0.0 < cells[k] ? 3 : 0;
-                TRY(kernels::take_steps(taken));
-                const PyValue q = TRY(py_truediv(py_float(cell), py_float(independent)));
-                return math_function("log", q);
-            }
-        }
-    }
     TRY(kernels::take_steps(steps));
-    const PyValue mi = py_float(kernels::table_mutual_information(cells, r, c));
+    const kernels::TableInformation information = kernels::table_mutual_information(cells, r, c);
     // Each conditional entropy by its own sum.
     std::uint64_t conditional_steps = 0;
     const double h_y_given_x = conditional_entropy_in_nats(cells, r, c, false, terms, conditional_steps);
@@ -203,11 +187,13 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
     const std::optional<unsigned long> in_base = unit_base(unit);
     const double divided = in_base ? 0x1p-53 + kInUnitError : 0.0, unit_size = TRY(to_f64(u));
     const double subnormal = 2 * DBL_TRUE_MIN * double(cells.size()) / unit_size;
+    // A subnormal cell's share carries its rounding into a term of a logarithm up to 745.
+    const double information_subnormal = 750 * subnormal;
     auto bound = [&](double relative, double absolute, Form form) {
         return decided_bound(relative + divided, absolute,
                              enclosure_of(exact_form(form), [in_base](const Interval& v, mpfr_prec_t) { return in_unit(v, in_base); }));
     };
-    const double conditional = 8 * 0x1p-53, information_error = ratio_excess_sum_error(1.02 / smallest);
+    const double conditional = 8 * 0x1p-53, information_error = ratio_excess_sum_error_of_log(libm::log(1.02) - libm::log(smallest));
     const Bounded h_xy = over_total({h_xy_raw, 0x1p-52 * size * 1.01 + std::fabs(h_xy_raw) * 0x1p-53}, total);
     const FloatBounds bounds{
         {"H_XY", bound(0.0, h_xy.error / unit_size + subnormal, Form::Joint)},
@@ -215,16 +201,32 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
         {"H_Y", proved_floats()},
         {"H_Y_given_X", bound(conditional, subnormal, Form::YGivenX)},
         {"H_X_given_Y", bound(conditional, subnormal, Form::XGivenY)},
-        {"mutual_information", bound(information_error, subnormal, Form::Information)},
+        {"mutual_information", bound(information_error, information_subnormal, Form::Information)},
     };
+    // Below the normal floats a value is 0 exactly where the cells say so (one occupied cell,
+    // row or column; at most one in every row or column; independent cells), and else marked as
+    // proved there (the least subnormal), so the reply says it shows 0. Where a float form's
+    // error reaches the normal floats the exact cells decide.
+    std::vector<std::size_t> in_row(r), in_column(c);
+    for (std::size_t i = 0; i < r; ++i)
+        for (std::size_t j = 0; j < c; ++j)
+            if (0.0 < cells[i * c + j]) ++in_row[i], ++in_column[j];
+    const auto occupied = [](const std::vector<std::size_t>& counts) {
+        return std::size_t(std::count_if(counts.begin(), counts.end(), [](std::size_t n) { return n > 0; }));
+    };
+    const auto shared = [](const std::vector<std::size_t>& counts) {
+        return std::any_of(counts.begin(), counts.end(), [](std::size_t n) { return n > 1; });
+    };
+    const auto shown = [](double v, bool positive) { return py_float(positive ? kernels::marked_if_below(v, 1) : 0.0); };
+    const auto in_unit_of = [&u](double nats) -> Result<double> { return to_f64(TRY(py_truediv(py_float(nats), u))); };
     // The others in nats, divided once.
     return tidy_result(named_results({
-        {"H_XY", TRY(py_truediv(py_float(h_xy.value), u))},
-        {"H_X", py_float(h_x)},
-        {"H_Y", py_float(h_y)},
-        {"H_Y_given_X", TRY(py_truediv(py_float(h_y_given_x / total.sum), u))},
-        {"H_X_given_Y", TRY(py_truediv(py_float(h_x_given_y / total.sum), u))},
-        {"mutual_information", TRY(py_truediv(mi, u))},
+        {"H_XY", shown(TRY(in_unit_of(h_xy.value)), positive_cells > 1)},
+        {"H_X", shown(h_x, occupied(in_row) > 1)},
+        {"H_Y", shown(h_y, occupied(in_column) > 1)},
+        {"H_Y_given_X", shown(TRY(in_unit_of(h_y_given_x / total.sum)), shared(in_row))},
+        {"H_X_given_Y", shown(TRY(in_unit_of(h_x_given_y / total.sum)), shared(in_column))},
+        {"mutual_information", shown(TRY(in_unit_of(information.value)), !information.independent)},
     }), bounds);
 }
 

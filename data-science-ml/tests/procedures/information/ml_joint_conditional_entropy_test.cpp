@@ -56,9 +56,11 @@ TEST(JointConditionalEntropy, WorkedCases) {
         {"marginals near 1", [] { return ml_joint_conditional_entropy(Fm({{0.99999999, 5e-9}, {2.5e-9, 2.5e-9}}), S("bits")); },
          dict_of("'H_XY': 2.95181197928e-07, 'H_X': 1.45090598982e-07, 'H_Y': 2.13248679704e-07, "
                  "'H_Y_given_X': 1.50090598946e-07, 'H_X_given_Y': 8.19325182238e-08, 'mutual_information': 6.31580807581e-08")},
-        // the marginals' product underflows: the runtime's ZeroDivision (a message through the engine)
+        // the marginals' product underflows to 0: the quotient is taken over the exact margins,
+        // and the information is H_X (mpmath reference)
         {"cell at the bottom of the float range", [] { return ml_joint_conditional_entropy(Fm({{1e-200, 0}, {0, 1.0}}), S("nats")); },
-         "ZeroDivision"},
+         dict_of("'H_XY': 4.61517018599e-198, 'H_X': 4.61517018599e-198, 'H_Y': 4.61517018599e-198, 'H_Y_given_X': 0.0, "
+                 "'H_X_given_Y': 0.0, 'mutual_information': 4.61517018599e-198")},
     });
 }
 
@@ -76,18 +78,6 @@ TEST(JointConditionalEntropy, Refusals) {
          value_error_text("P needs at least 1 row")},
         {"unknown unit", [] { return ml_joint_conditional_entropy(Fm({{1.0}}), S("bytes")); }, "Key(\"'bytes'\")"},
     });
-}
-
-// The frame reports the underflow as a message, not as no answer.
-TEST(JointConditionalEntropy, UnderflowThroughTheDispatcher) {
-    using qn::NativeOutcome;
-    using qn::TypedInput;
-    const NativeOutcome outcome = dispatch_quietly(
-        "ml_joint_conditional_entropy",
-        {{"P", TypedInput::matrix({{1e-200, 0}, {0, 1.0}})}, {"unit", TypedInput::text("nats")}});
-    const auto* refused = std::get_if<NativeOutcome::Error>(&outcome.v);
-    ASSERT_NE(refused, nullptr);
-    EXPECT_EQ(refused->message, "a division by zero occurs for these inputs");
 }
 
 // P is declared up to 500 rows of 100 columns; the engine refuses more before any entry is read.
