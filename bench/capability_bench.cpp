@@ -1298,6 +1298,19 @@ const std::vector<WorstRow> kWorstRows = {
          return Json::object({{"X", text(units_grid(r, kRows, kRows, -10000000, 10000000, 6))}, {"y", text(labels(r, kClasses))},
                               {"x", text(numbers(r, kRows, -10000000, 10000000, 6))}});
      }},
+    // Every label its own class or nearly: 1,000 classes, a million pairs of them.
+    {"ml_cohen_kappa", "1000_classes",
+     [](Rng& r) {
+         std::vector<std::string> a, b;
+         for (int i = 0; i < kRows; ++i) a.push_back(std::to_string(2 * r.below(1000000)));
+         for (int i = 0; i < kRows; ++i) b.push_back(std::to_string(2 * r.below(1000000) + 1));
+         return Json::object({{"y1", text(join(a))}, {"y2", text(join(b))}, {"weights", "quadratic"}});
+     }},
+    {"ml_standard_scaler", "u_e_k_290", [](Rng& r) { return Json::object({{"X", text(scaled_rows(r, kRows, kRows, -290, 290))}}); }},
+    {"ml_conv2d_forward", "500_mixed_scale_image_2x2_kernel",
+     [](Rng& r) {
+         return Json::object({{"image", text(mixed_scale_rows(r, 500, 500))}, {"kernel", text(grid(r, 2, 2))}, {"stride", 1}, {"padding", 0}});
+     }},
     {"ml_conv2d_forward", "500_image_2x2_kernel",
      [](Rng& r) { return Json::object({{"image", text(grid(r, 500, 500))}, {"kernel", text(grid(r, 2, 2))}, {"stride", 1}, {"padding", 0}}); }},
     {"ml_kmeans", "points_on_a_line", [](Rng& r) { return kmeans_inputs(r, true); }},
@@ -1408,7 +1421,23 @@ public:
 
 }  // namespace
 
+// The program's own modes, printed before the benchmark library's flags.
+void print_modes() {
+    std::printf(
+        "capability_bench [benchmark flags]: each capability's worked example and largest case\n"
+        "capability_bench --dump: those requests (name, tab, request), one a line, not run\n"
+        "capability_bench --sweep [--repeat N] [--dump] [regex]: every capability's largest case for every\n"
+        "  choice and data style, then the worst rows; prints each request over its limit (1 s; 2 s for a\n"
+        "  worst row) and each refusal, then the counts (QN_SWEEP_ALL=1 prints every time)\n"
+        "  --repeat N   a request whose first run takes over half its limit runs N times; the median counts\n"
+        "  --dump       print the requests (label, tab, request) instead of running them\n"
+        "  regex        only the capabilities (and worst rows by id/name) it matches\n"
+        "capability_bench --check-cases README: every capability has its case and its row in that table\n\n");
+}
+
 int main(int argc, char** argv) {
+    for (int k = 1; k < argc; ++k)
+        if (std::strcmp(argv[k], "--help") == 0) print_modes();
     const ModelPack& pack = dsml::model_accessor();
     if (argc > 2 && std::strcmp(argv[1], "--check-cases") == 0) return missing_cases(pack, argv[2]);
     if (argc > 1 && std::strcmp(argv[1], "--sweep") == 0) {

@@ -69,6 +69,18 @@ mpq_class scaled_by_ten(const mpq_class& q, long k) {
     return out;
 }
 
+// num 10^k / den as a numerator and a positive denominator, not reduced: the comparisons and
+// the floor below need no common factor taken out, and its gcd is the cost on long fractions.
+struct TenScaled {
+    mpz_class num, den;
+    TenScaled(const mpz_class& n, const mpz_class& d, long k) : num(n), den(d) {
+        if (k >= 0) num *= ten_to(static_cast<unsigned long>(k));
+        else den *= ten_to(static_cast<unsigned long>(-k));
+    }
+    // The value against the whole number m.
+    int compare(const mpz_class& m) const { return cmp(num, m * den); }
+};
+
 // The float nearest to sign N 10^-k, N of 12 digits, when it is a normal float. MPFR rounds
 // once and does not follow the thread's rounding mode.
 std::optional<double> decimal_as_float(const mpz_class& N, long k, bool negative) {
@@ -145,38 +157,40 @@ std::optional<double> twelve_digit_of(const mpq_class& q) {
     if (const double near = mpq_get_d(q.get_mpq_t()); std::fabs(near) > 1e-300 && std::fabs(near) < 1e300 &&
                                                        !near_twelve_digit_tie(near, 50))
         return twelve_digit_float(near);
-    const mpq_class a = abs(q);
+    const mpz_class a = abs(q.get_num());
+    const mpz_class& den = q.get_den();
     static const mpz_class kLow("100000000000"), kHigh("1000000000000");
-    long k = first_guess(a.get_num(), a.get_den(), 1);
-    mpq_class s = scaled_by_ten(a, k);
-    while (s < kLow) s = scaled_by_ten(a, ++k);
-    while (s >= kHigh) s = scaled_by_ten(a, --k);
-    // N = s rounded to a whole number, an exact half to the even one.
-    mpz_class N;
-    mpz_fdiv_q(N.get_mpz_t(), s.get_num_mpz_t(), s.get_den_mpz_t());
-    const mpq_class twice_rest = 2 * (s - N);
-    if (twice_rest > 1 || (twice_rest == 1 && mpz_odd_p(N.get_mpz_t()))) ++N;
+    long k = first_guess(a, den, 1);
+    TenScaled s(a, den, k);
+    while (s.compare(kLow) < 0) s = TenScaled(a, den, ++k);
+    while (s.compare(kHigh) >= 0) s = TenScaled(a, den, --k);
+    // N = s rounded to a whole number, an exact half to the even one: 2 (s - N) against 1.
+    mpz_class N, rest;
+    mpz_fdiv_qr(N.get_mpz_t(), rest.get_mpz_t(), s.num.get_mpz_t(), s.den.get_mpz_t());
+    const int half = cmp(2 * rest, s.den);
+    if (half > 0 || (half == 0 && mpz_odd_p(N.get_mpz_t()))) ++N;
     if (N == kHigh) N = kLow, --k;
     return decimal_as_float(N, k, sgn(q) < 0);
 }
 
 std::optional<double> twelve_digit_root(const mpq_class& given, bool negative) {
-    mpq_class r = given;
-    r.canonicalize();
-    if (sgn(r) <= 0) return std::nullopt;
+    // A positive denominator is all the comparisons need; reducing given would cost a gcd.
+    mpz_class num = given.get_num(), den = given.get_den();
+    if (sgn(den) < 0) num = -num, den = -den;
+    if (sgn(num) <= 0 || sgn(den) == 0) return std::nullopt;
     // sqrt(r) 10^k in [10^11, 10^12) exactly when r 10^2k lies in [10^22, 10^24).
     static const mpz_class kLow("10000000000000000000000"), kHigh("1000000000000000000000000");
-    long k = first_guess(r.get_num(), r.get_den(), 2);
-    mpq_class s = scaled_by_ten(r, 2 * k);
-    while (s < kLow) s = scaled_by_ten(r, 2 * ++k);
-    while (s >= kHigh) s = scaled_by_ten(r, 2 * --k);
+    long k = first_guess(num, den, 2);
+    TenScaled s(num, den, 2 * k);
+    while (s.compare(kLow) < 0) s = TenScaled(num, den, 2 * ++k);
+    while (s.compare(kHigh) >= 0) s = TenScaled(num, den, 2 * --k);
     // N = floor(sqrt(s)) = floor(sqrt(floor(s))); then up when s > (N + 1/2)^2, i.e. 4 s > (2N + 1)^2.
     mpz_class whole, N;
-    mpz_fdiv_q(whole.get_mpz_t(), s.get_num_mpz_t(), s.get_den_mpz_t());
+    mpz_fdiv_q(whole.get_mpz_t(), s.num.get_mpz_t(), s.den.get_mpz_t());
     mpz_sqrt(N.get_mpz_t(), whole.get_mpz_t());
     const mpz_class odd = 2 * N + 1;
-    const mpq_class four_s = 4 * s, square(odd * odd);
-    if (four_s > square || (four_s == square && mpz_odd_p(N.get_mpz_t()))) ++N;
+    const int above = cmp(4 * s.num, odd * odd * s.den);
+    if (above > 0 || (above == 0 && mpz_odd_p(N.get_mpz_t()))) ++N;
     static const mpz_class kTwelveDigits("1000000000000");
     if (N == kTwelveDigits) N = mpz_class("100000000000"), --k;
     return decimal_as_float(N, k, negative);

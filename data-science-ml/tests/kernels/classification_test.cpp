@@ -119,6 +119,83 @@ TEST(KappaWeight, ByOptionAndPositions) {
     EXPECT_EQ(result_text(kappa_weight(I(0), I(0), I(2))), "int 4");
 }
 
+// A fixed spread of labels among `classes` values from `low` on.
+PyValue spread_labels(int n, int classes, std::int64_t low, std::uint64_t seed) {
+    qn::ValueVec out;
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        out.push_back(I(low + std::int64_t(seed >> 33) % classes));
+    }
+    return qn::new_list(std::move(out));
+}
+
+struct KappaRun {
+    std::string text;
+    std::uint64_t steps;
+};
+
+KappaRun kappa_run(bool counted, const PyValue& a, const PyValue& b, const char* weights) {
+    const PyValue classes = class_union(a, b).value();
+    const std::uint64_t start = qn::step_count();
+    std::string text = result_text(counted ? kappa_of(a, b, classes, S(weights)) : kappa_by_runtime(a, b, classes, S(weights)));
+    return {std::move(text), qn::step_count() - start};
+}
+
+TEST(Kappa, CountsMatchTheRuntimeOperations) {
+    struct Case {
+        const char* what;
+        PyValue a, b;
+    } cases[] = {
+        {"worked example", Il({0, 1, 2, 2, 1, 0, 2, 1}), Il({0, 2, 2, 2, 1, 0, 1, 1})},
+        {"complete disagreement", Il({0, 0, 1, 1}), Il({1, 1, 0, 0})},
+        {"one class each", Il({0, 0, 0}), Il({1, 1, 1})},
+        // a class only one rater uses, and labels far apart
+        {"classes of one rater", Il({-(std::int64_t(1) << 52), 7, 7, 3}), Il({3, 3, 9, 4503599627370495})},
+        {"many classes, few items", spread_labels(60, 90, -40, 3), spread_labels(60, 90, -40, 8)},
+        {"few classes, many items", spread_labels(500, 4, 0, 5), spread_labels(500, 4, 0, 17)},
+        {"every item its own class", spread_labels(200, 1000000, 0, 1), spread_labels(200, 1000000, 0, 2)},
+    };
+    for (const auto& c : cases) {
+        for (const char* weights : {"none", "linear", "quadratic", "other"}) {
+            const KappaRun fast = kappa_run(true, c.a, c.b, weights);
+            const KappaRun general = kappa_run(false, c.a, c.b, weights);
+            EXPECT_EQ(fast.text, general.text) << c.what << ", " << weights;
+            EXPECT_EQ(fast.steps, general.steps) << c.what << ", " << weights;
+        }
+    }
+    // the pinned values, so that both agreeing cannot hide a shared fault: 13/21, 19/27, 31/39
+    EXPECT_EQ(kappa_run(true, cases[0].a, cases[0].b, "none").text, "Fraction Fraction(13, 21)");
+    EXPECT_EQ(kappa_run(true, cases[0].a, cases[0].b, "linear").text, "Fraction Fraction(19, 27)");
+    EXPECT_EQ(kappa_run(true, cases[0].a, cases[0].b, "quadratic").text, "Fraction Fraction(31, 39)");
+}
+
+// Labels that are not all plain ints (a bool equal to a class) take the runtime's way.
+TEST(Kappa, LabelsOffThePlainIntsTakeTheRuntimePath) {
+    const PyValue a = L({B(true), I(0), I(2)}), b = Il({1, 1, 0});
+    const KappaRun fast = kappa_run(true, a, b, "linear");
+    EXPECT_EQ(fast.text, kappa_run(false, a, b, "linear").text);
+    EXPECT_EQ(fast.text, "Fraction Fraction(-2, 7)");
+}
+
+// A budget that runs out inside the sums stops both ways at the same step.
+TEST(Kappa, StepLimitInsideTheSums) {
+    const PyValue a = spread_labels(40, 12, 0, 4), b = spread_labels(40, 12, 0, 9);
+    const PyValue classes = class_union(a, b).value();
+    for (const std::uint64_t allowed : {std::uint64_t(5), std::uint64_t(300), std::uint64_t(1000)}) {
+        for (const bool counted : {true, false}) {
+            const std::uint64_t start = qn::step_count();
+            qn::set_step_limit(start + allowed);
+            const std::string text =
+                result_text(counted ? kappa_of(a, b, classes, S("linear")) : kappa_by_runtime(a, b, classes, S("linear")));
+            const std::uint64_t taken = qn::step_count() - start;
+            qn::clear_step_limit();
+            qn::clear_step_limit_hit();
+            EXPECT_EQ(text, "Unsupported(\"work limit\")") << counted << " " << allowed;
+            EXPECT_EQ(taken, allowed + 1) << counted << " " << allowed;
+        }
+    }
+}
+
 TEST(Kernels, RunOutOfSteps) {
     // Counting is charged: a budget too small for the counts fails with "work limit".
     const PyValue t = Il({1, 0, 1, 1, 0, 1, 0, 1});

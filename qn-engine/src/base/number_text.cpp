@@ -34,39 +34,44 @@ std::pair<std::string_view, int> scientific_digits(char* buf, char* end) {
     return {std::string_view(buf, std::size_t(last - buf)), exp10};
 }
 
-// Layout shared by repr and %g-style display: digits D with first-digit exponent E. One
-// allocation: results are written by the hundred thousand.
+// Layout shared by repr and %g-style display: digits D with first-digit exponent E, written
+// into a buffer first so that the text is allocated once at its size (none at all when it is
+// short): results are written by the hundred thousand.
 std::string layout(bool neg, std::string_view D, int E, bool exp_form, bool keep_point_zero) {
     const std::size_t n = D.size();
-    std::string out;
-    out.reserve(n + std::size_t(E < 0 ? -E : E) + 8);
-    if (neg) out += '-';
+    const std::size_t need = n + std::size_t(E < 0 ? -E : E) + 8;
+    char small[64];
+    std::vector<char> large;
+    char* const start = need <= sizeof small ? small : (large.resize(need), large.data());
+    char* out = start;
+    const auto put = [&out](std::string_view t) { out = std::copy(t.begin(), t.end(), out); };
+    if (neg) *out++ = '-';
     if (exp_form) {
-        out += D[0];
+        *out++ = D[0];
         if (n > 1) {
-            out += '.';
-            out += D.substr(1);
+            *out++ = '.';
+            put(D.substr(1));
         }
-        out += 'e';
-        out += E < 0 ? '-' : '+';
+        *out++ = 'e';
+        *out++ = E < 0 ? '-' : '+';
         const int a = E < 0 ? -E : E;
-        if (a >= 100) out += char('0' + a / 100);
-        out += char('0' + a / 10 % 10);
-        out += char('0' + a % 10);
+        if (a >= 100) *out++ = char('0' + a / 100);
+        *out++ = char('0' + a / 10 % 10);
+        *out++ = char('0' + a % 10);
     } else if (E < 0) {
-        out += "0.";
-        out.append(std::size_t(-E - 1), '0');
-        out += D;
+        put("0.");
+        out = std::fill_n(out, std::size_t(-E - 1), '0');
+        put(D);
     } else if (std::size_t(E) + 1 < n) {
-        out += D.substr(0, std::size_t(E) + 1);
-        out += '.';
-        out += D.substr(std::size_t(E) + 1);
+        put(D.substr(0, std::size_t(E) + 1));
+        *out++ = '.';
+        put(D.substr(std::size_t(E) + 1));
     } else {
-        out += D;
-        out.append(std::size_t(E) + 1 - n, '0');
-        if (keep_point_zero) out += ".0";
+        put(D);
+        out = std::fill_n(out, std::size_t(E) + 1 - n, '0');
+        if (keep_point_zero) put(".0");
     }
-    return out;
+    return std::string(start, out);
 }
 
 locale_t c_locale() {

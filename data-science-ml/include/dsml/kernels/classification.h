@@ -57,5 +57,14 @@ qn::Status check_counts(const qn::PyValue& tp, const qn::PyValue& fp, const qn::
 qn::PyResult kappa_weight(const qn::PyValue& weights, const qn::PyValue& i, const qn::PyValue& j);
 // kappa_weight as a function value of (i, j) holding the weights option.
 qn::PyValue kappa_weight_function(const qn::PyValue& weights);
+// Cohen's kappa, an exact Fraction, of two int label lists of one length, their sorted classes
+// (at least two) and the weights option: from counts in machine arithmetic where every label is
+// a plain int, the steps charged as the runtime's operations would take them.
+qn::PyResult kappa_of(const qn::PyValue& y1, const qn::PyValue& y2, const qn::PyValue& classes,
+                      const qn::PyValue& weights);
+// The same through the runtime's operations, an exact fraction per pair of classes: the
+// reference the counts are held to.
+qn::PyResult kappa_by_runtime(const qn::PyValue& y1, const qn::PyValue& y2, const qn::PyValue& classes,
+                              const qn::PyValue& weights);
 
 }  // namespace dsml

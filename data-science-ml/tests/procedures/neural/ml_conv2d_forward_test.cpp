@@ -38,6 +38,10 @@ TEST(Conv2dForward, CrossCorrelatesExactly) {
         // float sums from the left would give 0.0
         {"exact sums", [] { return ml_conv2d_forward(Fm({{1e16, 1.0, -1e16}}), Fm({{1, 1, 1}}), I(1), I(0)); },
          "dict {'output': [[1.0]], 'output_sum': 1.0}"},
+        // cells summed from their own least exponents, the total across them exact
+        {"cells of far scales cancel in the sum",
+         [] { return ml_conv2d_forward(Fm({{1e200, 0, 1e-250, -1e200}}), Fm({{1, 1}}), I(1), I(0)); },
+         "dict {'output': [[1e+200, 1e-250, -1e+200]], 'output_sum': 2e-250}"},
         {"padding 100", [] { return ml_conv2d_forward(Fm({{3}}), Fm({{2}}), I(100), I(100)); },
          "dict {'output': [[0.0, 0.0, 0.0], [0.0, 6.0, 0.0], [0.0, 0.0, 0.0]], 'output_sum': 6.0}"},
         {"integers 0", [] { return ml_conv2d_forward(Fm({{-1, 3, -2}, {0, 9, -2}, {-7, 2, -1}}), Fm({{-1, 1, 3, -1, 0, 3}, {2, 1, 3, 0, 2, -2}, {0, -3, 0, 0, -2, -3}, {-1, -1, 2, 0, -2, -2}, {-1, 3, 0, 0, 0, 1}}), I(2), I(2)); },
