@@ -1,0 +1,83 @@
+// The two checks every table of plain questions written from the capability data alone makes
+// (tests/data/ask_*_plain.jsonl): each row's value is what its own request computes, and the
+// reader answers no row wrong and keeps its count of right answers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ask_tables.h"
+#include "capability_tables.h"
+#include "dsml/model.h"
+#include "qn/ask/ask.h"
+
+namespace dsml {
+
+// Every row states the value its request computes, and every capability has a row.
+inline void expect_rows_state_their_values(const std::string& table, size_t min_rows) {
+    const qn::ModelPack& pack = model_accessor();
+    const std::string file = "data-science-ml/tests/data/" + table + ".jsonl";
+    const std::vector<AskRow> rows = read_ask_table(table);
+    EXPECT_GE(rows.size(), min_rows);
+    std::set<std::string> capabilities;
+    for (const AskRow& row : rows) {
+        SCOPED_TRACE(file + ": " + row.question);
+        capabilities.insert(row.capability);
+        const qn::Json result = row_request_result(pack, row);
+        ASSERT_EQ(result["outcome"].as_string(), "SOLVED") << result.to_string();
+        qn::Json computed;
+        for (const qn::Json& entry : result["values"].items())
+            if (entry[0].as_string() == row.output) computed = entry[1];
+        EXPECT_EQ(computed.to_string(), row.value.to_string());
+    }
+    for (const qn::Procedure& p : pack.procedures)
+        EXPECT_TRUE(capabilities.contains(p.key))
+            << missing_from_table(p.key, file,
+                                  "add two or three plain questions written from its data alone, each a JSON line "
+                                  "{\"q\", \"capability\", \"output\", \"inputs\", \"value\"} whose value is the output's as "
+                                  "echo '{\"key\": \"" + p.key + "\", \"inputs\": {...}}' | build/bin/qn-cli compute prints it",
+                                  "build/tests/dsml_tests --gtest_filter='Ask*Plain.*'");
+}
+
+// A row refused when the table was made is reported while refused and counts once answered
+// right; a known wrong one is reported, any other wrong or newly refused row fails.
+inline void expect_answers_hold(const std::string& table, const std::string& label,
+                                const std::set<std::string>& refused_when_made,
+                                const std::set<std::string>& known_wrong, int min_right) {
+    const qn::ModelPack& pack = model_accessor();
+    int right = 0, wrong = 0, refused = 0;
+    for (const AskRow& row : read_ask_table(table)) {
+        const qn::Json reply = qn::ask(pack, row.question);
+        const AskJudgement j = judge_ask_reply(pack, row, reply);
+        switch (j.verdict) {
+            case AskVerdict::SolvedRight:
+                ++right;
+                if (refused_when_made.contains(row.question)) std::cout << "  answered now: " << row.question << "\n";
+                break;
+            case AskVerdict::SolvedWrong:
+                ++wrong;
+                if (known_wrong.contains(row.question))
+                    std::cout << "  known wrong: " << row.question << "\n    " << j.why << "\n";
+                else
+                    ADD_FAILURE() << row.question << "\n  " << j.why << "\n  " << reply.to_string();
+                break;
+            default:
+                ++refused;
+                if (!refused_when_made.contains(row.question))
+                    ADD_FAILURE() << "refused, answered right before: " << row.question << "\n  "
+                                  << reply["message"].as_string().value_or("");
+                else
+                    std::cout << "  refused: " << row.question << "\n    "
+                              << reply["message"].as_string().value_or("") << "\n";
+                break;
+        }
+    }
+    std::cout << label << ": " << right << " right, " << wrong << " wrong, " << refused << " refused\n";
+    EXPECT_GE(right, min_right);
+}
+
+}  // namespace dsml
