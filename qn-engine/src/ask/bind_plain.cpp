@@ -52,7 +52,7 @@ bool is_joiner(const QuestionToken& t) {
 std::size_t past_name_joiner(std::span<const QuestionToken> tk, std::size_t i) {
     auto word = [&](std::size_t at, WordClasses cls) { return at < tk.size() && tk[at].kind == TokenKind::Word && has_class(tk[at].lower, cls); };
     const std::size_t start = i;
-    while (i < tk.size() && says_nothing(tk[i])) ++i;
+    while (i < tk.size() && (says_nothing(tk[i]) || word(i, WordClass::Article))) ++i;
     const std::size_t joiner = i;
     if (i < tk.size() && symbol_has(tk[i].text, SymbolUse::SeparatesItems | SymbolUse::JoinsClauses)) ++i;
     if (word(i, WordClass::ListJoiner)) ++i;
@@ -63,7 +63,7 @@ std::size_t past_name_joiner(std::span<const QuestionToken> tk, std::size_t i) {
         ++i;
     }
     if (i == joiner) return start;
-    while (i < tk.size() && says_nothing(tk[i])) ++i;
+    while (i < tk.size() && (says_nothing(tk[i]) || word(i, WordClass::Article))) ++i;
     return i;
 }
 
@@ -91,7 +91,15 @@ std::optional<Listed> listed_labels(const BindingState& s, std::size_t t) {
     const bool bracket = tk[t].text == "(";
     Listed l;
     std::size_t i = bracket ? t + 1 : t, after_last = i;
-    while (i < tk.size() && is_label(s, tk[i]) && !s.taken(i)) {
+    // A word of the capability's or an output's name that calls none of its inputs is no label
+    // ("class weights, y = [...]", "K, X = [...]").
+    auto names_no_input = [&](std::size_t at) {
+        return called_by(s, tk[at]) == nullptr &&
+               (names_this(s, at) || std::any_of(s.proc.outputs.begin(), s.proc.outputs.end(), [&](const OutputSpec& o) {
+                    return unicode::lower(o.symbol) == tk[at].lower;
+                }));
+    };
+    while (i < tk.size() && is_label(s, tk[i]) && !s.taken(i) && !names_no_input(i)) {
         l.own = l.own && own_scalar(s, tk[i]);
         l.labels.push_back(i++);
         after_last = i;
@@ -140,9 +148,12 @@ std::optional<std::size_t> bind_listed_lists(BindingState& s, const Listed& l) {
         const std::size_t before = i;
         if (i < tk.size() && (symbol_has(tk[i].text, SymbolUse::SeparatesItems) || ends_clause_only(tk[i].text))) ++i;
         if (i < tk.size() && tk[i].kind == TokenKind::Word && has_class(tk[i].lower, WordClass::ListJoiner)) ++i;
+        while (i > before && i < tk.size() && says_nothing(tk[i])) ++i;
         if (i == before) break;
     }
-    if (lists.empty()) return std::nullopt;
+    // One list after names that begin with a word of a name is the last name's own: "grad w, X =
+    // [...]" names an output, then labels X.
+    if (lists.empty() || (lists.size() == 1 && names_this(s, l.labels.front()))) return std::nullopt;
     // Names listed, then lists: the names take them in order, or none is placed; the last name
     // holds no list of its own ("y_true then y_pred: [...], [...]").
     auto placed_nowhere = [&](const std::string& why) {
@@ -155,8 +166,8 @@ std::optional<std::size_t> bind_listed_lists(BindingState& s, const Listed& l) {
     for (const std::size_t at : l.labels) {
         const InputSpec* in = called_by(s, tk[at]);
         if (in == nullptr || !is_list_input(*in) || std::find(inputs.begin(), inputs.end(), in) != inputs.end()) {
-            // Numbers listed after names of number inputs are read elsewhere.
-            if (in != nullptr && !is_list_input(*in)) return std::nullopt;
+            // Numbers listed after names of number inputs are read elsewhere; a name twice lists nothing.
+            if (in != nullptr) return std::nullopt;
             return placed_nowhere("the names listed before the lists are not each an input of this capability");
         }
         inputs.push_back(in);
@@ -191,7 +202,16 @@ bool lists_and_numbers_named(const BindingState& s, const Listed& l) {
     if (v < tk.size() && (symbol_has(tk[v].text, SymbolUse::LabelsValue) ||
                           (tk[v].kind == TokenKind::Word && has_class(tk[v].lower, WordClass::ListCopula | WordClass::OfLead))))
         ++v;
-    return lists && numbers && v < tk.size() && (tk[v].kind == TokenKind::Number || tk[v].kind == TokenKind::List);
+    if (!lists || !numbers) return false;
+    // As many values as names, or more: one value is the last name's own ("grad b, X = [...], y = ...").
+    std::size_t values = 0;
+    while (v < tk.size() && (tk[v].kind == TokenKind::Number || tk[v].kind == TokenKind::List)) {
+        ++values;
+        ++v;
+        if (v < tk.size() && symbol_has(tk[v].text, SymbolUse::SeparatesItems)) ++v;
+        if (v < tk.size() && tk[v].kind == TokenKind::Word && has_class(tk[v].lower, WordClass::ListJoiner)) ++v;
+    }
+    return values >= l.labels.size();
 }
 
 }  // namespace

@@ -306,7 +306,7 @@ std::size_t name_joiner_before(const BindingState& s, std::size_t end) {
     auto word = [&](std::size_t at, WordClasses cls) {
         return s.tokens[at].kind == TokenKind::Word && has_class(s.tokens[at].lower, cls);
     };
-    while (j > 0 && says_nothing(s.tokens[j - 1])) --j;
+    while (j > 0 && (says_nothing(s.tokens[j - 1]) || word(j - 1, WordClass::Article))) --j;
     const std::size_t after = j;
     if (j > 0 && word(j - 1, WordClass::By)) --j;
     if (j > 0 && word(j - 1, WordClass::Sequel)) --j;
@@ -314,7 +314,7 @@ std::size_t name_joiner_before(const BindingState& s, std::size_t end) {
     if (j > 0 && word(j - 1, WordClass::ListJoiner)) --j;
     if (j > 0 && symbol_has(s.tokens[j - 1].text, SymbolUse::SeparatesItems)) --j;
     if (j == after) return end;
-    while (j > 0 && says_nothing(s.tokens[j - 1])) --j;
+    while (j > 0 && (says_nothing(s.tokens[j - 1]) || word(j - 1, WordClass::Article))) --j;
     return j;
 }
 
