@@ -23,6 +23,7 @@
 #include "dsml/model.h"
 #include "qn/ask/ask.h"
 #include "qn/ask/asked_output.h"
+#include "qn/ask/tokenizer.h"
 #include "qn/ask/word_classes.h"
 #include "qn/unicode/unicode.h"
 #include "test_parts.h"
@@ -218,7 +219,18 @@ class AskChangedQuestions : public testing::TestWithParam<::test::Part> {};
 
 // What a changed question must give: the answer it gave before, or another one (another answer
 // or other inputs, when the values were moved between inputs); a refusal is always allowed.
-enum class Follows { TheAnswer, AnotherAnswer, AnotherAnswerOrInputs };
+// A refusal: no answer is right. The same inputs: any answer, with the values where they were.
+enum class Follows { TheAnswer, AnotherAnswer, AnotherAnswerOrInputs, Refusal, TheInputs };
+
+// The same values in the same inputs, however each was written ("[1, 2]" as text or a list).
+bool same_inputs(const Json& read, const Json& expected) {
+    if (read.size() != expected.size()) return false;
+    for (const auto& [symbol, value] : expected.members()) {
+        const Json* mine = read.find(symbol);
+        if (mine == nullptr || !same_input(*mine, value)) return false;
+    }
+    return true;
+}
 
 // Asks the changed question and counts it; a SOLVED reply that breaks the rule fails with both
 // readings.
@@ -231,7 +243,9 @@ void expect_follows(Tally& t, const Json& before, const std::string& q, Follows 
     }
     const bool same = same_answer(reply, before) && (rule != Follows::AnotherAnswerOrInputs || reply["inputs"] == before["inputs"]);
     same ? ++t.kept : ++t.changed;
-    if (same == (rule == Follows::TheAnswer)) return;
+    if (rule == Follows::TheInputs ? same_inputs(reply["inputs"], before["inputs"])
+                                   : rule != Follows::Refusal && same == (rule == Follows::TheAnswer))
+        return;
     ++t.broken;
     ADD_FAILURE() << (same ? "answered as before: " : "answered otherwise: ") << q << "\n  " << text_of(reply["capability"]) << " "
                   << text_of(reply["answer"]["solved_for"]) << " " << reply["inputs"].to_string() << "\n  before: "
@@ -370,7 +384,7 @@ std::vector<LabelledValue> labelled_values(const Pieces& p, const qn::Procedure&
             ++v.end;
         } while (depth > 0 && v.end < p.pieces.size());
         if (depth != 0) continue;
-        const std::size_t cut = v.value.find_last_not_of(",.?!;");
+        const std::size_t cut = v.value.find_last_not_of(",.?!;:");
         v.mark = v.value.substr(cut + 1);
         v.value.resize(cut + 1);
         found.push_back(v);
@@ -379,9 +393,8 @@ std::vector<LabelledValue> labelled_values(const Pieces& p, const qn::Procedure&
     return found;
 }
 
-// Two labelled values one after the other ("a = 1, b = 2", "a = 1 and b = 2") written as the
-// labels first and the values after them, in the same order: "a and b: 1, 2".
-std::string labels_listed_first(const Pieces& p, const qn::Procedure& cap, std::size_t seed) {
+// Two labelled values next to each other ("a = 1, b = 2"), as pieces of the question.
+std::optional<std::pair<LabelledValue, LabelledValue>> neighbours(const Pieces& p, const qn::Procedure& cap, std::size_t seed) {
     const std::vector<LabelledValue> mentions = labelled_values(p, cap);
     std::vector<std::size_t> pairs;
     for (std::size_t m = 0; m + 1 < mentions.size(); ++m) {
@@ -389,9 +402,25 @@ std::string labels_listed_first(const Pieces& p, const qn::Procedure& cap, std::
         const bool next = b.label == a.end || (b.label == a.end + 1 && p.pieces[a.end] == "and");
         if (next && (a.mark.empty() || a.mark == ",") && p.pieces[a.label] != p.pieces[b.label]) pairs.push_back(m);
     }
-    if (pairs.empty()) return "";
-    const LabelledValue& a = mentions[pairs[seed % pairs.size()]];
-    const LabelledValue& b = mentions[pairs[seed % pairs.size()] + 1];
+    if (pairs.empty()) return std::nullopt;
+    const std::size_t m = pairs[seed % pairs.size()];
+    return std::pair{mentions[m], mentions[m + 1]};
+}
+
+// The question with the two mentions [a.label, b.end) written as `written` (b's mark kept).
+std::string with_mentions_as(const Pieces& p, const LabelledValue& a, const LabelledValue& b, const std::string& written) {
+    std::vector<std::string> out(p.pieces.begin(), p.pieces.begin() + std::ptrdiff_t(a.label));
+    out.push_back(written + b.mark);
+    out.insert(out.end(), p.pieces.begin() + std::ptrdiff_t(b.end), p.pieces.end());
+    return joined(out);
+}
+
+// Two labelled values one after the other ("a = 1, b = 2", "a = 1 and b = 2") written as the
+// labels first and the values after them, in the same order: "a and b: 1, 2".
+std::string labels_listed_first(const Pieces& p, const qn::Procedure& cap, std::size_t seed) {
+    const auto pair = neighbours(p, cap, seed);
+    if (!pair) return "";
+    const auto& [a, b] = *pair;
     const bool turned = (seed / 5) % 2 == 1;  // "b and a: vb, va" names them in the other order
     const std::string& la = p.pieces[(turned ? b : a).label];
     const std::string& lb = p.pieces[(turned ? a : b).label];
@@ -407,18 +436,15 @@ std::string labels_listed_first(const Pieces& p, const qn::Procedure& cap, std::
         const char which = shape[++i];
         written += which == 'a' ? la : which == 'b' ? lb : which == 'x' ? va : vb;
     }
-    std::vector<std::string> out(p.pieces.begin(), p.pieces.begin() + std::ptrdiff_t(a.label));
-    out.push_back(written + b.mark);
-    out.insert(out.end(), p.pieces.begin() + std::ptrdiff_t(b.end), p.pieces.end());
-    return joined(out);
+    return with_mentions_as(p, a, b, written);
 }
 
 // The two arguments of the answered output ("KL(q || p)": q, then p) written with their values
-// as a direction phrase, in that order or the other: "of q = [...] from p = [...]", "y = [...]
-// given x = [...]", "of p = [...] and q = [...]" for "H(p, q)". Empty when the question does
-// not label both with values.
+// as a direction phrase (or with the words `between` them), in that order or the other: "of q =
+// [...] from p = [...]", "y = [...] given x = [...]", "of p = [...] and q = [...]" for "H(p, q)".
+// Empty when the question does not label both with values.
 std::string direction_phrase(const Pieces& p, const qn::Procedure& cap, const qn::WrittenArguments& args, bool other_order,
-                             std::size_t seed) {
+                             std::size_t seed, const char* between = nullptr) {
     const std::vector<LabelledValue> mentions = labelled_values(p, cap);
     auto find = [&](const std::string& symbol) -> const LabelledValue* {
         for (const LabelledValue& m : mentions)
@@ -430,8 +456,11 @@ std::string direction_phrase(const Pieces& p, const qn::Procedure& cap, const qn
     if (first == nullptr || second == nullptr || first->value == second->value) return "";
     const std::string sign = seed % 3 == 2 ? ":" : " =";
     auto said = [&](const LabelledValue& m) { return p.pieces[m.label] + sign + " " + m.value; };
-    const char* joiner = args.join == qn::ArgumentJoin::DoubleBar ? " from " : args.join == qn::ArgumentJoin::Bar ? " given " : " and ";
-    std::string phrase = (args.join == qn::ArgumentJoin::Bar ? "" : "of ") + said(*first) + joiner + said(*second);
+    const char* joiner = between != nullptr                      ? between
+                         : args.join == qn::ArgumentJoin::DoubleBar ? " from "
+                         : args.join == qn::ArgumentJoin::Bar       ? " given "
+                                                                    : " and ";
+    std::string phrase = (args.join == qn::ArgumentJoin::Bar && between == nullptr ? "" : "of ") + said(*first) + joiner + said(*second);
     const LabelledValue& earlier = first->label < second->label ? *first : *second;
     const LabelledValue& later = first->label < second->label ? *second : *first;
     std::vector<std::string> out(p.pieces.begin(), p.pieces.begin() + std::ptrdiff_t(earlier.label));
@@ -485,6 +514,137 @@ TEST_P(AskChangedQuestions, MentionsWrittenInAnotherShapeKeepTheirRolesOrRefuse)
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, AskChangedQuestions, testing::ValuesIn(::test::parts(6)), ::test::part_name);
+
+class AskNamesAndOrders : public testing::TestWithParam<::test::Part> {};
+
+const char* const kNameJoiners[] = {" and ", ", ", " then ", ", then ", " and then ", " followed by "};
+const char* const kListSigns[] = {": ", " = ", " ", " are ", " of "};
+
+// Two labels listed, then their values: in the values' order the answer as before; the names in
+// the other order the exchanged values; a value more or fewer, or a name of another capability's
+// input, no answer.
+TEST_P(AskNamesAndOrders, NamesListedBeforeTheirValuesTakeThemInOrderOrRefuse) {
+    const qn::ModelPack& pack = model_accessor();
+    Tally along, turned, counts, foreign;
+    for (const auto& [q, before, p] : answered_in(GetParam())) {
+        const Pieces pieces = pieces_of(q);
+        const std::size_t seed = seed_of(q);
+        const auto pair = neighbours(pieces, *p, seed);
+        if (!pair) continue;
+        const auto& [a, b] = *pair;
+        const std::string la = pieces.pieces[a.label], lb = pieces.pieces[b.label];
+        const std::string joiner = kNameJoiners[(seed / 3) % std::size(kNameJoiners)];
+        const std::string sign = kListSigns[(seed / 17) % std::size(kListSigns)];
+        const std::string values = a.value + (seed % 4 == 0 ? " and " : ", ") + b.value;
+        ++along.bases;
+        expect_follows(along, before, with_mentions_as(pieces, a, b, la + joiner + lb + sign + values), Follows::TheAnswer);
+        if (a.value != b.value) {
+            ++turned.bases;
+            expect_follows(turned, before, with_mentions_as(pieces, a, b, lb + joiner + la + sign + values),
+                           Follows::AnotherAnswerOrInputs);
+        }
+        ++counts.bases;
+        expect_follows(counts, before, with_mentions_as(pieces, a, b, la + joiner + lb + sign + a.value), Follows::Refusal);
+        expect_follows(counts, before, with_mentions_as(pieces, a, b, la + joiner + lb + sign + values + ", " + a.value),
+                       Follows::Refusal);
+        // A symbol no input of this capability is called by, of another capability of the topic.
+        const std::set<std::string> own = data_words(*p);
+        std::vector<std::string> others;
+        for (const qn::Procedure& s : pack.procedures)
+            if (s.topic == p->topic && s.key != p->key)
+                for (const qn::InputSpec& in : s.inputs)
+                    if (!own.contains(qn::unicode::lower(in.symbol)) && in.symbol.size() > 1) others.push_back(in.symbol);
+        if (!others.empty()) {
+            ++foreign.bases;
+            expect_follows(foreign, before, with_mentions_as(pieces, a, b, la + joiner + others[seed % others.size()] + sign + values),
+                           Follows::Refusal);
+        }
+    }
+    along.print("names listed in the values' order", GetParam());
+    turned.print("names listed in the other order", GetParam());
+    counts.print("a value more or fewer than the names", GetParam());
+    foreign.print("another capability's input named", GetParam());
+    EXPECT_EQ(along.broken + turned.broken + counts.broken + foreign.broken, 0);
+}
+
+// Words that say no order a rule reads, between an ordered output's two labelled arguments: no
+// answer. "from", "to" and "given", which rules read, keep the values where their labels put them.
+const char* const kUnreadOrderWords[] = {
+    "versus",   "vs",          "vs.",        "over",         "with",        "on",        "relative to", "compared with",
+    "compared to", "against",  "w.r.t.",     "wrt",          "in terms of", "measured from", "as opposed to", "beside",
+    "next to",  "under",       "than",       "toward",       "along with",  "unlike",    "besides",     "alongside",
+    "contrasted with", "opposite"};
+const char* const kReadOrderWords[] = {"from", "to", "given"};
+
+TEST_P(AskNamesAndOrders, WordsBetweenOrderedArgumentsRefuseUnlessARuleReadsThem) {
+    Tally unread, read;
+    for (const auto& [q, before, p] : answered_in(GetParam())) {
+        const std::string asked = text_of(before["answer"]["solved_for"]);
+        const auto out = std::find_if(p->outputs.begin(), p->outputs.end(), [&](const qn::OutputSpec& o) { return o.symbol == asked; });
+        const std::optional<qn::WrittenArguments> args = out != p->outputs.end() ? qn::meaning_arguments(out->meaning) : std::nullopt;
+        if (!args) continue;
+        // An order written elsewhere ("KL(p‖q) of p = [...] versus q = [...]") is read there.
+        // So is one of the arguments named apart from its value ("the cross-entropy of p and q of p = ...").
+        const std::vector<qn::QuestionToken> tokens = qn::tokenize_question(q);
+        auto written = [&](const std::string& symbol) {
+            return std::count_if(tokens.begin(), tokens.end(), [&](const qn::QuestionToken& t) { return t.lower == qn::unicode::lower(symbol); });
+        };
+        if (!qn::direction_words(tokens).empty() || written(args->first) > 1 || written(args->second) > 1) continue;
+        const Pieces pieces = pieces_of(q);
+        const std::size_t seed = seed_of(q);
+        for (std::size_t k = 0; k < std::size(kUnreadOrderWords); ++k) {
+            const std::string word = std::string(" ") + kUnreadOrderWords[k] + " ";
+            for (const bool other : {false, true}) {
+                const std::string changed = direction_phrase(pieces, *p, *args, other, seed + k, word.c_str());
+                if (changed.empty()) continue;
+                ++unread.bases;
+                expect_follows(unread, before, changed, Follows::Refusal);
+            }
+        }
+        for (const char* w : kReadOrderWords) {
+            const std::string word = std::string(" ") + w + " ";
+            const std::string changed = direction_phrase(pieces, *p, *args, seed % 2 == 1, seed, word.c_str());
+            if (changed.empty()) continue;
+            ++read.bases;
+            expect_follows(read, before, changed, Follows::TheInputs);
+        }
+    }
+    unread.print("a word no order rule reads between the arguments", GetParam());
+    read.print("a word an order rule reads between the arguments", GetParam());
+    EXPECT_EQ(unread.broken + read.broken, 0);
+}
+
+// "lr = 0.1" written with the input's own name for its label, before or after the value
+// ("learning rate 0.1", "0.1 learning rate"): the values where they were, or no answer.
+TEST_P(AskNamesAndOrders, AValueHeldByItsMeaningPhraseKeepsItsInput) {
+    Tally before_value, after_value;
+    for (const auto& [q, before, p] : answered_in(GetParam())) {
+        const Pieces pieces = pieces_of(q);
+        const std::vector<LabelledValue> mentions = labelled_values(pieces, *p);
+        if (mentions.empty()) continue;
+        const std::size_t seed = seed_of(q);
+        const LabelledValue& m = mentions[seed % mentions.size()];
+        const qn::InputSpec* in = input_of(*p, pieces.pieces[m.label]);
+        if (in == nullptr || in->names.empty()) continue;
+        const std::string& name = in->names[(seed / 5) % in->names.size()];
+        if (qn::unicode::lower(name) == qn::unicode::lower(in->symbol)) continue;
+        auto rewritten = [&](const std::string& written) {
+            std::vector<std::string> out(pieces.pieces.begin(), pieces.pieces.begin() + std::ptrdiff_t(m.label));
+            out.push_back(written + m.mark);
+            out.insert(out.end(), pieces.pieces.begin() + std::ptrdiff_t(m.end), pieces.pieces.end());
+            return joined(out);
+        };
+        ++before_value.bases;
+        expect_follows(before_value, before, rewritten(name + " " + m.value), Follows::TheInputs);
+        ++after_value.bases;
+        expect_follows(after_value, before, rewritten(m.value + " " + name), Follows::TheInputs);
+    }
+    before_value.print("a meaning phrase before its value", GetParam());
+    after_value.print("a meaning phrase after its value", GetParam());
+    EXPECT_EQ(before_value.broken + after_value.broken, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, AskNamesAndOrders, testing::ValuesIn(::test::parts(8)), ::test::part_name);
 
 // Each mark the changes above take turns with is one the tokenizer keeps as a mark, never a word
 // or a folded sign a rule reads.

@@ -46,6 +46,27 @@ bool is_joiner(const QuestionToken& t) {
            (t.kind == TokenKind::Word && has_class(t.lower, WordClass::ListJoiner));
 }
 
+// Past the joiner of two listed names at token i: ",", ";", "and", "then", ", then", "and then",
+// "followed by", or a word of direction ("q from p", "y given x"), which the order rules
+// read; i itself when none stands there.
+std::size_t past_name_joiner(std::span<const QuestionToken> tk, std::size_t i) {
+    auto word = [&](std::size_t at, WordClasses cls) { return at < tk.size() && tk[at].kind == TokenKind::Word && has_class(tk[at].lower, cls); };
+    const std::size_t start = i;
+    while (i < tk.size() && (says_nothing(tk[i]) || word(i, WordClass::Article))) ++i;
+    const std::size_t joiner = i;
+    if (i < tk.size() && symbol_has(tk[i].text, SymbolUse::SeparatesItems | SymbolUse::JoinsClauses)) ++i;
+    if (word(i, WordClass::ListJoiner)) ++i;
+    if (word(i, WordClass::Sequel)) {
+        ++i;
+        if (word(i, WordClass::By)) ++i;
+    } else if (word(i, WordClass::Source | WordClass::Conditioned)) {
+        ++i;
+    }
+    if (i == joiner) return start;
+    while (i < tk.size() && (says_nothing(tk[i]) || word(i, WordClass::Article))) ++i;
+    return i;
+}
+
 struct Listed {
     std::vector<std::size_t> labels;  // the tokens of the labels, in order
     std::size_t end = 0;              // the token after the labels (and a closing bracket)
@@ -58,9 +79,10 @@ bool own_scalar(const BindingState& s, const QuestionToken& t) {
     return in != nullptr && (in->type == InputType::Number || in->type == InputType::Integer || in->type == InputType::Boolean);
 }
 
-// A label of a listed value: this capability's number input, or any capability's input symbol.
+// A label of a listed value: a symbol or name of this capability's input ("preds"), or any
+// capability's input symbol.
 bool is_label(const BindingState& s, const QuestionToken& t) {
-    return own_scalar(s, t) || (t.kind == TokenKind::Word && s.index.input_symbols.contains(t.lower));
+    return called_by(s, t) != nullptr || (t.kind == TokenKind::Word && s.index.input_symbols.contains(t.lower));
 }
 
 // Labels written as a list at token t: "TP, FP, FN and TN", or "(TP, FP, FN, TN)".
@@ -68,18 +90,31 @@ std::optional<Listed> listed_labels(const BindingState& s, std::size_t t) {
     const auto& tk = s.tokens;
     const bool bracket = tk[t].text == "(";
     Listed l;
-    std::size_t i = bracket ? t + 1 : t;
-    while (i < tk.size() && is_label(s, tk[i]) && !s.taken(i)) {
+    std::size_t i = bracket ? t + 1 : t, after_last = i;
+    // A word of the capability's or an output's name that calls none of its inputs is no label
+    // ("class weights, y = [...]", "K, X = [...]").
+    auto names_no_input = [&](std::size_t at) {
+        return called_by(s, tk[at]) == nullptr &&
+               (names_this(s, at) || std::any_of(s.proc.outputs.begin(), s.proc.outputs.end(), [&](const OutputSpec& o) {
+                    return unicode::lower(o.symbol) == tk[at].lower;
+                }));
+    };
+    while (i < tk.size() && is_label(s, tk[i]) && !s.taken(i) && !names_no_input(i)) {
         l.own = l.own && own_scalar(s, tk[i]);
         l.labels.push_back(i++);
-        // Names are listed with commas or "and" between them ("labels y" is one input's label).
-        const std::size_t before = i;
-        if (i < tk.size() && symbol_has(tk[i].text, SymbolUse::SeparatesItems)) ++i;
-        if (i < tk.size() && tk[i].kind == TokenKind::Word && has_class(tk[i].lower, WordClass::ListJoiner)) ++i;
-        if (i == before) break;
+        after_last = i;
+        // Names are listed with joiners between them ("labels y" is one input's label).
+        i = past_name_joiner(tk, i);
+        if (i == after_last) break;
+        // A ";" with no name after it ends the clause of the names ("y_true and y_pred; [...]").
+        if (i == after_last + 1 && symbol_has(tk[after_last].text, SymbolUse::JoinsClauses) &&
+            (i >= tk.size() || !is_label(s, tk[i]))) {
+            i = after_last;
+            break;
+        }
     }
     // The last label ends the list: no joiner after it.
-    if (l.labels.size() < 2 || is_joiner(tk[i - 1]) || i >= tk.size()) return std::nullopt;
+    if (l.labels.size() < 2 || i != after_last || i >= tk.size()) return std::nullopt;
     if (bracket) {
         if (tk[i].text != ")") return std::nullopt;
         ++i;
@@ -97,23 +132,15 @@ bool is_list_input(const InputSpec& in) {
 // or nothing when the question is not written so.
 std::optional<std::size_t> bind_listed_lists(BindingState& s, const Listed& l) {
     const auto& tk = s.tokens;
-    std::vector<const InputSpec*> inputs;
-    for (const std::size_t at : l.labels) {
-        const InputSpec* in = called_by(s, tk[at]);
-        if (in == nullptr || !is_list_input(*in) || std::find(inputs.begin(), inputs.end(), in) != inputs.end())
-            return std::nullopt;
-        inputs.push_back(in);
-    }
     std::size_t v = l.end;
     if (v >= tk.size()) return std::nullopt;
-    // After ":" or "=" (or nothing) the last name could read the first list as its own.
-    const bool labels_value = symbol_has(tk[v].text, SymbolUse::LabelsValue) || tk[v].kind == TokenKind::List;
-    const std::optional<std::size_t> sign =
-        tk[v].kind == TokenKind::List ? std::nullopt : std::optional<std::size_t>(v);
-    if (sign && !labels_value && !ends_clause_only(tk[v].text) &&
+    const bool of = tk[v].kind == TokenKind::Word && has_class(tk[v].lower, WordClass::OfLead);
+    const std::size_t sign = v;
+    const bool signed_off = tk[v].kind != TokenKind::List;
+    if (signed_off && !symbol_has(tk[v].text, SymbolUse::LabelsValue) && !ends_clause_only(tk[v].text) && !of &&
         !(tk[v].kind == TokenKind::Word && has_class(tk[v].lower, WordClass::ListCopula)))
         return std::nullopt;
-    if (sign) ++v;
+    if (signed_off) ++v;
     std::vector<std::size_t> lists;
     std::size_t i = v;
     while (i < tk.size() && tk[i].kind == TokenKind::List && !s.taken(i)) {
@@ -121,9 +148,32 @@ std::optional<std::size_t> bind_listed_lists(BindingState& s, const Listed& l) {
         const std::size_t before = i;
         if (i < tk.size() && (symbol_has(tk[i].text, SymbolUse::SeparatesItems) || ends_clause_only(tk[i].text))) ++i;
         if (i < tk.size() && tk[i].kind == TokenKind::Word && has_class(tk[i].lower, WordClass::ListJoiner)) ++i;
+        while (i > before && i < tk.size() && says_nothing(tk[i])) ++i;
         if (i == before) break;
     }
-    if (lists.size() != inputs.size()) return std::nullopt;
+    // One list after names that begin with a word of a name is the last name's own: "grad w, X =
+    // [...]" names an output, then labels X.
+    if (lists.empty() || (lists.size() == 1 && names_this(s, l.labels.front()))) return std::nullopt;
+    // Names listed, then lists: the names take them in order, or none is placed; the last name
+    // holds no list of its own ("y_true then y_pred: [...], [...]").
+    auto placed_nowhere = [&](const std::string& why) {
+        s.doubt(why);
+        for (const std::size_t at : lists) s.claims.claim(at, Claim::StatedValue);
+        s.reading.unread += lists.size();
+        return lists.back() + 1;
+    };
+    std::vector<const InputSpec*> inputs;
+    for (const std::size_t at : l.labels) {
+        const InputSpec* in = called_by(s, tk[at]);
+        if (in == nullptr || !is_list_input(*in) || std::find(inputs.begin(), inputs.end(), in) != inputs.end()) {
+            // Numbers listed after names of number inputs are read elsewhere; a name twice lists nothing.
+            if (in != nullptr) return std::nullopt;
+            return placed_nowhere("the names listed before the lists are not each an input of this capability");
+        }
+        inputs.push_back(in);
+    }
+    if (lists.size() != inputs.size())
+        return placed_nowhere(std::to_string(inputs.size()) + " names are listed with " + std::to_string(lists.size()) + " lists");
     std::vector<Json> values;
     for (const std::size_t at : lists) {
         std::optional<Json> list = read_value_text(tk[at].text);
@@ -134,12 +184,47 @@ std::optional<std::size_t> bind_listed_lists(BindingState& s, const Listed& l) {
         s.claims.claim(l.labels[k], Claim::InputLabel, inputs[k]->symbol);
         s.bind(inputs[k]->symbol, InputValue::json(std::move(values[k])), lists[k]);
     }
-    if (sign) s.claims.claim(*sign, Claim::Assignment);
-    if (labels_value && inputs.size() == 2) s.reading.listed_before_values = {inputs[0]->symbol, inputs[1]->symbol};
+    if (signed_off) s.claims.claim(sign, Claim::Assignment);
     return lists.back() + 1;
 }
 
+// Names of this capability's list and number inputs listed together, then values ("X, then C 1
+// and [[...]]"): the last name holds no value of its own, and no order places them.
+bool lists_and_numbers_named(const BindingState& s, const Listed& l) {
+    const auto& tk = s.tokens;
+    bool lists = false, numbers = false;
+    for (const std::size_t at : l.labels) {
+        const InputSpec* in = called_by(s, tk[at]);
+        if (in == nullptr) return false;
+        (is_list_input(*in) ? lists : numbers) = true;
+    }
+    std::size_t v = l.end;
+    if (v < tk.size() && (symbol_has(tk[v].text, SymbolUse::LabelsValue) ||
+                          (tk[v].kind == TokenKind::Word && has_class(tk[v].lower, WordClass::ListCopula | WordClass::OfLead))))
+        ++v;
+    if (!lists || !numbers) return false;
+    // As many values as names, or more: one value is the last name's own ("grad b, X = [...], y = ...").
+    std::size_t values = 0;
+    while (v < tk.size() && (tk[v].kind == TokenKind::Number || tk[v].kind == TokenKind::List)) {
+        ++values;
+        ++v;
+        if (v < tk.size() && symbol_has(tk[v].text, SymbolUse::SeparatesItems)) ++v;
+        if (v < tk.size() && tk[v].kind == TokenKind::Word && has_class(tk[v].lower, WordClass::ListJoiner)) ++v;
+    }
+    return values >= l.labels.size();
+}
+
 }  // namespace
+
+bool says_nothing(const QuestionToken& t) {
+    if (t.kind != TokenKind::Word) return false;
+    using W = WordClass;
+    constexpr WordClasses kNothing = W::Neutral | W::Filler | W::Harmless | W::Ordinary | W::Stop | W::Article;
+    // Classes that only end or open a phrase, or name data, say nothing of their own beside them.
+    constexpr WordClasses kAlso = kNothing | W::DataSetNoun | W::Opening | W::PhraseEnd | W::ComplementSkip;
+    const WordClasses all = word_classes(t.lower);
+    return (all & kNothing).any() && !WordClasses{all.low & ~kAlso.low, all.high & ~kAlso.high}.any();
+}
 
 const InputSpec* called_by(const BindingState& s, const QuestionToken& t) {
     if (t.kind != TokenKind::Word) return nullptr;
@@ -165,6 +250,10 @@ void bind_listed_values(BindingState& s) {
         if (!l) continue;
         if (const std::optional<std::size_t> end = bind_listed_lists(s, *l)) {
             t = *end - 1;
+            continue;
+        }
+        if (lists_and_numbers_named(s, *l)) {
+            s.doubt("the names listed before the values take lists and numbers, which their order does not place");
             continue;
         }
         std::size_t v = l->end;

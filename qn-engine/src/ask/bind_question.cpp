@@ -259,9 +259,10 @@ bool says_its_role(std::string_view word) {
 // further back and a word of a name ("Brier score [...]") give none: such lists go by their order.
 // With any_noun, the kind of data a list holds: "labels [...]" are actual values, written in a name
 // or not.
-ListRole written_role(const BindingState& s, std::size_t start, std::span<const std::string> name, bool any_noun = false) {
+// Here the role of the phrase that ends right before token `end`, and the phrase's first token.
+std::pair<ListRole, std::size_t> phrase_role(const BindingState& s, std::size_t end, std::span<const std::string> name, bool any_noun) {
     bool actual = false, predicted = false, loosely_actual = false, loosely_predicted = false;
-    std::size_t j = start;
+    std::size_t j = end, first = end;
     for (int words = 0; j > 0 && words < 2;) {
         const QuestionToken& t = s.tokens[--j];
         if (t.kind == TokenKind::Symbol && (t.text == "=" || t.text == ":")) continue;
@@ -278,12 +279,14 @@ ListRole written_role(const BindingState& s, std::size_t start, std::span<const 
         if (actual_q || predicted_q) {
             actual = actual || actual_q;
             predicted = predicted || predicted_q;
+            first = j;
             break;
         }
         const bool noun = has_class(t.lower, WordClass::ActualRole | WordClass::PredictedRole | WordClass::DataSetNoun) ||
                           is_data_set_noun(normalize_term(t.lower));
         if (!noun) break;
         ++words;
+        first = j;
         bool& a = says_its_role(t.lower) ? actual : loosely_actual;
         bool& p = says_its_role(t.lower) ? predicted : loosely_predicted;
         a = a || has_class(t.lower, WordClass::ActualRole);
@@ -291,7 +294,40 @@ ListRole written_role(const BindingState& s, std::size_t start, std::span<const 
     }
     // "scores" and "probabilities" may be logits or a distribution as well; "labels" are no such data.
     if (any_noun && !actual && !predicted) actual = loosely_actual && !loosely_predicted;
-    return actual && predicted ? ListRole::Both : actual ? ListRole::Actual : predicted ? ListRole::Predicted : ListRole::None;
+    const ListRole role = actual && predicted ? ListRole::Both : actual ? ListRole::Actual : predicted ? ListRole::Predicted : ListRole::None;
+    return {role, first};
+}
+
+// The start of the joiner of two listed names that ends right before token `end` (",", "and",
+// "then", ", then", "and then", "followed by"), words that say nothing passed over; `end` when
+// none does.
+std::size_t name_joiner_before(const BindingState& s, std::size_t end) {
+    std::size_t j = end;
+    auto word = [&](std::size_t at, WordClasses cls) {
+        return s.tokens[at].kind == TokenKind::Word && has_class(s.tokens[at].lower, cls);
+    };
+    while (j > 0 && (says_nothing(s.tokens[j - 1]) || word(j - 1, WordClass::Article))) --j;
+    const std::size_t after = j;
+    if (j > 0 && word(j - 1, WordClass::By)) --j;
+    if (j > 0 && word(j - 1, WordClass::Sequel)) --j;
+    else if (j != after) return end;
+    if (j > 0 && word(j - 1, WordClass::ListJoiner)) --j;
+    if (j > 0 && symbol_has(s.tokens[j - 1].text, SymbolUse::SeparatesItems)) --j;
+    if (j == after) return end;
+    while (j > 0 && (says_nothing(s.tokens[j - 1]) || word(j - 1, WordClass::Article))) --j;
+    return j;
+}
+
+ListRole written_role(const BindingState& s, std::size_t start, std::span<const std::string> name, bool any_noun = false) {
+    const auto [role, first] = phrase_role(s, start, name, any_noun);
+    if (role == ListRole::None || role == ListRole::Both || first == start) return role;
+    // The last of two role phrases listed before the lists ("true values and predicted values:
+    // [...], [...]") holds no list: the list is the first phrase's; the same role twice is in doubt.
+    const std::size_t joiner = name_joiner_before(s, first);
+    if (joiner == first) return role;
+    const ListRole before = phrase_role(s, joiner, name, any_noun).first;
+    if (before == ListRole::None) return role;
+    return before == role ? ListRole::Both : before;
 }
 
 // The words right before a placed list, up to a function word, are that input's: they describe

@@ -67,6 +67,9 @@ void bind_flags(BindingState& s);
 void bind_value_words(BindingState& s);
 // The one input the word is the symbol or a name of ("k" for the kernel), or none.
 const InputSpec* called_by(const BindingState& s, const QuestionToken& t);
+// A word of the classes that change nothing and of no other class ("the", "please"): passed over
+// between listed names.
+bool says_nothing(const QuestionToken& t);
 // Names listed, then as many values in the same order ("TP, FP, FN, TN are 40, 10, 5, 45").
 void bind_listed_values(BindingState& s);
 // A list written in the capability's name, right after its words ("min-max scaling to [0, 1]"):

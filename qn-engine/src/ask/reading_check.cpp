@@ -1568,6 +1568,25 @@ void check_asked_input(const ReadingCheckInput& in, const CapabilityReading& r, 
     }
 }
 
+// Between the mentions of an output's two ordered arguments, a word that says nothing of their
+// order: a joiner of listed names ("and", "then"), an article, an input's own label, a choice's
+// word ("in nats"), a word of the arguments' own meanings or names ("of distribution q").
+bool passed_between_arguments(const Procedure& p, const WrittenArguments& order, const QuestionToken& t) {
+    if (has_class(t.lower, WordClass::ListJoiner | WordClass::Sequel | WordClass::Article | WordClass::UnitLead)) return true;
+    for (const InputSpec& in : p.inputs) {
+        if (unicode::lower(in.symbol) == t.lower) return true;
+        if (std::any_of(in.choices.begin(), in.choices.end(), [&](const std::string& c) { return unicode::lower(c) == t.lower; }))
+            return true;
+        if (unicode::lower(in.symbol) != unicode::lower(order.first) && unicode::lower(in.symbol) != unicode::lower(order.second))
+            continue;
+        for (const QuestionToken& w : tokenize_question(in.meaning + " " + join_texts(in.names, " ")))
+            if (w.kind == TokenKind::Word && w.lower == t.lower && !has_class(t.lower, WordClass::Direction | WordClass::Source |
+                                                                                          WordClass::Destination | WordClass::Conditioned))
+                return true;
+    }
+    return false;
+}
+
 // (g) Order words agree with the order the inputs take: "in reverse order", "from output to input"
 // where the input's meaning says "from input to output", and "of q and p" for an output whose
 // meaning takes p first ("H(p, q)") refuse the reading; it reads the values in the order written.
@@ -1669,13 +1688,14 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
         if (first && second) {
             const std::size_t from = std::min(*first, *second), to = std::max(*first, *second);
             for (std::size_t t = from + 1; t < to; ++t) {
-                if (tk[t].kind != TokenKind::Word ||
-                    !has_class(tk[t].lower, WordClass::Direction | WordClass::Source | WordClass::Destination))
+                if (tk[t].kind != TokenKind::Word || passed_between_arguments(in.procedure, *order, tk[t]) ||
+                    (mentions.valued[t] && place(tk[t].text)))
                     continue;
                 // Read only by a direction rule over these two arguments: "of q from been p" is none.
                 const std::size_t at = mentions.at[t];
                 if (std::none_of(directions.begin(), directions.end(), [&](const DirectionWords& d) {
-                        return d.first <= at && at < d.end && letters(d.arguments) == letters(*order);
+                        return d.first <= at && at < d.end && letters(d.arguments) == letters(*order) &&
+                               (d.named || d.arguments.join == order->join);
                     })) {
                     refuse(from, to, " says an order of the arguments that this reading does not read");
                     return;

@@ -107,20 +107,15 @@ std::optional<InputPairs> order_settled(const ModelPack& pack, const CapabilityR
     return settled;
 }
 
-// The inputs as read with the values of x and y exchanged, and whether that reading, where it is
-// complete, leaves the asked output alone. `complete_only`: an exchange that fits no declaration
-// or is not computed is no reading (the last name listed taking the first list); otherwise the
-// exchange must be computed and give the same (two inputs named in the other order).
+// Whether the inputs as read with the values of x and y exchanged give the same asked output;
+// an exchange that is not computed gives another.
 bool same_when_exchanged(const ModelPack& pack, const CapabilityReading& r, const InputPairs& inputs, const std::string& x,
-                         const std::string& y, bool complete_only) {
-    const Procedure* p = find_procedure(pack.procedures, r.key);
+                         const std::string& y) {
     const std::optional<InputPairs> other = exchanged(inputs, x, y);
-    if (!other) return complete_only;
-    if (complete_only && (p == nullptr || breaks_any_declaration(*p, *other))) return true;
+    if (!other) return false;
     const std::optional<Json> theirs = computed_values(pack, r, *other);
-    if (!theirs) return complete_only;
-    const std::optional<Json> ours = computed_values(pack, r, inputs);
-    return ours ? *ours == *theirs : complete_only;
+    const std::optional<Json> ours = theirs ? computed_values(pack, r, inputs) : std::nullopt;
+    return ours && *ours == *theirs;
 }
 
 // The nesting depth of a list value as written or read: 1 for "[1, 2]", 2 for "[[1], [2]]", 0
@@ -149,8 +144,7 @@ bool holds_fraction(const Json& j) {
 
 // Whether a question is answered by a clean reading is decided here alone: the other readings
 // its words allow (lists placed by their order alone exchanged, two inputs named in the other
-// order exchanged, the last of the names listed before their values taking the first) must give
-// its asked value where they are complete. `inputs` are the ones to compute; `refusal` names the
+// order exchanged) must give its asked value. `inputs` are the ones to compute; `refusal` names the
 // reading that differs.
 struct Acceptance {
     InputPairs inputs;
@@ -159,23 +153,21 @@ struct Acceptance {
 
 Acceptance accept_reading(const ModelPack& pack, const CapabilityReading& r) {
     Acceptance a{r.inputs, std::nullopt};
+    // Refused, the form opens without the values in doubt.
+    auto refuse = [&](std::string why, std::span<const std::string> doubted) {
+        std::erase_if(a.inputs, [&](const auto& in) { return std::find(doubted.begin(), doubted.end(), in.first) != doubted.end(); });
+        a.refusal = std::move(why);
+        return std::move(a);
+    };
     if (r.placed_by_order.size() >= 2) {
         std::optional<InputPairs> settled = order_settled(pack, r);
-        if (!settled) {
-            a.refusal = "which list is which is not clear from the words before them";
-            return a;
-        }
+        if (!settled) return refuse("which list is which is not clear from the words before them", r.placed_by_order);
         a.inputs = std::move(*settled);
     }
     const std::vector<std::string>& other = r.named_in_other_order;
-    if (other.size() == 2 && !same_when_exchanged(pack, r, a.inputs, other[0], other[1], false)) {
-        a.refusal = "'" + other[1] + " and " + other[0] + "' names the inputs in the other order than this capability takes them";
-        return a;
-    }
-    const std::vector<std::string>& listed = r.listed_before_values;
-    if (listed.size() == 2 && !same_when_exchanged(pack, r, a.inputs, listed[0], listed[1], true))
-        a.refusal = "'" + listed[0] + " and " + listed[1] +
-                    "' then their values: the names may take them in order, or the last name the first value";
+    if (other.size() == 2 && !same_when_exchanged(pack, r, a.inputs, other[0], other[1]))
+        return refuse("'" + other[1] + " and " + other[0] + "' names the inputs in the other order than this capability takes them",
+                      other);
     return a;
 }
 
@@ -244,12 +236,10 @@ Json alternatives_list(const ModelPack& pack, std::span<const std::string> keys)
 }
 
 Json reading_reply(const ModelPack& pack, const CapabilityReading& r, std::string_view source, Json alternatives) {
-    if (is_clean(r) && (r.placed_by_order.size() >= 2 || r.named_in_other_order.size() == 2 ||
-                        r.listed_before_values.size() == 2)) {
+    if (is_clean(r) && (r.placed_by_order.size() >= 2 || r.named_in_other_order.size() == 2)) {
         CapabilityReading settled = r;
         settled.placed_by_order.clear();
         settled.named_in_other_order.clear();
-        settled.listed_before_values.clear();
         Acceptance a = accept_reading(pack, r);
         settled.inputs = std::move(a.inputs);
         if (a.refusal) settled.doubts.push_back(std::move(*a.refusal));

@@ -192,6 +192,28 @@ std::vector<std::string> word_tables(const std::string& text) {
     return out;
 }
 
+// The map opens with its index, "where is X decided → `file.cpp`: `function`", before the passes;
+// each function it names is defined in the file named before it.
+TEST(ReaderMap, OpensWithAnIndexWhoseFunctionsAreWhereItSays) {
+    const fs::path dir = QN_ASK_SOURCE_DIR;
+    const std::string map = file_text(dir / "README.md");
+    const std::size_t index = map.find("## Where is it decided"), passes = map.find("0. **");
+    ASSERT_NE(index, std::string::npos) << "the map does not open with its index";
+    ASSERT_LT(index, passes) << "the index stands after the passes";
+    EXPECT_EQ(map.find("\n## ", map.find('\n')), index - 1) << "the index is not the map's first section";
+    const std::string entries = map.substr(index, passes - index);
+    static const std::regex entry(R"(`([a-z_]+\.cpp)`: ((?:`[a-z_]+`(?:, )?)+))"), function(R"(`([a-z_]+)`)");
+    int named = 0;
+    for (std::sregex_iterator m(entries.begin(), entries.end(), entry), end; m != end; ++m) {
+        const std::string file = (*m)[1], text = file_text(dir / file), functions = (*m)[2];
+        for (std::sregex_iterator f(functions.begin(), functions.end(), function); f != end; ++f, ++named) {
+            const std::regex defined("\\b" + (*f)[1].str() + "\\([^;]*\\)\\s*(const\\s*)?\\{");
+            EXPECT_TRUE(std::regex_search(text, defined)) << "the index names " << (*f)[1] << " in " << file << ", which defines none";
+        }
+    }
+    EXPECT_GE(named, 15);
+}
+
 // The map promises that every word a rule reads by its spelling is found in the word table and
 // every symbol in the symbol table: no reader file compares a token with a word, keeps a table of
 // words the map does not name, or reads clause marks one by one.

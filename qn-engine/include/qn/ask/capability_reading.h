@@ -30,10 +30,6 @@ struct CapabilityReading {
     // Two inputs the question names in the other order than the capability takes them ("of y_pred
     // and y_true"): answered only when exchanging their values leaves the asked output alone.
     std::vector<std::string> named_in_other_order;
-    // Two inputs named, then their two lists after ":", "=" or nothing ("y_true and y_pred: [...],
-    // [...]"), bound in order: the last name may also take the first list as its own, the other
-    // name the second; answered only when that reading, where it is complete, gives the same.
-    std::vector<std::string> listed_before_values;
     // Required inputs whose values the question writes but leaves in doubt ("the actual
     // predictions [...]"): left empty, yet the question is about them.
     std::vector<std::string> in_doubt;

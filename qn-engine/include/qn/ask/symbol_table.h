@@ -33,6 +33,7 @@ struct SymbolUse {
         Compares = 1u << 11,    // a comparison: no rule of this model reads one ("threshold > 0.5")
         LabelsValue = 1u << 12, // between a label and its own value ("q = [0.9, 0.1]", "TP: 40")
         OpensGroup = 1u << 13,  // opens a bracketed group: what follows starts anew ("(-z", "[-1")
+        JoinsClauses = 1u << 14, // joins two clauses of one sentence, or two listed names ("y_true; y_pred: ...")
     };
 };
 
@@ -62,7 +63,7 @@ inline constexpr SymbolRow SYMBOLS[] = {
     {".", R::Clause, U::EndsClause, U""},
     {"/", R::Operator, U::InsideOnly | U::InUnit | U::AsksArithmetic, U""},
     {":", R::Clause, U::LabelsValue, U""},
-    {";", R::Clause, U::EndsClause, U""},
+    {";", R::Clause, U::EndsClause | U::JoinsClauses, U""},
     {"<", R::Operator, U::Compares, U""},
     {"<=", R::Operator, U::Compares, U"\u2264"},
     {"=", R::Operator, U::LabelsValue, U""},
