@@ -1716,13 +1716,18 @@ void check_added_result(const ReadingCheckInput& in, const CapabilityReading& r,
     const OutputSpec* answered = output_spec(in.procedure, answered_output(r, check));
     if (answered == nullptr) return;
     const std::vector<QuestionToken> holds = tokenize_question(answered->meaning);
+    // A count asked ("how many weights … with the biases") counts what "with" adds as well.
+    bool counted = false;
+    for (std::size_t t = 0; t + 1 < in.tokens.size(); ++t)
+        counted = counted || (has_class(in.tokens[t].lower, WordClass::HowWord) && has_class(in.tokens[t + 1].lower, WordClass::HowMany));
     for (const OutputLexicon& out : in.lexicon.outputs) {
         if (out.symbol == answered->symbol ||
             std::any_of(holds.begin(), holds.end(), [&](const QuestionToken& t) { return t.text == out.symbol; }))
             continue;
         for (const std::vector<std::string>& name : out.names)
             for (const WordRun& run : phrase_runs(name, in.words))
-                if (added_after_values(in.tokens, in.words[run.start].token)) {
+                if (added_after_values(in.tokens, in.words[run.start].token) ||
+                    (counted && joined_after_values(in.tokens, in.words[run.start].token) == AfterValues::Modifier)) {
                     check.refusals.push_back("the question adds " + quoted(written_run(in, run)) + " to the result it asks for");
                     return;
                 }
@@ -1836,31 +1841,50 @@ void check_second_question(const ReadingCheckInput& in, const CapabilityReading&
     }
     if (askings.size() < 2) return;
     const std::string& bare = in.procedure.name_outputs.empty() ? in.procedure.primary : in.procedure.name_outputs.front();
-    std::vector<std::pair<std::string, std::string>> asked;  // (output, words as written)
+    // (output, words as written); a question word naming nothing here asks what no rule reads.
+    std::vector<std::pair<std::string, std::string>> asked;
+    const std::string unknown;
     for (const Asking& a : askings) {
         auto within = [&](const WordRun& run) {
             const std::size_t t = in.words[run.start].token;
             return a.from <= t && t < a.to;
         };
         bool named = false;
+        if (a.titled) {
+            // A title names a result by any of its names, whatever the binding read there
+            // ("entropy of p: what is the KL divergence …"); the capability's own name names none.
+            for (const OutputLexicon& out : in.lexicon.outputs)
+                for (const std::vector<std::string>& name : out.names)
+                    for (const WordRun& run : phrase_runs(name, in.words))
+                        if (within(run) && std::none_of(shared.own.begin(), shared.own.end(),
+                                                        [&](const WordRun& c) { return inside(run, c); }))
+                            asked.emplace_back(out.symbol, written_run(in, run));
+            continue;
+        }
         for (const NamingRun& n : shared.outputs)
-            if (within(n.run) && !(a.titled && (n.listed || n.by_capability))) {
+            if (within(n.run)) {
                 asked.emplace_back(in.lexicon.outputs[n.output].symbol, written_run(in, n.run));
                 named = true;
             }
-        if (named || !a.interrogative) continue;
+        if (named) continue;
+        // The capability named by a question word, or by a keyword opening with its asking verb
+        // ("predict the class"), asks for its bare name's result.
         for (const WordRun& c : shared.own)
-            if (within(c)) {
+            if (within(c) && (a.interrogative || in.words[c.start].token == a.from)) {
                 asked.emplace_back(bare, written_run(in, c));
+                named = true;
                 break;
             }
+        if (!named && a.interrogative) asked.emplace_back(unknown, tk[a.from].text);
     }
+    if (asked.size() < 2) return;
     const std::optional<std::string> answered = answered_output(r, check);
     for (const auto& [output, written] : asked) {
         std::string other;
-        if (output != asked.front().first) other = written;
+        if (output != asked.front().first || output == unknown) other = written;
         else if (answered && output != *answered) other = *answered;
         else continue;
+        if (&written == &asked.front().second) other = asked.back().second;
         check.refusals.push_back("the question asks for " + quoted(asked.front().second) + " and " + quoted(other) +
                                  " in two questions; one answer gives one result");
         return;
@@ -1881,6 +1905,12 @@ void check_head_noun(const ReadingCheckInput& in, const CapabilityReading& r, co
     if (t >= tk.size() || (t > 0 && !ends_clause_only(tk[t - 1].text) && tk[t - 1].text != ":")) return;
     ++t;
     while (t < tk.size() && word_of(t, WordClass::Filler | WordClass::Article)) ++t;
+    // "the values for the points in …": a word that changes nothing leads to the head it is of.
+    if (t > 0 && word_of(t - 1, WordClass::Filler) && !word_of(t - 1, WordClass::Article) && t < tk.size() &&
+        word_of(t, WordClass::OfLead | WordClass::OwnerLead)) {
+        ++t;
+        while (t < tk.size() && word_of(t, WordClass::Filler | WordClass::Article)) ++t;
+    }
     std::optional<std::size_t> head;
     for (; t < tk.size() && tk[t].kind == TokenKind::Word && !has_class(tk[t].lower, WordClass::PhraseEnd); ++t) head = t;
     if (!head) return;
