@@ -513,6 +513,156 @@ TEST_P(AskChangedQuestions, MentionsWrittenInAnotherShapeKeepTheirRolesOrRefuse)
     EXPECT_EQ(listed.broken + along.broken + against.broken, 0);
 }
 
+// A changed question that must not be answered at all.
+void expect_refused(Tally& t, const std::string& q) {
+    ++t.asked;
+    const Json reply = qn::ask(model_accessor(), q);
+    if (!solved(reply)) {
+        ++t.refused;
+        return;
+    }
+    ++t.broken;
+    ADD_FAILURE() << "answered: " << q << "\n  " << text_of(reply["capability"]) << " "
+                  << text_of(reply["answer"]["solved_for"]) << " " << reply["inputs"].to_string();
+}
+
+// The words an output is asked by: its first name, else its symbol's words.
+std::string output_words(const qn::OutputSpec& out) {
+    std::string words = out.names.empty() ? out.symbol : out.names.front();
+    std::replace(words.begin(), words.end(), '_', ' ');
+    return words;
+}
+
+// Whether the question writes the words as words of their own, case aside.
+std::size_t words_at(const std::string& q, const std::string& words) {
+    const std::string lq = qn::unicode::lower(q), lw = qn::unicode::lower(words);
+    for (std::size_t at = lq.find(lw); at != std::string::npos; at = lq.find(lw, at + 1)) {
+        const bool starts = at == 0 || !std::isalnum(static_cast<unsigned char>(lq[at - 1]));
+        const std::size_t end = at + lw.size();
+        const bool ends = end == lq.size() || !std::isalnum(static_cast<unsigned char>(lq[end]));
+        if (starts && ends) return at;
+    }
+    return std::string::npos;
+}
+
+// Whether the question opens with a question word: an asking verb that names only the
+// capability ("Give me balanced class weights …") asks nothing of its own.
+bool opened_by_asking_word(const std::string& q) {
+    const std::string first = qn::unicode::lower(q.substr(0, q.find(' ')));
+    return qn::has_class(first, qn::WordClass::Interrogative);
+}
+
+// A second question after the first, or a title naming another result before it: refused,
+// whatever either asks, unless both ask one result. A choice's value written as an adjective of
+// the answered result's name chooses nothing and is refused.
+TEST_P(AskChangedQuestions, ASecondQuestionOrAChoiceBesideTheResultIsRefused) {
+    Tally second, titled, adjective;
+    for (const auto& [q, before, p] : answered_in(GetParam())) {
+        const std::string asked = text_of(before["answer"]["solved_for"]);
+        const auto answered = std::find_if(p->outputs.begin(), p->outputs.end(), [&](const qn::OutputSpec& o) { return o.symbol == asked; });
+        if (answered == p->outputs.end()) continue;
+        const std::size_t seed = seed_of(q);
+        const std::size_t end = q.find_last_not_of(" ?.!");
+        const std::string body = q.substr(0, end + 1);
+        // Another result, by words the answered one's names do not hold, nor the capability's
+        // name (a title naming the capability asks nothing), and not the result its name asks.
+        const std::string& bare = p->name_outputs.empty() ? p->primary : p->name_outputs.front();
+        std::vector<const qn::OutputSpec*> others;
+        for (const qn::OutputSpec& o : p->outputs)
+            if (o.symbol != asked && o.symbol != bare && words_at(q, output_words(o)) == std::string::npos &&
+                words_at(p->name, output_words(o)) == std::string::npos &&
+                words_at(output_words(*answered), output_words(o)) == std::string::npos &&
+                words_at(output_words(o), output_words(*answered)) == std::string::npos && output_words(o).size() > 2)
+                others.push_back(&o);
+        if (opened_by_asking_word(q) && !others.empty()) {
+            const std::string other = output_words(*others[seed % others.size()]);
+            ++second.bases;
+            expect_refused(second, body + ", and what is its " + other + "?");
+            expect_refused(second, body + "? What is the " + other + "?");
+            expect_refused(second, body + ". Also, what is the " + other + "?");
+            ++titled.bases;
+            std::string lowered = q;
+            lowered[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lowered[0])));
+            expect_refused(titled, other + ": " + lowered);
+        }
+        // Each value of each choice right before the answered result's name, where no output is
+        // named by the two together.
+        const std::size_t at = words_at(q, output_words(*answered));
+        const std::size_t after = at == std::string::npos ? at : q.find_first_not_of(' ', at + output_words(*answered).size());
+        // An input's label of the same words ("loss = mse") is no result.
+        if (at == std::string::npos || (after != std::string::npos && (q[after] == '=' || q[after] == ':')) || std::none_of(p->inputs.begin(), p->inputs.end(), [](const qn::InputSpec& in) { return in.type == qn::InputType::Choice; }))
+            continue;
+        for (const qn::InputSpec& in : p->inputs) {
+            if (in.type != qn::InputType::Choice) continue;
+            for (const std::string& choice : in.choices) {
+                const std::string together = choice + " " + output_words(*answered);
+                bool named = false;
+                for (const qn::OutputSpec& o : p->outputs)
+                    for (const std::string& n : o.names) named = named || words_at(n, together) != std::string::npos;
+                if (named || words_at(q, choice) != std::string::npos) continue;
+                ++adjective.bases;
+                std::string changed = q;
+                changed.insert(at, choice + " ");
+                expect_refused(adjective, changed);
+            }
+        }
+    }
+    second.print("a second question", GetParam());
+    titled.print("a title naming another result", GetParam());
+    adjective.print("a choice beside the asked result", GetParam());
+    EXPECT_EQ(second.broken + titled.broken + adjective.broken, 0);
+}
+
+// A question naming its capability whole, with a sibling's input added by its symbol, a name or
+// its meaning, after "=", ":" or nothing: the capability named takes no such input, and the
+// sibling is not the one asked for.
+TEST_P(AskChangedQuestions, ASiblingsInputBesideANamedCapabilityIsRefused) {
+    const qn::ModelPack& pack = model_accessor();
+    Tally t;
+    for (const auto& [q, before, p] : answered_in(GetParam())) {
+        if (words_at(q, p->name) == std::string::npos &&
+            std::none_of(p->keywords.begin(), p->keywords.end(), [&](const std::string& k) { return words_at(q, k) != std::string::npos; }))
+            continue;
+        std::set<std::string> own = data_words(*p);
+        // A sibling named by a longer run holding this one's name ("softmax … tau 0.1" of the
+        // softmax with temperature) reads its own labels: they are no foreign input.
+        for (const qn::Procedure& s : pack.procedures)
+            if (s.key != p->key && words_at(s.name, p->name) != std::string::npos)
+                for (const qn::InputSpec& in : s.inputs) {
+                    own.insert(qn::unicode::lower(in.symbol));
+                    for (const std::string& n : in.names) own.insert(qn::unicode::lower(n));
+                }
+        const std::size_t seed = seed_of(q);
+        std::vector<std::pair<std::string, std::string>> added;  // (label, value)
+        for (const qn::Procedure& s : pack.procedures) {
+            // A sibling named by a longer run holding this one's name ("softmax … temperature
+            // T = 2" of the softmax with temperature) is the one asked for.
+            if (s.topic != p->topic || s.key == p->key || words_at(s.name, p->name) != std::string::npos) continue;
+            for (const ExampleInput& e : example_inputs(s)) {
+                const qn::InputSpec* in = input_of(s, e.symbol);
+                if (in == nullptr || !e.value.is_number() || own.contains(qn::unicode::lower(e.symbol))) continue;
+                std::vector<std::string> labels{e.symbol};
+                labels.insert(labels.end(), in->names.begin(), in->names.end());
+                if (in->meaning.find_first_of("(),=<>") == std::string::npos) labels.push_back(in->meaning);
+                for (const std::string& label : labels)
+                    if (!own.contains(qn::unicode::lower(label)) && words_at(q, label) == std::string::npos) added.emplace_back(label, e.written);
+            }
+        }
+        if (added.empty()) continue;
+        const std::size_t end = q.find_last_not_of(" ?.!");
+        for (std::size_t k = 0; k < 3; ++k) {
+            const auto& [label, value] = added[(seed + 5 * k) % added.size()];
+            const char* sign = k == 0 ? " = " : k == 1 ? ": " : " ";
+            std::string changed = q;
+            changed.insert(end + 1, ", " + label + sign + value);
+            ++t.bases;
+            expect_refused(t, changed);
+        }
+    }
+    t.print("a sibling's input beside a named capability", GetParam());
+    EXPECT_EQ(t.broken, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Parts, AskChangedQuestions, testing::ValuesIn(::test::parts(6)), ::test::part_name);
 
 class AskNamesAndOrders : public testing::TestWithParam<::test::Part> {};

@@ -498,8 +498,12 @@ std::size_t longest_naming_run(const CapabilityLexicon& lex, const CapabilityRea
 // other's match ("the softmax … at temperature T = 2").
 const CapabilityReading* named_beside_sibling_label(const SearchIndex& index, std::span<const CapabilityReading> readings,
                                                     std::span<const QuestionToken> tokens, std::span<const RunWord> words) {
+    // The sibling is clean but for naming no capability the question names.
+    auto clean_but_unnamed = [](const CapabilityReading& r) {
+        return is_clean(r) || (r.needs.empty() && r.unread == 0 && r.doubts.size() == 1 && r.refused_by == kOtherNamedCheck);
+    };
     auto all_but_a_siblings = [&](const CapabilityReading& own, const CapabilityReading& other) {
-        if (own.unread != 1 || !own.needs.empty() || !is_clean(other) || other.inputs.size() != own.inputs.size() + 1)
+        if (own.unread != 1 || !own.needs.empty() || !clean_but_unnamed(other) || other.inputs.size() != own.inputs.size() + 1)
             return false;
         for (const auto& [symbol, value] : other.inputs) {
             if (std::any_of(own.inputs.begin(), own.inputs.end(), [&](const auto& in) { return in.first == symbol; }))

@@ -1736,13 +1736,18 @@ void check_added_result(const ReadingCheckInput& in, const CapabilityReading& r,
     const OutputSpec* answered = output_spec(in.procedure, answered_output(r, check));
     if (answered == nullptr) return;
     const std::vector<QuestionToken> holds = tokenize_question(answered->meaning);
+    // A count asked ("how many weights … with the biases") counts what "with" adds as well.
+    bool counted = false;
+    for (std::size_t t = 0; t + 1 < in.tokens.size(); ++t)
+        counted = counted || (has_class(in.tokens[t].lower, WordClass::HowWord) && has_class(in.tokens[t + 1].lower, WordClass::HowMany));
     for (const OutputLexicon& out : in.lexicon.outputs) {
         if (out.symbol == answered->symbol ||
             std::any_of(holds.begin(), holds.end(), [&](const QuestionToken& t) { return t.text == out.symbol; }))
             continue;
         for (const std::vector<std::string>& name : out.names)
             for (const WordRun& run : phrase_runs(name, in.words))
-                if (added_after_values(in.tokens, in.words[run.start].token)) {
+                if (added_after_values(in.tokens, in.words[run.start].token) ||
+                    (counted && joined_after_values(in.tokens, in.words[run.start].token) == AfterValues::Modifier)) {
                     check.refusals.push_back("the question adds " + quoted(written_run(in, run)) + " to the result it asks for");
                     return;
                 }
@@ -1813,6 +1818,221 @@ void check_added_result(const ReadingCheckInput& in, const CapabilityReading& r,
     }
 }
 
+// (i) One question, one result: after the first asked phrase, a clause opened by a question word
+// or an asking verb ("…, and what is its derivative?", "? What is the gradient?", "Also, what
+// …") asks again, as a title naming a result does before a question ("Log-sum-exp: what is the
+// softmax …"). The results they ask must be one, the one answered. A title or an asking verb
+// naming only the capability asks nothing of its own ("BCE with logits: … What is the
+// gradient?"); a question word naming it asks for its bare name's result.
+void check_second_question(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared,
+                           ReadingCheck& check) {
+    const std::span<const QuestionToken> tk = in.tokens;
+    auto word_of = [&](std::size_t t, WordClasses cls) {
+        return tk[t].kind == TokenKind::Word && has_class(tk[t].lower, cls);
+    };
+    // Where a question opens: at the start or after a clause's end or a joiner, past commas and
+    // "also" or "then".
+    auto opens_clause = [&](std::size_t t) {
+        if (!word_of(t, WordClass::AskingVerb) || t + 1 >= tk.size() || tk[t + 1].kind != TokenKind::Word) return false;
+        while (t > 0 && (symbol_has(tk[t - 1].text, SymbolUse::SeparatesItems) ||
+                         (word_of(t - 1, WordClass::RunJoiner | WordClass::Sequel) &&
+                          !word_of(t - 1, WordClass::ListJoiner | WordClass::Article))))
+            --t;
+        return t == 0 || ends_clause_only(tk[t - 1].text) || tk[t - 1].text == ":" || word_of(t - 1, WordClass::ListJoiner);
+    };
+    struct Asking {
+        std::size_t from, to;
+        bool titled = false;  // a title before ":"
+        bool interrogative = false;
+    };
+    std::vector<Asking> askings;
+    for (std::size_t t = 0; t < tk.size(); ++t)
+        if (opens_clause(t)) {
+            if (!askings.empty()) askings.back().to = t;
+            askings.push_back({t, tk.size(), false, word_of(t, WordClass::Interrogative)});
+        }
+    if (askings.empty()) return;
+    // A title: the words before a colon that opens the question, no value among them.
+    if (askings.front().from > 0 && !word_of(0, WordClass::AskingVerb)) {
+        std::size_t colon = 0;
+        while (colon < askings.front().from && tk[colon].text != ":" && tk[colon].kind == TokenKind::Word) ++colon;
+        if (colon > 0 && colon < askings.front().from && tk[colon].text == ":")
+            askings.insert(askings.begin(), Asking{0, colon, true, false});
+    }
+    if (askings.size() < 2) return;
+    const std::string& bare = in.procedure.name_outputs.empty() ? in.procedure.primary : in.procedure.name_outputs.front();
+    // (output, words as written); a question word naming nothing here asks what no rule reads.
+    std::vector<std::pair<std::string, std::string>> asked;
+    const std::string unknown;
+    for (const Asking& a : askings) {
+        auto within = [&](const WordRun& run) {
+            const std::size_t t = in.words[run.start].token;
+            return a.from <= t && t < a.to;
+        };
+        bool named = false;
+        if (a.titled) {
+            // A title names a result by any of its names, whatever the binding read there
+            // ("entropy of p: what is the KL divergence …"); the capability's own name names none.
+            for (const OutputLexicon& out : in.lexicon.outputs)
+                for (const std::vector<std::string>& name : out.names)
+                    for (const WordRun& run : phrase_runs(name, in.words))
+                        if (within(run) && std::none_of(shared.own.begin(), shared.own.end(),
+                                                        [&](const WordRun& c) { return inside(run, c); }))
+                            asked.emplace_back(out.symbol, written_run(in, run));
+            continue;
+        }
+        for (const NamingRun& n : shared.outputs)
+            if (within(n.run)) {
+                asked.emplace_back(in.lexicon.outputs[n.output].symbol, written_run(in, n.run));
+                named = true;
+            }
+        if (named) continue;
+        // The capability named by a question word, or by a keyword opening with its asking verb
+        // ("predict the class"), asks for its bare name's result.
+        for (const WordRun& c : shared.own)
+            if (within(c) && (a.interrogative || in.words[c.start].token == a.from)) {
+                asked.emplace_back(bare, written_run(in, c));
+                named = true;
+                break;
+            }
+        if (!named && a.interrogative) asked.emplace_back(unknown, tk[a.from].text);
+    }
+    if (asked.size() < 2) return;
+    const std::optional<std::string> answered = answered_output(r, check);
+    for (const auto& [output, written] : asked) {
+        std::string other;
+        if (output != asked.front().first || output == unknown) other = written;
+        else if (answered && output != *answered) other = *answered;
+        else continue;
+        if (&written == &asked.front().second) other = asked.back().second;
+        check.refusals.push_back("the question asks for " + quoted(asked.front().second) + " and " + quoted(other) +
+                                 " in two questions; one answer gives one result");
+        return;
+    }
+}
+
+// (j) A noun that changes nothing heading the asked phrase ("the new state", "the point of the
+// kNN regression", "the document of the softmax") names no result unless an output's names or a
+// documented title hold it, or it stands in the capability's name or a keyword written there: no
+// result of its own is answered in its place.
+void check_head_noun(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared, ReadingCheck& check) {
+    // The asked phrase read from the first word that asks, before any rule passes over a word of
+    // this class ("the state of the Gini split"): its last word before the phrase ends.
+    const std::span<const QuestionToken> tk = in.tokens;
+    auto word_of = [&](std::size_t t, WordClasses cls) { return tk[t].kind == TokenKind::Word && has_class(tk[t].lower, cls); };
+    std::size_t t = 0;
+    while (t < tk.size() && !word_of(t, WordClass::AskingVerb)) ++t;
+    if (t >= tk.size() || (t > 0 && !ends_clause_only(tk[t - 1].text) && tk[t - 1].text != ":")) return;
+    ++t;
+    while (t < tk.size() && word_of(t, WordClass::Filler | WordClass::Article)) ++t;
+    // "the values for the points in …": a word that changes nothing leads to the head it is of.
+    if (t > 0 && word_of(t - 1, WordClass::Filler) && !word_of(t - 1, WordClass::Article) && t < tk.size() &&
+        word_of(t, WordClass::OfLead | WordClass::OwnerLead)) {
+        ++t;
+        while (t < tk.size() && word_of(t, WordClass::Filler | WordClass::Article)) ++t;
+    }
+    std::optional<std::size_t> head;
+    for (; t < tk.size() && tk[t].kind == TokenKind::Word && !has_class(tk[t].lower, WordClass::PhraseEnd); ++t) head = t;
+    if (!head) return;
+    // A label before its value ("data = [...]") is an input's.
+    const bool labels = *head + 1 < tk.size() && (symbol_has(tk[*head + 1].text, SymbolUse::LabelsValue) ||
+                                                  tk[*head + 1].kind == TokenKind::Number || tk[*head + 1].kind == TokenKind::List);
+    if (labels || !word_of(*head, WordClass::NoResultNoun) || read_by_input(r, *head))
+        return;
+    const std::string term = word_terms(tk[*head].lower).term;
+    const CapabilityLexicon& lex = in.lexicon;
+    // The name holds it where the name is written there ("… of a query point" names no result
+    // when the word stands alone: "the point of the kNN regression").
+    const bool held = shared.by_name[*head] ||
+                      std::any_of(lex.titles.begin(), lex.titles.end(),
+                                  [&](const auto& title) { return std::find(title.begin(), title.end(), term) != title.end(); }) ||
+                      std::any_of(lex.outputs.begin(), lex.outputs.end(), [&](const OutputLexicon& out) { return out.terms.contains(term); });
+    if (!held) check.refusals.push_back("the question asks for the " + quoted(tk[*head].text) + ", which names no result of this capability");
+}
+
+// (k) A choice's value read from a word that modifies the asked result ("the average merge
+// height") chooses nothing: a choice stands beside its label, as an item of its own or run into
+// the capability's name. An output's name holding the word ("average precision") is that output.
+void check_choice_as_adjective(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared,
+                               ReadingCheck& check) {
+    for (std::size_t w = 0; w + 1 < in.words.size(); ++w) {
+        const std::size_t t = in.words[w].token;
+        if (!r.claims.owned(t, Claim::Choice) || in.words[w + 1].token == t || r.claims.owned(in.words[w + 1].token, Claim::Choice))
+            continue;
+        if (w > 0 && in.words[w - 1].token != t && r.claims.owned(in.words[w - 1].token, Claim::Choice)) continue;
+        const bool covered = std::any_of(shared.every_output.begin(), shared.every_output.end(),
+                                         [&](const NamingRun& n) { return n.run.start <= w && w < n.run.end; });
+        const bool modifies = std::any_of(shared.every_output.begin(), shared.every_output.end(),
+                                          [&](const NamingRun& n) { return n.run.start == w + 1; });
+        // Only a choice that has a label of its own ("linkage") must stand beside it; one
+        // without ("macro", "weighted" of the averaging) qualifies the result it averages.
+        const std::vector<std::string> owners = r.claims.owners(t);
+        const bool labelled = std::any_of(in.procedure.inputs.begin(), in.procedure.inputs.end(), [&](const InputSpec& i) {
+            return !i.names.empty() && std::find(owners.begin(), owners.end(), i.symbol) != owners.end();
+        });
+        if (covered || !modifies || !labelled || shared.by_name[t]) continue;
+        check.refusals.push_back(quoted(in.tokens[t].text) + " describes the asked result and chooses no " +
+                                 join_texts(owners, ", "));
+        return;
+    }
+}
+
+// (l) Named means named: a capability whose name or keyword the question writes whole, as words
+// of their own, is not answered by another ("Adam step with weight decay 0.01" is no AdamW
+// step), unless this one is named by a longer run holding it ("log-softmax", "softmax with
+// temperature") or its inputs read those words ("activation = sigmoid"). A keyword several
+// capabilities share names each.
+void check_other_named(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared,
+                       ReadingCheck& check) {
+    auto whole_words = [&](const WordRun& run) {
+        return !(run.start > 0 && in.words[run.start - 1].token == in.words[run.start].token) &&
+               !(run.end < in.words.size() && in.words[run.end].token == in.words[run.end - 1].token);
+    };
+    auto held = [&](const WordRun& run) {
+        for (std::size_t w = run.start; w < run.end; ++w)
+            if (read_by_input(r, in.words[w].token)) return true;
+        return std::any_of(shared.own.begin(), shared.own.end(), [&](const WordRun& c) { return inside(run, c); }) ||
+               std::any_of(shared.every_output.begin(), shared.every_output.end(),
+                           [&](const NamingRun& n) { return inside(run, n.run); });
+    };
+    // The longest run of whole words that writes a leading part of this capability's name or a
+    // keyword: "softmax … at temperature T" names the softmax with temperature as long as the softmax.
+    std::size_t own_length = 0;
+    for (std::size_t k = in.lexicon.name.size(); k > 0; --k)
+        for (const WordRun& run : phrase_runs(std::span(in.lexicon.name).first(k), in.words))
+            if (whole_words(run)) own_length = std::max(own_length, run.end - run.start);
+    for (const std::vector<std::string>& k : in.lexicon.keywords)
+        for (const WordRun& run : phrase_runs(k, in.words))
+            if (whole_words(run)) own_length = std::max(own_length, run.end - run.start);
+    // Words all of this capability's name name it as well ("logistic loss" of the logistic
+    // regression loss).
+    auto own_words = [&](const WordRun& run) {
+        const std::vector<std::string>& name = in.lexicon.name;
+        for (std::size_t w = run.start; w < run.end; ++w)
+            if (std::find(name.begin(), name.end(), in.words[w].term) == name.end()) return false;
+        return true;
+    };
+    for (const CapabilityRuns& c : in.named) {
+        if (c.key == in.procedure.key) continue;
+        const CapabilityLexicon* lex = procedure_lexicon(in.index, c.key);
+        if (lex == nullptr) continue;
+        std::vector<std::vector<std::string>> names{lex->name};
+        if (!lex->before_bracket.empty()) names.push_back(lex->before_bracket);
+        for (const std::vector<std::string>& k : lex->keywords)
+            if (std::none_of(lex->outputs.begin(), lex->outputs.end(), [&](const OutputLexicon& o) {
+                    return std::find(o.names.begin(), o.names.end(), k) != o.names.end();
+                }))
+                names.push_back(k);
+        for (const std::vector<std::string>& name : names)
+            for (const WordRun& run : phrase_runs(name, in.words))
+                if (whole_words(run) && !held(run) && run.end - run.start > own_length && !own_words(run)) {
+                    check.refusals.push_back("the question names " + quoted(written_run(in, run)) +
+                                             ", another capability than this one");
+                    return;
+                }
+    }
+}
+
 using CheckStep = void (*)(const ReadingCheckInput&, const CapabilityReading&, const ReadingRuns&, ReadingCheck&);
 
 struct NamedCheck {
@@ -1827,6 +2047,10 @@ constexpr NamedCheck kReadingChecks[] = {
     {"asked input", check_asked_input},
     {"order words", check_order_words},
     {"added result", check_added_result},
+    {"second question", check_second_question},
+    {"head noun", check_head_noun},
+    {"choice as adjective", check_choice_as_adjective},
+    {kOtherNamedCheck.data(), check_other_named},
     {"percent", check_percent},
     {"words after the name", check_words_after_name},
     {"numbers", check_numbers},

@@ -207,6 +207,17 @@ void add_flag_mentions(const Procedure& p, std::size_t k, std::span<const Questi
     }
 }
 
+// The words the data declare for one value of the input ("heavy ball": no Nesterov momentum).
+void add_value_word_mentions(const InputSpec& in, const InputLexicon& in_words, std::size_t k, std::span<const RunWord> words,
+                             const WordClaims& claims, std::vector<ValueMention>& out) {
+    for (const ValuePhrase& phrase : value_phrases(in_words))
+        for (const WordRun& run : phrase_runs(phrase.terms, words)) {
+            auto [start, end] = run_tokens(words, run);
+            if (!claimed_by_another(claims, start, end, in.symbol) && !own_label(claims, start, end))
+                out.push_back({k, start, end, phrase.value, std::nullopt, false});
+        }
+}
+
 void add_number_mentions(const Procedure& p, const CapabilityLexicon& lex, std::size_t k, std::span<const QuestionToken> tk,
                          std::span<const RunWord> words, const WordClaims& claims, std::vector<ValueMention>& out) {
     const InputSpec& in = p.inputs[k];
@@ -214,11 +225,7 @@ void add_number_mentions(const Procedure& p, const CapabilityLexicon& lex, std::
     auto keep = [&](std::size_t start, std::size_t end) {
         return !claimed_by_another(claims, start, end, in.symbol) && !own_label(claims, start, end);
     };
-    for (const ValuePhrase& phrase : value_phrases(in_words))
-        for (const WordRun& run : phrase_runs(phrase.terms, words)) {
-            auto [start, end] = run_tokens(words, run);
-            if (keep(start, end)) out.push_back({k, start, end, phrase.value, std::nullopt, false});
-        }
+    add_value_word_mentions(in, in_words, k, words, claims, out);
     for (const std::string& form : in_words.value_forms)
         for (const FormRead& read : form_reads(tk, words, form))
             if (keep(read.start, read.end)) out.push_back({k, read.start, read.end, read.number, std::nullopt, false});
@@ -396,7 +403,10 @@ std::vector<ValueMention> value_mentions(const Procedure& p, const CapabilityLex
         std::vector<ValueMention> mentions;
         if (k >= lex.inputs.size()) break;
         if (in.type == InputType::Choice) add_choice_mentions(p, lex, k, words, claims, mentions);
-        else if (in.type == InputType::Boolean) add_flag_mentions(p, k, tk, claims, mentions);
+        else if (in.type == InputType::Boolean) {
+            add_flag_mentions(p, k, tk, claims, mentions);
+            add_value_word_mentions(in, lex.inputs[k], k, words, claims, mentions);
+        }
         else if (in.type == InputType::Number || in.type == InputType::Integer)
             add_number_mentions(p, lex, k, tk, words, claims, mentions);
         add_written_values(in, k, tk, mentions);

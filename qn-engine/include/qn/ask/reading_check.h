@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qn/ask/asked_output.h"
@@ -38,6 +39,10 @@ std::vector<CapabilityRuns> named_capabilities(const SearchIndex& index, std::sp
 
 // What every check reads: the question once, the capability's words, and the runs that name
 // any capability.
+// The check that refuses a reading of a capability the question does not name while it names
+// another whole; the competition still takes such a reading as the sibling beside the named one.
+inline constexpr std::string_view kOtherNamedCheck = "other capability named";
+
 struct ReadingCheckInput {
     const SearchIndex& index;
     const Procedure& procedure;

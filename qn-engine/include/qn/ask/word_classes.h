@@ -109,6 +109,8 @@ struct WordClass {
     static constexpr C PointLead = C::bit(73);  // between a name and the one value it is taken at ("the sigmoid at 0")
     static constexpr C AddsResult = C::bit(74);  // after the values, adds a result to the one asked ("including the biases", "plus")
     static constexpr C Conditioned = C::bit(75);  // between a result's argument and its condition ("X given Y")
+    static constexpr C Interrogative = C::bit(76);  // asks by itself, so a phrase naming only the capability asks its result ("what is the softmax")
+    static constexpr C NoResultNoun = C::bit(77);  // a noun that names no result when it heads the asked phrase ("the new state")
 };
 
 struct WordRow {
@@ -196,7 +198,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"counterclockwise", W::Negation},
     {"cubed", W::ChangesResult},
     {"cumulative", W::Condition},
-    {"data", W::DataSetNoun | W::Neutral},
+    {"data", W::DataSetNoun | W::Neutral | W::NoResultNoun},
     {"dataset", W::DataSetNoun},
     {"decide", W::Opening},
     {"derivative", W::ChangesResult},
@@ -207,7 +209,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"divide", W::Arithmetic},
     {"divided", W::Arithmetic},
     {"do", W::PhraseEnd | W::Opening | W::Stop | W::HowAuxiliary | W::Auxiliary | W::Neutral},
-    {"document", W::Neutral},
+    {"document", W::Neutral | W::NoResultNoun},
     {"does", W::PhraseEnd | W::Opening | W::Stop | W::Ordinary | W::HowAuxiliary | W::Auxiliary | W::Neutral},
     {"doesnt", W::Negation},
     {"doing", W::Ordinary},
@@ -281,7 +283,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"here", W::Opening | W::Ordinary},
     {"highest", W::Ranking},
     {"his", W::Stop},
-    {"how", W::AskingVerb | W::Stop | W::QuestionWord | W::Neutral | W::HowWord},
+    {"how", W::AskingVerb | W::Stop | W::QuestionWord | W::Neutral | W::HowWord | W::Interrogative},
     {"i", W::Opening | W::Stop | W::Neutral | W::FirstPerson},
     {"if", W::PhraseEnd | W::Opening | W::Stop | W::ChangesResult | W::Supposition},
     {"ignore", W::Negation | W::Condition},
@@ -351,7 +353,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"never", W::Negation},
     {"new", W::Filler},
     {"no", W::Stop | W::Negation | W::FlagOff | W::FlagValue | W::ChangesResult},
-    {"node", W::Neutral},
+    {"node", W::Neutral | W::NoResultNoun},
     {"non", W::NegationPrefix},
     {"nor", W::Negation},
     {"normalised", W::Condition},
@@ -388,8 +390,8 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"percentage", W::Condition | W::Arithmetic | W::PercentName},
     {"please", W::Stop | W::Ordinary | W::Neutral},
     {"plus", W::Arithmetic | W::FlagOn | W::ChangesResult | W::RunJoiner | W::AddsResult},
-    {"point", W::DataSetNoun | W::Neutral},
-    {"points", W::Neutral},
+    {"point", W::DataSetNoun | W::Neutral | W::NoResultNoun},
+    {"points", W::Neutral | W::NoResultNoun},
     {"pred", W::PredictedRole | W::RoleNoun},
     {"predict", W::AskingVerb | W::Neutral},
     {"predicted", W::PredictedQualifier | W::PredictedRole},
@@ -457,7 +459,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"square", W::Arithmetic | W::ChangesResult},
     {"squared", W::Arithmetic | W::ChangesResult},
     {"starting", W::Harmless},
-    {"state", W::AskingVerb | W::Neutral},
+    {"state", W::AskingVerb | W::Neutral | W::NoResultNoun},
     {"strict", W::Condition},
     {"strictly", W::Condition},
     {"subtract", W::Arithmetic},
@@ -524,13 +526,13 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"weighted", W::Condition},
     {"well", W::Ordinary | W::Quality | W::RunJoiner},
     {"were", W::Filler | W::PhraseEnd | W::Stop | W::Neutral},
-    {"what", W::AskingVerb | W::Stop | W::QuestionWord | W::Neutral},
-    {"what're", W::AskingVerb | W::Neutral},
-    {"what's", W::AskingVerb | W::Stop | W::Neutral},
-    {"whats", W::AskingVerb | W::Stop | W::Neutral},
+    {"what", W::AskingVerb | W::Stop | W::QuestionWord | W::Neutral | W::Interrogative},
+    {"what're", W::AskingVerb | W::Neutral | W::Interrogative},
+    {"what's", W::AskingVerb | W::Stop | W::Neutral | W::Interrogative},
+    {"whats", W::AskingVerb | W::Stop | W::Neutral | W::Interrogative},
     {"when", W::PhraseEnd | W::Opening | W::Stop | W::Neutral | W::ValueLead},
     {"where", W::PhraseEnd | W::Stop | W::Neutral},
-    {"which", W::PhraseEnd | W::AskingVerb | W::Stop | W::QuestionWord | W::Neutral},
+    {"which", W::PhraseEnd | W::AskingVerb | W::Stop | W::QuestionWord | W::Neutral | W::Interrogative},
     {"while", W::PhraseEnd},
     {"who", W::Stop},
     {"whom", W::Stop},
