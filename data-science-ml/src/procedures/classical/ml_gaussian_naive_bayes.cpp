@@ -63,32 +63,12 @@ PyResult far_query_decision(const PyValue& classes, const std::vector<double>& s
     return naive_bayes_decide(classes, new_list(std::move(scores)), proved_floats());
 }
 
-}  // namespace
-
-PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
-    // Checked data and the sorted classes.
-    const NaiveBayesData data = TRY(naive_bayes_checks(X, y, x));
+// The posteriors from the training rows and then the query, row by row, as placed on the grid.
+PyResult posteriors(const NaiveBayesData& data, const std::vector<double>& values) {
     const PyValue n = TRY(py_len(data.y));
     const ValueVec& query = data.x.list().items;
     const ValueVec& rows = data.X.list().items;
     const std::size_t d = query.size();
-    // The training rows and then the query as whole numbers on one grid.
-    std::vector<double> values;
-    values.reserve((rows.size() + 1) * d);
-    for (const PyValue& row : rows)
-        for (const PyValue& v : row.list().items) values.push_back(v.float_value());
-    // Training values near 1e-300 or 1e300 have variances past the floats. One power of two on
-    // every value shifts every class's log-score alike and leaves the posteriors, so such data
-    // is brought near 1 first, when each value keeps its exact float; a query far off the
-    // training values' scale is decided as far below.
-    const int e = kernels::largest_exponent(values);
-    for (const PyValue& v : query) values.push_back(v.float_value());
-    if (std::abs(e) > 200) {
-        bool exact = true;
-        for (double v : values) exact = exact && std::ldexp(std::ldexp(v, -e), e) == v;
-        if (exact)
-            for (double& v : values) v = std::ldexp(v, -e);
-    }
     const kernels::FloatGrid grid = kernels::float_grid(values);
     const long unit = 2 * grid.shift;
     // One score per class: log prior plus the Gaussian log density of every feature.
@@ -196,6 +176,54 @@ PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
                                return *p[c];
                            }};
     return naive_bayes_decide(data.classes, new_list(std::move(relative)), bound);
+}
+
+}  // namespace
+
+PyResult ml_gaussian_naive_bayes(PyValue X, PyValue y, PyValue x) {
+    // Checked data and the sorted classes.
+    const NaiveBayesData data = TRY(naive_bayes_checks(X, y, x));
+    const ValueVec& query = data.x.list().items;
+    const ValueVec& rows = data.X.list().items;
+    const std::size_t d = query.size();
+    // The training rows and then the query as whole numbers on one grid.
+    std::vector<double> values;
+    values.reserve((rows.size() + 1) * d);
+    for (const PyValue& row : rows)
+        for (const PyValue& v : row.list().items) values.push_back(v.float_value());
+    // Training values near 1e-300 or 1e300 have variances past the floats. One power of two on
+    // every value shifts every class's log-score alike and leaves the posteriors, so such data
+    // is brought near 1 first, when each value keeps its exact float; a query far off the
+    // training values' scale is decided as far below.
+    const int e = kernels::largest_exponent(values);
+    const std::vector<double> as_given = values;
+    for (const PyValue& v : query) values.push_back(v.float_value());
+    if (std::abs(e) > 200) {
+        bool exact = true;
+        for (double v : values) exact = exact && std::ldexp(std::ldexp(v, -e), e) == v;
+        if (exact)
+            for (double& v : values) v = std::ldexp(v, -e);
+    }
+    PyResult decided = posteriors(data, values);
+    if (decided) return decided;
+    // Features of scales no one power of two holds (1e-150 beside 1e150): a power of two per
+    // feature likewise shifts every class's score alike, so each is brought near 1 alone.
+    std::vector<int> largest(d);
+    for (std::size_t j = 0; j < d; ++j) {
+        std::vector<double> column;
+        for (std::size_t r = 0; r < rows.size(); ++r) column.push_back(as_given[r * d + j]);
+        largest[j] = kernels::largest_exponent(column);
+    }
+    if (*std::ranges::max_element(largest) - *std::ranges::min_element(largest) <= 400) return decided;
+    std::vector<double> per_feature = as_given;
+    for (const PyValue& v : query) per_feature.push_back(v.float_value());
+    for (std::size_t i = 0; i < per_feature.size(); ++i) {
+        const int k = largest[i % d];
+        if (std::ldexp(std::ldexp(per_feature[i], -k), k) != per_feature[i]) return decided;
+        per_feature[i] = std::ldexp(per_feature[i], -k);
+    }
+    PyResult rescaled = posteriors(data, per_feature);
+    return rescaled ? rescaled : decided;
 }
 
 }  // namespace dsml

@@ -2,6 +2,7 @@
 #include <mpfr.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "dsml/checks.h"
@@ -350,11 +351,17 @@ PyResult ml_pca(PyValue X) {
     // The decomposition of the samples scaled by 2^k, their largest magnitude in [0.5, 1): the
     // eigenvalue step squares the covariance, so only samples near 1 keep every step normal.
     // Variances scale back by 2^-2k and scores by 2^-k; directions and shares do not move.
-    if (!kernels::range_exponent(rows)) return outside_range("X");
+    // Samples spanning more powers of two (1e-150 beside 1) are scaled the same way: the
+    // covariance is exact and the decomposition refined from it, so the float steps need only
+    // start it; every entry must survive the scaling exactly.
+    const bool one_scaling = kernels::range_exponent(rows).has_value();
     std::vector<double> entries;
     for (const PyValue& row : rows.list().items)
         for (const PyValue& x : row.list().items) entries.push_back(x.float_value());
     const std::optional<int> k = -kernels::largest_exponent(entries);
+    if (!one_scaling)
+        for (double x : entries)
+            if (std::ldexp(std::ldexp(x, *k), -*k) != x) return outside_range("X");
     if (*k != 0) rows = kernels::rows_times_power_of_two(rows, *k);
 
     // Exact means and covariance: per column n sums and a quotient; per entry of C two
@@ -371,6 +378,9 @@ PyResult ml_pca(PyValue X) {
     ValueVec lam;
     for (const __mpfr_struct& l : decomposition.eigenvalues) lam.push_back(py_float(mpfr_get_d(&l, MPFR_RNDN)));
 
+    // The largest variance past the floats once scaled back has no answer to judge by.
+    if (!one_scaling && kernels::without_normal_float(std::ldexp(lam.front().float_value(), -2 * *k), true))
+        return outside_range("X");
     // Full rank: the smallest variance is above 1e-10 of the largest.
     TRY(require(TRY(py_lt(TRY(py_mul(py_float(1e-10), lam.front())), lam.back())),
                 "the data are rank-deficient: a component's variance is below 10^-10 of the largest"));

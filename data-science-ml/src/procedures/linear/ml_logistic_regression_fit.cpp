@@ -105,11 +105,9 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
     kernels::FloatRows rows = given;
     for (std::vector<double>& row : rows)
         for (std::size_t j = 0; j < d; ++j) row[j] = std::ldexp(row[j], -column_exponent[j]);
-    // C 2^2e may pass the largest float: its penalty, 1/C 2^-2e, is then below every float and,
-    // unless the classes all but separate, its share of the optimum below every digit shown.
+    // C 2^2e may fall below the floats (X near 1e-200): the loss's share of a weight's row then
+    // rounds away in floats, and the refinement below, in a wider exponent, gives the weights.
     const double C_value = TRY(to_f64(C));
-    const double c = std::ldexp(C_value, 2 * e);
-    if (c < DBL_MIN) return outside_range(blamed);
 
     // w[0..d-1] the feature weights, w[d] the intercept, from zeros.
     const std::size_t n = rows.size(), p = d + 1;

@@ -63,9 +63,7 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
     mpq_class used_eps = exact_eps;
     if (!normal_sum(moments, exact_eps))
         if (const std::optional<int> k = kernels::range_exponent(batch)) {
-            mpq_class e = exact_eps;
-            if (*k >= 0) mpq_mul_2exp(e.get_mpq_t(), e.get_mpq_t(), mp_bitcnt_t(2 * *k));
-            else mpq_div_2exp(e.get_mpq_t(), e.get_mpq_t(), mp_bitcnt_t(-2 * *k));
+            const mpq_class e = kernels::times_power_of_two(exact_eps, 2L * *k);
             TRY(kernels::take_steps(4 * n * d));  // the moments once more
             kernels::ColumnMoments m = kernels::column_moments(kernels::rows_times_power_of_two(batch, *k));
             if (normal_sum(m, e)) {
@@ -73,12 +71,39 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
                 used_eps = e;
             }
         }
+    // Features of scales no one power of two holds (1e-200 beside 1): each feature is normalised
+    // alone, so each is scaled by its own power, eps with it.
+    std::vector<kernels::ColumnMoments> per_feature;
+    std::vector<mpq_class> feature_eps(d, used_eps);
+    if (!scaled_moments && !normal_sum(moments, exact_eps) && !kernels::range_exponent(batch)) {
+        TRY(kernels::take_steps(4 * n * d));
+        for (std::size_t j = 0; j < d; ++j) {
+            ValueVec column;
+            std::vector<double> entries;
+            for (const PyValue& row : samples) {
+                column.push_back(new_list({row.list().items[j]}));
+                entries.push_back(row.list().items[j].float_value());
+            }
+            const PyValue rows = new_list(std::move(column));
+            const int k = -kernels::largest_exponent(entries);
+            // An entry the scaling would round (1e-300 beside 1e300) leaves the variance past the
+            // floats in any case.
+            for (double x : entries)
+                if (std::ldexp(std::ldexp(x, k), -k) != x) return outside_range("X");
+            per_feature.push_back(kernels::column_moments(kernels::rows_times_power_of_two(rows, k)));
+            feature_eps[j] = kernels::times_power_of_two(exact_eps, 2L * k);
+        }
+    }
     const kernels::ColumnMoments& used = scaled_moments ? *scaled_moments : moments;
+    const auto moments_of = [&](std::size_t j) -> const kernels::ColumnMoments& {
+        return per_feature.empty() ? used : per_feature[j];
+    };
+    const auto column_of = [&](std::size_t j) { return per_feature.empty() ? j : 0; };
 
     // One square root per feature, of the exact sum rounded once.
     ValueVec stdev;
     for (std::size_t j = 0; j < d; ++j) {
-        const mpq_class shifted = used.var[j] + used_eps;
+        const mpq_class shifted = moments_of(j).var[column_of(j)] + feature_eps[j];
         // A positive sum whose float is 0, subnormal or infinite even so has no faithful root:
         // out of range, not a division by zero.
         const double v = rational_to_double(shifted.get_num(), shifted.get_den());
@@ -100,7 +125,7 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
     for (std::size_t r = 0; r < n; ++r) {
         ValueVec row;
         for (std::size_t j = 0; j < d; ++j) {
-            const PyValue scaled = TRY(py_mul(g.list().items[j], py_float(used.deviation_float(r, j))));
+            const PyValue scaled = TRY(py_mul(g.list().items[j], py_float(moments_of(j).deviation_float(r, column_of(j)))));
             const PyValue y = TRY(py_add(TRY(py_truediv(scaled, stdev[j])), b.list().items[j]));
             const double shift = b.list().items[j].float_value(), scale = g.list().items[j].float_value();
             // A product gamma dev past the largest float (gamma near 1e308) may still give a
@@ -111,15 +136,15 @@ PyResult ml_batch_norm_forward(PyValue X, PyValue gamma, PyValue beta, PyValue e
             // fell below the normal floats and lost its digits.
             const double terms = std::fabs(y.float_value() - shift) + std::fabs(shift);
             const bool product_normal = std::fabs(scaled.float_value()) >= DBL_MIN || scale == 0.0 ||
-                                        sgn(used.deviation(r, j)) == 0;
+                                        sgn(moments_of(j).deviation(r, column_of(j))) == 0;
             if (std::isfinite(y.float_value()) && !kernels::without_normal_float(y.float_value(), y.float_value() != 0.0) &&
                 product_normal && std::ldexp(std::fabs(y.float_value()), 10) >= terms &&
                 !near_twelve_digit_tie(y.float_value(), std::ldexp(terms, -50))) {
                 row.push_back(y);
                 continue;
             }
-            const mpq_class shifted = used.var[j] + used_eps;
-            const mpq_class deviation = used.deviation(r, j);
+            const mpq_class shifted = moments_of(j).var[column_of(j)] + feature_eps[j];
+            const mpq_class deviation = moments_of(j).deviation(r, column_of(j));
             // gamma dev / root = -beta exactly when both sides agree in sign and square.
             const mpq_class lhs = mpq_class(scale) * deviation, rhs = -mpq_class(shift);
             if (sgn(lhs) == sgn(rhs) && lhs * lhs == rhs * rhs * shifted) {

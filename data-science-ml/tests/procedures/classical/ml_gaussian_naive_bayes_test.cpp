@@ -162,5 +162,29 @@ TEST(GaussianNaiveBayes, ScaledSamplesThroughTheEngine) {
     });
 }
 
+// Features of scales no one power of two holds (1e-150 beside 1e151, 1e-255 beside 1): each is
+// brought near 1 by its own power, which shifts every class's score alike (mpmath references).
+TEST(GaussianNaiveBayes, FeaturesOfFarApartScalesThroughTheEngine) {
+    auto request = [](const std::string& x) {
+        return R"({"key":"ml_gaussian_naive_bayes","inputs":{"X":[[6e-150, 180, 1.2e151], [5.92e-150, 190, 1.1e151], [5.58e-150, 170, 1.2e151], [5.92e-150, 165, 1e151], [5e-150, 100, 6e150], [5.5e-150, 150, 8e150], [5.42e-150, 130, 7e150], [5.75e-150, 150, 9e150]],"y":[0, 0, 0, 0, 1, 1, 1, 1],"x":)" +
+               x + "}}";
+    };
+    expect_replies({
+        {"the example's features at 1e-150, 1 and 1e150", request("[6e-150, 130, 8e150]"),
+         R"(SOLVED [["prediction",1,""],["classes",[0,1],""],["posteriors",[1.54428667821e-07,0.999999845571],""]])"},
+        {"a query near both means", request("[5.7e-150, 130, 1e151]"),
+         R"(SOLVED [["prediction",1,""],["classes",[0,1],""],["posteriors",[0.000188816691832,0.999811183308],""]])"},
+        // 6 is about 1e150 spreads from either class's first feature: decided as a far query.
+        {"a query far off the first feature", request("[6, 130, 8]"),
+         R"(SOLVED [["prediction",1,""],["classes",[0,1],""],["posteriors",[0.0,1.0],""]])"},
+        {"a feature at 1e-255 beside one near 1",
+         R"({"key":"ml_gaussian_naive_bayes","inputs":{"X":[[1.925e-255, 4.905329269089695], [-3.779e-255, 0.11], [7.571e-255, -2.04], [-7.547e-255, 4.0], [8.156e-255, 1.0], [4.745e-255, -4.1], [7.413e-255, -4.967499979898386], [-6.439e-255, -8.0], [-6.214e-255, -6.0], [-8.125e-255, -0.7521935716108139]],"y":[0, 1, 0, 1, 0, 1, 0, 1, 0, 1],"x":[8.564e-255, 8.4]}})",
+         R"(SOLVED [["prediction",0,""],["classes",[0,1],""],["posteriors",[0.962987026493,0.0370129735066],""]])"},
+        {"a feature at 1e201 beside two near 1",
+         R"({"key":"ml_gaussian_naive_bayes","inputs":{"X":[[-3.4027149872345017, 2.6, 6.323e201], [3.5676421326745817, 4.82, -3.314e201], [8.5, -3.054580547843748, 7.001e201], [-8.237, 6.643, 3.687e201], [3.0, 1.4, 8.431e201], [0.11, 1.856826307844301, -7.730e201], [-9.251, -6.3, -6.156e201], [3.0, 4.0, -3.117e201]],"y":[0, 1, 0, 1, 0, 1, 0, 1],"x":[-0.6991875015135758, 4.0, 4.308e201]}})",
+         R"(SOLVED [["prediction",1,""],["classes",[0,1],""],["posteriors",[0.248717505766,0.751282494234],""]])"},
+    });
+}
+
 }  // namespace
 }  // namespace dsml

@@ -177,5 +177,27 @@ TEST(Pca, ScaledSamplesThroughTheEngine) {
     });
 }
 
+// Samples mixing scales that no one power of two holds (1e-300 beside 1) are answered where
+// every result has a float (mpmath references); a variance past the floats is still refused,
+// and one below 1e-10 of the largest is rank deficiency, as at any scale.
+TEST(Pca, SamplesOfFarApartScalesThroughTheEngine) {
+    auto request = [](const std::string& X) { return R"({"key":"ml_pca","inputs":{"X":)" + X + "}}"; };
+    const std::string prefix = "INVALID_INPUT Principal component analysis (explained variance and first component): ";
+    expect_replies({
+        {"1e-150 beside 2.4", request("[[1e-150, 2.4], [0.5, 0.7], [2.2, 2.9], [1.9, 2.2], [3.1, 3], [2.3, 2.7], [2, 1.6], [1, 1.1], [1.5, 1.6], [1.1, 0.9]]"),
+         R"(SOLVED [["explained_variance",[1.27192764436,0.302850133416],""],["explained_variance_ratio",[0.807687066906,0.192312933094],""],["component_1",[0.757029436946,0.653380770759],""],["scores_1",[-0.860809343963,-1.59304193578,1.1313458027,0.446870432082,1.87801037302,1.07637259224,0.130544913321,-0.953174909004,-0.247969805152,-1.00814811946],""]])"},
+        {"1e-300 beside 1", request("[[1e-300, 1], [0.5, 0.7], [2.2, 2.9], [1.9, 2.2], [3.1, 3], [2.3, 2.7], [2, 1.6], [1, 1.1], [1.5, 1.6], [1.1, 0.9]]"),
+         R"(SOLVED [["explained_variance",[1.53283126269,0.085502070648],""],["explained_variance_ratio",[0.947166588683,0.052833411317],""],["component_1",[0.730680400682,0.682719673116],""],["scores_1",[-1.66555557336,-1.50503127496,1.23910868706,0.542000795672,1.96499301498,1.1756327925,0.205437031871,-0.866603205369,-0.159903168471,-0.930079099924],""]])"},
+        {"1e-200 and 1e-170 beside 3.1", request("[[1e-200, 2.4], [0.5, 0.7], [2.2, 2.9], [1.9, 2.2], [3.1, 3], [2.3, 2.7], [2, 1.6], [1, 1.1], [1.5, 1.6], [1.1, 1e-170]]"),
+         R"(SOLVED [["explained_variance",[1.45895387442,0.398823903355],""],["explained_variance_ratio",[0.785322061591,0.214677938409],""],["component_1",[0.658286796626,0.752767223906],""],["scores_1",[-0.590322412871,-1.5408832952,1.23429215166,0.509869055937,1.90202699101,1.14956738654,0.124037401256,-0.910633007323,-0.205105997057,-1.67284827396],""]])"},
+        {"1e150 beside 1", request("[[1e150, 2.4], [0.5, 0.7], [2.2, 2.9], [1.9, 2.2], [3.1, 3], [2.3, 2.7], [2, 1.6], [1, 1.1], [1.5, 1.6], [1.1, 0.9]]"),
+         prefix + "the data are rank-deficient: a component's variance is below 10^-10 of the largest."},
+        {"1e300 beside 1", request("[[1e300, 2.4], [0.5, 0.7], [2.2, 2.9], [1.9, 2.2], [3.1, 3], [2.3, 2.7], [2, 1.6], [1, 1.1], [1.5, 1.6], [1.1, 0.9]]"),
+         prefix + "X is outside the range this computation handles."},
+        {"1e-300 beside 1e300", request("[[1e300, 1e-300], [0.5, 0.7], [2.2, 2.9], [1.9, 2.2], [3.1, 3], [2.3, 2.7], [2, 1.6], [1, 1.1], [1.5, 1.6], [1.1, 0.9]]"),
+         prefix + "X is outside the range this computation handles."},
+    });
+}
+
 }  // namespace
 }  // namespace dsml

@@ -104,9 +104,14 @@ TEST(LogisticRegressionFit, SingularSystemsThroughTheEngine) {
         // w and b, about 2.5 C and -5.6 C, have no normal float.
         {"worked example, C 1e-320", request("[[0.5], [1], [1.5], [2], [2.5], [3], [3.5], [4]]", worked_y, "1e-320"),
          prefix + "C is outside the range this computation handles."},
-        // The intercept, about -5.6 C |X|^2 = -5.6e-600, has no float: not shown as 0.0.
+        // C |X|^2 below the floats: the weight, about C X, still has its float, and the intercept,
+        // -5.625e-600 (mpmath Newton at 120 digits), is shown as 0 beside it with its note.
         {"X times 1e-300", request("[[0.5e-300], [1e-300], [1.5e-300], [2e-300], [2.5e-300], [3e-300], [3.5e-300], [4e-300]]", worked_y, "1"),
-         prefix + "X is outside the range this computation handles."},
+         R"(SOLVED [["w",[2.5e-300],""],["b",0.0,""],["objective",5.54517744448,""],["train_accuracy",0.75,""]])"},
+        {"X near 1e-290, C 0.01", request("[[3e-290], [-1e-290], [2e-290], [5e-291], [-4e-290], [1e-290]]", "[1, 0, 1, 1, 0, 0]", "0.01"),
+         R"(SOLVED [["w",[4.75e-292],""],["b",0.0,""],["objective",0.0415888308336,""],["train_accuracy",0.833333333333,""]])"},
+        {"a column near 1e-200 beside one near 1", request("[[1e-200, 1], [2e-200, -1], [-1e-200, 0.5], [3e-200, 2], [5e-250, 1.5]]", "[1, 0, 0, 1, 0]", "1"),
+         R"(SOLVED [["w",[1.85658761872e-200,0.66042308616],""],["b",-0.992103968813,""],["objective",2.91665330239,""],["train_accuracy",0.8,""]])"},
         {"features around 1e6", request("[[1e6], [2e6], [3e6], [4e6]]", "[0, 1, 0, 1]", "1"),
          R"(SOLVED [["w",[9.08184262559e-07],""],["b",-2.2704606564,""],["objective",2.34748653512,""],["train_accuracy",0.5,""]])"},
         // C 4^e passes the largest float: each row's shares are taken from C (once the system was

@@ -95,5 +95,26 @@ TEST(BatchNormForward, VariancesBeyondTheFloatsThroughTheEngine) {
     });
 }
 
+// Features whose scales no one power of two holds (1e-200 beside 1e150) are each normalised at
+// their own scale (mpmath references); a variance near 1e-400 is shown as 0, one past the floats
+// is still refused.
+TEST(BatchNormForward, FeaturesOfFarApartScalesThroughTheEngine) {
+    auto request = [](const std::string& X, const std::string& gamma, const std::string& beta, const std::string& eps) {
+        return R"({"key":"ml_batch_norm_forward","inputs":{"X":)" + X + R"(,"gamma":)" + gamma + R"(,"beta":)" + beta +
+               R"(,"eps":)" + eps + "}}";
+    };
+    const std::string prefix = "INVALID_INPUT Batch normalisation forward pass (training mode): ";
+    expect_replies({
+        {"1e-200 beside 1", request("[[1e-200, 1], [0, 2], [2e-200, 3]]", "[1, 1]", "[0, 0]", "0"),
+         R"(SOLVED [["output",[[0.0,-1.22474487139],[-1.22474487139,0.0],[1.22474487139,1.22474487139]],""],["batch_mean",[1e-200,2.0],""],["batch_var",[0.0,0.666666666667],""]])"},
+        {"1e-200 beside 1e150, gamma and beta", request("[[1e-200, 1e150, 5], [0, -2e150, 6], [3e-200, 3e150, 7], [1e-200, 1, 9]]", "[2, 0.5, 1]", "[1, -1, 0]", "0"),
+         R"(SOLVED [["output",[[0.541168532259,-0.861324950944,-1.18321595662],[-1.29415733871,-1.69337524528,-0.507092552837],[4.21182027419,-0.306624754718,0.169030850946],[0.541168532259,-1.13867504906,1.52127765851]],""],["batch_mean",[1.25e-200,5e+149,6.75],""],["batch_var",[0.0,3.25e+300,2.1875],""]])"},
+        {"eps 1e-300 outweighing a variance near 1e-400", request("[[1e-200, 1e150], [0, -2e150], [3e-200, 3e150], [1e-200, 1]]", "[2, 0.5]", "[1, -1]", "1e-300"),
+         R"(SOLVED [["output",[[1.0,-0.861324950944],[1.0,-1.69337524528],[1.0,-0.306624754718],[1.0,-1.13867504906]],""],["batch_mean",[1.25e-200,5e+149],""],["batch_var",[0.0,3.25e+300],""]])"},
+        {"a variance near 1e400 beside one near 1e-400", request("[[1e-200, 1e200], [0, 2e200], [2e-200, 3e200]]", "[1, 1]", "[0, 0]", "0"),
+         prefix + "X is outside the range this computation handles."},
+    });
+}
+
 }  // namespace
 }  // namespace dsml
