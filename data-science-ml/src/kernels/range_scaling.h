@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -251,6 +252,9 @@ struct BlamedOutput {
     const char* symbol;
     qn::PyValue value;
     std::string_view input;
+    // floor(log10) of its exact value, for a value marked below the normal floats; asked only
+    // when the reply has nothing normal to show.
+    std::function<std::optional<long>()> size = {};
 };
 
 // The result dict of outputs whose exact values below the normal floats are proven so (numbers
@@ -271,8 +275,12 @@ inline qn::PyResult shown_or_refused(std::initializer_list<BlamedOutput> outputs
         pairs.emplace_back(qn::new_str(o.symbol), std::move(marked));
     }
     if (first_below && normal == 0) {
-        // The output itself and its size, where its exact value is known; else the input.
-        if (const std::optional<long> m = decimal_magnitude(first_below->value)) return effectively_zero(first_below->symbol, *m);
+        // The first output whose exact size is known, named by it; else the input.
+        for (const BlamedOutput& o : outputs) {
+            std::optional<long> m = decimal_magnitude(o.value);
+            if (!m && o.size) m = o.size();
+            if (m) return effectively_zero(o.symbol, *m);
+        }
         return outside_range(first_below->input);
     }
     return qn::new_dict(std::move(pairs));
@@ -288,6 +296,17 @@ inline bool only_below_normal(std::initializer_list<std::span<const double>> out
             below = below || x != 0.0;
         }
     return below;
+}
+
+// The refusal of a reply that would show nothing normal: named by its primary output's size,
+// found (only then) by size, where that size is below the normal floats; else nothing.
+template <class Size>
+std::optional<qn::PyError> none_normal(std::initializer_list<std::span<const double>> outputs, std::string_view output,
+                                       Size size) {
+    if (!only_below_normal(outputs)) return std::nullopt;
+    const std::optional<long> m = size();
+    if (!m || *m >= -307) return std::nullopt;
+    return effectively_zero(output, *m);
 }
 
 // x 2^k: a value computed on scaled rows, scaled back; refused (naming the input) when the

@@ -41,10 +41,9 @@ PyResult ml_polynomial_kernel(PyValue x, PyValue z, PyValue gamma, PyValue coef0
     TRY(kernels::take_steps(2 * xs.size() + 2));
     const mpq_class base = TRY(to_fraction(gamma)).frac() * kernels::to_rational(dot) + TRY(to_fraction(coef0)).frac();
     // The kernel scales with its operands: refused where no normal float holds it, never shown
-    // as 0.0 or as an infinity.
-    const PyValue kernel = TRY(kernels::normal_or_refused(
-        TRY(py_pow(new_fraction(base), degree)), {{"x", a}, {"z", b}, {"gamma", gamma}, {"coef0", coef0}}));
-    return tidy_result(named_results({{"kernel", kernel}}));
+    // as 0.0 or as an infinity; below the floats, named by its size.
+    const std::string_view blamed = kernels::blamed_input({{"x", a}, {"z", b}, {"gamma", gamma}, {"coef0", coef0}});
+    return tidy_result(TRY(kernels::shown_or_refused({{"kernel", TRY(py_pow(new_fraction(base), degree)), blamed}})));
 }
 
 }  // namespace dsml

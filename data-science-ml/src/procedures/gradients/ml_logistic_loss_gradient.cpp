@@ -255,9 +255,9 @@ PyResult ml_logistic_loss_gradient(PyValue X, PyValue y, PyValue w, PyValue b, P
     };
     const double shown_loss = std::fabs(loss) < DBL_MIN ? TRY(refined_loss()) : loss;
     // Every output below the normal floats: the loss's size says so.
-    if (kernels::only_below_normal({std::span<const double>(&shown_loss, 1), grad_w, std::span<const double>(&grad_b, 1)}))
-        if (const std::optional<long> m = loss_magnitude(scores, labels, penalty); m && *m < -307)
-            return effectively_zero("loss", *m);
+    if (std::optional<PyError> e = kernels::none_normal({std::span<const double>(&shown_loss, 1), grad_w, std::span<const double>(&grad_b, 1)},
+                                                        "loss", [&] { return loss_magnitude(scores, labels, penalty); }))
+        return *std::move(e);
     const FloatBound loss_bound{0.0, loss_error, [&](std::size_t) -> Result<double> { return refined_loss(); }};
     return tidy_result(named_results({{"loss", py_float(shown_loss)},
                                       {"grad_w", kernels::float_list(grad_w)},

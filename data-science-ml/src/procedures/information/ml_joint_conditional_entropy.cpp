@@ -217,16 +217,27 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
     const auto shared = [](const std::vector<std::size_t>& counts) {
         return std::any_of(counts.begin(), counts.end(), [](std::size_t n) { return n > 1; });
     };
-    const auto shown = [](double v, bool positive) { return py_float(positive ? kernels::marked_if_below(v, 1) : 0.0); };
     const auto in_unit_of = [&u](double nats) -> Result<double> { return to_f64(TRY(py_truediv(py_float(nats), u))); };
-    // The others in nats, divided once.
+    // The others in nats, divided once. A positive value below the normal floats is shown as
+    // the least subnormal, a 0 as 0.
+    const auto at = [](double v, bool positive) { return positive ? kernels::marked_if_below(v, 1) : 0.0; };
+    const double values[] = {at(TRY(in_unit_of(h_xy.value)), positive_cells > 1), at(h_x, occupied(in_row) > 1),
+                             at(h_y, occupied(in_column) > 1), at(TRY(in_unit_of(h_y_given_x / total.sum)), shared(in_row)),
+                             at(TRY(in_unit_of(h_x_given_y / total.sum)), shared(in_column)),
+                             at(TRY(in_unit_of(information.value)), !information.independent)};
+    // Nothing normal: the joint entropy, the largest of them, is named by its exact size.
+    if (std::optional<PyError> e = kernels::none_normal({values}, "H_XY", [&] {
+            // Enough bits to hold a cell near the least subnormal beside 1.
+            return decimal_magnitude(in_unit(enclose(exact_form(Form::Joint)(), 2048), in_base).hi());
+        }))
+        return *std::move(e);
     return tidy_result(named_results({
-        {"H_XY", shown(TRY(in_unit_of(h_xy.value)), positive_cells > 1)},
-        {"H_X", shown(h_x, occupied(in_row) > 1)},
-        {"H_Y", shown(h_y, occupied(in_column) > 1)},
-        {"H_Y_given_X", shown(TRY(in_unit_of(h_y_given_x / total.sum)), shared(in_row))},
-        {"H_X_given_Y", shown(TRY(in_unit_of(h_x_given_y / total.sum)), shared(in_column))},
-        {"mutual_information", shown(TRY(in_unit_of(information.value)), !information.independent)},
+        {"H_XY", py_float(values[0])},
+        {"H_X", py_float(values[1])},
+        {"H_Y", py_float(values[2])},
+        {"H_Y_given_X", py_float(values[3])},
+        {"H_X_given_Y", py_float(values[4])},
+        {"mutual_information", py_float(values[5])},
     }), bounds);
 }
 

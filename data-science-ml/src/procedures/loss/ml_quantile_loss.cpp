@@ -37,10 +37,10 @@ PyResult ml_quantile_loss(PyValue y_true, PyValue y_pred, PyValue alpha) {
     // a - 1; a difference, two products and a comparison per pair; the sum's additions; the mean.
     TRY(kernels::take_steps(1 + 5 * ts.size() + 1));
     const mpq_class total = a * kernels::to_rational(positive) + (a - 1) * kernels::to_rational(negative);
-    // The loss scales with the errors: one no normal float holds is refused, not shown as 0.0.
-    const PyValue pinball = TRY(kernels::normal_or_refused(new_fraction(total / ts.size()),
-                                                           {{"y_true", yt}, {"y_pred", yp}, {"alpha", alpha}}));
-    return tidy_result(named_results({{"pinball", pinball}}));
+    // The loss scales with the errors: one no normal float holds is refused, not shown as 0.0;
+    // below the floats, named by its size.
+    const std::string_view blamed = kernels::blamed_input({{"y_true", yt}, {"y_pred", yp}, {"alpha", alpha}});
+    return tidy_result(TRY(kernels::shown_or_refused({{"pinball", new_fraction(total / ts.size()), blamed}})));
 }
 
 }  // namespace dsml

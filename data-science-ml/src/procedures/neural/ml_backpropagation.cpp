@@ -530,23 +530,25 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     if (mse) shown[Backward::Loss].push_back(L.float_value());
     // Every output below the normal floats: the loss's size says so.
     const double shown_loss = L.float_value();
-    if (kernels::only_below_normal({std::span<const double>(&shown_loss, 1), shown[Backward::DW1], shown[Backward::DB1],
-                                    shown[Backward::DW2], shown[Backward::DB2]})) {
-        std::optional<long> m;
+    const auto loss_size = [&]() -> std::optional<long> {
         if (mse && scaled_mean > 0.0) {
             mpfr_t v;
             mpfr_init2(v, 64);
             mpfr_set_d(v, scaled_mean, MPFR_RNDN);
             mpfr_mul_2si(v, v, -1200, MPFR_RNDN);
-            m = decimal_magnitude(v);
+            const std::optional<long> m = decimal_magnitude(v);
             mpfr_clear(v);
-        } else if (!mse) {
-            std::vector<double> logits;
-            for (const PyValue& z : pass.z2.list().items) logits.push_back(z.float_value());
-            m = cross_entropy_magnitude(logits, targets);
+            return m;
         }
-        if (m && *m < -307) return effectively_zero("loss", *m);
-    }
+        if (mse) return std::nullopt;
+        std::vector<double> logits;
+        for (const PyValue& z : pass.z2.list().items) logits.push_back(z.float_value());
+        return cross_entropy_magnitude(logits, targets);
+    };
+    if (std::optional<PyError> e = kernels::none_normal({std::span<const double>(&shown_loss, 1), shown[Backward::DW1], shown[Backward::DB1],
+                                                         shown[Backward::DW2], shown[Backward::DB2]},
+                                                        "loss", loss_size))
+        return *std::move(e);
     // Each entry's float error: the deltas' carried through the products, a few roundings each.
     for (std::size_t k = 0; k < delta2.size(); ++k) delta_errors[k] += std::fabs(delta2[k]) * 0x1p-52;
     std::vector<double> errors[5];

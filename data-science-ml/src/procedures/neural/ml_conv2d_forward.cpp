@@ -133,13 +133,12 @@ PyResult ml_conv2d_forward(PyValue image, PyValue kernel, PyValue stride, PyValu
         }
         rows.push_back(new_list(std::move(cells)));
     }
-    // Exact until here; a nonzero cell or sum that no normal float holds is refused, never shown
-    // as 0.0 or as an infinity, except a cell below the normal floats beside a normal one, which
-    // the reply shows as 0 and counts.
-    const kernels::NamedInputs blamed = {{"image", X}, {"kernel", K}};
-    const PyValue output = TRY(kernels::normal_or_below(new_list(std::move(rows)), blamed));
-    const PyValue output_sum = TRY(kernels::normal_or_refused(scaled_value(total, least), blamed));
-    return tidy_result(named_results({{"output", output}, {"output_sum", output_sum}}));
+    // Exact until here; a cell or sum past the largest float is refused; one below the normal
+    // floats is shown as 0 and counted beside a normal number, and with none the sum's size
+    // names the refusal.
+    const std::string_view blamed = kernels::blamed_input({{"image", X}, {"kernel", K}});
+    return tidy_result(TRY(kernels::shown_or_refused({{"output", new_list(std::move(rows)), blamed},
+                                                      {"output_sum", scaled_value(total, least), blamed}})));
 }
 
 }  // namespace dsml

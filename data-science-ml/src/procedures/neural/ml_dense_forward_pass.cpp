@@ -52,17 +52,21 @@ PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activa
         for (const PyValue& v : y.list().items) shown_outputs.push_back(v.is(Kind::Float) ? v.float_value() : 1.0);
         for (const PyValue& v : pass.h.list().items) units.push_back(TRY(to_f64(v)));
         if (kernels::only_below_normal({shown_outputs, units})) {
-            const std::size_t K = shown_outputs.size();
             TRY(pass.shared->layer(net));
-            const std::unique_ptr<mpfr_t[]> z(new mpfr_t[K]);
-            for (std::size_t k = 0; k < K; ++k) mpfr_init2(z[k], 2048);
-            pass.shared->logits_into(z.get());
-            std::size_t largest = 0;
-            for (std::size_t k = 1; k < K; ++k)
-                if (mpfr_greater_p(z[k], z[largest])) largest = k;
-            const std::optional<long> m = decimal_magnitude(z[largest]);
-            for (std::size_t k = 0; k < K; ++k) mpfr_clear(z[k]);
-            if (m && *m < -307) return effectively_zero("max_output", *m);
+            const auto largest_size = [&] {
+                const std::size_t K = shown_outputs.size();
+                const std::unique_ptr<mpfr_t[]> z(new mpfr_t[K]);
+                for (std::size_t k = 0; k < K; ++k) mpfr_init2(z[k], 2048);
+                pass.shared->logits_into(z.get());
+                std::size_t largest = 0;
+                for (std::size_t k = 1; k < K; ++k)
+                    if (mpfr_greater_p(z[k], z[largest])) largest = k;
+                const std::optional<long> m = decimal_magnitude(z[largest]);
+                for (std::size_t k = 0; k < K; ++k) mpfr_clear(z[k]);
+                return m;
+            };
+            if (std::optional<PyError> e = kernels::none_normal({shown_outputs, units}, "max_output", largest_size))
+                return *std::move(e);
         }
     } else if (sigmoid) {
         ValueVec s;

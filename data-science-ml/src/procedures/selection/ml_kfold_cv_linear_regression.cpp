@@ -103,7 +103,11 @@ PyResult ml_kfold_cv_linear_regression(PyValue X, PyValue y, PyValue k) {
     const auto exact_mean = [&](std::size_t) -> Result<mpq_class> { return kernels::exact_mean(errors, k_count); };
     return tidy_result(TRY(kernels::shown_or_refused(
                            {{"fold_mse", new_list(std::move(fold_mse)), blamed},
-                            {"mean_mse", py_float(kernels::marked_if_below(mean_mse.value, mean_mse.nonzero ? 1 : 0)), blamed}})),
+                            {"mean_mse", py_float(kernels::marked_if_below(mean_mse.value, mean_mse.nonzero ? 1 : 0)), blamed,
+                             [&]() -> std::optional<long> {
+                                 Result<mpq_class> m = kernels::exact_mean(errors, k_count);
+                                 return m.ok() ? decimal_magnitude(new_fraction(m.value())) : std::nullopt;
+                             }}})),
                        {{"fold_mse", rounded_once(exact_fold)}, {"mean_mse", rounded_once(exact_mean)}});
 }
 

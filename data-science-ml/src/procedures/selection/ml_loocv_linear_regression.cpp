@@ -85,7 +85,14 @@ PyResult ml_loocv_linear_regression(PyValue X, PyValue y) {
     // Each float rounded once from its exact value, which decides a digit near a midpoint.
     const auto exact_press = [&](std::size_t) -> Result<mpq_class> { return kernels::exact_mean(terms, 1); };
     const auto exact_mse = [&](std::size_t) -> Result<mpq_class> { return kernels::exact_mean(terms, (unsigned long)rows); };
-    return tidy_result(TRY(kernels::shown_or_refused({{"press", marked(press), blamed}, {"loocv_mse", marked(loocv_mse), blamed}})),
+    const auto size_of = [&](unsigned long n) {
+        return [&terms, n]() -> std::optional<long> {
+            Result<mpq_class> m = kernels::exact_mean(terms, n);
+            return m.ok() ? decimal_magnitude(new_fraction(m.value())) : std::nullopt;
+        };
+    };
+    return tidy_result(TRY(kernels::shown_or_refused({{"press", marked(press), blamed, size_of(1)},
+                                                      {"loocv_mse", marked(loocv_mse), blamed, size_of((unsigned long)rows)}})),
                        {{"press", rounded_once(exact_press)}, {"loocv_mse", rounded_once(exact_mse)}});
 }
 

@@ -51,10 +51,16 @@ TEST(PolynomialKernel, Refusals) {
          value_error_text("degree must be a whole number from 1 to 10")},
         {"degree 2.0", [] { return ml_polynomial_kernel(Fl({1}), Fl({1}), F(1), F(1), F(2)); },
          value_error_text("degree must be a whole number from 1 to 10")},
-        // The kernel scales with its operands: 1.3e-900 and 1.3e603 have no float to show.
+        // The kernel scales with its operands: 1.3e603 has no float to show; 1.3e-897 and 1.0e-320,
+        // below them, are named by their size.
         {"a kernel below the floats",
          [] { return ml_polynomial_kernel(Fl({1e-100, 2e-100}), Fl({3e-100, 4e-100}), F(1e-100), F(0), I(3)); },
-         value_error_text("x is outside the range this computation handles")},
+         value_error_text("with these inputs, kernel comes out at about 1e-897, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
+        {"every operand near 1e-160",
+         [] { return ml_polynomial_kernel(Fl({1e-160, 2e-160}), Fl({3e-160, 4e-160}), F(1e-160), F(1e-160), I(2)); },
+         value_error_text("with these inputs, kernel comes out at about 1e-321, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
         {"a kernel past the floats",
          [] { return ml_polynomial_kernel(Fl({1e100, 2e100}), Fl({3e100, 4e100}), F(1), F(0), I(3)); },
          value_error_text("z is outside the range this computation handles")},
@@ -68,10 +74,11 @@ TEST(PolynomialKernel, ExtremeMagnitudesAndTheirSteps) {
     expect_step_cases({
         {"a small dot product", [] { return ml_polynomial_kernel(Fl({1, 2, 3}), Fl({0.5, -1, 0.25}), F(0.5), I(1), I(3)); },
          "dict {'kernel': 0.244140625} in 13 steps"},
-        // what is left, (2.5e-324)^2, has no float to show
+        // what is left, (2.5e-324)^2 = 6.2e-648, has no float to show and is named by its size
         {"huge products that cancel",
          [] { return ml_polynomial_kernel(Fl({1e150, -1e150, 5e-324, 3}), Fl({1e150, 1e150, 0.5, -0.0}), F(1), I(0), I(2)); },
-         "Value(\"x is outside the range this computation handles\") in 14 steps"},
+         "Value(\"with these inputs, kernel comes out at about 1e-648, smaller than the smallest number this program can "
+         "represent (about 1e-308): it is effectively zero\") in 14 steps"},
         {"tiny and huge coordinates",
          [] { return ml_polynomial_kernel(Fl({1e-300, 1e300, 0.1}), Fl({1e300, 1e-300, 0.2}), F(0.01), F(-2), I(10)); },
          "dict {'kernel': 925.152228234} in 13 steps"},

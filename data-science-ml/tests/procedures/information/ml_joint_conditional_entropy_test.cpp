@@ -77,6 +77,20 @@ TEST(JointConditionalEntropy, Refusals) {
         {"no rows", [] { return ml_joint_conditional_entropy(L({}), S("bits")); },
          value_error_text("P needs at least 1 row")},
         {"unknown unit", [] { return ml_joint_conditional_entropy(Fm({{1.0}}), S("bytes")); }, "Key(\"'bytes'\")"},
+        // Every output 0 or below the floats: the joint entropy, the largest, is named by its size
+        // (mpmath: 7.26e-313 nats, 1.05e-312 bits, 3.15e-313 bans; 5.31e-321 bits).
+        {"one cell of 1e-315, nats", [] { return ml_joint_conditional_entropy(Fm({{1e-315}, {1.0}}), S("nats")); },
+         value_error_text("with these inputs, H_XY comes out at about 1e-313, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
+        {"one cell of 1e-315, bits", [] { return ml_joint_conditional_entropy(Fm({{1e-315}, {1.0}}), S("bits")); },
+         value_error_text("with these inputs, H_XY comes out at about 1e-312, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
+        {"one cell of 1e-315, bans", [] { return ml_joint_conditional_entropy(Fm({{1e-315}, {1.0}}), S("bans")); },
+         value_error_text("with these inputs, H_XY comes out at about 1e-313, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
+        {"the least subnormal", [] { return ml_joint_conditional_entropy(Fm({{5e-324, 1.0}}), S("bits")); },
+         value_error_text("with these inputs, H_XY comes out at about 1e-321, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
     });
 }
 

@@ -22,13 +22,19 @@ TEST(QuantileLoss, TidiedResultsAndRefusals) {
         {"alpha NaN", [] { return ml_quantile_loss(Fl({1}), Fl({0}), F(NAN)); }, value_error_text("alpha must be a finite number")},
         {"lengths", [] { return ml_quantile_loss(Fl({1, 2}), Fl({0}), F(0.5)); },
          value_error_text("y_true and y_pred must have the same length")},
-        // The loss scales with the errors: 3.3e-401 and 1.8e308 have no float to show.
+        // The loss scales with the errors: 1.8e308 has no float to show; 3.3e-401 (and 3.3e-322,
+        // 5e-321), below them, are named by their size.
         {"a loss below the floats", [] { return ml_quantile_loss(Fl({1e-200, 2e-200, 3e-200}), Fl({0, 2e-200, 3e-200}), F(1e-200)); },
-         value_error_text("y_true is outside the range this computation handles")},
+         value_error_text("with these inputs, pinball comes out at about 1e-401, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
+        {"a loss of 3.3e-322", [] { return ml_quantile_loss(Fl({1e-160, 2e-160, 3e-160}), Fl({0, 2e-160, 3e-160}), F(1e-161)); },
+         value_error_text("with these inputs, pinball comes out at about 1e-322, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
         {"a loss past the floats", [] { return ml_quantile_loss(Fl({1e308}), Fl({-1e308}), F(0.9)); },
          value_error_text("y_true is outside the range this computation handles")},
         {"only y_pred far out", [] { return ml_quantile_loss(Fl({0}), Fl({1e-320}), F(0.5)); },
-         value_error_text("y_pred is outside the range this computation handles")},
+         value_error_text("with these inputs, pinball comes out at about 1e-321, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
     });
 }
 

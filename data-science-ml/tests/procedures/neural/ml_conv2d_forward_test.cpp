@@ -81,12 +81,15 @@ TEST(Conv2dForward, ScaledInputs) {
         {"image times 2^-600", [&] { return example(-600, 0); },
          "dict {'output': [[3.61487979765e-180, 3.85587178416e-180], [1.44595191906e-180, 3.61487979765e-180]], "
          "'output_sum': 1.25315832985e-179}"},
-        {"both times 2^-600", [&] { return example(-600, -600); }, image_out},
+        // Nothing normal, the sum's exact size names it (3.0e-360, 3.8e-330, and 1e-399 less a little).
+        {"both times 2^-600", [&] { return example(-600, -600); }, value_error_text("with these inputs, output_sum comes out at about 1e-360, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
         {"both times 2^600", [&] { return example(600, 600); }, image_out},
-        {"the kernel the smaller", [&] { return example(-100, -1000); },
-         value_error_text("kernel is outside the range this computation handles")},
+        {"the kernel the smaller", [&] { return example(-100, -1000); }, value_error_text("with these inputs, output_sum comes out at about 1e-330, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
         {"both near 1e-200", [] { return ml_conv2d_forward(Fm({{1e-200, 2e-200}, {3e-200, 4e-200}}), Fm({{1e-200}}), I(1), I(0)); },
-         image_out},
+         value_error_text("with these inputs, output_sum comes out at about 1e-400, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
     });
 }
 

@@ -41,8 +41,10 @@ TEST(KFoldCvLinearRegression, FitsWithoutEachFold) {
          cv("[9.25e+298, 2.43295847751e+298, 1.845e+298]", "4.5093194925e+298")},
         {"targets times 1e200", [] { return ml_kfold_cv_linear_regression(kLine, targets_times(1e200), I(3)); },
          value_error_text("y is outside the range this computation handles")},
+        // nothing normal: named by its exact size (4.5e-402, mpmath)
         {"targets times 1e-200", [] { return ml_kfold_cv_linear_regression(kLine, targets_times(1e-200), I(3)); },
-         value_error_text("y is outside the range this computation handles")},
+         value_error_text("with these inputs, mean_mse comes out at about 1e-402, smaller than the smallest number this "
+                          "program can represent (about 1e-308): it is effectively zero")},
         {"an x of 1e300",
          [] { return ml_kfold_cv_linear_regression(Fm({{1e300}, {2}, {3}, {4}, {5}, {6}}), Fl({1.1, 1.9, 3.2, 3.9, 5.1, 5.8}), I(3)); },
          value_error_text("X is outside the range this computation handles")},

@@ -38,8 +38,10 @@ TEST(LoocvLinearRegression, LeavesEachSampleOutThroughItsLeverage) {
          loocv("2.10910888993e+299", "3.51518148321e+298")},
         {"targets times 1e200", [] { return ml_loocv_linear_regression(kLine, targets_times(1e200)); },
          value_error_text("y is outside the range this computation handles")},
+        // nothing normal: named by its exact size (2.1e-401, mpmath)
         {"targets times 1e-200", [] { return ml_loocv_linear_regression(kLine, targets_times(1e-200)); },
-         value_error_text("y is outside the range this computation handles")},
+         value_error_text("with these inputs, press comes out at about 1e-401, smaller than the smallest number this "
+                          "program can represent (about 1e-308): it is effectively zero")},
         // One x far off the others' scale: the fit without it predicts there from the rest.
         {"an x of 1e300", [] { return ml_loocv_linear_regression(Fm({{1e300}, {2}, {3}, {4}, {5}, {6}}), Fl({1.1, 1.9, 3.2, 3.9, 5.1, 5.8})); },
          value_error_text("X is outside the range this computation handles")},
