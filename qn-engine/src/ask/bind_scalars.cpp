@@ -423,11 +423,14 @@ void bind_free_numbers(BindingState& s) {
     if (scalars.empty())
         for (std::size_t r = 0; r < numbers.size(); ++r) a.rows.push_back(r);
 
+    // A number no label holds is left out of the form, not given to the input in doubt.
+    std::vector<std::size_t> unheld;
     for (const auto& [r, c] : a.pairs) {
         const FreeNumber& num = numbers[r];
         if (const std::optional<std::size_t> shared = result_word_before(s, num.at, *scalars[c]); shared && named[r] == nullptr) {
             s.doubt(quoted_word(tk[*shared].text) + " before " + tk[num.at].text + " names a result and a word of " +
                     scalars[c]->symbol + "; a word two meanings share holds no value");
+            unheld.push_back(r);
             continue;
         }
         for (const OutputLexicon& out : s.lexicon->outputs)
@@ -437,6 +440,10 @@ void bind_free_numbers(BindingState& s) {
             }
     }
     for (const auto& [r, c] : a.pairs) {
+        if (std::find(unheld.begin(), unheld.end(), r) != unheld.end()) {
+            ++s.reading.unread;
+            continue;
+        }
         s.bind(scalars[c]->symbol, free_number_value(s, numbers[r], *scalars[c]), numbers[r].at);
         claim_label_before(s, numbers[r].at, *scalars[c]);
         // "tau 0.1": the symbol or name right before it that placed it is its label.
