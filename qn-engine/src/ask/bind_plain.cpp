@@ -54,7 +54,7 @@ std::size_t past_name_joiner(std::span<const QuestionToken> tk, std::size_t i) {
     const std::size_t start = i;
     while (i < tk.size() && (says_nothing(tk[i]) || word(i, WordClass::Article))) ++i;
     const std::size_t joiner = i;
-    if (i < tk.size() && symbol_has(tk[i].text, SymbolUse::SeparatesItems | SymbolUse::JoinsClauses)) ++i;
+    if (i < tk.size() && symbol_has(tk[i].text, SymbolUse::SeparatesItems | SymbolUse::JoinsClauses | SymbolUse::JoinsNames)) ++i;
     if (word(i, WordClass::ListJoiner)) ++i;
     if (word(i, WordClass::Sequel)) {
         ++i;
@@ -92,11 +92,14 @@ std::optional<Listed> listed_labels(const BindingState& s, std::size_t t) {
     Listed l;
     std::size_t i = bracket ? t + 1 : t, after_last = i;
     // A word of the capability's or an output's name that calls none of its inputs is no label
-    // ("class weights, y = [...]", "K, X = [...]").
+    // ("class weights, y = [...]", "K, X = [...]"), nor is a value of one of its choices
+    // ("method = average, X = [...]").
     auto names_no_input = [&](std::size_t at) {
         return called_by(s, tk[at]) == nullptr &&
                (names_this(s, at) || std::any_of(s.proc.outputs.begin(), s.proc.outputs.end(), [&](const OutputSpec& o) {
                     return unicode::lower(o.symbol) == tk[at].lower;
+                }) || std::any_of(s.proc.inputs.begin(), s.proc.inputs.end(), [&](const InputSpec& in) {
+                    return std::find(in.choices.begin(), in.choices.end(), tk[at].lower) != in.choices.end();
                 }));
     };
     while (i < tk.size() && is_label(s, tk[i]) && !s.taken(i) && !names_no_input(i)) {

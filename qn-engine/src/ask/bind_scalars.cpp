@@ -281,24 +281,31 @@ std::vector<std::vector<std::string>> label_phrases(const InputSpec& in) {
     return out;
 }
 
-// "initial learning rate 0.1", "step size 10": the words right before a number it gave to an
-// input, when they write one of the input's label phrases whole, are that input's label.
-void claim_label_before(BindingState& s, std::size_t at, const InputSpec& in) {
+// "initial learning rate 0.1", "step size 10": the first token of the words right before the
+// number that write one of the input's label phrases whole; nothing when none is written there.
+std::optional<std::size_t> label_phrase_before(const BindingState& s, std::size_t at, const InputSpec& in) {
     const std::vector<RunWord> words = run_words(s.tokens);
     std::size_t last = 0;  // one past the word right before the number; 0 for none
     for (std::size_t w = 0; w < words.size(); ++w)
         if (words[w].token + 1 == at) last = w + 1;
-    if (last == 0) return;
+    if (last == 0) return std::nullopt;
     for (const std::vector<std::string>& phrase : label_phrases(in)) {
         if (phrase.size() > last) continue;
         const std::size_t first = last - phrase.size();
         bool same = true;
         for (std::size_t k = 0; k < phrase.size() && same; ++k)
             same = words[first + k].term == phrase[k] && (k == 0 || words[first + k].token <= words[first + k - 1].token + 1);
-        if (!same) continue;
-        for (std::size_t w = first; w < last; ++w) s.claims.claim(words[w].token, Claim::InputLabel, in.symbol);
-        return;
+        if (same) return words[first].token;
     }
+    return std::nullopt;
+}
+
+// The words of a label phrase written whole right before a number it gave to an input are that
+// input's label.
+void claim_label_before(BindingState& s, std::size_t at, const InputSpec& in) {
+    if (const std::optional<std::size_t> first = label_phrase_before(s, at, in))
+        for (std::size_t t = *first; t < at; ++t)
+            if (s.tokens[t].kind == TokenKind::Word) s.claims.claim(t, Claim::InputLabel, in.symbol);
 }
 
 // "the threshold that gives precision 0.8": a number right after an output's name, a word of no
@@ -314,6 +321,19 @@ bool condition_on_output(BindingState& s, std::size_t at) {
         return false;
     s.doubt(quoted_word(s.tokens[w].text + " " + s.tokens[at].text) + " is a condition on a result, not an input's value");
     return true;
+}
+
+// "precision weight 2" of the F-beta score: a word right before the number that names a result
+// and is also a word of the input's meaning is shared by two meanings and labels neither.
+std::optional<std::size_t> result_word_before(const BindingState& s, std::size_t at, const InputSpec& in) {
+    // "maximum learning rate 0.1": the input's label phrase written whole holds it.
+    if (label_phrase_before(s, at, in)) return std::nullopt;
+    const TermSet terms = input_terms(in);
+    for (std::size_t j = at; j-- > 0 && s.tokens[j].kind == TokenKind::Word && !ends_run(s, j);)
+        if (s.claims.has(j, Claim::OutputName) && !s.claims.has(j, Claim::CapabilityName) &&
+            terms.contains(normalize_term(without_apostrophes(s.tokens[j].lower))))
+            return j;
+    return std::nullopt;
 }
 
 // "epoch 25 of 100": the number after "of" is the total of what the first one counts, the one
@@ -403,8 +423,16 @@ void bind_free_numbers(BindingState& s) {
     if (scalars.empty())
         for (std::size_t r = 0; r < numbers.size(); ++r) a.rows.push_back(r);
 
+    // A number no label holds is left out of the form, not given to the input in doubt.
+    std::vector<std::size_t> unheld;
     for (const auto& [r, c] : a.pairs) {
         const FreeNumber& num = numbers[r];
+        if (const std::optional<std::size_t> shared = result_word_before(s, num.at, *scalars[c]); shared && named[r] == nullptr) {
+            s.doubt(quoted_word(tk[*shared].text) + " before " + tk[num.at].text + " names a result and a word of " +
+                    scalars[c]->symbol + "; a word two meanings share holds no value");
+            unheld.push_back(r);
+            continue;
+        }
         for (const OutputLexicon& out : s.lexicon->outputs)
             if (term_overlap_score(num.nearby, out.described, s.index.idf) > table[r][c]) {
                 s.doubt("the words before " + tk[num.at].text + " describe a result, not " + scalars[c]->symbol);
@@ -412,6 +440,10 @@ void bind_free_numbers(BindingState& s) {
             }
     }
     for (const auto& [r, c] : a.pairs) {
+        if (std::find(unheld.begin(), unheld.end(), r) != unheld.end()) {
+            ++s.reading.unread;
+            continue;
+        }
         s.bind(scalars[c]->symbol, free_number_value(s, numbers[r], *scalars[c]), numbers[r].at);
         claim_label_before(s, numbers[r].at, *scalars[c]);
         // "tau 0.1": the symbol or name right before it that placed it is its label.

@@ -34,6 +34,7 @@ struct SymbolUse {
         LabelsValue = 1u << 12, // between a label and its own value ("q = [0.9, 0.1]", "TP: 40")
         OpensGroup = 1u << 13,  // opens a bracketed group: what follows starts anew ("(-z", "[-1")
         JoinsClauses = 1u << 14, // joins two clauses of one sentence, or two listed names ("y_true; y_pred: ...")
+        JoinsNames = 1u << 15,  // joins two listed names, read only there ("y_true/y_pred: ...", "y_true & y_pred")
     };
 };
 
@@ -52,7 +53,7 @@ inline constexpr SymbolRow SYMBOLS[] = {
     {"!", R::Clause, U::ChangesBefore | U::EndsClause, U""},
     {"\"", R::Clause, U::Paired, U"\u201C\u201D"},
     {"%", R::Operator, U::InsideOnly | U::InUnit | U::StartsUnit, U""},
-    {"&", R::Joiner, U::InsideOnly, U""},
+    {"&", R::Joiner, U::InsideOnly | U::JoinsNames, U""},
     {"'", R::Clause, U::Paired, U"\u2018\u2019"},
     {"(", R::Bracket, U::InUnit | U::OpensGroup, U""},
     {")", R::Bracket, U::InUnit, U""},
@@ -61,7 +62,7 @@ inline constexpr SymbolRow SYMBOLS[] = {
     {",", R::Clause, U::SeparatesItems, U""},
     {"-", R::Sign, U::ChangesBefore | U::InUnit, U"\u2013\u2014\u2212"},
     {".", R::Clause, U::EndsClause, U""},
-    {"/", R::Operator, U::InsideOnly | U::InUnit | U::AsksArithmetic, U""},
+    {"/", R::Operator, U::InsideOnly | U::InUnit | U::AsksArithmetic | U::JoinsNames, U""},
     {":", R::Clause, U::LabelsValue, U""},
     {";", R::Clause, U::EndsClause | U::JoinsClauses, U""},
     {"<", R::Operator, U::Compares, U""},
