@@ -249,13 +249,6 @@ void bind_listed_values(BindingState& s) {
         if (t > 1 && tk[t].text != "(" && is_joiner(tk[t - 1]) && is_label(s, tk[t - 2])) continue;
         // "40k, FP = 10": a word glued to a number is its scale or unit, no name.
         if (t > 0 && tk[t - 1].kind == TokenKind::Number) continue;
-        // "method = average, X = [...]": one of a choice's values right after its label is that
-        // value, no name.
-        if (t > 1 && symbol_has(tk[t - 1].text, SymbolUse::LabelsValue)) {
-            const InputSpec* choice = called_by(s, tk[t - 2]);
-            if (choice != nullptr && std::find(choice->choices.begin(), choice->choices.end(), tk[t].lower) != choice->choices.end())
-                continue;
-        }
         const std::optional<Listed> l = listed_labels(s, t);
         if (!l) continue;
         if (const std::optional<std::size_t> end = bind_listed_lists(s, *l)) {
