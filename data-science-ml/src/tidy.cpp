@@ -326,6 +326,7 @@ int reach_of(double relative) { return -(std::ilogb(relative + 0x1p-51) + 1); }
     return std::copysign(n / p, x);
 }
 
+#ifndef QN_ROUNDING_PROBE
 // Whether x, below the normal floats, may stand for a normal value: a float form that cancels
 // to 0 or a subnormal within an error that reaches them.
 bool may_be_normal(double x, const FloatBound& bound) {
@@ -333,6 +334,7 @@ bool may_be_normal(double x, const FloatBound& bound) {
     const double a = std::fabs(x);
     return a + bound.relative * a + bound.absolute >= DBL_MIN;
 }
+#endif
 
 // The float shown for x, an entry of an output with the stated bound: where a 12-digit midpoint
 // lies within the bound, the procedure's evaluator decides it.
