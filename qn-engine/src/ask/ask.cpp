@@ -198,6 +198,10 @@ void check_form_reading(const SearchIndex& index, const Procedure& p, const Form
         const FormSlot* slot = std::get_if<FormSlot>(&input);
         if (slot == nullptr || start + slot->position >= tokens.size()) continue;
         r.claims.claim(start + slot->position, Claim::InputValue, symbol);
+        // A slot the form writes right after the input's symbol is held by that label.
+        std::size_t label = slot->position;
+        while (label > 0 && symbol_has(form.tokens[label - 1].text, SymbolUse::LabelsValue)) --label;
+        if (label == 0 || form.tokens[label - 1].text != symbol) note_placement(r, symbol, Placement::DocumentedSlot);
     }
     check_value_agreement(p, lexicon, tokens, r);
     // A value the form writes itself is matched as written: the form's fixed input reads it.
@@ -632,7 +636,7 @@ Json answer_from_readings(const ModelPack& pack, const SearchIndex& index, std::
         for (const CapabilityReading& r : readings)
             if (name_written(r) && values_fit_types(pack, r)) (r.unread == 0 ? named_whole : named_short) = true;
         auto another_named = [&](const CapabilityReading& r) {
-            return !name_written(r) && (named_whole || (named_short && !r.placed_by_order.empty()));
+            return !name_written(r) && (named_whole || (named_short && !r.placed_in_doubt.empty()));
         };
         auto first = [&](auto&& fits) {
             return std::find_if(readings.begin(), readings.end(),

@@ -404,6 +404,9 @@ bool place_lists_by_role(BindingState& s, std::span<const InputSpec* const> open
     if (!inputs) return false;
     ListRole first = written_role(s, s.loose[0].first, s.lexicon->name);
     ListRole second = written_role(s, s.loose[1].first, s.lexicon->name);
+    // A list whose role only the other list's words give is placed by them, not by its own.
+    const Placement first_how = first == ListRole::None ? Placement::RoleWord : Placement::Label;
+    const Placement second_how = second == ListRole::None ? Placement::RoleWord : Placement::Label;
     if (first == ListRole::None && (second == ListRole::Actual || second == ListRole::Predicted))
         first = second == ListRole::Actual ? ListRole::Predicted : ListRole::Actual;
     if (second == ListRole::None && (first == ListRole::Actual || first == ListRole::Predicted))
@@ -416,8 +419,8 @@ bool place_lists_by_role(BindingState& s, std::span<const InputSpec* const> open
     if (!shape_fits(s.loose[0].second, *to_first) || !shape_fits(s.loose[1].second, *to_second)) return false;
     claim_role_words(s, s.loose[0].first, to_first->symbol);
     claim_role_words(s, s.loose[1].first, to_second->symbol);
-    s.bind(to_first->symbol, InputValue::json(std::move(s.loose[0].second)), s.loose[0].first);
-    s.bind(to_second->symbol, InputValue::json(std::move(s.loose[1].second)), s.loose[1].first);
+    s.bind(to_first->symbol, InputValue::json(std::move(s.loose[0].second)), s.loose[0].first, first_how);
+    s.bind(to_second->symbol, InputValue::json(std::move(s.loose[1].second)), s.loose[1].first, second_how);
     s.loose.clear();
     return true;
 }
@@ -557,16 +560,15 @@ void place_loose_lists(BindingState& s) {
         if (a.rows.empty()) {
             for (const auto& [r, c] : a.pairs) {
                 claim_role_words(s, s.loose[r].first, open[c]->symbol);
-                s.bind(open[c]->symbol, InputValue::json(std::move(s.loose[r].second)), s.loose[r].first);
+                s.bind(open[c]->symbol, InputValue::json(std::move(s.loose[r].second)), s.loose[r].first,
+                       Placement::NearbyWords);
             }
             s.loose.clear();
         }
     }
     // By order: each list goes to the next input that takes its depth; an optional input that
-    // does not take it is passed over, a required one stops the cursor.
-    // Lists that each stand right after the symbol of the input they went to are not in doubt.
-    bool each_after_its_symbol = true;
-    std::vector<std::string> by_order;
+    // does not take it is passed over, a required one stops the cursor. A list right after the
+    // symbol of the input it went to is placed by its label.
     std::size_t cursor = 0;
     // Fewer lists than the required inputs that take their depth: which of those inputs a list
     // is, its order does not say ("the mean of [1, 2, 3]" is no y_true of an error).
@@ -589,7 +591,6 @@ void place_loose_lists(BindingState& s) {
     for (auto& [start, value] : s.loose) {
         const std::size_t depth = list_depth(value);
         if (too_few(depth) || too_many(depth)) {
-            each_after_its_symbol = false;
             ++s.reading.unread;
             continue;
         }
@@ -604,27 +605,21 @@ void place_loose_lists(BindingState& s) {
                                 written_role(s, start, s.lexicon->name) == ListRole::None;
         if (cursor < open.size() && role != ListRole::None && !label_data && input_role(s, *open[cursor]) != role) {
             s.doubt("the words before " + s.tokens[start].text + " name no input of this capability");
-            each_after_its_symbol = false;
             ++s.reading.unread;
             // The input it would have gone to stays empty: the next list is not moved up into it.
             if (depth_taken(*open[cursor]) == depth) ++cursor;
             continue;
         }
         if (cursor < open.size() && depth_taken(*open[cursor]) == depth) {
-            each_after_its_symbol = each_after_its_symbol && start > 0 && s.tokens[start - 1].kind == TokenKind::Word &&
-                                    s.tokens[start - 1].text == open[cursor]->symbol;
+            const bool after_symbol = start > 0 && s.tokens[start - 1].kind == TokenKind::Word &&
+                                      s.tokens[start - 1].text == open[cursor]->symbol;
             claim_role_words(s, start, open[cursor]->symbol, open);
-            s.bind(open[cursor]->symbol, InputValue::json(std::move(value)), start);
-            by_order.push_back(open[cursor]->symbol);
+            s.bind(open[cursor]->symbol, InputValue::json(std::move(value)), start, after_symbol ? Placement::Label : Placement::Order);
             ++cursor;
         } else {
-            each_after_its_symbol = false;
             ++s.reading.unread;
         }
     }
-    // Words that fit both inputs leave the order to the reply's check: a swap that changes
-    // nothing asked is no doubt.
-    if (!each_after_its_symbol) s.reading.placed_by_order = std::move(by_order);
     s.loose.clear();
 }
 

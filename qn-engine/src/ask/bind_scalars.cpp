@@ -444,10 +444,14 @@ void bind_free_numbers(BindingState& s) {
             ++s.reading.unread;
             continue;
         }
-        s.bind(scalars[c]->symbol, free_number_value(s, numbers[r], *scalars[c]), numbers[r].at);
-        claim_label_before(s, numbers[r].at, *scalars[c]);
-        // "tau 0.1": the symbol or name right before it that placed it is its label.
+        // Held by its label: a name beside it, or its whole meaning phrase right before or after.
         const std::size_t at = numbers[r].at;
+        const bool labelled = named[r] == scalars[c] || label_phrase_before(s, at, *scalars[c]) ||
+                              named_after(tk, at, numbers[r].skip, *scalars[c]) || top_count(tk, at, *scalars[c]);
+        s.bind(scalars[c]->symbol, free_number_value(s, numbers[r], *scalars[c]), at,
+               labelled ? Placement::Label : Placement::NearbyWords);
+        claim_label_before(s, at, *scalars[c]);
+        // "tau 0.1": the symbol or name right before it that placed it is its label.
         if (named[r] == scalars[c] && at > 0 && input_named_at(s, at - 1) == scalars[c])
             s.claims.claim(at - 1, Claim::InputLabel, scalars[c]->symbol);
     }

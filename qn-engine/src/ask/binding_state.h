@@ -39,9 +39,10 @@ struct BindingState {
     }
     // The token where the input's placed value starts, or nothing.
     std::optional<std::size_t> value_at(const std::string& symbol) const { return claims.first(Claim::InputValue, symbol); }
-    // Binds the value written at token `at` to the input.
-    std::optional<InputValue> bind(const std::string& symbol, InputValue value, std::size_t at) {
+    // Binds the value written at token `at` to the input, placed as `how` says.
+    std::optional<InputValue> bind(const std::string& symbol, InputValue value, std::size_t at, Placement how = Placement::Label) {
         claims.claim(at, Claim::InputValue, symbol);
+        note_placement(reading, symbol, how);
         return bind_value(bound, symbol, std::move(value));
     }
 };

@@ -8,6 +8,12 @@ namespace qn {
 
 bool is_clean(const CapabilityReading& r) { return r.needs.empty() && r.unread == 0 && r.doubts.empty(); }
 
+void note_placement(CapabilityReading& r, const std::string& symbol, Placement how) {
+    if (how == Placement::Label) return;
+    if (std::find(r.placed_in_doubt.begin(), r.placed_in_doubt.end(), symbol) == r.placed_in_doubt.end())
+        r.placed_in_doubt.push_back(symbol);
+}
+
 bool reading_order(const CapabilityReading& a, const CapabilityReading& b) {
     if (a.score != b.score) return a.score > b.score;
     return a.key < b.key;  // std::string compares bytes, a prefix first

@@ -1716,7 +1716,7 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
         // Labelled values keep their roles whatever the order they are named in.
         const bool bare = !mentions.valued[t + 1] && !mentions.valued[t + 3];
         if (!order && bare && a && b && *a > *b && in.procedure.inputs[*a].type == in.procedure.inputs[*b].type) {
-            check.named_in_other_order = {second, first};
+            check.mentioned_in_other_order = {second, first};
             return;
         }
     }
@@ -2119,7 +2119,7 @@ void apply_reading_check(CapabilityReading& reading, const ReadingCheck& check) 
         std::erase_if(reading.inputs, [&](const auto& entry) { return entry.first == symbol; });
     reading.refused_by = check.stopped_by;
     reading.unread_words = check.unread;
-    reading.named_in_other_order = check.named_in_other_order;
+    reading.mentioned_in_other_order = check.mentioned_in_other_order;
 }
 
 void check_and_apply(const ReadingCheckInput& in, CapabilityReading& reading) {

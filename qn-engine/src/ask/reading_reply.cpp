@@ -67,46 +67,6 @@ std::optional<InputPairs> exchanged(const InputPairs& inputs, const std::string&
     return swapped;
 }
 
-// The inputs as read with the lists placed by order alone, settled under each exchange of two
-// lists of one type: an order the data's declarations rule out gives way to the other; when
-// both pass, they must give the same asked output. Nothing when the order matters. An order the
-// engine refuses for another cause counts as a different answer: the refusal may be about an
-// input the question never named.
-std::optional<InputPairs> order_settled(const ModelPack& pack, const CapabilityReading& r) {
-    const Procedure* p = find_procedure(pack.procedures, r.key);
-    if (p == nullptr) return r.inputs;
-    auto type_of = [&](const std::string& symbol) {
-        for (const InputSpec& in : p->inputs)
-            if (in.symbol == symbol) return std::optional<InputType>(in.type);
-        return std::optional<InputType>();
-    };
-    InputPairs settled = r.inputs;
-    std::optional<std::optional<Json>> as_read;
-    for (std::size_t a = 0; a < r.placed_by_order.size(); ++a)
-        for (std::size_t b = a + 1; b < r.placed_by_order.size(); ++b) {
-            const std::string& x = r.placed_by_order[a];
-            const std::string& y = r.placed_by_order[b];
-            if (!type_of(x) || type_of(x) != type_of(y)) continue;
-            std::optional<InputPairs> exchange = exchanged(settled, x, y);
-            if (!exchange) continue;
-            InputPairs swapped = std::move(*exchange);
-            const bool read_breaks = breaks_any_declaration(*p, settled);
-            const bool swap_breaks = breaks_any_declaration(*p, swapped);
-            if (read_breaks != swap_breaks) {
-                if (read_breaks) {
-                    settled = std::move(swapped);
-                    as_read.reset();
-                }
-                continue;
-            }
-            if (!as_read) as_read = computed_values(pack, r, settled);
-            if (!*as_read) return std::nullopt;
-            const std::optional<Json> other = computed_values(pack, r, swapped);
-            if (!other || !(*other == **as_read)) return std::nullopt;
-        }
-    return settled;
-}
-
 // Whether the inputs as read with the values of x and y exchanged give the same asked output;
 // an exchange that is not computed gives another.
 bool same_when_exchanged(const ModelPack& pack, const CapabilityReading& r, const InputPairs& inputs, const std::string& x,
@@ -142,10 +102,19 @@ bool holds_fraction(const Json& j) {
     return x && *x != std::floor(*x);
 }
 
-// Whether a question is answered by a clean reading is decided here alone: the other readings
-// its words allow (lists placed by their order alone exchanged, two inputs named in the other
-// order exchanged) must give its asked value. `inputs` are the ones to compute; `refusal` names the
-// reading that differs.
+const InputSpec* input_named(const Procedure& p, const std::string& symbol) {
+    for (const InputSpec& in : p.inputs)
+        if (in.symbol == symbol) return &in;
+    return nullptr;
+}
+
+// Whether a question is answered by a clean reading is decided here alone, for every path that
+// reads one: the other readings its words allow must give its asked value. Each two values of one
+// type placed in doubt are exchanged: a reading the data's declarations rule out gives way to the
+// other, else both must give the same asked output; so must two inputs mentioned in the other
+// order exchanged. An exchange the engine refuses counts as another answer: the refusal may be
+// about an input the question never named. `inputs` are the ones to compute; `refusal` names the
+// two inputs whose exchange differs.
 struct Acceptance {
     InputPairs inputs;
     std::optional<std::string> refusal;
@@ -159,12 +128,25 @@ Acceptance accept_reading(const ModelPack& pack, const CapabilityReading& r) {
         a.refusal = std::move(why);
         return std::move(a);
     };
-    if (r.placed_by_order.size() >= 2) {
-        std::optional<InputPairs> settled = order_settled(pack, r);
-        if (!settled) return refuse("which list is which is not clear from the words before them", r.placed_by_order);
-        a.inputs = std::move(*settled);
-    }
-    const std::vector<std::string>& other = r.named_in_other_order;
+    const Procedure* p = find_procedure(pack.procedures, r.key);
+    const std::vector<std::string>& doubted = r.placed_in_doubt;
+    for (std::size_t i = 0; p != nullptr && i < doubted.size(); ++i)
+        for (std::size_t j = i + 1; j < doubted.size(); ++j) {
+            const InputSpec *x = input_named(*p, doubted[i]), *y = input_named(*p, doubted[j]);
+            std::optional<InputPairs> swapped = exchanged(a.inputs, doubted[i], doubted[j]);
+            if (x == nullptr || y == nullptr || x->type != y->type || !swapped) continue;
+            const bool read_breaks = breaks_any_declaration(*p, a.inputs);
+            if (read_breaks != breaks_any_declaration(*p, *swapped)) {
+                if (read_breaks) a.inputs = std::move(*swapped);
+            } else if (!same_when_exchanged(pack, r, a.inputs, x->symbol, y->symbol)) {
+                const bool numbers = x->type == InputType::Number || x->type == InputType::Integer;
+                return refuse(std::string(numbers ? "which value is which is not clear from the words beside them"
+                                                  : "which list is which is not clear from the words before them") +
+                                  " (" + x->symbol + " or " + y->symbol + ")",
+                              doubted);
+            }
+        }
+    const std::vector<std::string>& other = r.mentioned_in_other_order;
     if (other.size() == 2 && !same_when_exchanged(pack, r, a.inputs, other[0], other[1]))
         return refuse("'" + other[1] + " and " + other[0] + "' names the inputs in the other order than this capability takes them",
                       other);
@@ -235,15 +217,13 @@ Json alternatives_list(const ModelPack& pack, std::span<const std::string> keys)
     return list;
 }
 
-Json reading_reply(const ModelPack& pack, const CapabilityReading& r, std::string_view source, Json alternatives) {
-    if (is_clean(r) && (r.placed_by_order.size() >= 2 || r.named_in_other_order.size() == 2)) {
-        CapabilityReading settled = r;
-        settled.placed_by_order.clear();
-        settled.named_in_other_order.clear();
-        Acceptance a = accept_reading(pack, r);
-        settled.inputs = std::move(a.inputs);
-        if (a.refusal) settled.doubts.push_back(std::move(*a.refusal));
-        return reading_reply(pack, settled, source, std::move(alternatives));
+Json reading_reply(const ModelPack& pack, const CapabilityReading& read, std::string_view source, Json alternatives) {
+    // Every reading answered is first accepted: its values in doubt may leave it refused.
+    CapabilityReading r = read;
+    if (is_clean(r)) {
+        Acceptance a = accept_reading(pack, read);
+        r.inputs = std::move(a.inputs);
+        if (a.refusal) r.doubts.push_back(std::move(*a.refusal));
     }
     const auto [name, kind] = capability_name(pack, r.key);
     // A symbol given twice keeps its first place and its last value (set() does both).

@@ -24,12 +24,13 @@ struct CapabilityReading {
     float score = 0;                    // always finite, so readings sort without NaN care
     float bonus = 0;                    // the reader's own share of the score
     WordClaims claims;                  // which binding claimed each token of the question
-    // The inputs that lists went to by their order alone: each exchange of two of one type is
+    // The inputs whose values no label of their own nor a names list placed (by order, by words
+    // further off, into a documented form's slot): each exchange of two that one type allows is
     // computed too, and the reading is answered only when the asked output stays the same.
-    std::vector<std::string> placed_by_order;
-    // Two inputs the question names in the other order than the capability takes them ("of y_pred
-    // and y_true"): answered only when exchanging their values leaves the asked output alone.
-    std::vector<std::string> named_in_other_order;
+    std::vector<std::string> placed_in_doubt;
+    // Two inputs the question mentions in the other order than the capability takes them ("of
+    // y_pred and y_true"): answered only when exchanging their values leaves the asked output alone.
+    std::vector<std::string> mentioned_in_other_order;
     // Required inputs whose values the question writes but leaves in doubt ("the actual
     // predictions [...]"): left empty, yet the question is about them.
     std::vector<std::string> in_doubt;
@@ -41,6 +42,13 @@ struct CapabilityReading {
     std::string refused_by;  // the final check that refused the reading, for the trace
     std::vector<std::string> unread_words;  // the words the final check found unread, for the trace
 };
+
+// How a value came to its input: by its own label or a names list (Label), or in a way that
+// leaves an exchange with another input's value open.
+enum class Placement { Label, Order, RoleWord, NearbyWords, DocumentedSlot };
+
+// Notes the input as placed in doubt unless its label or a names list placed it.
+void note_placement(CapabilityReading& r, const std::string& symbol, Placement how);
 
 // Only a clean reading is computed.
 bool is_clean(const CapabilityReading& r);
