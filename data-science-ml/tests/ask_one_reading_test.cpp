@@ -1,7 +1,8 @@
 // Questions with one reading or none (tests/data/ask_one_reading.jsonl): a mark no rule reads
 // refuses wherever it stands ("z = - [1, 2, 3]", "threshold > 0.5", "Sigmoid ' at z = 2"); a word
 // that changes nothing chooses no output ("the point x" of kNN, "the value of the Gini split");
-// a word the capability's own data holds is read. A row with an output must be answered so (one
+// a word the capability's own data holds is read; a clear question whose words a rule reads is
+// answered ("if TP 50", "a 3x3 conv layer", "100 samples with 3 folds", "GaussianNB predict x = ..."). A row with an output must be answered so (one
 // marked "skip" at least never wrongly), one without must not be answered.
 #include <gtest/gtest.h>
 

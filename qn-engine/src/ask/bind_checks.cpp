@@ -287,7 +287,8 @@ void check_unknown_words(BindingState& s) {
     // about nothing; another capability's "beta = 2" still does.
     auto labels = [&](std::size_t i) {
         return s.claims.owned(i, Claim::InputLabel) || s.claims.owned(i, Claim::Choice) || s.claims.has(i, Claim::Flag) ||
-               s.claims.owned(i, Claim::Role) || (s.claims.owned(i, Claim::InputValue) && is_flag_word(s.tokens[i].lower));
+               s.claims.owned(i, Claim::Role) || (s.claims.owned(i, Claim::InputValue) && is_flag_word(s.tokens[i].lower)) ||
+               supposes_labelled_value(s.tokens, s.claims, i);
     };
     for (std::size_t i = 0; i < tk.size(); ++i) {
         const QuestionToken& t = tk[i];
@@ -385,16 +386,16 @@ std::string run_together(std::span<const std::string> terms) {
 }
 
 // Whether the keyword is one of the other capability's names, or written inside one of its
-// keywords ("kmeans" of "kmeans step"): people call that one so too; unless the question writes
-// no such keyword whole and names the result it asks (`named`): "kmeans inertia" is k-means'.
+// keywords that the question writes whole ("kmeans" of "kmeans step"); else the keyword names
+// this capability alone: "kmeans inertia", "kmeans on X starting from C" are k-means'.
 bool inside_their_names(const std::vector<std::string>& keyword, const CapabilityLexicon& theirs,
-                        std::span<const RunWord> words, bool named) {
+                        std::span<const RunWord> words) {
     if (std::find(theirs.naming.begin(), theirs.naming.end(), keyword) != theirs.naming.end()) return true;
     const std::string k = run_together(keyword);
     for (const std::vector<std::string>& n : theirs.keywords)
         for (std::size_t i = 0; i < n.size(); ++i)
             for (std::size_t j = i + 1; j <= n.size(); ++j)
-                if (run_together(std::span(n).subspan(i, j - i)) == k && (!named || phrase_occurs(n, words))) return true;
+                if (run_together(std::span(n).subspan(i, j - i)) == k && phrase_occurs(n, words)) return true;
     return false;
 }
 
@@ -404,7 +405,7 @@ bool inside_their_names(const std::vector<std::string>& keyword, const Capabilit
 bool keyword_tells_apart(const BindingState& s, const CapabilityLexicon& theirs) {
     const std::vector<RunWord> words = run_words(s.tokens);
     return std::any_of(s.lexicon->keywords.begin(), s.lexicon->keywords.end(), [&](const std::vector<std::string>& k) {
-        return !inside_their_names(k, theirs, words, !s.target_said.empty()) && phrase_occurs(k, words);
+        return !inside_their_names(k, theirs, words) && phrase_occurs(k, words);
     });
 }
 
@@ -435,6 +436,25 @@ bool own_name_written(const BindingState& s) {
     return name.size() >= 2 || keyword_written(s, s.proc).has_value();
 }
 
+// The term written, or a word of its family outside a result's name the question writes
+// ("classify" says classification; the "predicted" of "predicted classes" says no prediction).
+bool said_in_family(const BindingState& s, const std::string& term) {
+    if (s.question_terms.contains(term)) return true;
+    const auto family = word_family(term);
+    for (std::size_t i = 0; i < s.tokens.size() && !family.empty(); ++i)
+        if (s.tokens[i].kind == TokenKind::Word && !s.claims.has(i, Claim::OutputName) &&
+            std::find(family.begin(), family.end(), normalize_term(s.tokens[i].lower)) != family.end())
+            return true;
+    return false;
+}
+
+// The output's meaning, two words or more and no formula, written whole in the question.
+bool meaning_written(const BindingState& s, const OutputSpec& out) {
+    const OutputLexicon* lex = output_in(*s.lexicon, out.symbol);
+    return lex != nullptr && !lex->formula_meaning && lex->meaning_phrase.size() >= 2 &&
+           phrase_occurs(lex->meaning_phrase, run_words(s.tokens));
+}
+
 // A choice the question states ("weighted", "gini") that the other capability does not take.
 bool stated_choice_tells_apart(const BindingState& s, const Procedure& other) {
     for (const InputSpec& in : s.proc.inputs) {
@@ -461,8 +481,9 @@ void check_same_inputs(BindingState& s) {
     const TermSet& own = s.lexicon->name_words;
     const OutputSpec* target = output_named(s.proc, s.reading.target);
     const std::optional<std::string>& asked_head = s.asked.head;
-    // A target the question names whole ("parent entropy") is not outweighed by the other's.
-    const bool target_named_whole = target != nullptr && !s.target_said.empty();
+    // A target the question names whole ("parent entropy"), or by its whole meaning of two words
+    // or more ("true positives"), is not outweighed by the other's.
+    const bool target_named_whole = target != nullptr && (!s.target_said.empty() || meaning_written(s, *target));
     std::size_t compared = 0;
     for (const std::string& k : keys) {
         if (k == s.proc.key) continue;
@@ -513,8 +534,7 @@ void check_same_inputs(BindingState& s) {
         for (const std::string& t : own)
             if (!their_words.contains(t) && t.find('-') == std::string::npos) differ.push_back(t);
         if (differ.empty()) continue;
-        if (std::any_of(differ.begin(), differ.end(), [&](const std::string& t) { return s.question_terms.contains(t); }))
-            continue;
+        if (std::any_of(differ.begin(), differ.end(), [&](const std::string& t) { return said_in_family(s, t); })) continue;
         sort_strings(differ);
         s.reading.told_from = other->key;
         s.reading.telling_doubt = s.reading.doubts.size();

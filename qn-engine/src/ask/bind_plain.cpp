@@ -428,6 +428,31 @@ std::vector<const InputSpec*> shape_inputs(const BindingState& s, std::size_t at
     return named;
 }
 
+// "a 3x3 conv layer": a shape right before a word of the capability's name or keywords is its one
+// pair of unbound whole-number inputs whose meanings differ in their last word alone ("kernel
+// height", "kernel width"); none where the capability has no such pair, or more than one.
+std::vector<const InputSpec*> own_shape_pair(const BindingState& s, std::size_t at) {
+    if (at >= s.tokens.size() || s.tokens[at].kind != TokenKind::Word ||
+        !s.lexicon->name_terms.contains(normalize_term(s.tokens[at].lower)))
+        return {};
+    std::vector<const InputSpec*> pair;
+    std::size_t pairs = 0;
+    for (std::size_t a = 0; a < s.proc.inputs.size(); ++a)
+        for (std::size_t b = a + 1; b < s.proc.inputs.size(); ++b) {
+            const InputSpec& x = s.proc.inputs[a];
+            const InputSpec& y = s.proc.inputs[b];
+            if (x.type != InputType::Integer || y.type != InputType::Integer) continue;
+            const std::vector<std::string> mx = phrase_words(x.meaning), my = phrase_words(y.meaning);
+            if (mx.size() < 2 || mx.size() != my.size() || mx.back() == my.back() ||
+                !std::equal(mx.begin(), mx.end() - 1, my.begin()))
+                continue;
+            ++pairs;
+            pair = {&x, &y};
+        }
+    if (pairs != 1 || s.bound.contains(pair[0]->symbol) || s.bound.contains(pair[1]->symbol)) return {};
+    return pair;
+}
+
 }  // namespace
 
 void bind_square_shape(BindingState& s) {
@@ -439,6 +464,9 @@ void bind_square_shape(BindingState& s) {
         std::size_t noun = i + shape->tokens;
         std::vector<const InputSpec*> named = shape_inputs(s, noun);
         if (named.empty() && i > 0) named = shape_inputs(s, noun = i - 1);
+        // The capability's word stays its name's, no label.
+        const bool by_name = named.empty();
+        if (by_name) named = own_shape_pair(s, noun = i + shape->tokens);
         if (named.empty() || named.size() > 2 || (named.size() == 1 && shape->rows != shape->cols)) continue;
         const std::size_t last = i + shape->tokens - 1;
         const double r = tk[i].value, c = static_cast<double>(std::stoll(shape->cols));
@@ -446,7 +474,7 @@ void bind_square_shape(BindingState& s) {
         if (named.size() == 2) s.bind(named[1]->symbol, plain_number_value(*named[1], c, shape->cols), last);
         else s.claims.claim(last, Claim::InputValue, named[0]->symbol);
         if (shape->tokens == 3) s.claims.claim(i + 1, Claim::InputValue, named[0]->symbol);
-        s.claims.claim(noun, Claim::InputLabel, named[0]->symbol);
+        if (!by_name) s.claims.claim(noun, Claim::InputLabel, named[0]->symbol);
     }
 }
 

@@ -57,7 +57,8 @@ InputValue free_number_value(const BindingState& s, const FreeNumber& num, const
 }
 
 // A number the question names by the words written right after it: every content word of the
-// input's meaning ("30 true positives"; the head noun alone also fits false positives).
+// input's meaning ("30 true positives"; the head noun alone also fits false positives), or, for
+// a count of data-set items alone, its noun ("100 samples" of the number of samples).
 bool named_after(std::span<const QuestionToken> tk, std::size_t at, std::size_t skip, const InputSpec& input) {
     TermSet after;
     for (std::size_t j = at + 1 + skip; j < tk.size() && j <= at + skip + 6 && tk[j].kind == TokenKind::Word; ++j) {
@@ -65,12 +66,15 @@ bool named_after(std::span<const QuestionToken> tk, std::size_t at, std::size_t 
         term_set_insert(after, normalize_term(without_apostrophes(tk[j].lower)));
     }
     bool any = false;
-    for (const std::string& t : add_text_terms(input.meaning)) {
+    const std::vector<std::string> meaning = add_text_terms(input.meaning);
+    for (const std::string& t : meaning) {
         if (is_data_set_noun(t)) continue;
         if (!after.contains(t)) return false;
         any = true;
     }
-    return any;
+    const bool counts_items = meaning.size() == 2 && has_class(meaning.front(), WordClass::CountNoun);
+    return any || (counts_items && after.contains(meaning.back()) && at + 1 + skip < tk.size() &&
+                   normalize_term(tk[at + 1 + skip].lower) == meaning.back());
 }
 
 // The terms around a number that may speak for an input: the words written after the number

@@ -7,6 +7,7 @@
 
 #include "qn/ask/symbol_table.h"
 #include "qn/ask/terms.h"
+#include "qn/ask/word_kinds.h"
 #include "qn/unicode/unicode.h"
 
 namespace qn {
@@ -70,6 +71,18 @@ bool value_follows(std::span<const QuestionToken> tokens, std::size_t at) {
     return next.text == "=" || value(at + 1) || (next.text == ":" && value(at + 2));
 }
 
+namespace {
+
+// An input's label before its value: one word, or a symbol of two written apart ("input size 10"
+// of input_size).
+bool label_before_value(std::span<const QuestionToken> tokens, std::size_t i, const TermSet& labels) {
+    if (labels.contains(tokens[i].lower)) return value_follows(tokens, i);
+    return i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
+           labels.contains(tokens[i].lower + "_" + tokens[i + 1].lower) && value_follows(tokens, i + 1);
+}
+
+}  // namespace
+
 PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t start, std::size_t end,
                           const TermSet* labels) {
     PhraseWords out;
@@ -94,7 +107,7 @@ PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t sta
         if (!begun && has_class(w, WordClass::Filler)) continue;
         if (begun && has_class(w, WordClass::PhraseEnd)) break;
         // An input's label before its value ends the name before it ("batch norm X = ...").
-        if (begun && labels != nullptr && labels->contains(t.lower) && value_follows(tokens, i)) break;
+        if (begun && labels != nullptr && label_before_value(tokens, i, *labels)) break;
         if (!begun) out.first_at = i;
         out.end_at = i + 1;
         out.phrase_words.push_back(std::move(w));
@@ -111,7 +124,7 @@ PhraseWords content_words(std::span<const QuestionToken> tokens, std::size_t sta
         std::string w = without_apostrophes(t.lower);
         if (has_class(w, WordClass::ComplementSkip)) continue;
         if (has_class(w, WordClass::PhraseEnd)) break;
-        if (labels != nullptr && labels->contains(t.lower) && value_follows(tokens, i)) break;
+        if (labels != nullptr && label_before_value(tokens, i, *labels)) break;
         out.complement_words.push_back(std::move(w));
         out.complement_at.push_back(i);
     }
@@ -246,6 +259,13 @@ PhraseWords asked_phrase_words(std::span<const QuestionToken> tokens, const Term
     const AskedSpan span = asked_span(tokens);
     if (starts_with_asking_verb(tokens, span)) {
         if (const std::optional<std::size_t> by = judged_by(tokens, span)) return content_words(tokens, *by + 1, span.end, labels);
+        // A verb of a result's family right before a label and its value asks for that result:
+        // "predict x_query = [4]" asks for the prediction, not for x_query.
+        const std::size_t next = span.start + 1;
+        if (!word_family(normalize_term(tokens[span.start].lower)).empty() && next < span.end &&
+            tokens[next].kind == TokenKind::Word &&
+            ((labels != nullptr && label_before_value(tokens, next, *labels)) || value_follows(tokens, next)))
+            return content_words(tokens, span.start, next, labels);
         return content_words(tokens, span.start + 1, span.end, labels);
     }
     if (const std::optional<std::size_t> after = name_after_values(tokens)) {

@@ -59,6 +59,14 @@ bool read_by_input(const CapabilityReading& r, std::size_t t) {
            c.has(t, Claim::Flag) || c.has(t, Claim::Role) || c.owned(t, Claim::Choice);
 }
 
+// Whether an input took the token: as read_by_input, but the label claim no input owns (a word
+// right before a list, "pooling [[...]]") is none: it may still name the capability or a result.
+bool taken_by_input(const CapabilityReading& r, std::size_t t) {
+    const WordClaims& c = r.claims;
+    return c.owned(t, Claim::InputLabel) || c.has(t, Claim::InputValue) || c.has(t, Claim::Assignment) ||
+           c.has(t, Claim::Flag) || c.has(t, Claim::Role) || c.owned(t, Claim::Choice);
+}
+
 // An input's meaning terms as run words, for matching a phrase against them.
 std::vector<RunWord> meaning_words(const std::vector<std::string>& terms) {
     std::vector<RunWord> words;
@@ -107,7 +115,7 @@ std::vector<NamingRun> output_runs(const ReadingCheckInput& in, const Capability
                 !whole_pieces(in, run, in.words[run.start].token) || !whole_pieces(in, run, in.words[run.end - 1].token))
                 continue;
             bool claimed = false;
-            for (std::size_t w = run.start; w < run.end; ++w) claimed = claimed || read_by_input(r, in.words[w].token);
+            for (std::size_t w = run.start; w < run.end; ++w) claimed = claimed || taken_by_input(r, in.words[w].token);
             if (claimed) continue;
             // A name is not written across a value ("R^2 squared" is no "r squared").
             bool across = false;
@@ -870,7 +878,7 @@ private:
     }
 
     // Words that change nothing where they stand: ";" between clauses, "vs" or "versus" between
-    // the two values of a pair, "if" right before a written assignment ("if TP = 20").
+    // the two values of a pair, "if" or "starting from" right before a label holding its value.
     bool neutral_here(std::size_t t) const {
         const auto& tk = in_.tokens;
         const QuestionToken& tok = tk[t];
@@ -883,8 +891,7 @@ private:
                                                 (value(t + 2) || (tk[t + 2].text == "=" && value(t + 3))));
             return t > 0 && value(t - 1) && after;
         }
-        return has_class(tok.lower, WordClass::Supposition) && t + 3 < tk.size() && tk[t + 1].kind == TokenKind::Word &&
-               tk[t + 2].text == "=" && value(t + 3);
+        return supposes_labelled_value(tk, r_.claims, t);
     }
 
     // A mark the symbol table does not read ("10⁻³", "½", "√2", "5‰", "3′", "3#", "∇ loss"), or a
@@ -1418,7 +1425,7 @@ void check_whole_names(const ReadingCheckInput& in, const CapabilityReading& r, 
     auto whole = [&](const WordRun& c) {
         const std::size_t first = in.words[c.start].token, last = in.words[c.end - 1].token;
         bool read = true;
-        for (std::size_t w = c.start; w < c.end; ++w) read = read && read_by_input(r, in.words[w].token);
+        for (std::size_t w = c.start; w < c.end; ++w) read = read && taken_by_input(r, in.words[w].token);
         return !read && whole_pieces(in, c, first) && whole_pieces(in, c, last) &&
                (c.start == 0 || in.words[c.start - 1].token != first) &&
                (c.end == in.words.size() || in.words[c.end].token != last);

@@ -6,6 +6,7 @@
 
 #include "qn/ask/question_terms.h"
 #include "qn/ask/symbol_table.h"
+#include "qn/ask/word_classes.h"
 #include "qn/ask/word_kinds.h"
 #include "qn/unicode/unicode.h"
 
@@ -177,6 +178,35 @@ std::size_t claim_meaning_run(WordClaims& claims, const CapabilityLexicon& lex, 
 }
 
 }  // namespace
+
+bool supposes_labelled_value(std::span<const QuestionToken> tk, const WordClaims& claims, std::size_t t) {
+    if (t >= tk.size() || tk[t].kind != TokenKind::Word) return false;
+    std::size_t k = t + 1;
+    if (has_class(tk[t].lower, WordClass::Starting)) {
+        if (k >= tk.size() || tk[k].kind != TokenKind::Word || !has_class(tk[k].lower, WordClass::ValueLead)) return false;
+        ++k;
+    } else if (!has_class(tk[t].lower, WordClass::Supposition)) {
+        return false;
+    }
+    std::string owner;
+    const std::size_t label = k;
+    for (; k < tk.size() && tk[k].kind == TokenKind::Word && !has_class(tk[k].lower, WordClass::Copula); ++k) {
+        const auto at = claims.at(k);
+        const auto entry = std::find_if(at.begin(), at.end(), [](const WordClaims::Entry& e) {
+            return e.kind == Claim::InputLabel || e.kind == Claim::Assignment;
+        });
+        if (entry == at.end()) return false;
+        for (const WordClaims::Entry& e : at)
+            if ((e.kind == Claim::InputLabel || e.kind == Claim::Assignment) && !e.owner.empty()) {
+                if (!owner.empty() && e.owner != owner) return false;
+                owner = e.owner;
+            }
+    }
+    if (k == label) return false;
+    if (k < tk.size() && (tk[k].text == "=" || tk[k].text == ":" || has_class(tk[k].lower, WordClass::Copula))) ++k;
+    if (k >= tk.size() || (tk[k].kind != TokenKind::List && tk[k].kind != TokenKind::Number)) return false;
+    return owner.empty() ? claims.owned(k, Claim::InputValue) : claims.has(k, Claim::InputValue, owner);
+}
 
 bool labels_a_value(const CapabilityLexicon& lex, std::span<const QuestionToken> tokens, std::span<const RunWord> words,
                     std::size_t t, const InputLexicon* only) {

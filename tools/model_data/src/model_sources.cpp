@@ -198,6 +198,28 @@ private:
         input_names();
         std::map<std::string, std::string> named_at;
         for (std::size_t i = 0; i < outputs_.size(); ++i) distinct_names(named_at, "procedure.outputs", i, false);
+        ranked_output_names();
+    }
+
+    // An output's name holding a ranking word would be read as a request for one element, unless
+    // the capability's own name writes it whole ("max pooling" of "Max pooling and average
+    // pooling"): that is the method's established name, and the reader reads it so.
+    void ranked_output_names() {
+        const std::vector<std::string> name = phrase_terms(text_of(procedure_["name"]));
+        for (std::size_t i = 0; i < outputs_.size(); ++i) {
+            const Json* names = procedure_["outputs"][i].find("names");
+            if (!names) continue;
+            const std::string list = member_path(element_path("procedure.outputs", i), "names");
+            std::size_t j = 0;
+            for (const std::string& n : values_of_texts(*names)) {
+                const std::string at = element_path(list, j++);
+                const std::optional<std::string> rank = ranking_in_name(n);
+                if (!rank) continue;
+                const std::vector<std::string> terms = phrase_terms(n);
+                if (!terms.empty() && std::search(name.begin(), name.end(), terms.begin(), terms.end()) != name.end()) continue;
+                add(at, in_quotes(*rank) + " is a superlative, never a name");
+            }
+        }
     }
 
     // The names of the list's item i, each one recorded in named_at; one already there is refused.

@@ -102,11 +102,19 @@ bool ranking_word(std::string_view w) {
     return in(ranks) || (w.size() > 4 && w.ends_with("est") && !in(plain));
 }
 
-// A keyword or an output's name: a lower-case name people use, never a ranking word.
-Problem name_text(const Json& v) {
+// An output's name: a lower-case name people use. Its ranking words are checked with the
+// capability's name in hand (read_model_sources): "max pooling" is the method's own name.
+Problem output_name_text(const Json& v) {
     std::string_view s = *v.as_string();
     if (s.empty()) return "must not be empty";
     if (std::any_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) return "must be lower-case";
+    return std::nullopt;
+}
+
+}  // namespace
+
+// A name's first ranking word ("best", "min"), where ranks joined ("min-max") name a method.
+std::optional<std::string> ranking_in_name(std::string_view s) {
     // A word is letters joined by hyphens. Ranks joined ("min-max") name a method, none ranks;
     // a rank joined to another word ("min-sum") still ranks.
     auto letter = [&s](std::size_t i) { return i < s.size() && is_ascii_letter(static_cast<unsigned char>(s[i])); };
@@ -122,9 +130,19 @@ Problem name_text(const Json& v) {
         }
         const bool method = parts.size() > 1 && std::all_of(parts.begin(), parts.end(), ranking_word);
         for (std::string_view part : parts)
-            if (!method && ranking_word(part)) return "\"" + std::string(part) + "\" is a superlative, never a name";
+            if (!method && ranking_word(part)) return std::string(part);
         start = end + 1;
     }
+    return std::nullopt;
+}
+
+namespace {
+
+// A keyword or an input's name: a lower-case name people use, never a ranking word.
+Problem name_text(const Json& v) {
+    if (Problem p = output_name_text(v)) return p;
+    if (const std::optional<std::string> rank = ranking_in_name(*v.as_string()))
+        return "\"" + *rank + "\" is a superlative, never a name";
     return std::nullopt;
 }
 
@@ -149,6 +167,8 @@ constexpr Shape kTreeOrNull{Kind::Any, nullptr, {}, formula_tree, true};
 constexpr Shape kNameText{Kind::String, nullptr, {}, name_text};
 constexpr Shape kNameTexts{Kind::Array, &kNameText};
 constexpr Shape kSomeNameTexts{Kind::Array, &kNameText, {}, not_empty_list};
+constexpr Shape kOutputNameText{Kind::String, nullptr, {}, output_name_text};
+constexpr Shape kSomeOutputNameTexts{Kind::Array, &kOutputNameText, {}, not_empty_list};
 constexpr Shape kSomeNames{Kind::Array, &kName, {}, not_empty_list};
 
 // ---- model.json ----
@@ -227,7 +247,7 @@ constexpr Field kOutputFields[] = {
     {"bounded", &kBool, false},
     {"meaning", &kName},
     {"expr", &kNoExpression},
-    {"names", &kSomeNameTexts, false},
+    {"names", &kSomeOutputNameTexts, false},
 };
 constexpr Shape kOutput{Kind::Object, nullptr, kOutputFields};
 constexpr Shape kOutputs{Kind::Array, &kOutput};

@@ -271,6 +271,35 @@ TEST_F(ToyModel, BothScriptsAsThePlainFormWritesThem) {
     }
 }
 
+// An output's name may hold a ranking word only where the capability's own name writes that
+// name whole ("max pooling" of "Max pooling and average pooling"); a keyword never.
+TEST_F(ToyModel, ARankingWordNamesAnOutputOnlyAsTheCapabilitysNameWritesIt) {
+    const struct {
+        const char* names;
+        const char* keywords;
+        std::string problem;  // empty: the sources read
+    } cases[] = {
+        {R"(["max toy sum"])", "[]", ""},
+        {R"(["max sum"])", "[]", "capabilities/ml_toy.json: procedure.outputs[0].names[0]: \"max\" is a superlative, never a name"},
+        {R"(["sum"])", R"(["max toy sum"])", "capabilities/ml_toy.json: procedure.keywords[0]: \"max\" is a superlative, never a name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names);
+        SetUp();
+        edit(kToy, R"("name": "Toy sum",)", R"("name": "Max toy sum",)");
+        edit(kToy, R"("name": "Toy sum",)", R"("name": "Max toy sum",)");
+        edit(kToy, R"("keywords": [])", std::string(R"("keywords": )") + c.keywords);
+        edit(kToy, R"("meaning": "the sum", "expr": null)", std::string(R"("meaning": "the sum", "expr": null, "names": )") + c.names);
+        auto sources = read_model_sources(dir_);
+        if (c.problem.empty()) {
+            EXPECT_TRUE(sources.ok()) << sources.error().message;
+        } else {
+            ASSERT_FALSE(sources.ok());
+            EXPECT_NE(sources.error().message.find(c.problem), std::string::npos) << sources.error().message;
+        }
+    }
+}
+
 // The names people use reach the distribution as written; "test" and "interest" end like a
 // superlative but are none, and ranks joined into one word ("min-max") name a method.
 TEST_F(ToyModel, NamesReachTheDistribution) {

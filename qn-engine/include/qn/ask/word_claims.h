@@ -70,6 +70,11 @@ private:
     std::vector<std::vector<Entry>> by_token_;
 };
 
+// Whether the word at t ("if"; "starting" with its lead word, "starting from") stands right
+// before a label and the value that label's input holds: "if TP 50", "if TP is 50",
+// "starting from centroids [...]". It then changes nothing.
+bool supposes_labelled_value(std::span<const QuestionToken> tokens, const WordClaims& claims, std::size_t t);
+
 // The claims the question's words make for the procedure before any value is placed: the
 // capability's name and keywords written whole, each output's names written whole, each input's
 // label (a word before "=", its symbol before ":", a word right before a list, and the words of

@@ -84,7 +84,7 @@ struct WordClass {
     static constexpr C PercentName = C::bit(48);  // says a result is given in percent
     static constexpr C MethodLead = C::bit(49);  // says how a result is computed ("using the median")
     static constexpr C PairJoiner = C::bit(50);  // between the two values of a pair ("[1, 2] vs [2, 1]")
-    static constexpr C Supposition = C::bit(51);  // right before a written assignment, changes nothing ("if TP = 20")
+    static constexpr C Supposition = C::bit(51);  // right before a label holding its value, changes nothing ("if TP = 20", "if TP 50")
     static constexpr C Single = C::bit(52);  // one of a thing, a word of its own in a name ("one training epoch")
     static constexpr C FlagOnAfter = C::bit(53);  // after a yes/no input's name, sets it
     static constexpr C FlagOffAfter = C::bit(54);  // after a yes/no input's name, clears it
@@ -111,6 +111,7 @@ struct WordClass {
     static constexpr C Conditioned = C::bit(75);  // between a result's argument and its condition ("X given Y")
     static constexpr C Interrogative = C::bit(76);  // asks by itself, so a phrase naming only the capability asks its result ("what is the softmax")
     static constexpr C NoResultNoun = C::bit(77);  // a noun that names no result when it heads the asked phrase ("the new state")
+    static constexpr C Starting = C::bit(78);  // with a lead word ("from") before a label holding its value, changes nothing ("starting from C [...]")
 };
 
 struct WordRow {
@@ -458,7 +459,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"splitting", W::Harmless},
     {"square", W::Arithmetic | W::ChangesResult},
     {"squared", W::Arithmetic | W::ChangesResult},
-    {"starting", W::Harmless},
+    {"starting", W::Harmless | W::Starting},
     {"state", W::AskingVerb | W::Neutral | W::NoResultNoun},
     {"strict", W::Condition},
     {"strictly", W::Condition},

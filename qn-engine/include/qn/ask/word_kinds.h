@@ -32,6 +32,7 @@ inline constexpr std::string_view WORD_FAMILIES[][10] = {
     {"smoothing", "smoothed", "smooth"},
     {"backpropagation", "backpropagate"},
     {"convolution", "convolve"},
+    {"classification", "classify", "classified"},
     {"split", "splitting"},
 };
 
