@@ -310,7 +310,8 @@ void check_unknown_words(BindingState& s) {
             // ("train/test split sizes of ..."), is the name's.
             const bool in_name = i >= asked_words_end && i + 1 < tk.size() &&
                                  s.claims.has(i - 1, Claim::CapabilityName) && s.claims.has(i + 1, Claim::CapabilityName);
-            if (!in_name && !direction[i] && symbol_has(t.text, SymbolUse::AsksArithmetic)) {
+            // So is a joiner of names that took their values ("y_true/y_pred: ...").
+            if (!in_name && !direction[i] && !s.claims.has(i, Claim::Assignment) && symbol_has(t.text, SymbolUse::AsksArithmetic)) {
                 s.doubt(unknown_word_doubt(t.text));
                 return;
             }
