@@ -596,7 +596,14 @@ TEST_P(AskChangedQuestions, ASecondQuestionOrAChoiceBesideTheResultIsRefused) {
             std::string values;
             for (const LabelledValue& m : mentions) values += (values.empty() ? "" : ", ") + pieces.pieces[m.label] + " = " + m.value;
             ++title.bases;
-            expect_follows(title, before, title_name + ": " + values + ". What is the " + output_words(*answered) + "?", Follows::TheAnswer);
+            const std::string titled_q = title_name + ": " + values + ". What is the " + output_words(*answered) + "?";
+            const int refused = title.refused;
+            expect_follows(title, before, titled_q, Follows::TheAnswer);
+            // A title naming the capability asks nothing: the question after it is answered.
+            if (title.refused > refused) {
+                ++title.broken;
+                ADD_FAILURE() << "refused: " << titled_q << "\n  before: " << q;
+            }
         }
         // A choice's value written beside its label ("average method"): that choice; another
         // value there: that one.

@@ -169,6 +169,9 @@ std::optional<std::string> unsaid_ranking_word(const BindingState& s, const Outp
 std::optional<std::string> headline_elsewhere(const BindingState& s, const OutputSpec& out, const AskedResult& asked) {
     const std::vector<std::string>& own = s.proc.name_outputs;
     if (own.empty() || std::find(own.begin(), own.end(), out.symbol) != own.end()) return std::nullopt;
+    // Named whole, this capability is the one asked ("Perceptron training epoch: ... What is the
+    // updated bias?").
+    if (phrase_occurs(s.lexicon->name, run_words(s.tokens))) return std::nullopt;
     for (const std::vector<std::string>& name : asked.target_said)
         for (const IndexEntry& e : s.index.entries) {
             if (e.key == s.proc.key || std::find(e.output_names.begin(), e.output_names.end(), name) == e.output_names.end())
