@@ -874,7 +874,7 @@ const char* const kUnreadWords[] = {"yellow", "monthly", "regional", "wooden"};
 // last word of a meaning another input's meaning ends with too ("40 positives"), or the label
 // with a word no rule reads inside it ("40 yellow true positives"), holds nothing: no answer.
 TEST_P(AskNamesAndOrders, AValueHeldByItsMeaningPhraseKeepsItsInput) {
-    Tally before_value, after_value, extra;
+    Tally before_value, after_value, extra, shared;
     for (const auto& [q, before, p] : answered_in(GetParam())) {
         const Pieces pieces = pieces_of(q);
         const std::vector<LabelledValue> mentions = labelled_values(pieces, *p);
@@ -907,11 +907,28 @@ TEST_P(AskNamesAndOrders, AValueHeldByItsMeaningPhraseKeepsItsInput) {
         unread.insert(unread.find_last_of(' ') + 1, std::string(kUnreadWords[(seed / 3) % std::size(kUnreadWords)]) + " ");
         ++extra.bases;
         expect_follows(extra, before, rewritten(value_first ? m.value + " " + unread : unread + " " + m.value), Follows::Refusal);
+        // The meaning's last word alone, when another input's meaning ends with it too.
+        const std::string head = meaning->substr(meaning->find_last_of(' ') + 1);
+        auto lowered = [](const std::string& w) { return qn::unicode::lower(w); };
+        const bool two = std::any_of(p->inputs.begin(), p->inputs.end(), [&](const qn::InputSpec& other) {
+            const std::optional<std::string> theirs = meaning_label(other);
+            return &other != in && theirs && lowered(theirs->substr(theirs->find_last_of(' ') + 1)) == lowered(head);
+        });
+        const bool named = std::any_of(p->inputs.begin(), p->inputs.end(), [&](const qn::InputSpec& any) {
+            return lowered(any.symbol) == lowered(head) ||
+                   std::any_of(any.names.begin(), any.names.end(), [&](const std::string& n) { return lowered(n) == lowered(head); });
+        });
+        // A number: a list beside such a word is still placed by its order ("y_true = [...] and
+        // values [...]"), which this check does not judge.
+        if (!two || named || m.value[0] == '[') continue;
+        ++shared.bases;
+        expect_follows(shared, before, rewritten(value_first ? m.value + " " + head : head + " " + m.value), Follows::Refusal);
     }
     before_value.print("a name or meaning phrase before its value", GetParam());
     after_value.print("a name or meaning phrase after its value", GetParam());
     extra.print("a word no rule reads inside the meaning phrase", GetParam());
-    EXPECT_EQ(before_value.broken + after_value.broken + extra.broken, 0);
+    shared.print("a word two inputs' meanings share", GetParam());
+    EXPECT_EQ(before_value.broken + after_value.broken + extra.broken + shared.broken, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, AskNamesAndOrders, testing::ValuesIn(::test::parts(8)), ::test::part_name);
