@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,6 +24,7 @@
 #include "dsml/model.h"
 #include "qn/ask/ask.h"
 #include "qn/ask/asked_output.h"
+#include "qn/ask/capability_lexicon.h"
 #include "qn/ask/tokenizer.h"
 #include "qn/ask/word_classes.h"
 #include "qn/unicode/unicode.h"
@@ -556,7 +558,7 @@ bool opened_by_asking_word(const std::string& q) {
 // whatever either asks, unless both ask one result. A choice's value written as an adjective of
 // the answered result's name chooses nothing and is refused.
 TEST_P(AskChangedQuestions, ASecondQuestionOrAChoiceBesideTheResultIsRefused) {
-    Tally second, titled, adjective;
+    Tally second, titled, adjective, title, in_place;
     for (const auto& [q, before, p] : answered_in(GetParam())) {
         const std::string asked = text_of(before["answer"]["solved_for"]);
         const auto answered = std::find_if(p->outputs.begin(), p->outputs.end(), [&](const qn::OutputSpec& o) { return o.symbol == asked; });
@@ -585,6 +587,46 @@ TEST_P(AskChangedQuestions, ASecondQuestionOrAChoiceBesideTheResultIsRefused) {
             lowered[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lowered[0])));
             expect_refused(titled, other + ": " + lowered);
         }
+        // The capability's name as a title, every input labelled, then the question: the answer.
+        const Pieces pieces = pieces_of(q);
+        const std::vector<LabelledValue> mentions = labelled_values(pieces, *p);
+        std::string title_name = p->name.substr(0, p->name.find_first_of("(["));
+        while (!title_name.empty() && title_name.back() == ' ') title_name.pop_back();
+        if (!mentions.empty() && mentions.size() == before["inputs"].size()) {
+            std::string values;
+            for (const LabelledValue& m : mentions) values += (values.empty() ? "" : ", ") + pieces.pieces[m.label] + " = " + m.value;
+            ++title.bases;
+            const std::string titled_q = title_name + ": " + values + ". What is the " + output_words(*answered) + "?";
+            const int refused = title.refused;
+            expect_follows(title, before, titled_q, Follows::TheAnswer);
+            // A title naming the capability asks nothing: the question after it is answered.
+            if (title.refused > refused) {
+                ++title.broken;
+                ADD_FAILURE() << "refused: " << titled_q << "\n  before: " << q;
+            }
+        }
+        // A choice's value written beside its label ("average method"): that choice; another
+        // value there: that one.
+        for (std::size_t k = 0; k + 2 < pieces.pieces.size(); ++k) {
+            const qn::InputSpec* in = pieces.pieces[k + 1] == "=" ? input_of(*p, pieces.pieces[k]) : nullptr;
+            if (in == nullptr || in->type != qn::InputType::Choice) continue;
+            const std::string& written = pieces.pieces[k + 2];
+            const std::size_t cut = written.find_last_not_of(",.?!;:");
+            const std::string value = written.substr(0, cut + 1), mark = written.substr(cut + 1);
+            if (std::find(in->choices.begin(), in->choices.end(), value) == in->choices.end()) continue;
+            auto placed = [&](const std::string& choice) {
+                std::vector<std::string> out(pieces.pieces.begin(), pieces.pieces.begin() + std::ptrdiff_t(k));
+                out.push_back(choice);
+                out.push_back(pieces.pieces[k] + mark);
+                out.insert(out.end(), pieces.pieces.begin() + std::ptrdiff_t(k + 3), pieces.pieces.end());
+                return joined(out);
+            };
+            ++in_place.bases;
+            expect_follows(in_place, before, placed(value), Follows::TheInputs);
+            const std::string& other = in->choices[seed % in->choices.size()];
+            if (other != value) expect_follows(in_place, before, placed(other), Follows::AnotherAnswerOrInputs);
+            break;
+        }
         // Each value of each choice right before the answered result's name, where no output is
         // named by the two together.
         const std::size_t at = words_at(q, output_words(*answered));
@@ -610,7 +652,9 @@ TEST_P(AskChangedQuestions, ASecondQuestionOrAChoiceBesideTheResultIsRefused) {
     second.print("a second question", GetParam());
     titled.print("a title naming another result", GetParam());
     adjective.print("a choice beside the asked result", GetParam());
-    EXPECT_EQ(second.broken + titled.broken + adjective.broken, 0);
+    title.print("the capability's name as a title, then the question", GetParam());
+    in_place.print("a choice's value beside its label", GetParam());
+    EXPECT_EQ(second.broken + titled.broken + adjective.broken + title.broken + in_place.broken, 0);
 }
 
 // A question naming its capability whole, with a sibling's input added by its symbol, a name or
@@ -667,35 +711,69 @@ INSTANTIATE_TEST_SUITE_P(Parts, AskChangedQuestions, testing::ValuesIn(::test::p
 
 class AskNamesAndOrders : public testing::TestWithParam<::test::Part> {};
 
-const char* const kNameJoiners[] = {" and ", ", ", " then ", ", then ", " and then ", " followed by "};
+const char* const kNameJoiners[] = {" and ", ", ", " then ", ", then ", " and then ", " followed by ", "/", " / ", " & ", "; ", "()"};
 const char* const kListSigns[] = {": ", " = ", " ", " are ", " of "};
+
+// Two names listed with the joiner k of kNameJoiners ("()": inside brackets, ", " between).
+std::string names_listed(const std::string& a, const std::string& b, std::size_t k) {
+    const std::string joiner = kNameJoiners[k];
+    return joiner == "()" ? "(" + a + ", " + b + ")" : a + joiner + b;
+}
+
+// Words that give a list the role of the actual or of the predicted values.
+const char* const kActualWords[] = {"true values", "actual", "actual values", "the true values", "observed values"};
+const char* const kPredictedWords[] = {"predicted values", "predictions", "predicted", "fitted values", "the predicted values"};
+
+// What a list of names may call the input: its symbol, each of its names, and, when the
+// capability has one input of the actual values and one of the predicted ones, its role's words.
+std::vector<std::string> callings(const qn::Procedure& p, const qn::InputSpec& in) {
+    std::vector<std::string> out{in.symbol};
+    out.insert(out.end(), in.names.begin(), in.names.end());
+    static std::map<std::string, qn::CapabilityLexicon> lexicons;
+    auto found = lexicons.find(p.key);
+    if (found == lexicons.end()) found = lexicons.emplace(p.key, qn::capability_lexicon(p)).first;
+    const std::vector<qn::InputLexicon>& inputs = found->second.inputs;
+    auto count = [&](qn::ListRole role) {
+        return std::count_if(inputs.begin(), inputs.end(), [&](const qn::InputLexicon& l) { return l.role == role; });
+    };
+    if (count(qn::ListRole::Actual) != 1 || count(qn::ListRole::Predicted) != 1) return out;
+    const qn::ListRole role = inputs[static_cast<std::size_t>(&in - p.inputs.data())].role;
+    if (role == qn::ListRole::Actual) out.insert(out.end(), std::begin(kActualWords), std::end(kActualWords));
+    if (role == qn::ListRole::Predicted) out.insert(out.end(), std::begin(kPredictedWords), std::end(kPredictedWords));
+    return out;
+}
 
 // Two labels listed, then their values: in the values' order the answer as before; the names in
 // the other order the exchanged values; a value more or fewer, or a name of another capability's
-// input, no answer.
+// input, no answer. The names are the inputs' symbols, names or role words, taking turns.
 TEST_P(AskNamesAndOrders, NamesListedBeforeTheirValuesTakeThemInOrderOrRefuse) {
     const qn::ModelPack& pack = model_accessor();
-    Tally along, turned, counts, foreign;
+    Tally along, turned, counts, foreign, roles;
     for (const auto& [q, before, p] : answered_in(GetParam())) {
         const Pieces pieces = pieces_of(q);
         const std::size_t seed = seed_of(q);
         const auto pair = neighbours(pieces, *p, seed);
         if (!pair) continue;
         const auto& [a, b] = *pair;
-        const std::string la = pieces.pieces[a.label], lb = pieces.pieces[b.label];
-        const std::string joiner = kNameJoiners[(seed / 3) % std::size(kNameJoiners)];
+        const qn::InputSpec* ina = input_of(*p, pieces.pieces[a.label]);
+        const qn::InputSpec* inb = input_of(*p, pieces.pieces[b.label]);
+        if (ina == nullptr || inb == nullptr) continue;
+        const std::vector<std::string> ca = callings(*p, *ina), cb = callings(*p, *inb);
+        const std::string la = ca[(seed / 7) % ca.size()], lb = cb[(seed / 13) % cb.size()];
+        if (qn::unicode::lower(la) == qn::unicode::lower(lb)) continue;
+        const std::size_t joiner = (seed / 3) % std::size(kNameJoiners);
         const std::string sign = kListSigns[(seed / 17) % std::size(kListSigns)];
         const std::string values = a.value + (seed % 4 == 0 ? " and " : ", ") + b.value;
         ++along.bases;
-        expect_follows(along, before, with_mentions_as(pieces, a, b, la + joiner + lb + sign + values), Follows::TheAnswer);
+        expect_follows(along, before, with_mentions_as(pieces, a, b, names_listed(la, lb, joiner) + sign + values), Follows::TheAnswer);
         if (a.value != b.value) {
             ++turned.bases;
-            expect_follows(turned, before, with_mentions_as(pieces, a, b, lb + joiner + la + sign + values),
+            expect_follows(turned, before, with_mentions_as(pieces, a, b, names_listed(lb, la, joiner) + sign + values),
                            Follows::AnotherAnswerOrInputs);
         }
         ++counts.bases;
-        expect_follows(counts, before, with_mentions_as(pieces, a, b, la + joiner + lb + sign + a.value), Follows::Refusal);
-        expect_follows(counts, before, with_mentions_as(pieces, a, b, la + joiner + lb + sign + values + ", " + a.value),
+        expect_follows(counts, before, with_mentions_as(pieces, a, b, names_listed(la, lb, joiner) + sign + a.value), Follows::Refusal);
+        expect_follows(counts, before, with_mentions_as(pieces, a, b, names_listed(la, lb, joiner) + sign + values + ", " + a.value),
                        Follows::Refusal);
         // A symbol no input of this capability is called by, of another capability of the topic.
         const std::set<std::string> own = data_words(*p);
@@ -706,15 +784,30 @@ TEST_P(AskNamesAndOrders, NamesListedBeforeTheirValuesTakeThemInOrderOrRefuse) {
                     if (!own.contains(qn::unicode::lower(in.symbol)) && in.symbol.size() > 1) others.push_back(in.symbol);
         if (!others.empty()) {
             ++foreign.bases;
-            expect_follows(foreign, before, with_mentions_as(pieces, a, b, la + joiner + others[seed % others.size()] + sign + values),
+            expect_follows(foreign, before,
+                           with_mentions_as(pieces, a, b, names_listed(la, others[seed % others.size()], joiner) + sign + values),
                            Follows::Refusal);
+        }
+        // The actual and the predicted values named by their roles' words, with every joiner.
+        if (ca.size() <= 1 + ina->names.size() || cb.size() <= 1 + inb->names.size()) continue;
+        const std::size_t role_a = 1 + ina->names.size() + (seed / 19) % (ca.size() - 1 - ina->names.size());
+        const std::size_t role_b = 1 + inb->names.size() + (seed / 23) % (cb.size() - 1 - inb->names.size());
+        for (std::size_t k = 0; k < std::size(kNameJoiners); ++k) {
+            const std::string& sign_k = kListSigns[(seed + k) % std::size(kListSigns)];
+            ++roles.bases;
+            expect_follows(roles, before, with_mentions_as(pieces, a, b, names_listed(ca[role_a], cb[role_b], k) + sign_k + values),
+                           Follows::TheAnswer);
+            if (a.value != b.value)
+                expect_follows(roles, before, with_mentions_as(pieces, a, b, names_listed(cb[role_b], ca[role_a], k) + sign_k + values),
+                               Follows::AnotherAnswerOrInputs);
         }
     }
     along.print("names listed in the values' order", GetParam());
     turned.print("names listed in the other order", GetParam());
     counts.print("a value more or fewer than the names", GetParam());
     foreign.print("another capability's input named", GetParam());
-    EXPECT_EQ(along.broken + turned.broken + counts.broken + foreign.broken, 0);
+    roles.print("role words listed, in either order", GetParam());
+    EXPECT_EQ(along.broken + turned.broken + counts.broken + foreign.broken + roles.broken, 0);
 }
 
 // Words that say no order a rule reads, between an ordered output's two labelled arguments: no
@@ -764,10 +857,24 @@ TEST_P(AskNamesAndOrders, WordsBetweenOrderedArgumentsRefuseUnlessARuleReadsThem
     EXPECT_EQ(unread.broken + read.broken, 0);
 }
 
-// "lr = 0.1" written with the input's own name for its label, before or after the value
-// ("learning rate 0.1", "0.1 learning rate"): the values where they were, or no answer.
+// The input's meaning as a label people write: a short phrase of words alone ("true
+// positives"), not a formula or a description with brackets.
+std::optional<std::string> meaning_label(const qn::InputSpec& in) {
+    if (in.meaning.empty() || in.meaning.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ -") != std::string::npos ||
+        std::count(in.meaning.begin(), in.meaning.end(), ' ') > 3)
+        return std::nullopt;
+    return in.meaning;
+}
+
+// Words of no capability's data and of no class: read by no rule.
+const char* const kUnreadWords[] = {"yellow", "monthly", "regional", "wooden"};
+
+// "lr = 0.1" written with the input's own name or its meaning for its label, before or after the
+// value ("learning rate 0.1", "40 true positives"): the values where they were, or no answer. The
+// last word of a meaning another input's meaning ends with too ("40 positives"), or the label
+// with a word no rule reads inside it ("40 yellow true positives"), holds nothing: no answer.
 TEST_P(AskNamesAndOrders, AValueHeldByItsMeaningPhraseKeepsItsInput) {
-    Tally before_value, after_value;
+    Tally before_value, after_value, extra, shared;
     for (const auto& [q, before, p] : answered_in(GetParam())) {
         const Pieces pieces = pieces_of(q);
         const std::vector<LabelledValue> mentions = labelled_values(pieces, *p);
@@ -775,9 +882,14 @@ TEST_P(AskNamesAndOrders, AValueHeldByItsMeaningPhraseKeepsItsInput) {
         const std::size_t seed = seed_of(q);
         const LabelledValue& m = mentions[seed % mentions.size()];
         const qn::InputSpec* in = input_of(*p, pieces.pieces[m.label]);
-        if (in == nullptr || in->names.empty()) continue;
-        const std::string& name = in->names[(seed / 5) % in->names.size()];
-        if (qn::unicode::lower(name) == qn::unicode::lower(in->symbol)) continue;
+        if (in == nullptr) continue;
+        std::vector<std::string> labels;
+        for (const std::string& n : in->names)
+            if (qn::unicode::lower(n) != qn::unicode::lower(in->symbol)) labels.push_back(n);
+        const std::optional<std::string> meaning = meaning_label(*in);
+        if (meaning) labels.push_back(*meaning);
+        if (labels.empty()) continue;
+        const std::string& name = labels[(seed / 5) % labels.size()];
         auto rewritten = [&](const std::string& written) {
             std::vector<std::string> out(pieces.pieces.begin(), pieces.pieces.begin() + std::ptrdiff_t(m.label));
             out.push_back(written + m.mark);
@@ -788,10 +900,35 @@ TEST_P(AskNamesAndOrders, AValueHeldByItsMeaningPhraseKeepsItsInput) {
         expect_follows(before_value, before, rewritten(name + " " + m.value), Follows::TheInputs);
         ++after_value.bases;
         expect_follows(after_value, before, rewritten(m.value + " " + name), Follows::TheInputs);
+        if (!meaning || meaning->find(' ') == std::string::npos) continue;
+        const bool value_first = (seed / 11) % 2 == 0;
+        // A word no rule reads inside the meaning, before its last word.
+        std::string unread = *meaning;
+        unread.insert(unread.find_last_of(' ') + 1, std::string(kUnreadWords[(seed / 3) % std::size(kUnreadWords)]) + " ");
+        ++extra.bases;
+        expect_follows(extra, before, rewritten(value_first ? m.value + " " + unread : unread + " " + m.value), Follows::Refusal);
+        // The meaning's last word alone, when another input's meaning ends with it too.
+        const std::string head = meaning->substr(meaning->find_last_of(' ') + 1);
+        auto lowered = [](const std::string& w) { return qn::unicode::lower(w); };
+        const bool two = std::any_of(p->inputs.begin(), p->inputs.end(), [&](const qn::InputSpec& other) {
+            const std::optional<std::string> theirs = meaning_label(other);
+            return &other != in && theirs && lowered(theirs->substr(theirs->find_last_of(' ') + 1)) == lowered(head);
+        });
+        const bool named = std::any_of(p->inputs.begin(), p->inputs.end(), [&](const qn::InputSpec& any) {
+            return lowered(any.symbol) == lowered(head) ||
+                   std::any_of(any.names.begin(), any.names.end(), [&](const std::string& n) { return lowered(n) == lowered(head); });
+        });
+        // A number: a list beside such a word is still placed by its order ("y_true = [...] and
+        // values [...]"), which this check does not judge.
+        if (!two || named || m.value[0] == '[') continue;
+        ++shared.bases;
+        expect_follows(shared, before, rewritten(value_first ? m.value + " " + head : head + " " + m.value), Follows::Refusal);
     }
-    before_value.print("a meaning phrase before its value", GetParam());
-    after_value.print("a meaning phrase after its value", GetParam());
-    EXPECT_EQ(before_value.broken + after_value.broken, 0);
+    before_value.print("a name or meaning phrase before its value", GetParam());
+    after_value.print("a name or meaning phrase after its value", GetParam());
+    extra.print("a word no rule reads inside the meaning phrase", GetParam());
+    shared.print("a word two inputs' meanings share", GetParam());
+    EXPECT_EQ(before_value.broken + after_value.broken + extra.broken + shared.broken, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, AskNamesAndOrders, testing::ValuesIn(::test::parts(8)), ::test::part_name);

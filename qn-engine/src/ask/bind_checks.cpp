@@ -169,6 +169,9 @@ std::optional<std::string> unsaid_ranking_word(const BindingState& s, const Outp
 std::optional<std::string> headline_elsewhere(const BindingState& s, const OutputSpec& out, const AskedResult& asked) {
     const std::vector<std::string>& own = s.proc.name_outputs;
     if (own.empty() || std::find(own.begin(), own.end(), out.symbol) != own.end()) return std::nullopt;
+    // Named whole, this capability is the one asked ("Perceptron training epoch: ... What is the
+    // updated bias?").
+    if (phrase_occurs(s.lexicon->name, run_words(s.tokens))) return std::nullopt;
     for (const std::vector<std::string>& name : asked.target_said)
         for (const IndexEntry& e : s.index.entries) {
             if (e.key == s.proc.key || std::find(e.output_names.begin(), e.output_names.end(), name) == e.output_names.end())
@@ -311,7 +314,8 @@ void check_unknown_words(BindingState& s) {
             // ("train/test split sizes of ..."), is the name's.
             const bool in_name = i >= asked_words_end && i + 1 < tk.size() &&
                                  s.claims.has(i - 1, Claim::CapabilityName) && s.claims.has(i + 1, Claim::CapabilityName);
-            if (!in_name && !direction[i] && symbol_has(t.text, SymbolUse::AsksArithmetic)) {
+            // So is a joiner of names that took their values ("y_true/y_pred: ...").
+            if (!in_name && !direction[i] && !s.claims.has(i, Claim::Assignment) && symbol_has(t.text, SymbolUse::AsksArithmetic)) {
                 s.doubt(unknown_word_doubt(t.text));
                 return;
             }

@@ -126,6 +126,12 @@ std::optional<Listed> listed_labels(const BindingState& s, std::size_t t) {
     return l;
 }
 
+// A "/" or "&" between names that took their values is read as their joiner ("y_true/y_pred: ...").
+void claim_name_joiners(BindingState& s, const Listed& l) {
+    for (std::size_t t = l.labels.front(); t < l.labels.back(); ++t)
+        if (symbol_has(s.tokens[t].text, SymbolUse::JoinsNames)) s.claims.claim(t, Claim::Assignment);
+}
+
 bool is_list_input(const InputSpec& in) {
     return in.type == InputType::Vector || in.type == InputType::Matrix || in.type == InputType::Edges;
 }
@@ -188,6 +194,7 @@ std::optional<std::size_t> bind_listed_lists(BindingState& s, const Listed& l) {
         s.bind(inputs[k]->symbol, InputValue::json(std::move(values[k])), lists[k]);
     }
     if (signed_off) s.claims.claim(sign, Claim::Assignment);
+    claim_name_joiners(s, l);
     return lists.back() + 1;
 }
 
@@ -329,6 +336,7 @@ void bind_listed_values(BindingState& s) {
         s.claims.claim(sign, Claim::Assignment);
         // "TN: 40" of "TP, FP, FN, TN: 40, …" is the list's, no value written after its symbol.
         s.claims.claim(l->labels.back(), Claim::Assignment);
+        claim_name_joiners(s, *l);
         t = l->end;
     }
 }

@@ -252,6 +252,26 @@ bool says_its_role(std::string_view word) {
     return has_class(word, WordClass::RoleNoun);
 }
 
+// The start of the joiner of two listed names that ends right before token `end` (",", "and",
+// "then", ", then", "and then", "followed by"), words that say nothing passed over; `end` when
+// none does.
+std::size_t name_joiner_before(const BindingState& s, std::size_t end) {
+    std::size_t j = end;
+    auto word = [&](std::size_t at, WordClasses cls) {
+        return s.tokens[at].kind == TokenKind::Word && has_class(s.tokens[at].lower, cls);
+    };
+    while (j > 0 && (says_nothing(s.tokens[j - 1]) || word(j - 1, WordClass::Article))) --j;
+    const std::size_t after = j;
+    if (j > 0 && word(j - 1, WordClass::By)) --j;
+    if (j > 0 && word(j - 1, WordClass::Sequel)) --j;
+    else if (j != after) return end;
+    if (j > 0 && word(j - 1, WordClass::ListJoiner)) --j;
+    if (j > 0 && symbol_has(s.tokens[j - 1].text, SymbolUse::SeparatesItems | SymbolUse::JoinsClauses | SymbolUse::JoinsNames)) --j;
+    if (j == after) return end;
+    while (j > 0 && (says_nothing(s.tokens[j - 1]) || word(j - 1, WordClass::Article))) --j;
+    return j;
+}
+
 // The role the nearest noun phrase before the list gives it: a qualifier written right before
 // it ("actual [3, 5]", "predicted: [2, 4]") or with one data-set or role noun between ("true
 // labels [1, 0]"), or a noun that says its role ("preds [...]"). A phrase whose words point at
@@ -263,6 +283,13 @@ bool says_its_role(std::string_view word) {
 std::pair<ListRole, std::size_t> phrase_role(const BindingState& s, std::size_t end, std::span<const std::string> name, bool any_noun) {
     bool actual = false, predicted = false, loosely_actual = false, loosely_predicted = false;
     std::size_t j = end, first = end;
+    // The sign of a names list before its values, and its closing bracket: "(true values,
+    // predictions) are [...]", "true values then predictions of [...]"; only a names list is
+    // written so.
+    while (j > 0 && (s.tokens[j - 1].text == ")" ||
+                     (s.tokens[j - 1].kind == TokenKind::Word && has_class(s.tokens[j - 1].lower, WordClass::OfLead | WordClass::ListCopula))))
+        --j;
+    const bool listed_sign = j != end;
     for (int words = 0; j > 0 && words < 2;) {
         const QuestionToken& t = s.tokens[--j];
         if (t.kind == TokenKind::Symbol && (t.text == "=" || t.text == ":")) continue;
@@ -295,27 +322,12 @@ std::pair<ListRole, std::size_t> phrase_role(const BindingState& s, std::size_t 
     // "scores" and "probabilities" may be logits or a distribution as well; "labels" are no such data.
     if (any_noun && !actual && !predicted) actual = loosely_actual && !loosely_predicted;
     const ListRole role = actual && predicted ? ListRole::Both : actual ? ListRole::Actual : predicted ? ListRole::Predicted : ListRole::None;
+    if (listed_sign && (first == end || name_joiner_before(s, first) == first)) return {ListRole::None, end};
     return {role, first};
 }
 
-// The start of the joiner of two listed names that ends right before token `end` (",", "and",
-// "then", ", then", "and then", "followed by"), words that say nothing passed over; `end` when
-// none does.
-std::size_t name_joiner_before(const BindingState& s, std::size_t end) {
-    std::size_t j = end;
-    auto word = [&](std::size_t at, WordClasses cls) {
-        return s.tokens[at].kind == TokenKind::Word && has_class(s.tokens[at].lower, cls);
-    };
-    while (j > 0 && (says_nothing(s.tokens[j - 1]) || word(j - 1, WordClass::Article))) --j;
-    const std::size_t after = j;
-    if (j > 0 && word(j - 1, WordClass::By)) --j;
-    if (j > 0 && word(j - 1, WordClass::Sequel)) --j;
-    else if (j != after) return end;
-    if (j > 0 && word(j - 1, WordClass::ListJoiner)) --j;
-    if (j > 0 && symbol_has(s.tokens[j - 1].text, SymbolUse::SeparatesItems)) --j;
-    if (j == after) return end;
-    while (j > 0 && (says_nothing(s.tokens[j - 1]) || word(j - 1, WordClass::Article))) --j;
-    return j;
+ListRole input_role(const BindingState& s, const InputSpec& in) {
+    return s.lexicon->inputs[static_cast<std::size_t>(&in - s.proc.inputs.data())].role;
 }
 
 ListRole written_role(const BindingState& s, std::size_t start, std::span<const std::string> name, bool any_noun = false) {
@@ -323,9 +335,11 @@ ListRole written_role(const BindingState& s, std::size_t start, std::span<const 
     if (role == ListRole::None || role == ListRole::Both || first == start) return role;
     // The last of two role phrases listed before the lists ("true values and predicted values:
     // [...], [...]") holds no list: the list is the first phrase's; the same role twice is in doubt.
+    // An input's symbol or name listed first gives its input's role ("y_pred then true values: ...").
     const std::size_t joiner = name_joiner_before(s, first);
     if (joiner == first) return role;
-    const ListRole before = phrase_role(s, joiner, name, any_noun).first;
+    const InputSpec* named = called_by(s, s.tokens[joiner - 1]);
+    const ListRole before = named != nullptr ? input_role(s, *named) : phrase_role(s, joiner, name, any_noun).first;
     if (before == ListRole::None) return role;
     return before == role ? ListRole::Both : before;
 }
@@ -356,10 +370,6 @@ void claim_role_words(BindingState& s, std::size_t start, const std::string& inp
         if (own != nullptr && !labels_a_value(*s.lexicon, s.tokens, words, j, own) && !of_another(words, j)) continue;
         s.claims.claim(j, Claim::Role, input);
     }
-}
-
-ListRole input_role(const BindingState& s, const InputSpec& in) {
-    return s.lexicon->inputs[static_cast<std::size_t>(&in - s.proc.inputs.data())].role;
 }
 
 // Two inputs of this capability, one for the actual values and one for the predicted ones.
@@ -416,7 +426,13 @@ bool place_lists_by_role(BindingState& s, std::span<const InputSpec* const> open
     if (!forward && !backward) return false;
     const InputSpec* to_first = forward ? inputs->first : inputs->second;
     const InputSpec* to_second = forward ? inputs->second : inputs->first;
-    if (!shape_fits(s.loose[0].second, *to_first) || !shape_fits(s.loose[1].second, *to_second)) return false;
+    // Roles written that the lists' shapes do not take: which is which is in doubt.
+    if (!shape_fits(s.loose[0].second, *to_first) || !shape_fits(s.loose[1].second, *to_second)) {
+        s.doubt("the words before the lists give them roles their shapes do not take");
+        s.reading.in_doubt = {inputs->first->symbol, inputs->second->symbol};
+        s.loose.clear();
+        return true;
+    }
     claim_role_words(s, s.loose[0].first, to_first->symbol);
     claim_role_words(s, s.loose[1].first, to_second->symbol);
     s.bind(to_first->symbol, InputValue::json(std::move(s.loose[0].second)), s.loose[0].first, first_how);
@@ -460,6 +476,14 @@ void bind_assignments(BindingState& s) {
         if ((!bare && tk[i + 1].text != "=" && tk[i + 1].text != ":") || v >= tk.size() || s.taken(v)) continue;
         const InputSpec* input = assigned_input(s, i, v);
         if (bare && (input == nullptr || !is_list_type(input->type))) continue;
+        // The last of names listed with a role's words ("true values and y_pred: [...], [...]")
+        // holds no value of its own: the roles read the lists.
+        if (input != nullptr && tk[v].kind == TokenKind::List) {
+            const std::size_t joiner = name_joiner_before(s, i);
+            if (joiner != i && joiner > 0 && called_by(s, tk[joiner - 1]) == nullptr &&
+                phrase_role(s, joiner, s.lexicon->name, false).first != ListRole::None)
+                continue;
+        }
         // Bound by its letter, which the form shows; the doubt keeps it from an answer.
         if (input != nullptr) role_noun_contradicts(s, i, *input);
         if (input == nullptr) {

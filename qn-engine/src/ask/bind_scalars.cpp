@@ -340,6 +340,20 @@ std::optional<std::size_t> result_word_before(const BindingState& s, std::size_t
     return std::nullopt;
 }
 
+// "FN = 5, negatives 3": a word right beside the number (before it, or after it) that is a word
+// of the input's meaning and of another input's, with the meaning not written whole there, is
+// shared by two meanings and labels neither.
+std::optional<std::size_t> shared_word_beside(const BindingState& s, const FreeNumber& num, const InputSpec& in) {
+    const auto& tk = s.tokens;
+    if (label_phrase_before(s, num.at, in) || named_after(tk, num.at, num.skip, in)) return std::nullopt;
+    auto shared = [&](std::size_t j) { return j < tk.size() && shared_by_meanings(s, j, &in); };
+    std::size_t before = num.at;
+    while (before > 0 && (tk[before - 1].text == "=" || tk[before - 1].text == ":")) --before;
+    if (before > 0 && shared(before - 1)) return before - 1;
+    if (shared(num.at + 1 + num.skip)) return num.at + 1 + num.skip;
+    return std::nullopt;
+}
+
 // "epoch 25 of 100": the number after "of" is the total of what the first one counts, the one
 // other whole-number input whose words hold the label's ("T_max", the length in epochs).
 void of_a_total(const BindingState& s, const std::vector<FreeNumber>& numbers,
@@ -361,6 +375,20 @@ void of_a_total(const BindingState& s, const std::vector<FreeNumber>& numbers,
 }
 
 }  // namespace
+
+bool shared_by_meanings(const BindingState& s, std::size_t token, const InputSpec* own) {
+    const QuestionToken& t = s.tokens[token];
+    if (t.kind != TokenKind::Word || is_stop_word(t.lower) || called_by(s, t) != nullptr ||
+        std::any_of(s.proc.inputs.begin(), s.proc.inputs.end(), [&](const InputSpec& in) { return unicode::lower(in.symbol) == t.lower; }))
+        return false;
+    const std::string term = normalize_term(without_apostrophes(t.lower));
+    auto holds = [&](const InputSpec& x) {
+        const std::vector<std::string> words = add_text_terms(x.meaning);
+        return std::find(words.begin(), words.end(), term) != words.end();
+    };
+    if (own != nullptr && !holds(*own)) return false;
+    return std::count_if(s.proc.inputs.begin(), s.proc.inputs.end(), holds) >= 2;
+}
 
 void bind_free_numbers(BindingState& s) {
     const auto& tk = s.tokens;
@@ -434,6 +462,12 @@ void bind_free_numbers(BindingState& s) {
         if (const std::optional<std::size_t> shared = result_word_before(s, num.at, *scalars[c]); shared && named[r] == nullptr) {
             s.doubt(quoted_word(tk[*shared].text) + " before " + tk[num.at].text + " names a result and a word of " +
                     scalars[c]->symbol + "; a word two meanings share holds no value");
+            unheld.push_back(r);
+            continue;
+        }
+        if (const std::optional<std::size_t> shared = shared_word_beside(s, num, *scalars[c]); shared && named[r] == nullptr) {
+            s.doubt(quoted_word(tk[*shared].text) + " beside " + tk[num.at].text + " is a word of " + scalars[c]->symbol +
+                    " and of another input; a word two meanings share holds no value");
             unheld.push_back(r);
             continue;
         }

@@ -66,6 +66,9 @@ void bind_choices(BindingState& s);
 void bind_flags(BindingState& s);
 // The value words of number inputs left unbound ("F2" is a beta of 2, "3-fold" a k of 3).
 void bind_value_words(BindingState& s);
+// A word of two inputs' meanings ("negatives" of the false and the true negatives), of `own`'s
+// when one is given, that names none of them by symbol or name: beside a value it labels none.
+bool shared_by_meanings(const BindingState& s, std::size_t token, const InputSpec* own = nullptr);
 // The one input the word is the symbol or a name of ("k" for the kernel), or none.
 const InputSpec* called_by(const BindingState& s, const QuestionToken& t);
 // A word of the classes that change nothing and of no other class ("the", "please"): passed over
