@@ -212,6 +212,11 @@ std::vector<std::optional<const InputSpec*>> names_beside(BindingState& s, const
     std::vector<const InputSpec*> before(n, nullptr), after(n, nullptr);
     for (std::size_t r = 0; r < n; ++r) {
         if (numbers[r].at > 0) before[r] = input_named_at(s, numbers[r].at - 1);
+        // "if TP is 50": the label before the copula names the number.
+        if (before[r] == nullptr && numbers[r].at > 1 && tk[numbers[r].at - 1].kind == TokenKind::Word &&
+            has_class(tk[numbers[r].at - 1].lower, WordClass::Copula))
+            if ((before[r] = input_named_at(s, numbers[r].at - 2)) != nullptr)
+                s.claims.claim(numbers[r].at - 2, Claim::InputLabel, before[r]->symbol);
         const std::size_t next = numbers[r].at + numbers[r].skip + 1;
         if (next < tk.size()) after[r] = input_named_at(s, next, true);
         // A choice's name with its own value written after it ("k 3 metric manhattan") takes no

@@ -42,7 +42,8 @@ const PhrasingCase kLayerPhrasings[] = {
      "SOLVED", "output", R"({"image":[[1,0,2],[3,1,0]],"kernel":[[2,1]],"stride":1,"padding":0})", kList},
     {"Compute max pooling with size = 3, stride = 1 and X = [[1, 3, 2, 4], [5, 6, 1, 2], [7, 2, 9, 0], [1, 8, 3, 4]]",
      "ml_pooling", "SOLVED", "max_pool", R"({"X":[[1,3,2,4],[5,6,1,2],[7,2,9,0],[1,8,3,4]],"size":3,"stride":1})", kList},
-    {"Pooling: X = [[4, 1], [2, 3]], size = 2, stride = 1", "ml_pooling", "SOLVED", "avg_pool",
+    // Both results are named "... pooling": the bare title gives the whole result, its primary first.
+    {"Pooling: X = [[4, 1], [2, 3]], size = 2, stride = 1", "ml_pooling", "SOLVED", "max_pool",
      R"({"X":[[4,1],[2,3]],"size":2,"stride":1})", kList},
     // "the batch normalisation forward pass" reads as asking for X, the "mini-batch".
     {"Compute the batch normalisation output with X = [[0, 0], [2, 4]], gamma = [1, 1], beta = [0, 0] and eps = 0",
