@@ -326,6 +326,23 @@ std::pair<ListRole, std::size_t> phrase_role(const BindingState& s, std::size_t 
     return {role, first};
 }
 
+// The role phrases listed before the lists ("true values and predicted values: [...], [...]"):
+// the first is the first list's input's label, the last the second's; neither asks for anything.
+// False when no such list is written before the first list.
+bool claim_listed_roles(BindingState& s, std::size_t start, const std::string& first_input, const std::string& second_input) {
+    const auto [role, first] = phrase_role(s, start, s.lexicon->name, false);
+    if (role == ListRole::None || first == start) return false;
+    const std::size_t joiner = name_joiner_before(s, first);
+    if (joiner == first || joiner == 0) return false;
+    const std::size_t earlier = called_by(s, s.tokens[joiner - 1]) != nullptr ? joiner - 1 : phrase_role(s, joiner, s.lexicon->name, false).second;
+    for (std::size_t t = earlier; t < joiner; ++t)
+        if (s.tokens[t].kind == TokenKind::Word && !is_stop_word(s.tokens[t].lower)) s.claims.claim(t, Claim::Role, first_input);
+    for (std::size_t t = first; t < start; ++t)
+        if (s.tokens[t].kind == TokenKind::Word && !is_stop_word(s.tokens[t].lower) && !has_class(s.tokens[t].lower, WordClass::OfLead | WordClass::ListCopula))
+            s.claims.claim(t, Claim::Role, second_input);
+    return true;
+}
+
 ListRole input_role(const BindingState& s, const InputSpec& in) {
     return s.lexicon->inputs[static_cast<std::size_t>(&in - s.proc.inputs.data())].role;
 }
@@ -433,7 +450,8 @@ bool place_lists_by_role(BindingState& s, std::span<const InputSpec* const> open
         s.loose.clear();
         return true;
     }
-    claim_role_words(s, s.loose[0].first, to_first->symbol);
+    if (!claim_listed_roles(s, s.loose[0].first, to_first->symbol, to_second->symbol))
+        claim_role_words(s, s.loose[0].first, to_first->symbol);
     claim_role_words(s, s.loose[1].first, to_second->symbol);
     s.bind(to_first->symbol, InputValue::json(std::move(s.loose[0].second)), s.loose[0].first, first_how);
     s.bind(to_second->symbol, InputValue::json(std::move(s.loose[1].second)), s.loose[1].first, second_how);
