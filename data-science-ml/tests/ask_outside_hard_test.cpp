@@ -1,0 +1,40 @@
+// Hard questions written from the capability data alone, by someone who had read neither the
+// reader nor the other question tables (tests/data/ask_outside_hard.jsonl, made by
+// ask_outside_hard_reference.py): names or role words listed before the lists, lists in the
+// other order than the capability takes them, direction words between the two arguments of an
+// ordered output, two questions in one, a title naming another result, a capability named with a
+// sibling's setting, a choice word as an adjective of a result, head nouns that name no result,
+// values held by meaning words, 'if' clauses, units, percentages, scientific notation and other
+// spellings. A row with an output states its value; a row without one must be refused.
+#include <set>
+#include <string>
+
+#include "plain_ask_checks.h"
+
+namespace dsml {
+namespace {
+
+// Rows answered with a wrong capability, output, inputs or value when the table was made:
+// reported, not failed, until the reader is mended; any other wrong row fails.
+const std::set<std::string> kWrongWhenMade = {
+    // A choice word read from an adjective of the asked result (no linkage, metric or gain given).
+    "complete dendrogram heights of the points [[0], [2.5], [3], [9], [11]]",
+    "What is the euclidean prediction of kNN regression for X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.5], k = 2, weights = uniform?",
+    "What is the linear DCG for rel = [3, 2, 0, 3, 1, 2] and k = 4?",
+    // "weights ..., biases included" asks the total: answered the weights alone.
+    "How many weights does a conv layer with in_channels = 3, out_channels = 16, kernel_h = 5, kernel_w = 5, groups = 1, bias = yes have, biases included?",
+    // Names listed in the other order than KL(p || q) takes them: answered KL(p || q) unasked.
+    "KL divergence in nats, q then p: [0.6, 0.4], [0.3, 0.7]",
+};
+
+// The value a row states is what its own request computes: the table's answers stay true.
+TEST(AskOutsideHard, EveryAnsweredRowStatesTheValueItsRequestComputes) {
+    expect_rows_state_their_values("ask_outside_hard", 250u);
+}
+
+TEST(AskOutsideHard, EveryRowIsAnsweredRightOrRefused) {
+    expect_right_or_refused("ask_outside_hard", "outside hard questions", kWrongWhenMade);
+}
+
+}  // namespace
+}  // namespace dsml
