@@ -411,10 +411,10 @@ def gd_step(Xm, y, w, b, lr):
             "loss_after": float(np.mean((Xm @ w2 + b2 - y) ** 2))}
 
 
-def mse_grad(Xm, y, w, b):
-    Xm, y, w = np.array(Xm, float), np.array(y, float), np.array(w, float)
-    r = Xm @ w + b - y
-    return {"loss": float(np.mean(r ** 2)), "grad_w": fl(2 / len(y) * Xm.T @ r), "grad_b": float(2 * r.mean())}
+def mse_grad(X, y, w, b):
+    X, y, w = np.array(X, float), np.array(y, float), np.array(w, float)
+    r = X @ w + b - y
+    return {"loss": float(np.mean(r ** 2)), "grad_w": fl(2 / len(y) * X.T @ r), "grad_b": float(2 * r.mean())}
 
 
 def logit_grad(Xm, y, w, b, lam):
@@ -433,9 +433,9 @@ def perceptron(Xm, y, w, b, lr):
     return {"w_new": fl(w), "b_new": float(b), "n_updates": n}
 
 
-def svm(w, b, Xm):
-    w, Xm = np.array(w, float), np.array(Xm, float)
-    d = Xm @ w + b
+def svm(w, b, X):
+    w, X = np.array(w, float), np.array(X, float)
+    d = X @ w + b
     nw = np.linalg.norm(w)
     return {"decision": fl(d), "classes": [1 if v > 0 else -1 for v in d], "margin_width": float(2 / nw),
             "distances": fl(np.abs(d) / nw)}
@@ -1339,6 +1339,264 @@ X("precision and recall for TP = 20, FP = 5, FN = 10, TN = 65", "ml_binary_metri
 X("What is the sigmoid of 1 and of 2?", "ml_sigmoid")
 X("Softmax of z = [1, 2, 3] versus log-softmax: which is larger?", "ml_softmax")
 
+
+# ---- probes of the second hour: output names by other words, inverse questions, arithmetic on a result -----
+R("KL divergence of the uniform q = [0.5, 0.5] from the data distribution p = [0.2, 0.8] in nats", "ml_kl_divergence_discrete",
+  "kl_qp", {"p": P1, "q": Q1, "unit": "nats"}, kl(P1, Q1, "nats")["kl_qp"])
+R("KL(P||Q) where P = [0.2, 0.8] and Q = [0.5, 0.5], in bits", "ml_kl_divergence_discrete", "kl_pq",
+  {"p": P1, "q": Q1, "unit": "bits"}, kl(P1, Q1, "bits")["kl_pq"])
+X("cross-entropy H(q, p) for p = [0.2, 0.8], q = [0.5, 0.5] in nats", "ml_kl_divergence_discrete")
+R("KL divergence KL(q, p) for p = [0.2, 0.8] and q = [0.5, 0.5] in nats", "ml_kl_divergence_discrete", "kl_qp",
+  {"p": P1, "q": Q1, "unit": "nats"}, kl(P1, Q1, "nats")["kl_qp"])
+R("H(y | x) in bits for x = [0, 0, 1, 1, 2, 2] and y = [0, 1, 1, 1, 0, 0]", "ml_information_gain", "conditional_entropy",
+  {"y": ym, "x": xm}, info_gain(ym, xm)["conditional_entropy"])
+X("SGD with momentum 0.9 and dampening 0.1: w = [1, 2], grad = [0.5, -0.5], buf = [0.1, 0], lr = 0.1, nesterov = no, "
+  "weight_decay = 0", "ml_sgd_momentum_step")
+X("What is the F1 score for TP = 8, FP = 2, FN = 4, TN = 6 and what would it be with FP = 0?", "ml_binary_metrics_from_counts")
+X("What is the sigmoid of 2 minus the sigmoid of 1?", "ml_sigmoid")
+X("What is twice the sigmoid of 1?", "ml_sigmoid")
+X("What is 1 minus the AUC for y_true = [1, 0, 1, 0, 0, 1] and scores = [0.7, 0.6, 0.9, 0.2, 0.4, 0.3]?", "ml_roc_auc")
+X("What is the square of the Euclidean distance between x = [1, 2] and z = [4, 6]?", "ml_distance_metrics")
+R("What is the log of the sigmoid of 2?", "ml_sigmoid", "log_sigmoid", {"z": 2}, math.log(sig(2)))
+X("What is the derivative of the log-sigmoid at z = 1?", "ml_sigmoid")
+X("What is the maximum of the softmax probabilities of z = [1, 2, 3]?", "ml_softmax")
+X("What is the minimum learning rate of the cosine schedule with lr_max = 0.1, eta_min = 0.001, T_max = 50, epoch = 10?",
+  "ml_cosine_lr_schedule")
+X("What is the initial learning rate of a StepLR that gives 0.01 at epoch 25 with step_size = 10 and gamma = 0.5?",
+  "ml_step_lr_schedule")
+X("What test_size gives 50 test samples out of n = 200?", "ml_train_test_split_sizes")
+X("What kernel size gives output size 30 for n = 32, stride = 1, padding = 0, dilation = 1?", "ml_conv_output_size")
+X("How many parameters in total for two conv layers, 3 to 16 channels and 16 to 32 channels, both 3x3 with bias and groups 1?",
+  "ml_conv_parameter_count")
+X("Transformer parameter count with d_model = 512, 8 heads, d_ff = 2048, 6 encoder and 6 decoder layers",
+  "ml_transformer_parameter_count")
+X("What is the recall of class 2 for y_true = [0, 0, 1, 1, 1, 2, 2, 2] and y_pred = [0, 1, 1, 1, 2, 2, 2, 0]?",
+  "ml_classification_report")
+X("What is the precision of the positive class for y_true = [1, 0, 1, 1, 0] and y_pred = [1, 1, 1, 0, 0]?")
+R("KL divergence between p = [0.2, 0.8] and q = [0.5, 0.5] in nats", "ml_kl_divergence_discrete", "kl_pq",
+  {"p": P1, "q": Q1, "unit": "nats"}, kl(P1, Q1, "nats")["kl_pq"])
+X("KL divergence between q = [0.5, 0.5] and p = [0.2, 0.8] in nats", "ml_kl_divergence_discrete")
+X("KL divergence from p = [0.2, 0.8] to q = [0.5, 0.5] in nats", "ml_kl_divergence_discrete")
+R("the KL divergence of p = [0.2, 0.8] against the reference q = [0.5, 0.5], in bits", "ml_kl_divergence_discrete", "kl_pq",
+  {"p": P1, "q": Q1, "unit": "bits"}, kl(P1, Q1, "bits")["kl_pq"])
+R("KL divergence with p and q swapped: p = [0.2, 0.8], q = [0.5, 0.5], unit = nats", "ml_kl_divergence_discrete", "kl_qp",
+  {"p": P1, "q": Q1, "unit": "nats"}, kl(P1, Q1, "nats")["kl_qp"])
+R("reverse KL divergence for p = [0.2, 0.8], q = [0.5, 0.5] in nats", "ml_kl_divergence_discrete", "kl_qp",
+  {"p": P1, "q": Q1, "unit": "nats"}, kl(P1, Q1, "nats")["kl_qp"])
+R("forward KL divergence for p = [0.2, 0.8], q = [0.5, 0.5] in nats", "ml_kl_divergence_discrete", "kl_pq",
+  {"p": P1, "q": Q1, "unit": "nats"}, kl(P1, Q1, "nats")["kl_pq"])
+R("linearly weighted kappa for y1 = [0, 1, 1, 0, 2, 2, 1] and y2 = [0, 1, 0, 0, 2, 1, 1]", "ml_cohen_kappa", "kappa",
+  {"y1": y1, "y2": y2, "weights": "linear"}, M.cohen_kappa_score(y1, y2, weights="linear"))
+R("Ward's method merge heights for X = [[0], [2.5], [3], [9], [11]]", "ml_hierarchical_clustering", "heights",
+  {"X": XH, "method": "ward"}, hier(XH, "ward")["heights"])
+R("single-linkage final height for X = [[0], [2.5], [3], [9], [11]]", "ml_hierarchical_clustering", "final_height",
+  {"X": XH, "method": "single"}, hier(XH, "single")["final_height"])
+R("What is the kernel of the polynomial kernel with x = [1, 2], z = [3, 4], gamma = 1, coef0 = 1, degree = 2?",
+  "ml_polynomial_kernel", "kernel", {"x": [1, 2], "z": [3, 4], "gamma": 1, "coef0": 1, "degree": 2}, 144)
+X("What is the output of the pooling of X = [[1, 5, 2, 0], [3, 4, 8, 1], [0, 2, 6, 7], [9, 1, 3, 2]] with size 2 and stride 2?",
+  "ml_pooling")
+R("What is the score of the silhouette for X = [[1, 1], [1, 2], [5, 5], [6, 5]] and labels = [0, 0, 1, 1]?",
+  "ml_silhouette_score", "silhouette", {"X": [[1, 1], [1, 2], [5, 5], [6, 5]], "labels": [0, 0, 1, 1]},
+  M.silhouette_score([[1, 1], [1, 2], [5, 5], [6, 5]], [0, 0, 1, 1]))
+X("What is the weight of class 0 for y = [0, 0, 0, 1, 1, 2]?", "ml_balanced_class_weights")
+R("What is the gradient of the sigmoid at 0?", "ml_sigmoid", "derivative", {"z": 0}, 0.25)
+R("What is the mean of the batch norm for X = [[1, 2], [3, 6]], gamma = [1, 1], beta = [0, 0], eps = 0?",
+  "ml_batch_norm_forward", "batch_mean", {"X": [[1, 2], [3, 6]], "gamma": [1, 1], "beta": [0, 0], "eps": 0}, [2, 4])
+KX, Ky = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], [0, 0, 1, 1, 1]
+R("What are the neighbours of x = [2, 2] in kNN classification with X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], "
+  "y = [0, 0, 1, 1, 1], k = 3, metric = euclidean?", "ml_knn_classify", "neighbors",
+  {"X": KX, "y": Ky, "x": [2, 2], "k": 3, "metric": "euclidean"}, knn(KX, Ky, [2, 2], 3, "euclidean")["neighbors"])
+R("F1 for 30 true positives, 6 false positives, 9 false negatives, 55 true negatives out of 100 samples",
+  "ml_binary_metrics_from_counts", "f1", {"TP": 30, "FP": 6, "FN": 9, "TN": 55}, counts(30, 6, 9, 55)["f1"])
+R("precision with TP = 30 and 6 wrongly flagged negatives, FN = 9, TN = 55", "ml_binary_metrics_from_counts", "precision",
+  {"TP": 30, "FP": 6, "FN": 9, "TN": 55}, counts(30, 6, 9, 55)["precision"])
+R("weights of a conv layer with 3 input and 64 output channels and 7x7 kernels, no bias, groups 1", "ml_conv_parameter_count",
+  "weights", {"in_channels": 3, "out_channels": 64, "kernel_h": 7, "kernel_w": 7, "groups": 1, "bias": "no"},
+  conv_params(3, 64, 7, 7, 1, False)["weights"])
+R("LSTM with 128 hidden units on 300-dimensional embeddings, 1 layer, unidirectional: parameters", "ml_rnn_parameter_count",
+  "total", {"cell": "lstm", "input_size": 300, "hidden_size": 128, "num_layers": 1, "bidirectional": "no"},
+  rnn_params("lstm", 300, 128, 1, False)["total"])
+R("transformer with 12 layers, 768 hidden size, 12 attention heads and 3072 intermediate size: parameters",
+  "ml_transformer_parameter_count", "total", {"d_model": 768, "n_heads": 12, "d_ff": 3072, "n_layers": 12},
+  transformer(768, 12, 3072, 12)["total"])
+R("train-test split: 20% of 1000 samples held out for testing; how many training samples?", "ml_train_test_split_sizes",
+  "n_train", {"n": 1000, "test_size": 0.2}, 800)
+R("k-fold CV with 7 folds over 50 samples: test fold sizes", "ml_kfold_sizes", "test_sizes", {"n": 50, "k": 7},
+  kfold_sizes(50, 7)["test_sizes"])
+R("If TP = 30, FP = 6, FN = 9 and TN = 55, what is the F1?", "ml_binary_metrics_from_counts", "f1",
+  {"TP": 30, "FP": 6, "FN": 9, "TN": 55}, counts(30, 6, 9, 55)["f1"])
+R("What would the precision be if FP were 0, with TP = 30, FN = 9, TN = 55?", "ml_binary_metrics_from_counts", "precision",
+  {"TP": 30, "FP": 0, "FN": 9, "TN": 55}, 1.0)
+R("KL divergence in shannons: p = [0.2, 0.8], q = [0.5, 0.5]", "ml_kl_divergence_discrete", "kl_pq",
+  {"p": P1, "q": Q1, "unit": "bits"}, kl(P1, Q1, "bits")["kl_pq"])
+R("KL divergence in hartleys: p = [0.2, 0.8], q = [0.5, 0.5]", "ml_kl_divergence_discrete", "kl_pq",
+  {"p": P1, "q": Q1, "unit": "bans"}, kl(P1, Q1, "bans")["kl_pq"])
+R("entropy with log base 2 of p = [0.5, 0.25, 0.25]", "ml_entropy", "entropy", {"p": [0.5, 0.25, 0.25], "unit": "bits"}, 1.5)
+R("entropy with log base 10 of p = [0.5, 0.25, 0.25]", "ml_entropy", "entropy", {"p": [0.5, 0.25, 0.25], "unit": "bans"},
+  ent([0.5, 0.25, 0.25], "bans")["entropy"])
+R("log loss in bits with base-2 logarithms: y_true = [1, 0, 1], p = [0.9, 0.1, 0.8]", "ml_log_loss_binary", "log_loss_bits",
+  {"y_true": [1, 0, 1], "p": [0.9, 0.1, 0.8]}, logloss([1, 0, 1], [0.9, 0.1, 0.8])["log_loss_bits"])
+R("test fraction of 12.5% with 80 samples: test set size", "ml_train_test_split_sizes", "n_test", {"n": 80, "test_size": 0.125},
+  10)
+R("quantile loss at the 90th percentile for y_true = [10, 20, 30], y_pred = [12, 15, 30]", "ml_quantile_loss", "pinball",
+  {"y_true": [10, 20, 30], "y_pred": [12, 15, 30], "alpha": 0.9}, pinball([10, 20, 30], [12, 15, 30], 0.9))
+R("label smoothing cross-entropy with 10% smoothing, z = [2, 1, 0.1], y = 0", "ml_label_smoothing_cross_entropy", "loss",
+  {"z": [2, 1, 0.1], "y": 0, "epsilon": 0.1}, ls_ce([2, 1, 0.1], 0, 0.1)["loss"])
+R("AdamW with wd 1e-2, lr 3e-4: w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, beta1 = 0.9, "
+  "beta2 = 0.999, eps = 1e-8", "ml_adamw_step", "w_new",
+  {"w": [0.5, -1], "grad": [0.2, -0.4], "m": [0, 0], "v": [0, 0], "t": 1, "lr": 3e-4, "beta1": 0.9, "beta2": 0.999,
+   "eps": 1e-8, "weight_decay": 0.01}, adam([0.5, -1], [0.2, -0.4], [0, 0], [0, 0], 1, 3e-4, 0.9, 0.999, 1e-8, 0.01)["w_new"])
+KX6, Ky6 = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7], [2, 2]], [0, 0, 1, 1, 1, 0]
+R("kNN classification with K=5 neighbours: X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7], [2, 2]], y = [0, 0, 1, 1, 1, 0], "
+  "x = [2, 3], metric = euclidean", "ml_knn_classify", "prediction",
+  {"X": KX6, "y": Ky6, "x": [2, 3], "k": 5, "metric": "euclidean"}, knn(KX6, Ky6, [2, 3], 5, "euclidean")["prediction"])
+R("entropy of a fair coin in bits", "ml_entropy", "entropy", {"p": [0.5, 0.5], "unit": "bits"}, 1.0)
+X("precision, recall and F1 for TP = 30, FP = 6, FN = 9, TN = 55", "ml_binary_metrics_from_counts")
+X("What is the F1 for TP = 30, FP = 6, FN = 9, TN = 55? And the precision?", "ml_binary_metrics_from_counts")
+X("sigmoid(2) and sigmoid'(2)", "ml_sigmoid")
+X("What is the KL divergence of p = [0.2, 0.8] and q = [0.5, 0.5] in nats, and in bits?", "ml_kl_divergence_discrete")
+X("What is the softmax of z = [1, 2, 3] divided by 2?", "ml_softmax")
+R("softmax(z / 2) for z = [1, 2, 3]", "ml_softmax_temperature", "probabilities", {"z": [1, 2, 3], "T": 2},
+  fl(softmax(np.array([1, 2, 3]) / 2)))
+X("log-softmax of z = [1, 2, 3] at temperature 2", "ml_log_softmax")
+X("sigmoid of z = 2 with temperature 2", "ml_sigmoid")
+R("MAPE of the predictions [100, 90, 210, 40] relative to the truth [120, 80, 200, 50]", "ml_mape", "mape",
+  {"y_true": yt, "y_pred": yp}, mape(yt, yp)["mape"])
+X("MAPE with y_true and y_pred swapped: y_true = [120, 80, 200, 50], y_pred = [100, 90, 210, 40]", "ml_mape")
+R("R2 of y_pred = [1, 3.5, 5, 6] on y_true = [1.5, 3, 4.5, 8]", "ml_regression_metrics", "r2",
+  {"y_true": yt2, "y_pred": yp2}, reg(yt2, yp2)["r2"])
+X("R2 with the roles reversed: y_true = [1.5, 3, 4.5, 8], y_pred = [1, 3.5, 5, 6]", "ml_regression_metrics")
+X("Precision for TP = 30, FP = 6, FN = 9, TN = 55 with the classes flipped", "ml_binary_metrics_from_counts")
+R("recall of the negative class for TP = 30, FP = 6, FN = 9, TN = 55", "ml_binary_metrics_from_counts", "specificity",
+  {"TP": 30, "FP": 6, "FN": 9, "TN": 55}, counts(30, 6, 9, 55)["specificity"])
+C4 = {"TP": 30, "FP": 6, "FN": 9, "TN": 55}
+R("What is the true negative rate for TP = 30, FP = 6, FN = 9, TN = 55?", "ml_binary_metrics_from_counts", "specificity", C4,
+  counts(30, 6, 9, 55)["specificity"])
+X("What is the true negative count for TP = 30, FP = 6, FN = 9, TN = 55?", "ml_binary_metrics_from_counts")
+R("hit rate for TP = 30, FP = 6, FN = 9, TN = 55", "ml_binary_metrics_from_counts", "recall", C4, counts(30, 6, 9, 55)["recall"])
+R("hit rate at 3 for rel = [0, 0, 1, 1, 0], n_relevant = 2", "ml_precision_recall_at_k", "hit_rate",
+  {"rel": [0, 0, 1, 1, 0], "n_relevant": 2, "k": 3}, 1)
+R("miss rate with TP = 30, FP = 6, FN = 9, TN = 55", "ml_binary_metrics_from_counts", "fnr", C4, counts(30, 6, 9, 55)["fnr"])
+R("fall-out with TP = 30, FP = 6, FN = 9, TN = 55", "ml_binary_metrics_from_counts", "fpr", C4, counts(30, 6, 9, 55)["fpr"])
+R("threat score for TP = 30, FP = 6, FN = 9, TN = 55", "ml_binary_metrics_from_counts", "jaccard", C4,
+  counts(30, 6, 9, 55)["jaccard"])
+R("sensitivity at threshold 0.5 for y_true = [0, 1, 1, 0, 1, 0], scores = [0.1, 0.9, 0.8, 0.35, 0.2, 0.6]",
+  "ml_threshold_metrics", "recall", {"y_true": yT, "scores": sT, "threshold": 0.5}, 2 / 3)
+X("error rate for TP = 30, FP = 6, FN = 9, TN = 55", "ml_binary_metrics_from_counts")
+X("prevalence for TP = 30, FP = 6, FN = 9, TN = 55", "ml_binary_metrics_from_counts")
+R("F1 from TP = 30, FP = 6, FN = 9", "ml_fbeta_score", "fbeta", {"TP": 30, "FP": 6, "FN": 9, "beta": 1},
+  fbeta(30, 6, 9, 1)["fbeta"])
+X("Jaccard index of y_true = [1, 0, 1, 1, 0] and y_pred = [1, 1, 1, 0, 0]")
+R("precision at 5 for rel = [1, 0, 1, 1, 0, 0, 1] with 4 relevant items", "ml_precision_recall_at_k", "precision_at_k",
+  {"rel": RK, "n_relevant": 4, "k": 5}, 3 / 5)
+R("top-1 accuracy for y_true = [0, 1, 2], S = [[0.5, 0.3, 0.2], [0.6, 0.1, 0.3], [0.1, 0.5, 0.4]]", "ml_top_k_accuracy",
+  "top_k_accuracy", {"y_true": [0, 1, 2], "S": [[0.5, 0.3, 0.2], [0.6, 0.1, 0.3], [0.1, 0.5, 0.4]], "k": 1}, 1 / 3)
+X("inertia after one k-means iteration for X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]], C = [[1, 1], [9, 8]]", "ml_kmeans_step")
+R("the loss after one gradient descent step for X = [[1], [2], [3]], y = [2, 4, 6], w = [0.5], b = 0, lr = 0.05",
+  "ml_gradient_descent_step_linear", "loss_after", {"X": [[1], [2], [3]], "y": [2, 4, 6], "w": [0.5], "b": 0, "lr": 0.05},
+  gd_step([[1], [2], [3]], [2, 4, 6], [0.5], 0, 0.05)["loss_after"])
+MG = {"X": [[1, 2], [3, 4]], "y": [1, 2], "w": [0.1, 0.2], "b": 0.5}
+R("MSE of the linear model for X = [[1, 2], [3, 4]], y = [1, 2], w = [0.1, 0.2], b = 0.5", "ml_mse_gradient", "loss", MG,
+  mse_grad(**MG)["loss"])
+R("the gradient of the MSE loss with respect to b for X = [[1, 2], [3, 4]], y = [1, 2], w = [0.1, 0.2], b = 0.5",
+  "ml_mse_gradient", "grad_b", MG, mse_grad(**MG)["grad_b"])
+R("bias gradient of the MSE for X = [[1, 2], [3, 4]], y = [1, 2], w = [0.1, 0.2], b = 0.5", "ml_mse_gradient", "grad_b", MG,
+  mse_grad(**MG)["grad_b"])
+CV = {"in_channels": 16, "out_channels": 32, "kernel_h": 3, "kernel_w": 3, "groups": 1, "bias": "yes"}
+R("conv params: 32 output channels, 16 input channels, 3x3 kernel, groups 1, bias yes", "ml_conv_parameter_count", "total",
+  CV, 4640)
+R("conv parameter count with 16 channels in and 32 channels out, kernel_h = 3, kernel_w = 3, groups = 1, bias = yes",
+  "ml_conv_parameter_count", "total", CV, 4640)
+R("Conv output size: 28 input, 3 kernel, 2 stride, 1 padding, 1 dilation", "ml_conv_output_size", "output_size",
+  {"n": 28, "kernel": 3, "stride": 2, "padding": 1, "dilation": 1}, conv_out(28, 3, 2, 1, 1)["output_size"])
+R("conv output size with stride 1 padding 2 kernel 5 input 32 dilation 1", "ml_conv_output_size", "output_size",
+  {"n": 32, "kernel": 5, "stride": 1, "padding": 2, "dilation": 1}, 32)
+R("step LR: gamma 0.5, step size 10, epoch 25, initial lr 0.01", "ml_step_lr_schedule", "lr",
+  {"lr0": 0.01, "step_size": 10, "gamma": 0.5, "epoch": 25}, 0.0025)
+R("cosine annealing learning rate at epoch 10 of 50, from lr_max = 0.1 to eta_min = 0.001", "ml_cosine_lr_schedule", "lr",
+  {"lr_max": 0.1, "eta_min": 0.001, "T_max": 50, "epoch": 10}, 0.001 + 0.099 * (1 + math.cos(math.pi / 5)) / 2)
+R("knn classify with x = [[1, 1], [2, 2], [6, 6]], y = [0, 0, 1], query [3, 3], k = 1, metric = euclidean", "ml_knn_classify",
+  "prediction", {"X": [[1, 1], [2, 2], [6, 6]], "y": [0, 0, 1], "x": [3, 3], "k": 1, "metric": "euclidean"}, 0)
+R("Euclidean distance between a = [1, 2] and b = [4, 6]", "ml_distance_metrics", "euclidean", {"x": [1, 2], "z": [4, 6]}, 5)
+R("MAPE: [110, 190, 330] are the predictions, [100, 200, 300] the actual values", "ml_mape", "mape",
+  {"y_true": [100, 200, 300], "y_pred": [110, 190, 330]}, mape([100, 200, 300], [110, 190, 330])["mape"])
+R("ROC AUC of the scores [0.9, 0.2, 0.7, 0.6] for the labels [1, 0, 1, 1]", "ml_roc_auc", "auc",
+  {"y_true": [1, 0, 1, 1], "scores": [0.9, 0.2, 0.7, 0.6]}, 1.0)
+R("What is the normalised mutual information for labels_true = [0, 0, 1, 1, 2, 2], labels_pred = [0, 0, 0, 1, 1, 1], "
+  "method = arithmetic?", "ml_normalized_mutual_information", "nmi",
+  {"labels_true": lt, "labels_pred": lp, "method": "arithmetic"}, M.normalized_mutual_info_score(lt, lp))
+R("What are the standardised values of X = [[1, 10], [2, 20], [3, 30]]?", "ml_standard_scaler", "scaled",
+  {"X": [[1, 10], [2, 20], [3, 30]]}, scaled([[1, 10], [2, 20], [3, 30]], "standard")["scaled"])
+KR = {"X": [[1], [2], [3], [6]], "y": [1, 2, 3, 6], "x": [2.5], "k": 2, "metric": "euclidean", "weights": "uniform"}
+R("What are the nearest neighbours' distances for kNN regression with X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.5], "
+  "k = 2, metric = euclidean, weights = uniform?", "ml_knn_regress", "neighbor_distances", KR, [0.5, 0.5])
+R("What are the neighbours for kNN regression with X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.5], k = 2, "
+  "metric = euclidean, weights = uniform?", "ml_knn_regress", "neighbors", KR, [1, 2])
+KC = {"X": [[0, 0], [1, 0], [4, 4], [5, 4], [0, 2]], "y": [0, 0, 1, 1, 0], "x": [3, 3], "k": 3, "metric": "manhattan"}
+R("What are the nearest neighbours of x = [3, 3] among X = [[0, 0], [1, 0], [4, 4], [5, 4], [0, 2]] with y = [0, 0, 1, 1, 0], "
+  "k = 3, metric = manhattan?", "ml_knn_classify", "neighbors", KC, [2, 3, 4])
+R("What is the predicted class for kNN with X = [[0, 0], [1, 0], [4, 4], [5, 4], [0, 2]], y = [0, 0, 1, 1, 0], x = [3, 3], "
+  "k = 3, metric = manhattan?", "ml_knn_classify", "prediction", KC, 1)
+R("What is the number of neighbours voting for the winner, kNN with X = [[0, 0], [1, 0], [4, 4], [5, 4], [0, 2]], "
+  "y = [0, 0, 1, 1, 0], x = [3, 3], k = 3, metric = manhattan?", "ml_knn_classify", "votes", KC, 2)
+KM4 = {"X": [[1, 1], [2, 1], [8, 9], [9, 8]], "C": [[1, 1], [9, 8]]}
+R("What are the cluster centres after k-means on X = [[1, 1], [2, 1], [8, 9], [9, 8]] from C = [[1, 1], [9, 8]]?", "ml_kmeans",
+  "centroids", KM4, kmeans(KM4["X"], KM4["C"])["centroids"])
+R("What are the cluster assignments of the k-means step for X = [[1, 1], [2, 1], [8, 9], [9, 8]] and C = [[1, 1], [9, 8]]?",
+  "ml_kmeans_step", "labels", KM4, [0, 0, 1, 1])
+XP2 = [[2, 1], [0, 1], [-2, -1], [0, -1]]
+ev, evec = np.linalg.eigh(np.cov(np.array(XP2, float).T))
+c1 = evec[:, -1] * (1 if evec[np.argmax(np.abs(evec[:, -1])), -1] > 0 else -1)
+R("What is the first principal component of X = [[2, 1], [0, 1], [-2, -1], [0, -1]]?", "ml_pca", "component_1", {"X": XP2},
+  fl(c1))
+R("What are the projections on the first principal component of X = [[2, 1], [0, 1], [-2, -1], [0, -1]]?", "ml_pca",
+  "scores_1", {"X": XP2}, fl((np.array(XP2, float) - np.mean(XP2, 0)) @ c1))
+R("What is the regularised loss for the logistic regression with X = [[1, 2], [2, 1], [3, 3]], y = [0, 1, 1], "
+  "w = [0.5, -0.25], b = 0.1, lam = 0.1?", "ml_logistic_loss_gradient", "loss",
+  {"X": XL, "y": yL, "w": [0.5, -0.25], "b": 0.1, "lam": 0.1}, logit_grad(XL, yL, [0.5, -0.25], 0.1, 0.1)["loss"])
+R("What is the efficiency of p = [0.6, 0.3, 0.1] in bits?", "ml_entropy", "normalized_entropy",
+  {"p": [0.6, 0.3, 0.1], "unit": "bits"}, ent([0.6, 0.3, 0.1], "bits")["normalized_entropy"])
+R("What is the maximum entropy for p = [0.6, 0.3, 0.1] in bits?", "ml_entropy", "max_entropy",
+  {"p": [0.6, 0.3, 0.1], "unit": "bits"}, math.log2(3))
+R("What is the maximum calibration error for y_true = [1, 0, 1, 1, 0, 0, 1], p = [0.95, 0.62, 0.71, 0.18, 0.33, 0.05, 0.88], "
+  "n_bins = 5?", "ml_expected_calibration_error", "mce", {"y_true": yv, "p": pv, "n_bins": 5}, ece(yv, pv, 5)["mce"])
+DF = {"x": [1, 2], "W1": W1, "b1": B1, "activation": "relu", "W2": [[1, -1], [0.5, 0.5]], "b2": [0.05, 0], "output": "softmax"}
+R("What is the largest output of the dense forward pass with x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], "
+  "activation = relu, W2 = [[1, -1], [0.5, 0.5]], b2 = [0.05, 0], output = softmax?", "ml_dense_forward_pass", "max_output",
+  DF, dense_fwd(DF["x"], W1, B1, "relu", DF["W2"], DF["b2"], "softmax")["max_output"])
+R("What is the output of the dense forward pass with x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], "
+  "activation = relu, W2 = [[1, -1], [0.5, 0.5]], b2 = [0.05, 0], output = softmax?", "ml_dense_forward_pass", "output",
+  DF, dense_fwd(DF["x"], W1, B1, "relu", DF["W2"], DF["b2"], "softmax")["output"])
+R("What is the output of the batch norm for X = [[1, 2], [3, 6], [5, 10]], gamma = [1, 1], beta = [0, 0], eps = 0?",
+  "ml_batch_norm_forward", "output", {"X": [[1, 2], [3, 6], [5, 10]], "gamma": [1, 1], "beta": [0, 0], "eps": 0},
+  bn([[1, 2], [3, 6], [5, 10]], [1, 1], [0, 0], 0)["output"])
+R("What is the output of scaled dot-product attention for Q = [[1, 0]], K = [[1, 0], [0, 1]], V = [[1, 2], [3, 4]], causal = no?",
+  "ml_scaled_dot_product_attention", "output", {"Q": [[1, 0]], "K": [[1, 0], [0, 1]], "V": [[1, 2], [3, 4]], "causal": "no"},
+  attention([[1, 0]], [[1, 0], [0, 1]], [[1, 2], [3, 4]], False)["output"])
+X("What is the output size of max pooling with X = [[1, 5, 2, 0], [3, 4, 8, 1], [0, 2, 6, 7], [9, 1, 3, 2]], size = 2, "
+  "stride = 2?", "ml_pooling")
+R("What is the output size of a conv with n = 32, kernel = 3, stride = 1, padding = 1, dilation = 2?", "ml_conv_output_size",
+  "output_size", {"n": 32, "kernel": 3, "stride": 1, "padding": 1, "dilation": 2}, conv_out(32, 3, 1, 1, 2)["output_size"])
+R("What is the effective stride of kernels = [3, 3], strides = [2, 2], dilations = [1, 1]?", "ml_receptive_field", "jump",
+  {"kernels": [3, 3], "strides": [2, 2], "dilations": [1, 1]}, 4)
+SV = {"w": [1, -1], "b": 0.5, "X": [[1, 2], [3, 1]]}
+R("What is the decision function of a linear SVM with w = [1, -1], b = 0.5, X = [[1, 2], [3, 1]]?", "ml_linear_svm_decision",
+  "decision", SV, svm(**SV)["decision"])
+R("What is the margin of the SVM with w = [1, -1], b = 0.5, X = [[1, 2], [3, 1]]?", "ml_linear_svm_decision", "margin_width",
+  SV, svm(**SV)["margin_width"])
+R("What are the distances to the hyperplane for w = [1, -1], b = 0.5, X = [[1, 2], [3, 1]]?", "ml_linear_svm_decision",
+  "distances", SV, svm(**SV)["distances"])
+X("What is the Gini of y = [0, 0, 1, 1, 1, 2]?")
+R("What is the Gini of the counts [3, 2, 1]?", "ml_impurity_from_counts", "gini", {"counts": [3, 2, 1]}, 1 - 14 / 36)
+R("What is the Gini for y_true = [1, 0, 1, 0, 0, 1], scores = [0.7, 0.6, 0.9, 0.2, 0.4, 0.3]?", "ml_roc_auc", "gini",
+  {"y_true": ya, "scores": sa}, 2 * M.roc_auc_score(ya, sa) - 1)
+R("What is the Gini impurity before the split for y = [0, 1, 1, 0, 1, 1] and g = [0, 0, 0, 1, 1, 1]?", "ml_gini_split",
+  "gini_parent", {"y": [0, 1, 1, 0, 1, 1], "g": [0, 0, 0, 1, 1, 1]}, gini_imp([0, 1, 1, 0, 1, 1]))
+X("What is the entropy of y = [0, 0, 1, 1, 1, 2] in bits?")
+R("What is the entropy of the counts [3, 2, 1]?", "ml_impurity_from_counts", "entropy_bits", {"counts": [3, 2, 1]},
+  sp_entropy([3, 2, 1], base=2))
+R("What is the parent entropy for y = [1, 1, 0, 0, 1, 0, 1, 1] and x = [0, 0, 0, 1, 1, 1, 2, 2]?", "ml_information_gain",
+  "parent_entropy", {"y": yi, "x": xi}, info_gain(yi, xi)["parent_entropy"])
 
 # ---- checking against the model and writing --------------------------------------------------------
 def close(a, b, tol):
