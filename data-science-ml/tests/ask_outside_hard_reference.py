@@ -1598,6 +1598,147 @@ R("What is the entropy of the counts [3, 2, 1]?", "ml_impurity_from_counts", "en
 R("What is the parent entropy for y = [1, 1, 0, 0, 1, 0, 1, 1] and x = [0, 0, 0, 1, 1, 1, 2, 2]?", "ml_information_gain",
   "parent_entropy", {"y": yi, "x": xi}, info_gain(yi, xi)["parent_entropy"])
 
+# ---- words contradicting a labelled setting, settings no capability has, sklearn-style calls -------------
+X("KL divergence in bits: p = [0.2, 0.8], q = [0.5, 0.5], unit = nats", "ml_kl_divergence_discrete")
+X("Cohen's kappa with quadratic weights: y1 = [0, 1, 1, 0, 2, 2, 1], y2 = [0, 1, 0, 0, 2, 1, 1], weights = linear",
+  "ml_cohen_kappa")
+X("single linkage merge heights with method = complete for X = [[0], [2.5], [3], [9], [11]]", "ml_hierarchical_clustering")
+X("Nesterov SGD step: w = [1, 2], grad = [0.5, -0.5], buf = [0.1, 0], lr = 0.1, momentum = 0.9, nesterov = no, "
+  "weight_decay = 0", "ml_sgd_momentum_step")
+X("bidirectional LSTM parameters: input_size = 10, hidden_size = 20, num_layers = 1, bidirectional = no", "ml_rnn_parameter_count")
+X("kNN regression with distance weights: X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.2], k = 2, metric = euclidean, "
+  "weights = uniform", "ml_knn_regress")
+X("entropy in bits of p = [0.5, 0.25, 0.25], unit = nats", "ml_entropy")
+X("NDCG with exponential gain: rel = [3, 2, 0, 3, 1, 2], k = 4, gain = linear", "ml_ndcg_at_k")
+X("parameter count of a biasless conv: in_channels = 3, out_channels = 8, kernel_h = 3, kernel_w = 3, groups = 1, bias = yes",
+  "ml_conv_parameter_count")
+X("causal attention: Q = [[1, 0], [0, 1]], K = [[1, 0], [1, 1]], V = [[1, 2], [3, 4]], causal = no",
+  "ml_scaled_dot_product_attention")
+X("the first Adam step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 3, lr = 0.01, beta1 = 0.9, "
+  "beta2 = 0.999, eps = 1e-8", "ml_adam_step")
+X("3-fold sizes for n = 10, k = 5", "ml_kfold_sizes")
+X("F2 score with beta = 0.5 for TP = 30, FP = 10, FN = 20", "ml_fbeta_score")
+X("F0.5 score for TP = 30, FP = 10, FN = 20, beta = 2", "ml_fbeta_score")
+X("top-3 accuracy with k = 2 for y_true = [0, 1, 2], S = [[0.5, 0.3, 0.2], [0.6, 0.1, 0.3], [0.1, 0.5, 0.4]]",
+  "ml_top_k_accuracy")
+X("precision@5 with k = 3 for rel = [1, 0, 1, 1, 0, 0, 1], n_relevant = 4", "ml_precision_recall_at_k")
+X("log loss in bans for y_true = [1, 0, 1], p = [0.9, 0.1, 0.8]", "ml_log_loss_binary")
+R("log loss in nats for y_true = [1, 0, 1], p = [0.9, 0.1, 0.8]", "ml_log_loss_binary", "log_loss",
+  {"y_true": [1, 0, 1], "p": [0.9, 0.1, 0.8]}, logloss([1, 0, 1], [0.9, 0.1, 0.8])["log_loss"])
+R("MAPE as a fraction for y_true = [50, 80, 20], y_pred = [55, 72, 21]", "ml_mape", "mape",
+  {"y_true": [50, 80, 20], "y_pred": [55, 72, 21]}, mape([50, 80, 20], [55, 72, 21])["mape"])
+R("perplexity in bits of p = [0.5, 0.25, 0.25]", "ml_entropy", "perplexity", {"p": [0.5, 0.25, 0.25], "unit": "bits"},
+  ent([0.5, 0.25, 0.25], "bits")["perplexity"])
+X("KL divergence in decibans: p = [0.2, 0.8], q = [0.5, 0.5]", "ml_kl_divergence_discrete")
+R("conv output size for a 32x32 image, 3x3 kernel, stride 1, padding 1, dilation 1", "ml_conv_output_size", "output_size",
+  {"n": 32, "kernel": 3, "stride": 1, "padding": 1, "dilation": 1}, 32)
+R("What is the MCC for TP = 30, FP = 6, FN = 9, TN = 55? I.e. the phi coefficient?", "ml_matthews_correlation", "mcc", C4,
+  mcc(30, 6, 9, 55))
+R("Matthews correlation: TP = 30, FP = 6, FN = 9, TN = 55. What is the MCC?", "ml_matthews_correlation", "mcc", C4,
+  mcc(30, 6, 9, 55))
+X("MAPE: y_true = [120, 80, 200, 50], y_pred = [100, 90, 210, 40], sample_weight = [1, 2, 1, 1]", "ml_mape")
+X("ROC AUC with max_fpr = 0.5: y_true = [1, 0, 1, 0, 0, 1], scores = [0.7, 0.6, 0.9, 0.2, 0.4, 0.3]", "ml_roc_auc")
+X("kNN classification with p = 3: X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], x = [2, 2], k = 3, "
+  "metric = euclidean", "ml_knn_classify")
+X("F1 with pos_label = 0 for TP = 30, FP = 6, FN = 9, TN = 55", "ml_binary_metrics_from_counts")
+R("NMI with average_method = min for labels_true = [0, 0, 1, 1, 2, 2], labels_pred = [0, 0, 0, 1, 1, 1]",
+  "ml_normalized_mutual_information", "nmi", {"labels_true": lt, "labels_pred": lp, "method": "min"},
+  M.normalized_mutual_info_score(lt, lp, average_method="min"))
+X("ridge regression with fit_intercept = False, alpha = 1: X = [[1], [2], [3], [4]], y = [1, 2, 2.5, 4.5]",
+  "ml_ridge_regression")
+X("Huber loss with delta = 1 and reduction = sum: y_true = [1, 5, 2, 7], y_pred = [2, 1, 2, 9]", "ml_huber_loss")
+X("BCE with logits, reduction = sum: y = [0, 1, 1], z = [0.3, 1.2, -0.4]", "ml_bce_with_logits")
+R("MSE with squared = False for y_true = [3, 4, 7], y_pred = [2, 4, 5.5]", "ml_regression_metrics", "rmse",
+  {"y_true": [3, 4, 7], "y_pred": [2, 4, 5.5]}, reg([3, 4, 7], [2, 4, 5.5])["rmse"])
+R("mean_absolute_error([3, 4, 7], [2, 4, 5.5])", "ml_regression_metrics", "mae", {"y_true": [3, 4, 7], "y_pred": [2, 4, 5.5]},
+  reg([3, 4, 7], [2, 4, 5.5])["mae"])
+R("r2_score(y_true=[3, 4, 7, 1], y_pred=[2, 4, 5.5, 2])", "ml_regression_metrics", "r2",
+  {"y_true": [3, 4, 7, 1], "y_pred": [2, 4, 5.5, 2]}, reg([3, 4, 7, 1], [2, 4, 5.5, 2])["r2"])
+R("r2_score([3, 4, 7, 1], [2, 4, 5.5, 2])", "ml_regression_metrics", "r2",
+  {"y_true": [3, 4, 7, 1], "y_pred": [2, 4, 5.5, 2]}, reg([3, 4, 7, 1], [2, 4, 5.5, 2])["r2"])
+R("log_loss([1, 0, 1], [0.9, 0.2, 0.7])", "ml_log_loss_binary", "log_loss", {"y_true": [1, 0, 1], "p": [0.9, 0.2, 0.7]},
+  logloss([1, 0, 1], [0.9, 0.2, 0.7])["log_loss"])
+R("roc_auc_score([1, 0, 1, 1], [0.9, 0.2, 0.7, 0.6])", "ml_roc_auc", "auc",
+  {"y_true": [1, 0, 1, 1], "scores": [0.9, 0.2, 0.7, 0.6]}, 1.0)
+R("cohen_kappa_score([0, 1, 1, 0, 2], [0, 1, 0, 0, 2])", "ml_cohen_kappa", "kappa",
+  {"y1": [0, 1, 1, 0, 2], "y2": [0, 1, 0, 0, 2], "weights": "none"}, M.cohen_kappa_score([0, 1, 1, 0, 2], [0, 1, 0, 0, 2]))
+R("mean_absolute_percentage_error([120, 80, 200, 50], [100, 90, 210, 40])", "ml_mape", "mape", {"y_true": yt, "y_pred": yp},
+  mape(yt, yp)["mape"])
+R("brier_score_loss([1, 0, 1], [0.9, 0.2, 0.7])", "ml_brier_score", "brier", {"y_true": [1, 0, 1], "p": [0.9, 0.2, 0.7]},
+  M.brier_score_loss([1, 0, 1], [0.9, 0.2, 0.7]))
+X("matthews_corrcoef([1, 0, 1, 1, 0], [1, 1, 1, 0, 0])")
+R("softmax([1, 2, 3])", "ml_softmax", "probabilities", {"z": [1, 2, 3]}, fl(softmax([1, 2, 3])))
+R("sigmoid(0.5)", "ml_sigmoid", "sigmoid", {"z": 0.5}, sig(0.5))
+R("log_softmax([1, 2, 3])", "ml_log_softmax", "log_probabilities", {"z": [1, 2, 3]}, fl(np.array([1, 2, 3]) - lse([1, 2, 3])))
+R("entropy([0.5, 0.25, 0.25], base=2)", "ml_entropy", "entropy", {"p": [0.5, 0.25, 0.25], "unit": "bits"}, 1.5)
+R("entropy([0.5, 0.25, 0.25])", "ml_entropy", "entropy", {"p": [0.5, 0.25, 0.25], "unit": "nats"},
+  ent([0.5, 0.25, 0.25], "nats")["entropy"])
+R("entropy([0.2, 0.8], [0.5, 0.5])", "ml_kl_divergence_discrete", "kl_pq", {"p": P1, "q": Q1, "unit": "nats"},
+  kl(P1, Q1, "nats")["kl_pq"])
+R("hamming_loss([[1, 0, 1], [0, 1, 1]], [[1, 1, 1], [0, 1, 0]])", "ml_hamming_loss", "hamming_loss",
+  {"Y_true": Yt, "Y_pred": Yp}, M.hamming_loss(np.array(Yt), np.array(Yp)))
+R("mean_squared_log_error([2, 7, 1, 10], [3, 5, 1, 12])", "ml_mean_squared_log_error", "msle", {"y_true": yt3, "y_pred": yp3},
+  msle(yt3, yp3)["msle"])
+R("adjusted_rand_score([0, 0, 1, 1, 2, 2], [0, 0, 0, 1, 1, 1])", "ml_rand_index", "adjusted_rand_index",
+  {"labels_true": lt, "labels_pred": lp}, M.adjusted_rand_score(lt, lp))
+R("v_measure_score([0, 0, 1, 1, 2, 2], [0, 0, 0, 1, 1, 1], beta=2)", "ml_homogeneity_completeness_v_measure", "v_measure",
+  {"labels_true": lt, "labels_pred": lp, "beta": 2}, M.v_measure_score(lt, lp, beta=2))
+R("balanced_accuracy_score([0, 2, 1, 2, 0, 1], [0, 1, 1, 2, 0, 2])", "ml_balanced_accuracy", "balanced_accuracy",
+  {"y_true": yc, "y_pred": pc}, M.balanced_accuracy_score(yc, pc))
+R("top_k_accuracy_score([0, 1, 2, 2], [[0.5, 0.3, 0.2], [0.6, 0.1, 0.3], [0.1, 0.5, 0.4], [0.3, 0.4, 0.35]], k=2)",
+  "ml_top_k_accuracy", "top_k_accuracy",
+  {"y_true": [0, 1, 2, 2], "S": [[0.5, 0.3, 0.2], [0.6, 0.1, 0.3], [0.1, 0.5, 0.4], [0.3, 0.4, 0.35]], "k": 2}, 0.75)
+X("d2_tweedie_score([1, 2, 3, 6], [1.5, 2, 2.5, 5], power=1)")
+R("mean_tweedie_deviance([1, 2, 3, 6], [1.5, 2, 2.5, 5], power=1)", "ml_tweedie_deviance", "deviance",
+  {"y_true": ytw, "y_pred": ypw, "power": 1}, M.mean_tweedie_deviance(ytw, ypw, power=1))
+R("mean_pinball_loss([10, 20, 30], [12, 15, 30], alpha=0.9)", "ml_quantile_loss", "pinball",
+  {"y_true": [10, 20, 30], "y_pred": [12, 15, 30], "alpha": 0.9}, pinball([10, 20, 30], [12, 15, 30], 0.9))
+R("hinge_loss([1, -1, 1, -1, 1], [0.4, -1.5, 2, 0.2, -0.3])", "ml_hinge_loss", "hinge", {"y_true": yh, "scores": sh},
+  float(np.mean(np.maximum(0, 1 - np.array(yh) * sh))))
+R("silhouette_score([[1, 1], [1, 2], [5, 5], [6, 5]], [0, 0, 1, 1])", "ml_silhouette_score", "silhouette",
+  {"X": [[1, 1], [1, 2], [5, 5], [6, 5]], "labels": [0, 0, 1, 1]},
+  M.silhouette_score([[1, 1], [1, 2], [5, 5], [6, 5]], [0, 0, 1, 1]))
+R("explained_variance_score([1.5, 3, 4.5, 8], [1, 3.5, 5, 6])", "ml_regression_metrics", "explained_variance",
+  {"y_true": yt2, "y_pred": yp2}, reg(yt2, yp2)["explained_variance"])
+
+# ---- a setting named in words and contradicted by its labelled value; deviances named by their power ----
+X("macro-averaged F1 for y_true = [0, 0, 1, 1, 1, 2, 2, 2], y_pred = [0, 1, 1, 1, 2, 2, 2, 0], average = weighted", "ml_precision_recall_f1_averaged")
+X("Ward linkage merge heights for X = [[0], [2.5], [3], [9], [11]], method = single", "ml_hierarchical_clustering")
+X("kNN classification with the manhattan distance: X = [[0, 0], [1, 0], [4, 4], [5, 4], [0, 2]], y = [0, 0, 1, 1, 0], x = [3, 3], k = 3, metric = euclidean", "ml_knn_classify")
+X("entropy-criterion tree split: X = [[2, 7], [3, 1], [10, 8], [11, 2], [4, 9], [12, 0]], y = [0, 0, 1, 1, 0, 1], criterion = gini", "ml_decision_stump_classification")
+X("ReLU network forward pass: x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = tanh, W2 = [[1, -1]], b2 = [0.05], output = identity", "ml_dense_forward_pass")
+X("dense forward pass with a softmax output: x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1], [0.5, 0.5]], b2 = [0.05, 0], output = identity", "ml_dense_forward_pass")
+X("LSTM parameter count: cell = gru, input_size = 10, hidden_size = 20, num_layers = 1, bidirectional = no", "ml_rnn_parameter_count")
+X("GRU parameters with cell = lstm, input_size = 10, hidden_size = 20, num_layers = 1, bidirectional = no", "ml_rnn_parameter_count")
+X("backprop with cross-entropy loss: x = [1, 2], t = [0.5], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1]], b2 = [0.05], loss = mse", "ml_backpropagation")
+X("geometric NMI with method = arithmetic for labels_true = [0, 0, 1, 1, 2, 2], labels_pred = [0, 0, 0, 1, 1, 1]", "ml_normalized_mutual_information")
+X("Gini-based best split with criterion = entropy: X = [[2, 7], [3, 1], [10, 8], [11, 2], [4, 9], [12, 0]], y = [0, 0, 1, 1, 0, 1]", "ml_decision_stump_classification")
+X("linear-kernel NDCG: rel = [3, 2, 0, 3, 1, 2], k = 4, gain = exponential", "ml_ndcg_at_k")
+X("quadratic kappa: y1 = [0, 1, 1, 0, 2, 2, 1], y2 = [0, 1, 0, 0, 2, 1, 1], weights = none", "ml_cohen_kappa")
+X("unweighted Cohen's kappa, y1 = [0, 1, 1, 0, 2, 2, 1], y2 = [0, 1, 0, 0, 2, 1, 1], weights = quadratic", "ml_cohen_kappa")
+X("Poisson deviance with power = 2: y_true = [1, 2, 3, 6], y_pred = [1.5, 2, 2.5, 5]", "ml_tweedie_deviance")
+X("gamma deviance with power = 1 for y_true = [1, 2, 3, 6], y_pred = [1.5, 2, 2.5, 5]", "ml_tweedie_deviance")
+R("Poisson deviance for y_true = [1, 2, 3, 6], y_pred = [1.5, 2, 2.5, 5]", "ml_tweedie_deviance", "deviance", {"y_true": ytw, "y_pred": ypw, "power": 1},
+  M.mean_tweedie_deviance(ytw, ypw, power=1))
+R("gamma deviance of y_true = [1, 2, 3, 6] and y_pred = [1.5, 2, 2.5, 5]", "ml_tweedie_deviance", "deviance", {"y_true": ytw, "y_pred": ypw, "power": 2},
+  M.mean_tweedie_deviance(ytw, ypw, power=2))
+R("normal deviance y_true = [1, 2, 3, 6], y_pred = [1.5, 2, 2.5, 5]", "ml_tweedie_deviance", "deviance", {"y_true": ytw, "y_pred": ypw, "power": 0},
+  M.mean_tweedie_deviance(ytw, ypw, power=0))
+X("Euclidean distance for x = [1, 2, 2], z = [2, 0, 1], metric = manhattan", "ml_distance_metrics")
+X("max pooling with avg: X = [[1, 5, 2, 0], [3, 4, 8, 1], [0, 2, 6, 7], [9, 1, 3, 2]], size = 2, stride = 2", "ml_pooling")
+X("sigmoid hidden layer forward pass with activation = relu: x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], W2 = [[1, -1]], b2 = [0.05], output = identity", "ml_dense_forward_pass")
+X("micro precision with average = macro: y_true = [0, 0, 1, 1, 1, 2, 2, 2], y_pred = [0, 1, 1, 1, 2, 2, 2, 0]", "ml_precision_recall_f1_averaged")
+X("KL divergence in nats, unit = bits: p = [0.2, 0.8], q = [0.5, 0.5]", "ml_kl_divergence_discrete")
+X("Shannon entropy in nats with unit = bits: p = [0.5, 0.25, 0.25]", "ml_entropy")
+X("uniform-weight kNN regression with weights = distance: X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.2], k = 2, metric = euclidean", "ml_knn_regress")
+X("non-causal attention with causal = yes: Q = [[1, 0], [0, 1]], K = [[1, 0], [1, 1]], V = [[1, 2], [3, 4]]", "ml_scaled_dot_product_attention")
+X("unidirectional GRU: cell = gru, input_size = 10, hidden_size = 20, num_layers = 1, bidirectional = yes", "ml_rnn_parameter_count")
+X("standard (non-Nesterov) momentum step with nesterov = yes: w = [1, 2], grad = [0.5, -0.5], buf = [0.1, 0], lr = 0.1, momentum = 0.9, weight_decay = 0", "ml_sgd_momentum_step")
+X("conv layer without bias, bias = yes: in_channels = 3, out_channels = 8, kernel_h = 3, kernel_w = 3, groups = 1", "ml_conv_parameter_count")
+X("dense parameter count with biases for sizes = [10, 5, 2], bias = no", "ml_dense_parameter_count")
+X("complete-linkage clustering with linkage = average on X = [[0], [2.5], [3], [9], [11]]: final merge height", "ml_hierarchical_clustering")
+X("the entropy in bans of p = [0.5, 0.25, 0.25], unit = bits", "ml_entropy")
+
 # ---- checking against the model and writing --------------------------------------------------------
 def close(a, b, tol):
     if isinstance(a, list) or isinstance(b, list):
