@@ -1739,6 +1739,68 @@ X("dense parameter count with biases for sizes = [10, 5, 2], bias = no", "ml_den
 X("complete-linkage clustering with linkage = average on X = [[0], [2.5], [3], [9], [11]]: final merge height", "ml_hierarchical_clustering")
 X("the entropy in bans of p = [0.5, 0.25, 0.25], unit = bits", "ml_entropy")
 
+# ---- symbols, Greek letters, signs, separators and notations of numbers ----------------------------------
+R("kNN classification with the 3 nearest neighbours, euclidean: X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], x = [2, 2]", "ml_knn_classify", "prediction", {"X": KX, "y": Ky, "x": [2, 2], "k": 3, "metric": "euclidean"}, 0)
+R("kNN with k = 3 and x = [2, 2], 5 training points X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]] labelled y = [0, 0, 1, 1, 1], metric = euclidean", "ml_knn_classify", "prediction", {"X": KX, "y": Ky, "x": [2, 2], "k": 3, "metric": "euclidean"}, 0)
+R("L2 distance between x = [1, 2] and z = [4, 6]", "ml_distance_metrics", "euclidean", {"x": [1, 2], "z": [4, 6]}, 5)
+R("L1 distance between x = [1, 2] and z = [4, 6]", "ml_distance_metrics", "manhattan", {"x": [1, 2], "z": [4, 6]}, 7)
+R("L-infinity distance between x = [1, 2] and z = [4, 6]", "ml_distance_metrics", "chebyshev", {"x": [1, 2], "z": [4, 6]}, 4)
+R("logistic loss with L2 regularisation 0.1: X = [[1, 2], [2, 1], [3, 3]], y = [0, 1, 1], w = [0.5, -0.25], b = 0.1", "ml_logistic_loss_gradient", "loss", {"X": XL, "y": yL, "w": [0.5, -0.25], "b": 0.1, "lam": 0.1},
+  logit_grad(XL, yL, [0.5, -0.25], 0.1, 0.1)["loss"])
+R("sigma(z)(1 - sigma(z)) at z = 1", "ml_sigmoid", "derivative", {"z": 1}, sig(1) * (1 - sig(1)))
+R("p and q are [0.2, 0.8] and [0.5, 0.5] respectively; KL divergence in bits", "ml_kl_divergence_discrete", "kl_pq", {"p": P1, "q": Q1, "unit": "bits"}, kl(P1, Q1, "bits")["kl_pq"])
+R("train test split with n = 10,000 samples, test_size = 0.2: test samples", "ml_train_test_split_sizes", "n_test", {"n": 10000, "test_size": 0.2}, 2000)
+X("train test split with n = 1000, test_size = 0,2: test samples", "ml_train_test_split_sizes")
+R("train test split with n = 100 and test_size = 1/4: test samples", "ml_train_test_split_sizes", "n_test", {"n": 100, "test_size": 0.25}, 25)
+R("sigmoid of z = +2", "ml_sigmoid", "sigmoid", {"z": 2}, sig(2))
+R("sigmoid of z = 2.5E-1", "ml_sigmoid", "sigmoid", {"z": 0.25}, sig(0.25))
+R("y true = [3, 4, 7, 1], y pred = [2, 4, 5.5, 2]: R2", "ml_regression_metrics", "r2", {"y_true": [3, 4, 7, 1], "y_pred": [2, 4, 5.5, 2]}, reg([3, 4, 7, 1], [2, 4, 5.5, 2])["r2"])
+R("Y_TRUE = [3, 4, 7, 1], Y_PRED = [2, 4, 5.5, 2]: MAE", "ml_regression_metrics", "mae", {"y_true": [3, 4, 7, 1], "y_pred": [2, 4, 5.5, 2]},
+  reg([3, 4, 7, 1], [2, 4, 5.5, 2])["mae"])
+R("focal loss with γ = 2, α = 0.25, y = [1, 0, 1], z = [2, -1, -0.5]", "ml_focal_loss", "loss", {"y": [1, 0, 1], "z": [2, -1, -0.5], "gamma": 2, "alpha": 0.25},
+  focal([1, 0, 1], [2, -1, -0.5], 2, 0.25)["loss"])
+R("F-beta with β = 2 for TP = 30, FP = 10, FN = 20", "ml_fbeta_score", "fbeta", {"TP": 30, "FP": 10, "FN": 20, "beta": 2}, fbeta(30, 10, 20, 2)["fbeta"])
+R("gradient descent step with η = 0.1: X = [[1], [2], [3]], y = [2, 4, 6], w = [0.5], b = 0", "ml_gradient_descent_step_linear", "loss_after",
+  {"X": [[1], [2], [3]], "y": [2, 4, 6], "w": [0.5], "b": 0, "lr": 0.1}, gd_step([[1], [2], [3]], [2, 4, 6], [0.5], 0, 0.1)["loss_after"])
+R("ridge regression with λ = 2: X = [[1], [2], [3], [4]], y = [1, 2, 2.5, 4.5]: slopes", "ml_ridge_regression", "w", {"X": [[1], [2], [3], [4]], "y": [1, 2, 2.5, 4.5], "alpha": 2},
+  fl(Ridge(alpha=2).fit([[1], [2], [3], [4]], [1, 2, 2.5, 4.5]).coef_), 1e-8)
+R("SGD momentum step with μ = 0.9: w = [1, 2], grad = [0.5, -0.5], buf = [0.1, 0], lr = 0.1, nesterov = no, weight_decay = 0", "ml_sgd_momentum_step", "w_new",
+  {"w": [1, 2], "grad": [0.5, -0.5], "buf": [0.1, 0], "lr": 0.1, "momentum": 0.9, "nesterov": "no", "weight_decay": 0},
+  sgdm([1, 2], [0.5, -0.5], [0.1, 0], 0.1, 0.9, False, 0)["w_new"])
+R("softmax with temperature τ = 2 of z = [1, 2, 4]", "ml_softmax_temperature", "probabilities", {"z": zt, "T": 2}, fl(softmax(np.array(zt) / 2)))
+R("label smoothing cross-entropy with ε = 0.1, z = [2, 1, 0.1], y = 0", "ml_label_smoothing_cross_entropy", "loss", {"z": [2, 1, 0.1], "y": 0, "epsilon": 0.1},
+  ls_ce([2, 1, 0.1], 0, 0.1)["loss"])
+R("Adam with β₁ = 0.9, β₂ = 0.999, ε = 1e-8, lr = 0.01: w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1", "ml_adam_step", "w_new",
+  {"w": [0.5, -1], "grad": [0.2, -0.4], "m": [0, 0], "v": [0, 0], "t": 1, "lr": 0.01, "beta1": 0.9, "beta2": 0.999, "eps": 1e-8},
+  adam([0.5, -1], [0.2, -0.4], [0, 0], [0, 0], 1, 0.01, 0.9, 0.999, 1e-8)["w_new"])
+R("Adam step lr=1e-3,beta1=0.9,beta2=0.999,eps=1e-8,t=1,w=[1,2],grad=[0.1,0.2],m=[0,0],v=[0,0]", "ml_adam_step", "w_new",
+  {"w": [1, 2], "grad": [0.1, 0.2], "m": [0, 0], "v": [0, 0], "t": 1, "lr": 0.001, "beta1": 0.9, "beta2": 0.999, "eps": 1e-8},
+  adam([1, 2], [0.1, 0.2], [0, 0], [0, 0], 1, 0.001, 0.9, 0.999, 1e-8)["w_new"])
+R("kl divergence p=[0.2,0.8] q=[0.5,0.5] unit=bits", "ml_kl_divergence_discrete", "kl_pq", {"p": P1, "q": Q1, "unit": "bits"}, kl(P1, Q1, "bits")["kl_pq"])
+R("KL divergence: p = (0.2, 0.8), q = (0.5, 0.5), bits", "ml_kl_divergence_discrete", "kl_pq", {"p": P1, "q": Q1, "unit": "bits"}, kl(P1, Q1, "bits")["kl_pq"])
+R("quantile loss with τ = 0.9: y_true = [10, 20, 30], y_pred = [12, 15, 30]", "ml_quantile_loss", "pinball", {"y_true": [10, 20, 30], "y_pred": [12, 15, 30], "alpha": 0.9},
+  pinball([10, 20, 30], [12, 15, 30], 0.9))
+R("polynomial kernel with γ = 0.5, c = 1, d = 3: x = [1, 0, 2], z = [2, 1, 1]", "ml_polynomial_kernel", "kernel", {"x": [1, 0, 2], "z": [2, 1, 1], "gamma": 0.5, "coef0": 1, "degree": 3}, 27)
+R("polynomial kernel x = [1, 0, 2], z = [2, 1, 1], gamma = 0.5, coef0 = 1, degree = 3.0", "ml_polynomial_kernel", "kernel", {"x": [1, 0, 2], "z": [2, 1, 1], "gamma": 0.5, "coef0": 1, "degree": 3}, 27)
+R("RBF kernel with σ = 1 for X = [[0, 0], [1, 1], [2, 0]]", "ml_rbf_kernel_matrix", "mean_offdiagonal", {"X": [[0, 0], [1, 1], [2, 0]], "gamma": 0.5},
+  rbf([[0, 0], [1, 1], [2, 0]], 0.5)["mean_offdiagonal"])
+R("RBF kernel with gamma = 1/2 for X = [[0, 0], [1, 1], [2, 0]]", "ml_rbf_kernel_matrix", "mean_offdiagonal", {"X": [[0, 0], [1, 1], [2, 0]], "gamma": 0.5},
+  rbf([[0, 0], [1, 1], [2, 0]], 0.5)["mean_offdiagonal"])
+R("Huber loss with δ = 1.5: y_true = [1, 5, 2, 7], y_pred = [2, 1, 2, 9]", "ml_huber_loss", "huber", {"y_true": [1, 5, 2, 7], "y_pred": [2, 1, 2, 9], "delta": 1.5}, 1.8125)
+R("k-means step with μ = [[1, 1], [9, 8]] and X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]]", "ml_kmeans_step", "inertia", {"X": XKM, "C": CKM}, kmeans_step(XKM, CKM)["inertia"])
+R("Lasso with α = 0.05: X = [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], y = [1, 2.1, 2.9, 4.2, 4.8]: intercept", "ml_lasso_regression", "b", {"X": [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], "y": [1, 2.1, 2.9, 4.2, 4.8], "alpha": 0.05},
+  float(Lasso(alpha=0.05, tol=1e-12, max_iter=100000).fit([[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]],
+                                                          [1, 2.1, 2.9, 4.2, 4.8]).intercept_), 1e-6)
+R("batch norm with γ = [1, 2], β = [0, 0.5], ε = 1e-5: X = [[1, 2], [3, 6], [5, 10]]", "ml_batch_norm_forward", "output", {"X": [[1, 2], [3, 6], [5, 10]], "gamma": [1, 2], "beta": [0, 0.5], "eps": 1e-5},
+  bn([[1, 2], [3, 6], [5, 10]], [1, 2], [0, 0.5], 1e-5)["output"])
+R("entropy of p = [½, ¼, ¼] in bits", "ml_entropy", "entropy", {"p": [0.5, 0.25, 0.25], "unit": "bits"}, 1.5)
+R("sigmoid of z = 1e1", "ml_sigmoid", "sigmoid", {"z": 10}, sig(10))
+R("sigmoid of z = -0", "ml_sigmoid", "sigmoid", {"z": 0}, 0.5)
+R("sigmoid(z) where z = ln 3", "ml_sigmoid", "sigmoid", {"z": math.log(3)}, 0.75)
+R("F-beta for TP = 30, FP = 10, FN = 20 and beta squared = 4", "ml_fbeta_score", "fbeta", {"TP": 30, "FP": 10, "FN": 20, "beta": 2}, fbeta(30, 10, 20, 2)["fbeta"])
+X("conv output size: n = 32, kernel = 3, stride = 2, padding = same, dilation = 1", "ml_conv_output_size")
+R("conv output size: n = 32, kernel = 3, stride = 1, padding = valid, dilation = 1", "ml_conv_output_size", "output_size", {"n": 32, "kernel": 3, "stride": 1, "padding": 0, "dilation": 1}, 30)
+
 # ---- checking against the model and writing --------------------------------------------------------
 def close(a, b, tol):
     if isinstance(a, list) or isinstance(b, list):
