@@ -1801,6 +1801,47 @@ R("F-beta for TP = 30, FP = 10, FN = 20 and beta squared = 4", "ml_fbeta_score",
 X("conv output size: n = 32, kernel = 3, stride = 2, padding = same, dilation = 1", "ml_conv_output_size")
 R("conv output size: n = 32, kernel = 3, stride = 1, padding = valid, dilation = 1", "ml_conv_output_size", "output_size", {"n": 32, "kernel": 3, "stride": 1, "padding": 0, "dilation": 1}, 30)
 
+# ---- a sibling's setting or input, or a setting no capability has, beside a named capability -------------
+X("Adam step: w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8, weight_decay: 0.05", "ml_adam_step")
+X("Adam(w=[0.5, -1], grad=[0.2, -0.4], m=[0, 0], v=[0, 0], t=1, lr=0.01, beta1=0.9, beta2=0.999, eps=1e-8, weight_decay=0.05)", "ml_adam_step")
+X("Adam with decoupled weight decay 0.05: w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8", "ml_adam_step")
+X("Adam step with an L2 penalty of 0.05: w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8", "ml_adam_step")
+X("the updated weights of Adam, weight decay = 0.05, w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8", "ml_adam_step")
+R("AdamW without weight decay: w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8", "ml_adamw_step", "w_new",
+  {"w": [0.5, -1], "grad": [0.2, -0.4], "m": [0, 0], "v": [0, 0], "t": 1, "lr": 0.01, "beta1": 0.9, "beta2": 0.999, "eps": 1e-8, "weight_decay": 0},
+  adam([0.5, -1], [0.2, -0.4], [0, 0], [0, 0], 1, 0.01, 0.9, 0.999, 1e-8, 0)["w_new"])
+R("AdamW: w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8, decay 0.05", "ml_adamw_step", "w_new",
+  {"w": [0.5, -1], "grad": [0.2, -0.4], "m": [0, 0], "v": [0, 0], "t": 1, "lr": 0.01, "beta1": 0.9, "beta2": 0.999, "eps": 1e-8, "weight_decay": 0.05},
+  adam([0.5, -1], [0.2, -0.4], [0, 0], [0, 0], 1, 0.01, 0.9, 0.999, 1e-8, 0.05)["w_new"])
+X("SGD with momentum step: w = [1, 2], grad = [0.5, -0.5], buf = [0.1, 0], lr = 0.1, momentum = 0.9, nesterov = no, weight_decay = 0, beta1 = 0.9", "ml_sgd_momentum_step")
+X("SGD momentum step with w = [1, 2], grad = [0.5, -0.5], m = [0.1, 0], lr = 0.1, momentum = 0.9, nesterov = no, weight_decay = 0", "ml_sgd_momentum_step")
+X("Adam step with w = [0.5, -1], grad = [0.2, -0.4], buf = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8", "ml_adam_step")
+X("ridge regression with alpha = 0.1 and l1 penalty: X = [[1], [2], [3], [4]], y = [1, 2, 2.5, 4.5]", "ml_ridge_regression")
+X("lasso with alpha = 0.1 and an L2 penalty of 0.5: X = [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], y = [1, 2.1, 2.9, 4.2, 4.8]", "ml_lasso_regression")
+X("gradient descent step for linear regression with weight decay 0.01: X = [[1], [2], [3]], y = [2, 4, 6], w = [0.5], b = 0, lr = 0.05", "ml_gradient_descent_step_linear")
+X("perceptron epoch with margin 1: X = [[1, 1], [2, -1], [-1, 2]], y = [1, 1, -1], w = [0, 0], b = 0, lr = 0.5", "ml_perceptron_epoch")
+X("logistic regression prediction with threshold 0.7: w = [0.8, -0.4], b = -0.2, X = [[1, 2], [3, 1], [0, 0]]", "ml_logistic_regression_predict")
+X("predicted classes of logistic regression with w = [0.8, -0.4], b = -0.2, X = [[1, 2], [3, 1], [0, 0]] at a 0.7 threshold", "ml_logistic_regression_predict")
+X("threshold metrics: y_true = [0, 1, 1, 0, 1, 0], scores = [0.1, 0.9, 0.8, 0.35, 0.2, 0.6], threshold = 0.5, beta = 2", "ml_threshold_metrics")
+X("ROC AUC of y_true = [1, 0, 1, 0, 0, 1], scores = [0.7, 0.6, 0.9, 0.2, 0.4, 0.3] at threshold 0.5", "ml_roc_auc")
+X("average precision at k = 3 for y_true = [1, 0, 1, 0, 0, 1], scores = [0.7, 0.6, 0.9, 0.2, 0.4, 0.3]", "ml_average_precision")
+X("NDCG for rel = [3, 2, 0, 3, 1, 2], k = 4, gain = linear, n_relevant = 3", "ml_ndcg_at_k")
+X("balanced accuracy with adjusted = yes for y_true = [0, 2, 1, 2, 0, 1], y_pred = [0, 1, 1, 2, 0, 2]", "ml_balanced_accuracy")
+R("adjusted balanced accuracy for y_true = [0, 2, 1, 2, 0, 1], y_pred = [0, 1, 1, 2, 0, 2]", "ml_balanced_accuracy", "adjusted", {"y_true": yc, "y_pred": pc}, M.balanced_accuracy_score(yc, pc, adjusted=True))
+X("chance-adjusted balanced accuracy for TP = 30, FP = 6, FN = 9, TN = 55", "ml_binary_metrics_from_counts")
+X("MCC from y_true = [1, 0, 1, 1, 0] and y_pred = [1, 1, 1, 0, 0]")
+X("silhouette score of X = [[1, 1], [1, 2], [5, 5], [6, 5]] with k = 2", "ml_silhouette_score")
+X("k-means with k = 2 on X = [[1, 1], [2, 1], [8, 9], [9, 8]]", "ml_kmeans")
+X("Davies-Bouldin index of X = [[1, 1], [1.5, 2], [3, 4], [5, 7], [3.5, 5], [4.5, 5]] with labels = [0, 0, 1, 1, 1, 1] and metric = manhattan", "ml_davies_bouldin_index")
+X("kNN regression with k = 2, X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.5], metric = euclidean, weights = uniform, algorithm = brute", "ml_knn_regress")
+X("hinge loss for y_true = [1, -1, 1, -1, 1], scores = [0.4, -1.5, 2, 0.2, -0.3], delta = 1", "ml_hinge_loss")
+X("triplet loss with anchor = [0, 0], positive = [3, 4], negative = [1, 0], margin = 0.5, p = 1", "ml_triplet_loss")
+X("cross-entropy from logits with weights: z = [2, 1, 0.1], y = 0, weight = [1, 2, 1]", "ml_cross_entropy_logits")
+X("softmax with temperature 2 and a causal mask of z = [1, 2, 4]", "ml_softmax_temperature")
+X("multi-head attention with causal = yes: Q = [[1, 0, 0, 1]], K = [[1, 0, 1, 0], [0, 1, 0, 1]], V = [[1, 2, 3, 4], [4, 3, 2, 1]], heads = 2", "ml_multihead_attention")
+X("conv2d with dilation 2: image = [[1, 2, 0], [0, 1, 3], [2, 1, 1]], kernel = [[1, 0], [0, -1]], stride = 1, padding = 0", "ml_conv2d_forward")
+X("pooling with padding 1: X = [[1, 5, 2, 0], [3, 4, 8, 1], [0, 2, 6, 7], [9, 1, 3, 2]], size = 2, stride = 2", "ml_pooling")
+
 # ---- checking against the model and writing --------------------------------------------------------
 def close(a, b, tol):
     if isinstance(a, list) or isinstance(b, list):
