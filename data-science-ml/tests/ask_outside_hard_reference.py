@@ -22,6 +22,8 @@ from scipy.cluster.hierarchy import linkage
 from scipy.stats import entropy as sp_entropy
 from sklearn import metrics as M
 from sklearn.linear_model import Lasso, LogisticRegression, Ridge
+from sklearn.metrics.cluster import contingency_matrix
+from sklearn.metrics.cluster._expected_mutual_info_fast import expected_mutual_information
 from sklearn.naive_bayes import BernoulliNB, MultinomialNB
 
 ROWS = []
@@ -1841,6 +1843,62 @@ X("softmax with temperature 2 and a causal mask of z = [1, 2, 4]", "ml_softmax_t
 X("multi-head attention with causal = yes: Q = [[1, 0, 0, 1]], K = [[1, 0, 1, 0], [0, 1, 0, 1]], V = [[1, 2, 3, 4], [4, 3, 2, 1]], heads = 2", "ml_multihead_attention")
 X("conv2d with dilation 2: image = [[1, 2, 0], [0, 1, 3], [2, 1, 1]], kernel = [[1, 0], [0, -1]], stride = 1, padding = 0", "ml_conv2d_forward")
 X("pooling with padding 1: X = [[1, 5, 2, 0], [3, 4, 8, 1], [0, 2, 6, 7], [9, 1, 3, 2]], size = 2, stride = 2", "ml_pooling")
+
+# ---- outputs by other words; questions asking for an input, or for a result no capability gives ------------
+R("What are the cluster labels of k-means on X = [[1, 1], [2, 1], [8, 9], [9, 8]] from C = [[1, 1], [9, 8]]?", "ml_kmeans", "labels", KM4, [0, 0, 1, 1])
+R("What is the variance reduction of the regression stump for X = [[1], [2], [3], [10], [11]], y = [1, 1.2, 0.8, 5, 5.4]?", "ml_decision_stump_regression", "mse_decrease", {"X": [[1], [2], [3], [10], [11]], "y": [1, 1.2, 0.8, 5, 5.4]},
+  stump_reg([[1], [2], [3], [10], [11]], [1, 1.2, 0.8, 5, 5.4])["mse_decrease"])
+R("What are the per-layer parameter counts of a dense network with sizes = [10, 5, 2] and bias = yes?", "ml_dense_parameter_count", "per_layer", {"sizes": [10, 5, 2], "bias": "yes"}, dense_params([10, 5, 2], True)["per_layer"])
+R("What are the column means of X = [[1, 10], [2, 20], [4, 40]] for standard scaling?", "ml_standard_scaler", "means", {"X": [[1, 10], [2, 20], [4, 40]]}, scaled([[1, 10], [2, 20], [4, 40]], "standard")["means"])
+R("How many updates does the perceptron make in one epoch with X = [[1, 1], [2, -1], [-1, 2]], y = [1, 1, -1], w = [0, 0], b = 0, lr = 0.5?", "ml_perceptron_epoch", "n_updates", {"X": [[1, 1], [2, -1], [-1, 2]], "y": [1, 1, -1], "w": [0, 0], "b": 0, "lr": 0.5},
+  perceptron([[1, 1], [2, -1], [-1, 2]], [1, 1, -1], [0, 0], 0, 0.5)["n_updates"])
+R("What is the exact match ratio for Y_true = [[1, 0, 1], [0, 1, 1]], Y_pred = [[1, 0, 1], [0, 1, 0]]?", "ml_hamming_loss", "subset_accuracy", {"Y_true": [[1, 0, 1], [0, 1, 1]], "Y_pred": [[1, 0, 1], [0, 1, 0]]}, 0.5)
+R("How many coefficients are non-zero in the Lasso fit with alpha = 0.5 for X = [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], y = [1, 2.1, 2.9, 4.2, 4.8]?", "ml_lasso_regression", "n_nonzero", {"X": [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], "y": [1, 2.1, 2.9, 4.2, 4.8], "alpha": 0.5},
+  int(np.count_nonzero(Lasso(alpha=0.5, tol=1e-12, max_iter=100000).fit([[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]],
+                                                                       [1, 2.1, 2.9, 4.2, 4.8]).coef_)))
+R("How many times has the learning rate been decayed at epoch 65 with lr0 = 0.1, step_size = 30, gamma = 0.1?", "ml_step_lr_schedule", "decays", {"lr0": 0.1, "step_size": 30, "gamma": 0.1, "epoch": 65}, 2)
+R("What is the size of each test fold for n = 17, k = 4?", "ml_kfold_sizes", "test_sizes", {"n": 17, "k": 4}, kfold_sizes(17, 4)["test_sizes"])
+R("What is the gram matrix of X = [[0, 0], [1, 1]] with gamma = 0.5?", "ml_rbf_kernel_matrix", "K", {"X": [[0, 0], [1, 1]], "gamma": 0.5}, rbf([[0, 0], [1, 1]], 0.5)["K"])
+R("What is the attention matrix for Q = [[1, 0], [0, 1]], K = [[1, 0], [1, 1]], V = [[1, 2], [3, 4]], causal = no?", "ml_scaled_dot_product_attention", "weights", {"Q": QA, "K": KA, "V": VA, "causal": "no"}, attention(QA, KA, VA, False)["weights"])
+R("What are the classes for the balanced class weights of y = [2, 0, 0, 1, 0, 0, 2, 0]?", "ml_balanced_class_weights", "classes", {"y": [2, 0, 0, 1, 0, 0, 2, 0]}, [0, 1, 2])
+R("How many margin violations for y_true = [1, -1, 1, -1, 1] and scores = [0.4, -1.5, 2, 0.2, -0.3]?", "ml_hinge_loss", "n_violations", {"y_true": yh, "scores": sh}, 3)
+R("How many positives are there for y_true = [1, 0, 1, 0, 0, 1] and scores = [0.7, 0.6, 0.9, 0.2, 0.4, 0.3]?", "ml_roc_auc", "n_pos", {"y_true": ya, "scores": sa}, 3)
+R("What is the expected mutual information for labels_true = [0, 0, 1, 1, 2, 2], labels_pred = [0, 0, 0, 1, 1, 1], method = arithmetic?", "ml_adjusted_mutual_information", "expected_mi", {"labels_true": lt, "labels_pred": lp, "method": "arithmetic"},
+  expected_mutual_information(contingency_matrix(lt, lp), len(lt)))
+R("What are the params after the Adam step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8?", "ml_adam_step", "w_new",
+  {"w": [0.5, -1], "grad": [0.2, -0.4], "m": [0, 0], "v": [0, 0], "t": 1, "lr": 0.01, "beta1": 0.9, "beta2": 0.999, "eps": 1e-8},
+  adam([0.5, -1], [0.2, -0.4], [0, 0], [0, 0], 1, 0.01, 0.9, 0.999, 1e-8)["w_new"])
+X("What is the learning rate of the Adam step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8?", "ml_adam_step")
+X("What is the momentum of the SGD step with w = [1, 2], grad = [0.5, -0.5], buf = [0.1, 0], lr = 0.1, momentum = 0.9, nesterov = no, weight_decay = 0?", "ml_sgd_momentum_step")
+R("What is the bias after the perceptron epoch with X = [[1, 1], [2, -1], [-1, 2]], y = [1, 1, -1], w = [0, 0], b = 0, lr = 0.5?", "ml_perceptron_epoch", "b_new", {"X": [[1, 1], [2, -1], [-1, 2]], "y": [1, 1, -1], "w": [0, 0], "b": 0, "lr": 0.5},
+  perceptron([[1, 1], [2, -1], [-1, 2]], [1, 1, -1], [0, 0], 0, 0.5)["b_new"])
+X("What is the threshold for the threshold metrics with y_true = [0, 1, 1, 0, 1, 0], scores = [0.1, 0.9, 0.8, 0.35, 0.2, 0.6], threshold = 0.3?", "ml_threshold_metrics")
+X("What is the temperature of the softmax with temperature for z = [1, 2, 4], T = 2?", "ml_softmax_temperature")
+X("What is the alpha of the Lasso fit for X = [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], y = [1, 2.1, 2.9, 4.2, 4.8], alpha = 0.05?", "ml_lasso_regression")
+X("What is the gradient of the Adam step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8?", "ml_adam_step")
+X("What is the query of the kNN classification with X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], x = [2, 2], k = 3, metric = euclidean?", "ml_knn_classify")
+X("What are the logits of the BCE with logits for y = [0, 1, 1], z = [0.3, 1.2, -0.4]?", "ml_bce_with_logits")
+X("What are the targets of the focal loss with y = [1, 0, 1], z = [2, -1, -0.5], gamma = 2, alpha = 0.25?", "ml_focal_loss")
+X("What is the kernel size for the conv output size with n = 32, kernel = 3, stride = 1, padding = 1, dilation = 1?", "ml_conv_output_size")
+X("What is the number of heads for the transformer with d_model = 512, n_heads = 8, d_ff = 2048, n_layers = 6?", "ml_transformer_parameter_count")
+X("What is the number of samples for the train test split with n = 100, test_size = 0.2?", "ml_train_test_split_sizes")
+X("What is the number of folds for the k-fold sizes with n = 10, k = 3?", "ml_kfold_sizes")
+X("What are the true labels for the Brier score with y_true = [1, 0, 1], p = [0.9, 0.2, 0.7]?", "ml_brier_score")
+X("What are the probabilities for the Brier score with y_true = [1, 0, 1], p = [0.9, 0.2, 0.7]?", "ml_brier_score")
+X("What are the probabilities of the multi-class log loss with y_true = [0, 2, 1], P = [[0.6, 0.3, 0.1], [0.2, 0.2, 0.6], [0.1, 0.7, 0.2]]?", "ml_log_loss_multiclass")
+X("What is the margin of the triplet loss with anchor = [0, 0], positive = [3, 4], negative = [1, 0], margin = 0.5?", "ml_triplet_loss")
+X("What is the epsilon of the batch norm with X = [[1, 2], [3, 6], [5, 10]], gamma = [1, 1], beta = [0, 0], eps = 0.001?", "ml_batch_norm_forward")
+X("What are the scores of the hinge loss for y_true = [1, -1, 1, -1, 1] and scores = [0.4, -1.5, 2, 0.2, -0.3]?", "ml_hinge_loss")
+X("What are the relevance grades for NDCG with rel = [3, 2, 0, 3, 1, 2], k = 4, gain = linear?", "ml_ndcg_at_k")
+X("What are the decision values of the multi-class hinge loss with y_true = [0, 1, 2], D = [[1.2, 0.3, -0.5], [0.4, 0.9, 1.1], [-0.2, 0.1, 2.0]]?", "ml_multiclass_hinge_loss")
+X("What are the counts for impurity with counts = [6, 3, 1]?", "ml_impurity_from_counts")
+X("What is the y of the mutual information for x = [0, 0, 1, 1, 2, 2], y = [0, 1, 1, 1, 0, 0], unit = bits?", "ml_mutual_information_labels")
+X("What are the predictions of the bias-variance decomposition with P = [[1, 2], [3, 2.5], [2, 3.5]], f = [1.5, 2.5]?", "ml_bias_variance_decomposition")
+X("What is the mean prediction of the bias-variance decomposition with P = [[1, 2], [3, 2.5], [2, 3.5]], f = [1.5, 2.5]?", "ml_bias_variance_decomposition")
+R("What are the scores of PCA for X = [[2, 1], [0, 1], [-2, -1], [0, -1]]?", "ml_pca", "scores_1", {"X": XP2}, fl((np.array(XP2, float) - np.mean(XP2, 0)) @ c1))
+X("What is the output of the regression stump for X = [[1], [2], [3], [10], [11]], y = [1, 1.2, 0.8, 5, 5.4]?", "ml_decision_stump_regression")
+X("What is the prediction of the regression stump for x = 2.5 with X = [[1], [2], [3], [10], [11]], y = [1, 1.2, 0.8, 5, 5.4]?", "ml_decision_stump_regression")
+X("What is the predicted class of the decision stump for X = [[2, 7], [3, 1], [10, 8], [11, 2], [4, 9], [12, 0]], y = [0, 0, 1, 1, 0, 1], criterion = gini?", "ml_decision_stump_classification")
 
 # ---- checking against the model and writing --------------------------------------------------------
 def close(a, b, tol):

@@ -28,6 +28,8 @@ const std::set<std::string> kWrongWhenMade = {
     // "neighbours" (the output is spelt "neighbors"): answered the primary output instead.
     "What are the neighbours of x = [2, 2] in kNN classification with X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], k = 3, metric = euclidean?",
     "What are the neighbours for kNN regression with X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.5], k = 2, metric = euclidean, weights = uniform?",
+    // "query" names an input, not a result: answered the primary output.
+    "What is the query of the kNN classification with X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], x = [2, 2], k = 3, metric = euclidean?",
     // "after one iteration": the step's inertia is to the centroids before the update.
     "inertia after one k-means iteration for X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]], C = [[1, 1], [9, 8]]",
     // Adam named whole, written as a call with a weight_decay keyword: answered by AdamW.
