@@ -28,8 +28,11 @@ const std::set<std::string> kWrongWhenMade = {
     // "neighbours" (the output is spelt "neighbors"): answered the primary output instead.
     "What are the neighbours of x = [2, 2] in kNN classification with X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], k = 3, metric = euclidean?",
     "What are the neighbours for kNN regression with X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.5], k = 2, metric = euclidean, weights = uniform?",
-    // "query" names an input, not a result: answered the primary output.
+    // A name of an input ("query", "decay" for gamma, "smoothing" for epsilon), not of a result,
+    // heads the question: answered a result.
     "What is the query of the kNN classification with X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], x = [2, 2], k = 3, metric = euclidean?",
+    "What is the decay of the step LR with lr0 = 0.1, step_size = 30, gamma = 0.1, epoch = 65?",
+    "What is the smoothing of the label smoothing cross-entropy with z = [2, 1, 0.1], y = 0, epsilon = 0.1?",
     // "after one iteration": the step's inertia is to the centroids before the update.
     "inertia after one k-means iteration for X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]], C = [[1, 1], [9, 8]]",
     // Adam named whole, written as a call with a weight_decay keyword: answered by AdamW.
