@@ -2023,6 +2023,56 @@ R("What is the total number of parameters of an MLP with sizes = [784, 128, 10] 
 X("How many parameters does the first layer of an MLP with sizes = [784, 128, 10], bias = yes have?", "ml_dense_parameter_count")
 X("What is the sum of the squared errors for y_true = [3, 4, 7], y_pred = [2, 4, 5.5]?", "ml_regression_metrics")
 
+# ---- values held by meaning words before or after them, in sentences ----------------------------------------
+R("parameters of a conv layer with 16 input channels 32 output channels 3x3 kernel groups 1 with bias", "ml_conv_parameter_count", "total", CV, 4640)
+R("conv parameters: input channels 16, output channels 32, kernel 3 by 3, groups 1, bias yes", "ml_conv_parameter_count", "total", CV, 4640)
+R("conv parameters with channels 16 in and 32 out, kernel_h = 3, kernel_w = 3, groups = 1, bias = yes", "ml_conv_parameter_count", "total", CV, 4640)
+R("conv parameter count, in/out channels 16/32, kernel 3x3, groups 1, bias yes", "ml_conv_parameter_count", "total", CV, 4640)
+R("conv parameter count for 16 -> 32 channels, 3x3 kernel, groups = 1, bias = yes", "ml_conv_parameter_count", "total", CV, 4640)
+R("conv layer with 32 filters over 16 input channels, 3x3 kernels, groups 1, with bias: parameter count", "ml_conv_parameter_count", "total", CV, 4640)
+R("What's the output size of a 3x3 conv with stride 2, padding 1 and dilation 1 on a 64 pixel input?", "ml_conv_output_size", "output_size", {"n": 64, "kernel": 3, "stride": 2, "padding": 1, "dilation": 1}, 32)
+R("output size for input 64, kernel 3, padding 1, stride 2, dilation 1", "ml_conv_output_size", "output_size", {"n": 64, "kernel": 3, "stride": 2, "padding": 1, "dilation": 1}, 32)
+R("output size, input size 64, kernel size 3, stride 2, padding 1, dilation 1", "ml_conv_output_size", "output_size", {"n": 64, "kernel": 3, "stride": 2, "padding": 1, "dilation": 1}, 32)
+R("a 2-layer bidirectional GRU with 128 hidden units over 64 input features: parameter count", "ml_rnn_parameter_count", "total", {"cell": "gru", "input_size": 64, "hidden_size": 128, "num_layers": 2, "bidirectional": "yes"},
+  rnn_params("gru", 64, 128, 2, True)["total"])
+R("a 2-layer bidirectional GRU with 64 input features and 128 hidden units: parameter count", "ml_rnn_parameter_count", "total", {"cell": "gru", "input_size": 64, "hidden_size": 128, "num_layers": 2, "bidirectional": "yes"},
+  rnn_params("gru", 64, 128, 2, True)["total"])
+R("LSTM: hidden size 64, input size 32, 1 layer, not bidirectional; total parameters", "ml_rnn_parameter_count", "total", {"cell": "lstm", "input_size": 32, "hidden_size": 64, "num_layers": 1, "bidirectional": "no"}, 25088)
+R("LSTM with input 32 and hidden 64, one layer, unidirectional: parameters", "ml_rnn_parameter_count", "total", {"cell": "lstm", "input_size": 32, "hidden_size": 64, "num_layers": 1, "bidirectional": "no"}, 25088)
+R("transformer encoder: 6 layers, d_model 512, 8 heads, feed-forward 2048 — how many parameters?", "ml_transformer_parameter_count", "total", {"d_model": 512, "n_heads": 8, "d_ff": 2048, "n_layers": 6},
+  transformer(512, 8, 2048, 6)["total"])
+R("transformer parameter count with 8 heads of a 512-dimensional model, feed-forward size 2048 and 6 layers", "ml_transformer_parameter_count", "total", {"d_model": 512, "n_heads": 8, "d_ff": 2048, "n_layers": 6},
+  transformer(512, 8, 2048, 6)["total"])
+R("MLP with 784 inputs, one hidden layer of 128 units and 10 outputs, with biases: total parameters", "ml_dense_parameter_count", "total", {"sizes": [784, 128, 10], "bias": "yes"}, 101770)
+R("k-fold sizes with 3 folds for 10 samples", "ml_kfold_sizes", "test_sizes", {"n": 10, "k": 3}, [4, 3, 3])
+X("k-fold sizes for 3 samples and 10 folds", "ml_kfold_sizes")
+R("train/test sizes: 30% test of 250 samples", "ml_train_test_split_sizes", "n_test", {"n": 250, "test_size": 0.3}, 75)
+R("train/test sizes: 250 samples, 70% for training", "ml_train_test_split_sizes", "n_test", {"n": 250, "test_size": 0.3}, 75)
+R("step LR: 0.1 initial, halves every 10 epochs; epoch 25", "ml_step_lr_schedule", "lr", {"lr0": 0.1, "step_size": 10, "gamma": 0.5, "epoch": 25}, 0.025)
+R("step LR schedule with gamma 0.5 every 10 epochs from 0.1, at epoch 25", "ml_step_lr_schedule", "lr", {"lr0": 0.1, "step_size": 10, "gamma": 0.5, "epoch": 25}, 0.025)
+R("cosine schedule from 0.1 to 0 over 100 epochs, at epoch 25", "ml_cosine_lr_schedule", "lr", {"lr_max": 0.1, "eta_min": 0, "T_max": 100, "epoch": 25}, 0.1 * (1 + math.cos(math.pi / 4)) / 2)
+R("warmup cosine: 10 warm-up steps out of 100 total, peak 1e-3, start factor 0.1, eta_min 0, at step 5", "ml_warmup_cosine_lr_schedule", "lr",
+  {"lr_max": 1e-3, "start_factor": 0.1, "warmup": 10, "total": 100, "eta_min": 0, "step": 5}, warmup_cos(1e-3, 0.1, 10, 100, 0, 5))
+R("receptive field of three 3x3 conv layers with stride 1 and dilation 1", "ml_receptive_field", "receptive_field", {"kernels": [3, 3, 3], "strides": [1, 1, 1], "dilations": [1, 1, 1]}, 7)
+R("receptive field of kernels [3, 3, 3], strides [1, 2, 2], dilations 1 each", "ml_receptive_field", "receptive_field", {"kernels": [3, 3, 3], "strides": [1, 2, 2], "dilations": [1, 1, 1]},
+  receptive([3, 3, 3], [1, 2, 2], [1, 1, 1])["receptive_field"])
+R("top-2 accuracy, y_true = [0, 1, 2, 2], scores = [[0.5, 0.3, 0.2], [0.6, 0.1, 0.3], [0.1, 0.5, 0.4], [0.3, 0.4, 0.35]]", "ml_top_k_accuracy", "top_k_accuracy",
+  {"y_true": [0, 1, 2, 2], "S": [[0.5, 0.3, 0.2], [0.6, 0.1, 0.3], [0.1, 0.5, 0.4], [0.3, 0.4, 0.35]], "k": 2}, 0.75)
+R("precision at k=2 of rel = [0, 1, 1, 0, 1] with 3 relevant items", "ml_precision_recall_at_k", "precision_at_k", {"rel": [0, 1, 1, 0, 1], "n_relevant": 3, "k": 2}, 0.5)
+R("recall@2 for rel = [0, 1, 1, 0, 1], n_relevant = 3", "ml_precision_recall_at_k", "recall_at_k", {"rel": [0, 1, 1, 0, 1], "n_relevant": 3, "k": 2}, 1 / 3)
+R("NDCG@3 of rel = [0, 1, 2, 3] with linear gain", "ml_ndcg_at_k", "ndcg", {"rel": [0, 1, 2, 3], "k": 3, "gain": "linear"}, ndcg([0, 1, 2, 3], 3, "linear")["ndcg"])
+R("ECE of y_true = [1, 0, 1, 1, 0, 0, 1] and p = [0.95, 0.62, 0.71, 0.18, 0.33, 0.05, 0.88] with 10 bins", "ml_expected_calibration_error", "ece", {"y_true": yv, "p": pv, "n_bins": 10}, ece(yv, pv, 10)["ece"])
+R("quantile loss at the 0.1 quantile for y_true = [1, 2, 3] and y_pred = [0, 2, 3]", "ml_quantile_loss", "pinball", {"y_true": [1, 2, 3], "y_pred": [0, 2, 3], "alpha": 0.1}, pinball([1, 2, 3], [0, 2, 3], 0.1))
+R("Huber loss with a delta of 2 for y_true = [1, 5, 2, 7] and y_pred = [2, 1, 2, 9]", "ml_huber_loss", "huber", {"y_true": [1, 5, 2, 7], "y_pred": [2, 1, 2, 9], "delta": 2}, huber([1, 5, 2, 7], [2, 1, 2, 9], 2)["huber"])
+R("focal loss, gamma 2 and alpha 0.25, targets [1, 0, 1] with logits [2, -1, -0.5]", "ml_focal_loss", "loss", {"y": [1, 0, 1], "z": [2, -1, -0.5], "gamma": 2, "alpha": 0.25},
+  focal([1, 0, 1], [2, -1, -0.5], 2, 0.25)["loss"])
+R("label-smoothed cross-entropy, smoothing 0.1, logits [2, 1, 0.1], class 0", "ml_label_smoothing_cross_entropy", "loss", {"z": [2, 1, 0.1], "y": 0, "epsilon": 0.1}, ls_ce([2, 1, 0.1], 0, 0.1)["loss"])
+R("triplet loss with margin 1 for anchor [0, 0], positive [1, 1], negative [2, 0]", "ml_triplet_loss", "loss", {"anchor": [0, 0], "positive": [1, 1], "negative": [2, 0], "margin": 1},
+  triplet([0, 0], [1, 1], [2, 0], 1)["loss"])
+R("polynomial kernel of degree 2 with gamma 1 and coef0 1 between [1, 2] and [3, 4]", "ml_polynomial_kernel", "kernel", {"x": [1, 2], "z": [3, 4], "gamma": 1, "coef0": 1, "degree": 2}, 144)
+R("RBF kernel matrix with gamma 0.5 for the points [[0, 0], [1, 0], [0, 2]]", "ml_rbf_kernel_matrix", "K", {"X": [[0, 0], [1, 0], [0, 2]], "gamma": 0.5}, rbf([[0, 0], [1, 0], [0, 2]], 0.5)["K"])
+R("softmax at temperature 4 of [1, 2, 3]", "ml_softmax_temperature", "probabilities", {"z": [1, 2, 3], "T": 4}, fl(softmax(np.array([1, 2, 3]) / 4)))
+
 # ---- checking against the model and writing --------------------------------------------------------
 def close(a, b, tol):
     if isinstance(a, list) or isinstance(b, list):
