@@ -690,9 +690,10 @@ yc, pc = [0, 2, 1, 2, 0, 1], [0, 1, 1, 2, 0, 2]
 R("balanced accuracy, predictions then ground truth: [0, 1, 1, 2, 0, 2], [0, 2, 1, 2, 0, 1]", "ml_balanced_accuracy",
   "balanced_accuracy", {"y_true": yc, "y_pred": pc}, M.balanced_accuracy_score(yc, pc))
 yc2, pc2 = [0, 0, 1, 1, 1, 2, 2, 2], [0, 1, 1, 1, 2, 2, 2, 0]
-R("weighted recall, y_pred and y_true = [0, 1, 1, 1, 2, 2, 2, 0] and [0, 0, 1, 1, 1, 2, 2, 2]",
+R("weighted recall, y_pred and y_true are [0, 1, 1, 1, 2, 2, 2, 0] and [0, 0, 1, 1, 1, 2, 2, 2]",
   "ml_precision_recall_f1_averaged", "recall", {"y_true": yc2, "y_pred": pc2, "average": "weighted"},
   M.recall_score(yc2, pc2, average="weighted"))
+X("weighted recall, y_pred and [0, 1, 1, 1, 2, 2, 2, 0] y and [0, 0, 1, 1, 1, 2, 2, 2]", "ml_precision_recall_f1_averaged")
 R("What is the macro precision when the true classes are [0, 0, 1, 1, 1, 2, 2, 2] and the predicted ones [0, 1, 1, 1, 2, 2, 2, 0]?",
   "ml_precision_recall_f1_averaged", "precision", {"y_true": yc2, "y_pred": pc2, "average": "macro"},
   M.precision_score(yc2, pc2, average="macro"))
@@ -2072,6 +2073,105 @@ R("triplet loss with margin 1 for anchor [0, 0], positive [1, 1], negative [2, 0
 R("polynomial kernel of degree 2 with gamma 1 and coef0 1 between [1, 2] and [3, 4]", "ml_polynomial_kernel", "kernel", {"x": [1, 2], "z": [3, 4], "gamma": 1, "coef0": 1, "degree": 2}, 144)
 R("RBF kernel matrix with gamma 0.5 for the points [[0, 0], [1, 0], [0, 2]]", "ml_rbf_kernel_matrix", "K", {"X": [[0, 0], [1, 0], [0, 2]], "gamma": 0.5}, rbf([[0, 0], [1, 0], [0, 2]], 0.5)["K"])
 R("softmax at temperature 4 of [1, 2, 3]", "ml_softmax_temperature", "probabilities", {"z": [1, 2, 3], "T": 4}, fl(softmax(np.array([1, 2, 3]) / 4)))
+
+# ---- lists without brackets, typing slips, values outside a capability's domain, counts versus probabilities ----
+R("one-hot encoding of the colours red, green, red, blue: the counts", "ml_one_hot_encoding", "counts", {"categories": "[red, green, red, blue]"}, [1, 1, 2])
+R("one-hot vectors of [b, a, b]", "ml_one_hot_encoding", "one_hot", {"categories": "[b, a, b]"}, [[0, 1], [1, 0], [0, 1]])
+R("class weights for the labels 0, 0, 0, 1", "ml_balanced_class_weights", "weights", {"y": [0, 0, 0, 1]}, [4 / 6, 2])
+R("MAE for y_true 3, 4, 7 and y_pred 2, 4, 5.5", "ml_regression_metrics", "mae", {"y_true": [3, 4, 7], "y_pred": [2, 4, 5.5]}, reg([3, 4, 7], [2, 4, 5.5])["mae"])
+R("MAE of 3, 4, 7 and 2, 4, 5.5", "ml_regression_metrics", "mae", {"y_true": [3, 4, 7], "y_pred": [2, 4, 5.5]}, reg([3, 4, 7], [2, 4, 5.5])["mae"])
+X("sigmoid of 1, 2 and 3", "ml_sigmoid")
+R("softmax of 1, 2, 3", "ml_softmax", "probabilities", {"z": [1, 2, 3]}, fl(softmax([1, 2, 3])))
+R("entropy of 0.5, 0.25, 0.25 in bits", "ml_entropy", "entropy", {"p": [0.5, 0.25, 0.25], "unit": "bits"}, 1.5)
+X("precision for 30, 6, 9, 55")
+X("KL divergence of 0.2, 0.8 and 0.5, 0.5 in bits", "ml_kl_divergence_discrete")
+R("Euclidean distance between (1, 2) and (4, 6)", "ml_distance_metrics", "euclidean", {"x": [1, 2], "z": [4, 6]}, 5)
+R("cosine similarity of (1, 0) and (0, 1)", "ml_distance_metrics", "cosine_similarity", {"x": [1, 0], "z": [0, 1]}, 0)
+X("the dot product of [1, 2] and [3, 4]")
+X("the norm of [3, 4]")
+R("What is the sigmoid of 2??", "ml_sigmoid", "sigmoid", {"z": 2}, sig(2))
+R("WHAT IS THE SIGMOID OF 2", "ml_sigmoid", "sigmoid", {"z": 2}, sig(2))
+R("sigmiod of 2", "ml_sigmoid", "sigmoid", {"z": 2}, sig(2))
+R("presicion for TP = 30, FP = 6, FN = 9, TN = 55", "ml_binary_metrics_from_counts", "precision", C4, counts(30, 6, 9, 55)["precision"])
+X("What is the sigmoid of 2 degrees?", "ml_sigmoid")
+X("What is the sigmoid of 2%?", "ml_sigmoid")
+X("sigmoid of 2 and 3", "ml_sigmoid")
+X("sigmoid of [2, 3]", "ml_sigmoid")
+X("softmax of 3", "ml_softmax")
+X("log-softmax of [5]", "ml_log_softmax")
+X("MAPE for y_true = [0, 1, 2], y_pred = [1, 1, 2]", "ml_mape")
+X("log loss for y_true = [1, 0], p = [1, 0]", "ml_log_loss_binary")
+X("KL divergence for p = [0.5, 0.5], q = [1, 0] in nats", "ml_kl_divergence_discrete")
+X("k-fold sizes for n = 5, k = 1", "ml_kfold_sizes")
+X("train test split for n = 10 and test_size = 1.5", "ml_train_test_split_sizes")
+X("ROC AUC for y_true = [1, 1, 1], scores = [0.2, 0.5, 0.9]", "ml_roc_auc")
+X("entropy of [1, 1] in nats", "ml_entropy")
+X("entropy of [3, 1] in nats", "ml_entropy")
+R("entropy of [0.75, 0.25] in nats", "ml_entropy", "entropy", {"p": [0.75, 0.25], "unit": "nats"}, ent([0.75, 0.25], "nats")["entropy"])
+R("entropy of [3, 1]", "ml_impurity_from_counts", "entropy_bits", {"counts": [3, 1]}, sp_entropy([3, 1], base=2))
+X("entropy in bans of [2, 2]", "ml_entropy")
+X("Gini impurity of [0.5, 0.5]", "ml_impurity_from_counts")
+X("Gini impurity of p = [0.5, 0.5]", "ml_impurity_from_counts")
+X("entropy of the class counts [3, 1] in nats", "ml_impurity_from_counts")
+R("entropy of [1, 1]", "ml_impurity_from_counts", "entropy_bits", {"counts": [1, 1]}, 1)
+R("What is the entropy of [2, 1, 1] in bits?", "ml_impurity_from_counts", "entropy_bits", {"counts": [2, 1, 1]}, 1.5)
+X("What is the Shannon entropy of [2, 1, 1]?", "ml_entropy")
+X("perplexity of [1, 1]", "ml_entropy")
+R("perplexity of [0.5, 0.5] in nats", "ml_entropy", "perplexity", {"p": [0.5, 0.5], "unit": "nats"}, 2)
+X("misclassification error of [0.7, 0.3]", "ml_impurity_from_counts")
+
+# ---- every input by another of its names -------------------------------------------------------------------
+R("conv output size with n = 32, k = 3, s = 2, p = 1, d = 1", "ml_conv_output_size", "output_size", {"n": 32, "kernel": 3, "stride": 2, "padding": 1, "dilation": 1}, 16)
+R("conv output size with image_size = 32, k = 5, s = 1, p = 0, d = 2", "ml_conv_output_size", "output_size", {"n": 32, "kernel": 5, "stride": 1, "padding": 0, "dilation": 2}, 24)
+R("adjusted R2 with p = 2 for y = [10, 20, 30, 40, 50, 60] and y_hat = [11, 19, 32, 38, 51, 58]", "ml_adjusted_r2", "adjusted_r2", {"y_true": [10, 20, 30, 40, 50, 60], "y_pred": [11, 19, 32, 38, 51, 58], "p": 2},
+  adj_r2([10, 20, 30, 40, 50, 60], [11, 19, 32, 38, 51, 58], 2)["adjusted_r2"])
+R("adjusted r-squared, n_predictors = 2, y_true = [10, 20, 30, 40, 50, 60], predictions = [11, 19, 32, 38, 51, 58]", "ml_adjusted_r2", "adjusted_r2", {"y_true": [10, 20, 30, 40, 50, 60], "y_pred": [11, 19, 32, 38, 51, 58], "p": 2},
+  adj_r2([10, 20, 30, 40, 50, 60], [11, 19, 32, 38, 51, 58], 2)["adjusted_r2"])
+R("softmax with tau = 2 of z = [1, 2, 4]", "ml_softmax_temperature", "probabilities", {"z": zt, "T": 2}, fl(softmax(np.array(zt) / 2)))
+R("polynomial kernel with u = [1, 0, 2], v = [2, 1, 1], gamma = 0.5, coef0 = 1, d = 3", "ml_polynomial_kernel", "kernel", {"x": [1, 0, 2], "z": [2, 1, 1], "gamma": 0.5, "coef0": 1, "degree": 3}, 27)
+R("kmeans with init = [[1, 1], [9, 8]] on data = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]]", "ml_kmeans", "inertia", {"X": XKM, "C": CKM}, kmeans(XKM, CKM)["inertia"])
+R("hierarchical clustering with linkage = average on points = [[0], [2.5], [3], [9], [11]]", "ml_hierarchical_clustering", "final_height", {"X": XH, "method": "average"}, hier(XH, "average")["final_height"])
+R("Adam step with params = [0.5, -1], g = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, eta = 0.01, beta_1 = 0.9, beta_2 = 0.999, epsilon = 1e-8", "ml_adam_step", "w_new",
+  {"w": [0.5, -1], "grad": [0.2, -0.4], "m": [0, 0], "v": [0, 0], "t": 1, "lr": 0.01, "beta1": 0.9, "beta2": 0.999, "eps": 1e-8},
+  adam([0.5, -1], [0.2, -0.4], [0, 0], [0, 0], 1, 0.01, 0.9, 0.999, 1e-8)["w_new"])
+R("SGD step with params = [1, 2], grads = [0.5, -0.5], momentum_buffer = [0.1, 0], learning_rate = 0.1, mu = 0.9, nesterov = no, wd = 0", "ml_sgd_momentum_step", "w_new",
+  {"w": [1, 2], "grad": [0.5, -0.5], "buf": [0.1, 0], "lr": 0.1, "momentum": 0.9, "nesterov": "no", "weight_decay": 0},
+  sgdm([1, 2], [0.5, -0.5], [0.1, 0], 0.1, 0.9, False, 0)["w_new"])
+R("batch norm with data = [[1, 2], [3, 6], [5, 10]], scale = [1, 1], shift = [0, 0], epsilon = 0", "ml_batch_norm_forward", "output", {"X": [[1, 2], [3, 6], [5, 10]], "gamma": [1, 1], "beta": [0, 0], "eps": 0},
+  bn([[1, 2], [3, 6], [5, 10]], [1, 1], [0, 0], 0)["output"])
+R("lasso with lambda = 0.05 for data = [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], y = [1, 2.1, 2.9, 4.2, 4.8]: slopes", "ml_lasso_regression", "w", {"X": [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], "y": [1, 2.1, 2.9, 4.2, 4.8], "alpha": 0.05},
+  fl(Lasso(alpha=0.05, tol=1e-12, max_iter=100000).fit([[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]],
+                                                       [1, 2.1, 2.9, 4.2, 4.8]).coef_), 1e-6)
+R("logistic loss with lambda = 0.1, data = [[1, 2], [2, 1], [3, 3]], y = [0, 1, 1], weights = [0.5, -0.25], bias = 0.1", "ml_logistic_loss_gradient", "loss", {"X": XL, "y": yL, "w": [0.5, -0.25], "b": 0.1, "lam": 0.1},
+  logit_grad(XL, yL, [0.5, -0.25], 0.1, 0.1)["loss"])
+R("kNN regression with x_train = [[1], [2], [3], [6]], y_train = [1, 2, 3, 6], x_test = [2.5], n_neighbours = 2, metric = euclidean, weights = uniform", "ml_knn_regress", "prediction", KR, 2.5)
+R("multi-head attention with queries = [[1, 0, 0, 1]], keys = [[1, 0, 1, 0], [0, 1, 0, 1]], V = [[1, 2, 3, 4], [4, 3, 2, 1]], n_heads = 2: output sum", "ml_multihead_attention", "output_sum",
+  {"Q": [[1, 0, 0, 1]], "K": [[1, 0, 1, 0], [0, 1, 0, 1]], "V": [[1, 2, 3, 4], [4, 3, 2, 1]], "heads": 2},
+  mha([[1, 0, 0, 1]], [[1, 0, 1, 0], [0, 1, 0, 1]], [[1, 2, 3, 4], [4, 3, 2, 1]], 2)["output_sum"])
+R("transformer params with d_model = 64, heads = 4, dim_feedforward = 256, num_layers = 2", "ml_transformer_parameter_count", "total", {"d_model": 64, "n_heads": 4, "d_ff": 256, "n_layers": 2}, transformer(64, 4, 256, 2)["total"])
+R("conv params with c_in = 3, c_out = 16, kh = 3, kw = 3, groups = 1, use_bias = yes", "ml_conv_parameter_count", "total", {"in_channels": 3, "out_channels": 16, "kernel_h": 3, "kernel_w": 3, "groups": 1, "bias": "yes"}, 448)
+R("step LR with base_lr = 0.1, step_size = 10, decay = 0.5, epoch = 25", "ml_step_lr_schedule", "lr", {"lr0": 0.1, "step_size": 10, "gamma": 0.5, "epoch": 25}, 0.025)
+R("cosine LR with initial_lr = 0.1, eta_min = 0, T_max = 100, epoch = 25", "ml_cosine_lr_schedule", "lr", {"lr_max": 0.1, "eta_min": 0, "T_max": 100, "epoch": 25}, 0.1 * (1 + math.cos(math.pi / 4)) / 2)
+R("warmup cosine with lr_max = 0.001, start_factor = 0.1, warmup_steps = 10, total_steps = 100, eta_min = 0, step = 50", "ml_warmup_cosine_lr_schedule", "lr",
+  {"lr_max": 0.001, "start_factor": 0.1, "warmup": 10, "total": 100, "eta_min": 0, "step": 50}, warmup_cos(0.001, 0.1, 10, 100, 0, 50))
+R("ECE with y = [1, 0, 1, 1, 0, 0, 1], y_prob = [0.95, 0.62, 0.71, 0.18, 0.33, 0.05, 0.88], bins = 5", "ml_expected_calibration_error", "ece", {"y_true": yv, "p": pv, "n_bins": 5}, ece(yv, pv, 5)["ece"])
+R("average precision with y = [1, 0, 1, 0, 0, 1], y_score = [0.7, 0.6, 0.9, 0.2, 0.4, 0.3]", "ml_average_precision", "average_precision", {"y_true": ya, "scores": sa}, M.average_precision_score(ya, sa))
+R("hinge loss with y = [1, -1, 1, -1, 1], pred_decision = [0.4, -1.5, 2, 0.2, -0.3]", "ml_hinge_loss", "hinge", {"y_true": yh, "scores": sh}, float(np.mean(np.maximum(0, 1 - np.array(yh) * sh))))
+R("multi-class hinge with y = [0, 1, 2], scores = [[1.2, 0.3, -0.5], [0.4, 0.9, 1.1], [-0.2, 0.1, 2.0]]", "ml_multiclass_hinge_loss", "crammer_singer", {"y_true": [0, 1, 2], "D": DM}, mc_hinge([0, 1, 2], DM)["crammer_singer"])
+R("top-k accuracy with y_true = [0, 1, 2, 2], y_score = [[0.5, 0.3, 0.2], [0.6, 0.1, 0.3], [0.1, 0.5, 0.4], [0.3, 0.4, 0.35]], k = 2", "ml_top_k_accuracy", "top_k_accuracy",
+  {"y_true": [0, 1, 2, 2], "S": [[0.5, 0.3, 0.2], [0.6, 0.1, 0.3], [0.1, 0.5, 0.4], [0.3, 0.4, 0.35]], "k": 2}, 0.75)
+R("MRR with relevance = [[0, 1, 0], [0, 0, 1]]", "ml_mean_reciprocal_rank", "mrr", {"R": [[0, 1, 0], [0, 0, 1]]}, (1 / 2 + 1 / 3) / 2)
+R("MAP with relevance = [[0, 1, 1, 0], [1, 0, 0, 1]]", "ml_mean_average_precision", "map", {"R": [[0, 1, 1, 0], [1, 0, 0, 1]]}, ((1 / 2 + 2 / 3) / 2 + (1 + 2 / 4) / 2) / 2)
+R("NDCG with relevance = [3, 2, 0, 3, 1, 2], k = 4, gain = linear", "ml_ndcg_at_k", "ndcg", {"rel": REL, "k": 4, "gain": "linear"}, ndcg(REL, 4, "linear")["ndcg"])
+R("k-fold sizes with n_samples = 23, n_splits = 4", "ml_kfold_sizes", "test_sizes", {"n": 23, "k": 4}, [6, 6, 6, 5])
+R("k-fold CV of linear regression with data = [[1], [2], [3], [4], [5], [6]], y = [1.2, 1.9, 3.1, 4.2, 4.8, 6.1], n_folds = 3", "ml_kfold_cv_linear_regression", "mean_mse", {"X": XK, "y": yK, "k": 3}, kfold_cv(XK, yK, 3)["mean_mse"], 1e-8)
+R("train test split with n_samples = 250, test fraction = 0.3", "ml_train_test_split_sizes", "n_test", {"n": 250, "test_size": 0.3}, 75)
+R("label smoothing CE with logits = [2, 1, 0.1], target = 0, smoothing = 0.1", "ml_label_smoothing_cross_entropy", "loss", {"z": [2, 1, 0.1], "y": 0, "epsilon": 0.1}, ls_ce([2, 1, 0.1], 0, 0.1)["loss"])
+R("cross-entropy from logits with logits = [2, 1, 0.1], target_class = 1", "ml_cross_entropy_logits", "loss", {"z": [2, 1, 0.1], "y": 1}, ce_logits([2, 1, 0.1], 1)["loss"])
+R("focal loss with y_true = [1, 0, 1], logits = [2, -1, -0.5], gamma = 2, alpha = 0.25", "ml_focal_loss", "loss", {"y": [1, 0, 1], "z": [2, -1, -0.5], "gamma": 2, "alpha": 0.25}, focal([1, 0, 1], [2, -1, -0.5], 2, 0.25)["loss"])
+R("BCE with logits with targets = [0, 1, 1], z = [0.3, 1.2, -0.4]", "ml_bce_with_logits", "loss", {"y": [0, 1, 1], "z": [0.3, 1.2, -0.4]}, bce_logits([0, 1, 1], [0.3, 1.2, -0.4])["loss"])
+R("Brier with y = [1, 0, 1], probs = [0.9, 0.2, 0.7]", "ml_brier_score", "brier", {"y_true": [1, 0, 1], "p": [0.9, 0.2, 0.7]}, M.brier_score_loss([1, 0, 1], [0.9, 0.2, 0.7]))
+R("Bernoulli NB with x_train = [[1, 0, 1], [1, 1, 0], [0, 1, 1], [0, 0, 1]], y_train = [0, 0, 1, 1], query = [1, 1, 0], smoothing = 1", "ml_bernoulli_naive_bayes", "prediction", {"X": XB, "y": yB, "x": [1, 1, 0], "alpha": 1}, int(nbB.predict([[1, 1, 0]])[0]))
 
 # ---- checking against the model and writing --------------------------------------------------------
 def close(a, b, tol):

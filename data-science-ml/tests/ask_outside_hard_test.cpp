@@ -25,6 +25,8 @@ const std::set<std::string> kWrongWhenMade = {
     "How many weights does a conv layer with in_channels = 3, out_channels = 16, kernel_h = 5, kernel_w = 5, groups = 1, bias = yes have, biases included?",
     // Names listed in the other order than KL(p || q) takes them: answered KL(p || q) unasked.
     "KL divergence in nats, q then p: [0.6, 0.4], [0.3, 0.7]",
+    // A list held from both sides ("y_pred and [..] y"): answered with the name after it.
+    "weighted recall, y_pred and [0, 1, 1, 1, 2, 2, 2, 0] y and [0, 0, 1, 1, 1, 2, 2, 2]",
     // "neighbours" (the output is spelt "neighbors"): answered the primary output instead.
     "What are the neighbours of x = [2, 2] in kNN classification with X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], k = 3, metric = euclidean?",
     "What are the neighbours for kNN regression with X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.5], k = 2, metric = euclidean, weights = uniform?",
