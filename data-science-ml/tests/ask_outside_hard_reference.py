@@ -2173,6 +2173,52 @@ R("BCE with logits with targets = [0, 1, 1], z = [0.3, 1.2, -0.4]", "ml_bce_with
 R("Brier with y = [1, 0, 1], probs = [0.9, 0.2, 0.7]", "ml_brier_score", "brier", {"y_true": [1, 0, 1], "p": [0.9, 0.2, 0.7]}, M.brier_score_loss([1, 0, 1], [0.9, 0.2, 0.7]))
 R("Bernoulli NB with x_train = [[1, 0, 1], [1, 1, 0], [0, 1, 1], [0, 0, 1]], y_train = [0, 0, 1, 1], query = [1, 1, 0], smoothing = 1", "ml_bernoulli_naive_bayes", "prediction", {"X": XB, "y": yB, "x": [1, 1, 0], "alpha": 1}, int(nbB.predict([[1, 1, 0]])[0]))
 
+# ---- more contradicted settings; before and after a step; parts and totals of a count --------------------------
+X("NDCG: rel = [3, 2, 0, 3, 1, 2], k = 4, gain = linear, using exponential gain", "ml_ndcg_at_k")
+X("Cohen's kappa (linear weights): y1 = [0, 1, 1, 0, 2, 2, 1], y2 = [0, 1, 0, 0, 2, 1, 1], weights = quadratic", "ml_cohen_kappa")
+X("sigmoid output layer forward pass: x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1], [0.5, 0.5]], b2 = [0.05, 0], output = softmax", "ml_dense_forward_pass")
+X("forward pass with tanh hidden units: x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1]], b2 = [0.05], output = identity", "ml_dense_forward_pass")
+X("average linkage heights: X = [[0], [2.5], [3], [9], [11]], method = ward", "ml_hierarchical_clustering")
+X("AMI with the geometric normaliser: labels_true = [0, 0, 1, 1, 2, 2], labels_pred = [0, 0, 0, 1, 1, 1], method = max", "ml_adjusted_mutual_information")
+X("backprop with mse loss: x = [1, 2], t = [0.3, 0.7], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1], [0.5, 0.5]], b2 = [0.05, 0], loss = cross_entropy", "ml_backpropagation")
+X("conv parameter count with bias: in_channels = 3, out_channels = 8, kernel_h = 3, kernel_w = 3, groups = 1, bias = no", "ml_conv_parameter_count")
+X("kNN regression, uniform weights: X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.2], k = 2, metric = euclidean, weights = distance", "ml_knn_regress")
+X("kNN classification, euclidean distance: X = [[0, 0], [1, 0], [4, 4], [5, 4], [0, 2]], y = [0, 0, 1, 1, 0], x = [3, 3], k = 3, metric = manhattan", "ml_knn_classify")
+X("Gini tree split: X = [[2, 7], [3, 1], [10, 8], [11, 2], [4, 9], [12, 0]], y = [0, 0, 1, 1, 0, 1], criterion = entropy", "ml_decision_stump_classification")
+X("macro-averaged recall: y_true = [0, 0, 1, 1, 1, 2, 2, 2], y_pred = [0, 1, 1, 1, 2, 2, 2, 0], average = micro", "ml_precision_recall_f1_averaged")
+X("NMI, arithmetic mean: labels_true = [0, 0, 1, 1, 2, 2], labels_pred = [0, 0, 0, 1, 1, 1], method = min", "ml_normalized_mutual_information")
+X("Shannon entropy in nats: p = [0.5, 0.25, 0.25], unit = bans", "ml_entropy")
+X("softmax-output network: x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1], [0.5, 0.5]], b2 = [0.05, 0], output = sigmoid", "ml_dense_forward_pass")
+R("What are the indices of the nearest neighbours for kNN classification with X = [[0, 0], [1, 0], [4, 4], [5, 4], [0, 2]], y = [0, 0, 1, 1, 0], x = [3, 3], k = 3, metric = manhattan?", "ml_knn_classify", "neighbors", KC, [2, 3, 4])
+X("What is the quantile of the quantile loss with y_true = [10, 20, 30], y_pred = [12, 15, 30], alpha = 0.9?", "ml_quantile_loss")
+X("What is the label smoothing of the cross-entropy with z = [2, 1, 0.1], y = 0, epsilon = 0.1?", "ml_label_smoothing_cross_entropy")
+X("What is the target class of the cross-entropy from logits with z = [2, 1, 0.1], y = 1?", "ml_cross_entropy_logits")
+R("What is the learning rate of the cosine schedule with lr_max = 0.1, eta_min = 0.001, T_max = 50, epoch = 10?", "ml_cosine_lr_schedule", "lr", {"lr_max": 0.1, "eta_min": 0.001, "T_max": 50, "epoch": 10}, 0.001 + 0.099 * (1 + math.cos(math.pi / 5)) / 2)
+X("What is the initial learning rate of the cosine schedule with lr_max = 0.1, eta_min = 0.001, T_max = 50, epoch = 10?", "ml_cosine_lr_schedule")
+X("What is the peak learning rate of the warmup cosine schedule with lr_max = 0.001, start_factor = 0.1, warmup = 10, total = 100, eta_min = 0, step = 50?", "ml_warmup_cosine_lr_schedule")
+X("What is the final learning rate of the cosine schedule with lr_max = 0.1, eta_min = 0.001, T_max = 50, epoch = 10?", "ml_cosine_lr_schedule")
+X("What are the weights before the Adam step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8?", "ml_adam_step")
+R("What is the MSE after the update for X = [[1], [2], [3]], y = [2, 4, 6], w = [0.5], b = 0, lr = 0.05?", "ml_gradient_descent_step_linear", "loss_after", {"X": [[1], [2], [3]], "y": [2, 4, 6], "w": [0.5], "b": 0, "lr": 0.05},
+  gd_step([[1], [2], [3]], [2, 4, 6], [0.5], 0, 0.05)["loss_after"])
+R("What is the inertia before the k-means step for X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]], C = [[1, 1], [9, 8]]?", "ml_kmeans_step", "inertia", {"X": XKM, "C": CKM}, kmeans_step(XKM, CKM)["inertia"])
+X("What are the centroids before the k-means step for X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]], C = [[1, 1], [9, 8]]?", "ml_kmeans_step")
+X("k-means step for X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]], C = [[1, 1], [9, 8]]: what is the inertia with the updated centroids?", "ml_kmeans_step")
+X("What is the bias-corrected first moment of the Adam step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8?", "ml_adam_step")
+X("What is the bias-corrected second moment after one Adam step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8?", "ml_adam_step")
+X("What is the Adam update (the step taken) for w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8?", "ml_adam_step")
+X("What is the gradient after the gradient-descent step for X = [[1], [2], [3]], y = [2, 4, 6], w = [0.5], b = 0, lr = 0.05?", "ml_gradient_descent_step_linear")
+R("How many trainable parameters does a conv layer with in_channels = 3, out_channels = 16, kernel_h = 3, kernel_w = 3, groups = 1, bias = yes have?", "ml_conv_parameter_count", "total", {"in_channels": 3, "out_channels": 16, "kernel_h": 3, "kernel_w": 3, "groups": 1, "bias": "yes"}, 448)
+R("How many biases does a conv layer with in_channels = 3, out_channels = 16, kernel_h = 3, kernel_w = 3, groups = 1, bias = yes have?", "ml_conv_parameter_count", "biases", {"in_channels": 3, "out_channels": 16, "kernel_h": 3, "kernel_w": 3, "groups": 1, "bias": "yes"}, 16)
+X("number of weights in the dense network with sizes = [10, 5, 2] and bias = yes", "ml_dense_parameter_count")
+R("How many attention parameters per layer for d_model = 512, n_heads = 8, d_ff = 2048, n_layers = 6?", "ml_transformer_parameter_count", "attention", {"d_model": 512, "n_heads": 8, "d_ff": 2048, "n_layers": 6},
+  transformer(512, 8, 2048, 6)["attention"])
+X("How many layer-norm parameters in total for d_model = 512, n_heads = 8, d_ff = 2048, n_layers = 6?", "ml_transformer_parameter_count")
+X("How many feed-forward parameters in all layers for d_model = 512, n_heads = 8, d_ff = 2048, n_layers = 6?", "ml_transformer_parameter_count")
+X("How many weights, without biases, in the dense network with sizes = [10, 5, 2] and bias = yes?", "ml_dense_parameter_count")
+R("How many parameters per layer of the LSTM with input_size = 10, hidden_size = 20, num_layers = 2, bidirectional = no?", "ml_rnn_parameter_count", "per_layer", {"cell": "lstm", "input_size": 10, "hidden_size": 20, "num_layers": 2, "bidirectional": "no"},
+  rnn_params("lstm", 10, 20, 2, False)["per_layer"])
+X("How many parameters in the second layer of the LSTM with input_size = 10, hidden_size = 20, num_layers = 2, bidirectional = no?", "ml_rnn_parameter_count")
+
 # ---- checking against the model and writing --------------------------------------------------------
 def close(a, b, tol):
     if isinstance(a, list) or isinstance(b, list):

@@ -30,13 +30,16 @@ const std::set<std::string> kWrongWhenMade = {
     // "neighbours" (the output is spelt "neighbors"): answered the primary output instead.
     "What are the neighbours of x = [2, 2] in kNN classification with X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], k = 3, metric = euclidean?",
     "What are the neighbours for kNN regression with X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.5], k = 2, metric = euclidean, weights = uniform?",
-    // A name of an input ("query", "decay" for gamma, "smoothing" for epsilon), not of a result,
-    // heads the question: answered a result.
+    // A name of an input ("query", "decay" for gamma, "smoothing" for epsilon, "quantile" for
+    // alpha), not of a result, heads the question: answered a result.
     "What is the query of the kNN classification with X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], x = [2, 2], k = 3, metric = euclidean?",
     "What is the decay of the step LR with lr0 = 0.1, step_size = 30, gamma = 0.1, epoch = 65?",
     "What is the smoothing of the label smoothing cross-entropy with z = [2, 1, 0.1], y = 0, epsilon = 0.1?",
-    // "after one iteration": the step's inertia is to the centroids before the update.
+    "What is the quantile of the quantile loss with y_true = [10, 20, 30], y_pred = [12, 15, 30], alpha = 0.9?",
+    // "after one iteration", "with the updated centroids": the step's inertia is to the centroids
+    // before the update.
     "inertia after one k-means iteration for X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]], C = [[1, 1], [9, 8]]",
+    "k-means step for X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]], C = [[1, 1], [9, 8]]: what is the inertia with the updated centroids?",
     // Adam named whole, written as a call with a weight_decay keyword: answered by AdamW.
     "Adam(w=[0.5, -1], grad=[0.2, -0.4], m=[0, 0], v=[0, 0], t=1, lr=0.01, beta1=0.9, beta2=0.999, eps=1e-8, weight_decay=0.05)",
     // A setting named in words and contradicted by the labelled choice: answered with the label's.
@@ -45,6 +48,9 @@ const std::set<std::string> kWrongWhenMade = {
     "NDCG with exponential gain: rel = [3, 2, 0, 3, 1, 2], k = 4, gain = linear",
     "dense forward pass with a softmax output: x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1], [0.5, 0.5]], b2 = [0.05, 0], output = identity",
     "backprop with cross-entropy loss: x = [1, 2], t = [0.5], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1]], b2 = [0.05], loss = mse",
+    "backprop with mse loss: x = [1, 2], t = [0.3, 0.7], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1], [0.5, 0.5]], b2 = [0.05, 0], loss = cross_entropy",
+    "conv parameter count with bias: in_channels = 3, out_channels = 8, kernel_h = 3, kernel_w = 3, groups = 1, bias = no",
+    "kNN regression, uniform weights: X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.2], k = 2, metric = euclidean, weights = distance",
 };
 
 // The value a row states is what its own request computes: the table's answers stay true.
