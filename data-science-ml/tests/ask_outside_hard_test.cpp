@@ -51,6 +51,9 @@ const std::set<std::string> kWrongWhenMade = {
     "backprop with mse loss: x = [1, 2], t = [0.3, 0.7], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1], [0.5, 0.5]], b2 = [0.05, 0], loss = cross_entropy",
     "conv parameter count with bias: in_channels = 3, out_channels = 8, kernel_h = 3, kernel_w = 3, groups = 1, bias = no",
     "kNN regression, uniform weights: X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.2], k = 2, metric = euclidean, weights = distance",
+    "tree split with the Gini criterion: X = [[2, 7], [3, 1], [10, 8], [11, 2], [4, 9], [12, 0]], y = [0, 0, 1, 1, 0, 1], criterion = entropy",
+    "kNN classification with the euclidean metric: X = [[0, 0], [1, 0], [4, 4], [5, 4], [0, 2]], y = [0, 0, 1, 1, 0], x = [3, 3], k = 3, metric = manhattan",
+    "NDCG with linear gain: rel = [3, 2, 0, 3, 1, 2], k = 4, gain = exponential",
 };
 
 // The value a row states is what its own request computes: the table's answers stay true.
