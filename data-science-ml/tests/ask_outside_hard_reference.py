@@ -2253,6 +2253,41 @@ X("train test split with a 30% test set: n = 250, test_size = 0.2", "ml_train_te
 X("batch norm with eps 1e-5: X = [[1, 2], [3, 6], [5, 10]], gamma = [1, 1], beta = [0, 0], eps = 0", "ml_batch_norm_forward")
 X("softmax with temperature 2: z = [1, 2, 4], T = 0.5", "ml_softmax_temperature")
 
+# ---- a setting asked for by its label; results sharing a word with a setting --------------------------------
+X("What is the metric of the kNN classification with X = [[0, 0], [1, 0], [4, 4], [5, 4], [0, 2]], y = [0, 0, 1, 1, 0], x = [3, 3], k = 3, metric = manhattan?", "ml_knn_classify")
+X("What is the criterion of the tree split with X = [[2, 7], [3, 1], [10, 8], [11, 2], [4, 9], [12, 0]], y = [0, 0, 1, 1, 0, 1], criterion = gini?", "ml_decision_stump_classification")
+X("What is the method of the hierarchical clustering with X = [[0], [2.5], [3], [9], [11]], method = ward?", "ml_hierarchical_clustering")
+X("What is the unit of the KL divergence with p = [0.2, 0.8], q = [0.5, 0.5], unit = bits?", "ml_kl_divergence_discrete")
+X("What is the gain of the NDCG with rel = [3, 2, 0, 3, 1, 2], k = 4, gain = linear?", "ml_ndcg_at_k")
+X("What is the activation of the dense forward pass with x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1]], b2 = [0.05], output = identity?", "ml_dense_forward_pass")
+R("What are the activations of the dense forward pass with x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1]], b2 = [0.05], output = identity?", "ml_dense_forward_pass", "hidden", {"x": [1, 2], "W1": W1, "b1": B1, "activation": "relu", "W2": W2, "b2": B2, "output": "identity"},
+  dense_fwd([1, 2], W1, B1, "relu", W2, B2, "identity")["hidden"])
+R("What is the loss of backpropagation with x = [1, 2], t = [0.5], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1]], b2 = [0.05], loss = mse?", "ml_backpropagation", "loss", {"x": [1, 2], "t": [0.5], "W1": W1, "b1": B1, "activation": "relu", "W2": W2, "b2": B2, "loss": "mse"},
+  (dense_fwd([1, 2], W1, B1, "relu", W2, B2, "identity")["output"][0] - 0.5) ** 2)
+X("What are the weights of the kNN regression with X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.2], k = 2, metric = euclidean, weights = distance?", "ml_knn_regress")
+X("What is the kernel of the conv output size with n = 32, kernel = 3, stride = 1, padding = 1, dilation = 1?", "ml_conv_output_size")
+X("What is the kernel of the 2-D convolution with image = [[1, 2, 0], [0, 1, 3], [2, 1, 1]], kernel = [[1, 0], [0, -1]], stride = 1, padding = 0?", "ml_conv2d_forward")
+X("What is the stride of the pooling with X = [[1, 5, 2, 0], [3, 4, 8, 1], [0, 2, 6, 7], [9, 1, 3, 2]], size = 2, stride = 2?", "ml_pooling")
+X("What is the average of the averaged precision with y_true = [0, 0, 1, 1, 1, 2, 2, 2], y_pred = [0, 1, 1, 1, 2, 2, 2, 0], average = macro?", "ml_precision_recall_f1_averaged")
+X("What is the power of the Tweedie deviance with y_true = [1, 2, 3, 6], y_pred = [1.5, 2, 2.5, 5], power = 1.5?", "ml_tweedie_deviance")
+X("What is the cell of the RNN parameter count with cell = gru, input_size = 10, hidden_size = 20, num_layers = 1, bidirectional = no?", "ml_rnn_parameter_count")
+R("What is the margin of the linear SVM with w = [3, 4], b = -2, X = [[1, 1], [0, 0]]?", "ml_linear_svm_decision", "margin_width", {"w": [3, 4], "b": -2, "X": [[1, 1], [0, 0]]}, 0.4)
+R("What is the threshold of the decision stump for X = [[2, 7], [3, 1], [10, 8], [11, 2], [4, 9], [12, 0]], y = [0, 0, 1, 1, 0, 1], criterion = gini?", "ml_decision_stump_classification", "threshold", {"X": XS, "y": yS, "criterion": "gini"}, stump_class(XS, yS, "gini")["threshold"])
+R("What is the feature of the regression stump for X = [[1, 5], [2, 4], [3, 6], [10, 5], [11, 4]], y = [1, 1.2, 0.8, 5, 5.4]?", "ml_decision_stump_regression", "feature", {"X": [[1, 5], [2, 4], [3, 6], [10, 5], [11, 4]], "y": [1, 1.2, 0.8, 5, 5.4]},
+  stump_reg([[1, 5], [2, 4], [3, 6], [10, 5], [11, 4]], [1, 1.2, 0.8, 5, 5.4])["feature"])
+X("What is the weight decay of the AdamW step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8, weight_decay = 0.05?", "ml_adamw_step")
+X("What is the step of the warmup cosine schedule with lr_max = 0.001, start_factor = 0.1, warmup = 10, total = 100, eta_min = 0, step = 50?", "ml_warmup_cosine_lr_schedule")
+X("What is the epoch of the step LR with lr0 = 0.1, step_size = 30, gamma = 0.1, epoch = 65?", "ml_step_lr_schedule")
+X("What are the heads of the multi-head attention with Q = [[1, 0, 0, 1]], K = [[1, 0, 1, 0], [0, 1, 0, 1]], V = [[1, 2, 3, 4], [4, 3, 2, 1]], heads = 2?", "ml_multihead_attention")
+X("What is the temperature T of the tempered softmax of z = [1, 2, 4], T = 2?", "ml_softmax_temperature")
+X("What is the beta of the F-beta score for TP = 30, FP = 10, FN = 20, beta = 2?", "ml_fbeta_score")
+R("What is the recall of the F-beta score for TP = 30, FP = 10, FN = 20, beta = 2?", "ml_fbeta_score", "recall", {"TP": 30, "FP": 10, "FN": 20, "beta": 2}, 0.6)
+R("What is the precision of the threshold metrics with y_true = [0, 1, 1, 0, 1, 0], scores = [0.1, 0.9, 0.8, 0.35, 0.2, 0.6], threshold = 0.5?", "ml_threshold_metrics", "precision", {"y_true": yT, "scores": sT, "threshold": 0.5}, 2 / 3)
+X("What is the alpha of the focal loss with y = [1, 0, 1], z = [2, -1, -0.5], gamma = 2, alpha = 0.25?", "ml_focal_loss")
+X("What is the gamma of the focal loss with y = [1, 0, 1], z = [2, -1, -0.5], gamma = 2, alpha = 0.25?", "ml_focal_loss")
+X("What is the degree of the polynomial kernel with x = [1, 2], z = [3, 4], gamma = 1, coef0 = 1, degree = 2?", "ml_polynomial_kernel")
+X("What is the weights of the Cohen's kappa with y1 = [0, 1, 1, 0, 2], y2 = [0, 1, 0, 0, 2], weights = linear?", "ml_cohen_kappa")
+
 # ---- checking against the model and writing --------------------------------------------------------
 def close(a, b, tol):
     if isinstance(a, list) or isinstance(b, list):

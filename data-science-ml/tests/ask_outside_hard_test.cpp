@@ -31,11 +31,12 @@ const std::set<std::string> kWrongWhenMade = {
     "What are the neighbours of x = [2, 2] in kNN classification with X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], k = 3, metric = euclidean?",
     "What are the neighbours for kNN regression with X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.5], k = 2, metric = euclidean, weights = uniform?",
     // A name of an input ("query", "decay" for gamma, "smoothing" for epsilon, "quantile" for
-    // alpha), not of a result, heads the question: answered a result.
+    // alpha, "weight decay"), not of a result, heads the question: answered a result.
     "What is the query of the kNN classification with X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], x = [2, 2], k = 3, metric = euclidean?",
     "What is the decay of the step LR with lr0 = 0.1, step_size = 30, gamma = 0.1, epoch = 65?",
     "What is the smoothing of the label smoothing cross-entropy with z = [2, 1, 0.1], y = 0, epsilon = 0.1?",
     "What is the quantile of the quantile loss with y_true = [10, 20, 30], y_pred = [12, 15, 30], alpha = 0.9?",
+    "What is the weight decay of the AdamW step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8, weight_decay = 0.05?",
     // "after one iteration", "with the updated centroids": the step's inertia is to the centroids
     // before the update.
     "inertia after one k-means iteration for X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]], C = [[1, 1], [9, 8]]",
