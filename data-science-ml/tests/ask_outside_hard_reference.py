@@ -2288,6 +2288,30 @@ X("What is the gamma of the focal loss with y = [1, 0, 1], z = [2, -1, -0.5], ga
 X("What is the degree of the polynomial kernel with x = [1, 2], z = [3, 4], gamma = 1, coef0 = 1, degree = 2?", "ml_polynomial_kernel")
 X("What is the weights of the Cohen's kappa with y1 = [0, 1, 1, 0, 2], y2 = [0, 1, 0, 0, 2], weights = linear?", "ml_cohen_kappa")
 
+# ---- a title naming another capability, then the question ---------------------------------------------------
+R("Softmax: what is the log-softmax of z = [1, 2, 3]?", "ml_log_softmax", "log_probabilities", {"z": [1, 2, 3]}, fl(np.array([1, 2, 3]) - lse([1, 2, 3])))
+R("Log-softmax: what are the softmax probabilities of z = [1, 2, 3]?", "ml_softmax", "probabilities", {"z": [1, 2, 3]}, fl(softmax([1, 2, 3])))
+R("Sigmoid: what is the softmax of z = [1, 2]?", "ml_softmax", "probabilities", {"z": [1, 2]}, fl(softmax([1, 2])))
+R("k-means: what are the updated centroids after one step for X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]] and C = [[1, 1], [2, 1]]?", "ml_kmeans_step", "new_centroids", {"X": XKM, "C": [[1, 1], [2, 1]]}, kmeans_step(XKM, [[1, 1], [2, 1]])["new_centroids"])
+R("K-means step: what are the final centroids of k-means for X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]] and C = [[1, 1], [2, 1]]?", "ml_kmeans", "centroids", {"X": XKM, "C": [[1, 1], [2, 1]]}, kmeans(XKM, [[1, 1], [2, 1]])["centroids"])
+R("What are the centroids after k-means converges from C = [[1, 1], [2, 1]] on X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]]?", "ml_kmeans", "centroids", {"X": XKM, "C": [[1, 1], [2, 1]]}, kmeans(XKM, [[1, 1], [2, 1]])["centroids"])
+R("What are the centroids after one k-means iteration from C = [[1, 1], [2, 1]] on X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]]?", "ml_kmeans_step", "new_centroids", {"X": XKM, "C": [[1, 1], [2, 1]]}, kmeans_step(XKM, [[1, 1], [2, 1]])["new_centroids"])
+R("Adam: what are the new weights of AdamW with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8, weight_decay = 0.05?", "ml_adamw_step", "w_new",
+  {"w": [0.5, -1], "grad": [0.2, -0.4], "m": [0, 0], "v": [0, 0], "t": 1, "lr": 0.01, "beta1": 0.9, "beta2": 0.999, "eps": 1e-8,
+   "weight_decay": 0.05}, adam([0.5, -1], [0.2, -0.4], [0, 0], [0, 0], 1, 0.01, 0.9, 0.999, 1e-8, 0.05)["w_new"])
+R("ROC AUC: what is the average precision of y_true = [1, 0, 1, 0, 0, 1], scores = [0.7, 0.6, 0.9, 0.2, 0.4, 0.3]?", "ml_average_precision", "average_precision", {"y_true": ya, "scores": sa}, M.average_precision_score(ya, sa))
+R("Brier score: what is the log loss for y_true = [1, 0, 1] and p = [0.9, 0.2, 0.7]?", "ml_log_loss_binary", "log_loss", {"y_true": [1, 0, 1], "p": [0.9, 0.2, 0.7]}, logloss([1, 0, 1], [0.9, 0.2, 0.7])["log_loss"])
+R("Ridge: what are the lasso coefficients for X = [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], y = [1, 2.1, 2.9, 4.2, 4.8], alpha = 0.05?", "ml_lasso_regression", "w", {"X": [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], "y": [1, 2.1, 2.9, 4.2, 4.8], "alpha": 0.05},
+  fl(Lasso(alpha=0.05, tol=1e-12, max_iter=100000).fit([[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]],
+                                                       [1, 2.1, 2.9, 4.2, 4.8]).coef_), 1e-6)
+X("Gradient descent: what is the MSE gradient for X = [[1, 2], [3, 4]], y = [1, 2], w = [0.1, 0.2], b = 0.5?", "ml_mse_gradient")
+R("NMI: what is the AMI for labels_true = [0, 0, 1, 1, 2, 2], labels_pred = [0, 0, 0, 1, 1, 1], method = arithmetic?", "ml_adjusted_mutual_information", "ami", {"labels_true": lt, "labels_pred": lp, "method": "arithmetic"},
+  M.adjusted_mutual_info_score(lt, lp))
+R("Homogeneity: what is the completeness for labels_true = [0, 0, 1, 1, 2, 2], labels_pred = [0, 0, 0, 1, 1, 1], beta = 1?", "ml_homogeneity_completeness_v_measure", "completeness", {"labels_true": lt, "labels_pred": lp, "beta": 1}, M.completeness_score(lt, lp))
+R("Entropy: what is the KL divergence of p = [0.2, 0.8] and q = [0.5, 0.5] in bits?", "ml_kl_divergence_discrete", "kl_pq", {"p": P1, "q": Q1, "unit": "bits"}, kl(P1, Q1, "bits")["kl_pq"])
+R("Conv params: what is the output size for n = 32, kernel = 3, stride = 2, padding = 1, dilation = 1?", "ml_conv_output_size", "output_size", {"n": 32, "kernel": 3, "stride": 2, "padding": 1, "dilation": 1}, 16)
+R("Step LR: what is the cosine learning rate for lr_max = 0.1, eta_min = 0, T_max = 100, epoch = 25?", "ml_cosine_lr_schedule", "lr", {"lr_max": 0.1, "eta_min": 0, "T_max": 100, "epoch": 25}, 0.1 * (1 + math.cos(math.pi / 4)) / 2)
+
 # ---- checking against the model and writing --------------------------------------------------------
 def close(a, b, tol):
     if isinstance(a, list) or isinstance(b, list):

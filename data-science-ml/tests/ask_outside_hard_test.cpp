@@ -63,6 +63,8 @@ TEST(AskOutsideHard, EveryAnsweredRowStatesTheValueItsRequestComputes) {
 }
 
 TEST(AskOutsideHard, EveryRowIsAnsweredRightOrRefused) {
+    // Counted last: of 1,055 rows (636 with a value), 316 answered right, 395 refused rightly,
+    // 317 refused though answerable, 27 wrong (all listed above).
     expect_right_or_refused("ask_outside_hard", "outside hard questions", kWrongWhenMade);
 }
 
