@@ -2312,6 +2312,33 @@ R("Entropy: what is the KL divergence of p = [0.2, 0.8] and q = [0.5, 0.5] in bi
 R("Conv params: what is the output size for n = 32, kernel = 3, stride = 2, padding = 1, dilation = 1?", "ml_conv_output_size", "output_size", {"n": 32, "kernel": 3, "stride": 2, "padding": 1, "dilation": 1}, 16)
 R("Step LR: what is the cosine learning rate for lr_max = 0.1, eta_min = 0, T_max = 100, epoch = 25?", "ml_cosine_lr_schedule", "lr", {"lr_max": 0.1, "eta_min": 0, "T_max": 100, "epoch": 25}, 0.1 * (1 + math.cos(math.pi / 4)) / 2)
 
+# ---- results no capability gives (test error, accuracy of a step), and settings asked for by their names -------
+X("What is the learning rate of the SGD step with w = [1, 2], grad = [0.5, -0.5], buf = [0.1, 0], lr = 0.1, momentum = 0.9, nesterov = no, weight_decay = 0?", "ml_sgd_momentum_step")
+X("What is the epsilon of the Adam step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8?", "ml_adam_step")
+X("What is the step number of the Adam update with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8?", "ml_adam_step")
+X("What are the layer sizes of the MLP with sizes = [10, 5, 2], bias = yes?", "ml_dense_parameter_count")
+X("What is the test MSE of ridge regression with X = [[1], [2], [3], [4]], y = [1, 2, 2.5, 4.5], alpha = 1?", "ml_ridge_regression")
+R("What is the validation error of 3-fold CV for linear regression with X = [[1], [2], [3], [4], [5], [6]], y = [1.2, 1.9, 3.1, 4.2, 4.8, 6.1], k = 3?", "ml_kfold_cv_linear_regression", "mean_mse", {"X": XK, "y": yK, "k": 3}, kfold_cv(XK, yK, 3)["mean_mse"], 1e-8)
+X("What is the training error of LOOCV linear regression with X = [[1], [2], [3], [4], [5], [6]], y = [1.2, 1.9, 3.1, 4.2, 4.8, 6.1]?", "ml_loocv_linear_regression")
+X("What is the test accuracy of the logistic regression fit with X = [[0.5], [1], [1.5], [2], [2.5], [3], [3.5], [4]], y = [0, 0, 1, 0, 1, 0, 1, 1], C = 1?", "ml_logistic_regression_fit")
+X("What is the out-of-sample MSE of the lasso with X = [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], y = [1, 2.1, 2.9, 4.2, 4.8], alpha = 0.05?", "ml_lasso_regression")
+R("What is the training MSE of ridge regression with X = [[1], [2], [3], [4]], y = [1, 2, 2.5, 4.5], alpha = 1?", "ml_ridge_regression", "train_mse", {"X": [[1], [2], [3], [4]], "y": [1, 2, 2.5, 4.5], "alpha": 1},
+  float(np.mean((Ridge(alpha=1).fit([[1], [2], [3], [4]], [1, 2, 2.5, 4.5]).predict([[1], [2], [3], [4]]) - [1, 2, 2.5, 4.5]) ** 2)), 1e-8)
+R("What is the first moment after the Adam step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8?", "ml_adam_step", "m_new",
+  {"w": [0.5, -1], "grad": [0.2, -0.4], "m": [0, 0], "v": [0, 0], "t": 1, "lr": 0.01, "beta1": 0.9, "beta2": 0.999, "eps": 1e-8},
+  adam([0.5, -1], [0.2, -0.4], [0, 0], [0, 0], 1, 0.01, 0.9, 0.999, 1e-8)["m_new"])
+X("What is the loss of the perceptron epoch with X = [[1, 1], [2, -1], [-1, 2]], y = [1, 1, -1], w = [0, 0], b = 0, lr = 0.5?", "ml_perceptron_epoch")
+X("What is the accuracy of the perceptron after one epoch with X = [[1, 1], [2, -1], [-1, 2]], y = [1, 1, -1], w = [0, 0], b = 0, lr = 0.5?", "ml_perceptron_epoch")
+X("What is the R2 of the ridge fit with X = [[1], [2], [3], [4]], y = [1, 2, 2.5, 4.5], alpha = 1?", "ml_ridge_regression")
+X("What is the accuracy of the kNN classifier with X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], x = [2, 2], k = 3, metric = euclidean?", "ml_knn_classify")
+X("What is the probability of class 1 from Gaussian NB with X = [[1], [2], [3], [7], [8], [9]], y = [0, 0, 0, 1, 1, 1], x = [4]?", "ml_gaussian_naive_bayes")
+X("What is the confidence of the kNN prediction with X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], x = [2, 2], k = 3, metric = euclidean?", "ml_knn_classify")
+R("What is the inertia of the final clustering for k-means on X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]] from C = [[1, 1], [2, 1]]?", "ml_kmeans", "inertia", {"X": XKM, "C": [[1, 1], [2, 1]]}, kmeans(XKM, [[1, 1], [2, 1]])["inertia"])
+X("What is the loss after the Adam step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8?", "ml_adam_step")
+X("What is the learning rate after warm-up of the warmup cosine schedule with lr_max = 0.001, start_factor = 0.1, warmup = 10, total = 100, eta_min = 0, step = 5?", "ml_warmup_cosine_lr_schedule")
+X("What is the learning rate at the end of the cosine schedule with lr_max = 0.1, eta_min = 0.001, T_max = 50, epoch = 10?", "ml_cosine_lr_schedule")
+X("What is the learning rate at epoch 10 of the cosine schedule with lr_max = 0.1, eta_min = 0.001, T_max = 50, epoch = 20?", "ml_cosine_lr_schedule")
+
 # ---- checking against the model and writing --------------------------------------------------------
 def close(a, b, tol):
     if isinstance(a, list) or isinstance(b, list):

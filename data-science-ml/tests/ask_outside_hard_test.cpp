@@ -59,12 +59,12 @@ const std::set<std::string> kWrongWhenMade = {
 
 // The value a row states is what its own request computes: the table's answers stay true.
 TEST(AskOutsideHard, EveryAnsweredRowStatesTheValueItsRequestComputes) {
-    expect_rows_state_their_values("ask_outside_hard", 250u);
+    expect_rows_state_their_values("ask_outside_hard", 1000u);
 }
 
 TEST(AskOutsideHard, EveryRowIsAnsweredRightOrRefused) {
-    // Counted last: of 1,055 rows (636 with a value), 316 answered right, 395 refused rightly,
-    // 317 refused though answerable, 27 wrong (all listed above).
+    // Counted last: of 1,077 rows (640 with a value), 317 answered right, 413 refused rightly,
+    // 320 refused though answerable, 27 wrong (all listed above).
     expect_right_or_refused("ask_outside_hard", "outside hard questions", kWrongWhenMade);
 }
 
