@@ -1,6 +1,7 @@
-// The two checks every table of plain questions written from the capability data alone makes
-// (tests/data/ask_*_plain.jsonl): each row's value is what its own request computes, and the
-// reader answers no row wrong and keeps its count of right answers.
+// The checks every table of questions written from the capability data alone makes
+// (tests/data/ask_outside_*.jsonl, ask_*_plain.jsonl): each row's value is what its own request
+// computes, and the reader answers no row wrong (and, for plain questions, keeps its count of
+// right answers).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@
 
 namespace dsml {
 
-// Every row states the value its request computes, and every capability has a row.
+// Every row with an output states the value its request computes, and every capability has a row.
 inline void expect_rows_state_their_values(const std::string& table, size_t min_rows) {
     const qn::ModelPack& pack = model_accessor();
     const std::string file = "data-science-ml/tests/data/" + table + ".jsonl";
@@ -27,6 +28,7 @@ inline void expect_rows_state_their_values(const std::string& table, size_t min_
     for (const AskRow& row : rows) {
         SCOPED_TRACE(file + ": " + row.question);
         capabilities.insert(row.capability);
+        if (row.output.empty()) continue;  // a question that must be refused states no value
         const qn::Json result = row_request_result(pack, row);
         ASSERT_EQ(result["outcome"].as_string(), "SOLVED") << result.to_string();
         qn::Json computed;
@@ -78,6 +80,37 @@ inline void expect_answers_hold(const std::string& table, const std::string& lab
     }
     std::cout << label << ": " << right << " right, " << wrong << " wrong, " << refused << " refused\n";
     EXPECT_GE(right, min_right);
+}
+
+// Hard questions: each row is answered right or refused, never wrong. A row without an output
+// must be refused; a row with one may be refused. A wrong row not listed in known_wrong fails; a
+// listed one that is no longer wrong is reported so that the list shrinks.
+inline void expect_right_or_refused(const std::string& table, const std::string& label,
+                                    const std::set<std::string>& known_wrong) {
+    const qn::ModelPack& pack = model_accessor();
+    int right = 0, refused_rightly = 0, refused = 0, wrong = 0;
+    for (const AskRow& row : read_ask_table(table)) {
+        const qn::Json reply = qn::ask(pack, row.question);
+        const AskJudgement j = judge_ask_reply(pack, row, reply);
+        const bool listed = known_wrong.contains(row.question);
+        if (j.verdict == AskVerdict::SolvedWrong) {
+            ++wrong;
+            if (listed)
+                std::cout << "  known wrong: " << row.question << "\n    " << j.why << "\n";
+            else
+                ADD_FAILURE() << "answered wrong: " << row.question << "\n  " << j.why << "\n  " << reply.to_string();
+            continue;
+        }
+        if (listed) std::cout << "  no longer wrong, take it off the list: " << row.question << "\n";
+        if (j.verdict == AskVerdict::SolvedRight)
+            ++right;
+        else if (row.output.empty())
+            ++refused_rightly;
+        else
+            ++refused;
+    }
+    std::cout << label << ": " << right << " answered right, " << refused_rightly << " refused rightly, " << refused
+              << " refused though answerable, " << wrong << " wrong\n";
 }
 
 }  // namespace dsml
