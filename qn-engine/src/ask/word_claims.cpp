@@ -288,7 +288,7 @@ WordClaims claim_named_words(const CapabilityLexicon& lex, const Procedure& p, s
 namespace {
 
 // The meaning's words right before a placed value, with one word between; false when a word
-// that changes the value stands between, and no meaning's word beside it is its label.
+// that changes the value stands between it and a label ("X = per [...]"): no word is then its label.
 bool claim_before_value(WordClaims& claims, const CapabilityLexicon& lex, const InputLexicon& input,
                         std::span<const QuestionToken> tokens, std::span<const RunWord> words, std::size_t value_at) {
     auto names_it = [&](std::size_t t) { return meaning_word(claims, tokens, words, lex, true, input.symbol, input.meaning, t); };
