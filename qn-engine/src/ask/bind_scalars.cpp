@@ -290,6 +290,14 @@ std::vector<std::vector<std::string>> label_phrases(const InputSpec& in) {
     return out;
 }
 
+// Whether the phrase is written from run word `first` on, its words in adjacent tokens.
+bool phrase_written_at(const std::vector<RunWord>& words, std::size_t first, const std::vector<std::string>& phrase) {
+    if (first + phrase.size() > words.size()) return false;
+    for (std::size_t k = 0; k < phrase.size(); ++k)
+        if (words[first + k].term != phrase[k] || (k > 0 && words[first + k].token > words[first + k - 1].token + 1)) return false;
+    return true;
+}
+
 // "initial learning rate 0.1", "step size 10": the first token of the words right before the
 // number that write one of the input's label phrases whole; nothing when none is written there.
 std::optional<std::size_t> label_phrase_before(const BindingState& s, std::size_t at, const InputSpec& in) {
@@ -298,14 +306,8 @@ std::optional<std::size_t> label_phrase_before(const BindingState& s, std::size_
     for (std::size_t w = 0; w < words.size(); ++w)
         if (words[w].token + 1 == at) last = w + 1;
     if (last == 0) return std::nullopt;
-    for (const std::vector<std::string>& phrase : label_phrases(in)) {
-        if (phrase.size() > last) continue;
-        const std::size_t first = last - phrase.size();
-        bool same = true;
-        for (std::size_t k = 0; k < phrase.size() && same; ++k)
-            same = words[first + k].term == phrase[k] && (k == 0 || words[first + k].token <= words[first + k - 1].token + 1);
-        if (same) return words[first].token;
-    }
+    for (const std::vector<std::string>& phrase : label_phrases(in))
+        if (phrase.size() <= last && phrase_written_at(words, last - phrase.size(), phrase)) return words[last - phrase.size()].token;
     return std::nullopt;
 }
 
@@ -315,6 +317,91 @@ void claim_label_before(BindingState& s, std::size_t at, const InputSpec& in) {
     if (const std::optional<std::size_t> first = label_phrase_before(s, at, in))
         for (std::size_t t = *first; t < at; ++t)
             if (s.tokens[t].kind == TokenKind::Word) s.claims.claim(t, Claim::InputLabel, in.symbol);
+}
+
+// "16 input channels": one past the last token of a label phrase of the input written whole
+// right after the number; nothing when none is written there.
+std::optional<std::size_t> label_phrase_after(const BindingState& s, std::size_t at, std::size_t skip, const InputSpec& in) {
+    const std::vector<RunWord> words = run_words(s.tokens);
+    std::size_t first = 0;
+    while (first < words.size() && words[first].token <= at + skip) ++first;
+    if (first == words.size() || words[first].token != at + skip + 1) return std::nullopt;
+    for (const std::vector<std::string>& phrase : label_phrases(in))
+        if (phrase_written_at(words, first, phrase)) return words[first + phrase.size() - 1].token + 1;
+    return std::nullopt;
+}
+
+// The labels on each side of a number: the one input whose label stands right before it (its
+// symbol, a name, its head noun or its whole label phrase) and the one whose whole meaning
+// phrase stands right after it, with the token where that phrase ends. A part two meanings share
+// names neither input.
+struct SideLabels {
+    const InputSpec* before = nullptr;
+    std::size_t before_from = 0;
+    const InputSpec* after = nullptr;
+    std::size_t after_end = 0;
+};
+
+SideLabels side_labels(const BindingState& s, const FreeNumber& num) {
+    SideLabels out;
+    const std::size_t at = num.at;
+    if (at > 0 && (out.before = input_named_at(s, at - 1)) != nullptr) out.before_from = at - 1;
+    bool two_after = false;
+    for (const InputSpec& in : s.proc.inputs) {
+        if (in.type != InputType::Number && in.type != InputType::Integer) continue;
+        // The longest label phrase written before it is the label ("initial learning rate").
+        if (const std::optional<std::size_t> from = label_phrase_before(s, at, in);
+            from && (out.before == nullptr || *from < out.before_from)) {
+            out.before = &in;
+            out.before_from = *from;
+        }
+        const std::optional<std::size_t> end = label_phrase_after(s, at, num.skip, in);
+        if (!end && !named_after(s.tokens, at, num.skip, in)) continue;
+        two_after = two_after || out.after != nullptr;
+        out.after = &in;
+        out.after_end = end.value_or(at + num.skip + 2);
+    }
+    if (two_after) out.after = nullptr;
+    return out;
+}
+
+// Which input holds each number by a label read alone: the label right before it, else the
+// whole meaning phrase right after it ("40 true positives"); words before it that are the
+// meaning phrase after the number before ("16 input channels 32 output channels") hold that
+// one, not this. A label after a number held before it, and not the label of the next number,
+// holds it from the other side: that number is left in doubt.
+struct Held {
+    std::vector<const InputSpec*> by;
+    std::vector<LabelSide> side;
+    std::vector<bool> both_sides;
+};
+
+Held held_by_label(BindingState& s, const std::vector<FreeNumber>& numbers) {
+    Held h{std::vector<const InputSpec*>(numbers.size(), nullptr), std::vector<LabelSide>(numbers.size(), LabelSide::Both),
+           std::vector<bool>(numbers.size(), false)};
+    std::vector<const InputSpec*>& held = h.by;
+    std::vector<SideLabels> sides;
+    for (const FreeNumber& num : numbers) sides.push_back(side_labels(s, num));
+    for (std::size_t r = 0; r < numbers.size(); ++r) {
+        SideLabels& side = sides[r];
+        if (r > 0 && held[r - 1] != nullptr && held[r - 1] == sides[r - 1].after && sides[r - 1].after_end > side.before_from)
+            side.before = nullptr;
+        if (side.before == nullptr) {
+            held[r] = side.after;
+            h.side[r] = LabelSide::After;
+            continue;
+        }
+        held[r] = side.before;
+        h.side[r] = LabelSide::Before;
+        const bool next_label = r + 1 < numbers.size() && numbers[r + 1].at == side.after_end;
+        if (side.after != nullptr && side.after != side.before && !next_label) {
+            s.doubt(s.tokens[numbers[r].at].text + " is written between the labels of " + side.before->symbol + " and " +
+                    side.after->symbol);
+            held[r] = nullptr;
+            h.both_sides[r] = true;
+        }
+    }
+    return h;
 }
 
 // "the threshold that gives precision 0.8": a number right after an output's name, a word of no
@@ -419,12 +506,15 @@ void bind_free_numbers(BindingState& s) {
         numbers.push_back(std::move(num));
     }
     // A number that the names beside it leave in doubt is not placed.
-    std::vector<const InputSpec*> named;
+    std::vector<const InputSpec*> named, held;
+    std::vector<LabelSide> held_side;
     {
         std::vector<std::optional<const InputSpec*>> beside = names_beside(s, numbers);
         of_a_total(s, numbers, beside);
+        const Held sides = held_by_label(s, numbers);
         std::vector<FreeNumber> kept;
         for (std::size_t r = 0; r < numbers.size(); ++r) {
+            if (sides.both_sides[r]) beside[r] = std::nullopt;
             if (beside[r] && *beside[r] == nullptr && condition_on_output(s, numbers[r].at)) {
                 s.claims.claim(numbers[r].at, Claim::StatedValue);
                 beside[r] = std::nullopt;
@@ -434,6 +524,8 @@ void bind_free_numbers(BindingState& s) {
                 continue;
             }
             named.push_back(*beside[r]);
+            held.push_back(sides.by[r]);
+            held_side.push_back(sides.side[r]);
             kept.push_back(std::move(numbers[r]));
         }
         numbers = std::move(kept);
@@ -454,7 +546,7 @@ void bind_free_numbers(BindingState& s) {
             const TermSet terms = input_terms(in);
             if (labelled_otherwise(tk, num.at, terms)) continue;
             table[r][c] = term_overlap_score(noun_after_fits(num.nearby, terms), terms, s.index.idf);
-            if (named_after(tk, num.at, num.skip, in) || top_count(tk, num.at, in)) table[r][c] += kNamedScore;
+            if (held[r] == &in || top_count(tk, num.at, in)) table[r][c] += kNamedScore;
         }
     MarginAssignment a = scalars.empty() ? MarginAssignment{{}, {}, {}} : assign_by_score(table, kNumberRatio);
     if (scalars.empty())
@@ -489,10 +581,10 @@ void bind_free_numbers(BindingState& s) {
         }
         // Held by its label: a name beside it, or its whole meaning phrase right before or after.
         const std::size_t at = numbers[r].at;
-        const bool labelled = named[r] == scalars[c] || label_phrase_before(s, at, *scalars[c]) ||
-                              named_after(tk, at, numbers[r].skip, *scalars[c]) || top_count(tk, at, *scalars[c]);
+        const bool labelled = named[r] == scalars[c] || held[r] == scalars[c] || top_count(tk, at, *scalars[c]);
         s.bind(scalars[c]->symbol, free_number_value(s, numbers[r], *scalars[c]), at,
                labelled ? Placement::Label : Placement::NearbyWords);
+        if (held[r] == scalars[c]) s.label_side[scalars[c]->symbol] = held_side[r];
         claim_label_before(s, at, *scalars[c]);
         // "tau 0.1": the symbol or name right before it that placed it is its label.
         if (named[r] == scalars[c] && at > 0 && input_named_at(s, at - 1) == scalars[c])
@@ -591,7 +683,8 @@ void claim_input_words(BindingState& s) {
     // The words of an input's meaning written beside its placed value are that input's label.
     for (const InputLexicon& in : s.lexicon->inputs)
         if (const std::optional<std::size_t> at = s.value_at(in.symbol))
-            claim_meaning_before(s.claims, *s.lexicon, in, s.tokens, *at);
+            claim_meaning_before(s.claims, *s.lexicon, in, s.tokens, *at,
+                                 s.label_side.contains(in.symbol) ? s.label_side.at(in.symbol) : LabelSide::Both);
     // A word two bindings claim reads both ways: neither value is offered.
     for (std::size_t t : s.claims.claimed_twice()) {
         const std::vector<std::string> owners = s.claims.owners(t);

@@ -31,6 +31,8 @@ struct BindingState {
     float idf_floor = 0;     // an idf at least this high marks a word as telling
     // The asked output's names that the question says before its values, from phase 7 on.
     std::vector<std::vector<std::string>> target_said = {};
+    // Numbers held by the label on one side of them: that side's words alone are their label.
+    std::unordered_map<std::string, LabelSide> label_side = {};
 
     void doubt(std::string text) { reading.doubts.push_back(std::move(text)); }
     // Whether a value binding took the token: no later phase reads it again.

@@ -122,7 +122,7 @@ struct Acceptance {
 
 Acceptance accept_reading(const ModelPack& pack, const CapabilityReading& r) {
     Acceptance a{r.inputs, std::nullopt};
-    // Refused, the form opens without the values in doubt.
+    // Refused, the form opens without the values whose exchange it refuses.
     auto refuse = [&](std::string why, std::span<const std::string> doubted) {
         std::erase_if(a.inputs, [&](const auto& in) { return std::find(doubted.begin(), doubted.end(), in.first) != doubted.end(); });
         a.refusal = std::move(why);
@@ -130,6 +130,13 @@ Acceptance accept_reading(const ModelPack& pack, const CapabilityReading& r) {
     };
     const Procedure* p = find_procedure(pack.procedures, r.key);
     const std::vector<std::string>& doubted = r.placed_in_doubt;
+    // Every pair is compared, so the form leaves out only the values some exchange changes: a
+    // value whose every exchange agrees is as settled as one held by its label.
+    std::optional<std::string> why;
+    std::vector<std::string> unsettled;
+    auto unsettle = [&](const std::string& symbol) {
+        if (std::find(unsettled.begin(), unsettled.end(), symbol) == unsettled.end()) unsettled.push_back(symbol);
+    };
     for (std::size_t i = 0; p != nullptr && i < doubted.size(); ++i)
         for (std::size_t j = i + 1; j < doubted.size(); ++j) {
             const InputSpec *x = input_named(*p, doubted[i]), *y = input_named(*p, doubted[j]);
@@ -140,12 +147,15 @@ Acceptance accept_reading(const ModelPack& pack, const CapabilityReading& r) {
                 if (read_breaks) a.inputs = std::move(*swapped);
             } else if (!same_when_exchanged(pack, r, a.inputs, x->symbol, y->symbol)) {
                 const bool numbers = x->type == InputType::Number || x->type == InputType::Integer;
-                return refuse(std::string(numbers ? "which value is which is not clear from the words beside them"
-                                                  : "which list is which is not clear from the words before them") +
-                                  " (" + x->symbol + " or " + y->symbol + ")",
-                              doubted);
+                if (!why)
+                    why = std::string(numbers ? "which value is which is not clear from the words beside them"
+                                              : "which list is which is not clear from the words before them") +
+                          " (" + x->symbol + " or " + y->symbol + ")";
+                unsettle(x->symbol);
+                unsettle(y->symbol);
             }
         }
+    if (why) return refuse(std::move(*why), unsettled);
     const std::vector<std::string>& other = r.mentioned_in_other_order;
     if (other.size() == 2 && !same_when_exchanged(pack, r, a.inputs, other[0], other[1]))
         return refuse("'" + other[1] + " and " + other[0] + "' names the inputs in the other order than this capability takes them",

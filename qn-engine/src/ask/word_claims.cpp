@@ -315,10 +315,12 @@ WordClaims claim_named_words(const CapabilityLexicon& lex, const Procedure& p, s
     return claims;
 }
 
-void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lex, const InputLexicon& input,
-                          std::span<const QuestionToken> tokens, std::size_t value_at) {
-    if (value_at == 0 || value_at >= tokens.size()) return;
-    const std::vector<RunWord> words = run_words(tokens);
+namespace {
+
+// The meaning's words right before a placed value, with one word between; false when a word
+// that changes the value stands between it and a label ("X = per [...]"): no word is then its label.
+bool claim_before_value(WordClaims& claims, const CapabilityLexicon& lex, const InputLexicon& input,
+                        std::span<const QuestionToken> tokens, std::span<const RunWord> words, std::size_t value_at) {
     auto names_it = [&](std::size_t t) { return meaning_word(claims, tokens, words, lex, true, input.symbol, input.meaning, t); };
     std::size_t end = value_at;
     // One word between the meaning and its number belongs to the binding too; an "and" ends the
@@ -349,11 +351,16 @@ void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lex, cons
     };
     if (end >= 2 && tokens[end - 1].kind == TokenKind::Word && has_class(tokens[end - 1].lower, WordClass::ChangesResult) &&
         ends_label(end - 2) && !goes_on_meaning(end - 1))
-        return;
+        return false;
     claim_meaning_run(claims, lex, true, input.symbol, tokens, words, input.meaning, end);
-    // And the meaning's words right after a number ("5 bins"); not after a list, and not a word
-    // that changes the result ("y = [0, 1] number of ...").
-    if (tokens[value_at].kind != TokenKind::Number) return;
+    return true;
+}
+
+// The meaning's words right after a number ("5 bins"); not after a list, and not a word that
+// changes the result ("y = [0, 1] number of ...").
+void claim_after_number(WordClaims& claims, const CapabilityLexicon& lex, const InputLexicon& input,
+                        std::span<const QuestionToken> tokens, std::span<const RunWord> words, std::size_t value_at) {
+    auto names_it = [&](std::size_t t) { return meaning_word(claims, tokens, words, lex, true, input.symbol, input.meaning, t); };
     auto after = [&](std::size_t t) {
         return names_it(t) && !has_class(tokens[t].lower, WordClass::ChangesResult) && !claims.has(t, Claim::OutputName);
     };
@@ -370,6 +377,17 @@ void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lex, cons
     }
     for (std::size_t k = value_at + 1; k < last; ++k)
         if (tokens[k].text != "%") claims.claim(k, Claim::InputLabel, input.symbol);
+}
+
+}  // namespace
+
+void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lex, const InputLexicon& input,
+                          std::span<const QuestionToken> tokens, std::size_t value_at, LabelSide side) {
+    if (value_at == 0 || value_at >= tokens.size()) return;
+    const std::vector<RunWord> words = run_words(tokens);
+    if (side != LabelSide::After && !claim_before_value(claims, lex, input, tokens, words, value_at)) return;
+    if (side == LabelSide::Before || tokens[value_at].kind != TokenKind::Number) return;
+    claim_after_number(claims, lex, input, tokens, words, value_at);
 }
 
 }  // namespace qn

@@ -92,8 +92,10 @@ bool labels_a_value(const CapabilityLexicon& lexicon, std::span<const QuestionTo
 // Claims, for an input whose value was placed at token `value_at`, the words of its meaning
 // written as an unbroken run right before the value ("feed-forward hidden size 1024"), with one
 // other word between them and the value ("feed-forward width 1024"), and right after it ("5
-// bins"); a word of the capability's name stays the name's.
+// bins"); a word of the capability's name stays the name's. A number held by the label on one
+// side of it claims that side alone: the other side's words are its neighbour's label.
+enum class LabelSide { Both, Before, After };
 void claim_meaning_before(WordClaims& claims, const CapabilityLexicon& lexicon, const InputLexicon& input,
-                          std::span<const QuestionToken> tokens, std::size_t value_at);
+                          std::span<const QuestionToken> tokens, std::size_t value_at, LabelSide side = LabelSide::Both);
 
 }  // namespace qn
