@@ -562,7 +562,9 @@ void bind_free_numbers(BindingState& s) {
             unheld.push_back(r);
             continue;
         }
-        if (const std::optional<std::size_t> shared = shared_word_beside(s, num, *scalars[c]); shared && named[r] == nullptr) {
+        // "16 input channels 32 output channels": the phrase after 32 holds it; the word before it is the last one's.
+        if (const std::optional<std::size_t> shared = shared_word_beside(s, num, *scalars[c]);
+            shared && named[r] == nullptr && held[r] != scalars[c]) {
             s.doubt(quoted_word(tk[*shared].text) + " beside " + tk[num.at].text + " is a word of " + scalars[c]->symbol +
                     " and of another input; a word two meanings share holds no value");
             unheld.push_back(r);
