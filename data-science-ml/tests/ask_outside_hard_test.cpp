@@ -16,21 +16,7 @@ namespace {
 
 // Rows answered with a wrong capability, output, inputs or value when the table was made:
 // reported, not failed, until the reader is mended; any other wrong row fails.
-const std::set<std::string> kWrongWhenMade = {
-    // A choice word read from an adjective of the asked result (no linkage, metric or gain given).
-    "complete dendrogram heights of the points [[0], [2.5], [3], [9], [11]]",
-    "What is the euclidean prediction of kNN regression for X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.5], k = 2, weights = uniform?",
-    "What is the linear DCG for rel = [3, 2, 0, 3, 1, 2] and k = 4?",
-    // "weights ..., biases included" asks the total: answered the weights alone.
-    "How many weights does a conv layer with in_channels = 3, out_channels = 16, kernel_h = 5, kernel_w = 5, groups = 1, bias = yes have, biases included?",
-    // Names listed in the other order than KL(p || q) takes them: answered KL(p || q) unasked.
-    "KL divergence in nats, q then p: [0.6, 0.4], [0.3, 0.7]",
-    // "neighbours" (the output is spelt "neighbors"): answered the primary output instead.
-    "What are the neighbours of x = [2, 2] in kNN classification with X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], k = 3, metric = euclidean?",
-    "What are the neighbours for kNN regression with X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.5], k = 2, metric = euclidean, weights = uniform?",
-    // "after one iteration": the step's inertia is to the centroids before the update.
-    "inertia after one k-means iteration for X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]], C = [[1, 1], [9, 8]]",
-};
+const std::set<std::string> kWrongWhenMade = {};
 
 // The value a row states is what its own request computes: the table's answers stay true.
 TEST(AskOutsideHard, EveryAnsweredRowStatesTheValueItsRequestComputes) {

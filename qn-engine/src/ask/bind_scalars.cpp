@@ -358,6 +358,18 @@ void of_a_total(const BindingState& s, const std::vector<FreeNumber>& numbers,
 
 }  // namespace
 
+void claim_meaning_after(BindingState& s, std::size_t at, const InputSpec& in) {
+    const auto& tk = s.tokens;
+    if (tk[at].kind != TokenKind::Number) return;
+    const std::vector<std::string> meaning = add_text_terms(in.meaning);
+    // A label of an input ("eta_min 0 T_max 40") begins the next value instead.
+    for (std::size_t j = at + 1; j < tk.size() && tk[j].kind == TokenKind::Word && !is_stop_word(tk[j].lower) &&
+                                 called_by(s, tk[j]) == nullptr && !s.index.input_symbols.contains(tk[j].lower) &&
+                                 std::find(meaning.begin(), meaning.end(), normalize_term(without_apostrophes(tk[j].lower))) != meaning.end();
+         ++j)
+        s.claims.claim(j, Claim::InputLabel, in.symbol);
+}
+
 void bind_free_numbers(BindingState& s) {
     const auto& tk = s.tokens;
     std::vector<FreeNumber> numbers;
@@ -446,6 +458,7 @@ void bind_free_numbers(BindingState& s) {
         }
         s.bind(scalars[c]->symbol, free_number_value(s, numbers[r], *scalars[c]), numbers[r].at);
         claim_label_before(s, numbers[r].at, *scalars[c]);
+        claim_meaning_after(s, numbers[r].at, *scalars[c]);
         // "tau 0.1": the symbol or name right before it that placed it is its label.
         const std::size_t at = numbers[r].at;
         if (named[r] == scalars[c] && at > 0 && input_named_at(s, at - 1) == scalars[c])
