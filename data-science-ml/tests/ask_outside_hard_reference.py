@@ -22,6 +22,8 @@ from scipy.cluster.hierarchy import linkage
 from scipy.stats import entropy as sp_entropy
 from sklearn import metrics as M
 from sklearn.linear_model import Lasso, LogisticRegression, Ridge
+from sklearn.metrics.cluster import contingency_matrix
+from sklearn.metrics.cluster._expected_mutual_info_fast import expected_mutual_information
 from sklearn.naive_bayes import BernoulliNB, MultinomialNB
 
 ROWS = []
@@ -688,9 +690,10 @@ yc, pc = [0, 2, 1, 2, 0, 1], [0, 1, 1, 2, 0, 2]
 R("balanced accuracy, predictions then ground truth: [0, 1, 1, 2, 0, 2], [0, 2, 1, 2, 0, 1]", "ml_balanced_accuracy",
   "balanced_accuracy", {"y_true": yc, "y_pred": pc}, M.balanced_accuracy_score(yc, pc))
 yc2, pc2 = [0, 0, 1, 1, 1, 2, 2, 2], [0, 1, 1, 1, 2, 2, 2, 0]
-R("weighted recall, y_pred and y_true = [0, 1, 1, 1, 2, 2, 2, 0] and [0, 0, 1, 1, 1, 2, 2, 2]",
+R("weighted recall, y_pred and y_true are [0, 1, 1, 1, 2, 2, 2, 0] and [0, 0, 1, 1, 1, 2, 2, 2]",
   "ml_precision_recall_f1_averaged", "recall", {"y_true": yc2, "y_pred": pc2, "average": "weighted"},
   M.recall_score(yc2, pc2, average="weighted"))
+X("weighted recall, y_pred and [0, 1, 1, 1, 2, 2, 2, 0] y and [0, 0, 1, 1, 1, 2, 2, 2]", "ml_precision_recall_f1_averaged")
 R("What is the macro precision when the true classes are [0, 0, 1, 1, 1, 2, 2, 2] and the predicted ones [0, 1, 1, 1, 2, 2, 2, 0]?",
   "ml_precision_recall_f1_averaged", "precision", {"y_true": yc2, "y_pred": pc2, "average": "macro"},
   M.precision_score(yc2, pc2, average="macro"))
@@ -1597,6 +1600,578 @@ R("What is the entropy of the counts [3, 2, 1]?", "ml_impurity_from_counts", "en
   sp_entropy([3, 2, 1], base=2))
 R("What is the parent entropy for y = [1, 1, 0, 0, 1, 0, 1, 1] and x = [0, 0, 0, 1, 1, 1, 2, 2]?", "ml_information_gain",
   "parent_entropy", {"y": yi, "x": xi}, info_gain(yi, xi)["parent_entropy"])
+
+# ---- words contradicting a labelled setting, settings no capability has, sklearn-style calls -------------
+X("KL divergence in bits: p = [0.2, 0.8], q = [0.5, 0.5], unit = nats", "ml_kl_divergence_discrete")
+X("Cohen's kappa with quadratic weights: y1 = [0, 1, 1, 0, 2, 2, 1], y2 = [0, 1, 0, 0, 2, 1, 1], weights = linear",
+  "ml_cohen_kappa")
+X("single linkage merge heights with method = complete for X = [[0], [2.5], [3], [9], [11]]", "ml_hierarchical_clustering")
+X("Nesterov SGD step: w = [1, 2], grad = [0.5, -0.5], buf = [0.1, 0], lr = 0.1, momentum = 0.9, nesterov = no, "
+  "weight_decay = 0", "ml_sgd_momentum_step")
+X("bidirectional LSTM parameters: input_size = 10, hidden_size = 20, num_layers = 1, bidirectional = no", "ml_rnn_parameter_count")
+X("kNN regression with distance weights: X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.2], k = 2, metric = euclidean, "
+  "weights = uniform", "ml_knn_regress")
+X("entropy in bits of p = [0.5, 0.25, 0.25], unit = nats", "ml_entropy")
+X("NDCG with exponential gain: rel = [3, 2, 0, 3, 1, 2], k = 4, gain = linear", "ml_ndcg_at_k")
+X("parameter count of a biasless conv: in_channels = 3, out_channels = 8, kernel_h = 3, kernel_w = 3, groups = 1, bias = yes",
+  "ml_conv_parameter_count")
+X("causal attention: Q = [[1, 0], [0, 1]], K = [[1, 0], [1, 1]], V = [[1, 2], [3, 4]], causal = no",
+  "ml_scaled_dot_product_attention")
+X("the first Adam step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 3, lr = 0.01, beta1 = 0.9, "
+  "beta2 = 0.999, eps = 1e-8", "ml_adam_step")
+X("3-fold sizes for n = 10, k = 5", "ml_kfold_sizes")
+X("F2 score with beta = 0.5 for TP = 30, FP = 10, FN = 20", "ml_fbeta_score")
+X("F0.5 score for TP = 30, FP = 10, FN = 20, beta = 2", "ml_fbeta_score")
+X("top-3 accuracy with k = 2 for y_true = [0, 1, 2], S = [[0.5, 0.3, 0.2], [0.6, 0.1, 0.3], [0.1, 0.5, 0.4]]",
+  "ml_top_k_accuracy")
+X("precision@5 with k = 3 for rel = [1, 0, 1, 1, 0, 0, 1], n_relevant = 4", "ml_precision_recall_at_k")
+X("log loss in bans for y_true = [1, 0, 1], p = [0.9, 0.1, 0.8]", "ml_log_loss_binary")
+R("log loss in nats for y_true = [1, 0, 1], p = [0.9, 0.1, 0.8]", "ml_log_loss_binary", "log_loss",
+  {"y_true": [1, 0, 1], "p": [0.9, 0.1, 0.8]}, logloss([1, 0, 1], [0.9, 0.1, 0.8])["log_loss"])
+R("MAPE as a fraction for y_true = [50, 80, 20], y_pred = [55, 72, 21]", "ml_mape", "mape",
+  {"y_true": [50, 80, 20], "y_pred": [55, 72, 21]}, mape([50, 80, 20], [55, 72, 21])["mape"])
+R("perplexity in bits of p = [0.5, 0.25, 0.25]", "ml_entropy", "perplexity", {"p": [0.5, 0.25, 0.25], "unit": "bits"},
+  ent([0.5, 0.25, 0.25], "bits")["perplexity"])
+X("KL divergence in decibans: p = [0.2, 0.8], q = [0.5, 0.5]", "ml_kl_divergence_discrete")
+R("conv output size for a 32x32 image, 3x3 kernel, stride 1, padding 1, dilation 1", "ml_conv_output_size", "output_size",
+  {"n": 32, "kernel": 3, "stride": 1, "padding": 1, "dilation": 1}, 32)
+R("What is the MCC for TP = 30, FP = 6, FN = 9, TN = 55? I.e. the phi coefficient?", "ml_matthews_correlation", "mcc", C4,
+  mcc(30, 6, 9, 55))
+R("Matthews correlation: TP = 30, FP = 6, FN = 9, TN = 55. What is the MCC?", "ml_matthews_correlation", "mcc", C4,
+  mcc(30, 6, 9, 55))
+X("MAPE: y_true = [120, 80, 200, 50], y_pred = [100, 90, 210, 40], sample_weight = [1, 2, 1, 1]", "ml_mape")
+X("ROC AUC with max_fpr = 0.5: y_true = [1, 0, 1, 0, 0, 1], scores = [0.7, 0.6, 0.9, 0.2, 0.4, 0.3]", "ml_roc_auc")
+X("kNN classification with p = 3: X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], x = [2, 2], k = 3, "
+  "metric = euclidean", "ml_knn_classify")
+X("F1 with pos_label = 0 for TP = 30, FP = 6, FN = 9, TN = 55", "ml_binary_metrics_from_counts")
+R("NMI with average_method = min for labels_true = [0, 0, 1, 1, 2, 2], labels_pred = [0, 0, 0, 1, 1, 1]",
+  "ml_normalized_mutual_information", "nmi", {"labels_true": lt, "labels_pred": lp, "method": "min"},
+  M.normalized_mutual_info_score(lt, lp, average_method="min"))
+X("ridge regression with fit_intercept = False, alpha = 1: X = [[1], [2], [3], [4]], y = [1, 2, 2.5, 4.5]",
+  "ml_ridge_regression")
+X("Huber loss with delta = 1 and reduction = sum: y_true = [1, 5, 2, 7], y_pred = [2, 1, 2, 9]", "ml_huber_loss")
+X("BCE with logits, reduction = sum: y = [0, 1, 1], z = [0.3, 1.2, -0.4]", "ml_bce_with_logits")
+R("MSE with squared = False for y_true = [3, 4, 7], y_pred = [2, 4, 5.5]", "ml_regression_metrics", "rmse",
+  {"y_true": [3, 4, 7], "y_pred": [2, 4, 5.5]}, reg([3, 4, 7], [2, 4, 5.5])["rmse"])
+R("mean_absolute_error([3, 4, 7], [2, 4, 5.5])", "ml_regression_metrics", "mae", {"y_true": [3, 4, 7], "y_pred": [2, 4, 5.5]},
+  reg([3, 4, 7], [2, 4, 5.5])["mae"])
+R("r2_score(y_true=[3, 4, 7, 1], y_pred=[2, 4, 5.5, 2])", "ml_regression_metrics", "r2",
+  {"y_true": [3, 4, 7, 1], "y_pred": [2, 4, 5.5, 2]}, reg([3, 4, 7, 1], [2, 4, 5.5, 2])["r2"])
+R("r2_score([3, 4, 7, 1], [2, 4, 5.5, 2])", "ml_regression_metrics", "r2",
+  {"y_true": [3, 4, 7, 1], "y_pred": [2, 4, 5.5, 2]}, reg([3, 4, 7, 1], [2, 4, 5.5, 2])["r2"])
+R("log_loss([1, 0, 1], [0.9, 0.2, 0.7])", "ml_log_loss_binary", "log_loss", {"y_true": [1, 0, 1], "p": [0.9, 0.2, 0.7]},
+  logloss([1, 0, 1], [0.9, 0.2, 0.7])["log_loss"])
+R("roc_auc_score([1, 0, 1, 1], [0.9, 0.2, 0.7, 0.6])", "ml_roc_auc", "auc",
+  {"y_true": [1, 0, 1, 1], "scores": [0.9, 0.2, 0.7, 0.6]}, 1.0)
+R("cohen_kappa_score([0, 1, 1, 0, 2], [0, 1, 0, 0, 2])", "ml_cohen_kappa", "kappa",
+  {"y1": [0, 1, 1, 0, 2], "y2": [0, 1, 0, 0, 2], "weights": "none"}, M.cohen_kappa_score([0, 1, 1, 0, 2], [0, 1, 0, 0, 2]))
+R("mean_absolute_percentage_error([120, 80, 200, 50], [100, 90, 210, 40])", "ml_mape", "mape", {"y_true": yt, "y_pred": yp},
+  mape(yt, yp)["mape"])
+R("brier_score_loss([1, 0, 1], [0.9, 0.2, 0.7])", "ml_brier_score", "brier", {"y_true": [1, 0, 1], "p": [0.9, 0.2, 0.7]},
+  M.brier_score_loss([1, 0, 1], [0.9, 0.2, 0.7]))
+X("matthews_corrcoef([1, 0, 1, 1, 0], [1, 1, 1, 0, 0])")
+R("softmax([1, 2, 3])", "ml_softmax", "probabilities", {"z": [1, 2, 3]}, fl(softmax([1, 2, 3])))
+R("sigmoid(0.5)", "ml_sigmoid", "sigmoid", {"z": 0.5}, sig(0.5))
+R("log_softmax([1, 2, 3])", "ml_log_softmax", "log_probabilities", {"z": [1, 2, 3]}, fl(np.array([1, 2, 3]) - lse([1, 2, 3])))
+R("entropy([0.5, 0.25, 0.25], base=2)", "ml_entropy", "entropy", {"p": [0.5, 0.25, 0.25], "unit": "bits"}, 1.5)
+R("entropy([0.5, 0.25, 0.25])", "ml_entropy", "entropy", {"p": [0.5, 0.25, 0.25], "unit": "nats"},
+  ent([0.5, 0.25, 0.25], "nats")["entropy"])
+R("entropy([0.2, 0.8], [0.5, 0.5])", "ml_kl_divergence_discrete", "kl_pq", {"p": P1, "q": Q1, "unit": "nats"},
+  kl(P1, Q1, "nats")["kl_pq"])
+R("hamming_loss([[1, 0, 1], [0, 1, 1]], [[1, 1, 1], [0, 1, 0]])", "ml_hamming_loss", "hamming_loss",
+  {"Y_true": Yt, "Y_pred": Yp}, M.hamming_loss(np.array(Yt), np.array(Yp)))
+R("mean_squared_log_error([2, 7, 1, 10], [3, 5, 1, 12])", "ml_mean_squared_log_error", "msle", {"y_true": yt3, "y_pred": yp3},
+  msle(yt3, yp3)["msle"])
+R("adjusted_rand_score([0, 0, 1, 1, 2, 2], [0, 0, 0, 1, 1, 1])", "ml_rand_index", "adjusted_rand_index",
+  {"labels_true": lt, "labels_pred": lp}, M.adjusted_rand_score(lt, lp))
+R("v_measure_score([0, 0, 1, 1, 2, 2], [0, 0, 0, 1, 1, 1], beta=2)", "ml_homogeneity_completeness_v_measure", "v_measure",
+  {"labels_true": lt, "labels_pred": lp, "beta": 2}, M.v_measure_score(lt, lp, beta=2))
+R("balanced_accuracy_score([0, 2, 1, 2, 0, 1], [0, 1, 1, 2, 0, 2])", "ml_balanced_accuracy", "balanced_accuracy",
+  {"y_true": yc, "y_pred": pc}, M.balanced_accuracy_score(yc, pc))
+R("top_k_accuracy_score([0, 1, 2, 2], [[0.5, 0.3, 0.2], [0.6, 0.1, 0.3], [0.1, 0.5, 0.4], [0.3, 0.4, 0.35]], k=2)",
+  "ml_top_k_accuracy", "top_k_accuracy",
+  {"y_true": [0, 1, 2, 2], "S": [[0.5, 0.3, 0.2], [0.6, 0.1, 0.3], [0.1, 0.5, 0.4], [0.3, 0.4, 0.35]], "k": 2}, 0.75)
+X("d2_tweedie_score([1, 2, 3, 6], [1.5, 2, 2.5, 5], power=1)")
+R("mean_tweedie_deviance([1, 2, 3, 6], [1.5, 2, 2.5, 5], power=1)", "ml_tweedie_deviance", "deviance",
+  {"y_true": ytw, "y_pred": ypw, "power": 1}, M.mean_tweedie_deviance(ytw, ypw, power=1))
+R("mean_pinball_loss([10, 20, 30], [12, 15, 30], alpha=0.9)", "ml_quantile_loss", "pinball",
+  {"y_true": [10, 20, 30], "y_pred": [12, 15, 30], "alpha": 0.9}, pinball([10, 20, 30], [12, 15, 30], 0.9))
+R("hinge_loss([1, -1, 1, -1, 1], [0.4, -1.5, 2, 0.2, -0.3])", "ml_hinge_loss", "hinge", {"y_true": yh, "scores": sh},
+  float(np.mean(np.maximum(0, 1 - np.array(yh) * sh))))
+R("silhouette_score([[1, 1], [1, 2], [5, 5], [6, 5]], [0, 0, 1, 1])", "ml_silhouette_score", "silhouette",
+  {"X": [[1, 1], [1, 2], [5, 5], [6, 5]], "labels": [0, 0, 1, 1]},
+  M.silhouette_score([[1, 1], [1, 2], [5, 5], [6, 5]], [0, 0, 1, 1]))
+R("explained_variance_score([1.5, 3, 4.5, 8], [1, 3.5, 5, 6])", "ml_regression_metrics", "explained_variance",
+  {"y_true": yt2, "y_pred": yp2}, reg(yt2, yp2)["explained_variance"])
+
+# ---- a setting named in words and contradicted by its labelled value; deviances named by their power ----
+X("macro-averaged F1 for y_true = [0, 0, 1, 1, 1, 2, 2, 2], y_pred = [0, 1, 1, 1, 2, 2, 2, 0], average = weighted", "ml_precision_recall_f1_averaged")
+X("Ward linkage merge heights for X = [[0], [2.5], [3], [9], [11]], method = single", "ml_hierarchical_clustering")
+X("kNN classification with the manhattan distance: X = [[0, 0], [1, 0], [4, 4], [5, 4], [0, 2]], y = [0, 0, 1, 1, 0], x = [3, 3], k = 3, metric = euclidean", "ml_knn_classify")
+X("entropy-criterion tree split: X = [[2, 7], [3, 1], [10, 8], [11, 2], [4, 9], [12, 0]], y = [0, 0, 1, 1, 0, 1], criterion = gini", "ml_decision_stump_classification")
+X("ReLU network forward pass: x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = tanh, W2 = [[1, -1]], b2 = [0.05], output = identity", "ml_dense_forward_pass")
+X("dense forward pass with a softmax output: x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1], [0.5, 0.5]], b2 = [0.05, 0], output = identity", "ml_dense_forward_pass")
+X("LSTM parameter count: cell = gru, input_size = 10, hidden_size = 20, num_layers = 1, bidirectional = no", "ml_rnn_parameter_count")
+X("GRU parameters with cell = lstm, input_size = 10, hidden_size = 20, num_layers = 1, bidirectional = no", "ml_rnn_parameter_count")
+X("backprop with cross-entropy loss: x = [1, 2], t = [0.5], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1]], b2 = [0.05], loss = mse", "ml_backpropagation")
+X("geometric NMI with method = arithmetic for labels_true = [0, 0, 1, 1, 2, 2], labels_pred = [0, 0, 0, 1, 1, 1]", "ml_normalized_mutual_information")
+X("Gini-based best split with criterion = entropy: X = [[2, 7], [3, 1], [10, 8], [11, 2], [4, 9], [12, 0]], y = [0, 0, 1, 1, 0, 1]", "ml_decision_stump_classification")
+X("linear-kernel NDCG: rel = [3, 2, 0, 3, 1, 2], k = 4, gain = exponential", "ml_ndcg_at_k")
+X("quadratic kappa: y1 = [0, 1, 1, 0, 2, 2, 1], y2 = [0, 1, 0, 0, 2, 1, 1], weights = none", "ml_cohen_kappa")
+X("unweighted Cohen's kappa, y1 = [0, 1, 1, 0, 2, 2, 1], y2 = [0, 1, 0, 0, 2, 1, 1], weights = quadratic", "ml_cohen_kappa")
+X("Poisson deviance with power = 2: y_true = [1, 2, 3, 6], y_pred = [1.5, 2, 2.5, 5]", "ml_tweedie_deviance")
+X("gamma deviance with power = 1 for y_true = [1, 2, 3, 6], y_pred = [1.5, 2, 2.5, 5]", "ml_tweedie_deviance")
+R("Poisson deviance for y_true = [1, 2, 3, 6], y_pred = [1.5, 2, 2.5, 5]", "ml_tweedie_deviance", "deviance", {"y_true": ytw, "y_pred": ypw, "power": 1},
+  M.mean_tweedie_deviance(ytw, ypw, power=1))
+R("gamma deviance of y_true = [1, 2, 3, 6] and y_pred = [1.5, 2, 2.5, 5]", "ml_tweedie_deviance", "deviance", {"y_true": ytw, "y_pred": ypw, "power": 2},
+  M.mean_tweedie_deviance(ytw, ypw, power=2))
+R("normal deviance y_true = [1, 2, 3, 6], y_pred = [1.5, 2, 2.5, 5]", "ml_tweedie_deviance", "deviance", {"y_true": ytw, "y_pred": ypw, "power": 0},
+  M.mean_tweedie_deviance(ytw, ypw, power=0))
+X("Euclidean distance for x = [1, 2, 2], z = [2, 0, 1], metric = manhattan", "ml_distance_metrics")
+X("max pooling with avg: X = [[1, 5, 2, 0], [3, 4, 8, 1], [0, 2, 6, 7], [9, 1, 3, 2]], size = 2, stride = 2", "ml_pooling")
+X("sigmoid hidden layer forward pass with activation = relu: x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], W2 = [[1, -1]], b2 = [0.05], output = identity", "ml_dense_forward_pass")
+X("micro precision with average = macro: y_true = [0, 0, 1, 1, 1, 2, 2, 2], y_pred = [0, 1, 1, 1, 2, 2, 2, 0]", "ml_precision_recall_f1_averaged")
+X("KL divergence in nats, unit = bits: p = [0.2, 0.8], q = [0.5, 0.5]", "ml_kl_divergence_discrete")
+X("Shannon entropy in nats with unit = bits: p = [0.5, 0.25, 0.25]", "ml_entropy")
+X("uniform-weight kNN regression with weights = distance: X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.2], k = 2, metric = euclidean", "ml_knn_regress")
+X("non-causal attention with causal = yes: Q = [[1, 0], [0, 1]], K = [[1, 0], [1, 1]], V = [[1, 2], [3, 4]]", "ml_scaled_dot_product_attention")
+X("unidirectional GRU: cell = gru, input_size = 10, hidden_size = 20, num_layers = 1, bidirectional = yes", "ml_rnn_parameter_count")
+X("standard (non-Nesterov) momentum step with nesterov = yes: w = [1, 2], grad = [0.5, -0.5], buf = [0.1, 0], lr = 0.1, momentum = 0.9, weight_decay = 0", "ml_sgd_momentum_step")
+X("conv layer without bias, bias = yes: in_channels = 3, out_channels = 8, kernel_h = 3, kernel_w = 3, groups = 1", "ml_conv_parameter_count")
+X("dense parameter count with biases for sizes = [10, 5, 2], bias = no", "ml_dense_parameter_count")
+X("complete-linkage clustering with linkage = average on X = [[0], [2.5], [3], [9], [11]]: final merge height", "ml_hierarchical_clustering")
+X("the entropy in bans of p = [0.5, 0.25, 0.25], unit = bits", "ml_entropy")
+
+# ---- symbols, Greek letters, signs, separators and notations of numbers ----------------------------------
+R("kNN classification with the 3 nearest neighbours, euclidean: X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], x = [2, 2]", "ml_knn_classify", "prediction", {"X": KX, "y": Ky, "x": [2, 2], "k": 3, "metric": "euclidean"}, 0)
+R("kNN with k = 3 and x = [2, 2], 5 training points X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]] labelled y = [0, 0, 1, 1, 1], metric = euclidean", "ml_knn_classify", "prediction", {"X": KX, "y": Ky, "x": [2, 2], "k": 3, "metric": "euclidean"}, 0)
+R("L2 distance between x = [1, 2] and z = [4, 6]", "ml_distance_metrics", "euclidean", {"x": [1, 2], "z": [4, 6]}, 5)
+R("L1 distance between x = [1, 2] and z = [4, 6]", "ml_distance_metrics", "manhattan", {"x": [1, 2], "z": [4, 6]}, 7)
+R("L-infinity distance between x = [1, 2] and z = [4, 6]", "ml_distance_metrics", "chebyshev", {"x": [1, 2], "z": [4, 6]}, 4)
+R("logistic loss with L2 regularisation 0.1: X = [[1, 2], [2, 1], [3, 3]], y = [0, 1, 1], w = [0.5, -0.25], b = 0.1", "ml_logistic_loss_gradient", "loss", {"X": XL, "y": yL, "w": [0.5, -0.25], "b": 0.1, "lam": 0.1},
+  logit_grad(XL, yL, [0.5, -0.25], 0.1, 0.1)["loss"])
+R("sigma(z)(1 - sigma(z)) at z = 1", "ml_sigmoid", "derivative", {"z": 1}, sig(1) * (1 - sig(1)))
+R("p and q are [0.2, 0.8] and [0.5, 0.5] respectively; KL divergence in bits", "ml_kl_divergence_discrete", "kl_pq", {"p": P1, "q": Q1, "unit": "bits"}, kl(P1, Q1, "bits")["kl_pq"])
+R("train test split with n = 10,000 samples, test_size = 0.2: test samples", "ml_train_test_split_sizes", "n_test", {"n": 10000, "test_size": 0.2}, 2000)
+X("train test split with n = 1000, test_size = 0,2: test samples", "ml_train_test_split_sizes")
+R("train test split with n = 100 and test_size = 1/4: test samples", "ml_train_test_split_sizes", "n_test", {"n": 100, "test_size": 0.25}, 25)
+R("sigmoid of z = +2", "ml_sigmoid", "sigmoid", {"z": 2}, sig(2))
+R("sigmoid of z = 2.5E-1", "ml_sigmoid", "sigmoid", {"z": 0.25}, sig(0.25))
+R("y true = [3, 4, 7, 1], y pred = [2, 4, 5.5, 2]: R2", "ml_regression_metrics", "r2", {"y_true": [3, 4, 7, 1], "y_pred": [2, 4, 5.5, 2]}, reg([3, 4, 7, 1], [2, 4, 5.5, 2])["r2"])
+R("Y_TRUE = [3, 4, 7, 1], Y_PRED = [2, 4, 5.5, 2]: MAE", "ml_regression_metrics", "mae", {"y_true": [3, 4, 7, 1], "y_pred": [2, 4, 5.5, 2]},
+  reg([3, 4, 7, 1], [2, 4, 5.5, 2])["mae"])
+R("focal loss with γ = 2, α = 0.25, y = [1, 0, 1], z = [2, -1, -0.5]", "ml_focal_loss", "loss", {"y": [1, 0, 1], "z": [2, -1, -0.5], "gamma": 2, "alpha": 0.25},
+  focal([1, 0, 1], [2, -1, -0.5], 2, 0.25)["loss"])
+R("F-beta with β = 2 for TP = 30, FP = 10, FN = 20", "ml_fbeta_score", "fbeta", {"TP": 30, "FP": 10, "FN": 20, "beta": 2}, fbeta(30, 10, 20, 2)["fbeta"])
+R("gradient descent step with η = 0.1: X = [[1], [2], [3]], y = [2, 4, 6], w = [0.5], b = 0", "ml_gradient_descent_step_linear", "loss_after",
+  {"X": [[1], [2], [3]], "y": [2, 4, 6], "w": [0.5], "b": 0, "lr": 0.1}, gd_step([[1], [2], [3]], [2, 4, 6], [0.5], 0, 0.1)["loss_after"])
+R("ridge regression with λ = 2: X = [[1], [2], [3], [4]], y = [1, 2, 2.5, 4.5]: slopes", "ml_ridge_regression", "w", {"X": [[1], [2], [3], [4]], "y": [1, 2, 2.5, 4.5], "alpha": 2},
+  fl(Ridge(alpha=2).fit([[1], [2], [3], [4]], [1, 2, 2.5, 4.5]).coef_), 1e-8)
+R("SGD momentum step with μ = 0.9: w = [1, 2], grad = [0.5, -0.5], buf = [0.1, 0], lr = 0.1, nesterov = no, weight_decay = 0", "ml_sgd_momentum_step", "w_new",
+  {"w": [1, 2], "grad": [0.5, -0.5], "buf": [0.1, 0], "lr": 0.1, "momentum": 0.9, "nesterov": "no", "weight_decay": 0},
+  sgdm([1, 2], [0.5, -0.5], [0.1, 0], 0.1, 0.9, False, 0)["w_new"])
+R("softmax with temperature τ = 2 of z = [1, 2, 4]", "ml_softmax_temperature", "probabilities", {"z": zt, "T": 2}, fl(softmax(np.array(zt) / 2)))
+R("label smoothing cross-entropy with ε = 0.1, z = [2, 1, 0.1], y = 0", "ml_label_smoothing_cross_entropy", "loss", {"z": [2, 1, 0.1], "y": 0, "epsilon": 0.1},
+  ls_ce([2, 1, 0.1], 0, 0.1)["loss"])
+R("Adam with β₁ = 0.9, β₂ = 0.999, ε = 1e-8, lr = 0.01: w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1", "ml_adam_step", "w_new",
+  {"w": [0.5, -1], "grad": [0.2, -0.4], "m": [0, 0], "v": [0, 0], "t": 1, "lr": 0.01, "beta1": 0.9, "beta2": 0.999, "eps": 1e-8},
+  adam([0.5, -1], [0.2, -0.4], [0, 0], [0, 0], 1, 0.01, 0.9, 0.999, 1e-8)["w_new"])
+R("Adam step lr=1e-3,beta1=0.9,beta2=0.999,eps=1e-8,t=1,w=[1,2],grad=[0.1,0.2],m=[0,0],v=[0,0]", "ml_adam_step", "w_new",
+  {"w": [1, 2], "grad": [0.1, 0.2], "m": [0, 0], "v": [0, 0], "t": 1, "lr": 0.001, "beta1": 0.9, "beta2": 0.999, "eps": 1e-8},
+  adam([1, 2], [0.1, 0.2], [0, 0], [0, 0], 1, 0.001, 0.9, 0.999, 1e-8)["w_new"])
+R("kl divergence p=[0.2,0.8] q=[0.5,0.5] unit=bits", "ml_kl_divergence_discrete", "kl_pq", {"p": P1, "q": Q1, "unit": "bits"}, kl(P1, Q1, "bits")["kl_pq"])
+R("KL divergence: p = (0.2, 0.8), q = (0.5, 0.5), bits", "ml_kl_divergence_discrete", "kl_pq", {"p": P1, "q": Q1, "unit": "bits"}, kl(P1, Q1, "bits")["kl_pq"])
+R("quantile loss with τ = 0.9: y_true = [10, 20, 30], y_pred = [12, 15, 30]", "ml_quantile_loss", "pinball", {"y_true": [10, 20, 30], "y_pred": [12, 15, 30], "alpha": 0.9},
+  pinball([10, 20, 30], [12, 15, 30], 0.9))
+R("polynomial kernel with γ = 0.5, c = 1, d = 3: x = [1, 0, 2], z = [2, 1, 1]", "ml_polynomial_kernel", "kernel", {"x": [1, 0, 2], "z": [2, 1, 1], "gamma": 0.5, "coef0": 1, "degree": 3}, 27)
+R("polynomial kernel x = [1, 0, 2], z = [2, 1, 1], gamma = 0.5, coef0 = 1, degree = 3.0", "ml_polynomial_kernel", "kernel", {"x": [1, 0, 2], "z": [2, 1, 1], "gamma": 0.5, "coef0": 1, "degree": 3}, 27)
+R("RBF kernel with σ = 1 for X = [[0, 0], [1, 1], [2, 0]]", "ml_rbf_kernel_matrix", "mean_offdiagonal", {"X": [[0, 0], [1, 1], [2, 0]], "gamma": 0.5},
+  rbf([[0, 0], [1, 1], [2, 0]], 0.5)["mean_offdiagonal"])
+R("RBF kernel with gamma = 1/2 for X = [[0, 0], [1, 1], [2, 0]]", "ml_rbf_kernel_matrix", "mean_offdiagonal", {"X": [[0, 0], [1, 1], [2, 0]], "gamma": 0.5},
+  rbf([[0, 0], [1, 1], [2, 0]], 0.5)["mean_offdiagonal"])
+R("Huber loss with δ = 1.5: y_true = [1, 5, 2, 7], y_pred = [2, 1, 2, 9]", "ml_huber_loss", "huber", {"y_true": [1, 5, 2, 7], "y_pred": [2, 1, 2, 9], "delta": 1.5}, 1.8125)
+R("k-means step with μ = [[1, 1], [9, 8]] and X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]]", "ml_kmeans_step", "inertia", {"X": XKM, "C": CKM}, kmeans_step(XKM, CKM)["inertia"])
+R("Lasso with α = 0.05: X = [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], y = [1, 2.1, 2.9, 4.2, 4.8]: intercept", "ml_lasso_regression", "b", {"X": [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], "y": [1, 2.1, 2.9, 4.2, 4.8], "alpha": 0.05},
+  float(Lasso(alpha=0.05, tol=1e-12, max_iter=100000).fit([[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]],
+                                                          [1, 2.1, 2.9, 4.2, 4.8]).intercept_), 1e-6)
+R("batch norm with γ = [1, 2], β = [0, 0.5], ε = 1e-5: X = [[1, 2], [3, 6], [5, 10]]", "ml_batch_norm_forward", "output", {"X": [[1, 2], [3, 6], [5, 10]], "gamma": [1, 2], "beta": [0, 0.5], "eps": 1e-5},
+  bn([[1, 2], [3, 6], [5, 10]], [1, 2], [0, 0.5], 1e-5)["output"])
+R("entropy of p = [½, ¼, ¼] in bits", "ml_entropy", "entropy", {"p": [0.5, 0.25, 0.25], "unit": "bits"}, 1.5)
+R("sigmoid of z = 1e1", "ml_sigmoid", "sigmoid", {"z": 10}, sig(10))
+R("sigmoid of z = -0", "ml_sigmoid", "sigmoid", {"z": 0}, 0.5)
+R("sigmoid(z) where z = ln 3", "ml_sigmoid", "sigmoid", {"z": math.log(3)}, 0.75)
+R("F-beta for TP = 30, FP = 10, FN = 20 and beta squared = 4", "ml_fbeta_score", "fbeta", {"TP": 30, "FP": 10, "FN": 20, "beta": 2}, fbeta(30, 10, 20, 2)["fbeta"])
+X("conv output size: n = 32, kernel = 3, stride = 2, padding = same, dilation = 1", "ml_conv_output_size")
+R("conv output size: n = 32, kernel = 3, stride = 1, padding = valid, dilation = 1", "ml_conv_output_size", "output_size", {"n": 32, "kernel": 3, "stride": 1, "padding": 0, "dilation": 1}, 30)
+
+# ---- a sibling's setting or input, or a setting no capability has, beside a named capability -------------
+X("Adam step: w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8, weight_decay: 0.05", "ml_adam_step")
+X("Adam(w=[0.5, -1], grad=[0.2, -0.4], m=[0, 0], v=[0, 0], t=1, lr=0.01, beta1=0.9, beta2=0.999, eps=1e-8, weight_decay=0.05)", "ml_adam_step")
+X("Adam with decoupled weight decay 0.05: w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8", "ml_adam_step")
+X("Adam step with an L2 penalty of 0.05: w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8", "ml_adam_step")
+X("the updated weights of Adam, weight decay = 0.05, w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8", "ml_adam_step")
+R("AdamW without weight decay: w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8", "ml_adamw_step", "w_new",
+  {"w": [0.5, -1], "grad": [0.2, -0.4], "m": [0, 0], "v": [0, 0], "t": 1, "lr": 0.01, "beta1": 0.9, "beta2": 0.999, "eps": 1e-8, "weight_decay": 0},
+  adam([0.5, -1], [0.2, -0.4], [0, 0], [0, 0], 1, 0.01, 0.9, 0.999, 1e-8, 0)["w_new"])
+R("AdamW: w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8, decay 0.05", "ml_adamw_step", "w_new",
+  {"w": [0.5, -1], "grad": [0.2, -0.4], "m": [0, 0], "v": [0, 0], "t": 1, "lr": 0.01, "beta1": 0.9, "beta2": 0.999, "eps": 1e-8, "weight_decay": 0.05},
+  adam([0.5, -1], [0.2, -0.4], [0, 0], [0, 0], 1, 0.01, 0.9, 0.999, 1e-8, 0.05)["w_new"])
+X("SGD with momentum step: w = [1, 2], grad = [0.5, -0.5], buf = [0.1, 0], lr = 0.1, momentum = 0.9, nesterov = no, weight_decay = 0, beta1 = 0.9", "ml_sgd_momentum_step")
+X("SGD momentum step with w = [1, 2], grad = [0.5, -0.5], m = [0.1, 0], lr = 0.1, momentum = 0.9, nesterov = no, weight_decay = 0", "ml_sgd_momentum_step")
+X("Adam step with w = [0.5, -1], grad = [0.2, -0.4], buf = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8", "ml_adam_step")
+X("ridge regression with alpha = 0.1 and l1 penalty: X = [[1], [2], [3], [4]], y = [1, 2, 2.5, 4.5]", "ml_ridge_regression")
+X("lasso with alpha = 0.1 and an L2 penalty of 0.5: X = [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], y = [1, 2.1, 2.9, 4.2, 4.8]", "ml_lasso_regression")
+X("gradient descent step for linear regression with weight decay 0.01: X = [[1], [2], [3]], y = [2, 4, 6], w = [0.5], b = 0, lr = 0.05", "ml_gradient_descent_step_linear")
+X("perceptron epoch with margin 1: X = [[1, 1], [2, -1], [-1, 2]], y = [1, 1, -1], w = [0, 0], b = 0, lr = 0.5", "ml_perceptron_epoch")
+X("logistic regression prediction with threshold 0.7: w = [0.8, -0.4], b = -0.2, X = [[1, 2], [3, 1], [0, 0]]", "ml_logistic_regression_predict")
+X("predicted classes of logistic regression with w = [0.8, -0.4], b = -0.2, X = [[1, 2], [3, 1], [0, 0]] at a 0.7 threshold", "ml_logistic_regression_predict")
+X("threshold metrics: y_true = [0, 1, 1, 0, 1, 0], scores = [0.1, 0.9, 0.8, 0.35, 0.2, 0.6], threshold = 0.5, beta = 2", "ml_threshold_metrics")
+X("ROC AUC of y_true = [1, 0, 1, 0, 0, 1], scores = [0.7, 0.6, 0.9, 0.2, 0.4, 0.3] at threshold 0.5", "ml_roc_auc")
+X("average precision at k = 3 for y_true = [1, 0, 1, 0, 0, 1], scores = [0.7, 0.6, 0.9, 0.2, 0.4, 0.3]", "ml_average_precision")
+X("NDCG for rel = [3, 2, 0, 3, 1, 2], k = 4, gain = linear, n_relevant = 3", "ml_ndcg_at_k")
+X("balanced accuracy with adjusted = yes for y_true = [0, 2, 1, 2, 0, 1], y_pred = [0, 1, 1, 2, 0, 2]", "ml_balanced_accuracy")
+R("adjusted balanced accuracy for y_true = [0, 2, 1, 2, 0, 1], y_pred = [0, 1, 1, 2, 0, 2]", "ml_balanced_accuracy", "adjusted", {"y_true": yc, "y_pred": pc}, M.balanced_accuracy_score(yc, pc, adjusted=True))
+X("chance-adjusted balanced accuracy for TP = 30, FP = 6, FN = 9, TN = 55", "ml_binary_metrics_from_counts")
+X("MCC from y_true = [1, 0, 1, 1, 0] and y_pred = [1, 1, 1, 0, 0]")
+X("silhouette score of X = [[1, 1], [1, 2], [5, 5], [6, 5]] with k = 2", "ml_silhouette_score")
+X("k-means with k = 2 on X = [[1, 1], [2, 1], [8, 9], [9, 8]]", "ml_kmeans")
+X("Davies-Bouldin index of X = [[1, 1], [1.5, 2], [3, 4], [5, 7], [3.5, 5], [4.5, 5]] with labels = [0, 0, 1, 1, 1, 1] and metric = manhattan", "ml_davies_bouldin_index")
+X("kNN regression with k = 2, X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.5], metric = euclidean, weights = uniform, algorithm = brute", "ml_knn_regress")
+X("hinge loss for y_true = [1, -1, 1, -1, 1], scores = [0.4, -1.5, 2, 0.2, -0.3], delta = 1", "ml_hinge_loss")
+X("triplet loss with anchor = [0, 0], positive = [3, 4], negative = [1, 0], margin = 0.5, p = 1", "ml_triplet_loss")
+X("cross-entropy from logits with weights: z = [2, 1, 0.1], y = 0, weight = [1, 2, 1]", "ml_cross_entropy_logits")
+X("softmax with temperature 2 and a causal mask of z = [1, 2, 4]", "ml_softmax_temperature")
+X("multi-head attention with causal = yes: Q = [[1, 0, 0, 1]], K = [[1, 0, 1, 0], [0, 1, 0, 1]], V = [[1, 2, 3, 4], [4, 3, 2, 1]], heads = 2", "ml_multihead_attention")
+X("conv2d with dilation 2: image = [[1, 2, 0], [0, 1, 3], [2, 1, 1]], kernel = [[1, 0], [0, -1]], stride = 1, padding = 0", "ml_conv2d_forward")
+X("pooling with padding 1: X = [[1, 5, 2, 0], [3, 4, 8, 1], [0, 2, 6, 7], [9, 1, 3, 2]], size = 2, stride = 2", "ml_pooling")
+
+# ---- outputs by other words; questions asking for an input, or for a result no capability gives ------------
+R("What are the cluster labels of k-means on X = [[1, 1], [2, 1], [8, 9], [9, 8]] from C = [[1, 1], [9, 8]]?", "ml_kmeans", "labels", KM4, [0, 0, 1, 1])
+R("What is the variance reduction of the regression stump for X = [[1], [2], [3], [10], [11]], y = [1, 1.2, 0.8, 5, 5.4]?", "ml_decision_stump_regression", "mse_decrease", {"X": [[1], [2], [3], [10], [11]], "y": [1, 1.2, 0.8, 5, 5.4]},
+  stump_reg([[1], [2], [3], [10], [11]], [1, 1.2, 0.8, 5, 5.4])["mse_decrease"])
+R("What are the per-layer parameter counts of a dense network with sizes = [10, 5, 2] and bias = yes?", "ml_dense_parameter_count", "per_layer", {"sizes": [10, 5, 2], "bias": "yes"}, dense_params([10, 5, 2], True)["per_layer"])
+R("What are the column means of X = [[1, 10], [2, 20], [4, 40]] for standard scaling?", "ml_standard_scaler", "means", {"X": [[1, 10], [2, 20], [4, 40]]}, scaled([[1, 10], [2, 20], [4, 40]], "standard")["means"])
+R("How many updates does the perceptron make in one epoch with X = [[1, 1], [2, -1], [-1, 2]], y = [1, 1, -1], w = [0, 0], b = 0, lr = 0.5?", "ml_perceptron_epoch", "n_updates", {"X": [[1, 1], [2, -1], [-1, 2]], "y": [1, 1, -1], "w": [0, 0], "b": 0, "lr": 0.5},
+  perceptron([[1, 1], [2, -1], [-1, 2]], [1, 1, -1], [0, 0], 0, 0.5)["n_updates"])
+R("What is the exact match ratio for Y_true = [[1, 0, 1], [0, 1, 1]], Y_pred = [[1, 0, 1], [0, 1, 0]]?", "ml_hamming_loss", "subset_accuracy", {"Y_true": [[1, 0, 1], [0, 1, 1]], "Y_pred": [[1, 0, 1], [0, 1, 0]]}, 0.5)
+R("How many coefficients are non-zero in the Lasso fit with alpha = 0.5 for X = [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], y = [1, 2.1, 2.9, 4.2, 4.8]?", "ml_lasso_regression", "n_nonzero", {"X": [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], "y": [1, 2.1, 2.9, 4.2, 4.8], "alpha": 0.5},
+  int(np.count_nonzero(Lasso(alpha=0.5, tol=1e-12, max_iter=100000).fit([[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]],
+                                                                       [1, 2.1, 2.9, 4.2, 4.8]).coef_)))
+R("How many times has the learning rate been decayed at epoch 65 with lr0 = 0.1, step_size = 30, gamma = 0.1?", "ml_step_lr_schedule", "decays", {"lr0": 0.1, "step_size": 30, "gamma": 0.1, "epoch": 65}, 2)
+R("What is the size of each test fold for n = 17, k = 4?", "ml_kfold_sizes", "test_sizes", {"n": 17, "k": 4}, kfold_sizes(17, 4)["test_sizes"])
+R("What is the gram matrix of X = [[0, 0], [1, 1]] with gamma = 0.5?", "ml_rbf_kernel_matrix", "K", {"X": [[0, 0], [1, 1]], "gamma": 0.5}, rbf([[0, 0], [1, 1]], 0.5)["K"])
+R("What is the attention matrix for Q = [[1, 0], [0, 1]], K = [[1, 0], [1, 1]], V = [[1, 2], [3, 4]], causal = no?", "ml_scaled_dot_product_attention", "weights", {"Q": QA, "K": KA, "V": VA, "causal": "no"}, attention(QA, KA, VA, False)["weights"])
+R("What are the classes for the balanced class weights of y = [2, 0, 0, 1, 0, 0, 2, 0]?", "ml_balanced_class_weights", "classes", {"y": [2, 0, 0, 1, 0, 0, 2, 0]}, [0, 1, 2])
+R("How many margin violations for y_true = [1, -1, 1, -1, 1] and scores = [0.4, -1.5, 2, 0.2, -0.3]?", "ml_hinge_loss", "n_violations", {"y_true": yh, "scores": sh}, 3)
+R("How many positives are there for y_true = [1, 0, 1, 0, 0, 1] and scores = [0.7, 0.6, 0.9, 0.2, 0.4, 0.3]?", "ml_roc_auc", "n_pos", {"y_true": ya, "scores": sa}, 3)
+R("What is the expected mutual information for labels_true = [0, 0, 1, 1, 2, 2], labels_pred = [0, 0, 0, 1, 1, 1], method = arithmetic?", "ml_adjusted_mutual_information", "expected_mi", {"labels_true": lt, "labels_pred": lp, "method": "arithmetic"},
+  expected_mutual_information(contingency_matrix(lt, lp), len(lt)))
+R("What are the params after the Adam step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8?", "ml_adam_step", "w_new",
+  {"w": [0.5, -1], "grad": [0.2, -0.4], "m": [0, 0], "v": [0, 0], "t": 1, "lr": 0.01, "beta1": 0.9, "beta2": 0.999, "eps": 1e-8},
+  adam([0.5, -1], [0.2, -0.4], [0, 0], [0, 0], 1, 0.01, 0.9, 0.999, 1e-8)["w_new"])
+X("What is the learning rate of the Adam step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8?", "ml_adam_step")
+X("What is the momentum of the SGD step with w = [1, 2], grad = [0.5, -0.5], buf = [0.1, 0], lr = 0.1, momentum = 0.9, nesterov = no, weight_decay = 0?", "ml_sgd_momentum_step")
+R("What is the bias after the perceptron epoch with X = [[1, 1], [2, -1], [-1, 2]], y = [1, 1, -1], w = [0, 0], b = 0, lr = 0.5?", "ml_perceptron_epoch", "b_new", {"X": [[1, 1], [2, -1], [-1, 2]], "y": [1, 1, -1], "w": [0, 0], "b": 0, "lr": 0.5},
+  perceptron([[1, 1], [2, -1], [-1, 2]], [1, 1, -1], [0, 0], 0, 0.5)["b_new"])
+X("What is the threshold for the threshold metrics with y_true = [0, 1, 1, 0, 1, 0], scores = [0.1, 0.9, 0.8, 0.35, 0.2, 0.6], threshold = 0.3?", "ml_threshold_metrics")
+X("What is the temperature of the softmax with temperature for z = [1, 2, 4], T = 2?", "ml_softmax_temperature")
+X("What is the alpha of the Lasso fit for X = [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], y = [1, 2.1, 2.9, 4.2, 4.8], alpha = 0.05?", "ml_lasso_regression")
+X("What is the gradient of the Adam step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8?", "ml_adam_step")
+X("What is the query of the kNN classification with X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], x = [2, 2], k = 3, metric = euclidean?", "ml_knn_classify")
+X("What are the logits of the BCE with logits for y = [0, 1, 1], z = [0.3, 1.2, -0.4]?", "ml_bce_with_logits")
+X("What are the targets of the focal loss with y = [1, 0, 1], z = [2, -1, -0.5], gamma = 2, alpha = 0.25?", "ml_focal_loss")
+X("What is the kernel size for the conv output size with n = 32, kernel = 3, stride = 1, padding = 1, dilation = 1?", "ml_conv_output_size")
+X("What is the number of heads for the transformer with d_model = 512, n_heads = 8, d_ff = 2048, n_layers = 6?", "ml_transformer_parameter_count")
+X("What is the number of samples for the train test split with n = 100, test_size = 0.2?", "ml_train_test_split_sizes")
+X("What is the number of folds for the k-fold sizes with n = 10, k = 3?", "ml_kfold_sizes")
+X("What are the true labels for the Brier score with y_true = [1, 0, 1], p = [0.9, 0.2, 0.7]?", "ml_brier_score")
+X("What are the probabilities for the Brier score with y_true = [1, 0, 1], p = [0.9, 0.2, 0.7]?", "ml_brier_score")
+X("What are the probabilities of the multi-class log loss with y_true = [0, 2, 1], P = [[0.6, 0.3, 0.1], [0.2, 0.2, 0.6], [0.1, 0.7, 0.2]]?", "ml_log_loss_multiclass")
+X("What is the margin of the triplet loss with anchor = [0, 0], positive = [3, 4], negative = [1, 0], margin = 0.5?", "ml_triplet_loss")
+X("What is the epsilon of the batch norm with X = [[1, 2], [3, 6], [5, 10]], gamma = [1, 1], beta = [0, 0], eps = 0.001?", "ml_batch_norm_forward")
+X("What are the scores of the hinge loss for y_true = [1, -1, 1, -1, 1] and scores = [0.4, -1.5, 2, 0.2, -0.3]?", "ml_hinge_loss")
+X("What are the relevance grades for NDCG with rel = [3, 2, 0, 3, 1, 2], k = 4, gain = linear?", "ml_ndcg_at_k")
+X("What are the decision values of the multi-class hinge loss with y_true = [0, 1, 2], D = [[1.2, 0.3, -0.5], [0.4, 0.9, 1.1], [-0.2, 0.1, 2.0]]?", "ml_multiclass_hinge_loss")
+X("What are the counts for impurity with counts = [6, 3, 1]?", "ml_impurity_from_counts")
+X("What is the y of the mutual information for x = [0, 0, 1, 1, 2, 2], y = [0, 1, 1, 1, 0, 0], unit = bits?", "ml_mutual_information_labels")
+X("What are the predictions of the bias-variance decomposition with P = [[1, 2], [3, 2.5], [2, 3.5]], f = [1.5, 2.5]?", "ml_bias_variance_decomposition")
+X("What is the mean prediction of the bias-variance decomposition with P = [[1, 2], [3, 2.5], [2, 3.5]], f = [1.5, 2.5]?", "ml_bias_variance_decomposition")
+R("What are the scores of PCA for X = [[2, 1], [0, 1], [-2, -1], [0, -1]]?", "ml_pca", "scores_1", {"X": XP2}, fl((np.array(XP2, float) - np.mean(XP2, 0)) @ c1))
+X("What is the output of the regression stump for X = [[1], [2], [3], [10], [11]], y = [1, 1.2, 0.8, 5, 5.4]?", "ml_decision_stump_regression")
+X("What is the prediction of the regression stump for x = 2.5 with X = [[1], [2], [3], [10], [11]], y = [1, 1.2, 0.8, 5, 5.4]?", "ml_decision_stump_regression")
+X("What is the predicted class of the decision stump for X = [[2, 7], [3, 1], [10, 8], [11, 2], [4, 9], [12, 0]], y = [0, 0, 1, 1, 0, 1], criterion = gini?", "ml_decision_stump_classification")
+
+# ---- an input asked for by one of its names: no result to give ---------------------------------------------
+X("What is the image of the 2-D convolution with image = [[1, 2, 0], [0, 1, 3], [2, 1, 1]], kernel = [[1, 0], [0, -1]], stride = 1, padding = 0?", "ml_conv2d_forward")
+X("What is the filter of the conv2d with img = [[1, 2, 0], [0, 1, 3], [2, 1, 1]], filter = [[1, 0], [0, -1]], stride = 1, padding = 0?", "ml_conv2d_forward")
+X("What are the data of the min-max scaler with X = [[1, 10], [2, 20], [4, 40]]?", "ml_minmax_scaler")
+X("What are the points of k-means with X = [[1, 1], [2, 1], [8, 9], [9, 8]] and C = [[1, 1], [9, 8]]?", "ml_kmeans")
+X("What is the target of the cross-entropy from logits with z = [2, 1, 0.1], y = 0?", "ml_cross_entropy_logits")
+X("What is the scale of the batch norm with X = [[1, 2], [3, 6], [5, 10]], gamma = [1, 2], beta = [0, 0], eps = 0?", "ml_batch_norm_forward")
+X("What is the shift of the batch norm with X = [[1, 2], [3, 6], [5, 10]], gamma = [1, 2], beta = [0, 0.5], eps = 0?", "ml_batch_norm_forward")
+X("What is the init of k-means for X = [[1, 1], [2, 1], [8, 9], [9, 8]] and C = [[1, 1], [9, 8]]?", "ml_kmeans")
+X("What is the relevance of the NDCG with rel = [3, 2, 0, 3, 1, 2], k = 4, gain = linear?", "ml_ndcg_at_k")
+X("What are the filters of a conv layer with in_channels = 3, out_channels = 16, kernel_h = 3, kernel_w = 3, groups = 1, bias = yes?", "ml_conv_parameter_count")
+X("What is the image size for the conv output size with n = 32, kernel = 3, stride = 1, padding = 1, dilation = 1?", "ml_conv_output_size")
+X("What are the layer sizes of the dense parameter count with sizes = [10, 5, 2], bias = yes?", "ml_dense_parameter_count")
+X("What is the decay of the step LR with lr0 = 0.1, step_size = 30, gamma = 0.1, epoch = 65?", "ml_step_lr_schedule")
+R("What is the step decay at epoch 65 for lr0 = 0.1, step_size = 30, gamma = 0.1?", "ml_step_lr_schedule", "lr", {"lr0": 0.1, "step_size": 30, "gamma": 0.1, "epoch": 65}, 0.1 * 0.1 ** 2)
+X("What are the grads of the Adam step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8?", "ml_adam_step")
+X("What is the smoothing of the label smoothing cross-entropy with z = [2, 1, 0.1], y = 0, epsilon = 0.1?", "ml_label_smoothing_cross_entropy")
+X("What are the keys of the attention with Q = [[1, 0], [0, 1]], K = [[1, 0], [1, 1]], V = [[1, 2], [3, 4]], causal = no?", "ml_scaled_dot_product_attention")
+X("What are the queries of multi-head attention with Q = [[1, 0, 0, 1]], K = [[1, 0, 1, 0], [0, 1, 0, 1]], V = [[1, 2, 3, 4], [4, 3, 2, 1]], heads = 2?", "ml_multihead_attention")
+X("What is the x_test of the Gaussian NB with X = [[1], [2], [3], [7], [8], [9]], y = [0, 0, 0, 1, 1, 1], x = [4]?", "ml_gaussian_naive_bayes")
+X("What is the logit of the sigmoid with z = 1.5?", "ml_sigmoid")
+X("What is the input of the sigmoid at z = 1.5?", "ml_sigmoid")
+X("What is the p of the entropy of p = [0.5, 0.25, 0.25] in bits?", "ml_entropy")
+X("What are the cluster labels for the silhouette with X = [[1, 1], [1, 2], [5, 5], [6, 5]], labels = [0, 0, 1, 1]?", "ml_silhouette_score")
+X("What are the labels for the Calinski-Harabasz index with X = [[1, 1], [1.5, 2], [3, 4], [5, 7], [3.5, 5], [4.5, 5]], labels = [0, 0, 1, 1, 1, 1]?", "ml_calinski_harabasz_index")
+X("What are the y_train of the kNN regression with X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.5], k = 2, metric = euclidean, weights = uniform?", "ml_knn_regress")
+X("What is the n_samples for k-fold sizes with n = 10, k = 3?", "ml_kfold_sizes")
+X("What are the predictions of the MAPE with y_true = [100, 200, 300], y_pred = [110, 190, 330]?", "ml_mape")
+X("What is the intercept of the logistic regression prediction with w = [0.8, -0.4], b = -0.2, X = [[1, 2], [3, 1]]?", "ml_logistic_regression_predict")
+X("What are the weights of the SVM with w = [1, -1], b = 0.5, X = [[1, 2], [3, 1]]?", "ml_linear_svm_decision")
+X("What is the bias of the linear SVM with w = [1, -1], b = 0.5, X = [[1, 2], [3, 1]]?", "ml_linear_svm_decision")
+X("What is the tau of the quantile loss with y_true = [10, 20, 30], y_pred = [12, 15, 30], alpha = 0.9?", "ml_quantile_loss")
+X("What is the mu of the SGD step with w = [1, 2], grad = [0.5, -0.5], buf = [0.1, 0], lr = 0.1, momentum = 0.9, nesterov = no, weight_decay = 0?", "ml_sgd_momentum_step")
+X("What is the eta of the gradient descent step with X = [[1], [2], [3]], y = [2, 4, 6], w = [0.5], b = 0, lr = 0.05?", "ml_gradient_descent_step_linear")
+X("What is the lambda of ridge regression with X = [[1], [2], [3], [4]], y = [1, 2, 2.5, 4.5], alpha = 2?", "ml_ridge_regression")
+X("What are the pred_decision of the hinge loss with y_true = [1, -1, 1, -1, 1], scores = [0.4, -1.5, 2, 0.2, -0.3]?", "ml_hinge_loss")
+X("What is the folds count for k-fold sizes with n = 10, k = 3?", "ml_kfold_sizes")
+R("What is the dilated kernel size for n = 32, kernel = 3, stride = 1, padding = 1, dilation = 2?", "ml_conv_output_size", "effective_kernel",
+  {"n": 32, "kernel": 3, "stride": 1, "padding": 1, "dilation": 2}, 5)
+
+# ---- names placed after, beside or around the lists; more notations of ordered outputs ----------------------
+R("MAPE, y_pred and y_true respectively: [100, 90, 210, 40], [120, 80, 200, 50]", "ml_mape", "mape", {"y_true": yt, "y_pred": yp}, mape(yt, yp)["mape"])
+R("y_pred, y_true: [100, 90, 210, 40], [120, 80, 200, 50]; MAPE", "ml_mape", "mape", {"y_true": yt, "y_pred": yp}, mape(yt, yp)["mape"])
+R("MAPE for (y_pred, y_true): ([100, 90, 210, 40], [120, 80, 200, 50])", "ml_mape", "mape", {"y_true": yt, "y_pred": yp}, mape(yt, yp)["mape"])
+R("for y_pred then y_true = [1, 3.5, 5, 6], [1.5, 3, 4.5, 8], what's the R2?", "ml_regression_metrics", "r2", {"y_true": yt2, "y_pred": yp2}, reg(yt2, yp2)["r2"])
+R("MAPE for the lists y_pred = [100, 90, 210, 40] and [120, 80, 200, 50] (y_true)", "ml_mape", "mape", {"y_true": yt, "y_pred": yp}, mape(yt, yp)["mape"])
+R("MAPE: [120, 80, 200, 50] (true), [100, 90, 210, 40] (predicted)", "ml_mape", "mape", {"y_true": yt, "y_pred": yp}, mape(yt, yp)["mape"])
+R("MAPE: true [120, 80, 200, 50], predicted [100, 90, 210, 40]", "ml_mape", "mape", {"y_true": yt, "y_pred": yp}, mape(yt, yp)["mape"])
+R("MAPE where [120, 80, 200, 50] is y_true and [100, 90, 210, 40] is y_pred", "ml_mape", "mape", {"y_true": yt, "y_pred": yp}, mape(yt, yp)["mape"])
+R("MAPE where [100, 90, 210, 40] is y_pred and [120, 80, 200, 50] is y_true", "ml_mape", "mape", {"y_true": yt, "y_pred": yp}, mape(yt, yp)["mape"])
+R("MAPE: [120, 80, 200, 50] are the true values and [100, 90, 210, 40] the predictions", "ml_mape", "mape", {"y_true": yt, "y_pred": yp}, mape(yt, yp)["mape"])
+R("the KL divergence where [0.2, 0.8] is q and [0.5, 0.5] is p, in bits", "ml_kl_divergence_discrete", "kl_pq", {"p": Q1, "q": P1, "unit": "bits"}, kl(Q1, P1, "bits")["kl_pq"])
+R("KL divergence in bits with q = [0.5, 0.5] being the reference and p = [0.2, 0.8]", "ml_kl_divergence_discrete", "kl_pq", {"p": P1, "q": Q1, "unit": "bits"}, kl(P1, Q1, "bits")["kl_pq"])
+X("KL divergence of p to q in bits, p = [0.2, 0.8], q = [0.5, 0.5]", "ml_kl_divergence_discrete")
+R("KL divergence of p w.r.t. q in bits, p = [0.2, 0.8], q = [0.5, 0.5]", "ml_kl_divergence_discrete", "kl_pq", {"p": P1, "q": Q1, "unit": "bits"}, kl(P1, Q1, "bits")["kl_pq"])
+R("KL divergence of p = [0.2, 0.8] against q = [0.5, 0.5] in bits", "ml_kl_divergence_discrete", "kl_pq", {"p": P1, "q": Q1, "unit": "bits"}, kl(P1, Q1, "bits")["kl_pq"])
+R("cross-entropy of p and q in nats, p = [0.2, 0.8], q = [0.5, 0.5]", "ml_kl_divergence_discrete", "cross_entropy", {"p": P1, "q": Q1, "unit": "nats"}, kl(P1, Q1, "nats")["cross_entropy"])
+R("cross-entropy between p = [0.2, 0.8] and q = [0.5, 0.5] in nats", "ml_kl_divergence_discrete", "cross_entropy", {"p": P1, "q": Q1, "unit": "nats"}, kl(P1, Q1, "nats")["cross_entropy"])
+X("cross-entropy from p = [0.2, 0.8] to q = [0.5, 0.5] in nats", "ml_kl_divergence_discrete")
+R("R2: [1, 3.5, 5, 6] (predictions) and [1.5, 3, 4.5, 8] (ground truth)", "ml_regression_metrics", "r2", {"y_true": yt2, "y_pred": yp2}, reg(yt2, yp2)["r2"])
+R("log loss: [0.8, 0.35, 0.1, 0.55, 0.9] (probabilities), [1, 0, 0, 1, 1] (labels)", "ml_log_loss_binary", "log_loss", {"y_true": yb, "p": pb}, logloss(yb, pb)["log_loss"])
+R("ROC AUC with y_true last: scores = [0.7, 0.6, 0.9, 0.2, 0.4, 0.3], y_true = [1, 0, 1, 0, 0, 1]", "ml_roc_auc", "auc", {"y_true": ya, "scores": sa}, M.roc_auc_score(ya, sa))
+X("KL divergence, q first: q = [0.5, 0.5], p = [0.2, 0.8], bits", "ml_kl_divergence_discrete")
+X("KL divergence of q with p = [0.2, 0.8] and q = [0.5, 0.5] in bits", "ml_kl_divergence_discrete")
+X("KL divergence for q given p: p = [0.2, 0.8], q = [0.5, 0.5], nats", "ml_kl_divergence_discrete")
+R("KL divergence q||p in nats: p = [0.2, 0.8], q = [0.5, 0.5]", "ml_kl_divergence_discrete", "kl_qp", {"p": P1, "q": Q1, "unit": "nats"}, kl(P1, Q1, "nats")["kl_qp"])
+R("KL divergence p||q in nats: p = [0.2, 0.8], q = [0.5, 0.5]", "ml_kl_divergence_discrete", "kl_pq", {"p": P1, "q": Q1, "unit": "nats"}, kl(P1, Q1, "nats")["kl_pq"])
+R("KL [q || p] with p = [0.2, 0.8], q = [0.5, 0.5] in bits", "ml_kl_divergence_discrete", "kl_qp", {"p": P1, "q": Q1, "unit": "bits"}, kl(P1, Q1, "bits")["kl_qp"])
+R("DKL(Q || P) with P = [0.2, 0.8] and Q = [0.5, 0.5], nats", "ml_kl_divergence_discrete", "kl_qp", {"p": P1, "q": Q1, "unit": "nats"}, kl(P1, Q1, "nats")["kl_qp"])
+R("KL(p, q) in nats where q = [0.2, 0.8] and p = [0.5, 0.5]", "ml_kl_divergence_discrete", "kl_pq", {"p": Q1, "q": P1, "unit": "nats"}, kl(Q1, P1, "nats")["kl_pq"])
+R("the divergence KL(p‖q) between q = [0.5, 0.5] and p = [0.2, 0.8] in nats", "ml_kl_divergence_discrete", "kl_pq", {"p": P1, "q": Q1, "unit": "nats"}, kl(P1, Q1, "nats")["kl_pq"])
+R("JS divergence of q = [0.5, 0.5] from p = [0.2, 0.8] in bits", "ml_kl_divergence_discrete", "js_divergence", {"p": P1, "q": Q1, "unit": "bits"}, kl(P1, Q1, "bits")["js_divergence"])
+R("H(X|Y) for the joint distribution with rows X: P = [[0.1, 0.3], [0.4, 0.2]], bits", "ml_joint_conditional_entropy", "H_X_given_Y", {"P": PJ, "unit": "bits"}, joint(PJ, "bits")["H_X_given_Y"])
+R("H(Y|X) for P = [[0.1, 0.3], [0.4, 0.2]] in bits", "ml_joint_conditional_entropy", "H_Y_given_X", {"P": PJ, "unit": "bits"}, joint(PJ, "bits")["H_Y_given_X"])
+R("entropy of X given Y, P = [[0.1, 0.3], [0.4, 0.2]], unit = bits", "ml_joint_conditional_entropy", "H_X_given_Y", {"P": PJ, "unit": "bits"}, joint(PJ, "bits")["H_X_given_Y"])
+R("entropy of Y conditioned on X, P = [[0.1, 0.3], [0.4, 0.2]], unit = nats", "ml_joint_conditional_entropy", "H_Y_given_X", {"P": PJ, "unit": "nats"}, joint(PJ, "nats")["H_Y_given_X"])
+R("H(x|y) for y = [0, 1, 1, 1, 0, 0], x = [0, 0, 1, 1, 2, 2] in bits", "ml_mutual_information_labels", "H_x_given_y", {"x": xm, "y": ym, "unit": "bits"}, mi_labels(xm, ym, "bits")["H_x_given_y"])
+X("H(y|x) for y = [0, 1, 1, 1, 0, 0], x = [0, 0, 1, 1, 2, 2] in nats", "ml_mutual_information_labels")
+R("conditional entropy H(y | x) with x = [0, 0, 0, 1, 1, 1, 2, 2], y = [1, 1, 0, 0, 1, 0, 1, 1]", "ml_information_gain", "conditional_entropy", {"y": yi, "x": xi}, info_gain(yi, xi)["conditional_entropy"])
+R("conditional entropy of the labels y = [1, 1, 0, 0, 1, 0, 1, 1] given the feature x = [0, 0, 0, 1, 1, 1, 2, 2]", "ml_information_gain", "conditional_entropy", {"y": yi, "x": xi}, info_gain(yi, xi)["conditional_entropy"])
+R("mutual information between x = [0, 0, 1, 1, 2, 2] and y = [0, 1, 1, 1, 0, 0] in nats, i.e. I(y; x)", "ml_mutual_information_labels", "mutual_information", {"x": xm, "y": ym, "unit": "nats"}, mi_labels(xm, ym, "nats")["mutual_information"])
+
+# ---- two questions, a result set aside ("not the ..."), yes/no questions and arithmetic on results -----------
+X("the sigmoid of 2 and its derivative", "ml_sigmoid")
+X("What is the AUC and the Gini for y_true = [1, 0, 1, 0, 0, 1], scores = [0.7, 0.6, 0.9, 0.2, 0.4, 0.3]?", "ml_roc_auc")
+X("Give me the precision as well as the recall for TP = 30, FP = 6, FN = 9, TN = 55", "ml_binary_metrics_from_counts")
+X("What's the F1 for TP = 30, FP = 6, FN = 9, TN = 55, plus the specificity?", "ml_binary_metrics_from_counts")
+X("softmax of z = [1, 2, 3] along with its log-sum-exp", "ml_softmax")
+X("What is the entropy of p = [0.5, 0.25, 0.25] in bits; also the perplexity?", "ml_entropy")
+X("Compute the MSE for y_true = [3, 4, 7], y_pred = [2, 4, 5.5], then the RMSE.", "ml_regression_metrics")
+X("What is the sigmoid of 2? And of 3?", "ml_sigmoid")
+X("What is the KL divergence of p = [0.2, 0.8] and q = [0.5, 0.5] in bits — and the JS divergence?", "ml_kl_divergence_discrete")
+X("What is the hinge loss for y_true = [1, -1, 1, -1, 1], scores = [0.4, -1.5, 2, 0.2, -0.3] together with the squared hinge?", "ml_hinge_loss")
+X("Find the ROC AUC of y_true = [1, 0, 1, 0, 0, 1], scores = [0.7, 0.6, 0.9, 0.2, 0.4, 0.3], and how many positives there are.", "ml_roc_auc")
+X("What are the new weights after one Adam step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8, and the new first moment?", "ml_adam_step")
+X("What is the sigmoid of 2 or its derivative?", "ml_sigmoid")
+X("Either the precision or the recall for TP = 30, FP = 6, FN = 9, TN = 55", "ml_binary_metrics_from_counts")
+R("What is the precision (and not the recall) for TP = 30, FP = 6, FN = 9, TN = 55?", "ml_binary_metrics_from_counts", "precision", C4, counts(30, 6, 9, 55)["precision"])
+R("What is the recall, not the precision, for TP = 30, FP = 6, FN = 9, TN = 55?", "ml_binary_metrics_from_counts", "recall", C4, counts(30, 6, 9, 55)["recall"])
+R("What is the precision for TP = 30, FP = 6, FN = 9, TN = 55? I don't need the recall.", "ml_binary_metrics_from_counts", "precision", C4, counts(30, 6, 9, 55)["precision"])
+R("Not the F1 but the accuracy for TP = 30, FP = 6, FN = 9, TN = 55", "ml_binary_metrics_from_counts", "accuracy", C4, counts(30, 6, 9, 55)["accuracy"])
+R("What is the log-softmax, not the softmax, of z = [1, 2, 3]?", "ml_log_softmax", "log_probabilities", {"z": [1, 2, 3]}, fl(np.array([1, 2, 3]) - lse([1, 2, 3])))
+R("What is the softmax, not the log-softmax, of z = [1, 2, 3]?", "ml_softmax", "probabilities", {"z": [1, 2, 3]}, fl(softmax([1, 2, 3])))
+R("What is the KL divergence (not the cross-entropy) of p = [0.2, 0.8] and q = [0.5, 0.5] in nats?", "ml_kl_divergence_discrete", "kl_pq", {"p": P1, "q": Q1, "unit": "nats"}, kl(P1, Q1, "nats")["kl_pq"])
+R("What is the cross-entropy rather than the KL divergence for p = [0.2, 0.8], q = [0.5, 0.5] in nats?", "ml_kl_divergence_discrete", "cross_entropy", {"p": P1, "q": Q1, "unit": "nats"}, kl(P1, Q1, "nats")["cross_entropy"])
+R("Instead of the MSE, what is the MAE for y_true = [3, 4, 7], y_pred = [2, 4, 5.5]?", "ml_regression_metrics", "mae", {"y_true": [3, 4, 7], "y_pred": [2, 4, 5.5]}, reg([3, 4, 7], [2, 4, 5.5])["mae"])
+R("What's the precision for TP = 30, FP = 6, FN = 9, TN = 55 - the recall I already know", "ml_binary_metrics_from_counts", "precision", C4, counts(30, 6, 9, 55)["precision"])
+X("What is the R2 for y_true = [3, 4, 7, 1] and y_pred = [2, 4, 5.5, 2]? Is it above 0.5?", "ml_regression_metrics")
+X("Is the AUC for y_true = [1, 0, 1, 0, 0, 1], scores = [0.7, 0.6, 0.9, 0.2, 0.4, 0.3] above 0.7?", "ml_roc_auc")
+X("Which is larger, the precision or the recall, for TP = 30, FP = 6, FN = 9, TN = 55?", "ml_binary_metrics_from_counts")
+X("How much larger is the precision than the recall for TP = 30, FP = 6, FN = 9, TN = 55?", "ml_binary_metrics_from_counts")
+X("What is the precision minus the recall for TP = 30, FP = 6, FN = 9, TN = 55?", "ml_binary_metrics_from_counts")
+X("What is the ratio of precision to recall for TP = 30, FP = 6, FN = 9, TN = 55?", "ml_binary_metrics_from_counts")
+X("What is the F1 in percent for TP = 30, FP = 6, FN = 9, TN = 55?", "ml_binary_metrics_from_counts")
+R("What is the square root of the MSE for y_true = [3, 4, 7], y_pred = [2, 4, 5.5]?", "ml_regression_metrics", "rmse", {"y_true": [3, 4, 7], "y_pred": [2, 4, 5.5]}, reg([3, 4, 7], [2, 4, 5.5])["rmse"])
+X("What is exp of the log loss for y_true = [1, 0, 1], p = [0.9, 0.1, 0.8]?", "ml_log_loss_binary")
+R("What is the mean of the fold MSEs for X = [[1], [2], [3], [4], [5], [6]], y = [1.2, 1.9, 3.1, 4.2, 4.8, 6.1], k = 3?", "ml_kfold_cv_linear_regression", "mean_mse", {"X": XK, "y": yK, "k": 3}, kfold_cv(XK, yK, 3)["mean_mse"], 1e-8)
+R("What is the sum of the conv2d outputs for image = [[1, 2, 0], [0, 1, 3], [2, 1, 1]], kernel = [[1, 0], [0, -1]], stride = 1, padding = 0?", "ml_conv2d_forward", "output_sum", {"image": IMG, "kernel": KER, "stride": 1, "padding": 0}, conv2d(IMG, KER, 1, 0)["output_sum"])
+X("What is the largest of the max pooling outputs for X = [[1, 5, 2, 0], [3, 4, 8, 1], [0, 2, 6, 7], [9, 1, 3, 2]], size = 2, stride = 2?", "ml_pooling")
+R("What is the total number of parameters of an MLP with sizes = [784, 128, 10] and bias = yes?", "ml_dense_parameter_count", "total", {"sizes": [784, 128, 10], "bias": "yes"}, dense_params([784, 128, 10], True)["total"])
+X("How many parameters does the first layer of an MLP with sizes = [784, 128, 10], bias = yes have?", "ml_dense_parameter_count")
+X("What is the sum of the squared errors for y_true = [3, 4, 7], y_pred = [2, 4, 5.5]?", "ml_regression_metrics")
+
+# ---- values held by meaning words before or after them, in sentences ----------------------------------------
+R("parameters of a conv layer with 16 input channels 32 output channels 3x3 kernel groups 1 with bias", "ml_conv_parameter_count", "total", CV, 4640)
+R("conv parameters: input channels 16, output channels 32, kernel 3 by 3, groups 1, bias yes", "ml_conv_parameter_count", "total", CV, 4640)
+R("conv parameters with channels 16 in and 32 out, kernel_h = 3, kernel_w = 3, groups = 1, bias = yes", "ml_conv_parameter_count", "total", CV, 4640)
+R("conv parameter count, in/out channels 16/32, kernel 3x3, groups 1, bias yes", "ml_conv_parameter_count", "total", CV, 4640)
+R("conv parameter count for 16 -> 32 channels, 3x3 kernel, groups = 1, bias = yes", "ml_conv_parameter_count", "total", CV, 4640)
+R("conv layer with 32 filters over 16 input channels, 3x3 kernels, groups 1, with bias: parameter count", "ml_conv_parameter_count", "total", CV, 4640)
+R("What's the output size of a 3x3 conv with stride 2, padding 1 and dilation 1 on a 64 pixel input?", "ml_conv_output_size", "output_size", {"n": 64, "kernel": 3, "stride": 2, "padding": 1, "dilation": 1}, 32)
+R("output size for input 64, kernel 3, padding 1, stride 2, dilation 1", "ml_conv_output_size", "output_size", {"n": 64, "kernel": 3, "stride": 2, "padding": 1, "dilation": 1}, 32)
+R("output size, input size 64, kernel size 3, stride 2, padding 1, dilation 1", "ml_conv_output_size", "output_size", {"n": 64, "kernel": 3, "stride": 2, "padding": 1, "dilation": 1}, 32)
+R("a 2-layer bidirectional GRU with 128 hidden units over 64 input features: parameter count", "ml_rnn_parameter_count", "total", {"cell": "gru", "input_size": 64, "hidden_size": 128, "num_layers": 2, "bidirectional": "yes"},
+  rnn_params("gru", 64, 128, 2, True)["total"])
+R("a 2-layer bidirectional GRU with 64 input features and 128 hidden units: parameter count", "ml_rnn_parameter_count", "total", {"cell": "gru", "input_size": 64, "hidden_size": 128, "num_layers": 2, "bidirectional": "yes"},
+  rnn_params("gru", 64, 128, 2, True)["total"])
+R("LSTM: hidden size 64, input size 32, 1 layer, not bidirectional; total parameters", "ml_rnn_parameter_count", "total", {"cell": "lstm", "input_size": 32, "hidden_size": 64, "num_layers": 1, "bidirectional": "no"}, 25088)
+R("LSTM with input 32 and hidden 64, one layer, unidirectional: parameters", "ml_rnn_parameter_count", "total", {"cell": "lstm", "input_size": 32, "hidden_size": 64, "num_layers": 1, "bidirectional": "no"}, 25088)
+R("transformer encoder: 6 layers, d_model 512, 8 heads, feed-forward 2048 — how many parameters?", "ml_transformer_parameter_count", "total", {"d_model": 512, "n_heads": 8, "d_ff": 2048, "n_layers": 6},
+  transformer(512, 8, 2048, 6)["total"])
+R("transformer parameter count with 8 heads of a 512-dimensional model, feed-forward size 2048 and 6 layers", "ml_transformer_parameter_count", "total", {"d_model": 512, "n_heads": 8, "d_ff": 2048, "n_layers": 6},
+  transformer(512, 8, 2048, 6)["total"])
+R("MLP with 784 inputs, one hidden layer of 128 units and 10 outputs, with biases: total parameters", "ml_dense_parameter_count", "total", {"sizes": [784, 128, 10], "bias": "yes"}, 101770)
+R("k-fold sizes with 3 folds for 10 samples", "ml_kfold_sizes", "test_sizes", {"n": 10, "k": 3}, [4, 3, 3])
+X("k-fold sizes for 3 samples and 10 folds", "ml_kfold_sizes")
+R("train/test sizes: 30% test of 250 samples", "ml_train_test_split_sizes", "n_test", {"n": 250, "test_size": 0.3}, 75)
+R("train/test sizes: 250 samples, 70% for training", "ml_train_test_split_sizes", "n_test", {"n": 250, "test_size": 0.3}, 75)
+R("step LR: 0.1 initial, halves every 10 epochs; epoch 25", "ml_step_lr_schedule", "lr", {"lr0": 0.1, "step_size": 10, "gamma": 0.5, "epoch": 25}, 0.025)
+R("step LR schedule with gamma 0.5 every 10 epochs from 0.1, at epoch 25", "ml_step_lr_schedule", "lr", {"lr0": 0.1, "step_size": 10, "gamma": 0.5, "epoch": 25}, 0.025)
+R("cosine schedule from 0.1 to 0 over 100 epochs, at epoch 25", "ml_cosine_lr_schedule", "lr", {"lr_max": 0.1, "eta_min": 0, "T_max": 100, "epoch": 25}, 0.1 * (1 + math.cos(math.pi / 4)) / 2)
+R("warmup cosine: 10 warm-up steps out of 100 total, peak 1e-3, start factor 0.1, eta_min 0, at step 5", "ml_warmup_cosine_lr_schedule", "lr",
+  {"lr_max": 1e-3, "start_factor": 0.1, "warmup": 10, "total": 100, "eta_min": 0, "step": 5}, warmup_cos(1e-3, 0.1, 10, 100, 0, 5))
+R("receptive field of three 3x3 conv layers with stride 1 and dilation 1", "ml_receptive_field", "receptive_field", {"kernels": [3, 3, 3], "strides": [1, 1, 1], "dilations": [1, 1, 1]}, 7)
+R("receptive field of kernels [3, 3, 3], strides [1, 2, 2], dilations 1 each", "ml_receptive_field", "receptive_field", {"kernels": [3, 3, 3], "strides": [1, 2, 2], "dilations": [1, 1, 1]},
+  receptive([3, 3, 3], [1, 2, 2], [1, 1, 1])["receptive_field"])
+R("top-2 accuracy, y_true = [0, 1, 2, 2], scores = [[0.5, 0.3, 0.2], [0.6, 0.1, 0.3], [0.1, 0.5, 0.4], [0.3, 0.4, 0.35]]", "ml_top_k_accuracy", "top_k_accuracy",
+  {"y_true": [0, 1, 2, 2], "S": [[0.5, 0.3, 0.2], [0.6, 0.1, 0.3], [0.1, 0.5, 0.4], [0.3, 0.4, 0.35]], "k": 2}, 0.75)
+R("precision at k=2 of rel = [0, 1, 1, 0, 1] with 3 relevant items", "ml_precision_recall_at_k", "precision_at_k", {"rel": [0, 1, 1, 0, 1], "n_relevant": 3, "k": 2}, 0.5)
+R("recall@2 for rel = [0, 1, 1, 0, 1], n_relevant = 3", "ml_precision_recall_at_k", "recall_at_k", {"rel": [0, 1, 1, 0, 1], "n_relevant": 3, "k": 2}, 1 / 3)
+R("NDCG@3 of rel = [0, 1, 2, 3] with linear gain", "ml_ndcg_at_k", "ndcg", {"rel": [0, 1, 2, 3], "k": 3, "gain": "linear"}, ndcg([0, 1, 2, 3], 3, "linear")["ndcg"])
+R("ECE of y_true = [1, 0, 1, 1, 0, 0, 1] and p = [0.95, 0.62, 0.71, 0.18, 0.33, 0.05, 0.88] with 10 bins", "ml_expected_calibration_error", "ece", {"y_true": yv, "p": pv, "n_bins": 10}, ece(yv, pv, 10)["ece"])
+R("quantile loss at the 0.1 quantile for y_true = [1, 2, 3] and y_pred = [0, 2, 3]", "ml_quantile_loss", "pinball", {"y_true": [1, 2, 3], "y_pred": [0, 2, 3], "alpha": 0.1}, pinball([1, 2, 3], [0, 2, 3], 0.1))
+R("Huber loss with a delta of 2 for y_true = [1, 5, 2, 7] and y_pred = [2, 1, 2, 9]", "ml_huber_loss", "huber", {"y_true": [1, 5, 2, 7], "y_pred": [2, 1, 2, 9], "delta": 2}, huber([1, 5, 2, 7], [2, 1, 2, 9], 2)["huber"])
+R("focal loss, gamma 2 and alpha 0.25, targets [1, 0, 1] with logits [2, -1, -0.5]", "ml_focal_loss", "loss", {"y": [1, 0, 1], "z": [2, -1, -0.5], "gamma": 2, "alpha": 0.25},
+  focal([1, 0, 1], [2, -1, -0.5], 2, 0.25)["loss"])
+R("label-smoothed cross-entropy, smoothing 0.1, logits [2, 1, 0.1], class 0", "ml_label_smoothing_cross_entropy", "loss", {"z": [2, 1, 0.1], "y": 0, "epsilon": 0.1}, ls_ce([2, 1, 0.1], 0, 0.1)["loss"])
+R("triplet loss with margin 1 for anchor [0, 0], positive [1, 1], negative [2, 0]", "ml_triplet_loss", "loss", {"anchor": [0, 0], "positive": [1, 1], "negative": [2, 0], "margin": 1},
+  triplet([0, 0], [1, 1], [2, 0], 1)["loss"])
+R("polynomial kernel of degree 2 with gamma 1 and coef0 1 between [1, 2] and [3, 4]", "ml_polynomial_kernel", "kernel", {"x": [1, 2], "z": [3, 4], "gamma": 1, "coef0": 1, "degree": 2}, 144)
+R("RBF kernel matrix with gamma 0.5 for the points [[0, 0], [1, 0], [0, 2]]", "ml_rbf_kernel_matrix", "K", {"X": [[0, 0], [1, 0], [0, 2]], "gamma": 0.5}, rbf([[0, 0], [1, 0], [0, 2]], 0.5)["K"])
+R("softmax at temperature 4 of [1, 2, 3]", "ml_softmax_temperature", "probabilities", {"z": [1, 2, 3], "T": 4}, fl(softmax(np.array([1, 2, 3]) / 4)))
+
+# ---- lists without brackets, typing slips, values outside a capability's domain, counts versus probabilities ----
+R("one-hot encoding of the colours red, green, red, blue: the counts", "ml_one_hot_encoding", "counts", {"categories": "[red, green, red, blue]"}, [1, 1, 2])
+R("one-hot vectors of [b, a, b]", "ml_one_hot_encoding", "one_hot", {"categories": "[b, a, b]"}, [[0, 1], [1, 0], [0, 1]])
+R("class weights for the labels 0, 0, 0, 1", "ml_balanced_class_weights", "weights", {"y": [0, 0, 0, 1]}, [4 / 6, 2])
+R("MAE for y_true 3, 4, 7 and y_pred 2, 4, 5.5", "ml_regression_metrics", "mae", {"y_true": [3, 4, 7], "y_pred": [2, 4, 5.5]}, reg([3, 4, 7], [2, 4, 5.5])["mae"])
+R("MAE of 3, 4, 7 and 2, 4, 5.5", "ml_regression_metrics", "mae", {"y_true": [3, 4, 7], "y_pred": [2, 4, 5.5]}, reg([3, 4, 7], [2, 4, 5.5])["mae"])
+X("sigmoid of 1, 2 and 3", "ml_sigmoid")
+R("softmax of 1, 2, 3", "ml_softmax", "probabilities", {"z": [1, 2, 3]}, fl(softmax([1, 2, 3])))
+R("entropy of 0.5, 0.25, 0.25 in bits", "ml_entropy", "entropy", {"p": [0.5, 0.25, 0.25], "unit": "bits"}, 1.5)
+X("precision for 30, 6, 9, 55")
+X("KL divergence of 0.2, 0.8 and 0.5, 0.5 in bits", "ml_kl_divergence_discrete")
+R("Euclidean distance between (1, 2) and (4, 6)", "ml_distance_metrics", "euclidean", {"x": [1, 2], "z": [4, 6]}, 5)
+R("cosine similarity of (1, 0) and (0, 1)", "ml_distance_metrics", "cosine_similarity", {"x": [1, 0], "z": [0, 1]}, 0)
+X("the dot product of [1, 2] and [3, 4]")
+X("the norm of [3, 4]")
+R("What is the sigmoid of 2??", "ml_sigmoid", "sigmoid", {"z": 2}, sig(2))
+R("WHAT IS THE SIGMOID OF 2", "ml_sigmoid", "sigmoid", {"z": 2}, sig(2))
+R("sigmiod of 2", "ml_sigmoid", "sigmoid", {"z": 2}, sig(2))
+R("presicion for TP = 30, FP = 6, FN = 9, TN = 55", "ml_binary_metrics_from_counts", "precision", C4, counts(30, 6, 9, 55)["precision"])
+X("What is the sigmoid of 2 degrees?", "ml_sigmoid")
+X("What is the sigmoid of 2%?", "ml_sigmoid")
+X("sigmoid of 2 and 3", "ml_sigmoid")
+X("sigmoid of [2, 3]", "ml_sigmoid")
+X("softmax of 3", "ml_softmax")
+X("log-softmax of [5]", "ml_log_softmax")
+X("MAPE for y_true = [0, 1, 2], y_pred = [1, 1, 2]", "ml_mape")
+X("log loss for y_true = [1, 0], p = [1, 0]", "ml_log_loss_binary")
+X("KL divergence for p = [0.5, 0.5], q = [1, 0] in nats", "ml_kl_divergence_discrete")
+X("k-fold sizes for n = 5, k = 1", "ml_kfold_sizes")
+X("train test split for n = 10 and test_size = 1.5", "ml_train_test_split_sizes")
+X("ROC AUC for y_true = [1, 1, 1], scores = [0.2, 0.5, 0.9]", "ml_roc_auc")
+X("entropy of [1, 1] in nats", "ml_entropy")
+X("entropy of [3, 1] in nats", "ml_entropy")
+R("entropy of [0.75, 0.25] in nats", "ml_entropy", "entropy", {"p": [0.75, 0.25], "unit": "nats"}, ent([0.75, 0.25], "nats")["entropy"])
+R("entropy of [3, 1]", "ml_impurity_from_counts", "entropy_bits", {"counts": [3, 1]}, sp_entropy([3, 1], base=2))
+X("entropy in bans of [2, 2]", "ml_entropy")
+X("Gini impurity of [0.5, 0.5]", "ml_impurity_from_counts")
+X("Gini impurity of p = [0.5, 0.5]", "ml_impurity_from_counts")
+X("entropy of the class counts [3, 1] in nats", "ml_impurity_from_counts")
+R("entropy of [1, 1]", "ml_impurity_from_counts", "entropy_bits", {"counts": [1, 1]}, 1)
+R("What is the entropy of [2, 1, 1] in bits?", "ml_impurity_from_counts", "entropy_bits", {"counts": [2, 1, 1]}, 1.5)
+X("What is the Shannon entropy of [2, 1, 1]?", "ml_entropy")
+X("perplexity of [1, 1]", "ml_entropy")
+R("perplexity of [0.5, 0.5] in nats", "ml_entropy", "perplexity", {"p": [0.5, 0.5], "unit": "nats"}, 2)
+X("misclassification error of [0.7, 0.3]", "ml_impurity_from_counts")
+
+# ---- every input by another of its names -------------------------------------------------------------------
+R("conv output size with n = 32, k = 3, s = 2, p = 1, d = 1", "ml_conv_output_size", "output_size", {"n": 32, "kernel": 3, "stride": 2, "padding": 1, "dilation": 1}, 16)
+R("conv output size with image_size = 32, k = 5, s = 1, p = 0, d = 2", "ml_conv_output_size", "output_size", {"n": 32, "kernel": 5, "stride": 1, "padding": 0, "dilation": 2}, 24)
+R("adjusted R2 with p = 2 for y = [10, 20, 30, 40, 50, 60] and y_hat = [11, 19, 32, 38, 51, 58]", "ml_adjusted_r2", "adjusted_r2", {"y_true": [10, 20, 30, 40, 50, 60], "y_pred": [11, 19, 32, 38, 51, 58], "p": 2},
+  adj_r2([10, 20, 30, 40, 50, 60], [11, 19, 32, 38, 51, 58], 2)["adjusted_r2"])
+R("adjusted r-squared, n_predictors = 2, y_true = [10, 20, 30, 40, 50, 60], predictions = [11, 19, 32, 38, 51, 58]", "ml_adjusted_r2", "adjusted_r2", {"y_true": [10, 20, 30, 40, 50, 60], "y_pred": [11, 19, 32, 38, 51, 58], "p": 2},
+  adj_r2([10, 20, 30, 40, 50, 60], [11, 19, 32, 38, 51, 58], 2)["adjusted_r2"])
+R("softmax with tau = 2 of z = [1, 2, 4]", "ml_softmax_temperature", "probabilities", {"z": zt, "T": 2}, fl(softmax(np.array(zt) / 2)))
+R("polynomial kernel with u = [1, 0, 2], v = [2, 1, 1], gamma = 0.5, coef0 = 1, d = 3", "ml_polynomial_kernel", "kernel", {"x": [1, 0, 2], "z": [2, 1, 1], "gamma": 0.5, "coef0": 1, "degree": 3}, 27)
+R("kmeans with init = [[1, 1], [9, 8]] on data = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]]", "ml_kmeans", "inertia", {"X": XKM, "C": CKM}, kmeans(XKM, CKM)["inertia"])
+R("hierarchical clustering with linkage = average on points = [[0], [2.5], [3], [9], [11]]", "ml_hierarchical_clustering", "final_height", {"X": XH, "method": "average"}, hier(XH, "average")["final_height"])
+R("Adam step with params = [0.5, -1], g = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, eta = 0.01, beta_1 = 0.9, beta_2 = 0.999, epsilon = 1e-8", "ml_adam_step", "w_new",
+  {"w": [0.5, -1], "grad": [0.2, -0.4], "m": [0, 0], "v": [0, 0], "t": 1, "lr": 0.01, "beta1": 0.9, "beta2": 0.999, "eps": 1e-8},
+  adam([0.5, -1], [0.2, -0.4], [0, 0], [0, 0], 1, 0.01, 0.9, 0.999, 1e-8)["w_new"])
+R("SGD step with params = [1, 2], grads = [0.5, -0.5], momentum_buffer = [0.1, 0], learning_rate = 0.1, mu = 0.9, nesterov = no, wd = 0", "ml_sgd_momentum_step", "w_new",
+  {"w": [1, 2], "grad": [0.5, -0.5], "buf": [0.1, 0], "lr": 0.1, "momentum": 0.9, "nesterov": "no", "weight_decay": 0},
+  sgdm([1, 2], [0.5, -0.5], [0.1, 0], 0.1, 0.9, False, 0)["w_new"])
+R("batch norm with data = [[1, 2], [3, 6], [5, 10]], scale = [1, 1], shift = [0, 0], epsilon = 0", "ml_batch_norm_forward", "output", {"X": [[1, 2], [3, 6], [5, 10]], "gamma": [1, 1], "beta": [0, 0], "eps": 0},
+  bn([[1, 2], [3, 6], [5, 10]], [1, 1], [0, 0], 0)["output"])
+R("lasso with lambda = 0.05 for data = [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], y = [1, 2.1, 2.9, 4.2, 4.8]: slopes", "ml_lasso_regression", "w", {"X": [[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]], "y": [1, 2.1, 2.9, 4.2, 4.8], "alpha": 0.05},
+  fl(Lasso(alpha=0.05, tol=1e-12, max_iter=100000).fit([[1, 0], [2, 1], [3, 1], [4, 3], [5, 2]],
+                                                       [1, 2.1, 2.9, 4.2, 4.8]).coef_), 1e-6)
+R("logistic loss with lambda = 0.1, data = [[1, 2], [2, 1], [3, 3]], y = [0, 1, 1], weights = [0.5, -0.25], bias = 0.1", "ml_logistic_loss_gradient", "loss", {"X": XL, "y": yL, "w": [0.5, -0.25], "b": 0.1, "lam": 0.1},
+  logit_grad(XL, yL, [0.5, -0.25], 0.1, 0.1)["loss"])
+R("kNN regression with x_train = [[1], [2], [3], [6]], y_train = [1, 2, 3, 6], x_test = [2.5], n_neighbours = 2, metric = euclidean, weights = uniform", "ml_knn_regress", "prediction", KR, 2.5)
+R("multi-head attention with queries = [[1, 0, 0, 1]], keys = [[1, 0, 1, 0], [0, 1, 0, 1]], V = [[1, 2, 3, 4], [4, 3, 2, 1]], n_heads = 2: output sum", "ml_multihead_attention", "output_sum",
+  {"Q": [[1, 0, 0, 1]], "K": [[1, 0, 1, 0], [0, 1, 0, 1]], "V": [[1, 2, 3, 4], [4, 3, 2, 1]], "heads": 2},
+  mha([[1, 0, 0, 1]], [[1, 0, 1, 0], [0, 1, 0, 1]], [[1, 2, 3, 4], [4, 3, 2, 1]], 2)["output_sum"])
+R("transformer params with d_model = 64, heads = 4, dim_feedforward = 256, num_layers = 2", "ml_transformer_parameter_count", "total", {"d_model": 64, "n_heads": 4, "d_ff": 256, "n_layers": 2}, transformer(64, 4, 256, 2)["total"])
+R("conv params with c_in = 3, c_out = 16, kh = 3, kw = 3, groups = 1, use_bias = yes", "ml_conv_parameter_count", "total", {"in_channels": 3, "out_channels": 16, "kernel_h": 3, "kernel_w": 3, "groups": 1, "bias": "yes"}, 448)
+R("step LR with base_lr = 0.1, step_size = 10, decay = 0.5, epoch = 25", "ml_step_lr_schedule", "lr", {"lr0": 0.1, "step_size": 10, "gamma": 0.5, "epoch": 25}, 0.025)
+R("cosine LR with initial_lr = 0.1, eta_min = 0, T_max = 100, epoch = 25", "ml_cosine_lr_schedule", "lr", {"lr_max": 0.1, "eta_min": 0, "T_max": 100, "epoch": 25}, 0.1 * (1 + math.cos(math.pi / 4)) / 2)
+R("warmup cosine with lr_max = 0.001, start_factor = 0.1, warmup_steps = 10, total_steps = 100, eta_min = 0, step = 50", "ml_warmup_cosine_lr_schedule", "lr",
+  {"lr_max": 0.001, "start_factor": 0.1, "warmup": 10, "total": 100, "eta_min": 0, "step": 50}, warmup_cos(0.001, 0.1, 10, 100, 0, 50))
+R("ECE with y = [1, 0, 1, 1, 0, 0, 1], y_prob = [0.95, 0.62, 0.71, 0.18, 0.33, 0.05, 0.88], bins = 5", "ml_expected_calibration_error", "ece", {"y_true": yv, "p": pv, "n_bins": 5}, ece(yv, pv, 5)["ece"])
+R("average precision with y = [1, 0, 1, 0, 0, 1], y_score = [0.7, 0.6, 0.9, 0.2, 0.4, 0.3]", "ml_average_precision", "average_precision", {"y_true": ya, "scores": sa}, M.average_precision_score(ya, sa))
+R("hinge loss with y = [1, -1, 1, -1, 1], pred_decision = [0.4, -1.5, 2, 0.2, -0.3]", "ml_hinge_loss", "hinge", {"y_true": yh, "scores": sh}, float(np.mean(np.maximum(0, 1 - np.array(yh) * sh))))
+R("multi-class hinge with y = [0, 1, 2], scores = [[1.2, 0.3, -0.5], [0.4, 0.9, 1.1], [-0.2, 0.1, 2.0]]", "ml_multiclass_hinge_loss", "crammer_singer", {"y_true": [0, 1, 2], "D": DM}, mc_hinge([0, 1, 2], DM)["crammer_singer"])
+R("top-k accuracy with y_true = [0, 1, 2, 2], y_score = [[0.5, 0.3, 0.2], [0.6, 0.1, 0.3], [0.1, 0.5, 0.4], [0.3, 0.4, 0.35]], k = 2", "ml_top_k_accuracy", "top_k_accuracy",
+  {"y_true": [0, 1, 2, 2], "S": [[0.5, 0.3, 0.2], [0.6, 0.1, 0.3], [0.1, 0.5, 0.4], [0.3, 0.4, 0.35]], "k": 2}, 0.75)
+R("MRR with relevance = [[0, 1, 0], [0, 0, 1]]", "ml_mean_reciprocal_rank", "mrr", {"R": [[0, 1, 0], [0, 0, 1]]}, (1 / 2 + 1 / 3) / 2)
+R("MAP with relevance = [[0, 1, 1, 0], [1, 0, 0, 1]]", "ml_mean_average_precision", "map", {"R": [[0, 1, 1, 0], [1, 0, 0, 1]]}, ((1 / 2 + 2 / 3) / 2 + (1 + 2 / 4) / 2) / 2)
+R("NDCG with relevance = [3, 2, 0, 3, 1, 2], k = 4, gain = linear", "ml_ndcg_at_k", "ndcg", {"rel": REL, "k": 4, "gain": "linear"}, ndcg(REL, 4, "linear")["ndcg"])
+R("k-fold sizes with n_samples = 23, n_splits = 4", "ml_kfold_sizes", "test_sizes", {"n": 23, "k": 4}, [6, 6, 6, 5])
+R("k-fold CV of linear regression with data = [[1], [2], [3], [4], [5], [6]], y = [1.2, 1.9, 3.1, 4.2, 4.8, 6.1], n_folds = 3", "ml_kfold_cv_linear_regression", "mean_mse", {"X": XK, "y": yK, "k": 3}, kfold_cv(XK, yK, 3)["mean_mse"], 1e-8)
+R("train test split with n_samples = 250, test fraction = 0.3", "ml_train_test_split_sizes", "n_test", {"n": 250, "test_size": 0.3}, 75)
+R("label smoothing CE with logits = [2, 1, 0.1], target = 0, smoothing = 0.1", "ml_label_smoothing_cross_entropy", "loss", {"z": [2, 1, 0.1], "y": 0, "epsilon": 0.1}, ls_ce([2, 1, 0.1], 0, 0.1)["loss"])
+R("cross-entropy from logits with logits = [2, 1, 0.1], target_class = 1", "ml_cross_entropy_logits", "loss", {"z": [2, 1, 0.1], "y": 1}, ce_logits([2, 1, 0.1], 1)["loss"])
+R("focal loss with y_true = [1, 0, 1], logits = [2, -1, -0.5], gamma = 2, alpha = 0.25", "ml_focal_loss", "loss", {"y": [1, 0, 1], "z": [2, -1, -0.5], "gamma": 2, "alpha": 0.25}, focal([1, 0, 1], [2, -1, -0.5], 2, 0.25)["loss"])
+R("BCE with logits with targets = [0, 1, 1], z = [0.3, 1.2, -0.4]", "ml_bce_with_logits", "loss", {"y": [0, 1, 1], "z": [0.3, 1.2, -0.4]}, bce_logits([0, 1, 1], [0.3, 1.2, -0.4])["loss"])
+R("Brier with y = [1, 0, 1], probs = [0.9, 0.2, 0.7]", "ml_brier_score", "brier", {"y_true": [1, 0, 1], "p": [0.9, 0.2, 0.7]}, M.brier_score_loss([1, 0, 1], [0.9, 0.2, 0.7]))
+R("Bernoulli NB with x_train = [[1, 0, 1], [1, 1, 0], [0, 1, 1], [0, 0, 1]], y_train = [0, 0, 1, 1], query = [1, 1, 0], smoothing = 1", "ml_bernoulli_naive_bayes", "prediction", {"X": XB, "y": yB, "x": [1, 1, 0], "alpha": 1}, int(nbB.predict([[1, 1, 0]])[0]))
 
 # ---- checking against the model and writing --------------------------------------------------------
 def close(a, b, tol):
