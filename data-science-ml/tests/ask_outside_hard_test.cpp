@@ -26,12 +26,6 @@ const std::set<std::string> kWrongWhenMade = {
     "What is the smoothing of the label smoothing cross-entropy with z = [2, 1, 0.1], y = 0, epsilon = 0.1?",
     // Adam named whole, written as a call with a weight_decay keyword: answered by AdamW.
     "Adam(w=[0.5, -1], grad=[0.2, -0.4], m=[0, 0], v=[0, 0], t=1, lr=0.01, beta1=0.9, beta2=0.999, eps=1e-8, weight_decay=0.05)",
-    // A setting named in words and contradicted by the labelled choice: answered with the label's.
-    "Cohen's kappa with quadratic weights: y1 = [0, 1, 1, 0, 2, 2, 1], y2 = [0, 1, 0, 0, 2, 1, 1], weights = linear",
-    "kNN regression with distance weights: X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.2], k = 2, metric = euclidean, weights = uniform",
-    "NDCG with exponential gain: rel = [3, 2, 0, 3, 1, 2], k = 4, gain = linear",
-    "dense forward pass with a softmax output: x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1], [0.5, 0.5]], b2 = [0.05, 0], output = identity",
-    "backprop with cross-entropy loss: x = [1, 2], t = [0.5], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1]], b2 = [0.05], loss = mse",
 };
 
 // The value a row states is what its own request computes: the table's answers stay true.

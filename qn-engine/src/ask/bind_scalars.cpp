@@ -361,13 +361,29 @@ void of_a_total(const BindingState& s, const std::vector<FreeNumber>& numbers,
 void claim_meaning_after(BindingState& s, std::size_t at, const InputSpec& in) {
     const auto& tk = s.tokens;
     if (tk[at].kind != TokenKind::Number) return;
-    const std::vector<std::string> meaning = add_text_terms(in.meaning);
-    // A label of an input ("eta_min 0 T_max 40") begins the next value instead.
-    for (std::size_t j = at + 1; j < tk.size() && tk[j].kind == TokenKind::Word && !is_stop_word(tk[j].lower) &&
-                                 called_by(s, tk[j]) == nullptr && !s.index.input_symbols.contains(tk[j].lower) &&
-                                 std::find(meaning.begin(), meaning.end(), normalize_term(without_apostrophes(tk[j].lower))) != meaning.end();
-         ++j)
-        s.claims.claim(j, Claim::InputLabel, in.symbol);
+    // The meaning's phrase whole, less the "number of" that the number itself says; its terms as
+    // runs match them ("neighbors" is the word of "number of neighbours").
+    const std::string& m = in.meaning;
+    std::vector<RunWord> phrase = run_words(tokenize_question(std::string_view(m).substr(0, m.find_first_of("(:,;"))));
+    if (phrase.size() > 2 && phrase[0].term == "number" && is_stop_word(phrase[1].written)) phrase.erase(phrase.begin(), phrase.begin() + 2);
+    if (phrase.empty()) return;
+    const std::vector<RunWord> words = run_words(tk);
+    auto first = std::find_if(words.begin(), words.end(), [&](const RunWord& w) { return w.token > at; });
+    // Words of the capability's name may stand before it ("3 nearest neighbours").
+    std::size_t expected = at + 1;
+    while (first != words.end() && first->token == expected && first->term != phrase[0].term &&
+           s.lexicon->name_terms.contains(first->term) && called_by(s, tk[first->token]) == nullptr) {
+        ++first;
+        ++expected;
+    }
+    for (const RunWord& p : phrase) {
+        if (first == words.end() || first->token != expected || first->term != p.term) return;
+        ++first;
+        ++expected;
+    }
+    // The phrase ends there: "TN = 45 true negative rate" goes on to another noun.
+    if (expected < tk.size() && tk[expected].kind == TokenKind::Word && !is_stop_word(tk[expected].lower)) return;
+    for (std::size_t j = at + 1; j < expected; ++j) s.claims.claim(j, Claim::InputLabel, in.symbol);
 }
 
 void bind_free_numbers(BindingState& s) {

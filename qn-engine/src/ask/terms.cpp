@@ -75,12 +75,9 @@ std::string normalize_term(std::string_view written) {
     if (has_class(word, WordClass::NotPlural)) return std::string(word);
     const std::size_t n = utf8_length(word);
     if (n >= 5 && word.ends_with("ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
-    std::string_view singular = word;
     if (n >= 4 && word.ends_with('s') && !word.ends_with("ss") && !word.ends_with("us") && !word.ends_with("is"))
-        singular.remove_suffix(1);
-    // One spelling for "neighbour" and "neighbor": the data writes both.
-    if (singular.size() >= 7 && singular.ends_with("bour")) return std::string(singular.substr(0, singular.size() - 2)) + "r";
-    return std::string(singular);
+        return std::string(word.substr(0, word.size() - 1));
+    return std::string(word);
 }
 
 std::vector<std::string> add_text_terms(std::string_view text) {
