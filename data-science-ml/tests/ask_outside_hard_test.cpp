@@ -30,8 +30,6 @@ const std::set<std::string> kWrongWhenMade = {
     "k-means step for X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]], C = [[1, 1], [9, 8]]: what is the inertia with the updated centroids?",
     // Adam named whole, written as a call with a weight_decay keyword: answered by AdamW.
     "Adam(w=[0.5, -1], grad=[0.2, -0.4], m=[0, 0], v=[0, 0], t=1, lr=0.01, beta1=0.9, beta2=0.999, eps=1e-8, weight_decay=0.05)",
-    // A setting named in words and contradicted by the labelled choice: answered with the label's.
-    "conv parameter count with bias: in_channels = 3, out_channels = 8, kernel_h = 3, kernel_w = 3, groups = 1, bias = no",
 };
 
 // The value a row states is what its own request computes: the table's answers stay true.

@@ -205,7 +205,8 @@ void add_flag_mentions(const Procedure& p, std::size_t k, std::span<const Questi
     const InputSpec& in = p.inputs[k];
     const std::string name = unicode::lower(in.symbol);
     for (std::size_t i = 0; i < tk.size(); ++i) {
-        if (!names_flag(tk[i], name) || own_label(claims, i, i + 1) || claimed_by_another(claims, i, i + 1, in.symbol))
+        // Its name claimed as its label still says a value ("with bias" against "bias = no").
+        if (!names_flag(tk[i], name) || assigned(claims, i, i + 1) || claimed_by_another(claims, i, i + 1, in.symbol))
             continue;
         const FlagWords said = flag_words_at(tk, i);
         if (said.read != FlagRead::On && said.read != FlagRead::Off) continue;
