@@ -365,7 +365,8 @@ void claim_meaning_after(BindingState& s, std::size_t at, const InputSpec& in) {
     // runs match them ("neighbors" is the word of "number of neighbours").
     const std::string& m = in.meaning;
     std::vector<RunWord> phrase = run_words(tokenize_question(std::string_view(m).substr(0, m.find_first_of("(:,;"))));
-    if (phrase.size() > 2 && phrase[0].term == "number" && is_stop_word(phrase[1].written)) phrase.erase(phrase.begin(), phrase.begin() + 2);
+    if (phrase.size() > 2 && has_class(phrase[0].written, WordClass::CountNoun) && is_stop_word(phrase[1].written))
+        phrase.erase(phrase.begin(), phrase.begin() + 2);
     if (phrase.empty()) return;
     const std::vector<RunWord> words = run_words(tk);
     auto first = std::find_if(words.begin(), words.end(), [&](const RunWord& w) { return w.token > at; });

@@ -5,6 +5,7 @@
 #include "qn/ask/reading_check.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "qn/ask/asked_output.h"
 #include "qn/ask/question_lexicon.h"
