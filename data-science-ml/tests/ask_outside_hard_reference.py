@@ -2339,6 +2339,22 @@ X("What is the learning rate after warm-up of the warmup cosine schedule with lr
 X("What is the learning rate at the end of the cosine schedule with lr_max = 0.1, eta_min = 0.001, T_max = 50, epoch = 10?", "ml_cosine_lr_schedule")
 X("What is the learning rate at epoch 10 of the cosine schedule with lr_max = 0.1, eta_min = 0.001, T_max = 50, epoch = 20?", "ml_cosine_lr_schedule")
 
+# ---- a setting run into the capability's name, contradicted by the labelled value ----------------------------
+X("Cohen's kappa, linear: y1 = [0, 1, 1, 0, 2, 2, 1], y2 = [0, 1, 0, 0, 2, 1, 1], weights = quadratic", "ml_cohen_kappa")
+X("quadratic-weighted kappa: y1 = [0, 1, 1, 0, 2, 2, 1], y2 = [0, 1, 0, 0, 2, 1, 1], weights = none", "ml_cohen_kappa")
+X("ward-linkage merge heights: X = [[0], [2.5], [3], [9], [11]], method = single", "ml_hierarchical_clustering")
+X("exponential-gain NDCG: rel = [3, 2, 0, 3, 1, 2], k = 4, gain = linear", "ml_ndcg_at_k")
+X("distance-weighted kNN regression: X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.2], k = 2, metric = euclidean, weights = uniform", "ml_knn_regress")
+X("manhattan kNN classification: X = [[0, 0], [1, 0], [4, 4], [5, 4], [0, 2]], y = [0, 0, 1, 1, 0], x = [3, 3], k = 3, metric = euclidean", "ml_knn_classify")
+X("softmax-output dense forward pass: x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1], [0.5, 0.5]], b2 = [0.05, 0], output = identity", "ml_dense_forward_pass")
+X("tanh network forward pass: x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1]], b2 = [0.05], output = identity", "ml_dense_forward_pass")
+X("cross-entropy backprop: x = [1, 2], t = [0.5], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1]], b2 = [0.05], loss = mse", "ml_backpropagation")
+X("Nesterov momentum step: w = [1, 2], grad = [0.5, -0.5], buf = [0.1, 0], lr = 0.1, momentum = 0.9, nesterov = no, weight_decay = 0", "ml_sgd_momentum_step")
+X("bias-free conv parameter count: in_channels = 3, out_channels = 8, kernel_h = 3, kernel_w = 3, groups = 1, bias = yes", "ml_conv_parameter_count")
+X("entropy-criterion decision stump: X = [[2, 7], [3, 1], [10, 8], [11, 2], [4, 9], [12, 0]], y = [0, 0, 1, 1, 0, 1], criterion = gini", "ml_decision_stump_classification")
+X("weighted-average F1: y_true = [0, 0, 1, 1, 1, 2, 2, 2], y_pred = [0, 1, 1, 1, 2, 2, 2, 0], average = micro", "ml_precision_recall_f1_averaged")
+X("bidirectional GRU parameter count: cell = gru, input_size = 10, hidden_size = 20, num_layers = 1, bidirectional = no", "ml_rnn_parameter_count")
+
 # ---- checking against the model and writing --------------------------------------------------------
 def close(a, b, tol):
     if isinstance(a, list) or isinstance(b, list):

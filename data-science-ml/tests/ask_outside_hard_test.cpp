@@ -38,7 +38,7 @@ TEST(AskOutsideHard, EveryAnsweredRowStatesTheValueItsRequestComputes) {
 }
 
 TEST(AskOutsideHard, EveryRowIsAnsweredRightOrRefused) {
-    // Counted last: of 1,077 rows (640 with a value), 317 answered right, 413 refused rightly,
+    // Counted last: of 1,091 rows (640 with a value), 317 answered right, 427 refused rightly,
     // 320 refused though answerable, 27 wrong (all listed above).
     expect_right_or_refused("ask_outside_hard", "outside hard questions", kWrongWhenMade);
 }
