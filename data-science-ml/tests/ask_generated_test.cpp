@@ -305,8 +305,9 @@ TEST(AskGenerated, TwoResultsListedTogetherAreNotAnsweredWithOne) {
         }
     }
     std::cout << "two results listed together: " << asked << " asked\n";
-    // 258 when made; 256 since "mape" is a keyword of the MAPE and holds its two results' names.
-    EXPECT_GE(asked, 256);
+    // 258 when made; 256 since "mape" is a keyword of the MAPE and holds its two results' names;
+    // 248 since "neighbour" and "neighbor" are one spelling, and the kNN names hold "neighbors".
+    EXPECT_GE(asked, 248);
 }
 
 // A result named after "using" says how the answer is computed ("Robust scaler: X = [...]

@@ -126,8 +126,10 @@ TEST(AskNames, APieceOfALongerNameNamesNothing) {
             }
     }
     std::cout << "pieces of names: " << asked << " asked\n";
-    // 473 of them were answered while pieces still named (the MAPE for "absolute error").
-    EXPECT_GE(asked, 1370);
+    // 473 of them were answered while pieces still named (the MAPE for "absolute error"). 1370
+    // until "neighbour" and "neighbor" were one spelling: the kNN names' pieces with "neighbour"
+    // now hold the output "neighbors", a whole name.
+    EXPECT_GE(asked, 1357);
 }
 
 // Each result a capability's name lists, by its name written there ("KL divergence" of "KL

@@ -17,19 +17,8 @@ namespace {
 // Rows answered with a wrong capability, output, inputs or value when the table was made:
 // reported, not failed, until the reader is mended; any other wrong row fails.
 const std::set<std::string> kWrongWhenMade = {
-    // A choice word read from an adjective of the asked result (no linkage, metric or gain given).
-    "complete dendrogram heights of the points [[0], [2.5], [3], [9], [11]]",
-    "What is the euclidean prediction of kNN regression for X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.5], k = 2, weights = uniform?",
-    "What is the linear DCG for rel = [3, 2, 0, 3, 1, 2] and k = 4?",
-    // "weights ..., biases included" asks the total: answered the weights alone.
-    "How many weights does a conv layer with in_channels = 3, out_channels = 16, kernel_h = 5, kernel_w = 5, groups = 1, bias = yes have, biases included?",
-    // Names listed in the other order than KL(p || q) takes them: answered KL(p || q) unasked.
-    "KL divergence in nats, q then p: [0.6, 0.4], [0.3, 0.7]",
     // A list held from both sides ("y_pred and [..] y"): answered with the name after it.
     "weighted recall, y_pred and [0, 1, 1, 1, 2, 2, 2, 0] y and [0, 0, 1, 1, 1, 2, 2, 2]",
-    // "neighbours" (the output is spelt "neighbors"): answered the primary output instead.
-    "What are the neighbours of x = [2, 2] in kNN classification with X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], k = 3, metric = euclidean?",
-    "What are the neighbours for kNN regression with X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.5], k = 2, metric = euclidean, weights = uniform?",
     // A name of an input ("query", "decay" for gamma, "smoothing" for epsilon, "quantile" for
     // alpha, "weight decay"), not of a result, heads the question: answered a result.
     "What is the query of the kNN classification with X = [[1, 1], [1, 3], [3, 3], [6, 6], [7, 7]], y = [0, 0, 1, 1, 1], x = [2, 2], k = 3, metric = euclidean?",
@@ -37,24 +26,10 @@ const std::set<std::string> kWrongWhenMade = {
     "What is the smoothing of the label smoothing cross-entropy with z = [2, 1, 0.1], y = 0, epsilon = 0.1?",
     "What is the quantile of the quantile loss with y_true = [10, 20, 30], y_pred = [12, 15, 30], alpha = 0.9?",
     "What is the weight decay of the AdamW step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8, weight_decay = 0.05?",
-    // "after one iteration", "with the updated centroids": the step's inertia is to the centroids
-    // before the update.
-    "inertia after one k-means iteration for X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]], C = [[1, 1], [9, 8]]",
+    // "with the updated centroids": the step's inertia is to the centroids before the update.
     "k-means step for X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2]], C = [[1, 1], [9, 8]]: what is the inertia with the updated centroids?",
     // Adam named whole, written as a call with a weight_decay keyword: answered by AdamW.
     "Adam(w=[0.5, -1], grad=[0.2, -0.4], m=[0, 0], v=[0, 0], t=1, lr=0.01, beta1=0.9, beta2=0.999, eps=1e-8, weight_decay=0.05)",
-    // A setting named in words and contradicted by the labelled choice: answered with the label's.
-    "Cohen's kappa with quadratic weights: y1 = [0, 1, 1, 0, 2, 2, 1], y2 = [0, 1, 0, 0, 2, 1, 1], weights = linear",
-    "kNN regression with distance weights: X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.2], k = 2, metric = euclidean, weights = uniform",
-    "NDCG with exponential gain: rel = [3, 2, 0, 3, 1, 2], k = 4, gain = linear",
-    "dense forward pass with a softmax output: x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1], [0.5, 0.5]], b2 = [0.05, 0], output = identity",
-    "backprop with cross-entropy loss: x = [1, 2], t = [0.5], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1]], b2 = [0.05], loss = mse",
-    "backprop with mse loss: x = [1, 2], t = [0.3, 0.7], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1], [0.5, 0.5]], b2 = [0.05, 0], loss = cross_entropy",
-    "conv parameter count with bias: in_channels = 3, out_channels = 8, kernel_h = 3, kernel_w = 3, groups = 1, bias = no",
-    "kNN regression, uniform weights: X = [[1], [2], [3], [6]], y = [1, 2, 3, 6], x = [2.2], k = 2, metric = euclidean, weights = distance",
-    "tree split with the Gini criterion: X = [[2, 7], [3, 1], [10, 8], [11, 2], [4, 9], [12, 0]], y = [0, 0, 1, 1, 0, 1], criterion = entropy",
-    "kNN classification with the euclidean metric: X = [[0, 0], [1, 0], [4, 4], [5, 4], [0, 2]], y = [0, 0, 1, 1, 0], x = [3, 3], k = 3, metric = manhattan",
-    "NDCG with linear gain: rel = [3, 2, 0, 3, 1, 2], k = 4, gain = exponential",
 };
 
 // The value a row states is what its own request computes: the table's answers stay true.

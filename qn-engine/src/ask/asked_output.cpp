@@ -1227,9 +1227,12 @@ std::optional<std::size_t> joiner_after_values(std::span<const QuestionToken> to
 
 }  // namespace
 
-bool added_after_values(std::span<const QuestionToken> tokens, std::size_t first) {
+bool added_after_values(std::span<const QuestionToken> tokens, std::size_t first, std::size_t last) {
     const std::optional<std::size_t> joiner = joiner_after_values(tokens, first);
-    return joiner && has_class(tokens[*joiner].lower, WordClass::AddsResult);
+    if (joiner && has_class(tokens[*joiner].lower, WordClass::AddsResult)) return true;
+    // The adding word may follow the name instead ("…, biases included").
+    return first > first_value_at(tokens) && last + 1 < tokens.size() && tokens[last + 1].kind == TokenKind::Word &&
+           has_class(tokens[last + 1].lower, WordClass::AddsResult);
 }
 
 AfterValues joined_after_values(std::span<const QuestionToken> tokens, std::size_t first) {

@@ -528,6 +528,7 @@ void bind_assignments(BindingState& s) {
         // The symbol and its sign are the value's as well: no later phase reads them again.
         s.claims.claim(i, Claim::InputLabel, input->symbol);
         s.claims.claim_range(i, v, Claim::Assignment, input->symbol);
+        claim_meaning_after(s, v, *input);
     }
 }
 

@@ -482,6 +482,35 @@ bool shared_by_meanings(const BindingState& s, std::size_t token, const InputSpe
     return std::count_if(s.proc.inputs.begin(), s.proc.inputs.end(), holds) >= 2;
 }
 
+void claim_meaning_after(BindingState& s, std::size_t at, const InputSpec& in) {
+    const auto& tk = s.tokens;
+    if (tk[at].kind != TokenKind::Number) return;
+    // The meaning's phrase whole, less the "number of" that the number itself says; its terms as
+    // runs match them ("neighbors" is the word of "number of neighbours").
+    const std::string& m = in.meaning;
+    std::vector<RunWord> phrase = run_words(tokenize_question(std::string_view(m).substr(0, m.find_first_of("(:,;"))));
+    if (phrase.size() > 2 && has_class(phrase[0].written, WordClass::CountNoun) && is_stop_word(phrase[1].written))
+        phrase.erase(phrase.begin(), phrase.begin() + 2);
+    if (phrase.empty()) return;
+    const std::vector<RunWord> words = run_words(tk);
+    auto first = std::find_if(words.begin(), words.end(), [&](const RunWord& w) { return w.token > at; });
+    // Words of the capability's name may stand before it ("3 nearest neighbours").
+    std::size_t expected = at + 1;
+    while (first != words.end() && first->token == expected && first->term != phrase[0].term &&
+           s.lexicon->name_terms.contains(first->term) && called_by(s, tk[first->token]) == nullptr) {
+        ++first;
+        ++expected;
+    }
+    for (const RunWord& p : phrase) {
+        if (first == words.end() || first->token != expected || first->term != p.term) return;
+        ++first;
+        ++expected;
+    }
+    // The phrase ends there: "TN = 45 true negative rate" goes on to another noun.
+    if (expected < tk.size() && tk[expected].kind == TokenKind::Word && !is_stop_word(tk[expected].lower)) return;
+    for (std::size_t j = at + 1; j < expected; ++j) s.claims.claim(j, Claim::InputLabel, in.symbol);
+}
+
 void bind_free_numbers(BindingState& s) {
     const auto& tk = s.tokens;
     std::vector<FreeNumber> numbers;
@@ -588,6 +617,7 @@ void bind_free_numbers(BindingState& s) {
                labelled ? Placement::Label : Placement::NearbyWords);
         if (held[r] == scalars[c]) s.label_side[scalars[c]->symbol] = held_side[r];
         claim_label_before(s, at, *scalars[c]);
+        claim_meaning_after(s, at, *scalars[c]);
         // "tau 0.1": the symbol or name right before it that placed it is its label.
         if (named[r] == scalars[c] && at > 0 && input_named_at(s, at - 1) == scalars[c])
             s.claims.claim(at - 1, Claim::InputLabel, scalars[c]->symbol);

@@ -66,6 +66,9 @@ void place_loose_lists(BindingState& s);
 void bind_free_numbers(BindingState& s);
 void bind_choices(BindingState& s);
 void bind_flags(BindingState& s);
+// Words of the input's meaning right after the number it took say what the number counts ("k = 5
+// neighbours"), not which result is asked: they are its label.
+void claim_meaning_after(BindingState& s, std::size_t at, const InputSpec& in);
 // The value words of number inputs left unbound ("F2" is a beta of 2, "3-fold" a k of 3).
 void bind_value_words(BindingState& s);
 // A word of two inputs' meanings ("negatives" of the false and the true negatives), of `own`'s

@@ -44,11 +44,12 @@ std::vector<std::string> written_pieces(std::string_view word, bool at_underscor
 
 namespace {
 
-// One spelling for "normalised" and "normalized" when words are matched in runs.
+// One spelling for "normalised" and "normalized", "neighbour" and "neighbor" when words are
+// matched in runs.
 std::string run_term(const std::string& piece) {
     std::string t = normalize_term(piece);
     for (const auto& [british, american] : {std::pair{"isation", "ization"}, std::pair{"ised", "ized"},
-                                             std::pair{"ising", "izing"}, std::pair{"ise", "ize"}})
+                                             std::pair{"ising", "izing"}, std::pair{"ise", "ize"}, std::pair{"bour", "bor"}})
         if (t.size() >= 7 && t.ends_with(british))
             return t.substr(0, t.size() - std::string_view(british).size()) + american;
     return t;

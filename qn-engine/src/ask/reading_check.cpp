@@ -5,6 +5,7 @@
 #include "qn/ask/reading_check.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "qn/ask/asked_output.h"
 #include "qn/ask/question_lexicon.h"
@@ -861,6 +862,16 @@ private:
     // "before" or "after" that the answered output's meaning holds ("weights after the epoch"),
     // written before the values in any order ("weights after a perceptron epoch"); not one that
     // leads to a count ("after two epochs"), which the count's own rule reads.
+    // Whether the answered result's meaning places it before the update ("MSE before the step").
+    bool taken_before_step() const {
+        const OutputSpec* spec = output_spec(in_.procedure, target_);
+        if (spec == nullptr) return false;
+        const std::vector<QuestionToken> meaning = tokenize_question(spec->meaning);
+        return std::any_of(meaning.begin(), meaning.end(), [](const QuestionToken& m) {
+            return m.kind == TokenKind::Word && has_class(m.lower, WordClass::BeforeStep);
+        });
+    }
+
     void read_time_words() {
         const OutputSpec* spec = output_spec(in_.procedure, target_);
         if (spec == nullptr) return;
@@ -1066,10 +1077,13 @@ private:
         const RunWord& w = in_.words[k];
         const std::string& whole = in_.tokens[t].lower;
         if (shared_head_[t]) return "with the words before it, it names another result of this capability";
-        // "after one Adam step": read with the number word it leads to.
+        // "after one Adam step": read with the number word it leads to, unless the answered
+        // result is taken before the step ("the inertia after one k-means iteration" is not the
+        // step's inertia, to the centroids before their update).
         if (has_class(w.written, WordClass::AfterStep) && k + 1 < in_.words.size() && in_.words[k + 1].token == t + 1 &&
             number_word_value(in_.words[k + 1].written) && !changing_word(k + 1))
-            return std::nullopt;
+            return taken_before_step() ? std::optional<std::string>("the result answered is taken before the step")
+                                       : std::nullopt;
         if (has_class(whole, WordClass::Neutral) || is(WordClass::Neutral, w)) return std::nullopt;
         // Right after the capability's name, a word of the answered output's own name or meaning
         // says which result the name asks for ("Backprop gradients: ... dW2?"), unless it does
@@ -1648,6 +1662,23 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
                 return;
             }
         }
+        // The two arguments' names listed, the first bare, with a joiner of listed names ("q then
+        // p: [...], [...]", ", q and p: ..."), in the other order: each takes the value its place
+        // gives, and the result asked in the order written is not the one answered.
+        auto joins_names = [](const QuestionToken& t) {
+            return t.kind == TokenKind::Word ? has_class(t.lower, WordClass::ListJoiner | WordClass::Sequel | WordClass::By | WordClass::Article)
+                                             : symbol_has(t.text, SymbolUse::SeparatesItems | SymbolUse::JoinsClauses | SymbolUse::JoinsNames);
+        };
+        for (std::size_t t = 0; t + 2 < tk.size(); ++t) {
+            if (tk[t].text != order->second || !is_input(tk[t]) || mentions.valued[t]) continue;
+            std::size_t at = t + 1;
+            while (at < tk.size() && joins_names(tk[at])) ++at;
+            // The last name may stand before the values' ":" or "=": it holds none of them.
+            if (at > t + 1 && at < tk.size() && tk[at].text == order->first) {
+                refuse(t, at, " names the inputs in the other order than the result answered takes them");
+                return;
+            }
+        }
         // The arguments written after the function's name ("KL(q, p)", "KL(q || p)"), in the
         // other order than the result answered takes them.
         for (std::size_t t = 0; t + 2 < tk.size(); ++t) {
@@ -1753,7 +1784,7 @@ void check_added_result(const ReadingCheckInput& in, const CapabilityReading& r,
             continue;
         for (const std::vector<std::string>& name : out.names)
             for (const WordRun& run : phrase_runs(name, in.words))
-                if (added_after_values(in.tokens, in.words[run.start].token) ||
+                if (added_after_values(in.tokens, in.words[run.start].token, in.words[run.end - 1].token) ||
                     (counted && joined_after_values(in.tokens, in.words[run.start].token) == AfterValues::Modifier)) {
                     check.refusals.push_back("the question adds " + quoted(written_run(in, run)) + " to the result it asks for");
                     return;
@@ -1958,26 +1989,67 @@ void check_head_noun(const ReadingCheckInput& in, const CapabilityReading& r, co
 }
 
 // (k) A choice's value read from a word that modifies the asked result ("the average merge
-// height") chooses nothing: a choice stands beside its label, as an item of its own or run into
-// the capability's name. An output's name holding the word ("average precision") is that output.
+// height", "the euclidean prediction", "the complete dendrogram heights") chooses nothing: a
+// choice stands beside its label, as an item of its own or run into the capability's name. An
+// output's name holding the word ("average precision") is that output, and a choice of how the
+// result is taken qualifies it where the result's meaning writes the choice's label ("macro F1"
+// of the averaged F1).
+// The words of a text, each less the ending that makes it a verb's form or a plural ("averaged",
+// "averaging" and "average" alike), for comparing a label with a meaning written about it.
+std::vector<std::string> stems(std::string_view text) {
+    std::vector<std::string> out;
+    std::string word;
+    auto flush = [&] {
+        for (std::string_view end : {"ing", "ed", "es", "e", "s"})
+            if (word.size() > end.size() + 3 && word.ends_with(end)) {
+                word.resize(word.size() - end.size());
+                break;
+            }
+        if (!word.empty()) out.push_back(word);
+        word.clear();
+    };
+    for (const char c : text) {
+        if (std::isalpha(static_cast<unsigned char>(c)) != 0) {
+            word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        } else {
+            flush();
+        }
+    }
+    flush();
+    return out;
+}
+
 void check_choice_as_adjective(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared,
                                ReadingCheck& check) {
+    auto follows = [&](std::size_t w) { return in.words[w].token == in.words[w - 1].token + 1; };
     for (std::size_t w = 0; w + 1 < in.words.size(); ++w) {
         const std::size_t t = in.words[w].token;
         if (!r.claims.owned(t, Claim::Choice) || in.words[w + 1].token == t || r.claims.owned(in.words[w + 1].token, Claim::Choice))
             continue;
         if (w > 0 && in.words[w - 1].token != t && r.claims.owned(in.words[w - 1].token, Claim::Choice)) continue;
+        // A word run into the choice ("single-linkage") was judged at its first piece.
+        if (w > 0 && in.words[w - 1].token == t) continue;
+        auto output_at = [&](std::size_t at) {
+            return std::find_if(shared.every_output.begin(), shared.every_output.end(),
+                                [&](const NamingRun& n) { return n.run.start == at; });
+        };
+        // Words of the capability's name may stand between the choice and the result.
+        std::size_t next = w + 1;
+        while (next < in.words.size() && follows(next) && output_at(next) == shared.every_output.end() &&
+               shared.by_name[in.words[next].token] && !read_by_input(r, in.words[next].token))
+            ++next;
+        if (next >= in.words.size() || !follows(next)) continue;
+        const auto modified = output_at(next);
         const bool covered = std::any_of(shared.every_output.begin(), shared.every_output.end(),
                                          [&](const NamingRun& n) { return n.run.start <= w && w < n.run.end; });
-        const bool modifies = std::any_of(shared.every_output.begin(), shared.every_output.end(),
-                                          [&](const NamingRun& n) { return n.run.start == w + 1; });
-        // Only a choice that has a label of its own ("linkage") must stand beside it; one
-        // without ("macro", "weighted" of the averaging) qualifies the result it averages.
+        if (covered || modified == shared.every_output.end() || shared.by_name[t]) continue;
         const std::vector<std::string> owners = r.claims.owners(t);
-        const bool labelled = std::any_of(in.procedure.inputs.begin(), in.procedure.inputs.end(), [&](const InputSpec& i) {
-            return !i.names.empty() && std::find(owners.begin(), owners.end(), i.symbol) != owners.end();
+        const std::vector<std::string> meaning = stems(in.procedure.outputs[modified->output].meaning);
+        const bool qualifies = std::any_of(owners.begin(), owners.end(), [&](const std::string& owner) {
+            const std::vector<std::string> label = stems(owner);
+            return label.size() == 1 && std::find(meaning.begin(), meaning.end(), label[0]) != meaning.end();
         });
-        if (covered || !modifies || !labelled || shared.by_name[t]) continue;
+        if (qualifies) continue;
         check.refusals.push_back(quoted(in.tokens[t].text) + " describes the asked result and chooses no " +
                                  join_texts(owners, ", "));
         return;

@@ -132,12 +132,18 @@ bool claimed_by_another(const WordClaims& claims, std::size_t start, std::size_t
     return false;
 }
 
+// Whether a written assignment claims a token of the range ("method = average").
+bool assigned(const WordClaims& claims, std::size_t start, std::size_t end) {
+    for (std::size_t t = start; t < end; ++t)
+        if (claims.has(t, Claim::Assignment)) return true;
+    return false;
+}
+
 // Whether the input's label claims a token of the range ("causal" of "causal = no").
 bool own_label(const WordClaims& claims, std::size_t start, std::size_t end) {
     for (std::size_t t = start; t < end; ++t)
-        if (claims.has(t, Claim::Assignment) || (claims.has(t, Claim::InputLabel) && !claims.has(t, Claim::InputValue)))
-            return true;
-    return false;
+        if (claims.has(t, Claim::InputLabel) && !claims.has(t, Claim::InputValue)) return true;
+    return assigned(claims, start, end);
 }
 
 // The runs of the question's words that write a value of a choice input beside one of its nouns
@@ -180,8 +186,10 @@ void add_choice_mentions(const Procedure& p, const CapabilityLexicon& lex, std::
             const bool in_other_phrase = std::any_of(others.begin(), others.end(), [&](const auto& r) {
                 return overlaps(start, end, r.first, r.second);
             });
+            // A value word its meaning's run claimed as the input's label ("quadratic weights")
+            // still names that value; only its written assignment is the bound one.
             if ((in_other_phrase && !beside_own_noun) || claimed_by_another(claims, start, end, in.symbol) ||
-                own_label(claims, start, end))
+                assigned(claims, start, end))
                 continue;
             bool output_name = false;
             for (std::size_t t = start; t < end; ++t) output_name = output_name || claims.has(t, Claim::OutputName);
@@ -197,7 +205,8 @@ void add_flag_mentions(const Procedure& p, std::size_t k, std::span<const Questi
     const InputSpec& in = p.inputs[k];
     const std::string name = unicode::lower(in.symbol);
     for (std::size_t i = 0; i < tk.size(); ++i) {
-        if (!names_flag(tk[i], name) || own_label(claims, i, i + 1) || claimed_by_another(claims, i, i + 1, in.symbol))
+        // Its name claimed as its label still says a value ("with bias" against "bias = no").
+        if (!names_flag(tk[i], name) || assigned(claims, i, i + 1) || claimed_by_another(claims, i, i + 1, in.symbol))
             continue;
         const FlagWords said = flag_words_at(tk, i);
         if (said.read != FlagRead::On && said.read != FlagRead::Off) continue;

@@ -159,8 +159,9 @@ std::size_t first_value_at(std::span<const QuestionToken> tokens);
 // clause: "…: intercept?", "…, what is the recall?") and before the values.
 enum class AfterValues { Own, Modifier, Without, Another };
 AfterValues joined_after_values(std::span<const QuestionToken> tokens, std::size_t first);
-// Whether that joining word adds the result to the one asked ("…, including the biases", "plus").
-bool added_after_values(std::span<const QuestionToken> tokens, std::size_t first);
+// Whether that joining word, or the word right after the run's last token, adds the result to
+// the one asked ("…, including the biases", "plus", "…, biases included").
+bool added_after_values(std::span<const QuestionToken> tokens, std::size_t first, std::size_t last);
 
 // The whole names of the output (its symbol's words, or one of its names) that the question
 // says before its values, words claimed as an input's label left out.

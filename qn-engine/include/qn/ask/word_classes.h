@@ -107,7 +107,7 @@ struct WordClass {
     static constexpr C NotPlural = C::bit(71);  // ends in "s" yet is no plural, kept as written ("3 times")
     static constexpr C NegationPrefix = C::bit(72);  // negates the word joined after it by a hyphen ("non-negative")
     static constexpr C PointLead = C::bit(73);  // between a name and the one value it is taken at ("the sigmoid at 0")
-    static constexpr C AddsResult = C::bit(74);  // after the values, adds a result to the one asked ("including the biases", "plus")
+    static constexpr C AddsResult = C::bit(74);  // after the values, adds a result to the one asked ("including the biases", "plus", "biases included")
     static constexpr C Conditioned = C::bit(75);  // between a result's argument and its condition ("X given Y")
     static constexpr C Interrogative = C::bit(76);  // asks by itself, so a phrase naming only the capability asks its result ("what is the softmax")
     static constexpr C NoResultNoun = C::bit(77);  // a noun that names no result when it heads the asked phrase ("the new state")
@@ -292,7 +292,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"imagine", W::Opening},
     {"in", W::PhraseEnd | W::ComplementOpener | W::Opening | W::Stop | W::Neutral | W::OwnerLead | W::UnitLead | W::ValueLead},
     {"include", W::FlagOn | W::AddsResult},
-    {"included", W::Harmless | W::FlagOnAfter},
+    {"included", W::Harmless | W::FlagOnAfter | W::AddsResult},
     {"includes", W::FlagOn | W::AddsResult},
     {"including", W::FlagOn | W::AddsResult},
     {"inclusive", W::Condition},
