@@ -128,8 +128,9 @@ TEST(AskNames, APieceOfALongerNameNamesNothing) {
     std::cout << "pieces of names: " << asked << " asked\n";
     // 473 of them were answered while pieces still named (the MAPE for "absolute error"). 1370
     // until "neighbour" and "neighbor" were one spelling: the kNN names' pieces with "neighbour"
-    // now hold the output "neighbors", a whole name.
-    EXPECT_GE(asked, 1357);
+    // now hold the output "neighbors", a whole name. 1357 before the names added beside
+    // it ("max pooling", "fold sizes") held more pieces whole.
+    EXPECT_GE(asked, 1349);
 }
 
 // Each result a capability's name lists, by its name written there ("KL divergence" of "KL
