@@ -1754,8 +1754,36 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
         // Labelled values keep their roles whatever the order they are named in.
         const bool bare = !mentions.valued[t + 1] && !mentions.valued[t + 3];
         if (!order && bare && a && b && *a > *b && in.procedure.inputs[*a].type == in.procedure.inputs[*b].type) {
-            check.mentioned_in_other_order = {second, first};
+            check.mentioned_in_other_order = {first, second};
             return;
+        }
+    }
+}
+
+// (g') An input named bare whose value no label of its own placed, beside one whose label did:
+// values standing in the other order than the two mentions ("y_true, apply then y_pred: [..],
+// [..]") leave the two open to an exchange.
+void check_names_against_values(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns&, ReadingCheck& check) {
+    if (!check.mentioned_in_other_order.empty()) return;
+    for (const std::string& doubted : r.placed_in_doubt) {
+        const auto a = std::find_if(in.procedure.inputs.begin(), in.procedure.inputs.end(),
+                                    [&](const InputSpec& i) { return i.symbol == doubted; });
+        const std::optional<std::size_t> a_value = r.claims.first(Claim::InputValue, doubted);
+        std::optional<std::size_t> a_named;
+        for (std::size_t t = 0; !a_named && t < in.tokens.size(); ++t)
+            if (in.tokens[t].kind == TokenKind::Word && in.tokens[t].text == doubted) a_named = t;
+        if (a == in.procedure.inputs.end() || !a_value || !a_named) continue;
+        for (const InputSpec& other : in.procedure.inputs) {
+            const std::optional<std::size_t> b_named = r.claims.first(Claim::InputLabel, other.symbol),
+                                             b_value = r.claims.first(Claim::InputValue, other.symbol);
+            if (other.symbol == doubted || other.type != a->type || !b_named || !b_value ||
+                std::find(r.placed_in_doubt.begin(), r.placed_in_doubt.end(), other.symbol) != r.placed_in_doubt.end())
+                continue;
+            if ((*a_named < *b_named) != (*a_value < *b_value)) {
+                check.mentioned_in_other_order = *a_named < *b_named ? std::vector{doubted, other.symbol}
+                                                                     : std::vector{other.symbol, doubted};
+                return;
+            }
         }
     }
 }
@@ -2125,6 +2153,7 @@ constexpr NamedCheck kReadingChecks[] = {
     {"named output", check_named_output},
     {"asked input", check_asked_input},
     {"order words", check_order_words},
+    {"names against values", check_names_against_values},
     {"added result", check_added_result},
     {"second question", check_second_question},
     {"head noun", check_head_noun},

@@ -158,8 +158,7 @@ Acceptance accept_reading(const ModelPack& pack, const CapabilityReading& r) {
     if (why) return refuse(std::move(*why), unsettled);
     const std::vector<std::string>& other = r.mentioned_in_other_order;
     if (other.size() == 2 && !same_when_exchanged(pack, r, a.inputs, other[0], other[1]))
-        return refuse("'" + other[1] + " and " + other[0] + "' names the inputs in the other order than this capability takes them",
-                      other);
+        return refuse("'" + other[0] + "' and '" + other[1] + "' are named in another order than their values stand", other);
     return a;
 }
 
@@ -228,13 +227,12 @@ Json alternatives_list(const ModelPack& pack, std::span<const std::string> keys)
 }
 
 Json reading_reply(const ModelPack& pack, const CapabilityReading& read, std::string_view source, Json alternatives) {
-    // Every reading answered is first accepted: its values in doubt may leave it refused.
+    // Every reading is first accepted: its values in doubt may leave it refused, and a refused
+    // form opens without them.
     CapabilityReading r = read;
-    if (is_clean(r)) {
-        Acceptance a = accept_reading(pack, read);
-        r.inputs = std::move(a.inputs);
-        if (a.refusal) r.doubts.push_back(std::move(*a.refusal));
-    }
+    Acceptance a = accept_reading(pack, read);
+    r.inputs = std::move(a.inputs);
+    if (a.refusal) r.doubts.push_back(std::move(*a.refusal));
     const auto [name, kind] = capability_name(pack, r.key);
     // A symbol given twice keeps its first place and its last value (set() does both).
     Json inputs = Json::object();

@@ -28,8 +28,9 @@ struct CapabilityReading {
     // further off, into a documented form's slot): each exchange of two that one type allows is
     // computed too, and the reading is answered only when the asked output stays the same.
     std::vector<std::string> placed_in_doubt;
-    // Two inputs the question mentions in the other order than the capability takes them ("of
-    // y_pred and y_true"): answered only when exchanging their values leaves the asked output alone.
+    // Two inputs, as the question mentions them, whose mentions stand in the other order than the
+    // capability takes them ("of y_pred and y_true") or than their values ("y_true, apply then
+    // y_pred: [..], [..]"): answered only when exchanging their values leaves the asked output alone.
     std::vector<std::string> mentioned_in_other_order;
     // Required inputs whose values the question writes but leaves in doubt ("the actual
     // predictions [...]"): left empty, yet the question is about them.

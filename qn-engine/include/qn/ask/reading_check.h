@@ -62,7 +62,7 @@ struct ReadingCheck {
     bool percent_read = false;
     std::string stopped_by;                  // the check that refused the reading first
     std::vector<std::string> unread;         // the words no claim of the reading reads, as written
-    std::vector<std::string> mentioned_in_other_order;  // "of B and A": the two inputs, in the capability's order
+    std::vector<std::string> mentioned_in_other_order;  // "of B and A": the two inputs, as mentioned
     bool passed() const { return refusals.empty(); }
 };
 
