@@ -976,12 +976,28 @@ NamedVerdict named_result(const Procedure& p, const CapabilityLexicon& lex, std:
                           const AskedWords& asked, const std::optional<std::string>& bound, const NamedResults& named) {
     const std::vector<ResultRun>& all = named.runs;
     auto symbol = [&](std::size_t i) -> const std::string& { return lex.outputs[all[i].output].symbol; };
+    auto symbol_of = [&](const ResultRun& run) -> const std::string& { return lex.outputs[run.output].symbol; };
     // A result named only as the way of computing ("scaled using the median") is not asked.
     for (std::size_t i = 0; i < all.size(); ++i)
         if (all[i].method && bound && symbol(i) == *bound &&
             std::none_of(all.begin(), all.end(), [&](const ResultRun& m) { return m.output == all[i].output && !m.method; }))
             return {std::nullopt, "the question says " + quoted(all[i].written) +
                                       " of how the result is computed, not of which result it asks"};
+    // A result asked "with" another right behind it ("the inertia with the updated centroids"):
+    // each is computed from the inputs, neither from the other, unless the asked one's meaning
+    // holds the other.
+    for (std::size_t i = 0; i < all.size() && bound; ++i) {
+        if (symbol(i) != *bound) continue;
+        std::size_t t = all[i].last + 1;
+        if (t >= tokens.size() || !has_class(tokens[t].lower, WordClass::FlagOn)) continue;
+        for (++t; t < tokens.size() && has_class(tokens[t].lower, WordClass::Article);) ++t;
+        const std::vector<QuestionToken> holds = tokenize_question(p.outputs[all[i].output].meaning);
+        for (const ResultRun& other : all)
+            if (other.at == t && other.output != all[i].output && !other.by_capability &&
+                std::none_of(holds.begin(), holds.end(), [&](const QuestionToken& h) { return h.text == symbol_of(other); }))
+                return {std::nullopt, "the question asks for " + quoted(all[i].written) + " with " + quoted(other.written) +
+                                          ", which no result of this capability is"};
+    }
     // A result added after the values by "with", "including" or "plus" to the one asked before
     // them ("Lasso regression coefficients for …, with intercept") is no result asked.
     std::vector<std::size_t> runs;

@@ -12,6 +12,7 @@
 #include "qn/ask/symbol_table.h"
 #include "qn/ask/value_agreement.h"
 #include "qn/ask/word_kinds.h"
+#include "qn/base/ascii.h"
 #include "qn/base/join.h"
 #include "qn/base/utf8.h"
 #include "qn/unicode/unicode.h"
@@ -1977,18 +1978,15 @@ void check_second_question(const ReadingCheckInput& in, const CapabilityReading&
     }
 }
 
-// (j) A noun that changes nothing heading the asked phrase ("the new state", "the point of the
-// kNN regression", "the document of the softmax") names no result unless an output's names or a
-// documented title hold it, or it stands in the capability's name or a keyword written there: no
-// result of its own is answered in its place.
-void check_head_noun(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared, ReadingCheck& check) {
-    // The asked phrase read from the first word that asks, before any rule passes over a word of
-    // this class ("the state of the Gini split"): its last word before the phrase ends.
+// The noun heading the asked phrase, read from the first word that asks, before any rule passes
+// over a word ("the state of the Gini split"): its last word before the phrase ends. None when it
+// labels a value ("data = [...]": an input's).
+std::optional<std::size_t> asked_head_token(const ReadingCheckInput& in) {
     const std::span<const QuestionToken> tk = in.tokens;
     auto word_of = [&](std::size_t t, WordClasses cls) { return tk[t].kind == TokenKind::Word && has_class(tk[t].lower, cls); };
     std::size_t t = 0;
     while (t < tk.size() && !word_of(t, WordClass::AskingVerb)) ++t;
-    if (t >= tk.size() || (t > 0 && !ends_clause_only(tk[t - 1].text) && tk[t - 1].text != ":")) return;
+    if (t >= tk.size() || (t > 0 && !ends_clause_only(tk[t - 1].text) && tk[t - 1].text != ":")) return std::nullopt;
     ++t;
     while (t < tk.size() && word_of(t, WordClass::Filler | WordClass::Article)) ++t;
     // "the values for the points in …": a word that changes nothing leads to the head it is of.
@@ -1999,21 +1997,73 @@ void check_head_noun(const ReadingCheckInput& in, const CapabilityReading& r, co
     }
     std::optional<std::size_t> head;
     for (; t < tk.size() && tk[t].kind == TokenKind::Word && !has_class(tk[t].lower, WordClass::PhraseEnd); ++t) head = t;
-    if (!head) return;
-    // A label before its value ("data = [...]") is an input's.
+    if (!head) return std::nullopt;
     const bool labels = *head + 1 < tk.size() && (symbol_has(tk[*head + 1].text, SymbolUse::LabelsValue) ||
                                                   tk[*head + 1].kind == TokenKind::Number || tk[*head + 1].kind == TokenKind::List);
-    if (labels || !word_of(*head, WordClass::NoResultNoun) || read_by_input(r, *head))
-        return;
+    if (labels) return std::nullopt;
+    return head;
+}
+
+// Whether the capability's name or keyword written there, or a documented title, holds the word.
+bool head_in_name(const ReadingCheckInput& in, const ReadingRuns& shared, std::size_t head, const std::string& term) {
+    const CapabilityLexicon& lex = in.lexicon;
+    return shared.by_name[head] || std::any_of(lex.titles.begin(), lex.titles.end(), [&](const auto& title) {
+               return std::find(title.begin(), title.end(), term) != title.end();
+           });
+}
+
+// Whether the word names an input: its symbol, one of its one-word names, or its meaning's head noun.
+bool names_an_input(const InputSpec& input, const std::string& term) {
+    auto is = [&](const std::string& written) {
+        return written.find_first_of(" _-") == std::string::npos && word_terms(ascii_lower(written)).term == term;
+    };
+    const std::vector<std::string> meaning = meaning_head(input);
+    return is(input.symbol) || std::any_of(input.names.begin(), input.names.end(), is) ||
+           (!meaning.empty() && meaning.back() == term);
+}
+
+// Whether one word is spelt as the output's symbol or a word of one of its names ("decay" is no
+// "decays", "bias" is a word of "updated bias").
+bool spelt_as_output(const OutputSpec& out, const std::string& lower) {
+    auto holds = [&](const std::string& name) {
+        for (const QuestionToken& t : tokenize_question(name))
+            if (t.lower == lower) return true;
+        return false;
+    };
+    return ascii_lower(out.symbol) == lower || holds(out.meaning) || std::any_of(out.names.begin(), out.names.end(), holds);
+}
+
+// (j) A noun that changes nothing heading the asked phrase ("the new state", "the point of the
+// kNN regression", "the document of the softmax") names no result unless an output's names or a
+// documented title hold it, or it stands in the capability's name or a keyword written there: no
+// result of its own is answered in its place. Nor does a noun that names an input and no result
+// ("the query of the kNN classification", "the decay of the step LR" of gamma): a result is
+// answered only where an output's name written there holds it.
+void check_head_noun(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared, ReadingCheck& check) {
+    const std::span<const QuestionToken> tk = in.tokens;
+    const std::optional<std::size_t> head = asked_head_token(in);
+    if (!head) return;
     const std::string term = word_terms(tk[*head].lower).term;
     const CapabilityLexicon& lex = in.lexicon;
-    // The name holds it where the name is written there ("… of a query point" names no result
-    // when the word stands alone: "the point of the kNN regression").
-    const bool held = shared.by_name[*head] ||
-                      std::any_of(lex.titles.begin(), lex.titles.end(),
-                                  [&](const auto& title) { return std::find(title.begin(), title.end(), term) != title.end(); }) ||
-                      std::any_of(lex.outputs.begin(), lex.outputs.end(), [&](const OutputLexicon& out) { return out.terms.contains(term); });
-    if (!held) check.refusals.push_back("the question asks for the " + quoted(tk[*head].text) + ", which names no result of this capability");
+    if (head_in_name(in, shared, *head, term)) return;
+    auto refuse = [&] { check.refusals.push_back("the question asks for the " + quoted(tk[*head].text) + ", which names no result of this capability"); };
+    if (has_class(tk[*head].lower, WordClass::NoResultNoun)) {
+        if (read_by_input(r, *head)) return;
+        // The name holds it where the name is written there ("… of a query point" names no result
+        // when the word stands alone: "the point of the kNN regression").
+        if (!std::any_of(lex.outputs.begin(), lex.outputs.end(), [&](const OutputLexicon& out) { return out.terms.contains(term); }))
+            refuse();
+        return;
+    }
+    const std::vector<InputSpec>& inputs = in.procedure.inputs;
+    if (std::none_of(inputs.begin(), inputs.end(), [&](const InputSpec& input) { return names_an_input(input, term); })) return;
+    // An output's name written over the head, or its symbol spelt as the head is, holds it.
+    for (const NamingRun& n : shared.every_output)
+        for (std::size_t k = n.run.start; k < n.run.end; ++k)
+            if (in.words[k].token == *head && !n.by_capability && (length(n.run) > 1 || spelt_as_output(in.procedure.outputs[n.output], tk[*head].lower))) return;
+    for (const OutputSpec& out : in.procedure.outputs)
+        if (spelt_as_output(out, tk[*head].lower)) return;
+    refuse();
 }
 
 // (k) A choice's value read from a word that modifies the asked result ("the average merge
