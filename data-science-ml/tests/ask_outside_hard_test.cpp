@@ -19,15 +19,6 @@ namespace {
 const std::set<std::string> kWrongWhenMade = {
     // A list held from both sides ("y_pred and [..] y"): answered with the name after it.
     "weighted recall, y_pred and [0, 1, 1, 1, 2, 2, 2, 0] y and [0, 0, 1, 1, 1, 2, 2, 2]",
-    // A name of an input ("decay" for gamma, "smoothing" for epsilon, "quantile" for alpha, "weight
-    // decay"), not of a result, heads the question, though a result's name or meaning, or the
-    // capability's name, holds the word: answered a result.
-    "What is the decay of the step LR with lr0 = 0.1, step_size = 30, gamma = 0.1, epoch = 65?",
-    "What is the smoothing of the label smoothing cross-entropy with z = [2, 1, 0.1], y = 0, epsilon = 0.1?",
-    "What is the quantile of the quantile loss with y_true = [10, 20, 30], y_pred = [12, 15, 30], alpha = 0.9?",
-    "What is the weight decay of the AdamW step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8, weight_decay = 0.05?",
-    // Adam named whole, written as a call with a weight_decay keyword: answered by AdamW.
-    "Adam(w=[0.5, -1], grad=[0.2, -0.4], m=[0, 0], v=[0, 0], t=1, lr=0.01, beta1=0.9, beta2=0.999, eps=1e-8, weight_decay=0.05)",
 };
 
 // The value a row states is what its own request computes: the table's answers stay true.

@@ -2033,19 +2033,42 @@ bool spelt_as_output(const OutputSpec& out, const std::string& lower) {
     return ascii_lower(out.symbol) == lower || holds(out.meaning) || std::any_of(out.names.begin(), out.names.end(), holds);
 }
 
+// Whether the tokens ending at the head spell the name as it is written ("decay" is no "decays"),
+// its underscores as spaces or not.
+bool phrase_spells(std::span<const QuestionToken> tk, std::size_t head, const std::string& name) {
+    auto spells = [&](const std::string& text) {
+        const std::vector<QuestionToken> words = tokenize_question(text);
+        if (words.empty() || words.size() > head + 1) return false;
+        return std::equal(words.begin(), words.end(), tk.begin() + static_cast<std::ptrdiff_t>(head + 1 - words.size()),
+                          [](const QuestionToken& a, const QuestionToken& b) { return a.lower == b.lower; });
+    };
+    std::string spaced = name;
+    std::replace(spaced.begin(), spaced.end(), '_', ' ');
+    return spells(name) || spells(spaced);
+}
+
 // (j) A noun that changes nothing heading the asked phrase ("the new state", "the point of the
 // kNN regression", "the document of the softmax") names no result unless an output's names or a
 // documented title hold it, or it stands in the capability's name or a keyword written there: no
 // result of its own is answered in its place. Nor does a noun that names an input and no result
 // ("the query of the kNN classification", "the decay of the step LR" of gamma): a result is
-// answered only where an output's name written there holds it.
+// answered only where an output's name written there holds it. An input's symbol or whole name
+// heading the phrase before "of" ("the quantile of the quantile loss", "the smoothing of the label
+// smoothing cross-entropy") asks for that input though the capability's name holds the word: only
+// an output's own symbol or name ending the phrase there answers it.
 void check_head_noun(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared, ReadingCheck& check) {
     const std::span<const QuestionToken> tk = in.tokens;
     const std::optional<std::size_t> head = asked_head_token(in);
     if (!head) return;
     const std::string term = word_terms(tk[*head].lower).term;
     const CapabilityLexicon& lex = in.lexicon;
-    if (head_in_name(in, shared, *head, term)) return;
+    const std::vector<InputSpec>& inputs = in.procedure.inputs;
+    const bool of_lead = *head + 1 < tk.size() && tk[*head + 1].kind == TokenKind::Word && has_class(tk[*head + 1].lower, WordClass::OfLead);
+    const bool input_whole = of_lead && std::any_of(inputs.begin(), inputs.end(), [&](const InputSpec& input) {
+        return phrase_spells(tk, *head, input.symbol) ||
+               std::any_of(input.names.begin(), input.names.end(), [&](const std::string& name) { return phrase_spells(tk, *head, name); });
+    });
+    if (!input_whole && head_in_name(in, shared, *head, term)) return;
     auto refuse = [&] { check.refusals.push_back("the question asks for the " + quoted(tk[*head].text) + ", which names no result of this capability"); };
     if (has_class(tk[*head].lower, WordClass::NoResultNoun)) {
         if (read_by_input(r, *head)) return;
@@ -2055,15 +2078,19 @@ void check_head_noun(const ReadingCheckInput& in, const CapabilityReading& r, co
             refuse();
         return;
     }
-    const std::vector<InputSpec>& inputs = in.procedure.inputs;
-    if (std::none_of(inputs.begin(), inputs.end(), [&](const InputSpec& input) { return names_an_input(input, term); })) return;
-    // An output's name written over the head, or its symbol spelt as the head is, holds it.
+    if (!input_whole && std::none_of(inputs.begin(), inputs.end(), [&](const InputSpec& input) { return names_an_input(input, term); }))
+        return;
+    // An output's name written over the head, or its symbol spelt as the head is, holds it; over
+    // an input's whole name, only an output's name ending the phrase.
+    auto holds = [&](const OutputSpec& out) {
+        if (!input_whole) return spelt_as_output(out, tk[*head].lower);
+        return phrase_spells(tk, *head, out.symbol) ||
+               std::any_of(out.names.begin(), out.names.end(), [&](const std::string& name) { return phrase_spells(tk, *head, name); });
+    };
     for (const NamingRun& n : shared.every_output)
         for (std::size_t k = n.run.start; k < n.run.end; ++k)
-            if (in.words[k].token == *head && !n.by_capability && (length(n.run) > 1 || spelt_as_output(in.procedure.outputs[n.output], tk[*head].lower))) return;
-    for (const OutputSpec& out : in.procedure.outputs)
-        if (spelt_as_output(out, tk[*head].lower)) return;
-    refuse();
+            if (in.words[k].token == *head && !n.by_capability && (length(n.run) > 1 || holds(in.procedure.outputs[n.output]))) return;
+    if (std::none_of(in.procedure.outputs.begin(), in.procedure.outputs.end(), holds)) refuse();
 }
 
 // (k) A choice's value read from a word that modifies the asked result ("the average merge
@@ -2145,10 +2172,17 @@ void check_other_named(const ReadingCheckInput& in, const CapabilityReading& r, 
         return !(run.start > 0 && in.words[run.start - 1].token == in.words[run.start].token) &&
                !(run.end < in.words.size() && in.words[run.end].token == in.words[run.end - 1].token);
     };
-    auto held = [&](const WordRun& run) {
+    auto read_in = [&](const WordRun& run) {
         for (std::size_t w = run.start; w < run.end; ++w)
             if (read_by_input(r, in.words[w].token)) return true;
-        return std::any_of(shared.own.begin(), shared.own.end(), [&](const WordRun& c) { return inside(run, c); }) ||
+        return false;
+    };
+    // A run of this capability's own name whose word labels a value ("Adam(w=[..]" is no "adam w")
+    // names nothing.
+    auto own_run = [&](const WordRun& run) { return whole_words(run) && !read_in(run); };
+    auto held = [&](const WordRun& run) {
+        if (read_in(run)) return true;
+        return std::any_of(shared.own.begin(), shared.own.end(), [&](const WordRun& c) { return inside(run, c) && !read_in(c); }) ||
                std::any_of(shared.every_output.begin(), shared.every_output.end(),
                            [&](const NamingRun& n) { return inside(run, n.run); });
     };
@@ -2157,10 +2191,10 @@ void check_other_named(const ReadingCheckInput& in, const CapabilityReading& r, 
     std::size_t own_length = 0;
     for (std::size_t k = in.lexicon.name.size(); k > 0; --k)
         for (const WordRun& run : phrase_runs(std::span(in.lexicon.name).first(k), in.words))
-            if (whole_words(run)) own_length = std::max(own_length, run.end - run.start);
+            if (own_run(run)) own_length = std::max(own_length, run.end - run.start);
     for (const std::vector<std::string>& k : in.lexicon.keywords)
         for (const WordRun& run : phrase_runs(k, in.words))
-            if (whole_words(run)) own_length = std::max(own_length, run.end - run.start);
+            if (own_run(run)) own_length = std::max(own_length, run.end - run.start);
     // Words all of this capability's name name it as well ("logistic loss" of the logistic
     // regression loss).
     auto own_words = [&](const WordRun& run) {
