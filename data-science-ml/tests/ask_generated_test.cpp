@@ -1151,5 +1151,47 @@ TEST(AskGenerated, AnOutputNamedInsideTheCapabilitysNameIsNamedOnlyOutsideIt) {
     EXPECT_GE(whole.right, 81);
 }
 
+// An input's symbol or name heading the asked phrase before "of" ("the decay of the step
+// learning-rate schedule" of gamma, "the smoothing of the cross-entropy with label smoothing")
+// asks for that input, which no result is: refused, unless an output is named so as well.
+TEST(AskGenerated, AnInputsNameHeadingTheQuestionAsksForNoResult) {
+    const qn::ModelPack& pack = model_accessor();
+    auto spelt = [](std::string name) {
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return c == '_' ? ' ' : std::tolower(c); });
+        return name;
+    };
+    int asked = 0, refused = 0;
+    for (const qn::Procedure& p : pack.procedures) {
+        const std::string values = written_with_symbols(example_inputs(p));
+        std::map<std::string, std::string> output_called;  // an output's name as spelt, its symbol
+        for (const qn::OutputSpec& out : p.outputs) {
+            output_called[spelt(out.symbol)] = out.symbol;
+            for (const std::string& name : out.names) output_called[spelt(name)] = out.symbol;
+        }
+        for (const qn::InputSpec& in : p.inputs) {
+            std::vector<std::string> names{in.symbol};
+            names.insert(names.end(), in.names.begin(), in.names.end());
+            for (const std::string& name : names) {
+                if (name.size() < 2) continue;
+                for (const std::string& q : {"What is the " + name + " of the " + p.name + " with " + values + "?",
+                                             "the " + name + " of the " + p.name + " for " + values}) {
+                    ++asked;
+                    const Json reply = qn::ask(pack, q);
+                    if (text_of(reply["outcome"]) != "SOLVED") {
+                        ++refused;
+                        continue;
+                    }
+                    const auto called = output_called.find(spelt(name));
+                    EXPECT_TRUE(called != output_called.end() && text_of(reply["capability"]) == p.key &&
+                                text_of(reply["target"]) == called->second)
+                        << q << "\n  answered " << text_of(reply["capability"]) << " " << text_of(reply["target"]);
+                }
+            }
+        }
+    }
+    std::cout << "an input's name heading the question: " << asked << " asked, " << refused << " refused\n";
+    EXPECT_GE(asked, 900);
+}
+
 }  // namespace
 }  // namespace dsml

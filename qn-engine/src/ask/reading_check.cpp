@@ -1978,16 +1978,19 @@ void check_second_question(const ReadingCheckInput& in, const CapabilityReading&
     }
 }
 
-// The noun heading the asked phrase, read from the first word that asks, before any rule passes
-// over a word ("the state of the Gini split"): its last word before the phrase ends. None when it
+// The noun heading the asked phrase, read from the first word that asks (or the article opening a
+// question that is its phrase alone), before any rule passes over a word ("the state of the Gini
+// split"): its last word before the phrase ends. None when it
 // labels a value ("data = [...]": an input's).
 std::optional<std::size_t> asked_head_token(const ReadingCheckInput& in) {
     const std::span<const QuestionToken> tk = in.tokens;
     auto word_of = [&](std::size_t t, WordClasses cls) { return tk[t].kind == TokenKind::Word && has_class(tk[t].lower, cls); };
     std::size_t t = 0;
     while (t < tk.size() && !word_of(t, WordClass::AskingVerb)) ++t;
-    if (t >= tk.size() || (t > 0 && !ends_clause_only(tk[t - 1].text) && tk[t - 1].text != ":")) return std::nullopt;
-    ++t;
+    if (t < tk.size() && (t == 0 || ends_clause_only(tk[t - 1].text) || tk[t - 1].text == ":")) ++t;
+    // A question written as its asked phrase alone: "the decay of the step LR for …".
+    else if (!tk.empty() && word_of(0, WordClass::Article)) t = 0;
+    else return std::nullopt;
     while (t < tk.size() && word_of(t, WordClass::Filler | WordClass::Article)) ++t;
     // "the values for the points in …": a word that changes nothing leads to the head it is of.
     if (t > 0 && word_of(t - 1, WordClass::Filler) && !word_of(t - 1, WordClass::Article) && t < tk.size() &&
