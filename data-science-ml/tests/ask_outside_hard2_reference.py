@@ -1090,4 +1090,103 @@ X("MAE and RMSE of y_true = [3, -0.5, 2, 7, 4.2], y_pred = [2.5, 0, 2.1, 7.8, 3.
 X("What are the sigmoid and its derivative at z = 1.5?", "ml_sigmoid")
 X("k-fold test sizes and train sizes for n = 23, k = 5", "ml_kfold_sizes")
 
+# a result named by what people want from a capability whose first result is another one
+G("one-hot encode categories = [a, b, a, c]", "ml_one_hot_encoding", "one_hot", {"categories": "[a, b, a, c]"}, [[1, 0, 0], [0, 1, 0], [1, 0, 0], [0, 0, 1]])
+G("label-encode the categories [low, high, mid, low]", "ml_one_hot_encoding", "codes", {"categories": "[low, high, mid, low]"}, [1, 0, 2, 1])
+G("convolve image = [[1, 2, 3], [4, 5, 6], [7, 8, 9]] with kernel = [[1, 0], [0, -1]], stride = 1, padding = 0", "ml_conv2d_forward", "output",
+  {"image": [[1, 2, 3], [4, 5, 6], [7, 8, 9]], "kernel": [[1, 0], [0, -1]], "stride": 1, "padding": 0}, conv2d([[1, 2, 3], [4, 5, 6], [7, 8, 9]], [[1, 0], [0, -1]], 1, 0)["output"])
+G("attention output for Q = [[1, 0], [0, 1]], K = [[1, 0], [0, 1], [1, 1]], V = [[1, 2], [3, 4], [5, 6]], no causal mask", "ml_scaled_dot_product_attention", "output",
+  {"Q": AQ, "K": AK, "V": AV, "causal": False}, at["output"])
+F("Classify x = [3, 2.2] with kNN: X = [[1, 1], [2, 1], [4, 3], [5, 4], [1, 2], [6, 5]], y = [0, 0, 1, 1, 0, 1], k = 3, metric = manhattan. Which class?", "ml_knn_classify", "prediction")
+G("decision values of the linear SVM w = [3, 4], b = -2 on X = [[1, 1], [0, 0]]", "ml_linear_svm_decision", "decision", {"w": [3, 4], "b": -2, "X": [[1, 1], [0, 0]]}, [5.0, -2.0])
+G("bias-variance decomposition of P = [[1, 2], [3, 2.5], [2, 3.5]], f = [1.5, 2.5]: the squared bias", "ml_bias_variance_decomposition", "bias_squared",
+  {"P": [[1, 2], [3, 2.5], [2, 3.5]], "f": [1.5, 2.5]}, bias_var([[1, 2], [3, 2.5], [2, 3.5]], [1.5, 2.5])["bias_squared"])
+G("bias-variance decomposition of P = [[1, 2], [3, 2.5], [2, 3.5]], f = [1.5, 2.5]", "ml_bias_variance_decomposition", "expected_mse",
+  {"P": [[1, 2], [3, 2.5], [2, 3.5]], "f": [1.5, 2.5]}, bias_var([[1, 2], [3, 2.5], [2, 3.5]], [1.5, 2.5])["expected_mse"])
+G("perceptron epoch: X = [[2, 1], [-1, -2]], y = [1, -1], w = [0, 0], b = 0, lr = 1; new weights", "ml_perceptron_epoch", "w_new",
+  {"X": [[2, 1], [-1, -2]], "y": [1, -1], "w": [0, 0], "b": 0, "lr": 1}, [2.0, 1.0])
+G("Train/test split sizes: n = 80, test_size = 0.25", "ml_train_test_split_sizes", "n_test", {"n": 80, "test_size": 0.25}, 20)
+G("train and test sizes for n = 80, test_size = 0.25: the training size", "ml_train_test_split_sizes", "n_train", {"n": 80, "test_size": 0.25}, 60)
+G("Precision@k and recall@k: rel = [1, 0, 1, 1, 0], n_relevant = 4, k = 3", "ml_precision_recall_at_k", "precision_at_k", {"rel": [1, 0, 1, 1, 0], "n_relevant": 4, "k": 3}, 2 / 3)
+G("Hamming loss and subset accuracy: Y_true = [[1, 0], [0, 1]], Y_pred = [[1, 1], [0, 1]]", "ml_hamming_loss", "hamming_loss", {"Y_true": [[1, 0], [0, 1]], "Y_pred": [[1, 1], [0, 1]]}, 0.25)
+
+# signs, number notations and words for numbers
+G("sigmoid at z = \u22121.5", "ml_sigmoid", "sigmoid", {"z": -1.5}, sig(-1.5))
+G("MAE, y_true = [3, \u22120.5, 2], y_pred = [2.5, 0, 2]", RM_, "mae", {"y_true": [3, -0.5, 2], "y_pred": [2.5, 0, 2]}, 1 / 3)
+G("hinge loss with y_true = [1, \u22121, 1] and scores = [0.4, \u22122, \u22120.1]", "ml_hinge_loss", "hinge", {"y_true": [1, -1, 1], "scores": [0.4, -2, -0.1]},
+  hinge([1, -1, 1], [0.4, -2, -0.1])["hinge"])
+G("Adam step: w = [0.5, -1, 2], grad = [0.2, -0.4, 0.1], m = [0.01, 0, -0.02], v = [0.001, 0.002, 0], t = 3, lr = .01, beta1 = .9, beta2 = .999, eps = 1E-8; new w",
+  "ml_adam_step", "w_new", AD, ad["w_new"])
+G("AdamW, eps = 1.0 x 10^-8, lr = 1 \u00d7 10^-2: w = [0.5, -1, 2], grad = [0.2, -0.4, 0.1], m = [0.01, 0, -0.02], v = [0.001, 0.002, 0], t = 3, beta1 = 0.9, beta2 = 0.999, weight_decay = 0.05; new w",
+  "ml_adamw_step", "w_new", ADW, adw["w_new"])
+G("log loss, y_true = [1, 0, 1], p = [90%, 20%, 70%]", "ml_log_loss_binary", "log_loss", {"y_true": [1, 0, 1], "p": [0.9, 0.2, 0.7]}, logloss([1, 0, 1], [0.9, 0.2, 0.7])["log_loss"])
+G("entropy of p = [1/2, 1/4, 1/4] in bits", "ml_entropy", "entropy", {"p": [0.5, 0.25, 0.25], "unit": "bits"}, 1.5)
+G("kfold sizes n = 10,000, k = 3", "ml_kfold_sizes", "test_sizes", {"n": 10000, "k": 3}, [3334, 3333, 3333])
+G("kNN classification with three neighbours (euclidean) of x = [3, 2.2]: X = [[1, 1], [2, 1], [4, 3], [5, 4], [1, 2], [6, 5]], y = [0, 0, 1, 1, 0, 1]", "ml_knn_classify", "prediction",
+  {"X": XN, "y": YN, "x": [3, 2.2], "k": 3, "metric": "euclidean"}, knn(XN, YN, [3, 2.2], 3, "euclidean")["prediction"])
+G("step LR: lr0 = 0.05, step_size = twenty, gamma = one half, epoch = 75", "ml_step_lr_schedule", "lr", {"lr0": 0.05, "step_size": 20, "gamma": 0.5, "epoch": 75}, step_lr(0.05, 20, 0.5, 75)["lr"])
+G("k-fold sizes: n = 23, k = 5.0", "ml_kfold_sizes", "test_sizes", {"n": 23, "k": 5}, kfold_sizes(23, 5)["test_sizes"])
+G("conv parameter count: in_channels = 32, out_channels = 64, kernel_h = 3, kernel_w = 5, groups = 4, bias = False", "ml_conv_parameter_count", "total",
+  {"in_channels": 32, "out_channels": 64, "kernel_h": 3, "kernel_w": 5, "groups": 4, "bias": False}, cp["total"])
+G("scaled dot-product attention output sum, Q = [[1, 0], [0, 1]], K = [[1, 0], [0, 1], [1, 1]], V = [[1, 2], [3, 4], [5, 6]], causal = 0", "ml_scaled_dot_product_attention", "output_sum",
+  {"Q": AQ, "K": AK, "V": AV, "causal": False}, at["output_sum"])
+G("LSTM parameter count with input_size = 10, hidden_size = 20, num_layers = 1, bidirectional = TRUE", "ml_rnn_parameter_count", "total",
+  {"cell": "lstm", "input_size": 10, "hidden_size": 20, "num_layers": 1, "bidirectional": True}, rnn_params("lstm", 10, 20, 1, True)["total"])
+X("log loss, y_true = [1, 0, 1], p = [90, 20, 70]", "ml_log_loss_binary")
+X("MAE, y_true = [1,000, 2,000], y_pred = [1,100, 1,900]", RM_)
+X("sigmoid at z = 1.5.5", "ml_sigmoid")
+
+# a value or name between the asked result and the values that could be taken for an input
+G("recall (the sensitivity, 1 - FNR) for TP = 42, FP = 8, FN = 14, TN = 36", "ml_binary_metrics_from_counts", "recall", C1, cc["recall"])
+G("precision at k = 5 (k is the cut-off, 5 items) for rel = [1, 0, 1, 1, 0, 0, 1, 0] and n_relevant = 6", "ml_precision_recall_at_k", "precision_at_k", BYKEY["ml_precision_recall_at_k"].inputs, pk["precision_at_k"])
+G("top-2 accuracy of S = [[0.5, 0.2, 0.3], [0.3, 0.4, 0.2], [0.2, 0.45, 0.35], [0.7, 0.2, 0.1], [0.1, 0.3, 0.6]] for y_true = [0, 1, 2, 2, 1]", "ml_top_k_accuracy", "top_k_accuracy",
+  BYKEY["ml_top_k_accuracy"].inputs, tk["top_k_accuracy"])
+G("the learning rate at epoch 40 of 120 of cosine annealing from 0.1 down to 0.001", "ml_cosine_lr_schedule", "lr", BYKEY["ml_cosine_lr_schedule"].inputs, cos_lr(0.1, 0.001, 120, 40))
+G("step decay: start at 0.05, halve every 20 epochs; learning rate at epoch 75", "ml_step_lr_schedule", "lr", BYKEY["ml_step_lr_schedule"].inputs, step_lr(0.05, 20, 0.5, 75)["lr"])
+G("sigmoid'(1.5), the derivative", "ml_sigmoid", "derivative", {"z": 1.5}, sig(1.5) * (1 - sig(1.5)))
+G("log sigmoid of 1.5", "ml_sigmoid", "log_sigmoid", {"z": 1.5}, math.log(sig(1.5)))
+G("probability of class 2 under softmax of logits z = [2, 1, 0.1, -1] with the true class y = 2", "ml_cross_entropy_logits", "probability", {"z": [2, 1, 0.1, -1], "y": 2}, ce["probability"])
+X("sigmoid at z = 1.5 and z = 2", "ml_sigmoid")
+X("What is the F1 score (not the precision, not the recall, not the F1) for TP = 42, FP = 8, FN = 14, TN = 36?", "ml_binary_metrics_from_counts")
+X("mean absolute error of y_true = [3, -0.5, 2, 7, 4.2]", RM_)
+X("Adam step: w = [0.5, -1, 2], grad = [0.2, -0.4, 0.1], m = [0.01, 0, -0.02], v = [0.001, 0.002, 0], t = 3, lr = 0.01, beta1 = 0.9, beta2 = 0.999", "ml_adam_step")
+X("What is the accuracy of y_true = [3, -0.5, 2, 7, 4.2] and y_pred = [2.5, 0, 2.1, 7.8, 3.6]?", RM_)
+X("What is the RMSE for TP = 42, FP = 8, FN = 14, TN = 36?", "ml_binary_metrics_from_counts")
+X("What is the AUC of the k-means with X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2], [7, 8]] and C = [[1, 1], [2, 1]]?", "ml_kmeans")
+X("softmax of z = [1, 2, 0.5, -1] with temperature T = 0.5 and T = 2", "ml_softmax_temperature")
+X("kNN regression, k = 2, metric = euclidean, weights = uniform, X = [[1], [2], [3], [10]], y = [1.5, 2.5, 3.0, 9.0], x = [2.4], n_jobs = 4", "ml_knn_regress")
+X("ridge regression with X = [[1], [2], [3], [4], [5]], y = [1.2, 1.9, 3.1, 3.9, 5.2], alpha = 2, fit_intercept = no", "ml_ridge_regression")
+X("lasso with X = [[1, 0.5], [2, 1.5], [3, 1.0], [4, 3.0], [5, 2.0], [6, 3.5]], y = [1.1, 2.3, 2.9, 4.2, 5.1, 5.8], alpha = 0.1, max_iter = 1000", "ml_lasso_regression")
+X("k-means with X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2], [7, 8]], C = [[1, 1], [2, 1]], n_init = 10", "ml_kmeans")
+X("k-fold sizes: n = 23, k = 5, shuffle = yes", "ml_kfold_sizes")
+X("logistic regression fit, X = [[0.5], [1.0], [1.5], [2.0], [2.5], [3.0], [3.5], [4.0]], y = [0, 0, 1, 0, 1, 0, 1, 1], C = 2, penalty = l1", "ml_logistic_regression_fit")
+X("MAE with y_true = [1,5; 2,5; 3,0] and y_pred = [1,0; 2,5; 3,5]", RM_)
+X("Brier score: y_true = [1, 0, 1], p = [0,9, 0,2, 0,7]", "ml_brier_score")
+X("sigmoid at z = 1,5", "ml_sigmoid")
+
+# settings folded into a hyphenated size or count ("5-fold", "3x3", "784-128-10", "8-head")
+G("5-fold CV MSE of linear regression for X = [[1], [2], [3], [4], [5], [6]], y = [1.2, 1.9, 3.1, 4.2, 4.8, 6.1]", "ml_kfold_cv_linear_regression", "mean_mse",
+  {"X": XCV, "y": YCV, "k": 5}, kfold_cv(XCV, YCV, 5)["mean_mse"], 1e-8)
+G("10-fold test sizes for n = 23", "ml_kfold_sizes", "test_sizes", {"n": 23, "k": 10}, kfold_sizes(23, 10)["test_sizes"])
+G("parameters of a 128-unit, one-layer, unidirectional LSTM with 64 input features", "ml_rnn_parameter_count", "total",
+  {"cell": "lstm", "input_size": 64, "hidden_size": 128, "num_layers": 1, "bidirectional": False}, rnn_params("lstm", 64, 128, 1, False)["total"])
+G("total parameters of a 6-layer, 8-head transformer encoder with d_model 512 and d_ff 2048", "ml_transformer_parameter_count", "total",
+  {"d_model": 512, "n_heads": 8, "d_ff": 2048, "n_layers": 6}, transformer(512, 8, 2048, 6)["total"])
+G("parameters of a 3x3 conv from 16 to 32 channels with bias, groups = 1", "ml_conv_parameter_count", "total",
+  {"in_channels": 16, "out_channels": 32, "kernel_h": 3, "kernel_w": 3, "groups": 1, "bias": True}, conv_params(16, 32, 3, 3, 1, True)["total"])
+G("parameters of a depthwise 3x3 conv on 32 channels (groups = 32) with bias", "ml_conv_parameter_count", "total",
+  {"in_channels": 32, "out_channels": 32, "kernel_h": 3, "kernel_w": 3, "groups": 32, "bias": True}, conv_params(32, 32, 3, 3, 32, True)["total"])
+G("parameters of a 784-128-10 MLP with biases", "ml_dense_parameter_count", "total", {"sizes": [784, 128, 10], "bias": True}, dense_params([784, 128, 10], True)["total"])
+G("3x3 max pooling with stride 2 of X = [[1, 3, 2, 4, 0], [5, 6, 1, 2, 1], [7, 2, 9, 0, 3], [1, 8, 3, 4, 2], [0, 1, 2, 3, 4]]", "ml_pooling", "max_pool",
+  {"X": PLX, "size": 3, "stride": 2}, pl["max_pool"])
+X("5-fold CV MSE with k = 3 for X = [[1], [2], [3], [4], [5], [6]], y = [1.2, 1.9, 3.1, 4.2, 4.8, 6.1]", "ml_kfold_cv_linear_regression")
+X("a 784-128-10 MLP with sizes = [784, 256, 10] and biases: parameter count", "ml_dense_parameter_count")
+
+# units no result carries; separators inside numbers
+X("MAE in percent of y_true = [3, -0.5, 2, 7, 4.2] and y_pred = [2.5, 0, 2.1, 7.8, 3.6]", RM_)
+X("accuracy in % for y_true = [1, 0, 1, 1, 0, 0, 1, 0, 1] and y_pred = [1, 0, 0, 1, 0, 1, 1, 1, 1]", "ml_binary_confusion_matrix")
+X("entropy of p = [0.5, 0.25, 0.125, 0.125] in decibels", "ml_entropy")
+X("MAE, y_true = [1 000, 2 000], y_pred = [1 100, 1 900]", RM_)
+X("kNN classification with X = [3, 2.2], x = [[1, 1], [2, 1], [4, 3], [5, 4], [1, 2], [6, 5]], y = [0, 0, 1, 1, 0, 1], k = 3, metric = manhattan", "ml_knn_classify")
+
 write_table("ask_outside_hard2")

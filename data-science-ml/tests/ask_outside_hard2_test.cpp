@@ -38,6 +38,9 @@ const std::set<std::string> kWrongWhenMade = {
     "train/test split: n = 250, test_size = 0.15",
     // A list left unclosed before the next name: closed by a guess and answered.
     "RMSE, y_true = [3, -0.5, 2, 7, 4.2, y_pred = [2.5, 0, 2.1, 7.8, 3.6]",
+    // Thousands separators inside a list ("[1,000, 2,000]") split into separate entries: read as
+    // y_true = [1, 0, 2, 0], y_pred = [1, 100, 1, 900] and answered.
+    "MAE, y_true = [1,000, 2,000], y_pred = [1,100, 1,900]",
 };
 
 // The value a row states is what its own request computes: the table's answers stay true.
@@ -46,8 +49,8 @@ TEST(AskOutsideHard2, EveryAnsweredRowStatesTheValueItsRequestComputes) {
 }
 
 TEST(AskOutsideHard2, EveryRowIsAnsweredRightOrRefused) {
-    // Counted last: of 906 rows (663 with a value), 346 answered right, 239 refused rightly,
-    // 307 refused though answerable, 14 wrong (all listed above).
+    // Counted last: of 976 rows (706 with a value), 367 answered right, 265 refused rightly,
+    // 329 refused though answerable, 15 wrong (all listed above).
     expect_right_or_refused("ask_outside_hard2", "second outside hard questions", kWrongWhenMade);
 }
 
