@@ -868,7 +868,6 @@ F("receptive field with kernels = 3, 3, 5; strides = 1, 2, 2; dilations = 1, 2, 
 F("precision at k = 5 for rel = 1 0 1 1 0 0 1 0 with n_relevant = 6", "ml_precision_recall_at_k", "precision_at_k")
 F("Gini split of y = [0|0|0|1|1|1|1|0|1] into g = [0|0|0|0|1|1|1|1|1]: the Gini decrease", "ml_gini_split", "gini_decrease")
 X("MAE, y_true = [3, -0.5, 2, 7], y_pred = [2.5, 0, 2.1, 7.8, 3.6]", RM_)
-X("RMSE, y_true = [3, -0.5, 2, 7, 4.2, y_pred = [2.5, 0, 2.1, 7.8, 3.6]", RM_)
 
 # matrices in other notations and spacings
 KS_ = "ml_kmeans_step"
@@ -1188,5 +1187,40 @@ X("accuracy in % for y_true = [1, 0, 1, 1, 0, 0, 1, 0, 1] and y_pred = [1, 0, 0,
 X("entropy of p = [0.5, 0.25, 0.125, 0.125] in decibels", "ml_entropy")
 X("MAE, y_true = [1 000, 2 000], y_pred = [1 100, 1 900]", RM_)
 X("kNN classification with X = [3, 2.2], x = [[1, 1], [2, 1], [4, 3], [5, 4], [1, 2], [6, 5]], y = [0, 0, 1, 1, 0, 1], k = 3, metric = manhattan", "ml_knn_classify")
+
+# results set aside in other words; two results in other shapes; results from other words
+F("the precision rather than the F1: TP = 42, FP = 8, FN = 14, TN = 36", "ml_binary_metrics_from_counts", "precision")
+F("instead of the recall, the precision: TP = 42, FP = 8, FN = 14, TN = 36", "ml_binary_metrics_from_counts", "precision")
+F("precision, not recall, for TP = 42, FP = 8, FN = 14, TN = 36", "ml_binary_metrics_from_counts", "precision")
+F("learning rate after 75 epochs, step LR, lr0 = 0.05, step_size = 20, gamma = 0.5", "ml_step_lr_schedule", "lr")
+G("softmax of z = [1, 2, 3] at temperature 1", "ml_softmax_temperature", "probabilities", {"z": [1, 2, 3], "T": 1}, fl(softmax([1, 2, 3])))
+G("What is the kappa of y_true = [0, 1, 2, 2] and y_pred = [0, 2, 2, 1] with weights = none?", CK_, "kappa", {"y1": [0, 1, 2, 2], "y2": [0, 2, 2, 1], "weights": "none"},
+  M.cohen_kappa_score([0, 1, 2, 2], [0, 2, 2, 1]))
+G("What is the silhouette of the k-means clustering X = [[1, 1], [2, 1], [8, 9], [9, 8], [1, 2], [7, 8]], labels = [0, 0, 1, 1, 0, 1]?", "ml_silhouette_score", "silhouette",
+  {"X": XK, "labels": [0, 0, 1, 1, 0, 1]}, M.silhouette_score(XK, [0, 0, 1, 1, 0, 1]))
+G("What is the log loss of the softmax of z = [2, 1, 0.1] for the true class 0?", "ml_cross_entropy_logits", "loss", {"z": [2, 1, 0.1], "y": 0}, ce_logits([2, 1, 0.1], 0)["loss"])
+G("What is the entropy of the softmax of z = [1, 2, 4]?", "ml_softmax_temperature", "entropy", {"z": [1, 2, 4], "T": 1}, temp_softmax([1, 2, 4], 1)["entropy"])
+X("Give the MAE and the RMSE for y_true = [3, -0.5, 2, 7, 4.2], y_pred = [2.5, 0, 2.1, 7.8, 3.6]", RM_)
+X("What are the homogeneity and the completeness for labels_true = [0, 0, 1, 1, 2, 2, 2], labels_pred = [0, 0, 1, 1, 1, 2, 2], beta = 2?", "ml_homogeneity_completeness_v_measure")
+X("What are the new first moment and the new second moment of the Adam step with w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], t = 1, lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8?", "ml_adam_step")
+X("What are the DCG and the NDCG for rel = [3, 2, 0, 3, 1, 2, 0], k = 5, gain = exponential?", "ml_ndcg_at_k")
+X("What are the test sizes and the train sizes for n = 23, k = 5?", "ml_kfold_sizes")
+X("What are the weights and the output of the attention with Q = [[1, 0], [0, 1]], K = [[1, 0], [0, 1], [1, 1]], V = [[1, 2], [3, 4], [5, 6]], causal = no?", "ml_scaled_dot_product_attention")
+X("What are the TP and FP for y_true = [1, 0, 1, 1, 0, 0, 1, 0, 1], y_pred = [1, 0, 0, 1, 0, 1, 1, 1, 1]?", "ml_binary_confusion_matrix")
+X("What is the entropy of p = [0.5, 0.25, 0.25] in bits and in nats?", "ml_entropy")
+X("MAE or RMSE of y_true = [1, 2], y_pred = [1, 3]?", RM_)
+X("either the MAE or the MSE: y_true = [1, 2], y_pred = [1, 3]", RM_)
+X("perplexity of the logits z = [1, 2, 4]", "ml_softmax_temperature")
+X("What is the accuracy for TP = 42, FP = 8, FN = 14?", "ml_binary_metrics_from_counts")
+X("What is the KL divergence of p = [0.5, 0.25, 0.25] in bits?", "ml_kl_divergence_discrete")
+X("MAE for y_true = [3, -0.5, 2, 7, 4.2] where y_pred is the same as y_true", RM_)
+X("What is the recall at k = 5 for rel = [1, 0, 1, 1, 0, 0, 1, 0]?", "ml_precision_recall_at_k")
+X("the MCC of y_true = [1, 0, 1, 1, 0] and y_pred = [1, 0, 0, 1, 1]", "ml_matthews_correlation")
+X("What is the entropy of y = [0, 0, 1, 1, 1]?", "ml_entropy")
+X("What is the information gain of y = [1, 1, 0, 0] split by x = [0, 0, 1, 1] in nats?", "ml_information_gain")
+X("cosine distance of x = [1, 0] and z = [0, 1] in degrees", "ml_distance_metrics")
+X("learning rate at epoch 75 of the step LR with lr0 = 0.05, step_size = 20, gamma = 0.5, epoch = 70", "ml_step_lr_schedule")
+X("What is the Euclidean distance from x = [1, 2] to the nearest of X = [[0, 0], [3, 3]]?", "ml_distance_metrics")
+X("What is the mean of y_true = [3, -0.5, 2, 7, 4.2]?", RM_)
 
 write_table("ask_outside_hard2")

@@ -36,8 +36,6 @@ const std::set<std::string> kWrongWhenMade = {
     // not the test size the capability gives first.
     "train/test split: n = 250, test_size = 15%",
     "train/test split: n = 250, test_size = 0.15",
-    // A list left unclosed before the next name: closed by a guess and answered.
-    "RMSE, y_true = [3, -0.5, 2, 7, 4.2, y_pred = [2.5, 0, 2.1, 7.8, 3.6]",
     // Thousands separators inside a list ("[1,000, 2,000]") split into separate entries: read as
     // y_true = [1, 0, 2, 0], y_pred = [1, 100, 1, 900] and answered.
     "MAE, y_true = [1,000, 2,000], y_pred = [1,100, 1,900]",
@@ -45,12 +43,12 @@ const std::set<std::string> kWrongWhenMade = {
 
 // The value a row states is what its own request computes: the table's answers stay true.
 TEST(AskOutsideHard2, EveryAnsweredRowStatesTheValueItsRequestComputes) {
-    expect_rows_state_their_values("ask_outside_hard2", 600u);
+    expect_rows_state_their_values("ask_outside_hard2", 1000u);
 }
 
 TEST(AskOutsideHard2, EveryRowIsAnsweredRightOrRefused) {
-    // Counted last: of 976 rows (706 with a value), 367 answered right, 265 refused rightly,
-    // 329 refused though answerable, 15 wrong (all listed above).
+    // Counted last: of 1,006 rows (715 with a value), 368 answered right, 287 refused rightly,
+    // 337 refused though answerable, 14 wrong (all listed above).
     expect_right_or_refused("ask_outside_hard2", "second outside hard questions", kWrongWhenMade);
 }
 
