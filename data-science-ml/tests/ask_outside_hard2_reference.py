@@ -1223,4 +1223,34 @@ X("learning rate at epoch 75 of the step LR with lr0 = 0.05, step_size = 20, gam
 X("What is the Euclidean distance from x = [1, 2] to the nearest of X = [[0, 0], [3, 3]]?", "ml_distance_metrics")
 X("What is the mean of y_true = [3, -0.5, 2, 7, 4.2]?", RM_)
 
+# choices by other words (L1, bit, unweighted, macro-average, logistic, inverse distance) and values with signs or percentages
+KNQ = "kNN classification: X = [[1, 1], [2, 1], [4, 3], [5, 4], [1, 2], [6, 5]], y = [0, 0, 1, 1, 0, 1], x = [3, 2.2], k = 3, "
+F(KNQ + "metric = L1; predicted class", "ml_knn_classify", "prediction")
+F(KNQ + "metric = cityblock; predicted class", "ml_knn_classify", "prediction")
+F("entropy with p = [0.5, 0.25, 0.125, 0.125], unit = bit", "ml_entropy", "entropy")
+G("entropy with p = [0.5, 0.25, 0.125, 0.125], unit = nat", "ml_entropy", "entropy", {"p": PE, "unit": "nats"}, ent(PE, "nats")["entropy"])
+F("entropy with p = [0.5, 0.25, 0.125, 0.125], unit = log2", "ml_entropy", "entropy")
+F("NDCG: rel = [3, 2, 0, 3, 1, 2, 0], k = 5, gain = exp", "ml_ndcg_at_k", "ndcg")
+F("Cohen's kappa: y1 = [0, 1, 2, 2, 1, 0, 2, 1, 0, 1], y2 = [0, 2, 2, 2, 1, 0, 1, 1, 0, 0], weights = quad", CK_, "kappa")
+G("Cohen's kappa: y1 = [0, 1, 2, 2, 1, 0, 2, 1, 0, 1], y2 = [0, 2, 2, 2, 1, 0, 1, 1, 0, 0], weights = unweighted", CK_, "kappa",
+  {"y1": K1, "y2": K2, "weights": "none"}, M.cohen_kappa_score(K1, K2))
+G("averaged metrics: y_true = [0, 1, 2, 2, 1, 0, 2, 1, 0], y_pred = [0, 2, 2, 2, 1, 0, 1, 1, 1], average = macro-average; precision", AV_, "precision",
+  {"y_true": MY3, "y_pred": MP3, "average": "macro"}, averaged(MY3, MP3, "macro")["precision"])
+F("backpropagation: x = [1, 2], t = [0.5], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1]], b2 = [0.05], loss = MSE; loss", "ml_backpropagation", "loss")
+F("backpropagation: x = [1, 2], t = [0.5], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = ReLU, W2 = [[1, -1]], b2 = [0.05], loss = squared error; loss", "ml_backpropagation", "loss")
+F("threshold metrics: y_true = [0, 1, 1, 0, 1, 0, 1], scores = [0.1, 0.9, 0.8, 0.35, 0.2, 0.6, 0.55], threshold = 50%; precision", "ml_threshold_metrics", "precision")
+F("quantile loss: y_true = [10, 20, 30, 40], y_pred = [12, 15, 30, 44], alpha = 90%", "ml_quantile_loss", "pinball")
+F("sigmoid at z = +1.5", "ml_sigmoid", "sigmoid")
+F("sigmoid at z = 1.5e0", "ml_sigmoid", "sigmoid")
+F("SGD momentum step: w = [1, -2, 0.5], grad = [0.5, -1, 0.2], buf = [0.1, 0.2, 0], lr = 0.1, momentum = 90%, nesterov = yes, weight_decay = 0.01; new w", "ml_sgd_momentum_step", "w_new")
+F("kNN regression: X = [[1], [2], [3], [10]], y = [1.5, 2.5, 3.0, 9.0], x = [2.4], k = 2, metric = euclidean, weights = inverse distance", KR_, "prediction")
+F("decision stump: X = [[2, 7], [3, 1], [10, 8], [11, 2], [4, 9], [12, 0]], y = [0, 0, 1, 1, 0, 1], criterion = information gain; threshold", "ml_decision_stump_classification", "threshold")
+G("dense forward pass: x = [1, 2], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = logistic, W2 = [[1, -1]], b2 = [0.05], output = linear; outputs",
+  "ml_dense_forward_pass", "output", {"x": [1, 2], "W1": W1, "b1": B1, "activation": "sigmoid", "W2": [[1, -1]], "b2": [0.05], "output": "identity"},
+  dense_fwd([1, 2], W1, B1, "sigmoid", [[1, -1]], [0.05], "identity")["output"])
+F("conv parameter count: in_channels = 32, out_channels = 64, kernel_h = 3, kernel_w = 5, groups = 4, bias = none", "ml_conv_parameter_count", "total")
+X("NMI: labels_true = [0, 0, 1, 1, 2, 2, 2], labels_pred = [0, 0, 1, 1, 1, 2, 2], method = mean", "ml_normalized_mutual_information")
+X("attention: Q = [[1, 0], [0, 1]], K = [[1, 0], [0, 1], [1, 1]], V = [[1, 2], [3, 4], [5, 6]], causal = masked; output", "ml_scaled_dot_product_attention")
+X("kNN regression: X = [[1], [2], [3], [10]], y = [1.5, 2.5, 3.0, 9.0], x = [2.4], k = 2, metric = euclidean, weights = equal", KR_)
+
 write_table("ask_outside_hard2")

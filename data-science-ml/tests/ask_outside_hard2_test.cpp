@@ -32,6 +32,7 @@ const std::set<std::string> kWrongWhenMade = {
     "RNN parameter count, cell = GRU, input_size = 32, hidden_size = 64, num_layers = 2, bidirectional = yes",
     "NDCG: rel = [3, 2, 0, 3, 1, 2, 0], k = 5, gain = Exponential",
     "decision stump: X = [[2, 7], [3, 1], [10, 8], [11, 2], [4, 9], [12, 0]], y = [0, 0, 1, 1, 0, 1], criterion = Entropy; threshold",
+    "backpropagation: x = [1, 2], t = [0.5], W1 = [[0.5, -0.25], [0.1, 0.3]], b1 = [0.1, -0.2], activation = relu, W2 = [[1, -1]], b2 = [0.05], loss = MSE; loss",
     // The capability named "train/test split" with no result asked: answered the training size,
     // not the test size the capability gives first.
     "train/test split: n = 250, test_size = 15%",
@@ -47,8 +48,8 @@ TEST(AskOutsideHard2, EveryAnsweredRowStatesTheValueItsRequestComputes) {
 }
 
 TEST(AskOutsideHard2, EveryRowIsAnsweredRightOrRefused) {
-    // Counted last: of 1,006 rows (715 with a value), 368 answered right, 287 refused rightly,
-    // 337 refused though answerable, 14 wrong (all listed above).
+    // Counted last: of 1,029 rows (735 with a value), 377 answered right, 290 refused rightly,
+    // 347 refused though answerable, 15 wrong (all listed above).
     expect_right_or_refused("ask_outside_hard2", "second outside hard questions", kWrongWhenMade);
 }
 
