@@ -179,7 +179,10 @@ bool phrase_cut_inside_name(const CapabilityLexicon& lex, std::span<const Questi
     if (at + 1 >= tokens.size() || tokens[at].kind != TokenKind::Symbol || tokens[at].after_space ||
         tokens[at + 1].after_space || tokens[at + 1].kind != TokenKind::Word)
         return false;
-    const std::vector<WordRun> runs = phrase_runs(lex.name, words);
+    // The name or a keyword ("train/test split").
+    std::vector<WordRun> runs = phrase_runs(lex.name, words);
+    for (const std::vector<std::string>& k : lex.keywords)
+        for (const WordRun& run : phrase_runs(k, words)) runs.push_back(run);
     return std::any_of(runs.begin(), runs.end(), [&](const WordRun& run) {
         return words[run.start].token == phrase.first_at && phrase.end_at <= words[run.end - 1].token;
     });

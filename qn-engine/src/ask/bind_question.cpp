@@ -102,25 +102,25 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
             }
             if (input.type != InputType::Choice && input.type != InputType::Text) return std::nullopt;
             {
+                // A choice's value in another case is the value as the choice lists it ("COMPLETE").
+                const auto listed = std::find_if(input.choices.begin(), input.choices.end(),
+                                                 [&](const std::string& c) { return unicode::lower(c) == tok.lower; });
+                const std::string value = listed != input.choices.end() ? *listed : tok.text;
                 // "uniform weights: X = [...]": the word after the colon is the next input's name;
                 // one of the choice's own values before a colon ends there ("weights = none: kappa?").
-                const bool listed = std::any_of(input.choices.begin(), input.choices.end(),
-                                                [&](const std::string& c) { return unicode::lower(c) == tok.lower; });
                 if (v + 1 < s.tokens.size() &&
-                    (s.tokens[v + 1].text == "=" || (s.tokens[v + 1].text == ":" && !listed)))
+                    (s.tokens[v + 1].text == "=" || (s.tokens[v + 1].text == ":" && listed == input.choices.end())))
                     return std::nullopt;
-                if (listed && v + 1 < s.tokens.size() && s.tokens[v + 1].text == ":") return InputValue::text(tok.text);
-            }
-            if (input.type == InputType::Text) {
-                if (std::optional<std::string> list = written_word_list(s, input, v)) return InputValue::text(*list);
-            } else if (ends_a_word_value(s.tokens, v + 1)) {
-                // "output activation: identity, sigmoid" lists another input's values: a word
-                // that is none of this choice's values is not its value.
-                const bool listed = std::any_of(input.choices.begin(), input.choices.end(), [&](const std::string& c) {
-                    return unicode::lower(c) == tok.lower;
-                });
-                if (!listed && !input.choices.empty()) return std::nullopt;
-                return InputValue::text(tok.text);
+                if (listed != input.choices.end() && v + 1 < s.tokens.size() && s.tokens[v + 1].text == ":")
+                    return InputValue::text(value);
+                if (input.type == InputType::Text) {
+                    if (std::optional<std::string> list = written_word_list(s, input, v)) return InputValue::text(*list);
+                } else if (ends_a_word_value(s.tokens, v + 1)) {
+                    // "output activation: identity, sigmoid" lists another input's values: a word
+                    // that is none of this choice's values is not its value.
+                    if (listed == input.choices.end() && !input.choices.empty()) return std::nullopt;
+                    return InputValue::text(value);
+                }
             }
             s.doubt(input.symbol + " is written as an expression this reader does not read");
             return std::nullopt;

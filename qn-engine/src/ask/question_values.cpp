@@ -257,11 +257,34 @@ bool percent_follows(std::span<const QuestionToken> tokens, std::size_t position
     return t.text == "%" || (t.kind == TokenKind::Word && has_class(t.lower, WordClass::PercentWord));
 }
 
+namespace {
+
+// "[1,000, 2,000]": a comma with a space after it beside one glued to three digits may separate
+// thousands; which numbers are meant is not clear.
+bool commas_may_group_thousands(std::string_view s) {
+    bool spaced = false, glued = false;
+    auto digit = [&](std::size_t j) { return j < s.size() && s[j] >= '0' && s[j] <= '9'; };
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != ',') continue;
+        if (i + 1 < s.size() && (s[i + 1] == ' ' || s[i + 1] == '\t')) {
+            spaced = true;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (digit(j)) ++j;
+        if (j - i - 1 == 3 && (j == s.size() || (s[j] != '.' && s[j] != 'e' && s[j] != 'E'))) glued = true;
+    }
+    return spaced && glued;
+}
+
+}  // namespace
+
 std::optional<Json> read_value_text(std::string_view text) {
     const std::string_view trimmed = unicode::trim_white_space(text);
     std::string to_read(text);
     if (trimmed.size() >= 2 && trimmed.front() == '(' && trimmed.back() == ')')
         to_read = "[" + std::string(trimmed.substr(1, trimmed.size() - 2)) + "]";
+    if (commas_may_group_thousands(to_read)) return std::nullopt;
     std::optional<Json> value;
     if (Result<Json> parsed = parse_json(to_read)) value = std::move(parsed).value();
     else value = LenientListReader(decode_utf8(unicode::trim_white_space(to_read))).read_all();

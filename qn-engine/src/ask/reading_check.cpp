@@ -384,18 +384,27 @@ std::optional<std::string> two_results_named(const ReadingCheckInput& in, const 
             if (a.output == b.output && a.run.end <= b.run.start && joined(in, r, a.run, b.run))
                 return "the question names " + quoted(written_run(in, a.run)) + " twice, and a reading answers one";
     const CapabilityLexicon& lex = in.lexicon;
+    const std::vector<std::string>& name_outputs = in.procedure.name_outputs;
     for (const WordRun& c : shared.own) {
         std::vector<std::string> terms;
         for (std::size_t k = c.start; k < c.end; ++k) terms.push_back(in.words[k].term);
+        auto ends_in_name = [&](std::size_t o) {
+            const auto& names = lex.outputs[o].names;
+            return std::any_of(names.begin(), names.end(), [&](const std::vector<std::string>& n) {
+                return !n.empty() && n.size() <= terms.size() && std::equal(n.rbegin(), n.rend(), terms.rbegin());
+            });
+        };
+        bool any_output = false;
+        for (std::size_t o = 0; o < lex.outputs.size(); ++o) any_output = any_output || ends_in_name(o);
         for (std::size_t o = 0; o < lex.outputs.size(); ++o) {
             const auto& names = lex.outputs[o].names;
             const bool whole = std::find(names.begin(), names.end(), terms) != names.end();
             // A run that writes more of the name before the result's name is the result's when a
             // word that lists joins the other to it ("focal loss and its gradient"), not a bracket
-            // or "with" ("NDCG@k (... gain) with dcg@2").
-            const bool ends_in = std::any_of(names.begin(), names.end(), [&](const std::vector<std::string>& n) {
-                return !n.empty() && n.size() < terms.size() && std::equal(n.rbegin(), n.rend(), terms.rbegin());
-            });
+            // or "with" ("NDCG@k (... gain) with dcg@2"); so is the capability's name naming no
+            // result, for the one result its name answers ("the recall and the F-beta score").
+            const bool ends_in = !whole && (any_output ? ends_in_name(o)
+                                                       : name_outputs.size() == 1 && name_outputs[0] == lex.outputs[o].symbol);
             if (!whole && !ends_in) continue;
             auto listed_between = [&](const WordRun& a, const WordRun& b) {
                 for (std::size_t t = in.words[a.end - 1].token + 1; t < in.words[b.start].token; ++t)
