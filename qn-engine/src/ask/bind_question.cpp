@@ -556,10 +556,17 @@ void bind_assignments(BindingState& s) {
         // not after a word that qualifies it ("the actual predictions [...]"), which the roles read.
         const bool opens = i == 0 || tk[i - 1].kind != TokenKind::Word || is_stop_word(tk[i - 1].lower) ||
                            s.claims.has(i - 1, Claim::CapabilityName) || s.claims.has(i - 1, Claim::OutputName);
-        const bool bare = tk[i + 1].kind == TokenKind::List && opens && !s.claims.has(i, Claim::CapabilityName) &&
+        // "p values [0.9, 0.2]", "y_true list = [1, 0]": one data-set noun after a list input's
+        // symbol or name is part of its label; "above", "given", "sample" say more than a noun.
+        const InputSpec* named = called_by(s, tk[i]);
+        const bool noun = i + 2 < tk.size() && named != nullptr && is_list_type(named->type) && tk[i + 1].kind == TokenKind::Word &&
+                          is_data_set_noun(normalize_term(tk[i + 1].lower)) && !s.taken(i + 1) &&
+                          !has_class(tk[i + 1].lower, WordClass::ChangesResult | WordClass::Direction | WordClass::Opening | WordClass::Condition);
+        const std::size_t k = noun ? i + 2 : i + 1;  // the token after the label
+        const bool bare = tk[k].kind == TokenKind::List && opens && !s.claims.has(i, Claim::CapabilityName) &&
                           !s.claims.has(i, Claim::OutputName);
-        const std::size_t v = bare ? i + 1 : i + 2;
-        if ((!bare && tk[i + 1].text != "=" && tk[i + 1].text != ":") || v >= tk.size() || s.taken(v)) continue;
+        const std::size_t v = bare ? k : k + 1;
+        if ((!bare && tk[k].text != "=" && tk[k].text != ":") || v >= tk.size() || s.taken(v)) continue;
         const InputSpec* input = assigned_input(s, i, v);
         if (bare && (input == nullptr || !is_list_type(input->type))) continue;
         // The last of names listed with a role's words ("true values and y_pred: [...], [...]")
