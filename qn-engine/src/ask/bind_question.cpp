@@ -523,7 +523,8 @@ void check_lists_between_labels(BindingState& s) {
         if (s.tokens[t].kind != TokenKind::List) continue;
         const InputSpec* before = list_label_before(s, t);
         const InputSpec* after = before != nullptr ? list_label_after(s, t) : nullptr;
-        if (after == nullptr || after == before) continue;
+        // A vector and a matrix are told apart by their shapes.
+        if (after == nullptr || after == before || after->type != before->type) continue;
         s.doubt(s.tokens[t].text + " is written between the labels of " + before->symbol + " and " + after->symbol);
         s.reading.in_doubt = {before->symbol, after->symbol};
     }
@@ -566,7 +567,10 @@ void bind_assignments(BindingState& s) {
         const bool bare = tk[k].kind == TokenKind::List && opens && !s.claims.has(i, Claim::CapabilityName) &&
                           !s.claims.has(i, Claim::OutputName);
         const std::size_t v = bare ? k : k + 1;
-        if ((!bare && tk[k].text != "=" && tk[k].text != ":") || v >= tk.size() || s.taken(v)) continue;
+        // "y_true is [...]": a copula before a list signs it as "=" does.
+        const bool copula = named != nullptr && is_list_type(named->type) && tk[k].kind == TokenKind::Word &&
+                            has_class(tk[k].lower, WordClass::Copula) && v < tk.size() && tk[v].kind == TokenKind::List;
+        if ((!bare && !copula && tk[k].text != "=" && tk[k].text != ":") || v >= tk.size() || s.taken(v)) continue;
         const InputSpec* input = assigned_input(s, i, v);
         if (bare && (input == nullptr || !is_list_type(input->type))) continue;
         // The last of names listed with a role's words ("true values and y_pred: [...], [...]")
