@@ -17,8 +17,6 @@ namespace {
 // Rows answered with a wrong capability, output, inputs or value when the table was made:
 // reported, not failed, until the reader is mended; any other wrong row fails.
 const std::set<std::string> kWrongWhenMade = {
-    // A list held from both sides ("y_pred and [..] y"): answered with the name after it.
-    "weighted recall, y_pred and [0, 1, 1, 1, 2, 2, 2, 0] y and [0, 0, 1, 1, 1, 2, 2, 2]",
 };
 
 // The value a row states is what its own request computes: the table's answers stay true.

@@ -1,6 +1,7 @@
 // Questions with two readings of the same words, answered only when the readings agree: names
 // listed before their values, order words with the values written beside the names, a value
-// labelled with a sibling capability's input, a result added by "including" or joined by "and".
+// labelled with a sibling capability's input, a result added by "including" or joined by "and",
+// a list between the labels of two inputs ("y_pred and [..] y and [..]"), names after the lists.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -268,7 +268,12 @@ std::size_t name_joiner_before(const BindingState& s, std::size_t end) {
     if (j > 0 && word(j - 1, WordClass::ListJoiner)) --j;
     if (j > 0 && symbol_has(s.tokens[j - 1].text, SymbolUse::SeparatesItems | SymbolUse::JoinsClauses | SymbolUse::JoinsNames)) --j;
     if (j == after) return end;
-    while (j > 0 && (says_nothing(s.tokens[j - 1]) || word(j - 1, WordClass::Article))) --j;
+    // "true values, please, then predicted values": a word that says nothing set off by commas
+    // stays inside the joiner.
+    while (j > 0 && (says_nothing(s.tokens[j - 1]) || word(j - 1, WordClass::Article) ||
+                     (j < after && symbol_has(s.tokens[j - 1].text, SymbolUse::SeparatesItems) && j > 1 &&
+                      s.tokens[j - 2].kind == TokenKind::Word)))
+        --j;
     return j;
 }
 
@@ -408,6 +413,56 @@ std::optional<std::pair<const InputSpec*, const InputSpec*>> role_inputs(const B
     return std::pair{actual, predicted};
 }
 
+// The one list input of the role, where the capability has one list input of each role.
+const InputSpec* input_of_role(const BindingState& s, ListRole role) {
+    const auto inputs = role_inputs(s, unbound_list_inputs(s.proc.inputs, {}));
+    if (!inputs || (role != ListRole::Actual && role != ListRole::Predicted)) return nullptr;
+    return role == ListRole::Actual ? inputs->first : inputs->second;
+}
+
+// The list input a word names by itself: its symbol or a name, or a word that says a role alone
+// ("predicted", "targets") where one list input holds each role.
+const InputSpec* list_input_named(const BindingState& s, std::size_t at) {
+    const QuestionToken& t = s.tokens[at];
+    if (t.kind != TokenKind::Word) return nullptr;
+    if (const InputSpec* in = called_by(s, t)) return is_list_type(in->type) ? in : nullptr;
+    const bool actual = has_class(t.lower, WordClass::ActualQualifier) || (says_its_role(t.lower) && has_class(t.lower, WordClass::ActualRole));
+    const bool predicted = has_class(t.lower, WordClass::PredictedQualifier) || (says_its_role(t.lower) && has_class(t.lower, WordClass::PredictedRole));
+    if (actual == predicted) return nullptr;
+    return input_of_role(s, actual ? ListRole::Actual : ListRole::Predicted);
+}
+
+// The list input whose label stands right before the list at `at`, joined to it by nothing,
+// "=", ":", "is" or "and": its symbol, a name or a role phrase ("true labels [...]").
+const InputSpec* list_label_before(const BindingState& s, std::size_t at) {
+    const auto& tk = s.tokens;
+    std::size_t end = at;
+    if (end > 0 && (tk[end - 1].text == "=" || tk[end - 1].text == ":" ||
+                    (tk[end - 1].kind == TokenKind::Word && has_class(tk[end - 1].lower, WordClass::Copula | WordClass::ListJoiner))))
+        --end;
+    if (end == 0 || tk[end - 1].kind != TokenKind::Word) return nullptr;
+    if (const InputSpec* in = called_by(s, tk[end - 1])) return is_list_type(in->type) ? in : nullptr;
+    return input_of_role(s, phrase_role(s, end, s.lexicon->name, false).first);
+}
+
+// The list input whose label stands right after the list at `at` and is not the next list's own
+// label: "[...] y" at the clause's end or before "and [...]" may label the list before it, while
+// "[...] y = [...]", "[...] y: [...]", "[...] y [...]" or "[...] predicted values [...]" label the next.
+const InputSpec* list_label_after(const BindingState& s, std::size_t at) {
+    const auto& tk = s.tokens;
+    if (at + 1 >= tk.size()) return nullptr;
+    const InputSpec* in = list_input_named(s, at + 1);
+    if (in == nullptr) return nullptr;
+    std::size_t e = at + 2;
+    if (e < tk.size() && tk[e].kind == TokenKind::Word &&
+        (has_class(tk[e].lower, WordClass::DataSetNoun) || is_data_set_noun(normalize_term(tk[e].lower))))
+        ++e;
+    if (e < tk.size() && (tk[e].text == "=" || tk[e].text == ":" ||
+                          (tk[e].kind == TokenKind::Word && has_class(tk[e].lower, WordClass::Copula))))
+        ++e;
+    return e < tk.size() && tk[e].kind == TokenKind::List ? nullptr : in;
+}
+
 // A list whose words point at both roles ("the actual predictions [...]") goes to no input of a
 // capability that has one of each, nor does any other list: which is which is in doubt.
 bool lists_in_doubt(BindingState& s, std::span<const InputSpec* const> open) {
@@ -461,6 +516,20 @@ bool place_lists_by_role(BindingState& s, std::span<const InputSpec* const> open
 
 }  // namespace
 
+// A list held from both sides by the labels of two inputs ("y_pred and [...] y and [...]"):
+// which of the two it is, its words do not say.
+void check_lists_between_labels(BindingState& s) {
+    for (std::size_t t = 0; t < s.tokens.size(); ++t) {
+        if (s.tokens[t].kind != TokenKind::List) continue;
+        const InputSpec* before = list_label_before(s, t);
+        const InputSpec* after = before != nullptr ? list_label_after(s, t) : nullptr;
+        // A vector and a matrix are told apart by their shapes.
+        if (after == nullptr || after == before || after->type != before->type) continue;
+        s.doubt(s.tokens[t].text + " is written between the labels of " + before->symbol + " and " + after->symbol);
+        s.reading.in_doubt = {before->symbol, after->symbol};
+    }
+}
+
 InputValue plain_number_value(const InputSpec& input, double value, const std::string& written) {
     // A count past 2^53 has lost digits as a float; the engine refuses the text as typed.
     if (input.type == InputType::Integer && std::fabs(value) >= 9007199254740992.0) return InputValue::text(written);
@@ -488,10 +557,20 @@ void bind_assignments(BindingState& s) {
         // not after a word that qualifies it ("the actual predictions [...]"), which the roles read.
         const bool opens = i == 0 || tk[i - 1].kind != TokenKind::Word || is_stop_word(tk[i - 1].lower) ||
                            s.claims.has(i - 1, Claim::CapabilityName) || s.claims.has(i - 1, Claim::OutputName);
-        const bool bare = tk[i + 1].kind == TokenKind::List && opens && !s.claims.has(i, Claim::CapabilityName) &&
+        // "p values [0.9, 0.2]", "y_true list = [1, 0]": one data-set noun after a list input's
+        // symbol or name is part of its label; "above", "given", "sample" say more than a noun.
+        const InputSpec* named = called_by(s, tk[i]);
+        const bool noun = i + 2 < tk.size() && named != nullptr && is_list_type(named->type) && tk[i + 1].kind == TokenKind::Word &&
+                          is_data_set_noun(normalize_term(tk[i + 1].lower)) && !s.taken(i + 1) &&
+                          !has_class(tk[i + 1].lower, WordClass::ChangesResult | WordClass::Direction | WordClass::Opening | WordClass::Condition);
+        const std::size_t k = noun ? i + 2 : i + 1;  // the token after the label
+        const bool bare = tk[k].kind == TokenKind::List && opens && !s.claims.has(i, Claim::CapabilityName) &&
                           !s.claims.has(i, Claim::OutputName);
-        const std::size_t v = bare ? i + 1 : i + 2;
-        if ((!bare && tk[i + 1].text != "=" && tk[i + 1].text != ":") || v >= tk.size() || s.taken(v)) continue;
+        const std::size_t v = bare ? k : k + 1;
+        // "y_true is [...]": a copula before a list signs it as "=" does.
+        const bool copula = named != nullptr && is_list_type(named->type) && tk[k].kind == TokenKind::Word &&
+                            has_class(tk[k].lower, WordClass::Copula) && v < tk.size() && tk[v].kind == TokenKind::List;
+        if ((!bare && !copula && tk[k].text != "=" && tk[k].text != ":") || v >= tk.size() || s.taken(v)) continue;
         const InputSpec* input = assigned_input(s, i, v);
         if (bare && (input == nullptr || !is_list_type(input->type))) continue;
         // The last of names listed with a role's words ("true values and y_pred: [...], [...]")
@@ -715,6 +794,7 @@ CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack,
     s.reading.key = procedure.key;
     const float n = static_cast<float>(index.entries.size());
     s.idf_floor = libm::logf(n / 15.0f + 1.0f);
+    binding::check_lists_between_labels(s);
     binding::bind_listed_values(s);
     binding::bind_assignments(s);
     binding::collect_size_chains(s);

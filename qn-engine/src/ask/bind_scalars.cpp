@@ -728,7 +728,9 @@ void claim_input_words(BindingState& s) {
 void collect_inputs(BindingState& s) {
     for (std::string& w : question_words(s.tokens)) s.question_terms.insert(normalize_term(w));
     for (const InputSpec& in : s.proc.inputs) {
-        if (auto it = s.bound.find(in.symbol); it != s.bound.end()) {
+        // A value left in doubt ("y_pred and [...] y and [...]") is no reading's: the form opens without it.
+        const bool doubted = std::find(s.reading.in_doubt.begin(), s.reading.in_doubt.end(), in.symbol) != s.reading.in_doubt.end();
+        if (auto it = s.bound.find(in.symbol); it != s.bound.end() && !doubted) {
             s.reading.inputs.emplace_back(in.symbol, it->second);
             continue;
         }

@@ -59,6 +59,8 @@ bool unit_fits(const ModelPack& pack, const InputSpec& input, const std::optiona
 InputValue plain_number_value(const InputSpec& input, double value, const std::string& written);
 
 // Phases 1 to 3: written assignments, loose lists and their placing.
+// A list held from both sides by the labels of two inputs ("y_pred and [...] y and [...]") is in doubt.
+void check_lists_between_labels(BindingState& s);
 void bind_assignments(BindingState& s);
 void collect_loose_lists(BindingState& s);
 void place_loose_lists(BindingState& s);

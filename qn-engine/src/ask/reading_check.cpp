@@ -1770,28 +1770,42 @@ void check_order_words(const ReadingCheckInput& in, const CapabilityReading& r, 
     }
 }
 
-// (g') An input named bare whose value no label of its own placed, beside one whose label did:
-// values standing in the other order than the two mentions ("y_true, apply then y_pred: [..],
-// [..]") leave the two open to an exchange.
+// (g') An input named bare (by its symbol or a name) whose value no label of its own placed,
+// beside one whose label did or that is named bare as well: values standing in the other order
+// than the two mentions ("y_true, apply then y_pred: [..], [..]", "y, please, then predictions:
+// [..], [..]", "[..] p, [..] y_true") leave the two open to an exchange.
 void check_names_against_values(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns&, ReadingCheck& check) {
     if (!check.mentioned_in_other_order.empty()) return;
-    for (const std::string& doubted : r.placed_in_doubt) {
-        const auto a = std::find_if(in.procedure.inputs.begin(), in.procedure.inputs.end(),
-                                    [&](const InputSpec& i) { return i.symbol == doubted; });
-        const std::optional<std::size_t> a_value = r.claims.first(Claim::InputValue, doubted);
-        std::optional<std::size_t> a_named;
-        for (std::size_t t = 0; !a_named && t < in.tokens.size(); ++t)
-            if (in.tokens[t].kind == TokenKind::Word && in.tokens[t].text == doubted) a_named = t;
-        if (a == in.procedure.inputs.end() || !a_value || !a_named) continue;
-        for (const InputSpec& other : in.procedure.inputs) {
-            const std::optional<std::size_t> b_named = r.claims.first(Claim::InputLabel, other.symbol),
+    const std::vector<InputSpec>& inputs = in.procedure.inputs;
+    auto doubted = [&](const std::string& symbol) {
+        return std::find(r.placed_in_doubt.begin(), r.placed_in_doubt.end(), symbol) != r.placed_in_doubt.end();
+    };
+    // Where the input is named: the words its binding claimed as its label ("initial weights
+    // [0, 0]"), else the first word naming it alone, not as a result's or the capability's name.
+    auto mentioned_at = [&](const InputSpec& input) -> std::optional<std::size_t> {
+        if (const auto label = r.claims.first(Claim::InputLabel, input.symbol)) return label;
+        if (const auto role = r.claims.first(Claim::Role, input.symbol)) return role;
+        for (std::size_t t = 0; t < in.tokens.size(); ++t)
+            if (in.tokens[t].kind == TokenKind::Word && input_called(input, in.tokens[t].lower) &&
+                !r.claims.has(t, Claim::OutputName) && !r.claims.has(t, Claim::CapabilityName) &&
+                std::none_of(inputs.begin(), inputs.end(), [&](const InputSpec& o) {
+                    return &o != &input && input_called(o, in.tokens[t].lower);
+                }))
+                return t;
+        return std::nullopt;
+    };
+    for (const InputSpec& a : inputs) {
+        if (!doubted(a.symbol)) continue;
+        const std::optional<std::size_t> a_value = r.claims.first(Claim::InputValue, a.symbol), a_named = mentioned_at(a);
+        if (!a_value || !a_named) continue;
+        for (const InputSpec& other : inputs) {
+            if (&other == &a || other.type != a.type) continue;
+            const std::optional<std::size_t> b_named = doubted(other.symbol) ? mentioned_at(other) : r.claims.first(Claim::InputLabel, other.symbol),
                                              b_value = r.claims.first(Claim::InputValue, other.symbol);
-            if (other.symbol == doubted || other.type != a->type || !b_named || !b_value ||
-                std::find(r.placed_in_doubt.begin(), r.placed_in_doubt.end(), other.symbol) != r.placed_in_doubt.end())
-                continue;
+            if (!b_named || !b_value) continue;
             if ((*a_named < *b_named) != (*a_value < *b_value)) {
-                check.mentioned_in_other_order = *a_named < *b_named ? std::vector{doubted, other.symbol}
-                                                                     : std::vector{other.symbol, doubted};
+                check.mentioned_in_other_order = *a_named < *b_named ? std::vector{a.symbol, other.symbol}
+                                                                     : std::vector{other.symbol, a.symbol};
                 return;
             }
         }
