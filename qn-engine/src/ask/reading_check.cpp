@@ -739,6 +739,16 @@ public:
                     mark(run, answered_run_);
                 }
         }
+        // The unit the answered output's meaning ends with, written right after a name that asks
+        // for it ("log loss in nats" of "mean log loss in nats"), is read by that name.
+        if (const OutputSpec* answered = output_spec(in.procedure, target_)) {
+            const std::vector<QuestionToken> m = tokenize_question(answered->meaning);
+            if (m.size() >= 2 && has_class(m[m.size() - 2].lower, WordClass::UnitLead) && m.back().kind == TokenKind::Word)
+                for (std::size_t t = 1; t + 1 < in.tokens.size(); ++t)
+                    if ((answered_run_[t - 1] || own_name_[t - 1]) && has_class(in.tokens[t].lower, WordClass::UnitLead) &&
+                        in.tokens[t + 1].kind == TokenKind::Word && in.tokens[t + 1].lower == m.back().lower)
+                        read_[t] = read_[t + 1] = true;
+        }
         // A run the answered output's longer or later run beats names nothing ("information gain
         // ratio").
         for (const NamingRun& n : shared.every_output) {
