@@ -502,6 +502,8 @@ void check_words_after_name(const ReadingCheckInput& in, const CapabilityReading
     constexpr WordClasses kPassed = WordClass::Article | WordClass::Filler | WordClass::DataSetNoun | WordClass::Ordinary |
                                     WordClass::AskingVerb | WordClass::QuestionWord | WordClass::Auxiliary |
                                     WordClass::Harmless;
+    // The answered result's arguments written in its order after the name ("KL divergence p||q").
+    const std::vector<bool> in_order = direction_read(in.procedure, r.target, in.tokens);
     for (const WordRun& c : names) {
         std::size_t t = in.words[c.end - 1].token + 1;
         if (t < in.tokens.size() && in.tokens[t].text == ")") ++t;
@@ -512,6 +514,7 @@ void check_words_after_name(const ReadingCheckInput& in, const CapabilityReading
         for (; t < in.tokens.size() && in.tokens[t].kind == TokenKind::Word; ++t) {
             const QuestionToken& tok = in.tokens[t];
             if (in_name[t] || read_by_input(r, t) || r.claims.bound(t) || leads_to_values(tok)) break;
+            if (in_order[t]) continue;
             // A word the binding read as the answered result's name names it ("… cosine decay
             // learning rate for lr_max = …", though the peak rate's meaning holds the words too).
             if (r.target && r.claims.has(t, Claim::OutputName, *r.target)) continue;
@@ -1559,6 +1562,9 @@ void check_asked_input(const ReadingCheckInput& in, const CapabilityReading& r, 
     for (const NamingRun& n : shared.outputs)
         if (target && in.lexicon.outputs[n.output].symbol == *target)
             for (std::size_t k = n.run.start; k < n.run.end; ++k) answered[in.words[k].token] = true;
+    // Its arguments written in its order ("KL divergence p||q") are its name too.
+    const std::vector<bool> in_order = direction_read(in.procedure, target, in.tokens);
+    for (std::size_t t = 0; t < in.tokens.size(); ++t) answered[t] = answered[t] || in_order[t];
     auto in_phrase = [&](std::size_t t) { return t >= phrase.first_at && t < phrase.end_at && !read_by_input(r, t); };
     for (std::size_t i = 0; i < in.procedure.inputs.size(); ++i) {
         const InputSpec& input = in.procedure.inputs[i];
