@@ -1513,11 +1513,21 @@ void check_whole_names(const ReadingCheckInput& in, const CapabilityReading& r, 
         if (before >= 2 && in.tokens[before - 1].text == "-" && !in.tokens[before].after_space) --before;
         return (next < in.tokens.size() && a_value(next)) || (before >= 1 && a_value(before - 1));
     };
+    // Nor is a word of an input's value form, written with the number bound ("precision at 5", "recall@2").
+    std::vector<bool> in_form(in.tokens.size(), false);
+    for (const ValueMention& m : value_mentions(in.procedure, in.lexicon, in.tokens, r.claims)) {
+        const InputSpec& input = in.procedure.inputs[m.input];
+        const auto bound = std::find_if(r.inputs.begin(), r.inputs.end(), [&](const auto& e) { return e.first == input.symbol; });
+        const bool numbered = std::any_of(in.tokens.begin() + std::ptrdiff_t(m.start), in.tokens.begin() + std::ptrdiff_t(m.end),
+                                          [](const QuestionToken& t) { return t.kind == TokenKind::Number; });
+        if (m.with_symbol || !numbered || bound == r.inputs.end() || !same_value(input, bound->second, m.value)) continue;
+        for (std::size_t t = m.start; t < m.end && t < in_form.size(); ++t) in_form[t] = true;
+    }
     TermSet pieces;
     for (const std::vector<std::string>& phrase : in.lexicon.naming) pieces.insert(phrase.begin(), phrase.end());
     for (const std::vector<std::string>& title : in.lexicon.titles) pieces.insert(title.begin(), title.end());
     for (const RunWord& w : in.words) {
-        if (read_by_input(r, w.token) || named[w.token] || with_a_value(w.token) || is_stop_word(w.term) ||
+        if (read_by_input(r, w.token) || named[w.token] || with_a_value(w.token) || in_form[w.token] || is_stop_word(w.term) ||
             !pieces.contains(w.term))
             continue;
         check.refusals.push_back("the question says " + quoted(in.tokens[w.token].text) +
