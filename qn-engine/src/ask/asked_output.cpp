@@ -865,6 +865,21 @@ std::optional<std::pair<WrittenArguments, std::size_t>> arguments_at(std::span<c
     return std::pair{std::move(args), at + 2};
 }
 
+// Two one-word arguments joined by a double bar with no function's bracket ("KL divergence
+// p||q"): the order a divergence takes them in; one bar alone may be a norm. The token after the
+// second argument.
+std::optional<std::pair<WrittenArguments, std::size_t>> bare_double_bar_at(std::span<const QuestionToken> tk, std::size_t first) {
+    if (tk[first].kind != TokenKind::Word || (first > 0 && tk[first - 1].kind == TokenKind::Symbol && tk[first - 1].text == "("))
+        return std::nullopt;
+    std::size_t at = first + 1, bars = 0;
+    for (; at < tk.size() && tk[at].kind == TokenKind::Symbol && symbol_has(tk[at].text, SymbolUse::ArgumentBar); ++at)
+        bars += symbol_has(tk[at].text, SymbolUse::DoubleBar) ? 2 : 1;
+    if (bars != 2 || at >= tk.size() || tk[at].kind != TokenKind::Word) return std::nullopt;
+    if (at + 1 < tk.size() && tk[at + 1].kind == TokenKind::Symbol && (tk[at + 1].text == ")" || symbol_has(tk[at + 1].text, SymbolUse::ArgumentBar)))
+        return std::nullopt;
+    return std::pair{WrittenArguments{{}, tk[first].text, tk[at].text, ArgumentJoin::DoubleBar}, at + 1};
+}
+
 struct DirectionWritten {
     std::size_t output = 0;
     std::size_t first = 0, end = 0;  // its tokens
@@ -1177,6 +1192,7 @@ std::vector<DirectionWords> direction_words(std::span<const QuestionToken> quest
     };
     for (std::size_t t = 0; t < tk.size(); ++t) {
         if (const auto args = arguments_at(tk, t)) add(args->first, true, t - 1, args->second);
+        if (const auto args = bare_double_bar_at(tk, t)) add(args->first, false, t, args->second);
         if (divergence_of(tk[t]) && word(t + 1) && t + 3 < tk.size() && divergence_from(tk[t + 2]) && word(t + 3))
             add({{}, tk[t + 1].text, tk[t + 3].text, ArgumentJoin::DoubleBar}, false, t, t + 4);
         if (word(t) && t + 2 < tk.size() && condition_given(tk[t + 1]) && word(t + 2))

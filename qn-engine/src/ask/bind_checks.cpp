@@ -557,7 +557,16 @@ void check_asked_phrase(BindingState& s) {
     const OutputSpec* target = output_named(s.proc, s.reading.target);
     const bool opens_with_name = target != nullptr && !s.tokens.empty() &&
                                  s.claims.has(0, Claim::OutputName, target->symbol) && !s.target_said.empty();
-    if (W.empty() && !opens_with_name) s.doubt("the question does not say which quantity it asks for");
+    // So does one that closes with it, alone after a colon ("a 2-layer GRU with ...: parameter count").
+    bool closes_with_name = false;
+    if (target != nullptr) {
+        std::size_t end = s.tokens.size();
+        while (end > 0 && s.tokens[end - 1].kind == TokenKind::Symbol && ends_clause_only(s.tokens[end - 1].text)) --end;
+        std::size_t start = end;
+        while (start > 0 && s.claims.has(start - 1, Claim::OutputName, target->symbol)) --start;
+        closes_with_name = start < end && start > 0 && s.tokens[start - 1].text == ":";
+    }
+    if (W.empty() && !opens_with_name && !closes_with_name) s.doubt("the question does not say which quantity it asks for");
 
     // A name people use for the result ("learning rate") asks for it as much as its meaning.
     const TermSet T = target != nullptr ? words_of(s, *target).described : TermSet{};

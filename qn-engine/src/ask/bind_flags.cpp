@@ -13,6 +13,28 @@
 
 namespace qn::binding {
 
+namespace {
+
+// A word the data gives for one of the values of a yes/no input whose name is not written
+// ("unidirectional" for bidirectional = no): every such word saying the same value sets it.
+void bind_flag_value_word(BindingState& s, const InputSpec& in) {
+    const std::size_t k = static_cast<std::size_t>(&in - s.proc.inputs.data());
+    std::vector<const ValueMention*> said;
+    const std::vector<ValueMention> mentions = value_mentions(s.proc, *s.lexicon, s.tokens, s.claims);
+    for (const ValueMention& m : mentions)
+        if (m.input == k && !m.with_symbol) said.push_back(&m);
+    if (said.empty()) return;
+    for (const ValueMention* m : said) {
+        if (m->value != said.front()->value) return;
+        for (std::size_t t = m->start; t < m->end; ++t)
+            if (s.taken(t)) return;
+    }
+    bind_value(s.bound, in.symbol, InputValue::text(said.front()->value));
+    for (const ValueMention* m : said) s.claims.claim_range(m->start, m->end, Claim::Flag, in.symbol);
+}
+
+}  // namespace
+
 void bind_flags(BindingState& s) {
     for (const InputSpec& in : s.proc.inputs) {
         if (in.type != InputType::Boolean || s.bound.contains(in.symbol)) continue;
@@ -34,7 +56,11 @@ void bind_flags(BindingState& s) {
             value = here.read;
             if (here.negation) negation = here.negation;
         }
-        if (unclear || !value) continue;
+        if (unclear) continue;
+        if (!value) {
+            bind_flag_value_word(s, in);
+            continue;
+        }
         bind_value(s.bound, in.symbol, InputValue::text(*value == FlagRead::On ? "yes" : "no"));
         const InputLexicon& words_of = s.lexicon->inputs[static_cast<std::size_t>(&in - s.proc.inputs.data())];
         const std::vector<RunWord> words = run_words(s.tokens);

@@ -212,9 +212,13 @@ std::vector<std::optional<const InputSpec*>> names_beside(BindingState& s, const
     std::vector<const InputSpec*> before(n, nullptr), after(n, nullptr);
     for (std::size_t r = 0; r < n; ++r) {
         if (numbers[r].at > 0) before[r] = input_named_at(s, numbers[r].at - 1);
-        // "if TP is 50": the label before the copula names the number.
+        // "if TP is 50", "a delta of 2": the label before the copula or "of" names the number; a
+        // label a number stands before is that number's ("3 folds of 11 samples").
+        const bool after_number = numbers[r].at > 2 && (tk[numbers[r].at - 3].kind == TokenKind::Number ||
+                                                        tk[numbers[r].at - 3].kind == TokenKind::List);
         if (before[r] == nullptr && numbers[r].at > 1 && tk[numbers[r].at - 1].kind == TokenKind::Word &&
-            has_class(tk[numbers[r].at - 1].lower, WordClass::Copula))
+            (has_class(tk[numbers[r].at - 1].lower, WordClass::Copula) ||
+             (has_class(tk[numbers[r].at - 1].lower, WordClass::OfLead) && !after_number)))
             if ((before[r] = input_named_at(s, numbers[r].at - 2)) != nullptr)
                 s.claims.claim(numbers[r].at - 2, Claim::InputLabel, before[r]->symbol);
         const std::size_t next = numbers[r].at + numbers[r].skip + 1;

@@ -511,6 +511,8 @@ void check_words_after_name(const ReadingCheckInput& in, const CapabilityReading
     constexpr WordClasses kPassed = WordClass::Article | WordClass::Filler | WordClass::DataSetNoun | WordClass::Ordinary |
                                     WordClass::AskingVerb | WordClass::QuestionWord | WordClass::Auxiliary |
                                     WordClass::Harmless;
+    // The answered result's arguments written in its order after the name ("KL divergence p||q").
+    const std::vector<bool> in_order = direction_read(in.procedure, r.target, in.tokens);
     for (const WordRun& c : names) {
         std::size_t t = in.words[c.end - 1].token + 1;
         if (t < in.tokens.size() && in.tokens[t].text == ")") ++t;
@@ -521,6 +523,7 @@ void check_words_after_name(const ReadingCheckInput& in, const CapabilityReading
         for (; t < in.tokens.size() && in.tokens[t].kind == TokenKind::Word; ++t) {
             const QuestionToken& tok = in.tokens[t];
             if (in_name[t] || read_by_input(r, t) || r.claims.bound(t) || leads_to_values(tok)) break;
+            if (in_order[t]) continue;
             // A word the binding read as the answered result's name names it ("… cosine decay
             // learning rate for lr_max = …", though the peak rate's meaning holds the words too).
             if (r.target && r.claims.has(t, Claim::OutputName, *r.target)) continue;
@@ -747,6 +750,16 @@ public:
                     mark(run, read_);
                     mark(run, answered_run_);
                 }
+        }
+        // The unit the answered output's meaning ends with, written right after a name that asks
+        // for it ("log loss in nats" of "mean log loss in nats"), is read by that name.
+        if (const OutputSpec* answered = output_spec(in.procedure, target_)) {
+            const std::vector<QuestionToken> m = tokenize_question(answered->meaning);
+            if (m.size() >= 2 && has_class(m[m.size() - 2].lower, WordClass::UnitLead) && m.back().kind == TokenKind::Word)
+                for (std::size_t t = 1; t + 1 < in.tokens.size(); ++t)
+                    if ((answered_run_[t - 1] || own_name_[t - 1]) && has_class(in.tokens[t].lower, WordClass::UnitLead) &&
+                        in.tokens[t + 1].kind == TokenKind::Word && in.tokens[t + 1].lower == m.back().lower)
+                        read_[t] = read_[t + 1] = true;
         }
         // A run the answered output's longer or later run beats names nothing ("information gain
         // ratio").
@@ -1509,11 +1522,21 @@ void check_whole_names(const ReadingCheckInput& in, const CapabilityReading& r, 
         if (before >= 2 && in.tokens[before - 1].text == "-" && !in.tokens[before].after_space) --before;
         return (next < in.tokens.size() && a_value(next)) || (before >= 1 && a_value(before - 1));
     };
+    // Nor is a word of an input's value form, written with the number bound ("precision at 5", "recall@2").
+    std::vector<bool> in_form(in.tokens.size(), false);
+    for (const ValueMention& m : value_mentions(in.procedure, in.lexicon, in.tokens, r.claims)) {
+        const InputSpec& input = in.procedure.inputs[m.input];
+        const auto bound = std::find_if(r.inputs.begin(), r.inputs.end(), [&](const auto& e) { return e.first == input.symbol; });
+        const bool numbered = std::any_of(in.tokens.begin() + std::ptrdiff_t(m.start), in.tokens.begin() + std::ptrdiff_t(m.end),
+                                          [](const QuestionToken& t) { return t.kind == TokenKind::Number; });
+        if (m.with_symbol || !numbered || bound == r.inputs.end() || !same_value(input, bound->second, m.value)) continue;
+        for (std::size_t t = m.start; t < m.end && t < in_form.size(); ++t) in_form[t] = true;
+    }
     TermSet pieces;
     for (const std::vector<std::string>& phrase : in.lexicon.naming) pieces.insert(phrase.begin(), phrase.end());
     for (const std::vector<std::string>& title : in.lexicon.titles) pieces.insert(title.begin(), title.end());
     for (const RunWord& w : in.words) {
-        if (read_by_input(r, w.token) || named[w.token] || with_a_value(w.token) || is_stop_word(w.term) ||
+        if (read_by_input(r, w.token) || named[w.token] || with_a_value(w.token) || in_form[w.token] || is_stop_word(w.term) ||
             !pieces.contains(w.term))
             continue;
         check.refusals.push_back("the question says " + quoted(in.tokens[w.token].text) +
@@ -1558,6 +1581,9 @@ void check_asked_input(const ReadingCheckInput& in, const CapabilityReading& r, 
     for (const NamingRun& n : shared.outputs)
         if (target && in.lexicon.outputs[n.output].symbol == *target)
             for (std::size_t k = n.run.start; k < n.run.end; ++k) answered[in.words[k].token] = true;
+    // Its arguments written in its order ("KL divergence p||q") are its name too.
+    const std::vector<bool> in_order = direction_read(in.procedure, target, in.tokens);
+    for (std::size_t t = 0; t < in.tokens.size(); ++t) answered[t] = answered[t] || in_order[t];
     auto in_phrase = [&](std::size_t t) { return t >= phrase.first_at && t < phrase.end_at && !read_by_input(r, t); };
     for (std::size_t i = 0; i < in.procedure.inputs.size(); ++i) {
         const InputSpec& input = in.procedure.inputs[i];

@@ -9,6 +9,7 @@
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
 #include "qn/ask/question_values.h"
+#include "qn/ask/symbol_table.h"
 #include "qn/ask/terms.h"
 #include "qn/base/ascii.h"
 #include "qn/py/num.h"
@@ -381,6 +382,15 @@ FlagWords flag_words_at(std::span<const QuestionToken> tk, std::size_t i) {
         // An adjective before its noun ("a bidirectional LSTM", "a causal mask").
         if (!is_stop_word(next) && !has_class(next, WordClass::PhraseEnd)) return {FlagRead::On, i, std::nullopt};
     }
+    // The name alone as an item of its own after a value ("2 layers, bidirectional"); after a
+    // name it is one of a names list ("lr, momentum, nesterov: ...").
+    const auto ends_item = [&](std::size_t t) {
+        return t >= tk.size() || (tk[t].kind == TokenKind::Symbol && symbol_has(tk[t].text, SymbolUse::SeparatesItems | SymbolUse::EndsClause));
+    };
+    const auto value_at = [&](std::size_t t) { return tk[t].kind == TokenKind::Number || tk[t].kind == TokenKind::List; };
+    if (b == i && i >= 2 && tk[i - 1].kind == TokenKind::Symbol && symbol_has(tk[i - 1].text, SymbolUse::SeparatesItems) &&
+        ends_item(i + 1) && (value_at(i - 2) || (i >= 3 && tk[i - 2].kind == TokenKind::Word && value_at(i - 3))))
+        return {FlagRead::On, i, std::nullopt};
     return {FlagRead::Unsaid, i, std::nullopt};
 }
 
