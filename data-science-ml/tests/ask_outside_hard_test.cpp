@@ -25,8 +25,8 @@ TEST(AskOutsideHard, EveryAnsweredRowStatesTheValueItsRequestComputes) {
 }
 
 TEST(AskOutsideHard, EveryRowIsAnsweredRightOrRefused) {
-    // Counted last: of 1,091 rows (640 with a value), 317 answered right, 427 refused rightly,
-    // 320 refused though answerable, 27 wrong (all listed above).
+    // Counted last: of 1,091 rows (640 with a value), 337 answered right, 451 refused rightly,
+    // 303 refused though answerable, 0 wrong (27 when the table was made).
     expect_right_or_refused("ask_outside_hard", "outside hard questions", kWrongWhenMade);
 }
 
