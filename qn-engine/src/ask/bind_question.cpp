@@ -634,6 +634,7 @@ void collect_loose_lists(BindingState& s) {
                 s.doubt("points written as pairs are read only by a documented form");
             if (std::optional<Json> list = read_value_text(tk[t].text)) s.loose.emplace_back(t, std::move(*list));
             else if (bind_word_list(s, t)) continue;
+            else if (commas_may_group_thousands(tk[t].text)) s.doubt("the commas of " + quoted_word(tk[t].text) + " may separate thousands");
             else s.doubt("a list that is not a list of numbers");
             s.claims.claim(t, Claim::StatedValue);
         } else if (tk[t].kind == TokenKind::Number && has_list_input) {

@@ -257,10 +257,6 @@ bool percent_follows(std::span<const QuestionToken> tokens, std::size_t position
     return t.text == "%" || (t.kind == TokenKind::Word && has_class(t.lower, WordClass::PercentWord));
 }
 
-namespace {
-
-// "[1,000, 2,000]": a comma with a space after it beside one glued to three digits may separate
-// thousands; which numbers are meant is not clear.
 bool commas_may_group_thousands(std::string_view s) {
     bool spaced = false, glued = false;
     auto digit = [&](std::size_t j) { return j < s.size() && s[j] >= '0' && s[j] <= '9'; };
@@ -276,8 +272,6 @@ bool commas_may_group_thousands(std::string_view s) {
     }
     return spaced && glued;
 }
-
-}  // namespace
 
 std::optional<Json> read_value_text(std::string_view text) {
     const std::string_view trimmed = unicode::trim_white_space(text);

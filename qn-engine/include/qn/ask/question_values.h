@@ -52,6 +52,9 @@ bool percent_follows(std::span<const QuestionToken> tokens, std::size_t position
 // A vector, matrix or nested list of numbers: JSON, a lenient list ("[+1, .5]") or a
 // parenthesised one ("(1, 2)"). A single number is not a list value and gives nothing.
 std::optional<Json> read_value_text(std::string_view text);
+// Whether a list's commas may separate thousands ("[1,000, 2,000]"): a comma with a space after it
+// beside one glued to three digits. Such a list is not read.
+bool commas_may_group_thousands(std::string_view text);
 
 // Numbers read from questions and forms are compared with a relative tolerance:
 // |a - b| <= max(|a|, |b|, 1e-300) * tolerance. A NaN or an infinity matches nothing.
