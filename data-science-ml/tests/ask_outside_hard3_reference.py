@@ -989,4 +989,149 @@ G("conv2d image=[[1,2,3,0],[0,1,2,3],[3,0,1,2],[2,3,0,1]] kernel=[[2,0],[0,-1]] 
 X("2-D convolution of image = [[1, 2, 3, 0], [0, 1, 2, 3], [3, 0, 1, 2], [2, 3, 0, 1]] with kernel = [[2, 0], [0, -1]], stride 1, padding 0: the top-left output",
   "ml_conv2d_forward")
 
+# ---- the same conventions once more, in the words people reach for first ---------------------------------------------
+for q, unit in [("entropy of p = [0.5, 0.25, 0.125, 0.125] in bits, not nats", "bits"),
+                ("entropy of p = [0.5, 0.25, 0.125, 0.125] in nats rather than bits", "nats"),
+                ("entropy of p = [0.5, 0.25, 0.125, 0.125], log base e", "nats"),
+                ("entropy of p = [0.5, 0.25, 0.125, 0.125] with log2", "bits"),
+                ("entropy in shannons of p = [0.5, 0.25, 0.125, 0.125]", "bits"),
+                ("entropy in hartleys of p = [0.5, 0.25, 0.125, 0.125]", "bans"),
+                ("entropy in dits of p = [0.5, 0.25, 0.125, 0.125]", "bans"),
+                ("entropy of p = [0.5, 0.25, 0.125, 0.125] in base 10", "bans")]:
+    G(q, EN, "entropy", {"p": PE, "unit": unit}, ent(PE, unit)["entropy"])
+G("KL divergence of q = [0.3, 0.3, 0.4] from p = [0.1, 0.4, 0.5] in bits", KLC, "kl_qp", {"p": KP, "q": KQ, "unit": "bits"}, kl(KP, KQ, "bits")["kl_qp"])
+G("KL(P||Q) in bits with P = [0.3, 0.3, 0.4] and Q = [0.1, 0.4, 0.5]", KLC, "kl_pq", {"p": KQ, "q": KP, "unit": "bits"}, kl(KQ, KP, "bits")["kl_pq"])
+G("D_KL(q||p) in bits, q = [0.3, 0.3, 0.4], p = [0.1, 0.4, 0.5]", KLC, "kl_qp", {"p": KP, "q": KQ, "unit": "bits"}, kl(KP, KQ, "bits")["kl_qp"])
+X("KL divergence from q = [0.3, 0.3, 0.4] to p = [0.1, 0.4, 0.5] in bits", KLC)
+X("cross-entropy of q relative to p in bits, p = [0.1, 0.4, 0.5], q = [0.3, 0.3, 0.4]", KLC)
+X("H(q, p) in bits for p = [0.1, 0.4, 0.5], q = [0.3, 0.3, 0.4]", KLC)
+for q, out in [("accuracy in percent for TP = 40, FP = 10, FN = 5, TN = 45", "accuracy"),
+               ("recall of class 0 for TP = 40, FP = 10, FN = 5, TN = 45", "specificity"),
+               ("precision for the negative class, TP = 40, FP = 10, FN = 5, TN = 45", "npv"),
+               ("false negative rate with TP = 40, FP = 10, FN = 5, TN = 45", "fnr"),
+               ("binary metrics with 40 true positives, 45 true negatives, 10 false positives and 5 false negatives: precision", "precision"),
+               ("precision when 40 positives are predicted correctly, 10 negatives predicted positive, 5 positives missed and 45 negatives right", "precision")]:
+    G(q, BM, out, CTS, C0[out])
+X("specificity of the negative class for TP = 40, FP = 10, FN = 5, TN = 45", BM)
+G("Matthews correlation with TP = 40, FN = 5, FP = 10, TN = 45", "ml_matthews_correlation", "mcc", CTS, mcc(**CTS))
+G("the MCC where the true positives are 40, false negatives 5, false positives 10, true negatives 45", "ml_matthews_correlation", "mcc", CTS, mcc(**CTS))
+for q, out in [("MAPE, y_true = [100, 200, 50, 400], y_pred = [110, 180, 60, 380], expressed as a percentage", "mape_percent"),
+               ("MAPE of y_true = [100, 200, 50, 400] and y_pred = [110, 180, 60, 380] in percent", "mape_percent"),
+               ("percent MAPE, y_true = [100, 200, 50, 400], y_pred = [110, 180, 60, 380]", "mape_percent"),
+               ("mape_percent y_true = [100, 200, 50, 400] y_pred = [110, 180, 60, 380]", "mape_percent"),
+               ("the mean absolute percentage error as a fraction, y_true = [100, 200, 50, 400], y_pred = [110, 180, 60, 380]", "mape")]:
+    G(q, "ml_mape", out, {"y_true": AT, "y_pred": AP}, mape(AT, AP)[out])
+for q, n, k in [("k-fold sizes n = a dozen, k = three: test sizes", 12, 3),
+                ("kfold test sizes, n = twelve, k = three", 12, 3),
+                ("k-fold test sizes for twelve samples and five folds", 12, 5),
+                ("k fold test sizes, n = 100, k = ten", 100, 10),
+                ("kfold test sizes with n = 23 and k = five", 23, 5),
+                ("10-fold cross-validation of 23 samples: the test sizes", 23, 10)]:
+    G(q, KS, "test_sizes", {"n": n, "k": k}, kfold_sizes(n, k)["test_sizes"])
+X("kfold sizes n = 23, 5 folds, the test size of the fifth fold", KS)
+for q, ts, out in [("train test split with n = 1000 and half held out: n_test", 0.5, "n_test"),
+                   ("train test split n = 1000, a third for testing, n_test", 1 / 3, "n_test"),
+                   ("train test split n = 1000, test 0.2 percent, n_test", 0.002, "n_test"),
+                   ("80/20 train test split of 1000 samples: test samples", 0.2, "n_test"),
+                   ("70-30 split of 1000 samples: training samples", 0.3, "n_train"),
+                   ("train/test split 1000 samples, 80% train: n_test", 0.2, "n_test")]:
+    n_test = math.ceil(ts * 1000)
+    G(q, "ml_train_test_split_sizes", out, {"n": 1000, "test_size": ts}, {"n_test": n_test, "n_train": 1000 - n_test}[out])
+for q, e in [("step lr lr0 = 0.1, step_size = 10, gamma = 0.5 in epoch 25", 25),
+             ("step lr lr0 = 0.1, decay every ten epochs by half, epoch 25", 25),
+             ("step lr lr0 = 0.1 step_size = 10 gamma = half epoch = 25", 25)]:
+    G(q, SL, "lr", {"lr0": 0.1, "step_size": 10, "gamma": 0.5, "epoch": e}, step_lr(0.1, 10, 0.5, e)["lr"])
+X("step lr lr0 = 0.1, step_size = 10, gamma = 0.5, after the 25th epoch", SL)
+X("step lr lr0 = 0.1, step_size = 10, gamma = 0.5 at the 25th epoch", SL)
+X("warmup cosine schedule: lr_max = 0.01, start_factor = 0.1, warmup = 10, total = 100, eta_min = 0, at the 3rd step", WC)
+X("cosine annealing, lr_max = 0.1, eta_min = 0.001, T_max = 100, at the 50th epoch", CL)
+G("cosine annealing, lr_max = 0.1, eta_min = 0.001, T_max = 100, after half the epochs", CL, "lr",
+  {"lr_max": 0.1, "eta_min": 0.001, "T_max": 100, "epoch": 50}, cos_lr(0.1, 0.001, 100, 50))
+for q, t in [("Adam step t = 2, w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8 at the second step: new w", 2),
+             ("Adam, second step, w = [0.5, -1], grad = [0.2, -0.4], m = [0, 0], v = [0, 0], lr = 0.01, beta1 = 0.9, beta2 = 0.999, eps = 1e-8; new w", 2)]:
+    G(q, AD, "w_new", dict(AI, t=t), adam(AW, AG, AM, AV, t, 0.01, 0.9, 0.999, 1e-8)["w_new"])
+G("the first moment of Adam, " + AQ, AD, "m_new", AI, adam(AW, AG, AM, AV, 1, 0.01, 0.9, 0.999, 1e-8)["m_new"])
+G("second moment, Adam: " + AQ, AD, "v_new", AI, adam(AW, AG, AM, AV, 1, 0.01, 0.9, 0.999, 1e-8)["v_new"])
+X("Adam step with weight decay 0.1, " + AQ + "; new w", AD)
+X("Adam step " + AQ + ", weight_decay = 0.1; new w", AD)
+for q in ["AdamW step without weight decay: " + AQ + "; new w", "AdamW " + AQ + ", no weight decay; new w"]:
+    G(q, "ml_adamw_step", "w_new", dict(AI, weight_decay=0), adam(AW, AG, AM, AV, 1, 0.01, 0.9, 0.999, 1e-8, 0.0)["w_new"])
+SQW = "w = [1, -2], grad = [0.5, -1], buf = [0.1, 0.2], lr = 0.1"
+for q, mu, nest, wd in [("SGD with momentum = 0.9, nesterov, weight decay 0: " + SQW + "; new w", 0.9, True, 0.0),
+                        ("SGD with momentum = 0.9, not nesterov, weight_decay = 0: " + SQW + "; new w", 0.9, False, 0.0),
+                        ("SGD momentum 0.9 nesterov = no, no weight decay, " + SQW + "; new w", 0.9, False, 0.0),
+                        ("plain SGD without momentum: " + SQW + ", nesterov = no, weight_decay = 0; new w", 0.0, False, 0.0),
+                        ("Nesterov-free SGD, momentum 0.9, " + SQW + ", weight_decay = 0; new w", 0.9, False, 0.0)]:
+    G(q, SM, "w_new", {"w": SW, "grad": SG, "buf": SB, "lr": 0.1, "momentum": mu, "nesterov": nest, "weight_decay": wd},
+      sgdm(SW, SG, SB, 0.1, mu, nest, wd)["w_new"])
+for q, out in [("hinge loss (not the squared hinge) " + HQ, "hinge"),
+               ("squared hinge? no, the plain hinge loss: " + HQ, "hinge"),
+               ("hinge loss without squaring, " + HQ, "hinge"),
+               ("non-squared hinge, " + HQ, "hinge"),
+               ("squared loss of the hinge, " + HQ, "squared_hinge")]:
+    G(q, "ml_hinge_loss", out, {"y_true": HY, "scores": HS}, hv[out])
+X("kNN with k = 2, " + RQ_ + ", euclidean, uniform weights: predicted class", KR)
+X("kNN with k = 3, " + KQ_ + ", metric = euclidean: predicted value (regression)", KR)
+for q, a, kind in [("ridge regression, not lasso, " + LQ + ", alpha = 0.1: weights", 0.1, "ridge"),
+                   ("lasso, i.e. not ridge, " + LQ + ", alpha = 0.1: weights", 0.1, "lasso"),
+                   ("regression with L1 regularization alpha = 0.1 " + LQ + ": coefficients", 0.1, "lasso"),
+                   ("regression with L2 regularization alpha = 0.1 " + LQ + ": coefficients", 0.1, "ridge")]:
+    m = Ridge(alpha=a).fit(LX, LYv) if kind == "ridge" else las
+    G(q, "ml_" + kind + "_regression", "w", {"X": LX, "y": LYv, "alpha": a}, fl(m.coef_), 1e-6)
+X("what is k for kNN classification, " + KQ_ + ", k = 3, metric = euclidean", KC)
+X("what is the mean of y_true, y_true = [3, 5, 2.5, 7], y_pred = [2.5, 5, 4, 8]", RM)
+X("how many samples: y_true = [3, 5, 2.5, 7], y_pred = [2.5, 5, 4, 8], mae", RM)
+X("what is n for kfold sizes n = 23, k = 5", KS)
+X("what is lr0 in step lr lr0 = 0.1, step_size = 10, gamma = 0.5, epoch = 25", SL)
+X("the value of gamma: step lr lr0 = 0.1, step_size = 10, gamma = 0.5, epoch = 25", SL)
+X("the number of classes for " + CQ, AVG)
+for q, y in [("cross-entropy of the logits [2, 1, 0.1] when the true class is the second", 1),
+             ("cross-entropy of logits z = [2, 1, 0.1] with label 1", 1),
+             ("cross-entropy of the logits [2, 1, 0.1] for class index 2", 2)]:
+    G(q, "ml_cross_entropy_logits", "loss", {"z": [2, 1, 0.1], "y": y}, ce_logits(np.array([2, 1, 0.1]), y)["loss"])
+G("label smoothing 0.1, z = [2, 1, 0.1], the true class is the first one", "ml_label_smoothing_cross_entropy", "loss",
+  {"z": [2, 1, 0.1], "y": 0, "epsilon": 0.1}, ls_ce([2, 1, 0.1], 0, 0.1)["loss"])
+for q, k, metric in [("3-NN classification of x = [3, 2.2], X = [[1, 1], [2, 1], [4, 3], [5, 4], [1, 2], [6, 5]], y = [0, 0, 1, 1, 0, 1], euclidean", 3, "euclidean"),
+                     ("5-nn classify x = [3, 2.2] X = [[1, 1], [2, 1], [4, 3], [5, 4], [1, 2], [6, 5]] y = [0, 0, 1, 1, 0, 1] metric = manhattan", 5, "manhattan"),
+                     ("the 3 nearest neighbours vote: " + KQ_ + ", euclidean; predicted class", 3, "euclidean")]:
+    G(q, KC, "prediction", {"X": KX, "y": KY, "x": [3, 2.2], "k": k, "metric": metric}, knn(KX, KY, [3, 2.2], k, metric)["prediction"])
+for q, b in [("F2 score TP = 40, FP = 10, FN = 5", 2), ("F0.5 score TP = 40, FP = 10, FN = 5", 0.5), ("F1 score from TP = 40, FP = 10, FN = 5", 1),
+             ("the F-score weighting recall twice as much as precision, TP = 40, FP = 10, FN = 5", 2)]:
+    G(q, "ml_fbeta_score", "fbeta", {"TP": 40, "FP": 10, "FN": 5, "beta": b}, fbeta(40, 10, 5, b)["fbeta"])
+G("NDCG@5 rel = [3, 2, 0, 3, 1, 2] gain = linear", "ml_ndcg_at_k", "ndcg", {"rel": NR, "k": 5, "gain": "linear"}, ndcg(NR, 5, "linear")["ndcg"])
+G("P@5 for rel = [1, 0, 1, 1, 0, 0, 1, 0], 4 relevant", "ml_precision_recall_at_k", "precision_at_k", {"rel": PR, "n_relevant": 4, "k": 5}, prk(PR, 4, 5)["precision_at_k"])
+G("recall@3 rel = [1, 0, 1, 1, 0, 0, 1, 0] with four relevant items", "ml_precision_recall_at_k", "recall_at_k", {"rel": PR, "n_relevant": 4, "k": 3},
+  prk(PR, 4, 3)["recall_at_k"])
+for q in ["degree-3 polynomial kernel of x = [1, 2], z = [0.5, -1], gamma = 1, coef0 = 1", "cubic kernel x = [1, 2], z = [0.5, -1], gamma = 1, coef0 = 1"]:
+    G(q, "ml_polynomial_kernel", "kernel", {"x": [1, 2], "z": [0.5, -1], "gamma": 1, "coef0": 1, "degree": 3}, poly([1, 2], [0.5, -1], 1, 1, 3))
+PLX = [[1, 3, 2, 4], [5, 6, 1, 2], [7, 8, 9, 1], [2, 3, 4, 5]]
+G("2x2 max pooling with stride 2 of X = [[1, 3, 2, 4], [5, 6, 1, 2], [7, 8, 9, 1], [2, 3, 4, 5]]", "ml_pooling", "max_pool", {"X": PLX, "size": 2, "stride": 2},
+  pool(PLX, 2, 2)["max_pool"])
+G("3x3 average pooling stride 1 of X = [[1, 3, 2, 4], [5, 6, 1, 2], [7, 8, 9, 1], [2, 3, 4, 5]]", "ml_pooling", "avg_pool", {"X": PLX, "size": 3, "stride": 1},
+  pool(PLX, 3, 1)["avg_pool"])
+G("bidirectional 2-layer GRU, input 8, hidden 16: total parameters", "ml_rnn_parameter_count", "total",
+  dict(cell="gru", input_size=8, hidden_size=16, num_layers=2, bidirectional=True), rnn_params("gru", 8, 16, 2, True)["total"])
+G("a 3-layer LSTM, input size 10, hidden size 20, unidirectional: parameters", "ml_rnn_parameter_count", "total",
+  dict(cell="lstm", input_size=10, hidden_size=20, num_layers=3, bidirectional=False), rnn_params("lstm", 10, 20, 3, False)["total"])
+QLT, QLP = [10, 20, 30, 40], [12, 15, 30, 44]
+for q, a in [("quantile loss at the 90th percentile, y_true = [10, 20, 30, 40], y_pred = [12, 15, 30, 44]", 0.9),
+             ("quantile loss for the 10% quantile, y_true = [10, 20, 30, 40], y_pred = [12, 15, 30, 44]", 0.1)]:
+    G(q, "ml_quantile_loss", "pinball", {"y_true": QLT, "y_pred": QLP, "alpha": a}, pinball(QLT, np.array(QLP, float), a))
+X("pinball loss, alpha = 90, y_true = [10, 20, 30, 40], y_pred = [12, 15, 30, 44]", "ml_quantile_loss")
+for q in ["Huber loss with delta = 2, y_true = [1, 2, 3, 4], y_pred = [1.5, 2, 5, 0]", "Huber loss with a threshold of two, y_true = [1, 2, 3, 4], y_pred = [1.5, 2, 5, 0]"]:
+    G(q, "ml_huber_loss", "huber", {"y_true": HUT, "y_pred": HUP, "delta": 2.0}, huber(HUT, HUP, 2.0)["huber"])
+for q in ["ECE with four bins, y_true = [1, 0, 1, 1, 0, 1], p = [0.9, 0.2, 0.65, 0.4, 0.7, 0.85]",
+          "ECE with 4 equal-width bins, y_true = [1, 0, 1, 1, 0, 1], p = [0.9, 0.2, 0.65, 0.4, 0.7, 0.85]"]:
+    G(q, "ml_expected_calibration_error", "ece", {"y_true": EY, "p": EP, "n_bins": 4}, ece(EY, EP, 4)["ece"])
+X("temperature softmax of z = [1, 2, 3] at double temperature", "ml_softmax_temperature")
+G("softmax of z = [1, 2, 3] at T = 2, the entropy", "ml_softmax_temperature", "entropy", {"z": SZ, "T": 2.0}, temp_softmax(SZ, 2.0)["entropy"])
+for q, z, out, v in [("sigmoid of minus two", -2.0, "sigmoid", sig(-2.0)), ("sigmoid of negative 2", -2.0, "sigmoid", sig(-2.0)),
+                     ("derivative of the sigmoid at two", 2.0, "derivative", sig(2.0) * (1 - sig(2.0)))]:
+    G(q, "ml_sigmoid", out, {"z": z}, v)
+X("conv output size, input 32, kernel 3, stride 2, same padding, dilation 1", "ml_conv_output_size")
+G("conv output size, input 32, kernel 3, stride 1, padding 1, no dilation", "ml_conv_output_size", "output_size",
+  {"n": 32, "kernel": 3, "stride": 1, "padding": 1, "dilation": 1}, 32)
+G("receptive field of 3 stacked 3x3 convs, stride 1, dilation 1", "ml_receptive_field", "receptive_field",
+  {"kernels": [3, 3, 3], "strides": [1, 1, 1], "dilations": [1, 1, 1]}, 7)
+
 write_table("ask_outside_hard3")
