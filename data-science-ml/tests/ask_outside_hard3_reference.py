@@ -1134,4 +1134,57 @@ G("conv output size, input 32, kernel 3, stride 1, padding 1, no dilation", "ml_
 G("receptive field of 3 stacked 3x3 convs, stride 1, dilation 1", "ml_receptive_field", "receptive_field",
   {"kernels": [3, 3, 3], "strides": [1, 1, 1], "dilations": [1, 1, 1]}, 7)
 
+# ---- contradictions inside a question, names for the true and predicted values, and scale words on results --------------
+X("top-3 accuracy with k = 2, y_true = [0, 1, 2, 2], S = [[0.5, 0.2, 0.25, 0.05], [0.1, 0.3, 0.4, 0.2], [0.35, 0.3, 0.1, 0.25], [0.1, 0.2, 0.3, 0.4]]", TK)
+X("5-fold sizes with n = 23, k = 3: test sizes", KS)
+X("Adam after 3 steps with t = 1, " + AQ.replace("t = 1, ", "") + "; new w", AD)
+X("entropy of p = [0.5, 0.25, 0.125, 0.125] in bits, then in nats", EN)
+X("top-1 error, y_true = [0, 1, 2, 2], S = [[0.5, 0.2, 0.25, 0.05], [0.1, 0.3, 0.4, 0.2], [0.35, 0.3, 0.1, 0.25], [0.1, 0.2, 0.3, 0.4]]", TK)
+X("hinge loss with labels 0 and 1: y_true = [1, 0, 1, 0, 1], scores = [0.8, -0.5, -0.3, 0.4, 1.5]", "ml_hinge_loss")
+X("sigmoid of 2 in percent", "ml_sigmoid")
+X("sigmoid(2) times 100", "ml_sigmoid")
+X("lr0 = 0.1 multiplied by 0.5 every 10 epochs; after 2 decays what is the lr at epoch 25", SL)
+for q in ["R2 with y = [3, 5, 2.5, 7] and yhat = [2.5, 5, 4, 8]", "R2 where yhat = [2.5, 5, 4, 8] and y = [3, 5, 2.5, 7]",
+          "r2 of y_hat = [2.5, 5, 4, 8] against y = [3, 5, 2.5, 7]", "R2: gold labels [3, 5, 2.5, 7], system output [2.5, 5, 4, 8]",
+          "R2 of estimates [2.5, 5, 4, 8] for observations [3, 5, 2.5, 7]", "R2 score, predictions first: [2.5, 5, 4, 8], then truths: [3, 5, 2.5, 7]",
+          "R2 of y_pred = [2.5, 5, 4, 8] and y_true = [3, 5, 2.5, 7]", "R2 of Y_Pred = [2.5, 5, 4, 8], Y_True = [3, 5, 2.5, 7]"]:
+    G(q, RM, "r2", {"y_true": YT, "y_pred": YP}, rv["r2"])
+for q, out in [("RMSE not MSE, y_true = [3, 5, 2.5, 7], y_pred = [2.5, 5, 4, 8]", "rmse"), ("MSE, not the root, y_true = [3, 5, 2.5, 7], y_pred = [2.5, 5, 4, 8]", "mse"),
+               ("among 4 samples, MAE of y_true = [3, 5, 2.5, 7] and y_pred = [2.5, 5, 4, 8]", "mae"), ("MAE between [3, 5, 2.5, 7] and [2.5, 5, 4, 8]", "mae")]:
+    G(q, RM, out, {"y_true": YT, "y_pred": YP}, rv[out])
+G("the root of the MSLE, y_true = [1, 2, 3, 4], y_pred = [1.5, 2, 2, 5]", "ml_mean_squared_log_error", "rmsle", {"y_true": SQ[0], "y_pred": SQ[1]}, sv["rmsle"])
+G("the MSE of the logs, y_true = [1, 2, 3, 4], y_pred = [1.5, 2, 2, 5]", "ml_mean_squared_log_error", "msle", {"y_true": SQ[0], "y_pred": SQ[1]}, sv["msle"])
+for q, out in [("ROC AUC of scores [0.1, 0.4, 0.35, 0.8, 0.2, 0.7] with labels [0, 0, 1, 1, 0, 1]", "auc"),
+               ("ROC AUC: predicted probabilities [0.1, 0.4, 0.35, 0.8, 0.2, 0.7], true classes [0, 0, 1, 1, 0, 1]", "auc"),
+               ("gini of y_true = [0, 0, 1, 1, 0, 1], scores = [0.1, 0.4, 0.35, 0.8, 0.2, 0.7]", "gini")]:
+    auc = M.roc_auc_score(AY, AS)
+    G(q, "ml_roc_auc", out, {"y_true": AY, "scores": AS}, {"auc": auc, "gini": 2 * auc - 1}[out])
+prec, rec, _ = M.precision_recall_curve(AY, AS)
+G("area under the precision-recall curve (trapezoid), y_true = [0, 0, 1, 1, 0, 1], scores = [0.1, 0.4, 0.35, 0.8, 0.2, 0.7]", "ml_average_precision",
+  "pr_auc_trapezoid", {"y_true": AY, "scores": AS}, M.auc(rec, prec))
+for q in ["Brier score, p = [0.9, 0.3, 0.6, 0.2], y = [1, 0, 1, 1]", "Brier score of forecasts [0.9, 0.3, 0.6, 0.2] for outcomes [1, 0, 1, 1]"]:
+    G(q, "ml_brier_score", "brier", {"y_true": BRY, "p": BRP}, M.brier_score_loss(BRY, BRP))
+for q in ["D(p||q) in nats with q = [0.3, 0.3, 0.4] and p = [0.1, 0.4, 0.5]", "KL divergence in nats, q = [0.3, 0.3, 0.4], p = [0.1, 0.4, 0.5]"]:
+    G(q, KLC, "kl_pq", {"p": KP, "q": KQ, "unit": "nats"}, kl(KP, KQ, "nats")["kl_pq"])
+for q, out in [("cosine similarity, not distance, of [1, 2, 3] and [4, 0, 3]", "cosine_similarity"),
+               ("cosine distance, not similarity, of [1, 2, 3] and [4, 0, 3]", "cosine_distance"),
+               ("euclidean distance of these two points: [1, 2, 3] and [4, 0, 3]", "euclidean")]:
+    G(q, "ml_distance_metrics", out, {"x": DX, "z": DZ}, dv[out])
+G("euclidean distance in 2 dimensions between [1, 2] and [4, 6]", "ml_distance_metrics", "euclidean", {"x": [1, 2], "z": [4, 6]}, 5.0)
+for q in ["log loss in base 2, y_true = [1, 0, 1, 1, 0], p = [0.9, 0.2, 0.6, 0.8, 0.3]",
+          "binary cross-entropy in bits, y_true = [1, 0, 1, 1, 0], p = [0.9, 0.2, 0.6, 0.8, 0.3]"]:
+    G(q, "ml_log_loss_binary", "log_loss_bits", {"y_true": LY, "p": LP}, logloss(LY, LP)["log_loss_bits"])
+G("for 3 classes, macro F1 of " + CQ.replace("y_true = ", "y_true = ").replace(", y_pred", " and y_pred"), CR, "macro_f1", {"y_true": CY, "y_pred": CP}, CRv["macro_f1"])
+for q in ["for all 9 samples, the accuracy of y_true = [0, 1, 2, 2, 1, 0, 2, 1, 0] and y_pred = [0, 2, 2, 2, 1, 0, 1, 1, 1]",
+          "the accuracy of y_true = [0, 1, 2, 2, 1, 0, 2, 1, 0] and y_pred = [0, 2, 2, 2, 1, 0, 1, 1, 1] in percent"]:
+    G(q, MC, "accuracy", {"y_true": CY, "y_pred": CP}, float(np.trace(cm)) / 9)
+G("sigmoid of 200%", "ml_sigmoid", "sigmoid", {"z": 2.0}, sig(2.0))
+for q in ["lr after 25 epochs, step size 10, gamma 0.5, starting at 0.1", "halve the learning rate 0.1 every 10 epochs: lr at epoch 25"]:
+    G(q, SL, "lr", {"lr0": 0.1, "step_size": 10, "gamma": 0.5, "epoch": 25}, step_lr(0.1, 10, 0.5, 25)["lr"])
+G("the quantile loss for the 0.9 quantile where actuals are [10, 20, 30, 40] and the forecasts [12, 15, 30, 44]", "ml_quantile_loss", "pinball",
+  {"y_true": QLT, "y_pred": QLP, "alpha": 0.9}, pinball(QLT, np.array(QLP, float), 0.9))
+tmp = (np.array(TMS) >= 0.5).astype(int)
+G("accuracy at a threshold of one half, y_true = [0, 1, 1, 0, 1], scores = [0.2, 0.7, 0.45, 0.55, 0.9]", "ml_threshold_metrics", "accuracy",
+  {"y_true": TMY, "scores": TMS, "threshold": 0.5}, float(np.mean(tmp == np.array(TMY))))
+
 write_table("ask_outside_hard3")
