@@ -1187,4 +1187,40 @@ tmp = (np.array(TMS) >= 0.5).astype(int)
 G("accuracy at a threshold of one half, y_true = [0, 1, 1, 0, 1], scores = [0.2, 0.7, 0.45, 0.55, 0.9]", "ml_threshold_metrics", "accuracy",
   {"y_true": TMY, "scores": TMS, "threshold": 0.5}, float(np.mean(tmp == np.array(TMY))))
 
+# ---- one class of several, scaled features and clusters --------------------------------------------------------------
+X("precision of class 2, " + CQ, CR)
+X("F1 score for class 1 only, " + CQ, CR)
+X("recall of the positive class, " + BCq, "ml_binary_confusion_matrix")
+X("recall of the negative class, " + BCq, "ml_binary_confusion_matrix")
+X("precision, " + BCq, "ml_binary_confusion_matrix")
+X("F1, " + BCq, "ml_binary_confusion_matrix")
+G("accuracy, " + BCq, "ml_binary_confusion_matrix", "accuracy", {"y_true": BY, "y_pred": BP}, bc["accuracy"])
+X("precision per class, " + CQ + ", average = macro", CR)
+X("macro precision per class, " + CQ, CR)
+X("the third component of the new weights, SGD momentum " + SQW + ", momentum = 0.9, nesterov = no, weight_decay = 0", SM)
+X("recall at 3, rel = [1, 0, 1, 1, 0, 0, 1, 0]", "ml_precision_recall_at_k")
+X("SGD momentum 0.9, " + SQW + "; new w", SM)
+X("softmax probabilities of z = [1, 2, 3] in percent", "ml_softmax")
+X("explained variance ratio of the first component, X = [[1, 2], [3, 6], [5, 7], [7, 9]]", "ml_pca")
+X("the largest eigenvalue of the covariance of X = [[1, 2], [3, 6], [5, 7], [7, 9]]", "ml_pca")
+X("z-scores of X = [[1, 2], [3, 6], [5, 7], [7, 9]] using the sample standard deviation", "ml_standard_scaler")
+X("min-max scaled X = [[1, 2], [3, 6], [5, 7], [7, 9]] to [-1, 1]", "ml_minmax_scaler")
+X("kmeans step X = [[0, 0], [1, 0], [5, 5], [6, 5]], C = [[0, 0], [5, 5]]: labels, 1-based", "ml_kmeans_step")
+ev, evec = np.linalg.eigh(np.cov(SXa.T))
+c1 = evec[:, -1]
+c1 = c1 if c1[np.argmax(np.abs(c1))] > 0 else -c1
+G("the first principal component of X = [[1, 2], [3, 6], [5, 7], [7, 9]]", "ml_pca", "component_1", {"X": SX}, fl(c1))
+G("the column medians of X = [[1, 2], [3, 6], [5, 7], [7, 9]]", "ml_robust_scaler", "medians", {"X": SX}, fl(np.median(SXa, 0)))
+G("interquartile ranges of the columns, X = [[1, 2], [3, 6], [5, 7], [7, 9]]", "ml_robust_scaler", "iqr", {"X": SX},
+  fl(np.percentile(SXa, 75, 0) - np.percentile(SXa, 25, 0)))
+G("min-max scaled X = [[1, 2], [3, 6], [5, 7], [7, 9]] to [0, 1]", "ml_minmax_scaler", "scaled", {"X": SX}, fl((SXa - SXa.min(0)) / (SXa.max(0) - SXa.min(0))))
+G("z-scores of X = [[1, 2], [3, 6], [5, 7], [7, 9]]", "ml_standard_scaler", "scaled", {"X": SX}, fl((SXa - SXa.mean(0)) / SXa.std(0)))
+KMX = [[0, 0], [1, 0], [5, 5], [6, 5]]
+G("kmeans step X = [[0, 0], [1, 0], [5, 5], [6, 5]], C = [[0, 0], [5, 5]]: cluster labels", "ml_kmeans_step", "labels", {"X": KMX, "C": [[0, 0], [5, 5]]},
+  kmeans_step(KMX, [[0, 0], [5, 5]])["labels"])
+G("kmeans X = [[0, 0], [1, 0], [5, 5], [6, 5]], initial centroids C = [[0, 0], [1, 0]]: final centroids", "ml_kmeans", "centroids",
+  {"X": KMX, "C": [[0, 0], [1, 0]]}, kmeans(KMX, [[0, 0], [1, 0]])["centroids"])
+G("k-means with two clusters on X = [[0, 0], [1, 0], [5, 5], [6, 5]] starting from C = [[0, 0], [1, 0]]: the within-cluster sum of squares", "ml_kmeans",
+  "inertia", {"X": KMX, "C": [[0, 0], [1, 0]]}, kmeans(KMX, [[0, 0], [1, 0]])["inertia"])
+
 write_table("ask_outside_hard3")
