@@ -204,7 +204,7 @@ X("What is the prevalence, TP = 40, FP = 10, FN = 5, TN = 45?", BM)
 X("how many samples are there when TP = 40, FP = 10, FN = 5, TN = 45?", BM)
 X("What is TP if FP = 10, FN = 5, TN = 45 and the accuracy is 0.85?", BM)
 G("Matthews correlation coefficient for TP = 40, FP = 10, FN = 5, TN = 45", "ml_matthews_correlation", "mcc", CTS, mcc(**CTS))
-X("MCC in percent for TP = 40, FP = 10, FN = 5, TN = 45", "ml_matthews_correlation")
+G("MCC in percent for TP = 40, FP = 10, FN = 5, TN = 45", "ml_matthews_correlation", "mcc", CTS, mcc(**CTS))
 
 TS = dict(n=250, test_size=0.2)
 for q, ts, out in [("train/test split of 250 samples with 20% held out for testing: how many test samples?", 0.2, "n_test"),
@@ -274,7 +274,8 @@ for q, e in [("cosine annealing lr_max = 0.1, eta_min = 0.001, T_max = 100: lr a
              ("cosine LR at the end of its schedule: lr_max = 0.1, eta_min = 0.001, T_max = 100, epoch = 100", 100),
              ("cosine annealing lr_max = 0.1, eta_min = 0.001 over a hundred epochs, epoch seventy-five", 75)]:
     G(q, CL, "lr", {"lr_max": 0.1, "eta_min": 0.001, "T_max": 100, "epoch": e}, cos_lr(0.1, 0.001, 100, e))
-X("cosine annealing lr_max = 0.1, eta_min = 0.001, T_max = 100: lr halfway through", CL)
+G("cosine annealing lr_max = 0.1, eta_min = 0.001, T_max = 100: lr halfway through", CL, "lr", {"lr_max": 0.1, "eta_min": 0.001, "T_max": 100, "epoch": 50},
+  cos_lr(0.1, 0.001, 100, 50))
 X("cosine annealing lr_max = 0.1, eta_min = 0.001, T_max = 100: the average learning rate", CL)
 WC = "ml_warmup_cosine_lr_schedule"
 for q, s in [("linear warm-up then cosine: lr_max = 0.01, start_factor = 0.1, warmup = 10, total = 100, eta_min = 0, after 3 steps", 3),
@@ -841,7 +842,8 @@ G("cohen kappa y1=[0,1,2,2,1,0] y2=[0,2,2,2,1,1] weights=none", "ml_cohen_kappa"
 G("balanced accuracy y_true=[1,0,1,1,0,1,0,0] y_pred=[1,0,0,1,1,1,0,1]", "ml_balanced_accuracy", "balanced_accuracy", {"y_true": BY, "y_pred": BP},
   M.balanced_accuracy_score(BY, BP))
 G("confusion matrix y_true=[0,1,2,2,1,0,2,1,0] y_pred=[0,2,2,2,1,0,1,1,1]", MC, "matrix", {"y_true": CY, "y_pred": CP}, fl(cm))
-G("macro f1 y_true=[0,1,2,2,1,0,2,1,0] y_pred=[0,2,2,2,1,0,1,1,1]", CR, "macro_f1", {"y_true": CY, "y_pred": CP}, CRv["macro_f1"])
+G("averaged f1 y_true=[0,1,2,2,1,0,2,1,0] y_pred=[0,2,2,2,1,0,1,1,1] average=macro", AVG, "f1", {"y_true": CY, "y_pred": CP, "average": "macro"},
+  M.f1_score(CY, CP, average="macro"))
 G("weighted precision y_true=[0,1,2,2,1,0,2,1,0] y_pred=[0,2,2,2,1,0,1,1,1]", AVG, "precision", {"y_true": CY, "y_pred": CP, "average": "weighted"},
   M.precision_score(CY, CP, average="weighted"))
 G("hamming loss Y_true=[[1,0,1],[0,1,0],[1,1,0]] Y_pred=[[1,0,0],[0,1,1],[1,1,0]]", "ml_hamming_loss", "hamming_loss", {"Y_true": HLT, "Y_pred": HLP}, 2 / 9)
@@ -1141,7 +1143,7 @@ X("Adam after 3 steps with t = 1, " + AQ.replace("t = 1, ", "") + "; new w", AD)
 X("entropy of p = [0.5, 0.25, 0.125, 0.125] in bits, then in nats", EN)
 X("top-1 error, y_true = [0, 1, 2, 2], S = [[0.5, 0.2, 0.25, 0.05], [0.1, 0.3, 0.4, 0.2], [0.35, 0.3, 0.1, 0.25], [0.1, 0.2, 0.3, 0.4]]", TK)
 X("hinge loss with labels 0 and 1: y_true = [1, 0, 1, 0, 1], scores = [0.8, -0.5, -0.3, 0.4, 1.5]", "ml_hinge_loss")
-X("sigmoid of 2 in percent", "ml_sigmoid")
+G("sigmoid of 2 in percent", "ml_sigmoid", "sigmoid", {"z": 2.0}, sig(2.0))
 X("sigmoid(2) times 100", "ml_sigmoid")
 X("lr0 = 0.1 multiplied by 0.5 every 10 epochs; after 2 decays what is the lr at epoch 25", SL)
 for q in ["R2 with y = [3, 5, 2.5, 7] and yhat = [2.5, 5, 4, 8]", "R2 where yhat = [2.5, 5, 4, 8] and y = [3, 5, 2.5, 7]",
@@ -1194,13 +1196,13 @@ X("recall of the positive class, " + BCq, "ml_binary_confusion_matrix")
 X("recall of the negative class, " + BCq, "ml_binary_confusion_matrix")
 X("precision, " + BCq, "ml_binary_confusion_matrix")
 X("F1, " + BCq, "ml_binary_confusion_matrix")
-G("accuracy, " + BCq, "ml_binary_confusion_matrix", "accuracy", {"y_true": BY, "y_pred": BP}, bc["accuracy"])
+G("accuracy from the binary confusion matrix, " + BCq, "ml_binary_confusion_matrix", "accuracy", {"y_true": BY, "y_pred": BP}, bc["accuracy"])
 X("precision per class, " + CQ + ", average = macro", CR)
 X("macro precision per class, " + CQ, CR)
 X("the third component of the new weights, SGD momentum " + SQW + ", momentum = 0.9, nesterov = no, weight_decay = 0", SM)
 X("recall at 3, rel = [1, 0, 1, 1, 0, 0, 1, 0]", "ml_precision_recall_at_k")
 X("SGD momentum 0.9, " + SQW + "; new w", SM)
-X("softmax probabilities of z = [1, 2, 3] in percent", "ml_softmax")
+G("softmax probabilities of z = [1, 2, 3] in percent", "ml_softmax", "probabilities", {"z": SZ}, fl(softmax(SZ)))
 X("explained variance ratio of the first component, X = [[1, 2], [3, 6], [5, 7], [7, 9]]", "ml_pca")
 X("the largest eigenvalue of the covariance of X = [[1, 2], [3, 6], [5, 7], [7, 9]]", "ml_pca")
 X("z-scores of X = [[1, 2], [3, 6], [5, 7], [7, 9]] using the sample standard deviation", "ml_standard_scaler")
@@ -1222,5 +1224,37 @@ G("kmeans X = [[0, 0], [1, 0], [5, 5], [6, 5]], initial centroids C = [[0, 0], [
   {"X": KMX, "C": [[0, 0], [1, 0]]}, kmeans(KMX, [[0, 0], [1, 0]])["centroids"])
 G("k-means with two clusters on X = [[0, 0], [1, 0], [5, 5], [6, 5]] starting from C = [[0, 0], [1, 0]]: the within-cluster sum of squares", "ml_kmeans",
   "inertia", {"X": KMX, "C": [[0, 0], [1, 0]]}, kmeans(KMX, [[0, 0], [1, 0]])["inertia"])
+
+# ---- numbers written as words, fractions, percentages, exponents and scale letters -------------------------------------
+for q, n, ts in [("train test split of 1,000 samples with test_size = 0.2: n_test", 1000, 0.2),
+                 ("train test split of 1k samples with test_size = 0.2: n_test", 1000, 0.2),
+                 ("train test split of 10k samples, 20% test: n_test", 10000, 0.2),
+                 ("train test split, n = 1e3, test_size = 0.2: n_test", 1000, 0.2),
+                 ("train test split, n = one thousand, test_size = 0.2: n_test", 1000, 0.2),
+                 ("train test split, twenty-three samples, test_size = 0.2: n_test", 23, 0.2),
+                 ("train test split of a hundred and one samples, test_size = 0.2: n_test", 101, 0.2)]:
+    G(q, "ml_train_test_split_sizes", "n_test", {"n": n, "test_size": ts}, math.ceil(ts * n))
+for q, n, k in [("kfold test sizes, n = twenty-three, k = 5", 23, 5), ("kfold test sizes, n = 2 dozen, k = 5", 24, 5),
+                ("kfold test sizes, half a dozen samples, k = 3", 6, 3)]:
+    G(q, KS, "test_sizes", {"n": n, "k": k}, kfold_sizes(n, k)["test_sizes"])
+X("kfold test sizes, n = 23, k = 5 (the number of folds is double that of last time)", KS)
+for q in ["step lr, lr0 = one tenth, step_size = 10, gamma = 0.5, epoch = 25", "step lr, lr0 = 1e-1, step_size = ten, gamma = a half, epoch = twenty-five",
+          "step lr, lr0 = 10%, step_size = 10, gamma = 0.5, epoch = 25", "step lr, lr0 = 0.1, step_size = 10, gamma = 50%, epoch = 25"]:
+    G(q, SL, "lr", {"lr0": 0.1, "step_size": 10, "gamma": 0.5, "epoch": 25}, step_lr(0.1, 10, 0.5, 25)["lr"])
+for q, z in [("sigmoid of a half", 0.5), ("sigmoid of minus a half", -0.5), ("sigmoid of 1/2", 0.5), ("sigmoid of -1/3", -1 / 3),
+             ("sigmoid of three quarters", 0.75), ("sigmoid of 2.5e-1", 0.25), ("sigmoid of \u22122", -2.0)]:
+    G(q, "ml_sigmoid", "sigmoid", {"z": z}, sig(z))
+for q, m in [("triplet loss anchor = [0, 0], positive = [1, 0], negative = [0, 2], margin = a half", 0.5),
+             ("triplet loss anchor = [0, 0], positive = [1, 0], negative = [0, 2], margin of one", 1.0)]:
+    G(q, "ml_triplet_loss", "loss", {"anchor": TA, "positive": TP_, "negative": TN_, "margin": m}, triplet(TA, TP_, TN_, m)["loss"])
+G("conv output size, n = 32, kernel = 3, stride = 1, padding = 1, dilation = 1 (a 3x3 kernel)", "ml_conv_output_size", "output_size",
+  {"n": 32, "kernel": 3, "stride": 1, "padding": 1, "dilation": 1}, 32)
+G("conv output size for n = 32 with a kernel of five, stride of two, padding of two and a dilation of one", "ml_conv_output_size", "output_size",
+  {"n": 32, "kernel": 5, "stride": 2, "padding": 2, "dilation": 1}, conv_out(32, 5, 2, 2, 1)["output_size"])
+G("label smoothing with epsilon = ten percent, z = [2, 1, 0.1], y = 0", "ml_label_smoothing_cross_entropy", "loss", {"z": [2, 1, 0.1], "y": 0, "epsilon": 0.1},
+  ls_ce([2, 1, 0.1], 0, 0.1)["loss"])
+for q in ["focal loss, y = [1, 0, 1], z = [2, -1, -0.5], gamma = two, alpha = a quarter", "focal loss, y = [1, 0, 1], z = [2, -1, -0.5], gamma = 2, alpha = 25%"]:
+    G(q, "ml_focal_loss", "loss", {"y": BY2, "z": BZ, "gamma": 2, "alpha": 0.25}, focal(BY2, BZ, 2, 0.25)["loss"])
+G("Huber loss delta = 1.0e0, y_true = [1, 2, 3, 4], y_pred = [1.5, 2, 5, 0]", "ml_huber_loss", "huber", {"y_true": HUT, "y_pred": HUP, "delta": 1.0}, hu["huber"])
 
 write_table("ask_outside_hard3")
