@@ -1257,4 +1257,38 @@ for q in ["focal loss, y = [1, 0, 1], z = [2, -1, -0.5], gamma = two, alpha = a 
     G(q, "ml_focal_loss", "loss", {"y": BY2, "z": BZ, "gamma": 2, "alpha": 0.25}, focal(BY2, BZ, 2, 0.25)["loss"])
 G("Huber loss delta = 1.0e0, y_true = [1, 2, 3, 4], y_pred = [1.5, 2, 5, 0]", "ml_huber_loss", "huber", {"y_true": HUT, "y_pred": HUP, "delta": 1.0}, hu["huber"])
 
+# ---- a sibling's input or convention on the other capability, and counts with or without biases --------------------------
+X("distance-weighted kNN classification, " + KQ_ + ", k = 3, metric = euclidean: predicted class", KC)
+X("kNN classification, " + KQ_ + ", k = 3, metric = euclidean, weights = distance: predicted class", KC)
+X("kNN regression, " + RQ_ + ", k = 2, metric = euclidean, weights = uniform: predicted class by majority vote", KR)
+X("logistic regression prediction with threshold 0.7, w = [1, -1], b = 0.5, X = [[1, 2], [3, 1]]: classes", "ml_logistic_regression_predict")
+X("logistic regression class predictions as -1/+1, w = [1, -1], b = 0.5, X = [[1, 2], [3, 1]]", "ml_logistic_regression_predict")
+G("logistic regression prediction, w = [1, -1], b = 0.5, X = [[1, 2], [3, 1]]: classes", "ml_logistic_regression_predict", "classes",
+  {"w": [1, -1], "b": 0.5, "X": [[1, 2], [3, 1]]}, [0, 1])
+X("binary cross-entropy with logits, y = [1, 0, 1], z = [2, -1, -0.5], alpha = 0.25", "ml_bce_with_logits")
+G("focal loss with gamma = 0, y = [1, 0, 1], z = [2, -1, -0.5], alpha = 0.5", "ml_focal_loss", "loss", {"y": BY2, "z": BZ, "gamma": 0, "alpha": 0.5},
+  focal(BY2, BZ, 0, 0.5)["loss"])
+X("hinge loss with margin 2, " + HQ, "ml_hinge_loss")
+X("triplet loss with cosine distance, anchor = [0, 0], positive = [1, 0], negative = [0, 2], margin = 0.5", "ml_triplet_loss")
+G("Adam (decoupled weight decay = 0.1), " + AQ + "; new w", "ml_adamw_step", "w_new", AWI, adam(AW, AG, AM, AV, 1, 0.01, 0.9, 0.999, 1e-8, 0.1)["w_new"])
+X("Adam with L2 regularisation 0.1 added to the gradient, " + AQ + "; new w", AD)
+X("kfold sizes n = 23, k = 5, shuffle = yes, seed = 42: test sizes", KS)
+G("Adam at step 3 of 10, " + AQ.replace("t = 1, ", "") + "; new w", AD, "w_new", dict(AI, t=3), adam(AW, AG, AM, AV, 3, 0.01, 0.9, 0.999, 1e-8)["w_new"])
+X("cosine annealing lr_max = 0.1, eta_min = 0.001, T_max = 100, epoch = 150", CL)
+X("top-5 accuracy, y_true = [0, 1, 2, 2], S = [[0.5, 0.2, 0.25, 0.05], [0.1, 0.3, 0.4, 0.2], [0.35, 0.3, 0.1, 0.25], [0.1, 0.2, 0.3, 0.4]]", TK)
+SVI = {"w": [1, -1], "b": 0.5, "X": [[1, 2], [3, 1]]}
+G("the linear SVM decision values, w = [1, -1], b = 0.5, X = [[1, 2], [3, 1]]", "ml_linear_svm_decision", "decision", SVI, [-0.5, 2.5])
+G("the predicted labels (+1/-1) of the linear SVM w = [1, -1], b = 0.5, X = [[1, 2], [3, 1]]", "ml_linear_svm_decision", "classes", SVI, [-1, 1])
+X("the predicted labels (0/1) of the linear SVM w = [1, -1], b = 0.5, X = [[1, 2], [3, 1]]", "ml_linear_svm_decision")
+G("SVM margin width for w = [3, 4], b = -2, X = [[1, 1]]", "ml_linear_svm_decision", "margin_width", {"w": [3, 4], "b": -2, "X": [[1, 1]]}, 0.4)
+X("perceptron epoch with labels 0 and 1, X = [[2, 1], [-1, -2], [1, -1], [-2, 1], [0.5, 0.5]], y = [1, 0, 1, 0, 0], w = [0, 0], b = 0, lr = 0.5: new w",
+  "ml_perceptron_epoch")
+X("RNN parameter count, LSTM, input 10, hidden 20, 2 layers, bidirectional, without biases", "ml_rnn_parameter_count")
+for q in ["dense parameter count sizes = [784, 128, 10], no bias", "dense parameter count sizes = [784, 128, 10], bias = no"]:
+    G(q, "ml_dense_parameter_count", "total", {"sizes": [784, 128, 10], "bias": False}, dense_params([784, 128, 10], False)["total"])
+for q, kw, b in [("conv params in_channels = 3, out_channels = 64, kernel 3x3, groups = 1, bias = false", 3, False),
+                 ("conv params in_channels = 3, out_channels = 64, kernel 3x5, groups = 1, bias = true", 5, True)]:
+    inp = dict(in_channels=3, out_channels=64, kernel_h=3, kernel_w=kw, groups=1, bias=b)
+    G(q, "ml_conv_parameter_count", "total", inp, conv_params(*inp.values())["total"])
+
 write_table("ask_outside_hard3")

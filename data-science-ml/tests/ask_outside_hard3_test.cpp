@@ -25,8 +25,8 @@ TEST(AskOutsideHard3, EveryAnsweredRowStatesTheValueItsRequestComputes) {
 }
 
 TEST(AskOutsideHard3, EveryRowIsAnsweredRightOrRefused) {
-    // Counted when the table was made: of 760 rows (571 with a value), 220 answered right, 189
-    // refused rightly, 351 refused though answerable, 0 wrong.
+    // Counted when the table was made: of 786 rows (582 with a value), 228 answered right, 204
+    // refused rightly, 354 refused though answerable, 0 wrong.
     expect_right_or_refused("ask_outside_hard3", "third outside hard questions", kWrongWhenMade);
 }
 
