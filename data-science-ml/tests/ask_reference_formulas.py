@@ -589,3 +589,69 @@ def write_table(table):
     caps = {r["capability"] for r in out if r["capability"]}
     print(len(out), "rows,", sum("output" in r for r in out), "answered,", len(caps), "capabilities,", bad, "differ",
           file=sys.stderr)
+
+
+# ---- formulas the second and third hard tables share ----
+
+def bin_confusion(yt, yp):
+    yt, yp = np.array(yt), np.array(yp)
+    TP, FP = int(((yt == 1) & (yp == 1)).sum()), int(((yt == 0) & (yp == 1)).sum())
+    FN, TN = int(((yt == 1) & (yp == 0)).sum()), int(((yt == 0) & (yp == 0)).sum())
+    n = len(yt)
+    return {"TP": TP, "FP": FP, "FN": FN, "TN": TN, "accuracy": (TP + TN) / n, "error_rate": (FP + FN) / n}
+
+
+def hinge(yt, s):
+    m = np.maximum(0, 1 - np.array(yt, float) * np.array(s, float))
+    return {"hinge": float(m.mean()), "squared_hinge": float((m ** 2).mean()), "n_violations": int((m > 0).sum())}
+
+
+def ap_rows(Rm):
+    aps = []
+    for row in Rm:
+        hits, s = 0, 0.0
+        for i, r in enumerate(row):
+            if r:
+                hits += 1
+                s += hits / (i + 1)
+        aps.append(s / hits if hits else 0.0)
+    return {"average_precision": aps, "map": float(np.mean(aps))}
+
+
+def mrr(Rm):
+    rr = [next((1 / (i + 1) for i, r in enumerate(row) if r), 0.0) for row in Rm]
+    return {"reciprocal_ranks": rr, "mrr": float(np.mean(rr))}
+
+
+def top_k(yt, S, k):
+    hits = sum(1 for y, row in zip(yt, S) if y in np.argsort(-np.array(row), kind="stable")[:k])
+    return {"top_k_accuracy": hits / len(yt), "n_hits": hits}
+
+
+def poly(x, z, g, c, d):
+    return (g * float(np.dot(x, z)) + c) ** d
+
+
+def cos_lr(lr_max, eta_min, T, e):
+    return eta_min + (lr_max - eta_min) * (1 + math.cos(math.pi * e / T)) / 2
+
+
+def step_lr(lr0, s, g, e):
+    return {"lr": lr0 * g ** (e // s), "decays": e // s}
+
+
+def temp_softmax(z, T):
+    p = softmax(np.array(z, float) / T)
+    return {"probabilities": fl(p), "entropy": float(-(p * np.log(p)).sum())}
+
+
+def backprop_mse(x, t, W1, b1, W2, b2):
+    """Gradients of the relu network under the mean squared error over the outputs."""
+    x, W1, W2 = np.array(x, float), np.array(W1, float), np.array(W2, float)
+    a = W1 @ x + b1
+    h = np.maximum(a, 0)
+    o = W2 @ h + b2
+    d = 2 * (o - np.array(t, float)) / len(o)
+    dh = (W2.T @ d) * (a > 0)
+    return {"loss": float(np.mean((o - t) ** 2)), "dW2": fl(np.outer(d, h)), "db2": fl(d), "dW1": fl(np.outer(dh, x)),
+            "db1": fl(dh)}
