@@ -24,7 +24,11 @@ public:
     bool done() const { return at_ >= s_.bytes.size(); }
     void seek(std::size_t at) { at_ = at; }
 
-    std::uint64_t fixed(std::size_t n) {
+    void skip(std::size_t n) {
+        need(n);
+        at_ += n;
+    }
+    std::uint64_t fixed(std::size_t n) {  // n <= 8
         need(n);
         std::uint64_t v = 0;
         for (std::size_t i = 0; i < n; ++i) v |= std::uint64_t{s_.bytes[at_ + i]} << (8 * i);
@@ -110,11 +114,11 @@ struct Fde {
 std::uint8_t fde_encoding(Section eh_frame, std::size_t offset) {
     Reader r(eh_frame, offset);
     const bool wide = r.fixed(4) == 0xffffffff;  // then a 64-bit length, and a 64-bit id
-    r.fixed(wide ? 16 : 4);
+    r.skip(wide ? 16 : 4);
     const std::uint8_t version = static_cast<std::uint8_t>(r.fixed(1));
     const std::string aug = r.cstring();
     if (aug.find("eh") != std::string::npos) throw BadFrames("CIE with the old \"eh\" field");
-    if (version >= 4) r.fixed(2);  // address size, segment size
+    if (version >= 4) r.skip(2);  // address size, segment size
     r.uleb();                      // code alignment
     r.sleb();                      // data alignment
     if (version == 1) r.fixed(1);
