@@ -375,10 +375,12 @@ PyResult ml_silhouette_score(PyValue X, PyValue labels) {
         samples.push_back(py_float(s));
     }
     // The mean over all n points, the samples as shown (those cut to 0 count 0), refined where
-    // its bound holds a midpoint.
+    // its bound holds a midpoint. A float sum of 0 is refined too: samples of ±1 that miss it by
+    // 1e-150 cancel in floats while their exact mean is a normal number. Only samples all 0 make
+    // an exact 0.
     double silhouette = fsum_of(values) / double(n);
     const double mean_error = fsum_of(errors) / double(n) + std::ldexp(std::fabs(silhouette), -51);
-    if (silhouette != 0.0) {
+    if (std::any_of(values.begin(), values.end(), [](double s) { return s != 0.0; })) {
         const kernels::Refined r = kernels::proven_or_refined(silhouette, mean_error, [&](kernels::Working& w) {
             if (!exact) exact.emplace(points.X);
             for (std::size_t i = 0; i < n; ++i) {
@@ -392,7 +394,9 @@ PyResult ml_silhouette_score(PyValue X, PyValue labels) {
             w.slack = 2.0 * double(n) + 16.0;
         });
         if (r.proof == kernels::Proof::Nothing) return outside_range("X");
-        silhouette = r.value;
+        // Proved below the normal floats (samples that cancel exactly among them): a bounded
+        // score shows 0.0 there.
+        silhouette = r.proof == kernels::Proof::BelowNormal ? 0.0 : r.value;
     }
     // Each sample and the mean proved within its bound or refined above.
     return tidy_result(named_results({{"silhouette", py_float(silhouette)}, {"samples", new_list(std::move(samples))}}),

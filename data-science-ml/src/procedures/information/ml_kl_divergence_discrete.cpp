@@ -52,9 +52,10 @@ PyResult kl_bracket(const PyValue& x, const PyValue& y) {
 }
 
 // sum of a_i ln(a_i / b_i) in the captured unit for the entries over their sums A and B, as a
-// function value of (a, b). Taken as (sum (a_i ln(a_i / b_i) - a_i + b_i) + A ln(A / B) - A + B) / A:
-// every bracket is >= 0, so near a = b, where the divergence is second order in a - b, the
-// first-order parts of the terms cancel exactly rather than in rounding.
+// function value of (a, b): (sum a_i ln(a_i / b_i)) / A - ln(A / B), taken as
+// (sum (a_i ln(a_i / b_i) - a_i + b_i) - (A ln(A / B) - A + B)) / A. Every bracket is >= 0, so
+// near a = b, where the divergence is second order in a - b, the first-order parts of the terms
+// cancel exactly rather than in rounding.
 PyValue kl_sum_function(const PyValue& u) {
     return new_function([u](std::span<const PyValue> args) -> PyResult {
         if (args.size() < 2) return type_error("kl_sum() takes two arguments");
@@ -62,7 +63,7 @@ PyValue kl_sum_function(const PyValue& u) {
         for (const PyValue& pair : TRY(kernels::zip_pairs(args[0], args[1])))
             terms.push_back(TRY(kl_bracket(kernels::first_of(pair), kernels::second_of(pair))));
         const PyValue a_total = TRY(py_fsum(args[0])), b_total = TRY(py_fsum(args[1]));
-        terms.push_back(TRY(kl_bracket(a_total, b_total)));
+        terms.push_back(TRY(py_neg(TRY(kl_bracket(a_total, b_total)))));
         return py_truediv(TRY(py_truediv(TRY(py_fsum(new_list(std::move(terms)))), a_total)), u);
     });
 }
@@ -157,6 +158,9 @@ PyResult ml_kl_divergence_discrete(PyValue p, PyValue q, PyValue unit) {
     // A divergence's sums A and B are each within 2^-53 of themselves: their bracket moves by
     // 2 |t| 2^-53 at most, t = A / B - 1; the quotient by A adds two roundings.
     const double a_over_b = std::fabs(p_total.sum / q_total.sum - 1.0) + 0x1p-50;
+    // Taking the sums' bracket away cancels, so the brackets' errors are relative to A times the
+    // divergence plus twice that bracket; the bracket's part, second order in t, stays far inside
+    // this first-order bound.
     const double totals_moved = 2.1 * a_over_b * 0x1p-53 / unit_size;
     // sum of weight(a, b) ln argument(a, b) over the exact entries over their exact sums.
     using Rational = mpq_class (*)(const mpq_class&, const mpq_class&);
