@@ -1088,6 +1088,56 @@ void restyle(Node& n, Style style, Rng& r) {
     for (Node& item : n.items) restyle(item, style, r);
 }
 
+void collect_leaves(Node& n, std::vector<Node*>& out) {
+    if (!n.list) out.push_back(&n);
+    for (Node& item : n.items) collect_leaves(item, out);
+}
+
+// The inputs whose entries must keep summing to 1 once restyled.
+bool sums_to_one(std::string_view id, std::string_view input) { return id == "ml_joint_conditional_entropy" && input == "P"; }
+
+// The style of a table of shares that sums to 1: in a decimal style (small integers: 0 decimals)
+// each share cut to its decimals and the units left over given to the largest remainders, so the
+// decimals sum to 1 exactly; 17-digit shares moved as restyled, the largest one then 1 less the
+// others' sum.
+void restyle_summing_to_one(Node& n, Style style, Rng& r) {
+    std::vector<Node*> leaves;
+    collect_leaves(n, leaves);
+    if (leaves.empty()) return;
+    if (style == Style::SeventeenDigits) {
+        restyle(n, style, r);
+        std::size_t largest = 0;
+        std::vector<double> v;
+        for (Node* leaf : leaves) v.push_back(std::strtod(leaf->leaf.c_str(), nullptr));
+        for (std::size_t i = 1; i < v.size(); ++i)
+            if (v[i] > v[largest]) largest = i;
+        long double others = 0;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (i != largest) others += v[i];
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17g", double(1 - others));
+        leaves[largest]->leaf = buf;
+        return;
+    }
+    const int decimals = style == Style::TwoDecimals ? 2 : style == Style::ThreeDecimals ? 3 : style == Style::SixDecimals ? 6 : 0;
+    const long long units = std::llround(std::pow(10.0, decimals));
+    std::vector<long long> whole;
+    std::vector<std::pair<double, std::size_t>> remainders;
+    long long given = 0;
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        const double w = std::strtod(leaves[i]->leaf.c_str(), nullptr) * double(units);
+        given += whole.emplace_back((long long)std::floor(w));
+        remainders.emplace_back(w - std::floor(w), i);
+    }
+    std::sort(remainders.begin(), remainders.end(), std::greater<>());
+    for (std::size_t k = 0; given < units && k < remainders.size(); ++k, ++given) ++whole[remainders[k].second];
+    char buf[40];
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, double(whole[i]) / double(units));
+        leaves[i]->leaf = buf;
+    }
+}
+
 // Every list of n entries, at any depth (a matrix's rows or columns), cut to kept: a side that
 // pairs with another (X's columns and w) is cut with it.
 void cut(Node& n, std::size_t longest, std::size_t kept) {
@@ -1249,11 +1299,35 @@ Json zero_error_network(Rng& r) {
 
 struct WorstRow {
     const char* id;
-    const char* name;
+    std::string name;
     std::function<Json(Rng&)> inputs;
 };
 
-const std::vector<WorstRow> kWorstRows = {
+// u e-k with u of three digits in [1, 10) and k from lo to hi.
+std::string tiny_cell(Rng& r, int lo, int hi) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d.%02de-%d", 1 + r.below(9), r.below(100), lo + r.below(hi - lo + 1));
+    return buf;
+}
+
+// A joint table of rows x 100 tiny cells (k from lo to hi) beside ordinary ones: one cell 1
+// (diagonal false), or 1 / rows at row i, column i mod 100.
+Json tiny_cell_table(Rng& r, int rows, bool diagonal, int lo, int hi, const char* unit) {
+    constexpr int kCells = 100;
+    std::vector<std::string> cells(std::size_t(rows) * kCells);
+    for (std::string& cell : cells) cell = tiny_cell(r, lo, hi);
+    char share[32];
+    std::snprintf(share, sizeof share, "%.17g", 1.0 / rows);
+    if (diagonal)
+        for (int i = 0; i < rows; ++i) cells[std::size_t(i) * kCells + std::size_t(i % kCells)] = share;
+    else cells[std::size_t(r.below(int(cells.size())))] = "1";
+    std::vector<std::string> lines;
+    for (int i = 0; i < rows; ++i) lines.push_back(join({cells.begin() + i * kCells, cells.begin() + (i + 1) * kCells}));
+    return Json::object({{"P", text(join(lines))}, {"unit", unit}});
+}
+
+const std::vector<WorstRow> kWorstRows = [] {
+    std::vector<WorstRow> rows = {
     {"ml_multihead_attention", "cancelling_100_heads",
      [](Rng& r) { Json in = cancelling_attention(r); in.set("heads", kAttentionWidth); return in; }},
     {"ml_multihead_attention", "cancelling_20_heads", [](Rng& r) { Json in = cancelling_attention(r); in.set("heads", 20); return in; }},
@@ -1314,7 +1388,17 @@ const std::vector<WorstRow> kWorstRows = {
     {"ml_conv2d_forward", "500_image_2x2_kernel",
      [](Rng& r) { return Json::object({{"image", text(grid(r, 500, 500))}, {"kernel", text(grid(r, 2, 2))}, {"stride", 1}, {"padding", 0}}); }},
     {"ml_kmeans", "points_on_a_line", [](Rng& r) { return kmeans_inputs(r, true); }},
-};
+    };
+    // Joint tables of cells from 1e-30 to 1e-300 beside a few ordinary ones, in each unit.
+    for (const char* unit : {"bits", "nats", "bans"}) {
+        rows.push_back({"ml_joint_conditional_entropy", std::string("tiny_cells_beside_one_") + unit,
+                        [unit](Rng& r) { return tiny_cell_table(r, kRows, false, 30, 300, unit); }});
+        for (int n : {100, 200, 400, 500})
+            rows.push_back({"ml_joint_conditional_entropy", "tiny_cells_beside_a_diagonal_" + std::to_string(n) + "_rows_" + unit,
+                            [unit, n](Rng& r) { return tiny_cell_table(r, n, true, 150, 300, unit); }});
+    }
+    return rows;
+}();
 
 double cpu_seconds() {
     timespec t{};
@@ -1392,7 +1476,8 @@ int sweep(const ModelPack& pack, const char* only, int repeat, bool dump) {
                     if (!v.starts_with('[')) continue;
                     std::size_t at = 0;
                     Node n = parse_list(v, at);
-                    restyle(n, Style(s), r);
+                    if (sums_to_one(c.id, name)) restyle_summing_to_one(n, Style(s), r);
+                    else restyle(n, Style(s), r);
                     lists.emplace_back(name, std::move(n));
                 }
                 timed(pack, fitted_request(c.id, lists, inputs), label + ", " + kStyleNames[s] + " data", 1.0, repeat, counts);
@@ -1401,7 +1486,7 @@ int sweep(const ModelPack& pack, const char* only, int repeat, bool dump) {
     for (const WorstRow& w : kWorstRows) {
         const std::string label = std::string(w.id) + "/" + w.name;
         if (!std::regex_search(label, wanted)) continue;
-        Rng r(seed_of(w.name));
+        Rng r(seed_of(w.name.c_str()));
         timed(pack, request(w.id, w.inputs(r)), label, 2.0, repeat, counts);
     }
     if (!dump) std::printf("%d requests, %d over their limit, %d refused\n", counts.runs, counts.slow, counts.refused);

@@ -80,17 +80,6 @@ std::optional<std::pair<double, double>> float_entropy(std::span<const mpq_class
     return std::pair{h, 0x1p-50 * h};
 }
 
-// Whether every point of [x - e, x + e] rounds to one 12-digit decimal: that decimal's float.
-std::optional<double> float_twelve_digits(double x, double e) {
-    // The decimal text is written and read back under the mode whose rounding the digits mean.
-    const qn::libm::NearestRounding nearest;
-    char lo[40], hi[40];
-    std::snprintf(lo, sizeof lo, "%.11e", x - e);
-    std::snprintf(hi, sizeof hi, "%.11e", x + e);
-    if (std::strcmp(lo, hi) != 0) return std::nullopt;
-    return std::strtod(lo, nullptr);
-}
-
 // The entropy exactly where every share is 1 / base^k: then each term is k / base^k, and the
 // sum, a rational, may lie on a 12-digit midpoint that no enclosure can place on either side.
 std::optional<mpq_class> rational_entropy(std::span<const mpq_class> shares, unsigned long base) {
@@ -111,6 +100,16 @@ std::optional<mpq_class> rational_entropy(std::span<const mpq_class> shares, uns
 }
 
 }  // namespace
+
+std::optional<double> float_twelve_digits(double x, double e) {
+    // The decimal text is written and read back under the mode whose rounding the digits mean.
+    const qn::libm::NearestRounding nearest;
+    char lo[40], hi[40];
+    std::snprintf(lo, sizeof lo, "%.11e", x - e);
+    std::snprintf(hi, sizeof hi, "%.11e", x + e);
+    if (std::strcmp(lo, hi) != 0) return std::nullopt;
+    return std::strtod(lo, nullptr);
+}
 
 double entropy_of_shares(std::span<const mpq_class> shares, std::optional<unsigned long> base) {
     // Most tables settle in floats; ln(base) as a float is within half a unit of its last place.

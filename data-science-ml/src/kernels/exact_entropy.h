@@ -22,4 +22,7 @@ double entropy_of_shares_in_full(std::span<const mpq_class> shares, std::optiona
 // where it is 0, the negated sum of zero terms.
 double entropy_of_count_shares(std::span<const mpz_class> counts, std::optional<unsigned long> base);
 
+// Whether every point of [x - e, x + e] rounds to one 12-digit decimal: that decimal's float.
+std::optional<double> float_twelve_digits(double x, double e);
+
 }  // namespace dsml::kernels

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "kernels/exact_entropy.h"
 #include "qn/libm/qn_libm.h"
 #include "qn/py/builtins.h"
 #include "qn/py/compare.h"
@@ -30,8 +31,14 @@ Interval enclose(const LogSum& sum, mpfr_prec_t prec) {
     mpq_class rest;
     for (const auto& [argument, weight] : weights) {
         if (sgn(weight) == 0) continue;
-        rest = argument - 1;
-        if (mpfr_set_q(L.lo(), rest.get_mpq_t(), MPFR_RNDD) == 0) {
+        if (mpq_cmp_ui(argument.get_mpq_t(), 1, 2) < 0) {
+            // Below one half the argument's own logarithm: its rounding moves that by a relative
+            // 2^-prec at most, while argument - 1 of a tiny argument would round to -1.
+            mpfr_set_q(L.lo(), argument.get_mpq_t(), MPFR_RNDD);
+            mpfr_set_q(L.hi(), argument.get_mpq_t(), MPFR_RNDU);
+            mpfr_log(L.lo(), L.lo(), MPFR_RNDD);
+            mpfr_log(L.hi(), L.hi(), MPFR_RNDU);
+        } else if (rest = argument - 1; mpfr_set_q(L.lo(), rest.get_mpq_t(), MPFR_RNDD) == 0) {
             // An exact argument: one logarithm rounded down, and the number just above it unless
             // it is exact (ln 1 = 0: an exact 0 stays one, decided at the first precision).
             const int inexact = mpfr_log1p(L.lo(), L.lo(), MPFR_RNDD);
@@ -185,9 +192,27 @@ std::function<Enclosure()> enclosure_of(std::function<LogSum()> terms, Finish fi
     };
 }
 
-FloatBound decided_bound(double relative, double absolute, std::function<Enclosure()> make) {
+std::optional<double> FloatLogSum::decided(double total, std::optional<unsigned long> base) const {
+    if (failed_) return std::nullopt;
+    const qn::libm::NearestRounding nearest;
+    const double sum = qn::fsum_of(terms_), unit = base ? qn::libm::log(double(*base)) : 1.0;
+    const double value = sum / total / unit;
+    if (!(std::fabs(value) >= DBL_MIN && std::fabs(value) <= DBL_MAX)) return std::nullopt;
+    // The terms' errors and the sum's rounding, over the total and the unit; those two, the unit's
+    // logarithm, the divisions and the rounding of value -+ error within 8 units of value.
+    const double error = (size_ * 0x1p-48 + std::fabs(sum) * 0x1p-53) / total / unit * (1 + 0x1p-48) +
+                         std::fabs(value) * 0x1p-50;
+    return float_twelve_digits(value, error);
+}
+
+FloatBound decided_bound(double relative, double absolute, std::function<Enclosure()> make,
+                         std::function<std::optional<double>()> first) {
     return FloatBound{relative, absolute,
-                      [make = std::move(make)](std::size_t) -> qn::Result<double> { return decided_twelve_digits(make()); },
+                      [make = std::move(make), first = std::move(first)](std::size_t) -> qn::Result<double> {
+                          if (first)
+                              if (const std::optional<double> v = first()) return *v;
+                          return decided_twelve_digits(make());
+                      },
                       false, true};
 }
 

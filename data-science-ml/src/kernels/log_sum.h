@@ -7,6 +7,8 @@
 #include <gmpxx.h>
 #include <mpfr.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,6 +19,7 @@
 #include "dsml/kernels/label_statistics.h"
 #include "dsml/tidy.h"
 #include "kernels/log_form.h"
+#include "qn/libm/qn_libm.h"
 #include "qn/py/value.h"
 
 namespace dsml::kernels {
@@ -33,8 +36,9 @@ struct LogTerm {
 };
 using LogSum = std::vector<LogTerm>;
 
-// The sum enclosed at prec bits. Each logarithm is log1p of argument - 1, formed exactly before
-// its one outward rounding, so an argument near 1 keeps the digits of its small logarithm.
+// The sum enclosed at prec bits. Each logarithm from half up is log1p of argument - 1, formed
+// exactly before its one outward rounding, so an argument near 1 keeps the digits of its small
+// logarithm; below, that of the argument rounded outward.
 Interval enclose(const LogSum& sum, mpfr_prec_t prec);
 // ln k, k >= 1.
 Interval enclosed_log(unsigned long k, mpfr_prec_t prec);
@@ -107,9 +111,49 @@ double decided_twelve_digits(const Enclosure& enclose);
 using Finish = std::function<Interval(const Interval&, mpfr_prec_t)>;
 std::function<Enclosure()> enclosure_of(std::function<LogSum()> terms, Finish finish = {});
 
+// x where it is a normal float, else NaN, which fails what it reaches.
+inline double normal_or_nan(double x) { return std::fabs(x) >= DBL_MIN && std::fabs(x) <= DBL_MAX ? x : NAN; }
+
+// The cheap first try at a sum (1 / S) sum c ln a, c >= 0 floats: each logarithm in floats within
+// a relative 2^-49 of itself, each term within 2^-48 of its size. Where that bound decides the
+// 12 digits no exact term is formed; a sum whose terms cancel far is left to them.
+class FloatLogSum {
+public:
+    // c ln a for a (a float of the argument within a relative 2^-50, under round-to-nearest);
+    // near 1 from excess(), argument - 1 within the same (0 only where it is 0). A float past the
+    // normal range (NaN) fails the sum.
+    template <class Excess>
+    void add(double c, double a, Excess&& excess) {
+        if (failed_ || c == 0.0) return;
+        double L = 0.0;
+        if (!(std::fabs(a) >= DBL_MIN && a <= DBL_MAX)) failed_ = true;
+        else if (a <= 0.49 || a >= 2.01) L = qn::libm::log(a);  // |ln a| > 0.7: a's error moves it 1.5 times
+        else if (const double x = excess(); x != 0.0) {
+            // log1p moves with x by at most 1.5 times its relative error for x in (-0.51, 1.01).
+            if (std::isnan(normal_or_nan(x))) failed_ = true;
+            else L = qn::libm::log1p(x);
+        }
+        const double t = c * L;
+        if (t != 0.0 && std::isnan(normal_or_nan(t))) failed_ = true;
+        terms_.push_back(t);
+        size_ += std::fabs(t);
+    }
+    // The float of the 12-digit decimal every point within the bound rounds to, the sum over the
+    // total (a float within 2^-53 of the exact one) in base's unit; nothing where a midpoint is
+    // within it, the value is not a normal float, or the sum failed.
+    std::optional<double> decided(double total, std::optional<unsigned long> base) const;
+
+private:
+    std::vector<double> terms_;
+    double size_ = 0.0;
+    bool failed_ = false;
+};
+
 // A float form of one value within relative |x| + absolute of it, decided near a midpoint, or
-// below the normal floats where that bound reaches them, from the enclosure of its exact value,
-// which make forms only then (the exact terms cost more than the float form).
-FloatBound decided_bound(double relative, double absolute, std::function<Enclosure()> make);
+// below the normal floats where that bound reaches them, from first() where that decides it
+// and else from the enclosure of its exact value, which make forms only then (the exact terms
+// cost more than the float form).
+FloatBound decided_bound(double relative, double absolute, std::function<Enclosure()> make,
+                         std::function<std::optional<double>()> first = {});
 
 }  // namespace dsml::kernels

@@ -189,9 +189,54 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
     const double subnormal = 2 * DBL_TRUE_MIN * double(cells.size()) / unit_size;
     // A subnormal cell's share carries its rounding into a term of a logarithm up to 745.
     const double information_subnormal = 750 * subnormal;
+    // The same sums in floats first (kernels::FloatLogSum), every weight a cell over the total:
+    // ln(S / p), ln(m / p) and ln(p S / (m_x m_y)) for the cell p, its row or column sum m and the
+    // total S, each a float rounded once, with the exact differences near 1.
+    const auto float_form = [&cells, r, c, in_base](Form form) -> std::optional<double> {
+        const qn::libm::NearestRounding nearest;
+        const std::vector<Dyadic> rows = exact_sums(cells, r, c, false), cols = exact_sums(cells, r, c, true);
+        Dyadic exact_total, x, excess, product;
+        mpz_class scratch;
+        for (const Dyadic& sum : rows) add_to(exact_total, sum, 1, scratch);
+        std::vector<double> row_floats, column_floats;
+        for (const Dyadic& sum : rows) row_floats.push_back(to_double(sum));
+        for (const Dyadic& sum : cols) column_floats.push_back(to_double(sum));
+        const double S = to_double(exact_total);
+        FloatLogSum out;
+        for (std::size_t i = 0; i < r; ++i)
+            for (std::size_t j = 0; j < c; ++j) {
+                const double cell = cells[i * c + j];
+                if (!(0.0 < cell)) continue;
+                if (!(cell >= DBL_MIN)) return std::nullopt;  // a subnormal cell's quotients lose its digits
+                set_dyadic(x, cell);
+                // (over - cell) / cell exactly, rounded thrice.
+                const auto above = [&](const Dyadic& over) {
+                    sum_of(excess, over, x, -1, scratch);
+                    return excess.m == 0 ? 0.0 : normal_or_nan(to_double(excess)) / cell;
+                };
+                switch (form) {
+                    case Form::Joint: out.add(cell, S / cell, [&] { return above(exact_total); }); break;
+                    case Form::YGivenX: out.add(cell, row_floats[i] / cell, [&] { return above(rows[i]); }); break;
+                    case Form::XGivenY: out.add(cell, column_floats[j] / cell, [&] { return above(cols[j]); }); break;
+                    case Form::Information:
+                        // Six roundings; the excess (p S - m_x m_y) / (m_x m_y) five.
+                        out.add(cell, normal_or_nan(cell / row_floats[i]) * normal_or_nan(S / column_floats[j]), [&] {
+                            product_of(product, x, exact_total);
+                            Dyadic rc;
+                            product_of(rc, rows[i], cols[j]);
+                            add_to(product, rc, -1, scratch);
+                            if (product.m == 0) return 0.0;
+                            return normal_or_nan(normal_or_nan(to_double(product)) / row_floats[i]) / column_floats[j];
+                        });
+                        break;
+                }
+            }
+        return out.decided(S, in_base);
+    };
     auto bound = [&](double relative, double absolute, Form form) {
         return decided_bound(relative + divided, absolute,
-                             enclosure_of(exact_form(form), [in_base](const Interval& v, mpfr_prec_t) { return in_unit(v, in_base); }));
+                             enclosure_of(exact_form(form), [in_base](const Interval& v, mpfr_prec_t) { return in_unit(v, in_base); }),
+                             [float_form, form] { return float_form(form); });
     };
     const double conditional = 8 * 0x1p-53, information_error = ratio_excess_sum_error_of_log(libm::log(1.02) - libm::log(smallest));
     const Bounded h_xy = over_total({h_xy_raw, 0x1p-52 * size * 1.01 + std::fabs(h_xy_raw) * 0x1p-53}, total);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dsml/model.h"
+#include "dsml/tidy.h"
 #include "qn/engine/compute_json.h"
 
 #include "procedures/information/reference_rows.h"
@@ -62,6 +63,49 @@ TEST(JointConditionalEntropy, WorkedCases) {
          dict_of("'H_XY': 4.61517018599e-198, 'H_X': 4.61517018599e-198, 'H_Y': 4.61517018599e-198, 'H_Y_given_X': 0.0, "
                  "'H_X_given_Y': 0.0, 'mutual_information': 4.61517018599e-198")},
     });
+}
+
+// Cells from 1e-30 down to 1e-300 beside ordinary ones, every bounded output decided from its
+// float sum or, where a cell is subnormal, its exact terms (tiny_cell_reference.py, mpmath).
+TEST(JointConditionalEntropy, TinyCellsDecideEveryDigit) {
+    const auto one = [] {
+        return Fm({{1.0, 3.47e-30, 1.2e-95, 8.08e-301}, {5.5e-41, 2.19e-160, 9.99e-300, 1.01e-31}, {7.77e-250, 4.2e-33, 6.13e-77, 2.5e-200}});
+    };
+    const auto diagonal = [] {
+        return Fm({{0.25, 1.5e-150, 3.7e-299}, {2.2e-201, 0.25, 9.1e-170}, {6.6e-260, 4.4e-151, 0.25}, {0.25, 7.3e-222, 1.9e-300}});
+    };
+    const auto subnormal = [] { return Fm({{0.5, 4e-320}, {1e-30, 0.5}}); };
+    decide_every_bounded_float(true);
+    expect_cases({
+        {"one cell 1 beside tiny ones, bits", [&] { return ml_joint_conditional_entropy(one(), S("bits")); },
+         dict_of("'H_XY': 3.55593441825e-28, 'H_X': 1.10030021032e-29, 'H_Y': 3.55546679444e-28, 'H_Y_given_X': 3.44590439722e-28, "
+                 "'H_X_given_Y': 4.67623807535e-32, 'mutual_information': 1.09562397225e-29")},
+        {"one cell 1 beside tiny ones, nats", [&] { return ml_joint_conditional_entropy(one(), S("nats")); },
+         dict_of("'H_XY': 2.46478591626e-28, 'H_X': 7.62669988556e-30, 'H_Y': 2.46446178414e-28, 'H_Y_given_X': 2.38851891741e-28, "
+                 "'H_X_given_Y': 3.24132123756e-32, 'mutual_information': 7.59428667318e-30")},
+        {"one cell 1 beside tiny ones, bans", [&] { return ml_joint_conditional_entropy(one(), S("bans")); },
+         dict_of("'H_XY': 1.07044292251e-28, 'H_X': 3.31223367543e-30, 'H_Y': 1.07030215371e-28, 'H_Y_given_X': 1.03732058575e-28, "
+                 "'H_X_given_Y': 1.40768792755e-32, 'mutual_information': 3.29815679615e-30")},
+        {"a diagonal beside tiny cells, bits", [&] { return ml_joint_conditional_entropy(diagonal(), S("bits")); },
+         dict_of("'H_XY': 2.0, 'H_X': 2.0, 'H_Y': 1.5, 'H_Y_given_X': 9.65243607052e-148, 'H_X_given_Y': 0.5, "
+                 "'mutual_information': 1.5")},
+        {"a diagonal beside tiny cells, nats", [&] { return ml_joint_conditional_entropy(diagonal(), S("nats")); },
+         dict_of("'H_XY': 1.38629436112, 'H_X': 1.38629436112, 'H_Y': 1.03972077084, 'H_Y_given_X': 6.69055884781e-148, "
+                 "'H_X_given_Y': 0.34657359028, 'mutual_information': 1.03972077084")},
+        {"a diagonal beside tiny cells, bans", [&] { return ml_joint_conditional_entropy(diagonal(), S("bans")); },
+         dict_of("'H_XY': 0.602059991328, 'H_X': 0.602059991328, 'H_Y': 0.451544993496, 'H_Y_given_X': 2.90567278845e-148, "
+                 "'H_X_given_Y': 0.150514997832, 'mutual_information': 0.451544993496")},
+        {"a subnormal cell, bits", [&] { return ml_joint_conditional_entropy(subnormal(), S("bits")); },
+         dict_of("'H_XY': 1.0, 'H_X': 1.0, 'H_Y': 1.0, 'H_Y_given_X': 1.00100537888e-28, 'H_X_given_Y': 1.00100537888e-28, "
+                 "'mutual_information': 1.0")},
+        {"a subnormal cell, nats", [&] { return ml_joint_conditional_entropy(subnormal(), S("nats")); },
+         dict_of("'H_XY': 0.69314718056, 'H_X': 0.69314718056, 'H_Y': 0.69314718056, 'H_Y_given_X': 6.93844056093e-29, "
+                 "'H_X_given_Y': 6.93844056093e-29, 'mutual_information': 0.69314718056")},
+        {"a subnormal cell, bans", [&] { return ml_joint_conditional_entropy(subnormal(), S("bans")); },
+         dict_of("'H_XY': 0.301029995664, 'H_X': 0.301029995664, 'H_Y': 0.301029995664, 'H_Y_given_X': 3.01332644862e-29, "
+                 "'H_X_given_Y': 3.01332644862e-29, 'mutual_information': 0.301029995664")},
+    });
+    decide_every_bounded_float(false);
 }
 
 TEST(JointConditionalEntropy, Refusals) {
