@@ -23,7 +23,11 @@ const std::set<std::string> kKnownWrong = {};
 
 // The value a row states is what its own request computes: the table's answers stay true.
 TEST(AskFreshPlain, EveryRowStatesTheValueItsRequestComputes) {
-    expect_rows_state_their_values("ask_fresh_plain", 250u);
+    for (const std::string& key : expect_rows_state_their_values("ask_fresh_plain", 250u))
+        ADD_FAILURE() << missing_from_table(key, "data-science-ml/tests/data/ask_fresh_plain.jsonl",
+                                           plain_rows_to_add(key, "\"<name> for <values>\", \"what is the <output> of …\", "
+                                                                  "labels with \":\" or no \"=\"; each must be answered right"),
+                                           "build/tests/dsml_tests --gtest_filter='AskFreshPlain.*'");
 }
 
 TEST(AskFreshPlain, NoneIsAnsweredWrongAndTheRightShareHolds) {

@@ -394,7 +394,11 @@ TEST_P(AskInsertionParts, TwoResultsNamedAreNeverAnsweredWithOne) {
                     const Json reply = qn::ask(pack, q);
                     if (text_of(reply["outcome"]) != "SOLVED") continue;
                     ++answered;
-                    ADD_FAILURE() << q << "\n  answered " << text_of(reply["answer"]["solved_for"]);
+                    ADD_FAILURE() << q << "\n  answered with " << text_of(reply["answer"]["solved_for"])
+                                  << " alone, though it names two outputs of resources/model/capabilities/" << p.key << ".json: "
+                                  << p.outputs[i].symbol << " (as \"" << a << "\") and " << p.outputs[j].symbol << " (as \"" << b
+                                  << "\"). There, reword one of the two names so that it shares no run of words with the other "
+                                  << "(an entry of its output's \"names\", or its symbol): then the two read as two results";
                 }
             }
     }

@@ -22,7 +22,12 @@ const std::set<std::string> kWrongWhenMade = {
 
 // The value a row states is what its own request computes: the table's answers stay true.
 TEST(AskOutsideHard2, EveryAnsweredRowStatesTheValueItsRequestComputes) {
-    expect_rows_state_their_values("ask_outside_hard2", 1000u);
+    for (const std::string& key : expect_rows_state_their_values("ask_outside_hard2", 1000u))
+        ADD_FAILURE() << missing_from_table(key, "data-science-ml/tests/data/ask_outside_hard2.jsonl",
+                                           scripted_rows_to_add("data-science-ml/tests/ask_outside_hard2_reference.py",
+                                                                "its inputs after a 'where' or 'if' clause, the result asked last, "
+                                                                "two results at once, a value stated twice"),
+                                           "build/tests/dsml_tests --gtest_filter='AskOutsideHard2.*'");
 }
 
 TEST(AskOutsideHard2, EveryRowIsAnsweredRightOrRefused) {

@@ -21,7 +21,12 @@ const std::set<std::string> kWrongWhenMade = {
 
 // The value a row states is what its own request computes: the table's answers stay true.
 TEST(AskOutsideHard3, EveryAnsweredRowStatesTheValueItsRequestComputes) {
-    expect_rows_state_their_values("ask_outside_hard3", 500u);
+    for (const std::string& key : expect_rows_state_their_values("ask_outside_hard3", 500u))
+        ADD_FAILURE() << missing_from_table(key, "data-science-ml/tests/data/ask_outside_hard3.jsonl",
+                                           scripted_rows_to_add("data-science-ml/tests/ask_outside_hard3_reference.py",
+                                                                "where a careless reading goes wrong in value: a base, a fraction "
+                                                                "or a percentage, a position, a sibling told apart by one word"),
+                                           "build/tests/dsml_tests --gtest_filter='AskOutsideHard3.*'");
 }
 
 TEST(AskOutsideHard3, EveryRowIsAnsweredRightOrRefused) {

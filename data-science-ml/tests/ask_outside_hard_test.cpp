@@ -21,7 +21,12 @@ const std::set<std::string> kWrongWhenMade = {
 
 // The value a row states is what its own request computes: the table's answers stay true.
 TEST(AskOutsideHard, EveryAnsweredRowStatesTheValueItsRequestComputes) {
-    expect_rows_state_their_values("ask_outside_hard", 1000u);
+    for (const std::string& key : expect_rows_state_their_values("ask_outside_hard", 1000u))
+        ADD_FAILURE() << missing_from_table(key, "data-science-ml/tests/data/ask_outside_hard.jsonl",
+                                           scripted_rows_to_add("data-science-ml/tests/ask_outside_hard_reference.py",
+                                                                "its values where they are easy to place wrongly: names or role "
+                                                                "words before the lists, the lists in the other order, units"),
+                                           "build/tests/dsml_tests --gtest_filter='AskOutsideHard.*'");
 }
 
 TEST(AskOutsideHard, EveryRowIsAnsweredRightOrRefused) {

@@ -40,7 +40,11 @@ const std::set<std::string> kKnownWrong = {};
 
 // The value a row states is what its own request computes: the table's answers stay true.
 TEST(AskOutsidePlain, EveryRowStatesTheValueItsRequestComputes) {
-    expect_rows_state_their_values("ask_outside_plain", 230u);
+    for (const std::string& key : expect_rows_state_their_values("ask_outside_plain", 230u))
+        ADD_FAILURE() << missing_from_table(key, "data-science-ml/tests/data/ask_outside_plain.jsonl",
+                                           plain_rows_to_add(key, "\"what is the <output> for …\", \"compute the <output> of … "
+                                                                  "with …\", abbreviations, lists in brackets"),
+                                           "build/tests/dsml_tests --gtest_filter='AskOutsidePlain.*'");
 }
 
 TEST(AskOutsidePlain, NoneIsAnsweredWrongAndTheRightShareHolds) {

@@ -18,8 +18,9 @@
 
 namespace dsml {
 
-// Every row with an output states the value its request computes, and every capability has a row.
-inline void expect_rows_state_their_values(const std::string& table, size_t min_rows) {
+// Every row with an output states the value its request computes. Returns the capabilities with
+// no row, each for the caller to report through missing_from_table() with its table's file.
+[[nodiscard]] inline std::vector<std::string> expect_rows_state_their_values(const std::string& table, size_t min_rows) {
     const qn::ModelPack& pack = model_accessor();
     const std::string file = "data-science-ml/tests/data/" + table + ".jsonl";
     const std::vector<AskRow> rows = read_ask_table(table);
@@ -30,19 +31,34 @@ inline void expect_rows_state_their_values(const std::string& table, size_t min_
         capabilities.insert(row.capability);
         if (row.output.empty()) continue;  // a question that must be refused states no value
         const qn::Json result = row_request_result(pack, row);
-        ASSERT_EQ(result["outcome"].as_string(), "SOLVED") << result.to_string();
+        EXPECT_EQ(result["outcome"].as_string(), "SOLVED") << result.to_string();
+        if (result["outcome"].as_string() != "SOLVED") continue;
         qn::Json computed;
         for (const qn::Json& entry : result["values"].items())
             if (entry[0].as_string() == row.output) computed = entry[1];
         EXPECT_EQ(computed.to_string(), row.value.to_string());
     }
+    std::vector<std::string> missing;
     for (const qn::Procedure& p : pack.procedures)
-        EXPECT_TRUE(capabilities.contains(p.key))
-            << missing_from_table(p.key, file,
-                                  "add two or three plain questions written from its data alone, each a JSON line "
-                                  "{\"q\", \"capability\", \"output\", \"inputs\", \"value\"} whose value is the output's as "
-                                  "echo '{\"key\": \"" + p.key + "\", \"inputs\": {...}}' | build/bin/qn-cli compute prints it",
-                                  "build/tests/dsml_tests --gtest_filter='Ask*Plain.*'");
+        if (!capabilities.contains(p.key)) missing.push_back(p.key);
+    return missing;
+}
+
+// The row a table of plain questions written by hand wants, each a JSON line: `shapes` says in
+// which shapes that table asks.
+inline std::string plain_rows_to_add(const std::string& key, const std::string& shapes) {
+    return "add by hand two or three plain questions written from its data alone (" + shapes +
+           "), each a JSON line {\"q\", \"capability\", \"output\", \"inputs\", \"value\"} whose value is the output's as "
+           "echo '{\"key\": \"" + key + "\", \"inputs\": {...}}' | build/bin/qn-cli compute prints it";
+}
+
+// The rows of a table its script writes whole: added to the script, then the table written again,
+// since a row added to the table by hand is lost the next time the script writes it.
+inline std::string scripted_rows_to_add(const std::string& script, const std::string& asks) {
+    return "add its questions (" + asks + ") to " + script +
+           ", each R(question, capability, output, inputs, value) with the value computed there, or "
+           "X(question, capability) for one that must be refused, then write the table again: /usr/bin/python3 " +
+           script + " build/bin/qn-cli (a row added to the table by hand is lost the next time it is written)";
 }
 
 // A row refused when the table was made is reported while refused and counts once answered

@@ -4,12 +4,13 @@
 // class without a key, give a class's mark another meaning, leave the predicted class out, say
 // "Highlighted" of nothing, run a line across classes, read two keys alike, sweep a digit inside a
 // name, leave a log axis's top unlabelled, run labels together, lose a bar's value, draw a line
-// under 3:1, or draw a point over its frame.
+// under 3:1, draw a point over its frame, or cut a key inside a category's name.
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -554,6 +555,105 @@ TEST(FigureClasses, FiveClassesHaveFiveKeys) {
         }
     }
     EXPECT_TRUE(plane);
+}
+
+// Names a user gives categories, with blanks and digits: shared words before a number ("ACGT 12",
+// "ACGT 3"), a number shared before a word ("12 A", "12 B"), two blanks ("lot 4 batch 12"), and
+// the same written in quotes.
+struct Naming {
+    const char* form;  // "{}" stands for each name's own part
+    std::vector<const char*> parts;
+};
+
+const Naming kNamings[] = {
+    {"ACGT {}", {"12", "3", "7", "45", "9", "61"}},
+    {"\"ACGT {}\"", {"12", "3", "7", "45", "9", "61"}},
+    {"12 {}", {"A", "B", "C", "D", "E", "F"}},
+    {"lot 4 batch {}", {"12", "3", "7", "45", "9", "61"}},
+};
+
+// Each form of the model whose inputs hold a text of category words, its words renamed by each
+// naming: the figures of those changed inputs sweep the numbers inside the names and key a line
+// or bar per category. A key that leaves out the words its row shares keeps the whole name: "3"
+// or "3\"" beside "count of category ACGT 12" names no category.
+TEST(FigureClasses, NoKeyIsCutInsideACategoryName) {
+    const qn::ModelPack& pack = dsml::model_accessor();
+    std::vector<std::string> faults;
+    std::size_t keyed = 0;
+    for (const qn::Json& f : pack.forms) {
+        const qn::Json* key = f.find("key");
+        const qn::Json* in = f.find("inputs");
+        if (!key || !in) continue;
+        const qn::Procedure* p = qn::find_procedure(pack.procedures, *key->as_string());
+        ASSERT_NE(p, nullptr) << key->to_string();
+        for (const qn::InputSpec& input : p->inputs) {
+            const qn::Json* text = in->find(input.symbol);
+            if (input.type != qn::InputType::Text || !text || !text->as_string()) continue;
+            const std::string written(*text->as_string());
+            std::vector<std::string> words;
+            std::stringstream list(written);
+            for (std::string w; std::getline(list, w, ',');) words.push_back(w.substr(w.find_first_not_of(' ')));
+            for (const Naming& naming : kNamings) {
+                std::vector<std::string> distinct, names;
+                std::string renamed;
+                for (const std::string& w : words) {
+                    std::size_t k = std::find(distinct.begin(), distinct.end(), w) - distinct.begin();
+                    if (k == distinct.size()) distinct.push_back(w);
+                    ASSERT_LT(k, naming.parts.size()) << written;
+                    std::string name = naming.form;
+                    name.replace(name.find("{}"), 2, naming.parts[k]);
+                    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+                    renamed += (renamed.empty() ? "" : ", ") + name;
+                }
+                qn::Json inputs = *in;
+                inputs.set(input.symbol, qn::Json(renamed));
+                const std::string where = std::string(*key->as_string()) + " " + input.symbol + " = " + renamed;
+                for (const qn::Figure& fig : test::figures_of_form(*key->as_string(), inputs))
+                    for (const Key& k : keys_of(fig.svg, marks_of(fig.svg))) {
+                        ++keyed;
+                        for (std::string name : names) {
+                            if (name.front() == '"') name = name.substr(1, name.size() - 2);
+                            for (std::size_t blank = name.find(' '); blank != std::string::npos; blank = name.find(' ', blank + 1)) {
+                                const std::string rest = name.substr(blank + 1);
+                                if (k.text == rest || k.text == rest + "\"")
+                                    faults.push_back(where + " [" + fig.title + "]: the key \"" + k.text + "\" is cut inside \"" +
+                                                     name + "\"");
+                            }
+                        }
+                    }
+            }
+        }
+    }
+    EXPECT_GT(keyed, 0u) << "no form of the model has a text of category words";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed(faults);
+}
+
+// The sweep of the 12 in "ACGT 12" keys its lines by whole names, the shared words once.
+TEST(FigureClasses, ACategorySweepKeysWholeNames) {
+    const struct {
+        const char* categories;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"ACGT 12, ACGT 3, ACGT 12, ACGT 7", {"count of category ACGT 12", "ACGT 3", "ACGT 7"}},
+        {"\"ACGT 12\", \"ACGT 3\", \"ACGT 12\", \"ACGT 7\"", {"count of category \"ACGT 12\"", "\"ACGT 3\"", "\"ACGT 7\""}},
+    };
+    for (const auto& c : cases) {
+        qn::Json inputs = qn::parse_json("{}").value();
+        inputs.set("categories", qn::Json(std::string(c.categories)));
+        bool swept = false;
+        for (const qn::Figure& fig : test::figures_of_form("ml_one_hot_encoding", inputs)) {
+            std::vector<std::string> keys;
+            for (const Key& k : keys_of(fig.svg, marks_of(fig.svg)))
+                if (k.row) keys.push_back(k.text);
+            std::sort(keys.begin(), keys.end());
+            if (std::find(keys.begin(), keys.end(), c.keys.front()) == keys.end()) continue;
+            swept = true;
+            std::vector<std::string> wanted = c.keys;
+            std::sort(wanted.begin(), wanted.end());
+            EXPECT_EQ(keys, wanted) << c.categories << ": " << fig.title;
+        }
+        EXPECT_TRUE(swept) << c.categories << ": no figure keys " << c.keys.front();
+    }
 }
 
 }  // namespace

@@ -83,19 +83,23 @@ std::vector<double> log_ticks(double low, double high, std::optional<double> top
 
 }  // namespace
 
-LegendEntry line_key(std::string label, std::size_t i) {
-    if (mark_round(i) == 0) return {std::move(label), palette_class("qnp-b", i)};
-    return {std::move(label), palette_class("qnp-b", i), [i](double x, double y) {
+LegendEntry line_key(std::string label, std::size_t i, std::optional<std::size_t> name_at) {
+    if (mark_round(i) == 0) return {std::move(label), palette_class("qnp-b", i), {}, name_at};
+    return {std::move(label), palette_class("qnp-b", i),
+            [i](double x, double y) {
                 return "<line class=\"" + palette_class("qnp-c", i) + "\"" + line_dash(i) + " x1=\"" + f1(x - 6) + "\" y1=\"" + f1(y) +
                        "\" x2=\"" + f1(x + 8) + "\" y2=\"" + f1(y) + "\"/>";
-            }};
+            },
+            name_at};
 }
 
-LegendEntry area_key(std::string label, std::string_view prefix, std::size_t i) {
-    if (mark_round(i) == 0) return {std::move(label), palette_class(prefix, i)};
-    return {std::move(label), palette_class(prefix, i), [fill = area_fill(prefix, i)](double x, double y) {
+LegendEntry area_key(std::string label, std::string_view prefix, std::size_t i, std::optional<std::size_t> name_at) {
+    if (mark_round(i) == 0) return {std::move(label), palette_class(prefix, i), {}, name_at};
+    return {std::move(label), palette_class(prefix, i),
+            [fill = area_fill(prefix, i)](double x, double y) {
                 return "<rect " + fill + " x=\"" + f1(x - 6) + "\" y=\"" + f1(y - 5) + "\" width=\"12\" height=\"10\"/>";
-            }};
+            },
+            name_at};
 }
 
 double axis_position(const Axis& a, double value) {
@@ -263,7 +267,7 @@ struct PlacedLegend {
 
 // The labels as a legend shows them side by side: the entries of one list name it once, on the
 // first ("entry 1 of p", "entry 2", "entry 3") when the row has no room to name it on each; so do
-// labels that begin alike ("class 0", "1", "2").
+// labels that begin alike ("class 0", "1", "2"), up to a class's or category's name at most.
 std::vector<std::string> legend_labels(const std::vector<const LegendEntry*>& shown) {
     std::vector<std::string> labels;
     double width = 0;
@@ -296,10 +300,14 @@ std::vector<std::string> legend_labels(const std::vector<const LegendEntry*>& sh
                 common = std::min(common, static_cast<std::size_t>(std::mismatch(labels[k].begin(), labels[k].end(), labels[i].begin(),
                                                                                  labels[i].end()).first - labels[k].begin()));
             const std::size_t blank = labels[i].rfind(' ', common - 1);
+            std::size_t cut = blank == std::string::npos ? 0 : blank + 1;
+            // The shared characters may run on into the names ("ACGT 12", "ACGT 3"): cut before them.
+            for (std::size_t k = i; k < j; ++k)
+                if (shown[k]->name_at) cut = std::min(cut, *shown[k]->name_at);
             const bool longer = std::all_of(labels.begin() + static_cast<std::ptrdiff_t>(i), labels.begin() + static_cast<std::ptrdiff_t>(j),
-                                            [&](const std::string& l) { return l.size() > blank + 1; });
+                                            [&](const std::string& l) { return l.size() > cut; });
             if (longer)
-                for (std::size_t k = i; k + 1 < j; ++k) labels[k].erase(0, blank + 1);
+                for (std::size_t k = i; k + 1 < j; ++k) labels[k].erase(0, cut);
         }
         i = j;
     }

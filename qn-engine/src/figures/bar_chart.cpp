@@ -139,7 +139,7 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
     auto series_colour = [&](std::size_t s) { return by_class_series ? *series[s].colour : s; };
     std::vector<LegendEntry> legend;
     if (series.size() >= 2)
-        for (std::size_t s = 0; s < series.size(); ++s) legend.push_back(area_key(series[s].label, "qnp-b", series_colour(s)));
+        for (std::size_t s = 0; s < series.size(); ++s) legend.push_back(area_key(series[s].label, "qnp-b", series_colour(s), series[s].name_at));
     // One series coloured by class: a colour per class, the legend names them.
     std::vector<std::string> classes;
     const bool by_class = series.size() == 1 && series.front().classes.size() == C;
@@ -148,7 +148,8 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
         for (const std::string& c : series.front().classes)
             if (std::find(classes.begin(), classes.end(), c) == classes.end()) {
                 classes.push_back(c);
-                legend.push_back(area_key(series.front().classes_name + " " + c, "qnp-b", classes.size() - 1));
+                legend.push_back(area_key(series.front().classes_name + " " + c, "qnp-b", classes.size() - 1,
+                                          series.front().classes_name.size() + 1));
             }
     std::string out;
     // Past four classes the bars of the others take the marks of their round.

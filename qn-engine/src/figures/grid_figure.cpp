@@ -101,7 +101,7 @@ OptDraft grid_figure(EvalBudget& budget, const FigureContext& ctx, const SweepIn
                     "\" width=\"" + f1(x1 - x0) + "\" height=\"" + f1(y1 - y0) + "\"/>";
     }
     std::vector<LegendEntry> legend;
-    for (std::size_t k = 0; k < categories.size(); ++k) legend.push_back(area_key(categories[k], "qnp-b", colour(k)));
+    for (std::size_t k = 0; k < categories.size(); ++k) legend.push_back(area_key(categories[k], "qnp-b", colour(k), shade_value_at(categories[k])));
     draw_axes(body, ax, ay, sweep_axis_label(a), sweep_axis_label(b), ctx.marker_line, legend);
     const std::string cx = f1(axis_position(ax, a.value)), cy = f1(axis_position(ay, b.value));
     body += "<circle class=\"qnp-k\" cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"8\"/><circle class=\"qnp-m\" cx=\"" + cx +

@@ -357,7 +357,7 @@ void draw_bands(std::string& out, const std::vector<BandMark>& bands, const Axis
     std::string* legend_out = &out;
     if (!clear) {
         std::vector<LegendEntry> with_bands = row;
-        for (std::size_t k = 0; k < m; ++k) with_bands.push_back(area_key(texts[k], "qnp-s", colours[k]));
+        for (std::size_t k = 0; k < m; ++k) with_bands.push_back(area_key(texts[k], "qnp-s", colours[k], shade_value_at(texts[k])));
         if (legend_holds_all(with_bands)) {
             row = std::move(with_bands);
             return;
@@ -496,7 +496,7 @@ std::string line_chart(const LineChart& c) {
     std::vector<TextBox> taken;
     std::vector<LegendEntry> legend;
     if (y && c.series.size() >= 2)
-        for (std::size_t i = 0; i < c.series.size(); ++i) legend.push_back(line_key(c.series[i].label, series_colour(c, i)));
+        for (std::size_t i = 0; i < c.series.size(); ++i) legend.push_back(line_key(c.series[i].label, series_colour(c, i), c.series[i].name_at));
     std::string over_lines;
     if (!c.bands.empty())
         draw_bands(out, c.bands, x, taken, y ? series_stretches(c, x, *y) : std::vector<Stretch>{}, legend, over_lines);

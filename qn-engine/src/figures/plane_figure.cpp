@@ -228,9 +228,11 @@ OptDraft point_mode(const FigureContext& ctx, const InputPairs& inputs, const Na
     if (label_source && !distinct.empty() && distinct.size() <= kLegendMax)
         for (std::size_t k = 0; k < distinct.size(); ++k)
             // Past four classes each key is its dot: a box would read as a square's.
-            legend.push_back(distinct.size() <= 4 ? LegendEntry{*label_source + " " + distinct[k], palette_class("qnp-d", k)}
+            legend.push_back(distinct.size() <= 4 ? LegendEntry{*label_source + " " + distinct[k], palette_class("qnp-d", k), {},
+                                                                label_source->size() + 1}
                                                   : LegendEntry{*label_source + " " + distinct[k], palette_class("qnp-d", k),
-                                                                [k](double x, double y) { return class_dot("qnp-d", k, x, y, 5); }});
+                                                                [k](double x, double y) { return class_dot("qnp-d", k, x, y, 5); },
+                                                                label_source->size() + 1});
     for (std::size_t k = 0; k < squares.size(); ++k) legend.push_back(mark_entry(squares[k].name, set_marks[k]));
     for (const PlaneVector* s : stars) legend.push_back(mark_entry(s->name, Mark::Star));
     // Classes that no row keys are not coloured at all: the points are drawn alike, hollow, and

@@ -469,6 +469,7 @@ std::string value_bars(const LineChart& chart, const SweepInput& in, const std::
     for (std::size_t j = 0; j < in.series.size(); ++j) {
         BarSeries s{named_label(outputs, in.series[j]), {}};
         if (class_entry_label(outputs, in.series[j])) s.colour = in.series[j].index;
+        s.name_at = entry_name_at(outputs, in.series[j]);
         for (double x : xs) {
             const SweepPoint* p = at(x);
             s.values.push_back(p ? p->values[j] : std::nullopt);
@@ -560,6 +561,7 @@ OptDraft sweep_figure(EvalBudget& budget, const FigureContext& ctx, const SweepI
         for (std::size_t j = 0; j < in.series.size(); ++j) {
             LineSeries s{named_label(ctx.outputs, in.series[j]), {}};
             if (class_entry_label(ctx.outputs, in.series[j])) s.colour = in.series[j].index;
+            s.name_at = entry_name_at(ctx.outputs, in.series[j]);
             s.band_coloured = shading && counts_shaded_class(ctx.outputs, in.series[j]);
             // Whole numbers over a continuous input: between two answers that differ the line
             // claims nothing the sweep did not see.

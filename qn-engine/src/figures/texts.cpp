@@ -175,6 +175,11 @@ std::optional<std::string> shade_text(const ResultOutput& output) {
     return std::nullopt;
 }
 
+std::size_t shade_value_at(std::string_view text) {
+    const std::size_t eq = text.find(" = ");
+    return eq == std::string_view::npos ? 0 : eq + 3;
+}
+
 std::optional<std::string> value_label(const Json& value) {
     if (std::optional<bool> b = value.as_bool()) return *b ? "yes" : "no";
     if (std::optional<std::string_view> s = value.as_string()) {
@@ -307,6 +312,12 @@ std::optional<std::string> class_entry_label(const std::vector<ResultOutput>& ou
     std::string one = ref.name;
     if (one.size() > 2 && one.ends_with('s') && !one.ends_with("ss")) one.pop_back();
     return one + " of " + *entry_noun_of(outputs, ref) + " " + *name;
+}
+
+std::optional<std::size_t> entry_name_at(const std::vector<ResultOutput>& outputs, const SeriesRef& ref) {
+    const std::optional<std::string> label = class_entry_label(outputs, ref);
+    if (!label) return std::nullopt;
+    return label->size() - entry_name(outputs, ref)->size();
 }
 
 std::string named_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref) {

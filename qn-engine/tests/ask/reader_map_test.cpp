@@ -192,8 +192,79 @@ std::vector<std::string> word_tables(const std::string& text) {
     return out;
 }
 
+// The names an index entry gives after "→", each with the file named last before it ("`ask.cpp`:
+// `a`, `b`"); a name after "called by" or "run by" is no exception. Empty file: none named before.
+struct IndexName {
+    std::string file, name;
+    bool operator==(const IndexName&) const = default;
+};
+
+std::vector<IndexName> index_names(const std::string& entries) {
+    static const std::regex item(R"(`([^`]+)`(:?))"), file(R"([a-z_]+\.(?:cpp|h))");
+    std::vector<IndexName> out;
+    std::size_t at = 0;
+    while ((at = entries.find("\n- ", at)) != std::string::npos) {
+        // An entry runs to the next one, or to the blank line that ends the list.
+        const std::size_t next = std::min(entries.find("\n- ", at + 1), entries.find("\n\n", at + 1));
+        const std::string entry = entries.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        at = next;
+        const std::size_t arrow = entry.find("→");
+        if (arrow == std::string::npos) continue;
+        std::string current;
+        for (std::sregex_iterator m(entry.begin() + static_cast<std::ptrdiff_t>(arrow), entry.end(), item), end; m != end; ++m) {
+            if ((*m)[2].length() > 0 && std::regex_match((*m)[1].str(), file)) current = (*m)[1];
+            else out.push_back({current, (*m)[1]});
+        }
+    }
+    return out;
+}
+
+// Whether the text defines the name: a function with its body (snake_case), a type (CamelCase),
+// or a member function "Type::member", in the type's body or out of it.
+bool defines(const std::string& text, const std::string& name) {
+    const auto function = [&](const std::string& f) { return std::regex("\\b" + f + "\\([^;]*\\)\\s*(const\\s*)?\\{"); };
+    const auto type = [&](const std::string& t) { return std::regex("\\b(struct|class)\\s+" + t + "\\b[^;{]*\\{"); };
+    const std::size_t scope = name.find("::");
+    if (scope == std::string::npos) return std::regex_search(text, function(name)) || std::regex_search(text, type(name));
+    const std::string owner = name.substr(0, scope), member = name.substr(scope + 2);
+    if (std::regex_search(text, function(owner + "::" + member))) return true;
+    std::smatch opened;
+    return std::regex_search(text, opened, type(owner)) &&
+           std::regex_search(text.begin() + opened.position(0) + opened.length(0), text.end(), function(member));
+}
+
+TEST(ReaderMap, TheIndexNamesReadAsTheyAreWritten) {
+    const std::string entries =
+        "## Where\n\n- a unit → `reading_check.cpp`: `TokenReading`\n- a value → `bind_scalars.cpp`: `a`, `b`; `ask.cpp`: `c`\n"
+        "- placed (`x`) → `capability_reading.cpp`: `note_placement`, called\n  by `BindingState::bind` and `ask.cpp`: `d`,\n"
+        "  run by `e`\n- nothing named\n\n## After\n\nThe passes → `ask.cpp` runs `f`.\n";
+    EXPECT_EQ(index_names(entries), (std::vector<IndexName>{{"reading_check.cpp", "TokenReading"},
+                                                            {"bind_scalars.cpp", "a"},
+                                                            {"bind_scalars.cpp", "b"},
+                                                            {"ask.cpp", "c"},
+                                                            {"capability_reading.cpp", "note_placement"},
+                                                            {"capability_reading.cpp", "BindingState::bind"},
+                                                            {"ask.cpp", "d"},
+                                                            {"ask.cpp", "e"}}));
+    const struct {
+        const char* text;
+        const char* name;
+        bool defined;
+    } cases[] = {
+        {"int named_after(const Token& t) {\n", "named_after", true},
+        {"int named_after(const Token& t);\n", "named_after", false},
+        {"class TokenReading {\n  public:\n", "TokenReading", true},
+        {"class TokenReading;\nTokenReading reading(in);\n", "TokenReading", false},
+        {"struct BindingState {\n    bool bind(const std::string& s, int at) {\n", "BindingState::bind", true},
+        {"bool BindingState::bind(const std::string& s) const {\n", "BindingState::bind", true},
+        {"bool bind(const std::string& s) {\n}\nstruct BindingState {\n    int at;\n};\n", "BindingState::bind", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(defines(c.text, c.name), c.defined) << c.name << " in:\n" << c.text;
+}
+
 // The map opens with its index, "where is X decided → `file.cpp`: `function`", before the passes;
-// each function it names is defined in the file named before it.
+// each function, type or member it names is defined in the file named before it, a source of the
+// reader or its header here.
 TEST(ReaderMap, OpensWithAnIndexWhoseFunctionsAreWhereItSays) {
     const fs::path dir = QN_ASK_SOURCE_DIR;
     const std::string map = file_text(dir / "README.md");
@@ -201,17 +272,19 @@ TEST(ReaderMap, OpensWithAnIndexWhoseFunctionsAreWhereItSays) {
     ASSERT_NE(index, std::string::npos) << "the map does not open with its index";
     ASSERT_LT(index, passes) << "the index stands after the passes";
     EXPECT_EQ(map.find("\n## ", map.find('\n')), index - 1) << "the index is not the map's first section";
-    const std::string entries = map.substr(index, passes - index);
-    static const std::regex entry(R"(`([a-z_]+\.cpp)`: ((?:`[a-z_]+`(?:, )?)+))"), function(R"(`([a-z_]+)`)");
-    int named = 0;
-    for (std::sregex_iterator m(entries.begin(), entries.end(), entry), end; m != end; ++m) {
-        const std::string file = (*m)[1], text = file_text(dir / file), functions = (*m)[2];
-        for (std::sregex_iterator f(functions.begin(), functions.end(), function); f != end; ++f, ++named) {
-            const std::regex defined("\\b" + (*f)[1].str() + "\\([^;]*\\)\\s*(const\\s*)?\\{");
-            EXPECT_TRUE(std::regex_search(text, defined)) << "the index names " << (*f)[1] << " in " << file << ", which defines none";
+    const std::vector<IndexName> names = index_names(map.substr(index, passes - index));
+    for (const IndexName& n : names) {
+        if (n.file.empty()) {
+            ADD_FAILURE() << "the index names " << n.name << " with no file before it: write `file.cpp`: `" << n.name << "`";
+            continue;
+        }
+        const bool here = fs::exists(dir / n.file);
+        EXPECT_TRUE(here) << "the index names " << n.file << ", which is not in " << dir.string();
+        if (here) {
+            EXPECT_TRUE(defines(file_text(dir / n.file), n.name)) << "the index names " << n.name << " in " << n.file << ", which defines none";
         }
     }
-    EXPECT_GE(named, 15);
+    EXPECT_GE(names.size(), 15u);
 }
 
 // The map promises that every word a rule reads by its spelling is found in the word table and

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "qn/formula/formula_tree.h"
@@ -80,9 +83,36 @@ Problem eq_run(const Json& v) {
     return std::nullopt;
 }
 
+// How many operands a node of each kind takes, said after the tree check's own "unknown node L
+// with 4 arguments", which names no count (resources/model/README.md lists them too).
+std::string_view operands_wanted(std::string_view kind) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kWanted{{
+        {"_", "2: the base and the subscript"},
+        {"^", "2: the base and the superscript"},
+        {"^_", "3: the base, the subscript and the superscript"},
+        {"f", "2: the numerator and the denominator, and may take a bar flag third"},
+        {"q", "1: the radicand, and may take the root index second"},
+        {"L", "3: the operator text, the lower limit and the upper limit, each limit a node or null"},
+        {"d", "3: the left and the right delimiter texts and the body"},
+        {"a", "2: the accent name and the body"},
+        {"m", "3: the rows, the left and the right delimiter texts, and may take an alignment fourth"},
+    }};
+    for (const auto& [k, wanted] : kWanted)
+        if (k == kind) return wanted;
+    return {};
+}
+
 Problem formula_tree(const Json& v) {
-    if (auto p = check_formula_tree(v)) return "bad formula tree: " + *p;
-    return std::nullopt;
+    auto p = check_formula_tree(v);
+    if (!p) return std::nullopt;
+    std::string line = "bad formula tree: " + *p;
+    constexpr std::string_view kUnknown = "unknown node ";
+    if (p->starts_with(kUnknown)) {
+        const std::string kind = p->substr(kUnknown.size(), p->find(" with ", kUnknown.size()) - kUnknown.size());
+        if (const std::string_view wanted = operands_wanted(kind); !wanted.empty())
+            line += " (" + kind + " takes " + std::string(wanted) + ")";
+    }
+    return line;
 }
 
 // A value in a documented question: a number, or a text as a user would type it.

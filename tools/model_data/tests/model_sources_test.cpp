@@ -85,7 +85,10 @@ const BadSource kBadSources[] = {
     {"bad formula node", kToy, R"(["o", "="])", R"(["o"])",
      {"capabilities/ml_toy.json: manifest.math: bad formula tree: o: text"}},
     {"unknown formula node", kToy, R"(["_", ["i", "x"], ["i", "i"]])", R"(["_", ["i", "x"]])",
-     {"capabilities/ml_toy.json: manifest.math: bad formula tree: unknown node _ with 1 arguments"}},
+     {"capabilities/ml_toy.json: manifest.math: bad formula tree: unknown node _ with 1 arguments (_ takes 2: the base and the subscript)"}},
+    {"large operator with a limit too many", kToy, R"(["_", ["i", "x"], ["i", "i"]])", R"(["L", "∑", null, null, ["i", "x"]])",
+     {"capabilities/ml_toy.json: manifest.math: bad formula tree: unknown node L with 4 arguments (L takes 3: the operator text, "
+      "the lower limit and the upper limit, each limit a node or null)"}},
     {"bad condition tree", kToy, R"(["i", "n"], ["o", "≥"])", R"(["i", "n"], 7, ["o", "≥"])",
      {"capabilities/ml_toy.json: manifest.cond_math[0]: bad formula tree: not a node: 7"}},
     {"syntax error", kToy, R"("equations": [])", R"("equations": [],)",

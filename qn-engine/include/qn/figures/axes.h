@@ -41,12 +41,15 @@ struct LegendEntry {
     std::string label, css_class;
     // Draws the entry's own mark centred at (x, y) instead of a box of css_class.
     std::function<std::string(double x, double y)> swatch = {};
+    // Where the label's class or category name begins ("count of category ACGT 12": at "ACGT"):
+    // the words a run of keys shares are cut no further, a name's blanks being its own.
+    std::optional<std::size_t> name_at = {};
 };
 
 // The key of line i (a box of its colour; past four, a line of its dash) and of area i of a fill
-// class prefix (a box of its fill).
-LegendEntry line_key(std::string label, std::size_t i);
-LegendEntry area_key(std::string label, std::string_view prefix, std::size_t i);
+// class prefix (a box of its fill); name_at as LegendEntry's.
+LegendEntry line_key(std::string label, std::size_t i, std::optional<std::size_t> name_at = {});
+LegendEntry area_key(std::string label, std::string_view prefix, std::size_t i, std::optional<std::size_t> name_at = {});
 
 double axis_position(const Axis& axis, double value);
 // On a logarithmic axis the decades, and the largest value too when it lies more than twice

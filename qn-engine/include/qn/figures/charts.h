@@ -19,6 +19,8 @@ struct LineSeries {
     std::optional<std::size_t> colour = {};
     // A count of the shaded class: each stretch takes the colour of the band it crosses.
     bool band_coloured = false;
+    // Where the label's class or category name begins, as LegendEntry's.
+    std::optional<std::size_t> name_at = {};
 };
 
 // One x position of the shaded bands; consecutive positions with the same label form one band.
@@ -60,6 +62,8 @@ struct BarSeries {
     // The series' palette entry when it is one class's (its place among the result's classes);
     // absent: its order.
     std::optional<std::size_t> colour = {};
+    // Where the label's class or category name begins, as LegendEntry's.
+    std::optional<std::size_t> name_at = {};
 };
 
 // A bar whose value text finds no room right at it goes without one: `unwritten` (when given)

@@ -63,6 +63,8 @@ std::vector<NumericOutput> numeric_outputs(const std::vector<ResultOutput>& outp
 std::optional<std::string> value_label(const Json& value);
 // The text a band of a sweep shows for an output: its value label, or for one class "{name} = {class}".
 std::optional<std::string> shade_text(const ResultOutput& output);
+// Where the value or class begins in such a text: past "{name} = ", else at its start.
+std::size_t shade_value_at(std::string_view text);
 std::optional<std::string> input_label(const ResultOutput& output);
 std::optional<std::string> scalar_text(const InputValue& value);
 std::string complex_text(double re, double im);
@@ -75,6 +77,8 @@ std::optional<std::string> entry_name(const std::vector<ResultOutput>& outputs, 
 std::optional<std::string> entry_noun_of(const std::vector<ResultOutput>& outputs, const SeriesRef& ref);
 // Such an entry named: "posterior of class 0", "count of category ACGT 12".
 std::optional<std::string> class_entry_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref);
+// Where the name begins in such a label (at "ACGT 12"); none for a label by place.
+std::optional<std::size_t> entry_name_at(const std::vector<ResultOutput>& outputs, const SeriesRef& ref);
 // The class's name for such an entry, else the display label.
 std::string named_label(const std::vector<ResultOutput>& outputs, const SeriesRef& ref);
 // Where the class stands in the result's `classes` list: its colour in every figure of the answer.
