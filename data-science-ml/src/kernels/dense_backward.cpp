@@ -129,7 +129,9 @@ Result<std::vector<WideFloat>> hidden_derivatives(const DenseNetwork& net, const
     std::vector<WideFloat> out;
     for (std::size_t j = 0; j < z1.size(); ++j) {
         if (relu) {
-            out.push_back(wide_of(TRY(py_lt(py_int(0), z1[j])) ? 1.0 : 0.0));
+            // By the exact sign: a unit below the floats may have a float of 0.0.
+            const bool positive = j < pass.z1_exact.size() ? sgn(pass.z1_exact[j]) > 0 : TRY(py_lt(py_int(0), z1[j]));
+            out.push_back(wide_of(positive ? 1.0 : 0.0));
             continue;
         }
         const double d = TRY(activation_derivative(activation, z1[j], h[j])).float_value();
@@ -152,11 +154,20 @@ Result<std::vector<WideFloat>> wide_hidden(const DenseNetwork& net, const PyValu
     std::vector<WideFloat> out;
     for (std::size_t j = 0; j < h.size(); ++j) {
         const double v = TRY(to_f64(h[j]));
-        if (relu || well_inside(v) || !std::isfinite(v)) {
+        if (well_inside(v) || !std::isfinite(v) || (relu && (j >= pass.h_exact.size() || sgn(pass.h_exact[j]) == 0))) {
             out.push_back(wide_of(v));
             continue;
         }
         const kernels::Dyadic z = TRY(pass.shared->unit(net, j));
+        if (relu) {
+            // A positive unit below the floats, from its exact value: its float holds few digits, or none.
+            mpfr_t a;
+            mpfr_init2(a, 64);
+            kernels::set_exact(a, z);
+            out.push_back(wide_of_mpfr(a, 1));
+            mpfr_clear(a);
+            continue;
+        }
         if (tanh && z.m == 0) {
             out.push_back(WideFloat{});
             continue;

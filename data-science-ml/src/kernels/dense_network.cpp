@@ -260,17 +260,12 @@ Result<DenseForward> dense_forward(const DenseNetwork& net, const PyValue& activ
 
 namespace {
 
-// ReLU pre-activations z = W v + b in floats, judged: past the floats (or NaN) is too large, and
-// 0.0 or a subnormal whose exact value is above 0 too small; the others become an exact 0.0.
-Result<std::optional<bool>> relu_leaves_floats(const PyValue& W, const PyValue& b, const PyValue& v, const PyValue& z) {
-    const ValueVec& zs = z.list().items;
-    for (std::size_t r = 0; r < zs.size(); ++r) {
-        const double x = zs[r].float_value();
-        if (!(x <= DBL_MAX)) return std::optional<bool>(true);
-        if (std::fabs(x) >= DBL_MIN) continue;
-        if (sgn(TRY(exact_row(W.list().items[r], v, b.list().items[r])).m) > 0) return std::optional<bool>(false);
-    }
-    return std::optional<bool>();
+// Whether a ReLU pre-activation's float is past the floats (or NaN). One below the normal floats
+// is not: its unit is shown from its exact value, 0 with its note where it is positive.
+bool relu_leaves_floats(const PyValue& z) {
+    for (const PyValue& v : z.list().items)
+        if (!(v.float_value() <= DBL_MAX)) return true;
+    return false;
 }
 
 }  // namespace
@@ -421,10 +416,8 @@ PyError dense_outside_range(const DenseNetwork& net) {
 
 Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, const PyValue& activation) {
     // tanh and the sigmoid bound any pre-activation; a NaN among them shows in h.
-    std::optional<bool> out;
-    if (value_eq(activation, new_str("relu"))) out = TRY(relu_leaves_floats(net.W1, net.b1, net.x, pass.z1));
-    if (const std::optional<bool> h = kernels::leaves_floats(pass.h); !out && h && *h) out = h;
-    if (out) return dense_outside_range(net);
+    const bool relu_past = value_eq(activation, new_str("relu")) && relu_leaves_floats(pass.z1);
+    if (const std::optional<bool> h = kernels::leaves_floats(pass.h); relu_past || (h && *h)) return dense_outside_range(net);
     return {};
 }
 

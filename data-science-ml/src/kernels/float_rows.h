@@ -59,8 +59,11 @@ struct DotPair {
     double hi = 0.0, lo = 0.0, error = 0.0;
 };
 
+namespace nearest_held {
+
+// compensated_dot below, for a caller that holds round-to-nearest over many of them: reading the
+// mode at every call cost a short row more than its arithmetic.
 inline std::optional<DotPair> compensated_dot(std::span<const double> row, std::span<const double> w, double c = 0.0) {
-    const qn::libm::NearestRounding nearest;  // the error-free steps and the bound hold under it only
     constexpr double u = 0x1p-53;
     const std::size_t n = std::min(row.size(), w.size());
     double s = c, e = 0.0, size = std::fabs(c);
@@ -82,8 +85,7 @@ inline std::optional<DotPair> compensated_dot(std::span<const double> row, std::
     return DotPair{r, f, 4 * m * m * u * u * size};
 }
 
-// The same value from the compensated dot product where it serves, else from the exact sum
-// (an infinite hi past the float range).
+// dot_pair below, for a caller that holds round-to-nearest.
 inline DotPair dot_pair(std::span<const double> row, std::span<const double> w, double c = 0.0) {
     if (std::optional<DotPair> pair = compensated_dot(row, w, c)) return *pair;
     Dyadic exact = exact_dot(row, w, c);
@@ -93,6 +95,20 @@ inline DotPair dot_pair(std::span<const double> row, std::span<const double> w, 
     add_to(exact, dyadic_of(hi), -1, scratch);
     const double lo = to_double(exact);
     return DotPair{hi, lo, 0x1p-53 * std::fabs(lo) + 0x1p-1074};
+}
+
+}  // namespace nearest_held
+
+inline std::optional<DotPair> compensated_dot(std::span<const double> row, std::span<const double> w, double c = 0.0) {
+    const qn::libm::NearestRounding nearest;  // the error-free steps and the bound hold under it only
+    return nearest_held::compensated_dot(row, w, c);
+}
+
+// The same value from the compensated dot product where it serves, else from the exact sum
+// (an infinite hi past the float range).
+inline DotPair dot_pair(std::span<const double> row, std::span<const double> w, double c = 0.0) {
+    const qn::libm::NearestRounding nearest;
+    return nearest_held::dot_pair(row, w, c);
 }
 
 // sum row[j] w[j] + c rounded once: the compensated dot product's float where its error bound

@@ -7,8 +7,9 @@ namespace dsml {
 namespace {
 
 // The pair exponential within its stated bound (kPairExpError of the value and 2^-1070) of
-// mpmath's exp of the exact pair: at 0 and beside it, both edges of the reduction's half ln 2,
-// with a low part, at the floats' bottom and top.
+// mpmath's exp of the exact pair: at 0 and beside it, both edges of the reduction's ln 2 / 128
+// and of its table's last step, with a low part, where the scale leaves the normal floats, at
+// the floats' bottom and top.
 TEST(FloatPair, ExponentialWithinItsBound) {
     struct Case {
         double hi, lo;
@@ -29,6 +30,16 @@ TEST(FloatPair, ExponentialWithinItsBound) {
         {-0x1.748p+9, 0.0, "2.822350730471937076353440082059782620824e-324"},
         {-0x1.74f3333333333p+9, 0.0, "1.147482176156632901337599858329675364511e-324"},
         {0x1.5ep+9, 0.0, "1.014232054735004509455329595231267615205e+304"},
+        {0x1.62e42fefa39efp-8, 0.0, "1.005429901112802821169224658378436886977"},
+        {-0x1.62e42fefa39efp-8, 0.0, "9.945994234836331758326747662286574069217e-1"},
+        {-0x1.62e42ff0a39efp-8, 0.0, "9.945994234827285929266304042718654505614e-1"},
+        {-0x1.69fd3b22830dbp-8, 0.0, "9.944917099750639569855164888801703341492e-1"},
+        {0x1.601e678fc457bp-1, 0.0, "1.98919884696726627620386257592463570719"},
+        {0x1.ap+1, 0x1p-52, "2.579033991719306781568594546477599032566e+1"},
+        {-0x1.11p+4, 0.0, "3.889111572261007422198489572712026742267e-8"},
+        {-0x1.6232bdd7abcd2p+9, 0.0, "2.225073858507262517921730729177906920153e-308"},
+        {-0x1.623392c6fbc35p+9, 0.0, "2.210661639438094733187502841527027867382e-308"},
+        {0x1.628b0c6bffbafp+9, 0.0, "8.959308397629293632068540690290390519442e+307"},
     };
     mpfr_t exact, error, allowed;
     mpfr_inits2(400, exact, error, allowed, static_cast<mpfr_ptr>(nullptr));

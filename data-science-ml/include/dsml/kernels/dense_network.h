@@ -52,9 +52,9 @@ struct DenseForward {
 // every dot product an exact sum with the bias added afterwards.
 qn::Result<DenseForward> dense_forward(const DenseNetwork& net, const qn::PyValue& activation);
 
-// The hidden values judged against the floats: a ReLU unit whose exact value is nonzero but below
-// the normal floats, and any unit past them, is refused with the range message naming the input
-// it is laid to. Bounded activations keep their 0.0 and 1.0; z2 is judged by its caller.
+// The hidden values judged against the floats: a unit past them is refused with the range
+// message naming the input it is laid to. A ReLU unit below the normal floats is held by its
+// exact value; bounded activations keep their 0.0 and 1.0; z2 is judged by its caller.
 qn::Status dense_in_range(const DenseNetwork& net, const DenseForward& pass, const qn::PyValue& activation);
 
 // The range message for a pass beyond the floats, naming the network's input it is laid to.

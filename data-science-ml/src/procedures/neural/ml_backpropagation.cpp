@@ -369,11 +369,15 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
     TRY(require(TRY(length(tl)) == TRY(length(net.W2)), "t needs one target per output"));
     // The forward pass; a ReLU unit at exactly 0 (also -0.0) has no derivative.
     const DenseForward pass = TRY(dense_forward(net, activation));
-    // A ReLU unit below the floats would pass 0.0 on (or look like a unit at 0).
     TRY(dense_in_range(net, pass, activation));
-    if (value_eq(activation, new_str("relu")))
-        for (const PyValue& z : TRY(iterate(pass.z1)))
-            TRY(require(!value_eq(z, py_int(0)), "a ReLU pre-activation is exactly 0 (its derivative is undefined there)"));
+    // Judged by the exact value where there is one: a float 0.0 may be a value below the floats.
+    if (value_eq(activation, new_str("relu"))) {
+        const ValueVec& z1 = pass.z1.list().items;
+        for (std::size_t j = 0; j < z1.size(); ++j) {
+            const bool zero = j < pass.z1_exact.size() ? sgn(pass.z1_exact[j]) == 0 : value_eq(z1[j], py_int(0));
+            TRY(require(!zero, "a ReLU pre-activation is exactly 0 (its derivative is undefined there)"));
+        }
+    }
     const std::int64_t K = TRY(length(pass.z2));
     std::vector<double> targets;
     for (const PyValue& tk : tl.list().items) targets.push_back(TRY(to_f64(tk)));

@@ -30,6 +30,15 @@ PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activa
     // The output activation; any name but "sigmoid" and "softmax" leaves z2 as it is.
     const bool sigmoid = value_eq(output, new_str("sigmoid")), softmax = value_eq(output, new_str("softmax"));
     TRY(dense_in_range(net, pass, activation));
+    // ReLU units exactly, each normal, 0, or positive below the normal floats and marked as the
+    // smallest subnormal (shown as 0 with its note).
+    std::optional<PyValue> relu_units;
+    if (!pass.h_exact.empty()) {
+        ValueVec units;
+        for (const mpq_class& h : pass.h_exact)
+            units.push_back(sgn(h) != 0 && h < DBL_MIN ? py_float(DBL_TRUE_MIN) : new_fraction(h));
+        relu_units = new_list(std::move(units));
+    }
     PyValue y = pass.z2;
     if (!sigmoid && !softmax) {
         // z2 scales: an entry past the floats is refused; one nonzero below them leaves as a
@@ -50,7 +59,7 @@ PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activa
         // size says so, from the logits at a precision that holds e^-1000 products.
         std::vector<double> shown_outputs, units;
         for (const PyValue& v : y.list().items) shown_outputs.push_back(v.is(Kind::Float) ? v.float_value() : 1.0);
-        for (const PyValue& v : pass.h.list().items) units.push_back(TRY(to_f64(v)));
+        for (const PyValue& v : (relu_units ? *relu_units : pass.h).list().items) units.push_back(TRY(to_f64(v)));
         if (kernels::only_below_normal({shown_outputs, units})) {
             TRY(pass.shared->layer(net));
             const auto largest_size = [&] {
@@ -82,13 +91,7 @@ PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activa
     // tanh and sigmoid units, and sigmoid and softmax outputs, are bounded: one below the normal
     // floats shows 0.0. ReLU units and z2 scale: judged above, and by the reply's rule.
     const bool bounded_units = !value_eq(activation, new_str("relu"));
-    PyValue hidden = bounded_units ? below_normal_as_zero(pass.h) : pass.h;
-    if (!pass.h_exact.empty()) {
-        // ReLU units exactly (each normal or 0, as judged above).
-        ValueVec units;
-        for (const mpq_class& h : pass.h_exact) units.push_back(new_fraction(h));
-        hidden = new_list(std::move(units));
-    }
+    PyValue hidden = relu_units ? *relu_units : bounded_units ? below_normal_as_zero(pass.h) : pass.h;
     const bool bounded_outputs = sigmoid || softmax;
     // tanh and sigmoid units: their float form's bound, and the unit refined where it holds a midpoint.
     FloatBounds bounds;

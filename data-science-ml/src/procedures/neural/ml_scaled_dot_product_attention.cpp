@@ -62,6 +62,15 @@ constexpr double kProductAbsError = 0x1p-1074;
 // The float-pair pass's absolute parts: an exponential pair's 2^-1070 (kernels/float_pair.h) and
 // the products' subnormal roundings together stay below 2^-1068.
 constexpr double kPairAbsError = 0x1p-1068;
+// A share's rest, beside the errors its bound names, rounds within a few u^2 of the share and a
+// few 2^-1074: 2^-100 of it and kPairAbsError cover those with room to spare.
+constexpr double kRestRoundings = 0x1p-100;
+// A refined output is within 2^-56 of its value before the rounding to a float, so within
+// 2^-52 of itself after it.
+constexpr int kRefinedBits = 52;
+// A bound within 2^-41 of the value leaves its 12 significant digits decided unless they lie
+// near a rounding midpoint (10^-12 is about 2^-39.9).
+constexpr int kTwelveDigitBits = 41;
 // A product of two pairs keeps hi hi exactly and rounds the three cross terms once each; every
 // lo within an ulp of its hi, those roundings lose at most 2^-103 of the product.
 constexpr double kPairProductError = 0x1p-103;
@@ -504,6 +513,9 @@ void shift_row_scores(const std::vector<double>& query, const std::vector<std::v
 FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::FloatRows& K_rows, bool masked,
                            bool with_weights = true) {
     const std::size_t n_q = queries.size(), n_k = K_rows.size(), d_k = K_rows[0].size();
+    // Round-to-nearest held over the pass, for its many short dot products and exponentials: the
+    // bounds below hold under it only, and reading the mode at each cost as much as the work.
+    const qn::libm::NearestRounding nearest;
     const kernels::FloatPair root = root_reciprocal(d_k);
     const double rh = root.hi, rl = root.lo;
     FloatWeights f;
@@ -527,7 +539,7 @@ FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::Flo
         dot.assign(seen, {});
         bool past_floats = false;
         for (std::size_t t = 0; t < seen && !past_floats; ++t) {
-            const kernels::DotPair p = kernels::dot_pair(query, K_rows[t]);
+            const kernels::DotPair p = kernels::nearest_held::dot_pair(query, K_rows[t]);
             if (std::isfinite(p.hi)) {
                 dot[t] = {p.hi, p.lo};
                 sh[t] = p.hi * rh;
@@ -570,12 +582,12 @@ FloatWeights float_weights(const kernels::FloatRows& queries, const kernels::Flo
                                       : (err[t] + err[top]) * (1 + kBoundMargin) + 8 * kUnit * kUnit * std::fabs(sh[t]) +
                                             8 * kUnit * kUnit * std::fabs(sh[top]);
             if (with_weights) {
-                const double x = qn::libm::exp(dh);
+                const double x = qn_musl_exp(dh);
                 e[t] = std::fma(x, dl, x);
             }
             // Past the floats' bottom even with the argument's error: 0 within the absolute part.
-            if (dh + errd < -746.0) continue;
-            if (with_weights) f.rel[i][t] = 5 * kUnit + qn::libm::expm1(errd) * (1 + kBoundMargin);
+            if (dh + errd < kernels::kExpBelowFloats) continue;
+            if (with_weights) f.rel[i][t] = 5 * kUnit + qn_musl_expm1(errd) * (1 + kBoundMargin);
             arguments[t] = {dh, dl};
             argument_errors[t] = errd;
         }
@@ -702,6 +714,9 @@ public:
     // error bound; a NaN bound where the pass proves nothing. The share's rest only with_rest.
     template <class ValueOf, class PartsOf>
     Share share(std::size_t i, const ValueOf& value_of, const PartsOf& parts_of, bool with_rest) {
+        // Round-to-nearest held over the row: reading the mode at every pair step cost as much
+        // as the steps.
+        const qn::libm::NearestRounding nearest;
         form_row(i);
         if (!usable_) return kUnusable;
         parts_.clear();
@@ -724,7 +739,7 @@ public:
                 if (values_.size() == 2) {
                     // Two floats (a value and its negation rounded, most often): their sum is a
                     // pair exactly, the one the correctly rounded sums below would give.
-                    c = kernels::two_sum(values_[0], values_[1]);
+                    c = kernels::nearest_held::two_sum(values_[0], values_[1]);
                 } else {
                     c.hi = fsum_of(values_);
                     values_.push_back(-c.hi);
@@ -736,7 +751,7 @@ public:
             // A sum of exact parts that rounds to 0 is 0: its exact rest is a multiple of 2^-1074.
             zero = zero && c.hi == 0.0 && c.lo == 0.0 && rest == 0.0;
             const kernels::FloatPair w = weights_[lead];
-            const kernels::FloatPair p = kernels::two_product(w.hi, c.hi);
+            const kernels::FloatPair p = kernels::nearest_held::two_product(w.hi, c.hi);
             parts_.insert(parts_.end(), {p.hi, p.lo, w.hi * c.lo, w.lo * c.hi, w.lo * c.lo});
             const double v = std::fabs(c.hi) + std::fabs(c.lo), weight = w.hi / row_sum_;
             size += weight * v;
@@ -761,12 +776,12 @@ public:
         const Rest numerator_rest = rest_of(parts_, numerator);
         const double remainder = std::fma(-x, row_sum_, numerator) + (numerator_rest.value - x * row_sum_rest_.value);
         const double errors = numerator_rest.error + std::fabs(x) * row_sum_rest_.error;
-        return {x, bound, false, remainder / row_sum_, (base + errors + 0x1p-100 * std::fabs(x) + 0x1p-1068) * (1 + kBoundMargin)};
+        return {x, bound, false, remainder / row_sum_, (base + errors + kRestRoundings * std::fabs(x) + kPairAbsError) * (1 + kBoundMargin)};
     }
 
 private:
     // Row i's weight pairs, their sum and shared error, and its keys in groups of one error,
-    // kept while the shares of one row are taken.
+    // kept while the shares of one row are taken. Under round-to-nearest, which share holds.
     void form_row(std::size_t i) {
         if (row_ == i) return;
         row_ = i;
@@ -784,8 +799,8 @@ private:
                 rel_[t] = rel_[first];
             } else if (t == f_.tops[i]) weights_[t] = {1.0, 0.0};
             else if (argument_errors[t] >= 0.0) {
-                weights_[t] = kernels::exp_pair(arguments[t]);
-                rel_[t] = (kernels::kPairExpError + qn::libm::expm1(argument_errors[t])) * (1 + kBoundMargin);
+                weights_[t] = kernels::nearest_held::exp_pair(arguments[t]);
+                rel_[t] = (kernels::kPairExpError + qn_musl_expm1(argument_errors[t])) * (1 + kBoundMargin);
             }
             parts_.push_back(weights_[t].hi);
             parts_.push_back(weights_[t].lo);
@@ -1001,7 +1016,7 @@ bool refine_outputs(const kernels::FloatRows& queries, const kernels::FloatRows&
             // Within 2^-56 of the value before its rounding to a float, so within 2^-52 after; one
             // marked below the normal floats within the smallest normal float of it.
             out.entries[c] = precise->entries[c];
-            out.bounds[c] = std::fabs(out.entries[c]) == DBL_TRUE_MIN ? DBL_MIN : std::ldexp(std::fabs(out.entries[c]), -52);
+            out.bounds[c] = std::fabs(out.entries[c]) == DBL_TRUE_MIN ? DBL_MIN : std::ldexp(std::fabs(out.entries[c]), -kRefinedBits);
         }
     if (out.total_wanted) out.total = precise->total;
     return true;
@@ -1029,7 +1044,7 @@ std::optional<double> paired_heads_total(const std::vector<AttentionHead>& heads
 }  // namespace
 
 bool attention_proves_digits(double bound, double x) {
-    return bound <= std::ldexp(std::fabs(x), -41) && !near_twelve_digit_tie(x, bound);
+    return bound <= std::ldexp(std::fabs(x), -kTwelveDigitBits) && !near_twelve_digit_tie(x, bound);
 }
 
 std::optional<double> refined_heads_total(const std::vector<AttentionHead>& heads, bool nonzero) {

@@ -168,9 +168,18 @@ TEST(Backpropagation, ValuesPastTheFloats) {
                                         Fl({-800, 0}), S("cross_entropy")); },
          dict_of("'loss': 5e-324, 'dW1': [[5e-324]], 'db1': [5e-324], 'dW2': [[9.97031683124e-48], [-9.97031683124e-48]], "
                  "'db2': [5e-324, -5e-324]")},
+        // A positive ReLU unit below the floats (near 1e-320, or past them near 1e-400) is a unit
+        // of slope 1: its own gradients below the floats are marked, the others keep their digits,
+        // and one times a large delta keeps the digits its float lacks (exact fractions).
         {"a ReLU unit near 1e-400",
          [] { return ml_backpropagation(Fl({1e-200}), Fl({1}), Fm({{1e-200}}), Fl({0}), S("relu"), Fm({{1}}), Fl({0}), S("mse")); },
-         value_error_text("x is outside the range this computation handles")},
+         dict_of("'loss': 1.0, 'dW1': [[-2e-200]], 'db1': [-2.0], 'dW2': [[-5e-324]], 'db2': [-2.0]")},
+        {"a ReLU unit near 1e-320",
+         [] { return ml_backpropagation(Fl({1e-160}), Fl({1}), Fm({{1e-160}}), Fl({0}), S("relu"), Fm({{1}}), Fl({0}), S("mse")); },
+         dict_of("'loss': 1.0, 'dW1': [[-2e-160]], 'db1': [-2.0], 'dW2': [[-5e-324]], 'db2': [-2.0]")},
+        {"a ReLU unit near 1e-320 times a delta near 6e153",
+         [] { return ml_backpropagation(Fl({1.2345e-160}), Fl({3e153}), Fm({{1.1e-160}}), Fl({0}), S("relu"), Fm({{1}}), Fl({0}), S("mse")); },
+         dict_of("'loss': 9e+306, 'dW1': [[-7.407e-07]], 'db1': [-6e+153], 'dW2': [[-8.1477e-167]], 'db2': [-6e+153]")},
     });
     using qn::TypedInput;
     EXPECT_EQ(dispatch_refusal("ml_backpropagation", {{"x", TypedInput::vector({1e200})},

@@ -93,15 +93,27 @@ TEST(DenseForwardPass, ShapeChecks) {
     });
 }
 
-// A ReLU hidden value or an identity output scales with the inputs: one the floats cannot hold
-// is refused naming the input that took it there; bounded activations keep 0.0.
+// A ReLU hidden value or an identity output scales with the inputs: one past the floats is
+// refused naming the input that took it there; a positive ReLU unit below them is marked (0 with
+// the reply's note) beside a normal output, and where nothing normal is left the reply is refused
+// as effectively zero, as with tanh; bounded activations keep 0.0.
 TEST(DenseForwardPass, ValuesBeyondTheFloats) {
     const double big = std::ldexp(1.0, 350);
     const PyValue tiny_W1 = Fm({{0.5e-200, 0.25e-200}, {0.1e-200, 0.3e-200}});
     expect_cases({
         {"ReLU hidden values near 1e-400",
          [&] { return ml_dense_forward_pass(Fl({1e-200, 2e-200}), tiny_W1, Fl({0, 0}), S("relu"), Fm({{1, -1}}), Fl({0.05}), S("identity")); },
-         value_error_text("W1 is outside the range this computation handles")},
+         dict_of("'hidden': [5e-324, 5e-324], 'output': [0.05], 'max_output': 0.05")},
+        {"a ReLU unit near 1e-320 beside a normal one",
+         [] { return ml_dense_forward_pass(Fl({1e-160}), Fm({{1e-160}, {0.5}}), Fl({0, 0.1}), S("relu"), Fm({{1, 1}}), Fl({0}), S("identity")); },
+         dict_of("'hidden': [5e-324, 0.1], 'output': [0.1], 'max_output': 0.1")},
+        {"a ReLU unit near 1e-320 alone",
+         [] { return ml_dense_forward_pass(Fl({1e-160}), Fm({{1e-160}}), Fl({0}), S("relu"), Fm({{1}}), Fl({1}), S("identity")); },
+         dict_of("'hidden': [5e-324], 'output': [1.0], 'max_output': 1.0")},
+        {"a ReLU unit near 1e-320 and its output",
+         [] { return ml_dense_forward_pass(Fl({1e-160}), Fm({{1e-160}}), Fl({0}), S("relu"), Fm({{1}}), Fl({0}), S("identity")); },
+         value_error_text("with these inputs, max_output comes out at about 1e-321, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
         {"tanh bounds them",
          [&] { return ml_dense_forward_pass(Fl({1e-200, 2e-200}), tiny_W1, Fl({0, 0}), S("tanh"), Fm({{1, -1}}), Fl({0.05}), S("identity")); },
          dict_of("'hidden': [0.0, 0.0], 'output': [0.05], 'max_output': 0.05")},
