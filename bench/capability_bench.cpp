@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "qn/base/huge_heap.h"
 #include "dsml/model.h"
 #include "qn/engine/compute_json.h"
 #include "qn/json/json.h"
@@ -1297,10 +1298,22 @@ Json zero_error_network(Rng& r) {
     return in;
 }
 
+// Multi-head attention at the most heads on ordinary data: 6-decimal entries in [-1, 1], whose
+// heads' sum the float bounds often leave unproved, so that it takes the heads' float-pair pass.
+Json six_decimal_heads(Rng& r) {
+    const auto matrix = [&r] { return text(units_grid(r, kAttentionRows, kAttentionWidth, -1000000, 1000000, 6)); };
+    Json in = Json::object({{"Q", matrix()}});
+    in.set("K", matrix());
+    in.set("V", matrix());
+    in.set("heads", kAttentionWidth);
+    return in;
+}
+
 struct WorstRow {
     const char* id;
     std::string name;
     std::function<Json(Rng&)> inputs;
+    double limit = 2.0;  // CPU seconds; ordinary data keeps the ordinary 1 s
 };
 
 // u e-k with u of three digits in [1, 10) and k from lo to hi.
@@ -1333,6 +1346,13 @@ const std::vector<WorstRow> kWorstRows = [] {
     {"ml_multihead_attention", "cancelling_20_heads", [](Rng& r) { Json in = cancelling_attention(r); in.set("heads", 20); return in; }},
     {"ml_scaled_dot_product_attention", "cancelling",
      [](Rng& r) { Json in = cancelling_attention(r); in.set("causal", "no"); return in; }},
+    // Ordinary 6-decimal data at 100 heads, on draws whose heads' sum took the float-pair pass and
+    // 0.8 to 1.0 s before that pass was made cheaper (20 other draws of 30 took a third of that).
+    {"ml_multihead_attention", "six_decimal_100_heads_2", six_decimal_heads, 1.0},
+    {"ml_multihead_attention", "six_decimal_100_heads_5", six_decimal_heads, 1.0},
+    {"ml_multihead_attention", "six_decimal_100_heads_10", six_decimal_heads, 1.0},
+    {"ml_multihead_attention", "six_decimal_100_heads_16", six_decimal_heads, 1.0},
+    {"ml_multihead_attention", "six_decimal_100_heads_19", six_decimal_heads, 1.0},
     {"ml_backpropagation", "sigmoid_cross_entropy_3_decimal_weights_60",
      [](Rng& r) { return wide_network(r, "ml_backpropagation", "sigmoid", "cross_entropy", three_decimal_weight); }},
     {"ml_backpropagation", "tanh_mse_small_integers",
@@ -1444,7 +1464,8 @@ void timed(const ModelPack& pack, const std::string& q, const std::string& label
 
 // Runs each capability's largest case for every combination of its choices in each style, and
 // the worst rows, through the JSON entry with the re-run check; prints every one over its limit
-// in CPU time (1 s, 2 s for a worst row) and every refusal. QN_SWEEP_ALL=1 prints every time.
+// in CPU time (1 s; 2 s for a worst row, but those of ordinary data) and every refusal.
+// QN_SWEEP_ALL=1 prints every time.
 // A check, not a benchmark: the targets of the table above stand.
 int sweep(const ModelPack& pack, const char* only, int repeat, bool dump) {
     const std::regex wanted(only ? only : ".*");
@@ -1487,7 +1508,7 @@ int sweep(const ModelPack& pack, const char* only, int repeat, bool dump) {
         const std::string label = std::string(w.id) + "/" + w.name;
         if (!std::regex_search(label, wanted)) continue;
         Rng r(seed_of(w.name.c_str()));
-        timed(pack, request(w.id, w.inputs(r)), label, 2.0, repeat, counts);
+        timed(pack, request(w.id, w.inputs(r)), label, w.limit, repeat, counts);
     }
     if (!dump) std::printf("%d requests, %d over their limit, %d refused\n", counts.runs, counts.slow, counts.refused);
     return 0;
@@ -1513,7 +1534,8 @@ void print_modes() {
         "capability_bench --dump: those requests (name, tab, request), one a line, not run\n"
         "capability_bench --sweep [--repeat N] [--dump] [regex]: every capability's largest case for every\n"
         "  choice and data style, then the worst rows; prints each request over its limit (1 s; 2 s for a\n"
-        "  worst row) and each refusal, then the counts (QN_SWEEP_ALL=1 prints every time)\n"
+        "  worst row of data that cancel or saturate) and each refusal, then the counts (QN_SWEEP_ALL=1\n"
+        "  prints every time)\n"
         "  --repeat N   a request whose first run takes over half its limit runs N times; the median counts\n"
         "  --dump       print the requests (label, tab, request) instead of running them\n"
         "  regex        only the capabilities (and worst rows by id/name) it matches\n"
@@ -1523,6 +1545,7 @@ void print_modes() {
 int main(int argc, char** argv) {
     for (int k = 1; k < argc; ++k)
         if (std::strcmp(argv[k], "--help") == 0) print_modes();
+    qn::heap_in_huge_pages();  // as qn-cli does: the requests are computed on this thread
     const ModelPack& pack = dsml::model_accessor();
     if (argc > 2 && std::strcmp(argv[1], "--check-cases") == 0) return missing_cases(pack, argv[2]);
     if (argc > 1 && std::strcmp(argv[1], "--sweep") == 0) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "qn/base/huge_heap.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         print_usage(stderr);
         return 2;
     }
+    qn::heap_in_huge_pages();
     // Lines are read in chunks through std::cin: unsynchronised, it buffers them itself.
     std::ios_base::sync_with_stdio(false);
     const std::vector<std::string_view> args(argv + 2, argv + argc);
