@@ -162,8 +162,9 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
         smallest = std::min(smallest, cell);
         size += std::fabs(cell * libm::log(cell));
     }
-    // The exact forms: -sum p ln p over the cells, plus sum m ln m over the row (column) sums
-    // for a conditional entropy, and sum p ln(p / (p_x p_y)) for the information.
+    // The exact forms: -sum p ln p over the cells, sum p ln(m / p) with m the cell's row (column)
+    // sum for a conditional entropy (terms of one sign: -sum p ln p + sum m ln m of a small one
+    // cancels to its digits), and sum p ln(p / (p_x p_y)) for the information.
     enum class Form { Joint, YGivenX, XGivenY, Information };
     const auto exact_form = [&cells, r, c, &total](Form form) {
         return [&cells, r, c, form, &total] {
@@ -176,11 +177,9 @@ PyResult ml_joint_conditional_entropy(PyValue P, PyValue unit) {
                     const mpq_class p = mpq_class(cell) / total.exact;
                     if (form == Form::Information)
                         out.push_back({p, p * total.exact * total.exact / (to_rational(rows[i]) * to_rational(cols[j]))});
-                    else out.push_back({-p, p});
+                    else if (form == Form::Joint) out.push_back({-p, p});
+                    else out.push_back({p, to_rational(form == Form::YGivenX ? rows[i] : cols[j]) / mpq_class(cell)});
                 }
-            if (form == Form::YGivenX || form == Form::XGivenY)
-                for (const Dyadic& sum : form == Form::YGivenX ? rows : cols)
-                    if (const mpq_class m = to_rational(sum) / total.exact; sgn(m) > 0) out.push_back({m, m});
             return out;
         };
     };

@@ -66,7 +66,7 @@ TEST(JointConditionalEntropy, WorkedCases) {
 }
 
 // Cells from 1e-30 down to 1e-300 beside ordinary ones, every bounded output decided from its
-// float sum or, where a cell is subnormal, its exact terms (tiny_cell_reference.py, mpmath).
+// float sum or, where a cell is subnormal, its exact terms (tiny_cell_reference_values.py, mpmath).
 TEST(JointConditionalEntropy, TinyCellsDecideEveryDigit) {
     const auto one = [] {
         return Fm({{1.0, 3.47e-30, 1.2e-95, 8.08e-301}, {5.5e-41, 2.19e-160, 9.99e-300, 1.01e-31}, {7.77e-250, 4.2e-33, 6.13e-77, 2.5e-200}});
