@@ -2019,14 +2019,20 @@ std::optional<std::string> value_of_another_result(const ReadingCheckInput& in, 
 }
 
 // An output is asked by its symbol or one of its whole names, never by a piece of a longer one:
-// a general word for a quantity asked that only a longer name of the answered result holds
-// ("MSE" of "mse reduction", "error" of "loocv error"), with no whole name of that result
-// written, asks for nothing. Its meaning's head noun asks for it.
+// a general word for a quantity, or another result's whole name, asked that only a longer name
+// of the answered result holds ("MSE" of "mse reduction", "error" of "loocv error"), with no
+// whole name of that result written, asks for nothing. Its meaning's head noun asks for it.
 std::optional<std::string> piece_of_answered_name(const ReadingCheckInput& in, const OutputLexicon& out) {
     const std::optional<std::string>& head = in.asked.head;
     if (!head) return std::nullopt;
+    // Another result's whole name is no general word, yet inside this one's longer name it asks
+    // for that other ("PRESS" of "press mse").
+    const bool names_another = std::any_of(in.lexicon.outputs.begin(), in.lexicon.outputs.end(), [&](const OutputLexicon& o) {
+        return o.symbol != out.symbol && std::find(o.names.begin(), o.names.end(), std::vector<std::string>{*head}) != o.names.end();
+    });
     const auto written = std::find_if(in.words.begin(), in.words.end(), [&](const RunWord& w) {
-        return w.term == *head && in.tokens[w.token].lower == w.written && has_class(w.written, WordClass::GeneralQuantity);
+        return w.term == *head && in.tokens[w.token].lower == w.written &&
+               (names_another || has_class(w.written, WordClass::GeneralQuantity));
     });
     if (written == in.words.end()) return std::nullopt;
     for (const std::vector<std::string>& name : out.names)

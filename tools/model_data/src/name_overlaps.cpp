@@ -29,7 +29,6 @@ constexpr AllowedOverlap kAllowed[] = {
     {"ml_knn_classify", false, "neighbor_distances", "neighbors", "the neighbours' distances, not the neighbours: \"distances\""},
     {"ml_knn_regress", false, "neighbor_distances", "neighbors", "the neighbours' distances, not the neighbours: \"distances\""},
     {"ml_log_loss_binary", false, "log_loss_bits", "log_loss", "the same loss in bits: \"bits\""},
-    {"ml_loocv_linear_regression", false, "loocv_mse", "press", "PRESS divided by the samples' count: \"mse\""},
     {"ml_mape", false, "mape_percent", "mape", "the same error in percent: \"percent\""},
     {"ml_multihead_attention", false, "output_sum", "output", "the sum of the output's entries: \"sum\""},
     {"ml_mutual_information_labels", false, "H_x_given_y", "H_x", "the entropy of x once y is known: \"given\""},
