@@ -65,6 +65,16 @@ const qn::InputSpec* input_of(const qn::Procedure& p, const std::string& symbol)
     return nullptr;
 }
 
+const qn::InputSpec* only_required_input(const qn::Procedure& p) {
+    const qn::InputSpec* only = nullptr;
+    for (const qn::InputSpec& in : p.inputs) {
+        if (!in.required) continue;
+        if (only != nullptr) return nullptr;
+        only = &in;
+    }
+    return only;
+}
+
 bool is_list(const qn::InputSpec& in) { return in.type == qn::InputType::Vector || in.type == qn::InputType::Matrix; }
 
 Json output_value(const Json& values, const std::string& name) {

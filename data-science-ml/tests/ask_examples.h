@@ -26,6 +26,9 @@ std::string written_with_symbols(const std::vector<ExampleInput>& inputs);
 
 const qn::InputSpec* input_of(const qn::Procedure& p, const std::string& symbol);
 
+// The capability's one required input; null when it has none or several.
+const qn::InputSpec* only_required_input(const qn::Procedure& p);
+
 // A vector or a matrix.
 bool is_list(const qn::InputSpec& in);
 

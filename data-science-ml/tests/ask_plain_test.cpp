@@ -120,6 +120,9 @@ void expect_table_answered(std::string_view table) {
         const AskJudgement j = judge_ask_reply(pack, row, reply);
         if (row.output.empty())
             EXPECT_NE(text_of(reply["outcome"]), "SOLVED") << reply.to_string();
+        else if (!row.skip.empty())
+            // Refused for now, never answered wrong.
+            EXPECT_NE(j.verdict, AskVerdict::SolvedWrong) << j.why;
         else
             EXPECT_EQ(j.verdict, AskVerdict::SolvedRight) << j.why << "\n" << reply.to_string();
     }

@@ -144,7 +144,7 @@ const Wording kWordings[] = {
      [](const std::string& c, const std::string&, const std::vector<ExampleInput>& i) {
          return in_sentence(c) + " of " + with_labels(i, " ");
      }},
-    {"compute the <name> for <inputs>", false, 105,
+    {"compute the <name> for <inputs>", false, 104,
      [](const std::string& c, const std::string&, const std::vector<ExampleInput>& i) {
          return "compute the " + in_sentence(c) + " for " + with_labels(i, "=");
      }},

@@ -401,14 +401,8 @@ TEST(AskWordClasses, OneValueAfterTheNameIsItsOneInput) {
     const qn::ModelPack& pack = model_accessor();
     int asked = 0, right = 0;
     for (const qn::Procedure& p : pack.procedures) {
-        const qn::InputSpec* only = nullptr;
-        int required = 0;
-        for (const qn::InputSpec& in : p.inputs)
-            if (in.required) {
-                ++required;
-                only = &in;
-            }
-        if (required != 1) continue;
+        const qn::InputSpec* only = only_required_input(p);
+        if (only == nullptr) continue;
         ExampleInput value;
         for (const ExampleInput& in : example_inputs(p))
             if (in.symbol == only->symbol) value = in;

@@ -27,19 +27,22 @@ bool names_this(const BindingState& s, std::size_t t) {
     return s.claims.has(t, Claim::CapabilityName) || s.claims.has(t, Claim::OutputName);
 }
 
-// Whether the value at token `at` follows a name of the capability or of an output, joined by
-// "of", "at" ("the derivative of the sigmoid at 0"), "(", ":" or nothing.
-bool right_after_name(const BindingState& s, std::size_t at) {
-    if (at == 0) return false;
+}  // namespace
+
+std::optional<std::size_t> name_before_value(const BindingState& s, std::size_t at) {
+    if (at == 0) return std::nullopt;
     std::size_t j = at - 1;
     const QuestionToken& joint = s.tokens[j];
     if ((joint.kind == TokenKind::Word && has_class(joint.lower, WordClass::OfLead | WordClass::PointLead)) ||
         joint.text == "(" || joint.text == ":") {
-        if (j == 0) return false;
+        if (j == 0) return std::nullopt;
         --j;
     }
-    return names_this(s, j);
+    if (!names_this(s, j)) return std::nullopt;
+    return j;
 }
+
+namespace {
 
 bool is_joiner(const QuestionToken& t) {
     return symbol_has(t.text, SymbolUse::SeparatesItems) ||
@@ -547,7 +550,8 @@ void bind_value_after_name(BindingState& s) {
         if (at) return;
         at = t;
     }
-    if (!at || s.tokens[*at].kind != TokenKind::Number || s.taken(*at) || !right_after_name(s, *at)) return;
+    if (!at || s.tokens[*at].kind != TokenKind::Number || s.taken(*at) || !name_before_value(s, *at)) return;
+    if (condition_on_result(s, *at)) return;
     // "(2)" closes where it opened; a unit, a percent sign or a scale after it is not this plain value.
     const std::size_t next = *at + 1;
     const bool opened = *at > 0 && s.tokens[*at - 1].text == "(";

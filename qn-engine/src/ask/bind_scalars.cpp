@@ -412,6 +412,7 @@ Held held_by_label(BindingState& s, const std::vector<FreeNumber>& numbers) {
 // input, is a condition on that output, never an input's value.
 bool condition_on_output(BindingState& s, std::size_t at) {
     if (at == 0) return false;
+    if (condition_on_result(s, at)) return true;
     const std::size_t w = at - 1;
     if (s.tokens[w].kind != TokenKind::Word || !s.claims.has(w, Claim::OutputName) || s.claims.has(w, Claim::CapabilityName))
         return false;
@@ -471,6 +472,37 @@ void of_a_total(const BindingState& s, const std::vector<FreeNumber>& numbers,
 }
 
 }  // namespace
+
+bool condition_on_result(BindingState& s, std::size_t at) {
+    // "when precision is 0.8" states it as well.
+    std::optional<std::size_t> name = name_before_value(s, at);
+    if (!name && at > 1 && (s.tokens[at - 1].text == "=" || (s.tokens[at - 1].kind == TokenKind::Word &&
+                                                              has_class(s.tokens[at - 1].lower, WordClass::Copula))) &&
+        s.tokens[at - 2].kind == TokenKind::Word &&
+        (s.claims.has(at - 2, Claim::OutputName) || s.claims.has(at - 2, Claim::CapabilityName)))
+        name = at - 2;
+    if (!name) return false;
+    std::size_t start = *name;
+    while (start > 0 && s.tokens[start - 1].kind == TokenKind::Word &&
+           (s.claims.has(start - 1, Claim::OutputName) || s.claims.has(start - 1, Claim::CapabilityName)))
+        --start;
+    auto word_of = [&](std::size_t t, WordClasses cls) {
+        return s.tokens[t].kind == TokenKind::Word && has_class(s.tokens[t].lower, cls);
+    };
+    // A word leading to what a result is computed for, or supposing it, that is neither "of"
+    // nor "at" (which join the name to its own value).
+    auto leads = [&](std::size_t t, WordClasses cls) {
+        return word_of(t, cls) && !word_of(t, WordClass::OfLead | WordClass::PointLead);
+    };
+    const bool stated = (start > 0 && leads(start - 1, WordClass::ValueLead | WordClass::Supposition)) ||
+                        (start > 1 && word_of(start - 1, WordClass::Article) && leads(start - 2, WordClass::ValueLead));
+    if (!stated) return false;
+    std::string written;
+    for (std::size_t t = start; t <= at; ++t) written += (written.empty() || !s.tokens[t].after_space ? "" : " ") + s.tokens[t].text;
+    s.doubt(quoted_word(written) + " is a condition on a result, not an input's value");
+    s.claims.claim(at, Claim::StatedValue);
+    return true;
+}
 
 bool shared_by_meanings(const BindingState& s, std::size_t token, const InputSpec* own) {
     const QuestionToken& t = s.tokens[token];

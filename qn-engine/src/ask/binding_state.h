@@ -96,6 +96,13 @@ void bind_square_shape(BindingState& s);
 void check_shape_beside_list(BindingState& s);
 // One value written right after the capability's name, for its one required input.
 void bind_value_after_name(BindingState& s);
+// The last word of the capability's or an output's name right before the value at `at`, joined
+// to it by "of", "at" ("the derivative of the sigmoid at 0"), "(", ":" or nothing.
+std::optional<std::size_t> name_before_value(const BindingState& s, std::size_t at);
+// A result's name before the value at `at` (as name_before_value finds it) written after a word
+// that states a condition ("given", "when", "if", "for a", "with a"): the value is that
+// result's, not an input's ("the derivative given sigmoid 0.7"). Doubts it and claims it stated.
+bool condition_on_result(BindingState& s, std::size_t at);
 void claim_input_words(BindingState& s);
 void collect_inputs(BindingState& s);
 // Phases 7 to 10: the asked output and the reading's word checks.

@@ -335,6 +335,13 @@ bool names_a_method(const ReadingCheckInput& in, const WordRun& run) {
     return t > 0 && has_class(in.tokens[t - 1].lower, WordClass::MethodLead);
 }
 
+bool same_words(const ReadingCheckInput& in, const WordRun& a, const WordRun& b) {
+    if (a.end - a.start != b.end - b.start) return false;
+    for (std::size_t k = 0; k < a.end - a.start; ++k)
+        if (in.tokens[in.words[a.start + k].token].lower != in.tokens[in.words[b.start + k].token].lower) return false;
+    return true;
+}
+
 // Whether only words that list or join stand between the two runs ("and", "as well as", "vs",
 // ";", "with", "and its", brackets).
 bool joined(const ReadingCheckInput& in, const CapabilityReading& r, const WordRun& a, const WordRun& b) {
@@ -378,10 +385,21 @@ std::optional<std::string> two_results_named(const ReadingCheckInput& in, const 
     std::vector<NamingRun> by_name;
     for (const NamingRun& n : runs)
         if (!n.by_meaning && !n.by_capability && !glued_to_name(in, n.run)) by_name.push_back(n);
-    // One result named twice in a list asks for two of its values ("f1 and macro f1").
+    // One result named twice in a list asks for two of its values ("f1 and macro f1"); its other
+    // name in brackets right after it says it again ("recall (sensitivity)", "correct predictions
+    // (trace of the confusion matrix)").
+    auto bracketed_again = [&](const WordRun& a, const WordRun& b) {
+        const std::size_t open = in.words[a.end - 1].token + 1;
+        if (same_words(in, a, b) || open + 1 != in.words[b.start].token || in.tokens[open].text != "(") return false;
+        for (std::size_t t = in.words[b.end - 1].token + 1; t < in.tokens.size(); ++t) {
+            if (in.tokens[t].text == ")") return true;
+            if (in.tokens[t].kind != TokenKind::Word) return false;
+        }
+        return false;
+    };
     for (const NamingRun& a : by_name)
         for (const NamingRun& b : by_name)
-            if (a.output == b.output && a.run.end <= b.run.start && joined(in, r, a.run, b.run))
+            if (a.output == b.output && a.run.end <= b.run.start && joined(in, r, a.run, b.run) && !bracketed_again(a.run, b.run))
                 return "the question names " + quoted(written_run(in, a.run)) + " twice, and a reading answers one";
     const CapabilityLexicon& lex = in.lexicon;
     const std::vector<std::string>& name_outputs = in.procedure.name_outputs;
@@ -1838,17 +1856,208 @@ void check_names_against_values(const ReadingCheckInput& in, const CapabilityRea
     }
 }
 
-bool same_words(const ReadingCheckInput& in, const WordRun& a, const WordRun& b) {
-    if (a.end - a.start != b.end - b.start) return false;
-    for (std::size_t k = 0; k < a.end - a.start; ++k)
-        if (in.tokens[in.words[a.start + k].token].lower != in.tokens[in.words[b.start + k].token].lower) return false;
-    return true;
+// A run naming a result: an output's name or symbol written whole (no piece of a longer word,
+// no input's label), or the capability's name or a keyword written whole, which holds the output
+// names inside it.
+struct ResultNameRun {
+    WordRun run;
+    std::string output;  // empty for the capability's name alone
+    bool capability = false;
+};
+
+std::vector<ResultNameRun> result_name_runs(const ReadingCheckInput& in, const CapabilityReading& r) {
+    std::vector<ResultNameRun> runs;
+    for (const WordRun& c : own_runs(in)) runs.push_back({c, {}, true});
+    // The name's leading words, two or more ("the logistic regression loss" of "Logistic
+    // regression loss and gradient").
+    std::vector<std::string> lead = in.lexicon.name;
+    for (; lead.size() >= 2 && phrase_runs(lead, in.words).empty(); lead.pop_back()) {}
+    if (lead.size() >= 2)
+        for (const WordRun& c : phrase_runs(lead, in.words)) runs.push_back({c, {}, true});
+    for (const OutputLexicon& out : in.lexicon.outputs)
+        for (const std::vector<std::string>& name : out.names)
+            for (const WordRun& run : phrase_runs(name, in.words)) {
+                const bool piece = (run.start > 0 && in.words[run.start - 1].token == in.words[run.start].token) ||
+                                   (run.end < in.words.size() && in.words[run.end].token == in.words[run.end - 1].token);
+                bool read = false;
+                for (std::size_t w = run.start; w < run.end; ++w) read = read || read_by_input(r, in.words[w].token);
+                if (piece || read) continue;
+                auto same = std::find_if(runs.begin(), runs.end(), [&](const ResultNameRun& n) {
+                    return n.run.start == run.start && n.run.end == run.end;
+                });
+                if (same == runs.end()) runs.push_back({run, out.symbol, false});
+                else if (same->output.empty()) same->output = out.symbol;
+            }
+    // A run inside a longer one is read by the longer ("log loss" of "binary log loss").
+    const std::vector<ResultNameRun> all = runs;
+    std::erase_if(runs, [&](const ResultNameRun& n) {
+        return std::any_of(all.begin(), all.end(), [&](const ResultNameRun& longer) {
+            return longer.run.start <= n.run.start && n.run.end <= longer.run.end &&
+                   longer.run.end - longer.run.start > n.run.end - n.run.start;
+        });
+    });
+    return runs;
+}
+
+std::string written_tokens(std::span<const QuestionToken> tk, std::size_t from, std::size_t end) {
+    std::string out;
+    for (std::size_t k = from; k < end && k < tk.size(); ++k) out += (out.empty() || !tk[k].after_space ? "" : " ") + tk[k].text;
+    return out;
+}
+
+// The words of a result applied to another result, as written, when the question asks for one.
+// After "of" the capability's name says whose result is asked ("the log loss of the binary log
+// loss when …"), unless it is applied to a value itself or a result's name follows it ("of the
+// sigmoid derivative", "of the sigmoid's derivative"); another output's name there is a result
+// of a result, unless the outer one's meaning is taken of it ("gradient of the loss"); after
+// "at" only an applied name is ("the derivative at the sigmoid of 2").
+std::optional<std::string> result_of_result(const ReadingCheckInput& in, const CapabilityReading& r) {
+    using NameRun = ResultNameRun;
+    const std::vector<NameRun> runs = result_name_runs(in, r);
+    const std::span<const QuestionToken> tk = in.tokens;
+    auto is_value = [&](std::size_t t) { return t < tk.size() && (tk[t].kind == TokenKind::Number || tk[t].kind == TokenKind::List); };
+    auto word_of = [&](std::size_t t, WordClasses cls) {
+        return t < tk.size() && tk[t].kind == TokenKind::Word && has_class(tk[t].lower, cls);
+    };
+    auto run_at = [&](std::size_t token) -> const NameRun* {
+        for (const NameRun& n : runs)
+            if (in.words[n.run.start].token == token) return &n;
+        return nullptr;
+    };
+    auto after = [&](const WordRun& run) { return in.words[run.end - 1].token + 1; };
+    // Applied to a value: "of 0", "(2)".
+    auto applied = [&](std::size_t t) { return (word_of(t, WordClass::OfLead) || (t < tk.size() && tk[t].text == "(")) && is_value(t + 1); };
+    // A result's name right after the run, which may be a possessive ("sigmoid derivative",
+    // "sigmoid's derivative").
+    auto result_follows = [&](std::size_t t) {
+        const NameRun* next = run_at(t);
+        return next != nullptr && !next->output.empty();
+    };
+    auto meaning_takes = [&](const std::string& outer, const std::string& inner) {
+        const OutputSpec* spec = output_spec(in.procedure, outer);
+        const OutputLexicon* lex = nullptr;
+        for (const OutputLexicon& o : in.lexicon.outputs)
+            if (o.symbol == inner) lex = &o;
+        if (spec == nullptr || lex == nullptr) return false;
+        const std::vector<RunWord> meaning = run_words(tokenize_question(spec->meaning));
+        return std::any_of(lex->names.begin(), lex->names.end(),
+                           [&](const std::vector<std::string>& name) { return !phrase_runs(name, meaning).empty(); });
+    };
+    for (const NameRun& a : runs) {
+        std::size_t t = after(a.run);
+        const bool of = word_of(t, WordClass::OfLead), at = word_of(t, WordClass::PointLead);
+        if (!of && !at) continue;
+        // Past the words between the two: articles, "of", and words no input reads.
+        const std::size_t inner_from = t + 1;
+        for (++t; t < tk.size() && tk[t].kind == TokenKind::Word && run_at(t) == nullptr; ++t) {
+            const bool passed = word_of(t, WordClass::Article | WordClass::OfLead) ||
+                                (!word_of(t, WordClass::PhraseEnd) && !read_by_input(r, t));
+            if (!passed) break;
+        }
+        const std::size_t from = in.words[a.run.start].token;
+        auto written = [&](std::size_t end) { return written_tokens(tk, from, end); };
+        const NameRun* b = run_at(t);
+        if (b == nullptr) {
+            // An input's name used as a function of a value ("the sigmoid of the logit of 0.8").
+            if (of && t > from && r.claims.has(t, Claim::InputLabel) && word_of(t + 1, WordClass::OfLead) && is_value(t + 2))
+                return written(t + 3);
+            continue;
+        }
+        const std::size_t end = after(b->run);
+        // The capability's name applied to a value after another result's name says whose
+        // result that is ("the means of the standardisation of [[1, 2], [3, 4]]").
+        if (applied(end) && (at || a.capability || !b->capability)) return written(end + 2);
+        if (result_follows(end)) return written(end + 1);
+        // Named whole twice, it still names whose result is asked ("the ROC curve of the ROC curve
+        // when …"), unless taken at a value ("the sigmoid of the sigmoid at 0").
+        const bool taken_at = word_of(end, WordClass::PointLead) && is_value(end + 1);
+        if (same_words(in, a.run, b->run) && taken_at) return written(end + 2);
+        if (b->capability) continue;
+        if (same_words(in, a.run, b->run)) return written(end);
+        // Taken at another result's value ("the sigmoid at derivative 0.2").
+        if (at && !b->capability && b->output != a.output && is_value(end)) return written(end + 1);
+        if (at) continue;
+        // One result under two of its names says it twice ("adjusted mutual information of the ami").
+        if (b->output == a.output) continue;
+        if (!a.output.empty() && meaning_takes(a.output, b->output)) continue;
+        // Words of the capability's name around the result's name name the capability ("weight
+        // gradient of the logistic loss").
+        bool by_name = false;
+        for (const RunWord& w : in.words)
+            if (w.token >= inner_from && w.token < end && !word_of(w.token, WordClass::Article)) {
+                if (!in.lexicon.name_terms.contains(w.term)) {
+                    by_name = false;
+                    break;
+                }
+                by_name = by_name || w.token < in.words[b->run.start].token;
+            }
+        if (by_name) continue;
+        return written(end);
+    }
+    return std::nullopt;
+}
+
+// A number right after the name of a result other than the one answered states that result
+// ("the sigmoid at derivative 0.2"): it is no input's value.
+std::optional<std::string> value_of_another_result(const ReadingCheckInput& in, const CapabilityReading& r,
+                                                   const std::string& answered) {
+    const std::span<const QuestionToken> tk = in.tokens;
+    const std::vector<ResultNameRun> runs = result_name_runs(in, r);
+    for (const InputSpec& input : in.procedure.inputs) {
+        if (input.type != InputType::Number && input.type != InputType::Integer) continue;
+        const std::optional<std::size_t> at = r.claims.first(Claim::InputValue, input.symbol);
+        if (!at || *at == 0 || tk[*at].kind != TokenKind::Number) continue;
+        std::size_t j = *at - 1;
+        if (j > 0 && ((tk[j].kind == TokenKind::Word && has_class(tk[j].lower, WordClass::OfLead | WordClass::PointLead | WordClass::Copula)) ||
+                      tk[j].text == "(" || tk[j].text == ":" || tk[j].text == "="))
+            --j;
+        for (const ResultNameRun& n : runs)
+            if (in.words[n.run.end - 1].token == j && !n.capability && !n.output.empty() && n.output != answered)
+                return written_tokens(tk, in.words[n.run.start].token, *at + 1);
+    }
+    return std::nullopt;
+}
+
+// An output is asked by its symbol or one of its whole names, never by a piece of a longer one:
+// a general word for a quantity, or another result's whole name, asked that only a longer name
+// of the answered result holds ("MSE" of "mse reduction", "error" of "loocv error"), with no
+// whole name of that result written, asks for nothing. Its meaning's head noun asks for it.
+std::optional<std::string> piece_of_answered_name(const ReadingCheckInput& in, const OutputLexicon& out) {
+    const std::optional<std::string>& head = in.asked.head;
+    if (!head) return std::nullopt;
+    // Another result's whole name is no general word, yet inside this one's longer name it asks
+    // for that other ("PRESS" of "press mse").
+    const bool names_another = std::any_of(in.lexicon.outputs.begin(), in.lexicon.outputs.end(), [&](const OutputLexicon& o) {
+        return o.symbol != out.symbol && std::find(o.names.begin(), o.names.end(), std::vector<std::string>{*head}) != o.names.end();
+    });
+    const auto written = std::find_if(in.words.begin(), in.words.end(), [&](const RunWord& w) {
+        return w.term == *head && in.tokens[w.token].lower == w.written &&
+               (names_another || has_class(w.written, WordClass::GeneralQuantity));
+    });
+    if (written == in.words.end()) return std::nullopt;
+    for (const std::vector<std::string>& name : out.names)
+        if (!phrase_runs(name, in.words).empty()) return std::nullopt;
+    if (out.meaning_phrase.size() > 1 && !phrase_runs(out.meaning_phrase, in.words).empty()) return std::nullopt;
+    if (!out.meaning_words.empty() && normalize_term(out.meaning_words.back()) == *head) return std::nullopt;
+    const bool in_longer = std::any_of(out.given.begin(), out.given.end(), [&](const std::vector<std::string>& name) {
+        return name.size() > 1 && std::find(name.begin(), name.end(), *head) != name.end();
+    });
+    if (!in_longer) return std::nullopt;
+    return in.tokens[written->token].text;
 }
 
 // (h) A result added after the values by "including" or "plus" asks for the sum of the two,
 // which the answered result gives only when its meaning holds the other ("total": "weights +
 // biases"), though an input reads the words as well ("including the biases" sets bias).
 void check_added_result(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns&, ReadingCheck& check) {
+    // A result of another result: an output's name, or the capability's name used as its
+    // function, applied to a result ("derivative of the derivative", "sigmoid of the sigmoid of
+    // 0", "derivative of the sigmoid's derivative", "derivative at the sigmoid of 2", "sigmoid of
+    // the logit of 0.8"): no output composes them.
+    if (const std::optional<std::string> composed = result_of_result(in, r)) {
+        check.refusals.push_back(quoted(*composed) + " asks for a result of another result, which this capability does not compute");
+        return;
+    }
     const OutputSpec* answered = output_spec(in.procedure, answered_output(r, check));
     if (answered == nullptr) return;
     const std::vector<QuestionToken> holds = tokenize_question(answered->meaning);
@@ -1868,53 +2077,23 @@ void check_added_result(const ReadingCheckInput& in, const CapabilityReading& r,
                     return;
                 }
     }
-    // A result of another result, "X of the Y" with Y the same result or X the one the name asks
-    // ("derivative of the derivative", "sigmoid of the derivative"): no output composes them.
-    const Procedure& proc = in.procedure;
-    const std::string& named_by = proc.name_outputs.empty() ? proc.primary : proc.name_outputs.front();
-    // Runs of whole words that no input reads, outside the capability's name written whole.
-    const std::vector<WordRun> own = own_runs(in);
-    auto overlaps_own = [&](const WordRun& run) {
-        return std::any_of(own.begin(), own.end(), [&](const WordRun& c) { return run.start < c.end && c.start < run.end; });
-    };
-    std::vector<std::pair<WordRun, std::string>> named_runs;
     for (const OutputLexicon& out : in.lexicon.outputs)
-        for (const std::vector<std::string>& name : out.names)
-            for (const WordRun& run : phrase_runs(name, in.words)) {
-                const bool piece = (run.start > 0 && in.words[run.start - 1].token == in.words[run.start].token) ||
-                                   (run.end < in.words.size() && in.words[run.end].token == in.words[run.end - 1].token);
-                bool read = false;
-                for (std::size_t w = run.start; w < run.end; ++w) read = read || read_by_input(r, in.words[w].token);
-                if (!piece && !read) named_runs.emplace_back(run, out.symbol);
-            }
-    // A run inside a longer one names no result of its own ("silhouettes" of "per-sample
-    // silhouettes of the samples").
-    const std::vector<std::pair<WordRun, std::string>> all_runs = named_runs;
-    std::erase_if(named_runs, [&](const std::pair<WordRun, std::string>& n) {
-        return std::any_of(all_runs.begin(), all_runs.end(), [&](const std::pair<WordRun, std::string>& longer) {
-            return longer.first.start <= n.first.start && n.first.end <= longer.first.end &&
-                   longer.first.end - longer.first.start > n.first.end - n.first.start;
-        });
-    });
-    for (const auto& [a, x] : named_runs)
-        for (const auto& [b, y] : named_runs) {
-            if (!(x == y || (x == named_by && y != named_by)) || overlaps_own(b)) continue;
-            // One result under two of its names ("adjusted mutual information of the ami") says it
-            // twice; only the same words twice ask for it of itself.
-            if (x == y && !same_words(in, a, b)) continue;
-            std::size_t t = in.words[a.end - 1].token + 1;
-            if (t >= in.tokens.size() || !has_class(in.tokens[t].lower, WordClass::OfLead)) continue;
-            ++t;
-            while (t < in.tokens.size() && has_class(in.tokens[t].lower, WordClass::Article)) ++t;
-            if (t == in.words[b.start].token) {
-                check.refusals.push_back(quoted(written_run(in, WordRun{a.start, b.end})) +
-                                         " asks for a result of another result, which this capability does not compute");
+        if (out.symbol == answered->symbol)
+            if (const std::optional<std::string> piece = piece_of_answered_name(in, out)) {
+                check.refusals.push_back("the question says " + quoted(*piece) +
+                                         ", a piece of a longer name, and names no result whole");
                 return;
             }
-        }
+    if (const std::optional<std::string> stated = value_of_another_result(in, r, answered->symbol)) {
+        check.refusals.push_back(quoted(*stated) + " is a condition on a result, not an input's value");
+        return;
+    }
     // The answered result joined after the values by "and" or "then" to the capability's name
     // written before them, which asks for another ("Lasso regression coefficients for …, and the
     // number of non-zero coefficients"): two results are asked, and one answer gives one.
+    const Procedure& proc = in.procedure;
+    const std::string& named_by = proc.name_outputs.empty() ? proc.primary : proc.name_outputs.front();
+    const std::vector<WordRun> own = own_runs(in);
     const std::size_t first_value = first_value_at(in.tokens);
     if (answered->symbol == named_by || std::none_of(own.begin(), own.end(), [&](const WordRun& run) {
             return in.words[run.start].token < first_value;

@@ -112,6 +112,7 @@ struct WordClass {
     static constexpr C Interrogative = C::bit(76);  // asks by itself, so a phrase naming only the capability asks its result ("what is the softmax")
     static constexpr C NoResultNoun = C::bit(77);  // a noun that names no result when it heads the asked phrase ("the new state")
     static constexpr C Starting = C::bit(78);  // with a lead word ("from") before a label holding its value, changes nothing ("starting from C [...]")
+    static constexpr C GeneralQuantity = C::bit(79);  // a quantity many computations give ("mse", "loss"): a piece of a longer name asks for nothing
 };
 
 struct WordRow {
@@ -126,6 +127,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"a", W::Filler | W::ComplementSkip | W::Opening | W::Stop | W::Article | W::Neutral | W::RunJoiner},
     {"about", W::PhraseEnd | W::ComplementOpener | W::Stop},
     {"above", W::DataSetNoun | W::ChangesResult},
+    {"accuracy", W::GeneralQuantity},
     {"across", W::PhraseEnd | W::AlongAxis},
     {"actual", W::ActualQualifier | W::ActualRole},
     {"actually", W::Ordinary},
@@ -225,6 +227,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"entry", W::DataSetNoun},
     {"equal", W::Condition},
     {"equals", W::Condition},
+    {"error", W::GeneralQuantity},
     {"estimate", W::AskingVerb | W::PredictedRole | W::Neutral},
     {"estimated", W::PredictedQualifier | W::PredictedRole},
     {"estimates", W::PredictedRole | W::RoleNoun},
@@ -318,6 +321,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"log", W::ChangesResult},
     {"longest", W::Ranking},
     {"look", W::Ordinary},
+    {"loss", W::GeneralQuantity},
     {"lowest", W::Ranking},
     {"made", W::Ordinary},
     {"make", W::Ordinary},
@@ -329,7 +333,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"maximum", W::Ranking | W::ChangesResult | W::Selector},
     {"may", W::Neutral},
     {"me", W::Stop | W::Ordinary | W::Neutral},
-    {"mean", W::ChangesResult},
+    {"mean", W::ChangesResult | W::GeneralQuantity},
     {"measurement", W::DataSetNoun},
     {"might", W::HowAuxiliary | W::Neutral},
     {"min", W::Ranking},
@@ -338,6 +342,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"minimum", W::Ranking | W::ChangesResult | W::Selector},
     {"minus", W::Arithmetic | W::ChangesResult},
     {"more", W::ChangesResult},
+    {"mse", W::GeneralQuantity},
     {"much", W::Filler | W::Ordinary},
     {"multiplied", W::Arithmetic},
     {"multiply", W::Arithmetic},
@@ -435,7 +440,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"sample", W::DataSetNoun | W::Condition | W::Neutral | W::SampleAxis},
     {"samples", W::Neutral | W::SampleAxis},
     {"say", W::Opening | W::Ordinary},
-    {"score", W::DataSetNoun | W::PredictedRole},
+    {"score", W::DataSetNoun | W::PredictedRole | W::GeneralQuantity},
     {"scores", W::PredictedRole},
     {"second", W::ChangesResult | W::Selector},
     {"see", W::Ordinary},
@@ -516,6 +521,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"using", W::PhraseEnd | W::Opening | W::Stop | W::Neutral | W::MethodLead | W::ValueLead},
     {"value", W::Filler | W::DataSetNoun | W::Stop | W::Neutral},
     {"values", W::Filler | W::Neutral},
+    {"variance", W::GeneralQuantity},
     {"verify", W::Opening},
     {"versus", W::PhraseEnd | W::PairJoiner | W::RunJoiner},
     {"very", W::Stop},
@@ -525,6 +531,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"was", W::Filler | W::PhraseEnd | W::Stop | W::Neutral},
     {"we", W::Opening | W::Stop | W::Neutral},
     {"weighted", W::Condition},
+    {"weights", W::GeneralQuantity},
     {"well", W::Ordinary | W::Quality | W::RunJoiner},
     {"were", W::Filler | W::PhraseEnd | W::Stop | W::Neutral},
     {"what", W::AskingVerb | W::Stop | W::QuestionWord | W::Neutral | W::Interrogative},
