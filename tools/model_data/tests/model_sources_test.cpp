@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "documents.h"
 #include "qn/engine/model_pack.h"
 
@@ -28,9 +30,11 @@ void write_text(const fs::path& p, const std::string& text) { std::ofstream(p, s
 // A private copy of the toy model to break.
 class ToyModel : public ::testing::Test {
 protected:
+    // The process id keeps two checkouts testing at once out of each other's copies.
     void SetUp() override {
         dir_ = fs::path(::testing::TempDir()) /
-               ("qn_model_data_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("qn_model_data_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::copy(QN_MODEL_FIXTURE_DIR, dir_, fs::copy_options::recursive);
     }
