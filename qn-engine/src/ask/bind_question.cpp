@@ -35,13 +35,6 @@ const QuantityKind* kind_of(const ModelPack& pack, const InputSpec& input) {
     return it == pack.kinds.end() ? nullptr : &it->second;
 }
 
-bool ends_a_word_value(std::span<const QuestionToken> tokens, std::size_t next) {
-    if (next >= tokens.size()) return true;
-    const QuestionToken& t = tokens[next];
-    if (t.kind == TokenKind::Word) return has_class(t.lower, WordClass::ListJoiner);
-    return symbol_has(t.text, SymbolUse::EndsClause | SymbolUse::SeparatesItems);
-}
-
 // 0 for a non-array; 1 + the depth of the first element when that is an array.
 std::size_t list_depth(const Json& v) {
     if (!v.is_array()) return 0;
@@ -93,12 +86,15 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
     const std::optional<UnitReading> unit = read_unit_text(s.tokens, v);
     switch (tok.kind) {
         case TokenKind::Word:
-            // A flag is written yes or no (true or false), as the engine reads it.
+            // A flag is written yes or no (true or false), as the engine reads it, or in the words
+            // that set or clear it ("bias = off", "causal: turned on").
             if (input.type == InputType::Boolean) {
+                const std::optional<FlagValueWords> said = flag_value_at(s.tokens, v);
                 // "causal = no: Q = [...]": a colon after the flag's value ends it too.
-                const bool colon = v + 1 < s.tokens.size() && s.tokens[v + 1].text == ":";
-                if (!is_flag_word(tok.lower) || !(colon || ends_a_word_value(s.tokens, v + 1))) return std::nullopt;
-                return InputValue::text(tok.lower);
+                const bool colon = said && said->end < s.tokens.size() && s.tokens[said->end].text == ":";
+                if (!said || !(colon || ends_a_word_value(s.tokens, said->end))) return std::nullopt;
+                s.claims.claim_range(v + 1, said->end, Claim::InputValue, input.symbol);
+                return InputValue::text(is_flag_word(tok.lower) ? tok.lower : said->yes ? "yes" : "no");
             }
             if (input.type != InputType::Choice && input.type != InputType::Text) return std::nullopt;
             {
@@ -594,6 +590,8 @@ void bind_assignments(BindingState& s) {
             }
             continue;
         }
+        // "no bias = yes": a word before the name says another value than the one after it.
+        if (input->type == InputType::Boolean && flag_words_at(tk, i).read == FlagRead::Hedged) continue;
         std::optional<InputValue> value = assigned_value(s, *input, v);
         // A list written after the symbol of an input that takes one number is that input's,
         // wrongly written: it goes to no other input ("y = [0, 1]" is no list of logits).
