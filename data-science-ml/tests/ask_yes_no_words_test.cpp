@@ -77,5 +77,44 @@ TEST(AskYesNoWords, AWordBesideALabelGivesItsValueOrNone) {
     EXPECT_GE(answered, 752);
 }
 
+// Refused questions whose forms were filled with a value in the wrong input, or with a value its
+// words do not say: every input the form fills holds the value written for it.
+TEST(AskYesNoWords, ARefusedFormHoldsOnlyWhatTheWordsSay) {
+    const qn::ModelPack& pack = model_accessor();
+    struct Case {
+        const char* question;
+        const char* written;  // what the question writes for each input it names
+    };
+    const Case cases[] = {
+        // A count glued to "unit" and a size glued to "dimensional inputs" are theirs alone.
+        {"128-unit LSTM on 100-dimensional inputs, 1 layer, not bidirectional, parameters",
+         R"({"cell": "lstm", "hidden_size": 128, "input_size": 100, "num_layers": 1, "bidirectional": "no"})"},
+        {"256-unit GRU on 64-dimensional inputs", R"({"cell": "gru", "hidden_size": 256, "input_size": 64})"},
+        // A sign standing apart is unread: the value without it is no input's.
+        {"sigmoid of z = - 2", R"({"z": -2})"},
+        {"What is the softmax of z = - [1, 2, 3]?", R"({"z": [-1, -2, -3]})"},
+        // A bound is no value.
+        {"n_test for n < 100 and test_size = 0.2", R"({"test_size": 0.2})"},
+        {"n_test for n at most 100 and test_size = 0.2", R"({"test_size": 0.2})"},
+        {"n_test for n under 100 and test_size = 0.2", R"({"test_size": 0.2})"},
+        // Counts are no labels.
+        {"balanced class weights for class counts [6, 2]", "{}"},
+        // A list after "labels" refused for its words leaves the order of the others telling nothing.
+        {"indices of the 3 nearest neighbours of [1.5, 1.5] in X = [[0, 0], [1, 1], [2, 2], [3, 3], [4, 4]] (labels [0, 0, "
+         "1, 1, 1]), manhattan",
+         R"({"X": [[0, 0], [1, 1], [2, 2], [3, 3], [4, 4]], "x": [1.5, 1.5], "y": [0, 0, 1, 1, 1], "k": 3, "metric": "manhattan"})"},
+        // Two words saying different values of one input: neither is read.
+        {"dense parameter count for sizes [10, 5], no bias = yes", R"({"sizes": [10, 5]})"},
+        {"dense parameter count for sizes [10, 5], without bias on", R"({"sizes": [10, 5]})"},
+        {"dense parameter count for sizes [10, 5], not bias: true", R"({"sizes": [10, 5]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        const Json reply = qn::ask(pack, c.question);
+        EXPECT_NE(text_of(reply["outcome"]), "SOLVED") << reply.to_string();
+        EXPECT_EQ(wrongly_filled(reply, qn::parse_json(c.written).value()), "") << reply.to_string();
+    }
+}
+
 }  // namespace
 }  // namespace dsml

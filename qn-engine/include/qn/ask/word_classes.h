@@ -113,6 +113,7 @@ struct WordClass {
     static constexpr C NoResultNoun = C::bit(77);  // a noun that names no result when it heads the asked phrase ("the new state")
     static constexpr C Starting = C::bit(78);  // with a lead word ("from") before a label holding its value, changes nothing ("starting from C [...]")
     static constexpr C GeneralQuantity = C::bit(79);  // a quantity many computations give ("mse", "loss"): a piece of a longer name asks for nothing
+    static constexpr C Bound = C::bit(81);  // before a number, says a bound, not a value ("under 100", "at most 5")
     static constexpr C FlagVerb = C::bit(80);  // passed over before a word after a yes/no input's name that sets or clears it ("bias turned off")
 };
 
@@ -317,6 +318,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"labels", W::ActualRole},
     {"largest", W::Ranking | W::ChangesResult | W::Selector},
     {"last", W::Ranking | W::ChangesResult | W::Selector},
+    {"least", W::Bound},
     {"less", W::ChangesResult},
     {"let", W::Opening | W::Stop},
     {"like", W::Ordinary},
@@ -345,6 +347,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"minimum", W::Ranking | W::ChangesResult | W::Selector},
     {"minus", W::Arithmetic | W::ChangesResult},
     {"more", W::ChangesResult},
+    {"most", W::Bound},
     {"mse", W::GeneralQuantity},
     {"much", W::Filler | W::Ordinary},
     {"multiplied", W::Arithmetic},
@@ -517,7 +520,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"twice", W::Arithmetic | W::ChangesResult},
     {"two", W::Opening | W::ChangesResult},
     {"unbiased", W::Condition},
-    {"under", W::PhraseEnd | W::Stop},
+    {"under", W::PhraseEnd | W::Stop | W::Bound},
     {"unless", W::Condition | W::ChangesResult},
     {"unweighted", W::Condition},
     {"up", W::Stop | W::Ordinary},
