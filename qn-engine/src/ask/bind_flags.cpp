@@ -38,20 +38,17 @@ void bind_flag_value_word(BindingState& s, const InputSpec& in) {
 void bind_flags(BindingState& s) {
     for (const InputSpec& in : s.proc.inputs) {
         if (in.type != InputType::Boolean || s.bound.contains(in.symbol)) continue;
-        const std::string name = unicode::lower(in.symbol);
         std::optional<FlagRead> value;
         std::optional<std::size_t> negation;
         bool unclear = false;
-        std::vector<std::size_t> said;
+        std::vector<FlagWords> said;
+        std::vector<std::size_t> names;
         for (std::size_t i = 0; i < s.tokens.size() && !unclear; ++i) {
-            if (s.taken(i) || !names_flag(s.tokens[i], name)) continue;
+            if (s.taken(i) || !names_flag(s.tokens[i], in)) continue;
             const FlagWords here = flag_words_at(s.tokens, i);
             if (here.read == FlagRead::Unsaid) continue;
-            said.push_back(i);
-            // The words that set it are read with it ("with a bias", "biases included").
-            if (here.start < i && !here.negation) said.push_back(here.start);
-            if (i + 1 < s.tokens.size() && has_class(s.tokens[i + 1].lower, WordClass::FlagOnAfter | WordClass::FlagOffAfter))
-                said.push_back(i + 1);
+            said.push_back(here);
+            names.push_back(i);
             unclear = here.read == FlagRead::Hedged || (value && *value != here.read);
             value = here.read;
             if (here.negation) negation = here.negation;
@@ -64,8 +61,18 @@ void bind_flags(BindingState& s) {
         bind_value(s.bound, in.symbol, InputValue::text(*value == FlagRead::On ? "yes" : "no"));
         const InputLexicon& words_of = s.lexicon->inputs[static_cast<std::size_t>(&in - s.proc.inputs.data())];
         const std::vector<RunWord> words = run_words(s.tokens);
-        for (std::size_t i : said) {
+        for (std::size_t n = 0; n < said.size(); ++n) {
+            const std::size_t i = names[n];
             s.claims.claim(i, Claim::Flag, in.symbol);
+            // The words that set it are read with it ("with a bias", "biases included", "bias
+            // turned off", "causal mask = no").
+            if (said[n].start < i && !said[n].negation) {
+                s.claims.claim(said[n].start, Claim::Flag, in.symbol);
+                // "switched off": the verb's word too.
+                if (said[n].start + 1 < said[n].before_end && has_class(s.tokens[said[n].start].lower, WordClass::FlagVerb))
+                    s.claims.claim(said[n].start + 1, Claim::Flag, in.symbol);
+            }
+            s.claims.claim_range(said[n].value_at, said[n].end, Claim::Flag, in.symbol);
             // The flag's own noun after it is its label ("a causal mask"); another input's symbol
             // is not ("nesterov momentum" with momentum = 0.9).
             const auto symbol_of_another = [&](std::size_t t) {
@@ -74,25 +81,9 @@ void bind_flags(BindingState& s) {
                 });
             };
             if (i + 1 < s.tokens.size() && s.tokens[i + 1].kind == TokenKind::Word && !is_stop_word(s.tokens[i + 1].lower) &&
-                !s.taken(i + 1) && !symbol_of_another(i + 1) && labels_a_value(*s.lexicon, s.tokens, words, i + 1, &words_of)) {
+                (i + 1 < said[n].value_at || i + 1 >= said[n].end) && !s.taken(i + 1) && !symbol_of_another(i + 1) &&
+                labels_a_value(*s.lexicon, s.tokens, words, i + 1, &words_of))
                 s.claims.claim(i + 1, Claim::InputLabel, in.symbol);
-                // "causal mask = yes", "causal mask: no", "causal mask yes": the value written after
-                // it, when it says the value read.
-                const bool sign = i + 3 < s.tokens.size() && (s.tokens[i + 2].text == "=" || s.tokens[i + 2].text == ":");
-                const std::size_t v_at = sign ? i + 3 : i + 2;
-                if (v_at < s.tokens.size() && s.tokens[v_at].kind == TokenKind::Word && is_flag_word(s.tokens[v_at].lower)) {
-                    const std::string& v = s.tokens[v_at].lower;
-                    if (has_class(v, WordClass::YesValue) == (*value == FlagRead::On))
-                        s.claims.claim_range(i + 2, v_at + 1, Claim::Flag, in.symbol);
-                }
-            }
-            // "bias no": the value written after the name is the flag's too, no negation; one
-            // that says the other value ("with a bias no") is left unread.
-            if (i + 1 < s.tokens.size() && s.tokens[i + 1].kind == TokenKind::Word && is_flag_word(s.tokens[i + 1].lower)) {
-                const std::string& next = s.tokens[i + 1].lower;
-                const bool says_on = has_class(next, WordClass::YesValue);
-                if (says_on == (*value == FlagRead::On)) s.claims.claim(i + 1, Claim::Flag, in.symbol);
-            }
         }
         if (negation) s.claims.claim(*negation, Claim::Negation, in.symbol);
     }

@@ -35,13 +35,6 @@ const QuantityKind* kind_of(const ModelPack& pack, const InputSpec& input) {
     return it == pack.kinds.end() ? nullptr : &it->second;
 }
 
-bool ends_a_word_value(std::span<const QuestionToken> tokens, std::size_t next) {
-    if (next >= tokens.size()) return true;
-    const QuestionToken& t = tokens[next];
-    if (t.kind == TokenKind::Word) return has_class(t.lower, WordClass::ListJoiner);
-    return symbol_has(t.text, SymbolUse::EndsClause | SymbolUse::SeparatesItems);
-}
-
 // 0 for a non-array; 1 + the depth of the first element when that is an array.
 std::size_t list_depth(const Json& v) {
     if (!v.is_array()) return 0;
@@ -93,12 +86,15 @@ std::optional<InputValue> assigned_value(BindingState& s, const InputSpec& input
     const std::optional<UnitReading> unit = read_unit_text(s.tokens, v);
     switch (tok.kind) {
         case TokenKind::Word:
-            // A flag is written yes or no (true or false), as the engine reads it.
+            // A flag is written yes or no (true or false), as the engine reads it, or in the words
+            // that set or clear it ("bias = off", "causal: turned on").
             if (input.type == InputType::Boolean) {
+                const std::optional<FlagValueWords> said = flag_value_at(s.tokens, v);
                 // "causal = no: Q = [...]": a colon after the flag's value ends it too.
-                const bool colon = v + 1 < s.tokens.size() && s.tokens[v + 1].text == ":";
-                if (!is_flag_word(tok.lower) || !(colon || ends_a_word_value(s.tokens, v + 1))) return std::nullopt;
-                return InputValue::text(tok.lower);
+                const bool colon = said && said->end < s.tokens.size() && s.tokens[said->end].text == ":";
+                if (!said || !(colon || ends_a_word_value(s.tokens, said->end))) return std::nullopt;
+                s.claims.claim_range(v + 1, said->end, Claim::InputValue, input.symbol);
+                return InputValue::text(is_flag_word(tok.lower) ? tok.lower : said->yes ? "yes" : "no");
             }
             if (input.type != InputType::Choice && input.type != InputType::Text) return std::nullopt;
             {
@@ -594,6 +590,8 @@ void bind_assignments(BindingState& s) {
             }
             continue;
         }
+        // "no bias = yes": a word before the name says another value than the one after it.
+        if (input->type == InputType::Boolean && flag_words_at(tk, i).read == FlagRead::Hedged) continue;
         std::optional<InputValue> value = assigned_value(s, *input, v);
         // A list written after the symbol of an input that takes one number is that input's,
         // wrongly written: it goes to no other input ("y = [0, 1]" is no list of logits).
@@ -630,6 +628,12 @@ void collect_loose_lists(BindingState& s) {
         if (s.taken(t)) continue;
         if (tk[t].kind == TokenKind::List) {
             if (list_in_name(s, t)) continue;
+            // "z = - [1, 2]": the sign standing apart is unread, so the list is no input's.
+            if (t > 0 && sign_apart_before_value(tk, t - 1)) {
+                s.claims.claim(t, Claim::StatedValue);
+                ++s.reading.unread;
+                continue;
+            }
             if (tk[t].text.starts_with("(") && pairs >= 2 && !pairs_are_vectors)
                 s.doubt("points written as pairs are read only by a documented form");
             if (std::optional<Json> list = read_value_text(tk[t].text)) s.loose.emplace_back(t, std::move(*list));
@@ -711,7 +715,16 @@ void place_loose_lists(BindingState& s) {
         const auto inputs = std::count_if(open.begin(), open.end(), [&](const InputSpec* in) { return depth_taken(*in) == depth; });
         return inputs >= 1 && lists > inputs;
     };
-    for (auto& [start, value] : s.loose) {
+    struct ByOrder {
+        const InputSpec* input;
+        std::size_t list;
+        bool after_symbol;
+        bool role;  // its words give it its input's role ("true labels [...]")
+    };
+    std::vector<ByOrder> placed;
+    bool refused = false;
+    for (std::size_t l = 0; l < s.loose.size(); ++l) {
+        const auto& [start, value] = s.loose[l];
         const std::size_t depth = list_depth(value);
         if (too_few(depth) || too_many(depth)) {
             ++s.reading.unread;
@@ -726,9 +739,13 @@ void place_loose_lists(BindingState& s) {
         const bool label_data = cursor < open.size() && open[cursor]->labels &&
                                 input_role(s, *open[cursor]) == ListRole::None &&
                                 written_role(s, start, s.lexicon->name) == ListRole::None;
-        if (cursor < open.size() && role != ListRole::None && !label_data && input_role(s, *open[cursor]) != role) {
+        // "class counts [6, 2]": counts are the data only of an input whose words say counts.
+        const std::string noun = start > 0 && s.tokens[start - 1].kind == TokenKind::Word ? normalize_term(s.tokens[start - 1].lower) : "";
+        const bool counts = cursor < open.size() && has_class(noun, WordClass::CountNoun) && !input_terms(*open[cursor]).contains(noun);
+        if (cursor < open.size() && ((role != ListRole::None && !label_data && input_role(s, *open[cursor]) != role) || counts)) {
             s.doubt("the words before " + s.tokens[start].text + " name no input of this capability");
             ++s.reading.unread;
+            refused = true;
             // The input it would have gone to stays empty: the next list is not moved up into it.
             if (depth_taken(*open[cursor]) == depth) ++cursor;
             continue;
@@ -736,12 +753,23 @@ void place_loose_lists(BindingState& s) {
         if (cursor < open.size() && depth_taken(*open[cursor]) == depth) {
             const bool after_symbol = start > 0 && s.tokens[start - 1].kind == TokenKind::Word &&
                                       s.tokens[start - 1].text == open[cursor]->symbol;
-            claim_role_words(s, start, open[cursor]->symbol, open);
-            s.bind(open[cursor]->symbol, InputValue::json(std::move(value)), start, after_symbol ? Placement::Label : Placement::Order);
+            placed.push_back({open[cursor], l, after_symbol, role != ListRole::None});
             ++cursor;
         } else {
             ++s.reading.unread;
         }
+    }
+    // One list its words refuse leaves the order of the others telling nothing ("neighbours of
+    // [1.5, 1.5] in X = ... (labels [...])"): only a list after its own symbol or its role's words
+    // is placed.
+    for (const ByOrder& p : placed) {
+        auto& [start, value] = s.loose[p.list];
+        if (refused && !p.after_symbol && !p.role) {
+            ++s.reading.unread;
+            continue;
+        }
+        claim_role_words(s, start, p.input->symbol, open);
+        s.bind(p.input->symbol, InputValue::json(std::move(value)), start, p.after_symbol ? Placement::Label : Placement::Order);
     }
     s.loose.clear();
 }

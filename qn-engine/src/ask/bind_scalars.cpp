@@ -553,6 +553,15 @@ void bind_free_numbers(BindingState& s) {
     for (std::size_t i = 0; i < tk.size(); ++i) {
         if (tk[i].kind != TokenKind::Number || s.taken(i) || (i > 0 && tk[i - 1].text == "^") || dimension_word(tk, i))
             continue;
+        // "z = - 2": the sign standing apart is unread, so the value is no input's; "n < 100",
+        // "at most 5": a bound is no value.
+        const bool bound = i > 0 && ((tk[i - 1].kind == TokenKind::Symbol && symbol_has(tk[i - 1].text, SymbolUse::Compares)) ||
+                                     (tk[i - 1].kind == TokenKind::Word && has_class(tk[i - 1].lower, WordClass::Bound)));
+        if (i > 0 && (sign_apart_before_value(tk, i - 1) || bound)) {
+            s.claims.claim(i, Claim::StatedValue);
+            ++s.reading.unread;
+            continue;
+        }
         FreeNumber num{i, tk[i].value, tk[i].text, percent_follows(tk, i), read_unit_text(tk, i), {}};
         std::size_t skip = num.percent ? 1 : num.unit ? num.unit->token_count : 0;
         if (std::optional<NumberScale> scale = num.percent || num.unit ? std::nullopt : read_number_scale(tk, i)) {
@@ -566,7 +575,11 @@ void bind_free_numbers(BindingState& s) {
             skip = scale->token_count;
         }
         const std::optional<std::vector<TermWeight>> label = label_terms(s, i);
-        num.nearby = label ? *label : nearby_terms(tk, i, skip, &s.claims);
+        // "128-unit LSTM on 100-dimensional inputs": a number glued to the word after it counts
+        // that word alone; the words before it are another phrase's.
+        const bool glued = skip == 0 && i + 2 < tk.size() && tk[i + 1].text == "-" && !tk[i + 1].after_space &&
+                           tk[i + 2].kind == TokenKind::Word && !tk[i + 2].after_space;
+        num.nearby = label ? *label : glued ? nearby_terms(tk.subspan(i, 3), 0, 1, nullptr) : nearby_terms(tk, i, skip, &s.claims);
         num.skip = skip;
         numbers.push_back(std::move(num));
     }

@@ -257,6 +257,14 @@ bool percent_follows(std::span<const QuestionToken> tokens, std::size_t position
     return t.text == "%" || (t.kind == TokenKind::Word && has_class(t.lower, WordClass::PercentWord));
 }
 
+bool sign_apart_before_value(std::span<const QuestionToken> tk, std::size_t t) {
+    if (t + 1 >= tk.size() || tk[t].kind != TokenKind::Symbol) return false;
+    const bool value_after = tk[t + 1].kind == TokenKind::Number || tk[t + 1].kind == TokenKind::List;
+    const SymbolRow* row = symbol_row(tk[t].text);
+    return row != nullptr && row->role == SymbolRole::Sign && symbol_has(tk[t].text, SymbolUse::ChangesBefore) && value_after &&
+           tk[t].after_space && tk[t + 1].after_space;
+}
+
 bool commas_may_group_thousands(std::string_view s) {
     bool spaced = false, glued = false;
     auto digit = [&](std::size_t j) { return j < s.size() && s[j] >= '0' && s[j] <= '9'; };

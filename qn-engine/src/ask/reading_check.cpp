@@ -9,6 +9,7 @@
 
 #include "qn/ask/asked_output.h"
 #include "qn/ask/question_lexicon.h"
+#include "qn/ask/question_values.h"
 #include "qn/ask/symbol_table.h"
 #include "qn/ask/value_agreement.h"
 #include "qn/ask/word_kinds.h"
@@ -1040,10 +1041,7 @@ private:
                                    symbol_has(tk[t - 1].text, SymbolUse::OpensGroup | SymbolUse::LabelsValue | SymbolUse::SeparatesItems));
         if (symbol_has(s, SymbolUse::ChangesBefore) && glued_after && apart_before) return true;
         // A sign spaced before a value is no hyphen and no dash between words: "z = - [1, 2]".
-        const bool value_after = t + 1 < tk.size() && (tk[t + 1].kind == TokenKind::Number || tk[t + 1].kind == TokenKind::List);
-        if (row_role(s) == SymbolRole::Sign && symbol_has(s, SymbolUse::ChangesBefore) && value_after && tk[t].after_space &&
-            t + 1 < tk.size() && tk[t + 1].after_space)
-            return true;
+        if (sign_apart_before_value(tk, t)) return true;
         const bool onto_value = glued_before && tk[t - 1].kind != TokenKind::Word;
         // "5!" with more of the question after it is a factorial; at the end it closes the sentence.
         if (s == "!")

@@ -204,16 +204,15 @@ void add_choice_mentions(const Procedure& p, const CapabilityLexicon& lex, std::
 void add_flag_mentions(const Procedure& p, std::size_t k, std::span<const QuestionToken> tk, const WordClaims& claims,
                        std::vector<ValueMention>& out) {
     const InputSpec& in = p.inputs[k];
-    const std::string name = unicode::lower(in.symbol);
     for (std::size_t i = 0; i < tk.size(); ++i) {
         // Its name claimed as its label still says a value ("with bias" against "bias = no").
-        if (!names_flag(tk[i], name) || assigned(claims, i, i + 1) || claimed_by_another(claims, i, i + 1, in.symbol))
+        if (!names_flag(tk[i], in) || assigned(claims, i, i + 1) || claimed_by_another(claims, i, i + 1, in.symbol))
             continue;
         const FlagWords said = flag_words_at(tk, i);
         if (said.read != FlagRead::On && said.read != FlagRead::Off) continue;
-        // "bias no": the value written beside the name is its end.
-        const std::size_t end = i + 1 < tk.size() && tk[i + 1].kind == TokenKind::Word && is_flag_word(tk[i + 1].lower) ? i + 2 : i + 1;
-        out.push_back({k, std::min(said.start, i), end, said.read == FlagRead::On ? "yes" : "no", said.negation, false});
+        // "bias no", "causal mask disabled": the value written after the name is its end.
+        out.push_back({k, std::min(said.start, i), std::max(said.end, i + 1), said.read == FlagRead::On ? "yes" : "no",
+                       said.negation, false});
     }
 }
 
@@ -248,9 +247,11 @@ void add_written_values(const InputSpec& in, std::size_t k, std::span<const Ques
             continue;
         const QuestionToken& v = tk[i + 2];
         std::string value;
-        if (in.type == InputType::Boolean && v.kind == TokenKind::Word && is_flag_word(v.lower))
-            value = has_class(v.lower, WordClass::YesValue) ? "yes" : "no";
-        else if (in.type == InputType::Boolean && v.kind == TokenKind::Number && (v.text == "1" || v.text == "0"))
+        std::size_t end = i + 3;
+        if (const std::optional<FlagValueWords> said = flag_value_at(tk, i + 2); in.type == InputType::Boolean && said) {
+            value = said->yes ? "yes" : "no";
+            end = said->end;
+        } else if (in.type == InputType::Boolean && v.kind == TokenKind::Number && (v.text == "1" || v.text == "0"))
             value = v.text == "1" ? "yes" : "no";
         else if (in.type == InputType::Choice && v.kind == TokenKind::Word)
             for (const std::string& c : in.choices)
@@ -259,7 +260,7 @@ void add_written_values(const InputSpec& in, std::size_t k, std::span<const Ques
         if ((in.type == InputType::Number || in.type == InputType::Integer) && v.kind == TokenKind::Number &&
             !(i + 3 < tk.size() && tk[i + 3].text == "%") && !read_number_scale(tk, i + 2) && !read_unit_text(tk, i + 2))
             value = v.text;
-        if (!value.empty()) out.push_back({k, i, i + 3, value, std::nullopt, true});
+        if (!value.empty()) out.push_back({k, i, end, value, std::nullopt, true});
     }
 }
 
@@ -340,47 +341,103 @@ NamedChoice named_choice(const InputSpec& in, const std::string& choice, std::sp
     return {&choice == &in.choices[0] ? &in.choices[1] : &in.choices[0], negation};
 }
 
-bool names_flag(const QuestionToken& t, const std::string& name) {
-    if (t.kind != TokenKind::Word || !t.lower.starts_with(name)) return false;
-    const std::string_view rest = std::string_view(t.lower).substr(name.size());
-    return rest.empty() || rest == "s" || rest == "es";
+bool names_flag(const QuestionToken& t, const InputSpec& flag) {
+    if (t.kind != TokenKind::Word) return false;
+    const auto labels = [&](const std::string& label) {
+        const std::string name = unicode::lower(label);
+        if (!t.lower.starts_with(name)) return false;
+        const std::string_view rest = std::string_view(t.lower).substr(name.size());
+        return rest.empty() || rest == "s" || rest == "es";
+    };
+    return labels(flag.symbol) || std::any_of(flag.names.begin(), flag.names.end(), labels);
+}
+
+bool ends_a_word_value(std::span<const QuestionToken> tokens, std::size_t next) {
+    if (next >= tokens.size()) return true;
+    const QuestionToken& t = tokens[next];
+    if (t.kind == TokenKind::Word) return has_class(t.lower, WordClass::ListJoiner);
+    return symbol_has(t.text, SymbolUse::EndsClause | SymbolUse::SeparatesItems);
+}
+
+std::optional<FlagValueWords> flag_value_at(std::span<const QuestionToken> tk, std::size_t at) {
+    const auto word_at = [&](std::size_t t) { return t < tk.size() && tk[t].kind == TokenKind::Word; };
+    constexpr WordClasses kSays = WordClass::FlagOnAfter | WordClass::FlagOffAfter;
+    // "turned off", "switched on": the verb says nothing without its word.
+    const std::size_t v = word_at(at) && has_class(tk[at].lower, WordClass::FlagVerb) ? at + 1 : at;
+    if (!word_at(v)) return std::nullopt;
+    const std::string& w = tk[v].lower;
+    if (v == at && is_flag_word(w)) return FlagValueWords{has_class(w, WordClass::YesValue), v + 1};
+    if (has_class(w, kSays)) return FlagValueWords{has_class(w, WordClass::FlagOnAfter), v + 1};
+    return std::nullopt;
 }
 
 namespace {
 
-// The value written after the name, its noun or a sign ("causal mask = no", "bias: false", "with a
-// bias no"): what it says, whatever words stand before the name.
-std::optional<FlagRead> value_after_flag(std::span<const QuestionToken> tk, std::size_t i) {
-    std::size_t j = i + 1;
-    const auto word_at = [&](std::size_t t) { return t < tk.size() && tk[t].kind == TokenKind::Word; };
-    if (word_at(j) && !is_flag_word(tk[j].lower) && !is_stop_word(tk[j].lower)) ++j;
-    if (j < tk.size() && (tk[j].text == "=" || tk[j].text == ":")) ++j;
-    if (!word_at(j) || !is_flag_word(tk[j].lower)) return std::nullopt;
-    return has_class(tk[j].lower, WordClass::YesValue) ? FlagRead::On : FlagRead::Off;
+struct ValueAfter {
+    FlagRead read;
+    std::size_t at, end;
+};
+
+// The value written after the name or its noun, with or without a sign ("causal mask = no",
+// "bias: false", "bias disabled", "causal mask turned off"), whatever words stand before the name.
+std::optional<ValueAfter> value_after_flag(std::span<const QuestionToken> tk, std::size_t i) {
+    const auto read_at = [&](std::size_t j) -> std::optional<ValueAfter> {
+        const bool sign = j < tk.size() && (tk[j].text == "=" || tk[j].text == ":");
+        const std::optional<FlagValueWords> v = flag_value_at(tk, sign ? j + 1 : j);
+        // A word that opens a phrase of its own says the value only where it ends the item:
+        // "bias on" does, "bidirectional LSTM on 100 inputs" does not.
+        if (!v || (!sign && has_class(tk[v->end - 1].lower, WordClass::PhraseEnd) && !ends_a_word_value(tk, v->end)))
+            return std::nullopt;
+        return ValueAfter{v->yes ? FlagRead::On : FlagRead::Off, j, v->end};
+    };
+    if (const std::optional<ValueAfter> right_after = read_at(i + 1)) return right_after;
+    const bool noun = i + 1 < tk.size() && tk[i + 1].kind == TokenKind::Word && !is_stop_word(tk[i + 1].lower) &&
+                      !flag_value_at(tk, i + 1);
+    return noun ? read_at(i + 2) : std::nullopt;
 }
 
 }  // namespace
 
 FlagWords flag_words_at(std::span<const QuestionToken> tk, std::size_t i) {
-    if (const std::optional<FlagRead> written = value_after_flag(tk, i)) return {*written, i, std::nullopt};
     std::size_t b = i;
     while (b > 0 && is_word(tk[b - 1], WordClass::Article)) --b;
-    const bool on = b > 0 && is_word(tk[b - 1], WordClass::FlagOn);
-    const bool off = b > 0 && is_word(tk[b - 1], WordClass::FlagOff);
+    bool on = b > 0 && is_word(tk[b - 1], WordClass::FlagOn);
+    bool off = b > 0 && is_word(tk[b - 1], WordClass::FlagOff);
     // "not causal": the negation right before the name clears it.
     const bool negated = !on && !off && b == i && b > 0 && is_word(tk[b - 1], WordClass::Negation) && !hedged(tk, b - 1);
-    if (negated) return {FlagRead::Off, b - 1, b - 1};
-    if (hedged(tk, on || off ? b - 1 : b)) return {FlagRead::Hedged, i, std::nullopt};
-    if (on) return {FlagRead::On, b - 1, std::nullopt};
-    if (off) return {FlagRead::Off, b - 1, b - 1};
+    // "switched off bias", "true causal": a value written right before the name says it too.
+    std::size_t from = b > 0 ? b - 1 : b;
+    bool valued = false;
+    for (std::size_t k = 2; k > 0 && !on && !off && !negated; --k)
+        if (b >= k)
+            if (const std::optional<FlagValueWords> v = flag_value_at(tk, b - k); v && v->end == b) {
+                from = b - k;
+                on = v->yes;
+                off = !v->yes;
+                valued = true;
+                break;
+            }
+    const std::optional<std::size_t> cleared = off && !valued ? std::optional<std::size_t>(from) : std::nullopt;
+    if (const std::optional<ValueAfter> after = value_after_flag(tk, i)) {
+        // A word leading to the value written after the name ("with a bias no", "with the bias
+        // disabled") says none itself; any other word before the name that says one must say the
+        // same ("no bias = yes" says both).
+        const bool before_says = negated || off || (on && (valued || !has_class(tk[from].lower, WordClass::ValueLead)));
+        if (before_says && (on ? FlagRead::On : FlagRead::Off) != after->read) return {FlagRead::Hedged, i, std::nullopt};
+        if (before_says) return {after->read, from, negated ? std::optional<std::size_t>(from) : cleared, after->at, after->end, b};
+        return {after->read, i, std::nullopt, after->at, after->end};
+    }
+    if (negated) return {FlagRead::Off, from, from};
+    if (hedged(tk, on || off ? from : b)) return {FlagRead::Hedged, i, std::nullopt};
+    if (on) return {FlagRead::On, from, std::nullopt, 0, 0, b};
+    if (off) return {FlagRead::Off, from, cleared, 0, 0, b};
     if (i + 1 < tk.size() && tk[i + 1].kind == TokenKind::Word) {
         const std::string& next = tk[i + 1].lower;
-        if (has_class(next, WordClass::FlagOnAfter)) return {FlagRead::On, i, std::nullopt};
-        if (has_class(next, WordClass::FlagOffAfter)) return {FlagRead::Off, i, std::nullopt};
-        // "bias no", "causal yes": the value written beside the name.
-        if (is_flag_word(next)) return {has_class(next, WordClass::YesValue) ? FlagRead::On : FlagRead::Off, i, std::nullopt};
-        // An adjective before its noun ("a bidirectional LSTM", "a causal mask").
-        if (!is_stop_word(next) && !has_class(next, WordClass::PhraseEnd)) return {FlagRead::On, i, std::nullopt};
+        // An adjective before its noun ("a bidirectional LSTM", "a causal mask"); never before a
+        // word that says a value or negates ("bias without").
+        constexpr WordClasses kSays = WordClass::FlagOn | WordClass::FlagOff | WordClass::FlagOnAfter | WordClass::FlagOffAfter |
+                                      WordClass::FlagValue | WordClass::FlagVerb | WordClass::Negation;
+        if (!is_stop_word(next) && !has_class(next, WordClass::PhraseEnd | kSays)) return {FlagRead::On, i, std::nullopt};
     }
     // The name alone as an item of its own after a value ("2 layers, bidirectional"); after a
     // name it is one of a names list ("lr, momentum, nesterov: ...").

@@ -154,6 +154,14 @@ bool meaning_word(const WordClaims& claims, std::span<const QuestionToken> token
                   const CapabilityLexicon& lex, bool bare, std::string_view input, std::span<const std::string> meaning,
                   std::size_t t) {
     if (tokens[t].kind != TokenKind::Word || claims.has(t, Claim::CapabilityName)) return false;
+    // A meaning writing both values of a yes/no input ("(yes or no)") names its values with them,
+    // not the input: "no bias = yes" says two values.
+    const auto says = [&](bool yes) {
+        return std::any_of(meaning.begin(), meaning.end(), [&](const std::string& w) {
+            return has_class(w, WordClass::FlagValue) && has_class(w, WordClass::YesValue) == yes;
+        });
+    };
+    if (has_class(tokens[t].lower, WordClass::FlagValue) && says(true) && says(false)) return false;
     // Another input's symbol is a word of this meaning only where it labels no value of its own
     // ("use Nesterov momentum nesterov = yes").
     if (const InputLexicon* other = input_written(lex, tokens[t]);

@@ -48,6 +48,9 @@ std::string quoted_word(std::string_view written);
 std::string unread_number_doubt(const NumberScale& scale);
 // Whether the token after `position` is "%" or the word "percent", read alike.
 bool percent_follows(std::span<const QuestionToken> tokens, std::size_t position);
+// Whether the token at `position` is a sign standing apart before a value, a blank after it
+// ("z = - 2", "- [1, 2]"): no hyphen, and not the value's own sign.
+bool sign_apart_before_value(std::span<const QuestionToken> tokens, std::size_t position);
 
 // A vector, matrix or nested list of numbers: JSON, a lenient list ("[+1, .5]") or a
 // parenthesised one ("(1, 2)"). A single number is not a list value and gives nothing.

@@ -55,17 +55,36 @@ struct NamedChoice {
 NamedChoice named_choice(const InputSpec& input, const std::string& choice, std::span<const RunWord> words,
                          const WordRun& run);
 
+// Whether the token ends a value written in words: the question's end, a clause mark, an item
+// separator or a joiner of the last item ("and").
+bool ends_a_word_value(std::span<const QuestionToken> tokens, std::size_t next);
+
+// A yes/no value written at token `at` ("yes", "false", "on", "disabled", "turned off"): whether
+// it sets the input, and the token after its last word.
+struct FlagValueWords {
+    bool yes = false;
+    std::size_t end = 0;
+};
+std::optional<FlagValueWords> flag_value_at(std::span<const QuestionToken> tokens, std::size_t at);
+
 // What the words around a yes/no input's name say of it.
 enum class FlagRead { Unsaid, On, Off, Hedged };
 struct FlagWords {
     FlagRead read = FlagRead::Unsaid;
     std::size_t start = 0;                // the first token of the words that say it
     std::optional<std::size_t> negation;  // the word that cleared it ("without", "no", "not")
+    // The value written after the name or its noun, its "=" or ":" included ("bias = off",
+    // "causal mask disabled"): the tokens [value_at, end); empty when none is.
+    std::size_t value_at = 0, end = 0;
+    // The words before the name that say it ("with", "switched off"): [start, before_end).
+    std::size_t before_end = 0;
 };
-// Whether the word is the flag's name or its plural ("bias", "biases").
-bool names_flag(const QuestionToken& token, const std::string& name);
+// Whether the word is one of the flag's labels, its symbol or one of its names, or the plural
+// of one ("bias", "biases", "use_bias").
+bool names_flag(const QuestionToken& token, const InputSpec& flag);
 // The words around the flag's name at token i: "with a bias", "without bias", "not causal",
-// "a bidirectional LSTM", "bias no"; "with or without bias" is hedged.
+// "a bidirectional LSTM", "bias no", "bias turned off", "causal mask = disabled"; "with or
+// without bias" is hedged, and so are two words saying different values ("no bias = yes").
 FlagWords flag_words_at(std::span<const QuestionToken> tokens, std::size_t i);
 
 // Whether the bound value is the value named (a choice in any case, "true" as "yes", numbers by

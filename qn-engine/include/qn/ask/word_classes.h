@@ -86,8 +86,8 @@ struct WordClass {
     static constexpr C PairJoiner = C::bit(50);  // between the two values of a pair ("[1, 2] vs [2, 1]")
     static constexpr C Supposition = C::bit(51);  // right before a label holding its value, changes nothing ("if TP = 20", "if TP 50")
     static constexpr C Single = C::bit(52);  // one of a thing, a word of its own in a name ("one training epoch")
-    static constexpr C FlagOnAfter = C::bit(53);  // after a yes/no input's name, sets it
-    static constexpr C FlagOffAfter = C::bit(54);  // after a yes/no input's name, clears it
+    static constexpr C FlagOnAfter = C::bit(53);  // after a yes/no input's name, its noun, "=" or ":", sets it ("bias on", "causal mask enabled")
+    static constexpr C FlagOffAfter = C::bit(54);  // after a yes/no input's name, its noun, "=" or ":", clears it ("bias = off")
     static constexpr C YesValue = C::bit(55);  // a yes/no input's value that sets it
     static constexpr C Copula = C::bit(56);  // between a label and its value ("the labels are [...]")
     static constexpr C ListCopula = C::bit(57);  // before the values of one label listed ("the lists are [...] and [...]")
@@ -113,6 +113,8 @@ struct WordClass {
     static constexpr C NoResultNoun = C::bit(77);  // a noun that names no result when it heads the asked phrase ("the new state")
     static constexpr C Starting = C::bit(78);  // with a lead word ("from") before a label holding its value, changes nothing ("starting from C [...]")
     static constexpr C GeneralQuantity = C::bit(79);  // a quantity many computations give ("mse", "loss"): a piece of a longer name asks for nothing
+    static constexpr C Bound = C::bit(81);  // before a number, says a bound, not a value ("under 100", "at most 5")
+    static constexpr C FlagVerb = C::bit(80);  // passed over before a word after a yes/no input's name that sets or clears it ("bias turned off")
 };
 
 struct WordRow {
@@ -208,6 +210,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"determine", W::AskingVerb | W::Stop | W::Neutral},
     {"did", W::Ordinary | W::HowAuxiliary | W::Auxiliary | W::Neutral},
     {"difference", W::Arithmetic | W::ChangesResult},
+    {"disabled", W::FlagOff | W::FlagOffAfter},
     {"distribution", W::Neutral},
     {"divide", W::Arithmetic},
     {"divided", W::Arithmetic},
@@ -222,6 +225,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"down", W::Stop},
     {"during", W::Stop},
     {"each", W::ComplementSkip | W::Stop | W::ChangesResult | W::Each},
+    {"enabled", W::FlagOn | W::FlagOnAfter},
     {"end", W::Ordinary},
     {"ends", W::Ordinary},
     {"entry", W::DataSetNoun},
@@ -314,6 +318,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"labels", W::ActualRole},
     {"largest", W::Ranking | W::ChangesResult | W::Selector},
     {"last", W::Ranking | W::ChangesResult | W::Selector},
+    {"least", W::Bound},
     {"less", W::ChangesResult},
     {"let", W::Opening | W::Stop},
     {"like", W::Ordinary},
@@ -342,6 +347,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"minimum", W::Ranking | W::ChangesResult | W::Selector},
     {"minus", W::Arithmetic | W::ChangesResult},
     {"more", W::ChangesResult},
+    {"most", W::Bound},
     {"mse", W::GeneralQuantity},
     {"much", W::Filler | W::Ordinary},
     {"multiplied", W::Arithmetic},
@@ -373,10 +379,10 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"observed", W::ActualQualifier | W::ActualRole},
     {"obtain", W::AskingVerb | W::Stop | W::Neutral},
     {"of", W::PhraseEnd | W::ComplementOpener | W::ComplementSkip | W::Stop | W::Neutral | W::OfLead | W::OwnerLead | W::ValueLead | W::Direction | W::PairLead},
-    {"off", W::Stop},
+    {"off", W::Stop | W::FlagOffAfter},
     {"omit", W::Negation},
     {"omitting", W::Negation},
-    {"on", W::PhraseEnd | W::Opening | W::Stop | W::Neutral | W::ValueLead},
+    {"on", W::PhraseEnd | W::Opening | W::Stop | W::Neutral | W::ValueLead | W::FlagOnAfter},
     {"one", W::Harmless | W::ChangesResult | W::Single},
     {"only", W::Stop | W::Condition | W::ChangesResult},
     {"onto", W::PhraseEnd},
@@ -473,6 +479,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"such", W::Stop},
     {"sum", W::ChangesResult},
     {"suppose", W::Opening | W::Stop},
+    {"switched", W::FlagVerb},
     {"take", W::Ordinary},
     {"taken", W::Ordinary},
     {"taking", W::Ordinary},
@@ -508,11 +515,12 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"truth", W::ActualRole | W::RoleNoun},
     {"try", W::Ordinary},
     {"turn", W::Ordinary},
+    {"turned", W::FlagVerb},
     {"turns", W::Ordinary},
     {"twice", W::Arithmetic | W::ChangesResult},
     {"two", W::Opening | W::ChangesResult},
     {"unbiased", W::Condition},
-    {"under", W::PhraseEnd | W::Stop},
+    {"under", W::PhraseEnd | W::Stop | W::Bound},
     {"unless", W::Condition | W::ChangesResult},
     {"unweighted", W::Condition},
     {"up", W::Stop | W::Ordinary},
@@ -641,7 +649,8 @@ inline constexpr DecidedWord DECIDED_WORDS[] = {
               "qualifier stands right before it (\"predicted score\")"},
     {"total", "passed over before a phrase begins; inside the asked phrase, arithmetic the capability must name"},
     {"true", "a yes/no value after a flag's name or \"=\"; right before a list, the actual values' role"},
-    {"with", "sets a yes/no input whose name follows; else ends a phrase"},
+    {"with", "sets a yes/no input whose name follows, unless a value after the name says it (\"with the bias off\"); "
+             "else ends a phrase"},
     {"without", "clears a yes/no input whose name follows and whose binding claims it; else a negation"},
 };
 
