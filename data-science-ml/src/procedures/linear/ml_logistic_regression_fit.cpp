@@ -128,8 +128,12 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
     // The penalty part of row j, divided by the ratio itself rather than times its rounded inverse.
     auto penalty_of = [&](std::size_t j) { return penalty_share[j] == 1.0 ? w[j] : w[j] / ratio[j]; };
 
-    // Full Newton steps, at least four and at most 200.
+    // Full Newton steps, at least four and at most 200, until a step falls to 1e-15 of the
+    // weights, or, near the fit, no longer halves the last: an ill-conditioned system (a column
+    // nearly constant, a large C) leaves a floor of rounding the steps cannot pass, and the
+    // refinement below takes the digits from there.
     bool converged = false;
+    double last_step = HUGE_VAL;
     std::vector<double> terms(2 * n);
     std::vector<Residual> r(n);
     std::vector<double> s(n);
@@ -172,7 +176,8 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
             step = std::max(step, std::fabs(delta[j]));
         }
         for (double v : w) size = std::max(size, std::fabs(v));
-        converged = step <= 1e-15 * size && t > 2;
+        converged = t > 2 && (step <= 1e-15 * size || (step <= 1e-6 * size && 2.0 * step >= last_step));
+        last_step = step;
     }
     if (!converged) return stop_cause(value_error("Newton's method did not converge"), rows, labels, w);
 
