@@ -7,6 +7,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/kernels/float_solver.h"
+#include "dsml/kernels/least_squares.h"
 #include "dsml/tidy.h"
 #include <gmpxx.h>
 #include "kernels/float_math.h"
@@ -168,7 +169,15 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
             H.push_back(new_list(std::move(row)));
         }
         PyResult solved = solve_float(new_list(std::move(H)), new_list(std::move(g)));
-        if (!solved.ok()) return stop_cause(std::move(solved).error(), rows, labels, w);
+        if (!solved.ok()) {
+            PyError cause = stop_cause(std::move(solved).error(), rows, labels, w);
+            // Columns independent of each other and of the intercept only look dependent in
+            // floats, where a column spans more powers of ten than a float row holds: the
+            // scale is the cause, not the columns.
+            if (cause == value_error(kSingularSystem) && solve_whole(whole_normal_system(whole_design(Xc, yc))))
+                return outside_range(kernels::blamed_input({{"X", Xc}, {"C", C}}));
+            return cause;
+        }
         const std::vector<double> delta = kernels::float_values(solved.value());
         double step = 0.0, size = 1.0;
         for (std::size_t j = 0; j < p; ++j) {

@@ -128,6 +128,10 @@ TEST(LogisticRegressionFit, SingularSystemsThroughTheEngine) {
          R"(SOLVED [["w",[0.0],""],["b",-0.405465108108,""],["objective",16.8252916752,""],["train_accuracy",0.6,""]])"},
         {"a nearly constant column", request("[[-3.0], [-2.99999994], [-2.99999994], [-2.99999994], [-2.99999994]]", "[1, 0, 1, 0, 0]", "4.99999999999951"),
          R"(SOLVED [["w",[-1.80000000238e-07],""],["b",-0.405465648108,""],["objective",16.8252916752,""],["train_accuracy",0.6,""]])"},
+        // One column from 1e-30 to 1e100 has no float Newton system that tells it from 0 beside
+        // the intercept; it is independent of it, so the refusal names the scale, not dependence.
+        {"one column spanning 1e-30 to 1e100", request("[[-1.1762e100], [9.580011e30], [-4.73484e-30], [2.6], [-1.9418]]", "[0, 0, 0, 1, 1]", "4.443e12"),
+         prefix + "X is outside the range this computation handles."},
         {"equal columns at C 1e300", request("[[1, 1], [2, 2], [3, 3], [4, 4]]", "[0, 1, 0, 1]", "1e300"),
          prefix + kSingular + "."},
     });
