@@ -107,10 +107,10 @@ PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
     // The descent finds the active set and its signs.
     // alpha 2^-(x_exponent + y_exponent) keeps its weight against the scaled squares; one that
     // leaves the normal floats below only loses a threshold far under every correlation's last
-    // digit (the exact stage uses alpha as given).
+    // digit (the exact stage uses alpha as given). One past the largest float outweighs every
+    // scaled correlation (each at most n in size): the descent keeps every coefficient at 0,
+    // which the exact stage confirms.
     const double a = std::ldexp(TRY(to_f64(alpha)), -x_exponent - y_exponent);
-    if (!(a <= DBL_MAX))
-        return outside_range(kernels::blamed_input({{"X", Xv}, {"y", yv}, {"alpha", alpha}}));
     const std::vector<double> w = TRY(coordinate_descent(Xc, yc, sq, double(n) * a));
     std::vector<std::size_t> active;
     std::vector<int> signs;

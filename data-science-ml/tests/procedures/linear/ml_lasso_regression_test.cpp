@@ -139,6 +139,10 @@ TEST(LassoRegression, ScaledFeaturesThroughTheEngine) {
          R"(SOLVED [["w",[0.909367681499,0.00819672131148],""],["b",0.368852459016,""],["n_nonzero",2,""]])"},
         {"one entry at 2e-221 in one column", R"({"key":"ml_lasso_regression","inputs":{"X":[[2e-221], [10.0], [5.7438]],"y":[9.999999999999999e-06, 9.665075, 9.665075],"alpha":0.01}})",
          R"(SOLVED [["w",[1.00640855036],""],["b",1.16182168827,""],["n_nonzero",1,""]])"},
+        // alpha 2 over X near 1e-229 and y near 1e-161 passes the floats once scaled with them: it
+        // outweighs every correlation, so w is 0 and b the mean of y. It was refused as X out of range.
+        {"alpha far above a tiny X and y", R"({"key":"ml_lasso_regression","inputs":{"X":[[0], [0], [1e-229]],"y":[1e-186, 0, 6e-161],"alpha":2}})",
+         R"(SOLVED [["w",[0.0],""],["b",2e-161,""],["n_nonzero",0,""]])"},
         {"a column of 1e-300 beside one of 1", request("[[1, 1e-300], [2, 2e-300], [3, 1e-300], [4, 3e-300], [5, 2e-300], [6, 4e-300]]"),
          prefix + "X is outside the range this computation handles."},
     });
