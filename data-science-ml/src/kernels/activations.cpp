@@ -80,15 +80,16 @@ kernels::Refined refined_log_sum(const std::vector<double>& z, double m, std::si
         mpfr_inits2(w.precision(), t, s, static_cast<mpfr_ptr>(nullptr));
         log_sum_at(s, z, m);
         mpfr_set_d(t, m, MPFR_RNDN);
-        double shift = std::fabs(m);
-        if (k < z.size()) {
-            mpfr_sub_d(t, t, z[k], MPFR_RNDN);
-            shift += std::fabs(z[k]);
-        }
+        if (k < z.size()) mpfr_sub_d(t, t, z[k], MPFR_RNDN);
         mpfr_add(w.value(), t, s, MPFR_RNDN);
         mpfr_abs(s, s, MPFR_RNDU);
         mpfr_mul_2ui(s, s, 1, MPFR_RNDU);
-        mpfr_add_d(s, s, 2.0 * shift + 2.0 * double(z.size()) + 2.0, MPFR_RNDU);
+        // 2 (|m| + |z_k|) term by term: near the largest float their float sum would overflow.
+        for (int twice = 0; twice < 2; ++twice) {
+            mpfr_add_d(s, s, std::fabs(m), MPFR_RNDU);
+            if (k < z.size()) mpfr_add_d(s, s, std::fabs(z[k]), MPFR_RNDU);
+        }
+        mpfr_add_d(s, s, 2.0 * double(z.size()) + 2.0, MPFR_RNDU);
         w.set_size(s);
         mpfr_clears(t, s, static_cast<mpfr_ptr>(nullptr));
     });
@@ -149,7 +150,8 @@ PyResult negative_log_softmax(const PyValue& values, std::size_t k, std::string_
     std::vector<double> z;
     for (const PyValue& x : values.list().items) z.push_back(x.float_value());
     const double mv = m.float_value();
-    const double error = log_sum_error(z, mv, L.float_value()) + (mv - z[k] + rv) * 0x1p-52;
+    // Each part scaled before the sum: m - z_k and the loss may each be near the largest float.
+    const double error = log_sum_error(z, mv, L.float_value()) + (mv - z[k]) * 0x1p-52 + rv * 0x1p-52;
     if (error <= std::ldexp(rv, -42) && !near_twelve_digit_tie(rv, error)) return r;
     TRY(kernels::take_steps(3 * z.size() + 2));
     const kernels::Refined refined = refined_log_sum(z, mv, k);

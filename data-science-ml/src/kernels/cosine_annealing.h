@@ -31,6 +31,34 @@ inline qn::PyResult cosine_annealing(const qn::PyValue& lr_max, const qn::PyValu
     return py_add(eta_min, TRY(py_mul(d, TRY(py_mul(s, s)))));
 }
 
+// eta_min + (lr_max - eta_min) sin^2(pi (T - t) / 2T) at out's precision, every step rounded
+// once; MPFR's exponent range holds it where no float does.
+inline void cosine_rate_into(mpfr_ptr out, double lr_max, double eta_min, long t, long T) {
+    mpfr_t x, d;
+    mpfr_inits2(mpfr_get_prec(out), x, d, static_cast<mpfr_ptr>(nullptr));
+    mpfr_const_pi(x, MPFR_RNDN);
+    mpfr_mul_ui(x, x, static_cast<unsigned long>(T - t), MPFR_RNDN);
+    mpfr_div_ui(x, x, static_cast<unsigned long>(2 * T), MPFR_RNDN);
+    mpfr_sin(x, x, MPFR_RNDN);
+    mpfr_sqr(x, x, MPFR_RNDN);
+    mpfr_set_d(d, lr_max, MPFR_RNDN);
+    mpfr_sub_d(d, d, eta_min, MPFR_RNDN);
+    mpfr_mul(x, x, d, MPFR_RNDN);
+    mpfr_add_d(out, x, eta_min, MPFR_RNDN);
+    mpfr_clears(x, d, static_cast<mpfr_ptr>(nullptr));
+}
+
+// floor(log10) of the rate before the end, for one below the normal floats: the reply then has
+// nothing normal to show and is refused as effectively zero, sized by this.
+inline std::optional<long> cosine_annealing_magnitude(double lr_max, double eta_min, long t, long T) {
+    mpfr_t r;
+    mpfr_init2(r, 128);
+    cosine_rate_into(r, lr_max, eta_min, t, T);
+    const std::optional<long> m = decimal_magnitude(r);
+    mpfr_clear(r);
+    return m;
+}
+
 // The rate's error: (pi t') / 2T within three roundings (pi's float among them), which move
 // sin by no more (x cot x <= 1) plus its own ulp; the square, the difference, the product and the
 // last sum (of two terms >= 0) one each: 13 units of 2^-53, taken as 2^-47. Near a 12-digit
@@ -54,21 +82,10 @@ inline FloatBound cosine_annealing_bound(double lr_max, double eta_min, long t, 
                               return qn::rational_to_double(q.get_num(), q.get_den());
                           }
                           const Refined refined = refine([&](Working& w) {
-                              mpfr_t x, d;
-                              mpfr_inits2(w.precision(), x, d, static_cast<mpfr_ptr>(nullptr));
-                              mpfr_const_pi(x, MPFR_RNDN);
-                              mpfr_mul_ui(x, x, static_cast<unsigned long>(T - t), MPFR_RNDN);
-                              mpfr_div_ui(x, x, static_cast<unsigned long>(2 * T), MPFR_RNDN);
-                              mpfr_sin(x, x, MPFR_RNDN);
-                              mpfr_sqr(x, x, MPFR_RNDN);
-                              mpfr_set_d(d, lr_max, MPFR_RNDN);
-                              mpfr_sub_d(d, d, eta_min, MPFR_RNDN);
-                              mpfr_mul(x, x, d, MPFR_RNDN);
-                              mpfr_add_d(w.value(), x, eta_min, MPFR_RNDN);
+                              cosine_rate_into(w.value(), lr_max, eta_min, t, T);
                               // Every term >= 0: the value is its own size.
                               w.add_size(w.value());
                               w.slack = 16.0;
-                              mpfr_clears(x, d, static_cast<mpfr_ptr>(nullptr));
                           });
                           if (refined.proof != Proof::Digits) return outside_range(blamed);
                           return refined.value;

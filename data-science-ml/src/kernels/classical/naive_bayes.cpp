@@ -122,8 +122,25 @@ PyResult naive_bayes_decide(const PyValue& classes, const PyValue& scores, const
     ValueVec posteriors;
     for (const PyValue& si : s) posteriors.push_back(TRY(math_function("exp", TRY(py_sub(TRY(py_sub(si, m)), L)))));
     // The first largest score wins.
-    const PyValue best = TRY(py_max_key(range_list(0, std::int64_t(s.size()), 1), class_score_key(scores)));
-    return decided(classes, std::move(posteriors), std::size_t(best.int_value()), bound);
+    std::size_t best = std::size_t(TRY(py_max_key(range_list(0, std::int64_t(s.size()), 1), class_score_key(scores))).int_value());
+    // Where the floats' bound leaves another class within reach of the best, the float order may
+    // be the wrong one: the refined posteriors choose the class and meet the tie test.
+    if (bound.evaluate && !bound.proved) {
+        const auto reach = [&](double p) { return bound.relative * p + bound.absolute; };
+        const double top = TRY(to_f64(posteriors[best]));
+        bool apart = true;
+        for (std::size_t c = 0; c < posteriors.size(); ++c) {
+            const double p = TRY(to_f64(posteriors[c]));
+            apart = apart && (c == best || top - reach(top) > p + reach(p));
+        }
+        if (!apart) {
+            std::vector<double> refined;
+            for (std::size_t c = 0; c < posteriors.size(); ++c) refined.push_back(TRY(bound.evaluate(c)));
+            best = std::size_t(std::max_element(refined.begin(), refined.end()) - refined.begin());
+            for (std::size_t c = 0; c < posteriors.size(); ++c) posteriors[c] = py_float(refined[c]);
+        }
+    }
+    return decided(classes, std::move(posteriors), best, bound);
 }
 
 PyResult naive_bayes_decide_exact(const PyValue& classes, const std::vector<std::vector<NaiveBayesFactor>>& factors,

@@ -161,14 +161,15 @@ PyResult exact_metrics(const PyValue& a, const PyValue& b) {
     const auto [manhattan, chebyshev] = exact_gap_sizes(s.rows);
     const auto [cos, distance] = TRY(cosine_and_distance(s));
     // The distances scale with the vectors, each rounded once from its exact value: below the
-    // normal floats beside the cosine's normal values each is shown as 0.
+    // normal floats beside the cosine's normal values each is shown as 0. So is a cosine below
+    // them (nearly orthogonal vectors of far-apart scales), proven so by its exact value.
     const int apart = sgn(manhattan);
     const std::string_view blamed = kernels::blamed_input({{"x", a}, {"z", b}});
     return tidy_result(TRY(kernels::shown_or_refused(
         {{"euclidean", py_float(kernels::marked_if_below(shown_euclidean(s), apart)), blamed},
          {"manhattan", py_float(kernels::marked_if_below(kernels::shown_sum(manhattan, s.rows.shift), apart)), blamed},
          {"chebyshev", py_float(kernels::marked_if_below(kernels::shown_sum(chebyshev, s.rows.shift), apart)), blamed},
-         {"cosine_similarity", py_float(shown_cosine(s, cos)), blamed},
+         {"cosine_similarity", py_float(kernels::marked_if_below(shown_cosine(s, cos), sgn(s.ab))), blamed},
          {"cosine_distance", py_float(distance), blamed}})),
                        kDecided);
 }

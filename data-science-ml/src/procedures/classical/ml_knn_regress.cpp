@@ -116,16 +116,21 @@ PyResult ml_knn_regress(PyValue X, PyValue y, PyValue x, PyValue k, PyValue metr
         } else {
             ValueVec w, weighted;
             std::vector<double> sizes;
+            // A weighted target that leaves the normal floats below (a tiny target over a huge
+            // distance) has lost its digits, or all of it, and the bound below cannot see it.
+            bool underflow = false;
             for (const PyValue& d : near.distances.list().items) w.push_back(TRY(py_truediv(py_int(1), d)));
             for (std::size_t j = 0; j < indices.size(); ++j) {
-                weighted.push_back(TRY(py_mul(w[j], TRY(py_getitem(near.y, indices[j])))));
+                const PyValue target = TRY(py_getitem(near.y, indices[j]));
+                weighted.push_back(TRY(py_mul(w[j], target)));
                 sizes.push_back(std::fabs(weighted.back().float_value()));
+                underflow = underflow || (sizes.back() < DBL_MIN && TRY(to_f64(target)) != 0.0);
             }
             const PyValue weights_sum = TRY(py_fsum(new_list(std::move(w))));
             prediction = TRY(py_truediv(TRY(py_fsum(new_list(std::move(weighted)))), weights_sum));
             // Below 2^-10 of the weighted targets' sizes the weighted sum keeps too few digits.
             const double size = fsum_of(sizes) / weights_sum.float_value(), p = prediction.float_value();
-            if (!std::isfinite(p) || std::ldexp(std::fabs(p), 10) < size) {
+            if (underflow || !std::isfinite(p) || std::ldexp(std::fabs(p), 10) < size) {
                 prediction = py_float(TRY(refined(euclidean)));
             } else {
                 // Each distance is within a unit of 2^-53 of itself, so each weight within 2 and

@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <gmpxx.h>
 #include <mpfr.h>
 
@@ -410,10 +411,16 @@ PyResult ml_pca(PyValue X) {
         if (v[j].float_value() != 0.0) flipped = flipped || component.list().items[j].float_value() != v[j].float_value();
     if (flipped)
         for (PyValue& x : scores) x = py_float(-x.float_value());
-    // A variance or score no normal float holds, scaled back, is refused.
+    // A variance no normal float holds, scaled back, is refused, and so is a score past the
+    // largest float. A score the refinement proved below the normal floats (a sample whose
+    // deviation is at right angles to the component, as on symmetric data) is marked, and the
+    // reply shows it as 0 with its note: the other scores are answered.
     for (const PyValue& l : lam) TRY(kernels::normal_or_refused(l.float_value(), true, "X"));
-    for (std::size_t r = 0; r < scores.size(); ++r)
-        TRY(kernels::normal_or_refused(scores[r].float_value(), nonzero_scores[r], "X"));
+    for (std::size_t r = 0; r < scores.size(); ++r) {
+        const double x = scores[r].float_value();
+        if (nonzero_scores[r] && std::fabs(x) < DBL_MIN) scores[r] = py_float(kernels::marked_if_below(x, std::signbit(x) ? -1 : 1));
+        else TRY(kernels::normal_or_refused(x, nonzero_scores[r], "X"));
+    }
     return tidy_result(named_results({{"explained_variance", new_list(std::move(lam))},
                                       {"explained_variance_ratio", new_list(std::move(ratio))},
                                       {"component_1", component},

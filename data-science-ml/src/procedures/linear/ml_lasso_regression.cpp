@@ -98,21 +98,19 @@ PyResult ml_lasso_regression(PyValue X, PyValue y, PyValue alpha) {
     const double y_mean = fsum_of(scaled_ys) / double(n);
     std::vector<double> yc;
     for (double v : scaled_ys) yc.push_back(v - y_mean);
-    // A column whose squares leave the floats (near 1e300 or 1e-300) can look constant or
-    // degenerate though it is not: refused as out of range.
+    // A column whose squares leave the floats (one far under the largest entry of X) can look
+    // constant or degenerate though it is not: refused as out of range. A single entry that far
+    // under only loses digits the exact stage below restores, and is kept.
     for (std::size_t j = 0; j < d; ++j)
         if (!(sq[j] > 0.0 && std::isfinite(sq[j]))) return outside_range("X");
-    for (const std::vector<double>& row : rows)
-        for (double v : row)
-            if (v != 0.0 && !(0x1p-400 <= std::fabs(v) && std::fabs(v) <= 0x1p400)) return outside_range("X");
 
     // The descent finds the active set and its signs.
     // alpha 2^-(x_exponent + y_exponent) keeps its weight against the scaled squares; one that
     // leaves the normal floats below only loses a threshold far under every correlation's last
-    // digit (the exact stage uses alpha as given).
+    // digit (the exact stage uses alpha as given). One past the largest float outweighs every
+    // scaled correlation (each at most n in size): the descent keeps every coefficient at 0,
+    // which the exact stage confirms.
     const double a = std::ldexp(TRY(to_f64(alpha)), -x_exponent - y_exponent);
-    if (!(a <= DBL_MAX))
-        return outside_range(kernels::blamed_input({{"X", Xv}, {"y", yv}, {"alpha", alpha}}));
     const std::vector<double> w = TRY(coordinate_descent(Xc, yc, sq, double(n) * a));
     std::vector<std::size_t> active;
     std::vector<int> signs;

@@ -7,6 +7,7 @@
 #include "dsml/checks.h"
 #include "dsml/kernels/activations.h"
 #include "dsml/kernels/float_solver.h"
+#include "dsml/kernels/least_squares.h"
 #include "dsml/tidy.h"
 #include <gmpxx.h>
 #include "kernels/float_math.h"
@@ -128,8 +129,12 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
     // The penalty part of row j, divided by the ratio itself rather than times its rounded inverse.
     auto penalty_of = [&](std::size_t j) { return penalty_share[j] == 1.0 ? w[j] : w[j] / ratio[j]; };
 
-    // Full Newton steps, at least four and at most 200.
+    // Full Newton steps, at least four and at most 200, until a step falls to 1e-15 of the
+    // weights, or, near the fit, no longer halves the last: an ill-conditioned system (a column
+    // nearly constant, a large C) leaves a floor of rounding the steps cannot pass, and the
+    // refinement below takes the digits from there.
     bool converged = false;
+    double last_step = HUGE_VAL;
     std::vector<double> terms(2 * n);
     std::vector<Residual> r(n);
     std::vector<double> s(n);
@@ -164,7 +169,15 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
             H.push_back(new_list(std::move(row)));
         }
         PyResult solved = solve_float(new_list(std::move(H)), new_list(std::move(g)));
-        if (!solved.ok()) return stop_cause(std::move(solved).error(), rows, labels, w);
+        if (!solved.ok()) {
+            PyError cause = stop_cause(std::move(solved).error(), rows, labels, w);
+            // Columns independent of each other and of the intercept only look dependent in
+            // floats, where a column spans more powers of ten than a float row holds: the
+            // scale is the cause, not the columns.
+            if (cause == value_error(kSingularSystem) && solve_whole(whole_normal_system(whole_design(Xc, yc))))
+                return outside_range(kernels::blamed_input({{"X", Xc}, {"C", C}}));
+            return cause;
+        }
         const std::vector<double> delta = kernels::float_values(solved.value());
         double step = 0.0, size = 1.0;
         for (std::size_t j = 0; j < p; ++j) {
@@ -172,7 +185,8 @@ PyResult ml_logistic_regression_fit(PyValue X, PyValue y, PyValue C) {
             step = std::max(step, std::fabs(delta[j]));
         }
         for (double v : w) size = std::max(size, std::fabs(v));
-        converged = step <= 1e-15 * size && t > 2;
+        converged = t > 2 && (step <= 1e-15 * size || (step <= 1e-6 * size && 2.0 * step >= last_step));
+        last_step = step;
     }
     if (!converged) return stop_cause(value_error("Newton's method did not converge"), rows, labels, w);
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -119,8 +120,20 @@ PyResult ml_dense_forward_pass(PyValue x, PyValue W1, PyValue b1, PyValue activa
         for (std::size_t k = 1; k < ys.size(); ++k)
             if (TRY(py_lt(ys[largest], ys[k]))) largest = k;
         const double relative = bounded_outputs ? error : 0.0, absolute = bounded_outputs ? 0.0 : error;
+        // The floats may tie, or order near ties wrongly, where the exact outputs do not: every
+        // output its bound leaves within reach of the float largest is refined, and the largest kept.
+        const double top = TRY(to_f64(ys[largest]));
+        std::vector<std::size_t> rivals;
+        for (std::size_t k = 0; k < ys.size(); ++k) {
+            const double v = TRY(to_f64(ys[k]));
+            if (v >= top - 2.0 * (relative * std::max(std::fabs(top), std::fabs(v)) + absolute)) rivals.push_back(k);
+        }
         bounds.emplace_back("output", FloatBound{relative, absolute, digits});
-        bounds.emplace_back("max_output", FloatBound{relative, absolute, [digits, largest](std::size_t) { return digits(largest); }});
+        bounds.emplace_back("max_output", FloatBound{relative, absolute, [digits, rivals](std::size_t) -> Result<double> {
+                                                         double best = -HUGE_VAL;
+                                                         for (const std::size_t k : rivals) best = std::max(best, TRY(digits(k)));
+                                                         return best;
+                                                     }});
     }
     return tidy_result(named_results({{"hidden", hidden},
                                       {"output", bounded_outputs ? below_normal_as_zero(y) : y},

@@ -1,3 +1,6 @@
+#include <cfloat>
+#include <optional>
+
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
 #include "kernels/cosine_annealing.h"
@@ -27,6 +30,11 @@ PyResult ml_cosine_lr_schedule(PyValue lr_max, PyValue eta_min, PyValue T_max, P
     // normal float holds it.
     const PyValue lr = TRY(kernels::cosine_annealing(lr_max, eta_min, epoch, T_max));
     const std::string_view blamed = kernels::blamed_input({{"lr_max", lr_max}, {"eta_min", eta_min}});
+    // Below them the rate is all the reply has: effectively zero, sized from the exact inputs.
+    if (TRY(to_f64(lr)) < DBL_MIN)
+        if (const std::optional<long> m = kernels::cosine_annealing_magnitude(TRY(to_f64(lr_max)), TRY(to_f64(eta_min)),
+                                                                             TRY(to_i64(epoch)), TRY(to_i64(T_max))))
+            return effectively_zero("lr", *m);
     TRY(kernels::normal_or_refused(TRY(to_f64(lr)), true, blamed));
     return tidy_result(named_results({{"lr", lr}}), {{"lr", kernels::cosine_annealing_bound(TRY(to_f64(lr_max)), TRY(to_f64(eta_min)),
                                                                                           TRY(to_i64(epoch)), TRY(to_i64(T_max)), blamed)}});

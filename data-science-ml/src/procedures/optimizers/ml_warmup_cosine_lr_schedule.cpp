@@ -1,3 +1,6 @@
+#include <cfloat>
+#include <optional>
+
 #include "dsml/checks.h"
 #include "dsml/tidy.h"
 #include "kernels/cosine_annealing.h"
@@ -28,9 +31,13 @@ PyResult ml_warmup_cosine_lr_schedule(PyValue lr_max, PyValue start_factor, PyVa
     TRY(require(steps, "need whole numbers 1 <= warmup < total <= 1000 and 0 <= step <= total"));
 
     // Before the end the rate is above 0 and scales with lr_max and, in each phase, one other
-    // input: refused where no normal float holds it, naming an input of that phase.
-    const auto held = [&](const PyValue& lr, const PyValue& other, std::string_view other_name, const auto& bound) -> PyResult {
+    // input: refused where no normal float holds it, naming an input of that phase; below them
+    // it is all the reply has, and refused as effectively zero, sized from the exact inputs.
+    const auto held = [&](const PyValue& lr, const PyValue& other, std::string_view other_name, const auto& bound,
+                          const auto& magnitude) -> PyResult {
         const std::string_view blamed = kernels::blamed_input({{"lr_max", lr_max}, {other_name, other}});
+        if (TRY(to_f64(lr)) < DBL_MIN)
+            if (const std::optional<long> m = magnitude()) return effectively_zero("lr", *m);
         TRY(kernels::normal_or_refused(TRY(to_f64(lr)), true, blamed));
         return tidy_result(named_results({{"lr", lr}}), {{"lr", bound(blamed)}});
     };
@@ -40,24 +47,29 @@ PyResult ml_warmup_cosine_lr_schedule(PyValue lr_max, PyValue start_factor, PyVa
     if (TRY(py_lt(step, warmup))) {
         const PyValue c = TRY(py_truediv(TRY(py_mul(TRY(py_sub(py_int(1), start_factor)), step)), warmup));
         const long s = TRY(to_i64(step)), k = TRY(to_i64(warmup));
-        return held(TRY(py_mul(lr_max, TRY(py_add(start_factor, c)))), start_factor, "start_factor", [&](std::string_view) {
-            FloatBound bound = rounded_once([&](std::size_t) -> mpq_class {
-                mpq_class share(s, k);
-                share.canonicalize();
-                return mpq_class(top) * (mpq_class(f) + (1 - mpq_class(f)) * share);
-            });
-            bound.relative = 0x1p-49;
-            return bound;
-        });
+        const auto exact = [&]() -> mpq_class {
+            mpq_class share(s, k);
+            share.canonicalize();
+            return mpq_class(top) * (mpq_class(f) + (1 - mpq_class(f)) * share);
+        };
+        return held(
+            TRY(py_mul(lr_max, TRY(py_add(start_factor, c)))), start_factor, "start_factor",
+            [&](std::string_view) {
+                FloatBound bound = rounded_once([&](std::size_t) -> mpq_class { return exact(); });
+                bound.relative = 0x1p-49;
+                return bound;
+            },
+            [&] { return decimal_magnitude(new_fraction(exact())); });
     }
     // Decay: the half cosine over the steps after the warm-up, ending at eta_min itself.
     const PyValue t = TRY(py_sub(step, warmup));
     const PyValue T = TRY(py_sub(total, warmup));
     if (value_eq(t, T)) return tidy_result(named_results({{"lr", eta_min}}), {{"lr", proved_floats()}});
     const long t_i = TRY(to_i64(t)), T_i = TRY(to_i64(T));
-    return held(TRY(kernels::cosine_annealing(lr_max, eta_min, t, T)), eta_min, "eta_min", [&](std::string_view blamed) {
-        return kernels::cosine_annealing_bound(top, low, t_i, T_i, blamed);
-    });
+    return held(
+        TRY(kernels::cosine_annealing(lr_max, eta_min, t, T)), eta_min, "eta_min",
+        [&](std::string_view blamed) { return kernels::cosine_annealing_bound(top, low, t_i, T_i, blamed); },
+        [&] { return kernels::cosine_annealing_magnitude(top, low, t_i, T_i); });
 }
 
 }  // namespace dsml

@@ -75,6 +75,13 @@ TEST(DistanceMetrics, ThroughTheEngine) {
          R"(SOLVED [["euclidean",3.74165738677e+300,""],["manhattan",6e+300,""],["chebyshev",3e+300,""],["cosine_similarity",0.801783725737,""],["cosine_distance",0.198216274263,""]])"},
         {"worked example scaled by 1e-300", request("[1e-300, 2e-300, 3e-300]", "[4e-300, 6e-300, 3e-300]"),
          R"(SOLVED [["euclidean",5e-300,""],["manhattan",7e-300,""],["chebyshev",4e-300,""],["cosine_similarity",0.855482388536,""],["cosine_distance",0.144517611464,""]])"},
+        // Nearly orthogonal vectors of far-apart scales: the cosine, about -1.13e-312 (exact
+        // fractions, mpmath), is below the normal floats and shown as 0 beside the distances; it
+        // once refused the request as x out of range. Exactly orthogonal ones have the cosine 0.
+        {"a cosine below the floats", request("[9.483445e-200, -2.6e307]", "[5.57e300, 6.290e-12]"),
+         R"(SOLVED [["euclidean",2.6e+307,""],["manhattan",2.600000557e+307,""],["chebyshev",2.6e+307,""],["cosine_similarity",0.0,""],["cosine_distance",1.0,""]])"},
+        {"orthogonal at far-apart scales", request("[1e-200, 1e300]", "[1e300, -1e-200]"),
+         R"(SOLVED [["euclidean",1.41421356237e+300,""],["manhattan",2e+300,""],["chebyshev",1e+300,""],["cosine_similarity",0.0,""],["cosine_distance",1.0,""]])"},
         {"a zero vector", request("[0, 0]", "[1e300, 1]"),
          "INVALID_INPUT Distances and cosine similarity between two vectors: cosine similarity needs two non-zero vectors."},
     });

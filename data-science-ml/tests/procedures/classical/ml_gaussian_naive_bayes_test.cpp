@@ -152,6 +152,12 @@ TEST(GaussianNaiveBayes, ScaledSamplesThroughTheEngine) {
         {"a query at -1e200 in one feature",
          R"({"key":"ml_gaussian_naive_bayes","inputs":{"X":[[0, 1], [2, 1.5], [4, 3], [8, 3.2]],"y":[0, 0, 1, 1],"x":[-1e200, 2]}})",
          R"(SOLVED [["prediction",1,""],["classes",[0,1],""],["posteriors",[0.0,1.0],""]])"},
+        // The classes differ only by entries near 1e-127 and 1e-150, so their float scores at a query
+        // of 1e127 cannot order them; the exact spreads give class 1 a gap^2 / (2 var) smaller by
+        // about 2.9e126 (exact fractions): the prediction is the class the refined posteriors show.
+        {"classes apart only by tiny entries, far query",
+         R"({"key":"ml_gaussian_naive_bayes","inputs":{"X":[[-8.4666e-150], [-0.356845], [-0.356845], [-2.5829e-127], [-7.946], [-7.946]],"y":[1, 1, 0, 0, 1, 0],"x":[-4.7e127]}})",
+         R"(SOLVED [["prediction",1,""],["classes",[0,1],""],["posteriors",[0.0,1.0],""]])"},
         // Equal spreads: the sums agree to rounding, and the scaled sums cannot tell the classes apart.
         {"equal spreads far away",
          R"({"key":"ml_gaussian_naive_bayes","inputs":{"X":[[0], [2], [4], [6]],"y":[0, 0, 1, 1],"x":[1e200]}})",

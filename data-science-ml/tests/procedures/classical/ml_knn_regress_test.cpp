@@ -62,6 +62,14 @@ TEST(KnnRegress, Weights) {
         {"Manhattan weights that nearly cancel",
          [] { return ml_knn_regress(Fm({{0, 0}, {2, 1}, {3, 3}}), Fl({2.5, -2.5000001, 7}), Fl({1, 0.5}), I(2), S("manhattan"), S("distance")); },
          dict_of("'prediction': -4.99999999182e-08, 'neighbors': [0, 1], 'neighbor_distances': [1.5, 1.5]")},
+        // A target near 1e-100 over a distance near 1e250 leaves a weighted target near 1e-350:
+        // the float sum lost it whole and once showed 0.0. The exact weights keep it.
+        {"a tiny target far away",
+         [] { return ml_knn_regress(Fm({{5}, {1}}), Fl({-5.11e-100, 3}), Fl({1e250}), I(1), S("manhattan"), S("distance")); },
+         dict_of("'prediction': -5.11e-100, 'neighbors': [0], 'neighbor_distances': [1e+250]")},
+        {"two tiny targets far away",
+         [] { return ml_knn_regress(Fm({{5}, {1}}), Fl({-5.11e-100, 2e-100}), Fl({1e250}), I(2), S("euclidean"), S("distance")); },
+         dict_of("'prediction': -1.555e-100, 'neighbors': [0, 1], 'neighbor_distances': [1e+250, 1e+250]")},
         {"k above n", [&] { return ml_knn_regress(X, y, Fl({2.4}), I(5), S("euclidean"), S("uniform")); },
          value_error_text("k must be between 1 and the number of training points")},
     });

@@ -177,6 +177,22 @@ TEST(Pca, ScaledSamplesThroughTheEngine) {
     });
 }
 
+// Samples whose deviation is at right angles to the component (symmetric data: [1, 1] about the
+// means 2/3, 2/3 on the component (1, -1)/sqrt 2) have the score 0; the refinement proves it below
+// the normal floats, and it is shown as 0 with its note beside the other scores (exact fractions:
+// variances 2/5 and 2/15, scores +-sqrt(1/2)). It was refused as X out of range.
+TEST(Pca, ScoresAtRightAnglesToTheComponent) {
+    auto request = [](const std::string& X) { return R"({"key":"ml_pca","inputs":{"X":)" + X + "}}"; };
+    expect_replies({
+        {"zeros and ones", request("[[1, 0], [1, 0], [1, 1], [0, 1], [1, 1], [0, 1]]"),
+         R"(SOLVED [["explained_variance",[0.4,0.133333333333],""],["explained_variance_ratio",[0.75,0.25],""],["component_1",[0.707106781187,-0.707106781187],""],["scores_1",[0.707106781187,0.707106781187,0.0,-0.707106781187,0.0,-0.707106781187],""]])"},
+        {"negated", request("[[-1, 0], [-1, 0], [-1, -1], [0, -1], [-1, -1], [0, -1]]"),
+         R"(SOLVED [["explained_variance",[0.4,0.133333333333],""],["explained_variance_ratio",[0.75,0.25],""],["component_1",[0.707106781187,-0.707106781187],""],["scores_1",[-0.707106781187,-0.707106781187,0.0,0.707106781187,0.0,0.707106781187],""]])"},
+    });
+    const std::string reply = qn::compute_request_text(model_accessor(), request("[[1, 0], [1, 0], [1, 1], [0, 1], [1, 1], [0, 1]]"));
+    EXPECT_NE(reply.find("2 entries of scores_1 are below 2.2e-308 in magnitude and shown as 0"), std::string::npos) << reply;
+}
+
 // Samples mixing scales that no one power of two holds (1e-300 beside 1) are answered where
 // every result has a float (mpmath references); a variance past the floats is still refused,
 // and one below 1e-10 of the largest is rank deficiency, as at any scale.

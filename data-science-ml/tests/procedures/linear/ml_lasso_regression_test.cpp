@@ -116,8 +116,9 @@ TEST(LassoRegression, ColumnLimit) {
     }
 }
 
-// X scaled by 1e300 or 1e-300 is neither constant nor degenerate: its squares leave the floats,
-// and the refusal says so; a truly constant column keeps its message at any scale.
+// X scaled by 1e300 or 1e-300 is answered at its common scale; a column far under the others'
+// scale leaves the floats in its squares, and the refusal says so; a lone tiny entry does not
+// refuse; a truly constant column keeps its message at any scale.
 TEST(LassoRegression, ScaledFeaturesThroughTheEngine) {
     auto request = [](const std::string& X) {
         return R"({"key":"ml_lasso_regression","inputs":{"X":)" + X + R"(,"y":[1.1, 2.3, 2.9, 4.2, 5.1, 5.8],"alpha":0.1}})";
@@ -132,7 +133,18 @@ TEST(LassoRegression, ScaledFeaturesThroughTheEngine) {
          R"(SOLVED [["w",[0.0,0.0],""],["b",3.56666666667,""],["n_nonzero",0,""]])"},
         {"a constant column of 5e-300", request("[[1, 5e-300], [2, 5e-300], [3, 5e-300], [4, 5e-300], [5, 5e-300], [6, 5e-300]]"),
          prefix + "a feature is constant."},
-        {"one entry at 1e-300", request("[[1, 1e-300], [2, 1.5], [3, 1], [4, 3], [5, 2], [6, 3.5]]"), prefix + "X is outside the range this computation handles."},
+        // Its square leaves the floats; the column's others keep the fit ordinary (exact fractions
+        // on the active set sklearn finds).
+        {"one entry at 1e-300", request("[[1, 1e-300], [2, 1.5], [3, 1], [4, 3], [5, 2], [6, 3.5]]"),
+         R"(SOLVED [["w",[0.909367681499,0.00819672131148],""],["b",0.368852459016,""],["n_nonzero",2,""]])"},
+        {"one entry at 2e-221 in one column", R"({"key":"ml_lasso_regression","inputs":{"X":[[2e-221], [10.0], [5.7438]],"y":[9.999999999999999e-06, 9.665075, 9.665075],"alpha":0.01}})",
+         R"(SOLVED [["w",[1.00640855036],""],["b",1.16182168827,""],["n_nonzero",1,""]])"},
+        // alpha 2 over X near 1e-229 and y near 1e-161 passes the floats once scaled with them: it
+        // outweighs every correlation, so w is 0 and b the mean of y. It was refused as X out of range.
+        {"alpha far above a tiny X and y", R"({"key":"ml_lasso_regression","inputs":{"X":[[0], [0], [1e-229]],"y":[1e-186, 0, 6e-161],"alpha":2}})",
+         R"(SOLVED [["w",[0.0],""],["b",2e-161,""],["n_nonzero",0,""]])"},
+        {"a column of 1e-300 beside one of 1", request("[[1, 1e-300], [2, 2e-300], [3, 1e-300], [4, 3e-300], [5, 2e-300], [6, 4e-300]]"),
+         prefix + "X is outside the range this computation handles."},
     });
 }
 

@@ -121,6 +121,17 @@ TEST(LogisticRegressionFit, SingularSystemsThroughTheEngine) {
          request("[[1.5e308, 0.3], [-1.2e308, -0.5], [0.7e308, 1.1], [1.5e308, -0.2], [-1.2e308, 0.9], [0.7e308, -1.0]]",
                  "[1, 0, 0, 1, 1, 0]", "1"),
          R"(SOLVED [["w",[0.0,0.418102210469],""],["b",-0.200762336452,""],["objective",3.83420391929,""],["train_accuracy",0.666666666667,""]])"},
+        // A constant or nearly constant column makes the system ill-conditioned: the float steps
+        // stall at a floor of rounding above 1e-15, which once read as no convergence. w = 0 and
+        // b = ln(2/3) exactly; the near-constant fit by mpmath Newton at 200 digits.
+        {"a constant column at C 5", request("[[-3], [-3], [-3], [-3], [-3]]", "[0, 0, 1, 1, 0]", "5"),
+         R"(SOLVED [["w",[0.0],""],["b",-0.405465108108,""],["objective",16.8252916752,""],["train_accuracy",0.6,""]])"},
+        {"a nearly constant column", request("[[-3.0], [-2.99999994], [-2.99999994], [-2.99999994], [-2.99999994]]", "[1, 0, 1, 0, 0]", "4.99999999999951"),
+         R"(SOLVED [["w",[-1.80000000238e-07],""],["b",-0.405465648108,""],["objective",16.8252916752,""],["train_accuracy",0.6,""]])"},
+        // One column from 1e-30 to 1e100 has no float Newton system that tells it from 0 beside
+        // the intercept; it is independent of it, so the refusal names the scale, not dependence.
+        {"one column spanning 1e-30 to 1e100", request("[[-1.1762e100], [9.580011e30], [-4.73484e-30], [2.6], [-1.9418]]", "[0, 0, 0, 1, 1]", "4.443e12"),
+         prefix + "X is outside the range this computation handles."},
         {"equal columns at C 1e300", request("[[1, 1], [2, 2], [3, 3], [4, 4]]", "[0, 1, 0, 1]", "1e300"),
          prefix + kSingular + "."},
     });

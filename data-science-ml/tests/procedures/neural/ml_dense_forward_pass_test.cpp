@@ -47,6 +47,16 @@ TEST(DenseForwardPass, TidiedResults) {
          [] { return ml_dense_forward_pass(Fl({3}), Fm({{2}}), Fl({1}), S("tanh"), Fm({{-5}}), Fl({7}),
                                            S("softmax")); },
          dict_of("'hidden': [0.999998336944], 'output': [1.0], 'max_output': 1.0")},
+        // The logits 1e17 and 1e17 + tanh(1) are one float: the floats tie where the outputs differ
+        // by tanh(1) in the logit (mpmath), and the largest is the second.
+        {"softmax outputs whose logits tie in floats",
+         [] { return ml_dense_forward_pass(Fl({1}), Fm({{1}}), Fl({0}), S("tanh"), Fm({{0}, {1}}), Fl({1e17, 1e17}),
+                                           S("softmax")); },
+         dict_of("'hidden': [0.761594155956], 'output': [0.318300257805, 0.681699742195], 'max_output': 0.681699742195")},
+        {"the same with the larger first",
+         [] { return ml_dense_forward_pass(Fl({1}), Fm({{1}}), Fl({0}), S("tanh"), Fm({{1}, {0}}), Fl({1e17, 1e17}),
+                                           S("softmax")); },
+         dict_of("'hidden': [0.761594155956], 'output': [0.681699742195, 0.318300257805], 'max_output': 0.681699742195")},
         {"a sigmoid output at 0 is 0.5",
          [] { return ml_dense_forward_pass(Fl({1}), Fm({{1}}), Fl({0}), S("relu"), Fm({{1}, {-1}}), Fl({-1, 1}),
                                            S("sigmoid")); },

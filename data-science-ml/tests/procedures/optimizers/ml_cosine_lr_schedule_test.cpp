@@ -26,11 +26,16 @@ TEST(CosineLrSchedule, AnnealsToEtaMin) {
         {"lr_max at the start on a midpoint", [] { return ml_cosine_lr_schedule(F(1234567890125.0), F(0), I(7), I(0)); },
          "dict {'lr': 1234567890120.0}"},
         {"the end is eta_min itself", [] { return ml_cosine_lr_schedule(F(0.2), F(0.1), I(10), I(10)); }, "dict {'lr': 0.1}"},
-        // The rate scales with lr_max: twice lr_max is no float, the rate is; 2.5e-6 lr_max is not.
+        // The rate scales with lr_max: twice lr_max is no float, the rate is; 2.5e-6 lr_max, about
+        // 7.4e-314 (mpmath), is below the normal floats and all the reply has: effectively zero.
         {"lr_max 1.7e308 at the start", [] { return ml_cosine_lr_schedule(F(1.7e308), F(0), I(10), I(0)); },
          "dict {'lr': 1.7e+308}"},
         {"lr_max 3e-308 one epoch before the end", [] { return ml_cosine_lr_schedule(F(3e-308), F(0), I(1000), I(999)); },
-         value_error_text("lr_max is outside the range this computation handles")},
+         value_error_text("with these inputs, lr comes out at about 1e-314, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
+        {"lr_max below the normal floats", [] { return ml_cosine_lr_schedule(F(1e-310), F(0), I(100), I(5)); },
+         value_error_text("with these inputs, lr comes out at about 1e-311, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
         {"eta_min equal to lr_max", [] { return ml_cosine_lr_schedule(F(0.1), F(0.1), I(10), I(1)); },
          value_error_text("need lr_max > 0 and 0 <= eta_min < lr_max")},
         {"epoch beyond T_max", [] { return ml_cosine_lr_schedule(F(0.1), F(0), I(100), I(150)); }, steps},

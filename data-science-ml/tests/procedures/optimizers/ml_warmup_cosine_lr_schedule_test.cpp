@@ -21,11 +21,15 @@ TEST(WarmupCosineLrSchedule, RisesThenAnneals) {
         {"the last step is eta_min itself", [&] { return at(100); }, "dict {'lr': 0.0}"},
         {"start_factor 1 holds lr_max", [] { return ml_warmup_cosine_lr_schedule(F(0.003), F(1), I(50), I(100), F(0), I(20)); },
          "dict {'lr': 0.003}"},
-        // The rate scales with lr_max: below the normal floats it is refused, not shown as 1e-310.
+        // The rate scales with lr_max: below the normal floats it is all the reply has, and
+        // refused as effectively zero, not shown as 1e-310 (sizes from exact fractions and mpmath:
+        // 1e-300 1e-10 is just above 1e-310; 3e-308 sin^2(pi / 1998) is about 7.4e-314).
         {"start_factor lr_max near 1e-310", [] { return ml_warmup_cosine_lr_schedule(F(1e-300), F(1e-10), I(5), I(10), F(0), I(0)); },
-         value_error_text("lr_max is outside the range this computation handles")},
+         value_error_text("with these inputs, lr comes out at about 1e-310, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
         {"lr_max 3e-308 one step before the end", [] { return ml_warmup_cosine_lr_schedule(F(3e-308), F(1), I(1), I(1000), F(0), I(999)); },
-         value_error_text("lr_max is outside the range this computation handles")},
+         value_error_text("with these inputs, lr comes out at about 1e-314, smaller than the smallest number this program "
+                          "can represent (about 1e-308): it is effectively zero")},
         {"warmup equal to total", [] { return ml_warmup_cosine_lr_schedule(F(0.001), F(0.1), I(10), I(10), F(0), I(1)); }, steps},
         {"total 1001", [] { return ml_warmup_cosine_lr_schedule(F(0.001), F(0.1), I(10), I(1001), F(0), I(1)); }, steps},
         {"step beyond total", [] { return ml_warmup_cosine_lr_schedule(F(0.001), F(0.1), I(10), I(100), F(0), I(101)); }, steps},
