@@ -292,7 +292,8 @@ public:
             double g_error = 0.0, g_size = 0.0;
             for (std::size_t k = 0; k < K; ++k) {
                 const double w = j < layer.w2[k].size() ? layer.w2[k][j] : 0.0;
-                mpfr_mul_d(t, at(begin_[DB2] + k), w, MPFR_RNDN);
+                if (j < layer.w2[k].size()) mpfr_mul(t, at(begin_[DB2] + k), layer.exact_w2[k][j], MPFR_RNDN);
+                else mpfr_mul_d(t, at(begin_[DB2] + k), w, MPFR_RNDN);
                 mpfr_add(sum, sum, t, MPFR_RNDN);
                 g_error += (delta_error_[k] + (double(K) + 2.0) * delta_size_[k]) * std::fabs(w);
             }
