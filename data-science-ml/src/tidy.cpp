@@ -2,14 +2,17 @@
 #include "dsml/bounded.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
 #include <system_error>
 
+#include "kernels/float_pair.h"
 #include "qn/base/number_text.h"
 #include "qn/base/rational_double.h"
 #include "qn/libm/nearest_rounding.h"
@@ -108,31 +111,66 @@ int twelve_digit_scale(double a) {
     return k >= 1 && a * kPow10[k] >= 1e12 ? k - 1 : k;
 }
 
-// From 1e-33 to 1e-11, where 10^k is no double: a 10^k through 10^22 first, as hi + lo within
-// hi 2^-100 of it (the first product and the second's high part exact, its low part rounded
-// twice), with hi of 12 digits before the point. False for any other a, or hi outside.
-bool small_twelve_digit_product(double a, int& k, double& hi, double& lo) {
-    if (!(a >= 1e-33 && a < 1e-11)) return false;
-    const double h1 = a * 1e22, l1 = std::fma(a, 1e22, -h1);
+// 10^k as a pair of floats within 2^-105 of it, for kLeastTen <= k <= kMostTen: every scale
+// that brings a normal float from 1e-300 to 1e300 to 12 digits before the point.
+constexpr int kLeastTen = -300, kMostTen = 320;
+const kernels::FloatPair& ten_pair(int k) {
+    static const std::vector<kernels::FloatPair> table = [] {
+        std::vector<kernels::FloatPair> out;
+        mpfr_t p, rest;
+        mpfr_inits2(256, p, rest, static_cast<mpfr_ptr>(nullptr));
+        for (int k = kLeastTen; k <= kMostTen; ++k) {
+            mpfr_set_ui(p, 10, MPFR_RNDN);
+            mpfr_pow_si(p, p, k, MPFR_RNDN);
+            const double hi = mpfr_get_d(p, MPFR_RNDN);
+            mpfr_sub_d(rest, p, hi, MPFR_RNDN);
+            out.push_back({hi, mpfr_get_d(rest, MPFR_RNDN)});
+        }
+        mpfr_clears(p, rest, static_cast<mpfr_ptr>(nullptr));
+        return out;
+    }();
+    return table[std::size_t(k - kLeastTen)];
+}
+
+// Outside 1e-11 to 1e11, where 10^k is no double or a will not meet the fast paths, for a from
+// 1e-300 to 1e300: a 10^k as hi + lo within hi 2^-100 of it (10^k's pair within 2^-105, the
+// product's high part split exactly, its low part rounded twice), with hi of 12 digits before
+// the point. False for any other a, or hi outside.
+bool wide_twelve_digit_product(double a, int& k, double& hi, double& lo) {
+    if (!(a >= 1e-300 && a <= 1e300)) return false;
     const auto scaled = [&](int by) {
-        const double p = kPow10[by - 22];
-        hi = h1 * p;
-        lo = std::fma(h1, p, -hi) + l1 * p;
+        const kernels::FloatPair& p = ten_pair(by);
+        hi = a * p.hi;
+        lo = std::fma(a, p.hi, -hi) + a * p.lo;
     };
     k = 11 - ((std::ilogb(a) * 1233) >> 12);
-    if (k > 44) return false;
+    if (k < kLeastTen + 1 || k > kMostTen) return false;
     scaled(k);
     if (hi >= 1e12) scaled(--k);
     return hi > 1e11 && hi < 999999999999.0;
 }
 
-// The nearest float to N 10^-k, N a whole number of 12 digits, k > 0, as reading its text gives it.
+// The nearest float to N 10^-k, N a whole number of 12 digits, as reading its text gives it:
+// N times 10^-k's pair (within 2^-100 of the decimal) rounded once, where no rounding boundary
+// between floats lies within that error of it; else the text read back.
 double decimal_float(double N, int k) {
+    if (-k >= kLeastTen && -k <= kMostTen) {
+        const kernels::FloatPair& p = ten_pair(-k);
+        const double hi = N * p.hi, lo = std::fma(N, p.hi, -hi) + N * p.lo;
+        const double r = hi + lo;
+        if (r >= 0x1p-1000 && r <= 0x1p1000) {
+            // r's distance from hi + lo (hi - r is exact), against half the gap to the float on
+            // that side: the gap below a power of two is half the one above.
+            const double d = (hi - r) + lo;
+            const std::uint64_t bits = std::bit_cast<std::uint64_t>(r);
+            const double gap = d >= 0 ? std::bit_cast<double>(bits + 1) - r : r - std::bit_cast<double>(bits - 1);
+            if (std::fabs(d) + std::ldexp(r, -98) + std::ldexp(std::fabs(d), -50) < gap / 2) return r;
+        }
+    }
     char buf[40];
     char* end = std::to_chars(buf, buf + 20, static_cast<unsigned long long>(N)).ptr;
     *end++ = 'e';
-    *end++ = '-';
-    end = std::to_chars(end, buf + sizeof buf, k).ptr;
+    end = std::to_chars(end, buf + sizeof buf, -k).ptr;
     double out = 0.0;
     std::from_chars(buf, end, out);
     return out;
@@ -240,7 +278,7 @@ double twelve_digit_float(double x) {
     // decimal is read back as its text would be.
     int k = 0;
     double hi = 0.0, lo = 0.0;
-    if (small_twelve_digit_product(a, k, hi, lo)) {
+    if (wide_twelve_digit_product(a, k, hi, lo)) {
         const double n = std::nearbyint(hi);
         const double d = (hi - n) + lo;
         if (std::fabs(std::fabs(d) - 0.5) > 0x1p-30) {
@@ -287,11 +325,11 @@ bool near_twelve_digit_tie(double x, int reach_bits) {
             }
         }
     }
-    // Below 1e-11 the same test on the product through 10^22, widened by a unit of x's last place
-    // as x -+ the reach are rounded where two decimals are compared.
+    // Elsewhere the same test on the product through 10^k's pair, widened by a unit of x's last
+    // place as x -+ the reach are rounded where two decimals are compared.
     int k = 0;
     double hi = 0.0, lo = 0.0;
-    if (small_twelve_digit_product(a, k, hi, lo)) {
+    if (wide_twelve_digit_product(a, k, hi, lo)) {
         const double from_half = std::fabs((hi - std::floor(hi) - 0.5) + lo);
         return from_half <= std::ldexp(hi, -reach_bits) * (1 + 0x1p-20) + std::ldexp(hi, -52);
     }

@@ -276,11 +276,13 @@ TEST(TwelveDigits, NearATieExactlyWhenAMidpointIsWithinReach) {
     std::mt19937_64 random(7);
     std::uniform_int_distribution<std::int64_t> twelve(100000000000, 999999999999);
     int near = 0, far = 0;
-    for (int e = -25; e <= 25; ++e)
+    for (int e = -300; e <= 300; e += (e >= -25 && e < 25) ? 1 : 25)
         for (int reach_bits : {40, 48}) {
             for (int trial = 0; trial < 20; ++trial) {
                 // (N + 1/2) 10^(e - 11) times 1 + t 2^-reach_bits, t well inside or outside 1.
-                const double midpoint = (double(twelve(random)) + 0.5) * std::pow(10.0, e - 11);
+                char digits[40];
+                std::snprintf(digits, sizeof digits, "%lld.5e%d", static_cast<long long>(twelve(random)), e - 11);
+                const double midpoint = std::strtod(digits, nullptr);
                 for (double t : {-4.0, -0.25, 0.25, 4.0}) {
                     const double x = midpoint * (1 + std::ldexp(t, -reach_bits));
                     const double reach = std::ldexp(std::fabs(x), -reach_bits);
@@ -299,15 +301,17 @@ TEST(TwelveDigits, NearATieExactlyWhenAMidpointIsWithinReach) {
     EXPECT_GT(far, 1000);
 }
 
-// Below 1e-11, where 10^k is no double, the digits come from a product through 10^22: beside
-// midpoints at every decade down to 1e-34, within a few units of the last place and far from
-// them, a float shows the digits its 12-digit text shows.
-TEST(TwelveDigits, BelowTheExactPowersAsTheTextShows) {
+// Outside 1e-11 to 1e11, where 10^k is no double, the digits come from a product through a
+// pair of floats for 10^k: beside midpoints at every decade from 1e-308 to 1e308, within a few
+// units of the last place and far from them, a float shows the digits its 12-digit text shows.
+TEST(TwelveDigits, BeyondTheExactPowersAsTheTextShows) {
     std::mt19937_64 random(11);
     std::uniform_int_distribution<std::int64_t> twelve(100000000000, 999999999999);
-    for (int e = -34; e <= -10; ++e)
+    for (int e = -307; e <= 307; ++e)
         for (int trial = 0; trial < 40; ++trial) {
-            const double midpoint = (double(twelve(random)) + 0.5) * std::pow(10.0, e - 11);
+            char digits[40];
+            std::snprintf(digits, sizeof digits, "%lld.5e%d", static_cast<long long>(twelve(random)), e - 11);
+            const double midpoint = std::strtod(digits, nullptr);
             for (double t : {-8.0, -1.0, 0.0, 1.0, 8.0, 0x1p20}) {
                 const double x = midpoint * (1 + std::ldexp(t, -52));
                 char text[40];

@@ -72,10 +72,45 @@ inline qn::Result<SoftScale> soft_scale(const DenseNetwork& net, const DenseForw
 }
 
 
-// W2's rows and b2 as floats, for the evaluations at a working precision.
+// Floats as MPFR values of 53 bits over one block of limbs, each exact and allocated with the
+// block: a product with one is MPFR's product with the float rounded once, as mpfr_mul_d rounds
+// it, without converting the float at every product (about half of mpfr_mul_d's cost).
+class ExactFloats {
+public:
+    static_assert(GMP_NUMB_BITS == 64, "a float's 53 bits fill one limb");
+    ExactFloats() = default;
+    explicit ExactFloats(const std::vector<double>& xs) : limbs_(xs.size()), values_(xs.size()) {
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            const double x = xs[i];
+            if (x == 0.0 || !std::isfinite(x)) {
+                // A zero of its sign (the checked weights are finite).
+                mpfr_custom_init_set(&values_[i], std::signbit(x) ? -MPFR_ZERO_KIND : MPFR_ZERO_KIND, 0, 53, &limbs_[i]);
+                continue;
+            }
+            int e = 0;
+            const double m = std::frexp(std::fabs(x), &e);  // in [1/2, 1)
+            limbs_[i] = static_cast<mp_limb_t>(std::ldexp(m, 64));
+            mpfr_custom_init_set(&values_[i], x < 0 ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND, e, 53, &limbs_[i]);
+        }
+    }
+    // The block moves with the vectors; a copy would point into another's limbs.
+    ExactFloats(ExactFloats&&) = default;
+    ExactFloats& operator=(ExactFloats&&) = default;
+    ExactFloats(const ExactFloats&) = delete;
+    ExactFloats& operator=(const ExactFloats&) = delete;
+    mpfr_srcptr operator[](std::size_t i) const { return &values_[i]; }
+
+private:
+    std::vector<mp_limb_t> limbs_;
+    std::vector<__mpfr_struct> values_;
+};
+
+// W2's rows and b2 as floats, for the evaluations at a working precision, and each row's
+// weights as exact MPFR values.
 struct OutputLayer {
     std::vector<std::vector<double>> w2;
     std::vector<double> b2;
+    std::vector<ExactFloats> exact_w2;
 };
 
 inline qn::Result<OutputLayer> output_layer(const DenseNetwork& net) {
@@ -85,6 +120,7 @@ inline qn::Result<OutputLayer> output_layer(const DenseNetwork& net) {
         out.w2.emplace_back();
         for (const qn::PyValue& v : rows2[k].list().items) out.w2.back().push_back(TRY(qn::to_f64(v)));
         out.b2.push_back(TRY(qn::to_f64(net.b2.list().items[k])));
+        out.exact_w2.emplace_back(out.w2.back());
     }
     return out;
 }
@@ -96,9 +132,10 @@ inline void count_network_evaluation(mpfr_prec_t bits) { ++network_evaluations()
 // product rounded once: z_k's error is at most (units + 2) units of the last place of
 // sizes_k = |b2_k| + sum_j |W2[k][j] phi(z1_j)| (its rounded terms, summed upward).
 // hidden takes each unit (initialised at z's precision).
-inline void logits_at(mpfr_ptr z, mpfr_ptr sizes, const std::vector<kernels::Dyadic>& z1,
-                      const std::vector<std::vector<double>>& w2, const std::vector<double>& b2, bool relu, bool tanh,
-                      mpfr_ptr hidden) {
+inline void logits_at(mpfr_ptr z, mpfr_ptr sizes, const std::vector<kernels::Dyadic>& z1, const OutputLayer& layer,
+                      bool relu, bool tanh, mpfr_ptr hidden) {
+    const std::vector<std::vector<double>>& w2 = layer.w2;
+    const std::vector<double>& b2 = layer.b2;
     const mpfr_prec_t bits = mpfr_get_prec(z);
     count_network_evaluation(bits);
     mpfr_t a, t;
@@ -114,7 +151,7 @@ inline void logits_at(mpfr_ptr z, mpfr_ptr sizes, const std::vector<kernels::Dya
         hidden_unit(h, a, relu, tanh);
         for (std::size_t k = 0; k < w2.size(); ++k)
             if (j < w2[k].size()) {
-                mpfr_mul_d(t, h, w2[k][j], MPFR_RNDN);
+                mpfr_mul(t, h, layer.exact_w2[k][j], MPFR_RNDN);
                 mpfr_add(&z[k], &z[k], t, MPFR_RNDN);
                 if (mpfr_signbit(t)) mpfr_sub(&sizes[k], &sizes[k], t, MPFR_RNDU);
                 else mpfr_add(&sizes[k], &sizes[k], t, MPFR_RNDU);
@@ -163,7 +200,7 @@ public:
         const std::size_t H = z1_.size(), K = layer_->w2.size();
         v.resize(H + 2 * K);
         for (std::size_t i = 0; i < v.size(); ++i) mpfr_init2(&v[i], i < H + K ? bits : 64);
-        logits_at(&v[H], &v[H + K], z1_, layer_->w2, layer_->b2, relu_, tanh_, &v[0]);
+        logits_at(&v[H], &v[H + K], z1_, *layer_, relu_, tanh_, &v[0]);
         return v;
     }
     // The logits at z's precision into z.

@@ -6,6 +6,7 @@
 #include <gmpxx.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -99,47 +100,100 @@ inline void product_of(Dyadic& out, const Dyadic& a, const Dyadic& b) {
     out.e = a.e + b.e;
 }
 
+// A sum of floats held exactly: 32-bit chunks of the binary fixed-point value from 2^-1074 up,
+// each kept in a signed 64-bit count so that 2^31 terms add without a carry between them. A
+// term costs a few integer operations, where a list of nonoverlapping partials (Shewchuk's)
+// grew with the spread of the terms' exponents.
+class ChunkSum {
+public:
+    // x finite, |x| < 2^1024; the sum's magnitude below 2^1040.
+    void add(double x) {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+        const int field = int((bits >> 52) & 0x7ff);
+        std::uint64_t m = bits & ((std::uint64_t(1) << 52) - 1);
+        int e = kLow;
+        if (field != 0) {
+            m |= std::uint64_t(1) << 52;
+            e = field - 1075;
+        }
+        if (m == 0) return;
+        const int at = e - kLow;
+        const unsigned __int128 w = static_cast<unsigned __int128>(m) << (at & 31);
+        const std::int64_t a = std::int64_t(std::uint64_t(w) & kMask), b = std::int64_t(std::uint64_t(w >> 32) & kMask),
+                           c = std::int64_t(std::uint64_t(w >> 64));
+        std::int64_t* chunk = chunks_ + (at >> 5);
+        if (bits >> 63) {
+            chunk[0] -= a, chunk[1] -= b, chunk[2] -= c;
+        } else {
+            chunk[0] += a, chunk[1] += b, chunk[2] += c;
+        }
+    }
+
+    // The sum as a binary fraction with an odd mantissa (0 for zero).
+    void into(Dyadic& out) {
+        carry();
+        const bool negative = chunks_[kChunks - 1] < 0;
+        if (negative) {
+            for (std::int64_t& c : chunks_) c = -c;
+            carry();
+        }
+        int low = 0, high = kChunks - 1;
+        while (low < kChunks && chunks_[low] == 0) ++low;
+        if (low == kChunks) {
+            out.m = 0;
+            out.e = 0;
+            return;
+        }
+        while (chunks_[high] == 0) --high;
+        // Each 64-bit count holds one chunk in its low half: the upper 32 bits are nails.
+        mpz_import(out.m.get_mpz_t(), std::size_t(high - low + 1), -1, sizeof(std::int64_t), 0, 32, chunks_ + low);
+        const mp_bitcnt_t zeros = mpz_scan1(out.m.get_mpz_t(), 0);
+        mpz_tdiv_q_2exp(out.m.get_mpz_t(), out.m.get_mpz_t(), zeros);
+        out.e = kLow + 32L * low + long(zeros);
+        if (negative) mpz_neg(out.m.get_mpz_t(), out.m.get_mpz_t());
+    }
+
+private:
+    static constexpr int kLow = -1074;
+    static constexpr int kChunks = 68;  // 2^-1074 to 2^1102, past any finite sum of a few million terms
+    static constexpr std::uint64_t kMask = 0xffffffffu;
+
+    // Each chunk to [0, 2^32) with its carry taken up by the next; the last keeps the sign.
+    void carry() {
+        for (int i = 0; i + 1 < kChunks; ++i) {
+            chunks_[i + 1] += chunks_[i] >> 32;
+            chunks_[i] &= std::int64_t(kMask);
+        }
+    }
+
+    std::int64_t chunks_[kChunks] = {};
+};
+
 // sum a_i b_i + c exactly, over the pairs zip makes (all finite): a dot product rounded once by
 // to_double keeps every digit where the products nearly cancel.
 inline Dyadic exact_dot(std::span<const double> a, std::span<const double> b, double c) {
     const qn::libm::NearestRounding nearest;  // the float parts below are exact under it only
     // Where every product splits exactly into its float and that float's error (fma) and no
-    // partial sum can overflow, the parts are summed exactly in floats: a short list of
-    // nonoverlapping partials (Shewchuk's), each added into the binary value after.
-    thread_local std::vector<double> partials;
-    partials.clear();
-    const auto add = [](double x) {
-        std::size_t kept = 0;
-        for (double y : partials) {
-            if (std::fabs(x) < std::fabs(y)) std::swap(x, y);
-            const double hi = x + y, lo = y - (hi - x);
-            if (lo != 0.0) partials[kept++] = lo;
-            x = hi;
-        }
-        partials.resize(kept);
-        partials.push_back(x);
-    };
+    // partial sum can overflow, the parts are summed exactly in fixed point.
+    ChunkSum parts;
     const std::size_t n = std::min(a.size(), b.size());
     bool split = std::fabs(c) <= 0x1p1000;
-    add(c);
+    if (split) parts.add(c);
     for (std::size_t i = 0; i < n && split; ++i) {
         const double p = a[i] * b[i];
         if (a[i] == 0.0 || b[i] == 0.0) continue;
         split = std::fabs(p) >= 0x1p-969 && std::fabs(p) <= 0x1p1000;
         if (split) {
-            add(p);
-            add(std::fma(a[i], b[i], -p));
+            parts.add(p);
+            parts.add(std::fma(a[i], b[i], -p));
         }
     }
     Dyadic sum, x, y, product;
-    mpz_class scratch;
     if (split) {
-        for (double part : partials) {
-            set_dyadic(x, part);
-            add_to(sum, x, 1, scratch);
-        }
+        parts.into(sum);
         return sum;
     }
+    mpz_class scratch;
     set_dyadic(sum, c);
     for (std::size_t i = 0; i < n; ++i) {
         set_dyadic(x, a[i]);

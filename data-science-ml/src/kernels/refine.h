@@ -78,6 +78,8 @@ inline double marked_value(const Refined& r) {
 // The cap: an argument of the floats' whole exponent range beside 1 needs about 2,200 bits;
 // the doublings stop past twice that and a little more.
 inline constexpr mpfr_prec_t kRefineCap = 8192;
+// The first working precision.
+inline constexpr mpfr_prec_t kRefineStart = 128;
 
 // Whether the working value proves its digits or lies below the normal floats.
 std::optional<Refined> judged(const Working& w);
@@ -93,7 +95,7 @@ std::vector<Refined> refine_each(std::size_t count, Evaluate&& evaluate) {
     std::vector<Refined> out(count);
     std::vector<std::size_t> pending(count);
     for (std::size_t k = 0; k < count; ++k) pending[k] = k;
-    for (mpfr_prec_t bits = 128; bits <= kRefineCap && !pending.empty(); bits *= 2) {
+    for (mpfr_prec_t bits = kRefineStart; bits <= kRefineCap && !pending.empty(); bits *= 2) {
         std::vector<std::unique_ptr<Working>> works;
         for (std::size_t k = 0; k < pending.size(); ++k) works.push_back(std::make_unique<Working>(bits));
         evaluate(std::as_const(pending), works);

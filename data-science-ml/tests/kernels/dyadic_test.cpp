@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "qn/base/rational_double.h"
 #include "values.h"
@@ -104,6 +105,53 @@ TEST(Dyadic, ArithmeticOfFloatsIsExact) {
             const double got = kernels::to_double(*d);
             EXPECT_TRUE(std::memcmp(&got, &want, sizeof got) == 0) << a << ", " << b;
         }
+    }
+}
+
+// A dot product plus a constant, exactly as GMP rationals sum it: products and their rounding
+// errors of every size from the subnormals to 2^1000, sums that cancel to 0 or to a few units
+// far below their terms, negative sums, and products past the split range (summed apart).
+TEST(Dyadic, DotProductsAreExact) {
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    struct Case {
+        const char* what;
+        std::vector<double> a, b;
+        double c;
+    } cases[] = {
+        {"empty, the constant alone", {}, {}, -0.375},
+        {"zero", {0.0, 1.5}, {2.0, 0.0}, 0.0},
+        {"decimals whose products round", {0.1, 0.2, 0.3}, {0.7, -0.11, 0.013}, 0.01},
+        {"cancels to exactly 0", {0.1, 0.1}, {0.3, -0.3}, 0.0},
+        {"cancels to the rounding errors", {1.0 / 3.0, -1.0}, {3.0, 1.0}, 0.0},
+        {"negative, a chunk's carry borrowed", {-1.0, 0x1p-60}, {1.0, 1.0}, 0x1p-70},
+        {"a subnormal constant beside 2^1000", {0x1p500, -0x1p500}, {0x1p500, 0x1p500}, tiny},
+        {"the least products the split takes", {0x1p-500, 0x1.fffffffffffffp-470}, {0x1p-469, 0x1.0000000000001p-500}, -tiny},
+        {"a product below the split range", {0x1p-600, 1.0}, {0x1p-600, 3.0}, 0.5},
+        {"a product past the split range", {0x1p600, 1.0}, {0x1p600, -1.0}, 1.0},
+    };
+    for (const Case& c : cases) {
+        mpq_class want(c.c);
+        for (std::size_t i = 0; i < c.a.size(); ++i) want += mpq_class(c.a[i]) * mpq_class(c.b[i]);
+        EXPECT_EQ(kernels::to_rational(kernels::exact_dot(c.a, c.b, c.c)), want) << c.what;
+    }
+    // Long rows of mixed sizes and signs, each against its rational sum.
+    std::mt19937_64 gen(17);
+    for (int row = 0; row < 200; ++row) {
+        std::vector<double> a, b;
+        const int spread = row % 4 == 0 ? 900 : 60;
+        for (int i = 0; i < 500; ++i) {
+            const auto one = [&] {
+                const double m = double(std::int64_t(gen() % 2000001) - 1000000) / 1000.0;
+                return std::ldexp(m, int(gen() % std::uint64_t(spread)) - spread / 2);
+            };
+            a.push_back(one());
+            b.push_back(one());
+        }
+        const double c = std::ldexp(double(std::int64_t(gen() % 2001) - 1000), -int(gen() % 1000));
+        mpq_class want(c);
+        for (std::size_t i = 0; i < a.size(); ++i) want += mpq_class(a[i]) * mpq_class(b[i]);
+        const Dyadic got = kernels::exact_dot(a, b, c);
+        EXPECT_EQ(kernels::to_rational(got), want) << "row " << row;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "dsml/tidy.h"
 #include "kernels/dense_units.h"
 #include "kernels/dyadic.h"
+#include "kernels/float_pair.h"
 #include "kernels/refine.h"
 #include "kernels/list_ops.h"
 #include "kernels/range_scaling.h"
@@ -291,7 +292,8 @@ public:
             double g_error = 0.0, g_size = 0.0;
             for (std::size_t k = 0; k < K; ++k) {
                 const double w = j < layer.w2[k].size() ? layer.w2[k][j] : 0.0;
-                mpfr_mul_d(t, at(begin_[DB2] + k), w, MPFR_RNDN);
+                if (j < layer.w2[k].size()) mpfr_mul(t, at(begin_[DB2] + k), layer.exact_w2[k][j], MPFR_RNDN);
+                else mpfr_mul_d(t, at(begin_[DB2] + k), w, MPFR_RNDN);
                 mpfr_add(sum, sum, t, MPFR_RNDN);
                 g_error += (delta_error_[k] + (double(K) + 2.0) * delta_size_[k]) * std::fabs(w);
             }
@@ -299,6 +301,14 @@ public:
             mpfr_mul(at(begin_[DB1] + j), sum, at(slopes + j), MPFR_RNDN);
             errors_[DB1].push_back(g_error * slope_size[j] + 16.0 * g_size * slope_size[j] +
                                    magnitude(at(begin_[DB1] + j)));
+        }
+        // Each value also as a pair of floats, for the weight gradients' quick products.
+        pairs_.resize(values_.size());
+        for (std::size_t v = 0; v < values_.size(); ++v) {
+            pairs_[v].hi = mpfr_get_d(value(v), MPFR_RNDN);
+            if (!std::isfinite(pairs_[v].hi)) continue;
+            mpfr_sub_d(t, value(v), pairs_[v].hi, MPFR_RNDN);  // exact: the tail of the value
+            pairs_[v].lo = mpfr_get_d(t, MPFR_RNDN);
         }
         mpfr_clears(a, t, top, sum, static_cast<mpfr_ptr>(nullptr));
     }
@@ -332,6 +342,43 @@ public:
         mpfr_clear(size);
     }
 
+    // A weight gradient entry as put forms it, its product taken in pairs of floats instead
+    // (within 2^-100 of it), where that product and the bound put states are clear of every
+    // 12-digit midpoint: the float the refinement at this precision would prove, or one with
+    // the same 12 digits, at a few flops instead of an MPFR product and its judgement. Nothing
+    // where a midpoint is near or a factor lies far from 1 (the floats' ends), which put decides.
+    std::optional<double> quick(Output o, std::size_t e) const {
+        kernels::FloatPair a, b;
+        double error = 0.0;
+        if (o == DW2 && e < outputs_ * units_) {
+            const std::size_t k = e / units_, j = e % units_;
+            a = pairs_[begin_[DB2] + k];
+            b = pairs_[hidden_ + j];
+            error = delta_error_[k] * h_size_[j] + 8.0 * delta_size_[k] * h_size_[j];
+        } else if (o == DW1 && e < units_ * x_.size()) {
+            const std::size_t j = e / x_.size(), i = e % x_.size();
+            a = pairs_[begin_[DB1] + j];
+            b.hi = x_[i];
+            error = errors_[DB1][j] * std::fabs(x_[i]);
+        } else {
+            return std::nullopt;
+        }
+        constexpr double kLow = 0x1p-800, kHigh = 0x1p800;
+        const auto inside = [](double v) { return std::fabs(v) >= kLow && std::fabs(v) <= kHigh; };
+        if (!inside(a.hi) || !inside(b.hi)) return std::nullopt;
+        const qn::libm::NearestRounding nearest;
+        const kernels::FloatPair p = kernels::nearest_held::multiply(a, b);
+        const double size = std::fabs(p.hi);
+        if (!inside(p.hi) || !std::isfinite(error)) return std::nullopt;
+        // put's bound at this precision (4 (error + |p|) 2^-bits, judged's doubled slack), then
+        // the pair's distance from the MPFR product and the rounding of the value's ends.
+        const double bound = 4.0 * (error + size) * (1.0 + 0x1p-40) * std::ldexp(1.0, -int(bits_));
+        if (!(bound <= size * 0x1p-56)) return std::nullopt;
+        const double reach = bound + std::fabs(p.lo) + size * 0x1p-100 + size * 0x1p-51;
+        if (near_twelve_digit_tie(p.hi, reach)) return std::nullopt;
+        return p.hi;
+    }
+
 private:
     struct Value {
         mpfr_t v;
@@ -355,6 +402,7 @@ private:
     std::size_t units_, outputs_, hidden_ = 0;
     std::vector<double> h_size_, delta_error_, delta_size_;
     std::deque<Value> values_;
+    std::vector<kernels::FloatPair> pairs_;
     std::vector<double> errors_[5];
     std::size_t begin_[5] = {};
 };
@@ -633,8 +681,10 @@ PyResult ml_backpropagation(PyValue x, PyValue t, PyValue W1, PyValue b1, PyValu
             key.emplace(int(o), e / xs.size(), std::bit_cast<std::uint64_t>(xs[e % xs.size()]));
         else if (o == Backward::DW2 && !z1.empty())
             key.emplace(int(o), e / z1.size(), std::uint64_t(same_unit[e % z1.size()]));
-        if (key)
+        if (key) {
+            if (const std::optional<double> q = evaluated.at(kernels::kRefineStart).quick(o, e)) return *q;
             if (const auto found = refined_once.find(*key); found != refined_once.end()) return found->second;
+        }
         const kernels::Refined r =
             kernels::refine([&](kernels::Working& w) { evaluated.at(w.precision()).put(w, o, e); });
         if (r.proof == kernels::Proof::Nothing) return outside_range(refusal);
