@@ -199,7 +199,9 @@ TEST_P(AskResultsOfResults, AResultOfAResultIsRefusedAndWhoseResultIsAnswered) {
         std::cout << "  " << shape.name << ": " << tally.right << " right, " << tally.refused << " refused, "
                   << tally.wrong << " wrong\n";
         EXPECT_EQ(tally.wrong, 0) << shape.name;
-        if (shape.answered) EXPECT_GE(tally.right, shape.right) << shape.name;
+        if (shape.answered) {
+            EXPECT_GE(tally.right, shape.right) << shape.name;
+        }
     }
 }
 

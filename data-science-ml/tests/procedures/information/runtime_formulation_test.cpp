@@ -192,13 +192,17 @@ TEST(JointEntropyRuntimeFormulation, SameResultsAndSteps) {
         const PyValue P = table_of(c.P);
         const Outcome want = run([&] { return old_joint_conditional_entropy(P, S(c.unit)); });
         const Outcome got = run([&] { return ml_joint_conditional_entropy(P, S(c.unit)); });
-        if (!c.off_one) EXPECT_EQ(got.text, want.text) << c.what;
+        if (!c.off_one) {
+            EXPECT_EQ(got.text, want.text) << c.what;
+        }
         EXPECT_EQ(got.steps, want.steps) << c.what;
         // a budget that ends at every step up to the last stops both at the same point
         for (std::uint64_t limit = 1; limit <= want.steps; ++limit) {
             const Outcome cut_want = run([&] { return old_joint_conditional_entropy(P, S(c.unit)); }, limit);
             const Outcome cut_got = run([&] { return ml_joint_conditional_entropy(P, S(c.unit)); }, limit);
-            if (!c.off_one || limit < want.steps) ASSERT_EQ(cut_got.text, cut_want.text) << c.what << ", limit " << limit;
+            if (!c.off_one || limit < want.steps) {
+                ASSERT_EQ(cut_got.text, cut_want.text) << c.what << ", limit " << limit;
+            }
             ASSERT_EQ(cut_got.steps, cut_want.steps) << c.what << ", limit " << limit;
         }
     }
