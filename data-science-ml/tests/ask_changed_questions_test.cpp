@@ -397,6 +397,13 @@ std::vector<LabelledValue> labelled_values(const Pieces& p, const qn::Procedure&
             ++v.end;
         } while (depth > 0 && v.end < p.pieces.size());
         if (depth != 0) continue;
+        // A list written without brackets runs on over its commas ("kernels = 3, 3, 5; ...").
+        const auto number = [](const std::string& piece) {
+            return !piece.empty() && (piece[0] == '-' || std::isdigit(static_cast<unsigned char>(piece[0])));
+        };
+        if (first != '[' && is_list(*input_of(cap, p.pieces[k])))
+            while (v.value.ends_with(",") && v.end < p.pieces.size() && number(p.pieces[v.end]))
+                v.value += " " + p.pieces[v.end++];
         const std::size_t cut = v.value.find_last_not_of(",.?!;:");
         v.mark = v.value.substr(cut + 1);
         v.value.resize(cut + 1);

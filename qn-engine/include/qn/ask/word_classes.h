@@ -113,6 +113,7 @@ struct WordClass {
     static constexpr C NoResultNoun = C::bit(77);  // a noun that names no result when it heads the asked phrase ("the new state")
     static constexpr C Starting = C::bit(78);  // with a lead word ("from") before a label holding its value, changes nothing ("starting from C [...]")
     static constexpr C GeneralQuantity = C::bit(79);  // a quantity many computations give ("mse", "loss"): a piece of a longer name asks for nothing
+    static constexpr C NameJoiner = C::bit(80);  // joins listed names, the one joiner table of names lists and role phrases ("y_true and then y_pred")
 };
 
 struct WordRow {
@@ -140,7 +141,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"am", W::Neutral},
     {"among", W::PhraseEnd},
     {"an", W::Filler | W::ComplementSkip | W::Opening | W::Stop | W::Article | W::Neutral | W::RunJoiner},
-    {"and", W::PhraseEnd | W::Stop | W::Neutral | W::ListJoiner | W::RunJoiner | W::TrailJoiner},
+    {"and", W::PhraseEnd | W::Stop | W::Neutral | W::ListJoiner | W::RunJoiner | W::TrailJoiner | W::NameJoiner},
     {"answer", W::Stop},
     {"anticlockwise", W::Negation},
     {"any", W::Stop | W::Article | W::ChangesResult},
@@ -486,7 +487,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"the", W::Filler | W::ComplementSkip | W::Stop | W::Article | W::Neutral | W::AxisDeterminer | W::RunJoiner},
     {"their", W::Filler | W::ComplementSkip | W::Stop},
     {"them", W::Stop},
-    {"then", W::Stop | W::Neutral | W::Sequel | W::RunJoiner},
+    {"then", W::Stop | W::Neutral | W::Sequel | W::RunJoiner | W::NameJoiner},
     {"there", W::Opening | W::Stop | W::Neutral},
     {"these", W::Filler | W::ComplementSkip | W::Opening | W::DataSetNoun | W::Stop},
     {"they", W::Opening | W::Stop},
