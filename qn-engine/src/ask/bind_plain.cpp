@@ -43,12 +43,12 @@ std::optional<std::size_t> name_before_value(const BindingState& s, std::size_t 
     return j;
 }
 
-namespace {
-
-bool is_joiner(const QuestionToken& t) {
+bool joins_values(const QuestionToken& t) {
     return symbol_has(t.text, SymbolUse::SeparatesItems) ||
            (t.kind == TokenKind::Word && has_class(t.lower, WordClass::ListJoiner));
 }
+
+namespace {
 
 }  // namespace
 
@@ -272,7 +272,7 @@ void bind_listed_values(BindingState& s) {
         // Not from inside a list of names; a bracket opens a list of its own ("sizes (n, k) = ...").
         // A label right before, with no joiner, lists nothing with this one ("SGD with momentum
         // w and grad: ...").
-        if (t > 1 && tk[t].text != "(" && is_joiner(tk[t - 1]) && is_label(s, tk[t - 2])) continue;
+        if (t > 1 && tk[t].text != "(" && joins_values(tk[t - 1]) && is_label(s, tk[t - 2])) continue;
         // "40k, FP = 10": a word glued to a number is its scale or unit, no name.
         if (t > 0 && tk[t - 1].kind == TokenKind::Number) continue;
         const std::optional<Listed> l = listed_labels(s, t);

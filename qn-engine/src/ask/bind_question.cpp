@@ -817,22 +817,17 @@ bool follows_another_label(const BindingState& s, std::size_t first, const Input
     return false;
 }
 
-// Values are run together by "," and "and" alone ("40, 10, 5 and 45").
-bool between_values(const QuestionToken& t) {
-    return symbol_has(t.text, SymbolUse::SeparatesItems) || (t.kind == TokenKind::Word && has_class(t.lower, WordClass::ListJoiner));
-}
-
 // The value next to the one at `t` in a run of values ("40, 10, 5 and 45"), before it or after it.
 std::optional<std::size_t> next_value(const BindingState& s, std::size_t t, bool before) {
     const auto& tk = s.tokens;
     std::size_t j = t;
     if (before) {
-        while (j > 0 && between_values(tk[j - 1])) --j;
+        while (j > 0 && joins_values(tk[j - 1])) --j;
         if (j == t || j == 0 || !is_value_token(s, tk[j - 1])) return std::nullopt;
         return j - 1;
     }
     ++j;
-    while (j < tk.size() && between_values(tk[j])) ++j;
+    while (j < tk.size() && joins_values(tk[j])) ++j;
     if (j == t + 1 || j >= tk.size() || !is_value_token(s, tk[j])) return std::nullopt;
     return j;
 }

@@ -81,6 +81,8 @@ const InputSpec* called_by(const BindingState& s, const QuestionToken& t);
 // A word of the classes that change nothing and of no other class ("the", "please"): passed over
 // between listed names.
 bool says_nothing(const QuestionToken& t);
+// A mark or word that runs values or listed items together: ",", "and" ("40, 10, 5 and 45").
+bool joins_values(const QuestionToken& t);
 // One past the joiner of listed names at token i, the words that say nothing around it passed
 // over; i when none stands there. The one joiner table: ",", ";", "/", "&", then up to two words
 // of its class ("and", "then", ", and then"), "by" after them; with `directed`, a word of
