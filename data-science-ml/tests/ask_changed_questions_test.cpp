@@ -236,12 +236,7 @@ bool same_inputs(const Json& read, const Json& expected) {
 
 // Changed questions that a fault of the reader answers against their rule, found when a new table
 // brought their stored question in: reported, not failed, until the reader is mended.
-const std::set<std::string> kKnownBroken = {
-    // The role phrases listed in brackets are not read in order: y_true takes the first list
-    // (n_correct is the same either way, the inputs shown are exchanged).
-    "how many correct predictions in the multiclass confusion matrix for (predicted values, the true values): "
-    "[0, 1, 2, 0, 1, 2, 0, 2, 2], [0, 2, 2, 0, 1, 1, 1, 2, 0]?",
-};
+const std::set<std::string> kKnownBroken = {};
 
 // Asks the changed question and counts it; a SOLVED reply that breaks the rule fails with both
 // readings.
