@@ -163,7 +163,7 @@ TEST_P(AskHoldersParts, AWordThatJoinsNoNamesLeavesBothValuesInDoubt) {
     EXPECT_GT(joined.written, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(, AskHoldersParts, ::testing::ValuesIn(::test::parts(8)), ::test::part_name);
+INSTANTIATE_TEST_SUITE_P(, AskHoldersParts, ::testing::ValuesIn(::test::parts(12)), ::test::part_name);
 
 }  // namespace
 }  // namespace dsml
