@@ -236,12 +236,7 @@ bool same_inputs(const Json& read, const Json& expected) {
 
 // Changed questions that a fault of the reader answers against their rule, found when a new table
 // brought their stored question in: reported, not failed, until the reader is mended.
-const std::set<std::string> kKnownBroken = {
-    // The role phrases listed in brackets are not read in order: y_true takes the first list
-    // (n_correct is the same either way, the inputs shown are exchanged).
-    "how many correct predictions in the multiclass confusion matrix for (predicted values, the true values): "
-    "[0, 1, 2, 0, 1, 2, 0, 2, 2], [0, 2, 2, 0, 1, 1, 1, 2, 0]?",
-};
+const std::set<std::string> kKnownBroken = {};
 
 // Asks the changed question and counts it; a SOLVED reply that breaks the rule fails with both
 // readings.
@@ -397,6 +392,13 @@ std::vector<LabelledValue> labelled_values(const Pieces& p, const qn::Procedure&
             ++v.end;
         } while (depth > 0 && v.end < p.pieces.size());
         if (depth != 0) continue;
+        // A list written without brackets runs on over its commas ("kernels = 3, 3, 5; ...").
+        const auto number = [](const std::string& piece) {
+            return !piece.empty() && (piece[0] == '-' || std::isdigit(static_cast<unsigned char>(piece[0])));
+        };
+        if (first != '[' && is_list(*input_of(cap, p.pieces[k])))
+            while (v.value.ends_with(",") && v.end < p.pieces.size() && number(p.pieces[v.end]))
+                v.value += " " + p.pieces[v.end++];
         const std::size_t cut = v.value.find_last_not_of(",.?!;:");
         v.mark = v.value.substr(cut + 1);
         v.value.resize(cut + 1);

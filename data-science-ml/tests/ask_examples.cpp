@@ -127,6 +127,16 @@ std::size_t seed_of(const std::string& text) {
 
 std::string text_of(const Json& v) { return std::string(v.as_string().value_or("")); }
 
+Json computed(const qn::ModelPack& pack, const std::string& key, const std::vector<ExampleInput>& inputs) {
+    Json values = Json::object();
+    for (const ExampleInput& in : inputs) values.set(in.symbol, in.value);
+    const Json request = Json::object({{"key", key}, {"inputs", values}});
+    auto result = qn::parse_json(qn::compute_request_text(pack, request.to_string()));
+    if (!result || text_of(result.value()["outcome"]) != "SOLVED") return Json();
+    return result.value()["values"];
+}
+
+
 std::vector<std::string> names_of(const qn::OutputSpec& out) {
     std::string symbol_words = out.symbol;
     std::replace(symbol_words.begin(), symbol_words.end(), '_', ' ');

@@ -37,6 +37,9 @@ qn::Json output_value(const qn::Json& values, const std::string& name);
 
 std::string text_of(const qn::Json& v);
 
+// The values of every output when the capability computes these inputs; null when refused.
+qn::Json computed(const qn::ModelPack& pack, const std::string& key, const std::vector<ExampleInput>& inputs);
+
 // An output's symbol written as words ("grad b"), then each of its names.
 std::vector<std::string> names_of(const qn::OutputSpec& out);
 

@@ -39,16 +39,6 @@ namespace {
 
 using qn::Json;
 
-// The values of every output when the capability computes these inputs; null when refused.
-Json computed(const qn::ModelPack& pack, const std::string& key, const std::vector<ExampleInput>& inputs) {
-    Json values = Json::object();
-    for (const ExampleInput& in : inputs) values.set(in.symbol, in.value);
-    const Json request = Json::object({{"key", key}, {"inputs", values}});
-    auto result = qn::parse_json(qn::compute_request_text(pack, request.to_string()));
-    if (!result || text_of(result.value()["outcome"]) != "SOLVED") return Json();
-    return result.value()["values"];
-}
-
 struct Tally {
     int right = 0, refused = 0, wrong = 0;
 };

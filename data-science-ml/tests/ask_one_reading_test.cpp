@@ -25,9 +25,10 @@ TEST(AskOneReading, EachRowIsAnsweredAsItSaysOrRefused) {
         SCOPED_TRACE(row.question);
         const Json reply = qn::ask(pack, row.question);
         const AskJudgement j = judge_ask_reply(pack, row, reply);
-        if (row.output.empty())
+        if (row.output.empty()) {
             EXPECT_NE(reply["outcome"].as_string(), "SOLVED") << j.why;
-        else if (!row.skip.empty())
+            EXPECT_EQ(unheld_prefills(pack, row.question, reply), "") << reply.to_string();
+        } else if (!row.skip.empty())
             // Refused for now, never answered wrong.
             EXPECT_NE(j.verdict, AskVerdict::SolvedWrong) << j.why;
         else

@@ -13,7 +13,8 @@
 namespace dsml {
 
 // Each row asked: one with an output is answered right; one without is refused by the form of
-// the row's capability, which holds only values the question wrote for those inputs.
+// the row's capability, which holds only values the question wrote for those inputs, each held
+// by its label or a names list.
 inline void expect_answered_or_refused(const qn::ModelPack& pack, const std::vector<AskRow>& rows) {
     auto text = [](const qn::Json& v) { return std::string(v.as_string().value_or("")); };
     for (const AskRow& row : rows) {
@@ -29,6 +30,7 @@ inline void expect_answered_or_refused(const qn::ModelPack& pack, const std::vec
             EXPECT_EQ(text(reply["capability"]), row.capability);
         }
         EXPECT_EQ(wrongly_filled(reply, row.inputs.is_null() ? qn::Json::object() : row.inputs), "") << reply.to_string();
+        EXPECT_EQ(unheld_prefills(pack, row.question, reply), "") << reply.to_string();
     }
 }
 

@@ -35,6 +35,15 @@ bool same_input(const qn::Json& read, const qn::Json& expected);
 // The inputs a reply fills that the question did not write so: "" when there is none.
 std::string wrongly_filled(const qn::Json& reply, const qn::Json& written);
 
+// The inputs a refused reply prefills that nothing in the question holds: "" when there is none.
+// Held means a word of the input's label (its symbol, a name, a word of its meaning, a role
+// word of a list) right before the written value (past "=", ":", "is", "are", "of") or right
+// after it, or the input named among the labels listed right before a run of values. A choice,
+// set by its word anywhere, and a yes/no input named anywhere count as held; so does a value
+// the question writes in no number or list of its own ("40k", "5-fold"). Looser than the
+// reader's own check, so it flags only a value surely taken from another input's words.
+std::string unheld_prefills(const qn::ModelPack& pack, const std::string& question, const qn::Json& reply);
+
 // "ask_natural" or "ask_adversarial"; a row that does not read stops the reader with its line.
 std::vector<AskRow> read_ask_table(std::string_view name);
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <set>
@@ -13,6 +15,7 @@
 #include "capability_tables.h"
 #include "dsml/model.h"
 #include "qn/ask/ask.h"
+#include "test_parts.h"
 
 namespace dsml {
 namespace {
@@ -99,6 +102,52 @@ std::vector<std::string> quoted_words_not_written(const std::string& message, co
     }
     return missing;
 }
+
+// The check of a refused form's values, on forms filled by hand: a value beside another input's
+// words is flagged, one beside its own label or in a names list is not.
+TEST(AskTables, APrefillBesideAnotherInputsWordsIsFlagged) {
+    const qn::ModelPack& pack = model_accessor();
+    struct Case {
+        const char* question;
+        const char* reply;
+        const char* unheld;
+    };
+    const Case cases[] = {
+        {"MAPE for preds against targets: [100, 200, 300], [110, 190, 330]",
+         R"({"capability": "ml_mape", "inputs": {"y_pred": [100, 200, 300], "y_true": [110, 190, 330]}})", " y_pred = [100,200,300]"},
+        {"MAPE for preds and targets: [100, 200, 300], [110, 190, 330]",
+         R"({"capability": "ml_mape", "inputs": {"y_pred": [100, 200, 300], "y_true": [110, 190, 330]}})", ""},
+        {"128-unit LSTM on 100-dimensional inputs, 1 layer, parameters",
+         R"({"capability": "ml_rnn_parameter_count", "inputs": {"cell": "lstm", "hidden_size": 100, "num_layers": 1}})", " hidden_size = 100"},
+        {"n_test for n < 100 and test_size = 0.2", R"({"capability": "ml_train_test_split_sizes", "inputs": {"n": 100, "test_size": 0.2}})",
+         " n = 100"},
+        {"recall for TP = 40, FP = 10, 5 false negatives", R"({"capability": "ml_binary_metrics_from_counts", "inputs": {"TP": 40, "FP": 10, "FN": 5}})", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(unheld_prefills(pack, c.question, qn::parse_json(c.reply).value()), c.unheld) << c.question;
+}
+
+class AskTablesPrefills : public ::testing::TestWithParam<::test::Part> {};
+
+// Every refused row of every stored table: the form holds only values their labels or a names
+// list hold, or choices; never a value another input's words stand beside.
+TEST_P(AskTablesPrefills, ARefusedFormHoldsOnlyHeldValues) {
+    const qn::ModelPack& pack = model_accessor();
+    std::vector<std::string> tables;
+    for (const auto& entry : std::filesystem::directory_iterator(DSML_ASK_TABLES_DIR))
+        if (entry.path().extension() == ".jsonl") tables.push_back(entry.path().stem().string());
+    std::sort(tables.begin(), tables.end());
+    ASSERT_GT(tables.size(), 10u);
+    std::size_t n = 0;
+    for (const std::string& table : tables)
+        for (const AskRow& row : read_ask_table(table)) {
+            if (!GetParam().holds(n++)) continue;
+            const Json reply = qn::ask(pack, row.question);
+            if (reply["outcome"].as_string() == "SOLVED") continue;
+            EXPECT_EQ(unheld_prefills(pack, row.question, reply), "") << table << ": " << row.question << "\n  " << reply.to_string();
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(, AskTablesPrefills, ::testing::ValuesIn(::test::parts(4)), ::test::part_name);
 
 TEST(AskTables, NoQuestionIsAnsweredWrong) {
     const qn::ModelPack& pack = model_accessor();

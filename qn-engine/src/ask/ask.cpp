@@ -201,7 +201,7 @@ void check_form_reading(const SearchIndex& index, const Procedure& p, const Form
         // A slot the form writes right after the input's symbol is held by that label.
         std::size_t label = slot->position;
         while (label > 0 && symbol_has(form.tokens[label - 1].text, SymbolUse::LabelsValue)) --label;
-        if (label == 0 || form.tokens[label - 1].text != symbol) note_placement(r, symbol, Placement::DocumentedSlot);
+        if (label == 0 || form.tokens[label - 1].text != symbol) note_in_doubt(r, symbol);
     }
     check_value_agreement(p, lexicon, tokens, r);
     // A value the form writes itself is matched as written: the form's fixed input reads it.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "binding_state.h"
+#include "qn/ask/asked_output.h"
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
 #include "qn/ask/question_values.h"
@@ -42,33 +43,44 @@ std::optional<std::size_t> name_before_value(const BindingState& s, std::size_t 
     return j;
 }
 
-namespace {
-
-bool is_joiner(const QuestionToken& t) {
+bool joins_values(const QuestionToken& t) {
     return symbol_has(t.text, SymbolUse::SeparatesItems) ||
            (t.kind == TokenKind::Word && has_class(t.lower, WordClass::ListJoiner));
 }
 
-// Past the joiner of two listed names at token i: ",", ";", "and", "then", ", then", "and then",
-// "followed by", or a word of direction ("q from p", "y given x"), which the order rules
-// read; i itself when none stands there.
-std::size_t past_name_joiner(std::span<const QuestionToken> tk, std::size_t i) {
+namespace {
+
+}  // namespace
+
+bool passed_in_joiner(const QuestionToken& t) {
+    if (t.kind != TokenKind::Word) return false;
+    return has_class(t.lower, WordClass::Article) || (says_nothing(t) && !has_class(t.lower, WordClass::Filler));
+}
+
+std::size_t past_name_joiner(std::span<const QuestionToken> tk, std::size_t i, bool directed) {
     auto word = [&](std::size_t at, WordClasses cls) { return at < tk.size() && tk[at].kind == TokenKind::Word && has_class(tk[at].lower, cls); };
+    auto nothing = [&](std::size_t at) { return at < tk.size() && passed_in_joiner(tk[at]); };
+    auto mark = [&](std::size_t at) {
+        return at < tk.size() && symbol_has(tk[at].text, SymbolUse::SeparatesItems | SymbolUse::JoinsClauses | SymbolUse::JoinsNames);
+    };
     const std::size_t start = i;
-    while (i < tk.size() && (says_nothing(tk[i]) || word(i, WordClass::Article))) ++i;
+    while (nothing(i)) ++i;
     const std::size_t joiner = i;
-    if (i < tk.size() && symbol_has(tk[i].text, SymbolUse::SeparatesItems | SymbolUse::JoinsClauses | SymbolUse::JoinsNames)) ++i;
-    if (word(i, WordClass::ListJoiner)) ++i;
-    if (word(i, WordClass::Sequel)) {
+    if (mark(i)) {
         ++i;
-        if (word(i, WordClass::By)) ++i;
-    } else if (word(i, WordClass::Source | WordClass::Conditioned)) {
-        ++i;
+        // "true values, please, then predicted values": a word that says nothing set off by commas.
+        while (nothing(i) && mark(i + 1)) i += 2;
     }
+    std::size_t words = 0;
+    for (; words < 2 && word(i, WordClass::NameJoiner); ++words) ++i;
+    if (words > 0 && word(i, WordClass::By)) ++i;
+    else if (words == 0 && directed && word(i, WordClass::Source | WordClass::Conditioned)) ++i;
     if (i == joiner) return start;
-    while (i < tk.size() && (says_nothing(tk[i]) || word(i, WordClass::Article))) ++i;
+    while (nothing(i)) ++i;
     return i;
 }
+
+namespace {
 
 struct Listed {
     std::vector<std::size_t> labels;  // the tokens of the labels, in order
@@ -110,7 +122,7 @@ std::optional<Listed> listed_labels(const BindingState& s, std::size_t t) {
         l.labels.push_back(i++);
         after_last = i;
         // Names are listed with joiners between them ("labels y" is one input's label).
-        i = past_name_joiner(tk, i);
+        i = past_name_joiner(tk, i, takes_ordered_arguments(s.proc));
         if (i == after_last) break;
         // A ";" with no name after it ends the clause of the names ("y_true and y_pred; [...]").
         if (i == after_last + 1 && symbol_has(tk[after_last].text, SymbolUse::JoinsClauses) &&
@@ -229,6 +241,10 @@ bool lists_and_numbers_named(const BindingState& s, const Listed& l) {
 
 }  // namespace
 
+bool takes_ordered_arguments(const Procedure& p) {
+    return std::any_of(p.outputs.begin(), p.outputs.end(), [](const OutputSpec& o) { return meaning_arguments(o.meaning).has_value(); });
+}
+
 bool says_nothing(const QuestionToken& t) {
     if (t.kind != TokenKind::Word) return false;
     using W = WordClass;
@@ -256,7 +272,7 @@ void bind_listed_values(BindingState& s) {
         // Not from inside a list of names; a bracket opens a list of its own ("sizes (n, k) = ...").
         // A label right before, with no joiner, lists nothing with this one ("SGD with momentum
         // w and grad: ...").
-        if (t > 1 && tk[t].text != "(" && is_joiner(tk[t - 1]) && is_label(s, tk[t - 2])) continue;
+        if (t > 1 && tk[t].text != "(" && joins_values(tk[t - 1]) && is_label(s, tk[t - 2])) continue;
         // "40k, FP = 10": a word glued to a number is its scale or unit, no name.
         if (t > 0 && tk[t - 1].kind == TokenKind::Number) continue;
         const std::optional<Listed> l = listed_labels(s, t);
@@ -465,6 +481,27 @@ std::vector<const InputSpec*> own_shape_pair(const BindingState& s, std::size_t 
 }
 
 }  // namespace
+
+bool held_by_shape(const BindingState& s, std::size_t at, const InputSpec& in) {
+    const auto& tk = s.tokens;
+    // The shape's first token: the value itself, or the number before its "x5" or "by 5".
+    std::size_t i = at;
+    if (tk[at].kind == TokenKind::Word && at > 0) i = at - 1;
+    else if (at > 1 && tk[at - 1].kind == TokenKind::Word && has_class(tk[at - 1].lower, WordClass::By)) i = at - 2;
+    if (tk[i].kind != TokenKind::Number || i + 1 >= tk.size()) return false;
+    const QuestionToken& x = tk[i + 1];
+    const bool glued = x.kind == TokenKind::Word && !x.after_space && x.lower.size() >= 2 && x.lower[0] == 'x' &&
+                       x.lower.find_first_not_of("0123456789", 1) == std::string::npos;
+    const bool by = x.kind == TokenKind::Word && has_class(x.lower, WordClass::By) && i + 2 < tk.size() && tk[i + 2].kind == TokenKind::Number;
+    const std::size_t end = glued ? i + 2 : by ? i + 3 : i;
+    if (at >= end || end >= tk.size() || tk[end].kind != TokenKind::Word) return false;
+    const std::string noun = normalize_term(tk[end].lower);
+    return input_called(in, tk[end].lower) || input_terms(in).contains(noun) ||
+           std::any_of(in.names.begin(), in.names.end(), [&](const std::string& name) {
+               const std::vector<std::string> pieces = split_terms(unicode::lower(name), '_');
+               return std::any_of(pieces.begin(), pieces.end(), [&](const std::string& p) { return normalize_term(p) == noun; });
+           });
+}
 
 void bind_square_shape(BindingState& s) {
     const auto& tk = s.tokens;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "binding_state.h"
+#include "qn/ask/asked_output.h"
 #include "qn/ask/question_lexicon.h"
 #include "qn/ask/question_terms.h"
 #include "qn/ask/symbol_table.h"
@@ -248,30 +249,19 @@ bool says_its_role(std::string_view word) {
     return has_class(word, WordClass::RoleNoun);
 }
 
-// The start of the joiner of two listed names that ends right before token `end` (",", "and",
-// "then", ", then", "and then", "followed by"), words that say nothing passed over; `end` when
-// none does.
-std::size_t name_joiner_before(const BindingState& s, std::size_t end) {
-    std::size_t j = end;
-    auto word = [&](std::size_t at, WordClasses cls) {
-        return s.tokens[at].kind == TokenKind::Word && has_class(s.tokens[at].lower, cls);
-    };
-    while (j > 0 && (says_nothing(s.tokens[j - 1]) || word(j - 1, WordClass::Article))) --j;
-    const std::size_t after = j;
-    if (j > 0 && word(j - 1, WordClass::By)) --j;
-    if (j > 0 && word(j - 1, WordClass::Sequel)) --j;
-    else if (j != after) return end;
-    if (j > 0 && word(j - 1, WordClass::ListJoiner)) --j;
-    if (j > 0 && symbol_has(s.tokens[j - 1].text, SymbolUse::SeparatesItems | SymbolUse::JoinsClauses | SymbolUse::JoinsNames)) --j;
-    if (j == after) return end;
-    // "true values, please, then predicted values": a word that says nothing set off by commas
-    // stays inside the joiner.
-    while (j > 0 && (says_nothing(s.tokens[j - 1]) || word(j - 1, WordClass::Article) ||
-                     (j < after && symbol_has(s.tokens[j - 1].text, SymbolUse::SeparatesItems) && j > 1 &&
-                      s.tokens[j - 2].kind == TokenKind::Word)))
-        --j;
-    return j;
+// The start of the joiner of two listed names that ends right before token `end`: the earliest
+// token from which the one joiner (past_name_joiner) reads up to it; `end` when none does.
+std::size_t joiner_start(std::span<const QuestionToken> tk, std::size_t end, bool directed) {
+    std::size_t start = end;
+    for (std::size_t j = end; j-- > 0 && end - j <= 8;) {
+        if (past_name_joiner(tk, j, directed) == end) start = j;
+        else if (tk[j].kind == TokenKind::Word && !passed_in_joiner(tk[j])) break;
+    }
+    return start;
 }
+
+// Between role phrases no direction word joins them.
+std::size_t name_joiner_before(const BindingState& s, std::size_t end) { return joiner_start(s.tokens, end, false); }
 
 // The role the nearest noun phrase before the list gives it: a qualifier written right before
 // it ("actual [3, 5]", "predicted: [2, 4]") or with one data-set or role noun between ("true
@@ -482,9 +472,6 @@ bool place_lists_by_role(BindingState& s, std::span<const InputSpec* const> open
     if (!inputs) return false;
     ListRole first = written_role(s, s.loose[0].first, s.lexicon->name);
     ListRole second = written_role(s, s.loose[1].first, s.lexicon->name);
-    // A list whose role only the other list's words give is placed by them, not by its own.
-    const Placement first_how = first == ListRole::None ? Placement::RoleWord : Placement::Label;
-    const Placement second_how = second == ListRole::None ? Placement::RoleWord : Placement::Label;
     if (first == ListRole::None && (second == ListRole::Actual || second == ListRole::Predicted))
         first = second == ListRole::Actual ? ListRole::Predicted : ListRole::Actual;
     if (second == ListRole::None && (first == ListRole::Actual || first == ListRole::Predicted))
@@ -504,8 +491,8 @@ bool place_lists_by_role(BindingState& s, std::span<const InputSpec* const> open
     if (!claim_listed_roles(s, s.loose[0].first, to_first->symbol, to_second->symbol))
         claim_role_words(s, s.loose[0].first, to_first->symbol);
     claim_role_words(s, s.loose[1].first, to_second->symbol);
-    s.bind(to_first->symbol, InputValue::json(std::move(s.loose[0].second)), s.loose[0].first, first_how);
-    s.bind(to_second->symbol, InputValue::json(std::move(s.loose[1].second)), s.loose[1].first, second_how);
+    s.bind(to_first->symbol, InputValue::json(std::move(s.loose[0].second)), s.loose[0].first);
+    s.bind(to_second->symbol, InputValue::json(std::move(s.loose[1].second)), s.loose[1].first);
     s.loose.clear();
     return true;
 }
@@ -687,8 +674,7 @@ void place_loose_lists(BindingState& s) {
         if (a.rows.empty()) {
             for (const auto& [r, c] : a.pairs) {
                 claim_role_words(s, s.loose[r].first, open[c]->symbol);
-                s.bind(open[c]->symbol, InputValue::json(std::move(s.loose[r].second)), s.loose[r].first,
-                       Placement::NearbyWords);
+                s.bind(open[c]->symbol, InputValue::json(std::move(s.loose[r].second)), s.loose[r].first);
             }
             s.loose.clear();
         }
@@ -769,9 +755,207 @@ void place_loose_lists(BindingState& s) {
             continue;
         }
         claim_role_words(s, start, p.input->symbol, open);
-        s.bind(p.input->symbol, InputValue::json(std::move(value)), start, p.after_symbol ? Placement::Label : Placement::Order);
+        s.bind(p.input->symbol, InputValue::json(std::move(value)), start);
     }
     s.loose.clear();
+}
+
+namespace {
+
+// The token where a label before the value at `at` ends: past one "=", ":", "is" or "are".
+std::size_t label_end(const BindingState& s, std::size_t at) {
+    if (at == 0) return at;
+    const QuestionToken& t = s.tokens[at - 1];
+    const bool sign = t.text == "=" || t.text == ":" || (t.kind == TokenKind::Word && has_class(t.lower, WordClass::Copula | WordClass::ListCopula));
+    return sign ? at - 1 : at;
+}
+
+// The first token of the input's label ending right before token `end`: its symbol or a name
+// (with one data-set noun after a list input's, "p values"), a list input's role phrase ("true
+// labels"), a number input's whole meaning phrase; nothing when none ends there.
+std::optional<std::size_t> label_of(const BindingState& s, std::size_t end, const InputSpec& in) {
+    const auto& tk = s.tokens;
+    if (end == 0 || tk[end - 1].kind != TokenKind::Word) return std::nullopt;
+    if (input_called(in, tk[end - 1].lower)) return end - 1;
+    if (const std::optional<std::size_t> first = label_before_value(s, end, in)) return first;
+    if (!is_list_type(in.type)) return std::nullopt;
+    if (end > 1 && is_data_set_noun(normalize_term(tk[end - 1].lower)) && input_called(in, tk[end - 2].lower)) return end - 2;
+    const auto [role, first] = phrase_role(s, end, s.lexicon->name, false);
+    if (first < end && input_of_role(s, role) == &in) return first;
+    return std::nullopt;
+}
+
+struct Label {
+    const InputSpec* input = nullptr;
+    std::size_t first = 0;
+};
+
+Label label_ending_at(const BindingState& s, std::size_t end) {
+    for (const InputSpec& in : s.proc.inputs)
+        if (const std::optional<std::size_t> first = label_of(s, end, in)) return {&in, *first};
+    return {};
+}
+
+// The start of the joiner of listed names ending right before `first`; `first` when none.
+std::size_t listed_joiner_before(const BindingState& s, std::size_t first) {
+    return joiner_start(s.tokens, first, takes_ordered_arguments(s.proc));
+}
+
+// A number, a list, or a yes/no word where the capability takes a yes/no input.
+bool is_value_token(const BindingState& s, const QuestionToken& t) {
+    if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return true;
+    return t.kind == TokenKind::Word && is_flag_word(t.lower) &&
+           std::any_of(s.proc.inputs.begin(), s.proc.inputs.end(), [](const InputSpec& in) { return in.type == InputType::Boolean; });
+}
+
+// Whether the label from token `first` on follows another input's label: by the joiner of listed
+// names (a names list then holds the values, not its last name), or by other words ("preds
+// against targets", "y_true with predicted values"), which make neither a list nor a label.
+bool follows_another_label(const BindingState& s, std::size_t first, const InputSpec& own) {
+    // A label written right after a value is that value's ("32 output channels, groups = 1").
+    // Nor is a yes/no input's name or a choice's, which qualify what follows ("a bidirectional
+    // GRU with input size 32").
+    auto label_before = [&](std::size_t end) -> const InputSpec* {
+        const Label other = label_ending_at(s, end);
+        if (other.input == nullptr || other.input->type == InputType::Boolean || other.input->type == InputType::Choice) return nullptr;
+        // A word of the capability's name labels nothing ("SGD momentum step w = [...]").
+        if (s.claims.has(end - 1, Claim::CapabilityName) || s.lexicon->name_terms.contains(normalize_term(s.tokens[end - 1].lower)))
+            return nullptr;
+        if (other.first == 0) return other.input;
+        // "5x5 kernel with dilation 3": a shape's glued side is a value too.
+        const QuestionToken& before = s.tokens[other.first - 1];
+        const bool shape_side = before.kind == TokenKind::Word && !before.after_space && other.first > 1 &&
+                                s.tokens[other.first - 2].kind == TokenKind::Number;
+        return is_value_token(s, before) || shape_side ? nullptr : other.input;
+    };
+    const std::size_t joiner = listed_joiner_before(s, first);
+    if (joiner != first) {
+        if (joiner > 0 && label_before(joiner) != nullptr) return true;
+        // A role word in the phrase before the joiner ("the true result values; fitted values")
+        // lists it with this one, though no input is named whole there.
+        for (std::size_t k = joiner; k > 0 && joiner - k < 3 && s.tokens[k - 1].kind == TokenKind::Word; --k)
+            if (has_class(s.tokens[k - 1].lower, WordClass::ActualQualifier | WordClass::PredictedQualifier | WordClass::RoleNoun)) return true;
+        return false;
+    }
+    std::size_t between = 0;
+    for (std::size_t k = first; k > 0 && s.tokens[k - 1].kind == TokenKind::Word && between <= 3; --k) {
+        if (has_class(s.tokens[k - 1].lower, WordClass::Article)) continue;
+        if (between > 0)
+            if (const InputSpec* other = label_before(k)) return other != &own;
+        ++between;
+    }
+    return false;
+}
+
+// The value next to the one at `t` in a run of values ("40, 10, 5 and 45"), before it or after it.
+std::optional<std::size_t> next_value(const BindingState& s, std::size_t t, bool before) {
+    const auto& tk = s.tokens;
+    std::size_t j = t;
+    if (before) {
+        while (j > 0 && joins_values(tk[j - 1])) --j;
+        if (j == t || j == 0 || !is_value_token(s, tk[j - 1])) return std::nullopt;
+        return j - 1;
+    }
+    ++j;
+    while (j < tk.size() && joins_values(tk[j])) ++j;
+    if (j == t + 1 || j >= tk.size() || !is_value_token(s, tk[j])) return std::nullopt;
+    return j;
+}
+
+// Whether a names list places the value at `at` on the input: two or more labels joined only by
+// the joiner of listed names, then as many values in their order ("TP, FP, FN, TN of 40, 10, 5,
+// 45", "true values then predictions: [...], [...]").
+// The input a names list places the value at `at` on ("TP, FP, FN, TN of 40, 10, 5, 45"), or none.
+const InputSpec* listed_for(const BindingState& s, std::size_t at, std::vector<const InputSpec*>* bracketed);
+
+bool held_by_names_list(const BindingState& s, std::size_t at, const InputSpec& in) {
+    const auto& tk = s.tokens;
+    // "(40, 10, 5, 45)": the values in one bracketed list.
+    if (tk[at].kind == TokenKind::List && tk[at].text.starts_with("(")) {
+        std::vector<const InputSpec*> labels;
+        return listed_for(s, at, &labels) == &in || std::find(labels.begin(), labels.end(), &in) != labels.end();
+    }
+    return listed_for(s, at, nullptr) == &in;
+}
+
+const InputSpec* listed_for(const BindingState& s, std::size_t at, std::vector<const InputSpec*>* bracketed) {
+    const auto& tk = s.tokens;
+    std::size_t first = at, index = 0, count = 1;
+    for (std::optional<std::size_t> b; (b = next_value(s, first, true)); ++index) first = *b;
+    for (std::optional<std::size_t> a = next_value(s, at, false); a; a = next_value(s, *a, false)) ++count;
+    count += index;
+    std::size_t end = first;
+    if (end > 0 && (symbol_has(tk[end - 1].text, SymbolUse::LabelsValue) || ends_clause_only(tk[end - 1].text) ||
+                    (tk[end - 1].kind == TokenKind::Word && has_class(tk[end - 1].lower, WordClass::Copula | WordClass::ListCopula | WordClass::OfLead))))
+        --end;
+    if (end > 0 && tk[end - 1].text == ")") --end;
+    std::vector<const InputSpec*> labels;
+    for (Label l; (l = label_ending_at(s, end)).input != nullptr;) {
+        // A label right after a value is that value's ("2 bins, predicted and actual: ...").
+        if (l.first > 0 && is_value_token(s, tk[l.first - 1])) break;
+        // Nor does a number's label list names with lists' ("4 bins, predicted and actual: [...]").
+        // "(40, 10, 5, 45)" may hold numbers listed by their names.
+        if (!tk[at].text.starts_with("(") && is_list_type(l.input->type) != (tk[at].kind == TokenKind::List)) break;
+        labels.insert(labels.begin(), l.input);
+        const std::size_t j = listed_joiner_before(s, l.first);
+        if (j == l.first) break;
+        end = j;
+    }
+    if (labels.size() < 2) return nullptr;
+    if (count == 1 && bracketed != nullptr) {
+        *bracketed = labels;
+        return nullptr;
+    }
+    return labels.size() == count ? labels[index] : nullptr;
+}
+
+// Whether the input's value is held: by its label right before it (its symbol, a name, its role
+// phrase or whole meaning phrase, with "=", ":", "is", "are" or nothing between) that follows no
+// other input's label, by its symbol, a name or its whole meaning phrase right after it, or by a
+// names list; a yes/no input by its name beside its word ("no bias").
+bool holds(const BindingState& s, const InputSpec& in) {
+    const std::optional<std::size_t> at = s.value_at(in.symbol);
+    if (at && held_by_names_list(s, *at, in)) return true;
+    // "(TP, FP, FN, TN) = (40, 10, 5, 45)": values listed in one bracketed list.
+    if (!at)
+        for (std::size_t t = 0; t < s.tokens.size(); ++t)
+            if (s.tokens[t].kind == TokenKind::List && s.tokens[t].text.starts_with("(") && held_by_names_list(s, t, in)) return true;
+    if (in.type == InputType::Boolean)
+        for (std::size_t t = 0; t < s.tokens.size(); ++t)
+            if (s.claims.has(t, Claim::Flag, in.symbol) && names_flag(s.tokens[t], unicode::lower(in.symbol))) return true;
+    if (!at) return false;
+    // A number between its label and another input's whole label after it, which is not the next
+    // value's, is in doubt ("learning rate 0.1 L2 weight decay, ...").
+    const bool labelled_after_by_another = is_scalar_type(in.type) && std::any_of(s.proc.inputs.begin(), s.proc.inputs.end(), [&](const InputSpec& other) {
+        if (&other == &in || !is_scalar_type(other.type) || !number_label_after(s, *at, other)) return false;
+        const std::optional<std::size_t> next = s.value_at(other.symbol);
+        return !next || *next < *at || *next > *at + 4;
+    });
+    if (const std::optional<std::size_t> first = label_of(s, label_end(s, *at), in); first && !follows_another_label(s, *first, in))
+        return !labelled_after_by_another;
+    if (is_list_type(in.type)) {
+        // "[...] y, [...]", "[...] true values, [...]": a label between two lists may be either's.
+        std::size_t next = *at + 1;
+        while (next < s.tokens.size() && s.tokens[next].kind == TokenKind::Word) ++next;
+        const bool between_lists = next + 1 < s.tokens.size() && symbol_has(s.tokens[next].text, SymbolUse::SeparatesItems) &&
+                                   s.tokens[next + 1].kind == TokenKind::List;
+        return list_label_after(s, *at) == &in && !between_lists;
+    }
+    return is_scalar_type(in.type) && (number_label_after(s, *at, in) || held_by_shape(s, *at, in));
+}
+
+}  // namespace
+
+void note_holders(BindingState& s) {
+    for (const auto& [symbol, value] : s.reading.inputs)
+        for (const InputSpec& in : s.proc.inputs) {
+            if (in.symbol != symbol || in.type == InputType::Choice || holds(s, in)) continue;
+            note_in_doubt(s.reading, symbol);
+            // A names list that gives the value to another input: no exchange settles it.
+            if (const std::optional<std::size_t> at = s.value_at(symbol))
+                if (const InputSpec* listed = listed_for(s, *at, nullptr); listed != nullptr && listed != &in)
+                    s.doubt(s.tokens[*at].text + " is listed for " + listed->symbol + ", not " + symbol);
+        }
 }
 
 }  // namespace binding
@@ -838,6 +1022,7 @@ CapabilityReading bind_question(const SearchIndex& index, const ModelPack& pack,
     binding::bind_flags(s);
     binding::claim_input_words(s);
     binding::collect_inputs(s);
+    binding::note_holders(s);
     binding::read_asked_output(s);
     binding::check_unknown_words(s);
     binding::check_same_inputs(s);

@@ -504,6 +504,29 @@ bool condition_on_result(BindingState& s, std::size_t at) {
     return true;
 }
 
+std::optional<std::size_t> label_before_value(const BindingState& s, std::size_t end, const InputSpec& in) {
+    const auto& tk = s.tokens;
+    if (end == 0 || tk[end - 1].kind != TokenKind::Word) return std::nullopt;
+    if (input_called(in, tk[end - 1].lower)) return end - 1;
+    // "step size 10": a symbol whose pieces are written apart.
+    if (end > 1 && tk[end - 2].kind == TokenKind::Word && unicode::lower(in.symbol) == tk[end - 2].lower + "_" + tk[end - 1].lower)
+        return end - 2;
+    if (top_count(tk, end, in)) return end - 1;
+    return label_phrase_before(s, end, in);
+}
+
+bool number_label_after(const BindingState& s, std::size_t at, const InputSpec& in) {
+    const auto& tk = s.tokens;
+    // Past its percent sign, unit or scale ("40k true positives").
+    std::size_t skip = 0;
+    if (percent_follows(tk, at)) skip = 1;
+    else if (const std::optional<UnitReading> unit = read_unit_text(tk, at)) skip = unit->token_count;
+    else if (const std::optional<NumberScale> scale = read_number_scale(tk, at)) skip = scale->token_count;
+    const std::size_t next = at + 1 + skip;
+    if (next >= tk.size()) return false;
+    return (tk[next].kind == TokenKind::Word && input_called(in, tk[next].lower)) || label_phrase_after(s, at, skip, in);
+}
+
 bool shared_by_meanings(const BindingState& s, std::size_t token, const InputSpec* own) {
     const QuestionToken& t = s.tokens[token];
     if (t.kind != TokenKind::Word || is_stop_word(t.lower) || called_by(s, t) != nullptr ||
@@ -659,11 +682,8 @@ void bind_free_numbers(BindingState& s) {
             ++s.reading.unread;
             continue;
         }
-        // Held by its label: a name beside it, or its whole meaning phrase right before or after.
         const std::size_t at = numbers[r].at;
-        const bool labelled = named[r] == scalars[c] || held[r] == scalars[c] || top_count(tk, at, *scalars[c]);
-        s.bind(scalars[c]->symbol, free_number_value(s, numbers[r], *scalars[c]), at,
-               labelled ? Placement::Label : Placement::NearbyWords);
+        s.bind(scalars[c]->symbol, free_number_value(s, numbers[r], *scalars[c]), at);
         if (held[r] == scalars[c]) s.label_side[scalars[c]->symbol] = held_side[r];
         claim_label_before(s, at, *scalars[c]);
         claim_meaning_after(s, at, *scalars[c]);

@@ -41,10 +41,10 @@ struct BindingState {
     }
     // The token where the input's placed value starts, or nothing.
     std::optional<std::size_t> value_at(const std::string& symbol) const { return claims.first(Claim::InputValue, symbol); }
-    // Binds the value written at token `at` to the input, placed as `how` says.
-    std::optional<InputValue> bind(const std::string& symbol, InputValue value, std::size_t at, Placement how = Placement::Label) {
+    // Binds the value written at token `at` to the input; whether a label holds it is read at
+    // the end from the words alone (note_holders), whichever rule placed it.
+    std::optional<InputValue> bind(const std::string& symbol, InputValue value, std::size_t at) {
         claims.claim(at, Claim::InputValue, symbol);
-        note_placement(reading, symbol, how);
         return bind_value(bound, symbol, std::move(value));
     }
 };
@@ -81,6 +81,18 @@ const InputSpec* called_by(const BindingState& s, const QuestionToken& t);
 // A word of the classes that change nothing and of no other class ("the", "please"): passed over
 // between listed names.
 bool says_nothing(const QuestionToken& t);
+// A mark or word that runs values or listed items together: ",", "and" ("40, 10, 5 and 45").
+bool joins_values(const QuestionToken& t);
+// One past the joiner of listed names at token i, the words that say nothing around it passed
+// over; i when none stands there. The one joiner table: ",", ";", "/", "&", then up to two words
+// of its class ("and", "then", ", and then"), "by" after them; with `directed`, a word of
+// direction alone ("q from p", "y given x"), which the order rules read.
+std::size_t past_name_joiner(std::span<const QuestionToken> tk, std::size_t i, bool directed);
+// A word the joiner passes over: an article, or a word that says nothing and opens no phrase
+// ("please"; not "apply").
+bool passed_in_joiner(const QuestionToken& t);
+// Whether a capability's result takes two arguments in a written order ("of q from p").
+bool takes_ordered_arguments(const Procedure& p);
 // Names listed, then as many values in the same order ("TP, FP, FN, TN are 40, 10, 5, 45").
 void bind_listed_values(BindingState& s);
 // A list written in the capability's name, right after its words ("min-max scaling to [0, 1]"):
@@ -105,6 +117,17 @@ std::optional<std::size_t> name_before_value(const BindingState& s, std::size_t 
 bool condition_on_result(BindingState& s, std::size_t at);
 void claim_input_words(BindingState& s);
 void collect_inputs(BindingState& s);
+// Who holds each value read, from the question's words alone, whichever rule placed it: the
+// values no label of their own nor a names list holds are noted in doubt.
+void note_holders(BindingState& s);
+// The first token of an input's label ending right before token `end` (its symbol, a name, its
+// whole label phrase: "cluster labels", "initial learning rate"), and whether a number input's its symbol, a name or its whole meaning phrase stands
+// right after the number at `at`.
+std::optional<std::size_t> label_before_value(const BindingState& s, std::size_t end, const InputSpec& in);
+bool number_label_after(const BindingState& s, std::size_t at, const InputSpec& in);
+// Whether the value at `at` is a side of a shape ("5x3", "5 by 3") whose noun right after it names
+// the input ("a 5x3 kernel").
+bool held_by_shape(const BindingState& s, std::size_t at, const InputSpec& in);
 // Phases 7 to 10: the asked output and the reading's word checks.
 void read_asked_output(BindingState& s);
 void check_unknown_words(BindingState& s);

@@ -8,8 +8,7 @@ namespace qn {
 
 bool is_clean(const CapabilityReading& r) { return r.needs.empty() && r.unread == 0 && r.doubts.empty(); }
 
-void note_placement(CapabilityReading& r, const std::string& symbol, Placement how) {
-    if (how == Placement::Label) return;
+void note_in_doubt(CapabilityReading& r, const std::string& symbol) {
     if (std::find(r.placed_in_doubt.begin(), r.placed_in_doubt.end(), symbol) == r.placed_in_doubt.end())
         r.placed_in_doubt.push_back(symbol);
 }

@@ -156,9 +156,11 @@ std::string ask_trace_details(const CapabilityReading& r, std::span<const Questi
                       (e.owner.empty() ? "" : ":" + e.owner);
     std::string bound;
     for (const auto& [symbol, value] : r.inputs) bound += (bound.empty() ? "" : ", ") + symbol;
+    std::string doubted;
+    for (const std::string& symbol : r.placed_in_doubt) doubted += (doubted.empty() ? "" : ", ") + symbol;
     std::string unread;
     for (const std::string& w : r.unread_words) unread += " " + debug_quoted(w);
-    return "    claims" + claims + "\n    bound [" + bound + "]\n    unread" + unread + "\n    stopped by " +
+    return "    claims" + claims + "\n    bound [" + bound + "]\n    held by no label [" + doubted + "]\n    unread" + unread + "\n    stopped by " +
            (r.refused_by.empty() ? std::string(is_clean(r) ? "nothing" : "the binding's doubts") : "the " + r.refused_by + " check") +
            "\n";
 }

@@ -45,12 +45,29 @@ std::optional<Json> computed_values(const ModelPack& pack, const CapabilityReadi
     return values;
 }
 
+// A value as JSON: a list as read, a number as a JSON number; nothing for a text.
+std::optional<Json> value_as_json(const InputValue& value) {
+    if (const Json* j = value.as_json()) return *j;
+    if (const std::int64_t* i = value.as_int()) return Json(static_cast<double>(*i));
+    if (const double* x = value.as_float()) return Json(*x);
+    return std::nullopt;
+}
+
 bool breaks_any_declaration(const Procedure& p, const InputPairs& inputs) {
     for (const auto& [symbol, value] : inputs)
-        for (const InputSpec& in : p.inputs)
-            if (in.symbol == symbol && value.as_json() != nullptr && breaks_declarations(in, *value.as_json()))
-                return true;
+        for (const InputSpec& in : p.inputs) {
+            if (in.symbol != symbol) continue;
+            const std::optional<Json> j = value_as_json(value);
+            if (j && breaks_declarations(in, *j)) return true;
+        }
     return false;
+}
+
+// Whether two inputs could take each other's values: two numbers of any kind, two vectors, two
+// matrices, two yes/no inputs.
+bool exchangeable(const InputSpec& x, const InputSpec& y) {
+    auto number = [](const InputSpec& in) { return in.type == InputType::Number || in.type == InputType::Integer; };
+    return x.type == y.type || (number(x) && number(y));
 }
 
 // The inputs with the values of x and y exchanged; nothing when either is not given.
@@ -141,7 +158,7 @@ Acceptance accept_reading(const ModelPack& pack, const CapabilityReading& r) {
         for (std::size_t j = i + 1; j < doubted.size(); ++j) {
             const InputSpec *x = input_named(*p, doubted[i]), *y = input_named(*p, doubted[j]);
             std::optional<InputPairs> swapped = exchanged(a.inputs, doubted[i], doubted[j]);
-            if (x == nullptr || y == nullptr || x->type != y->type || !swapped) continue;
+            if (x == nullptr || y == nullptr || !exchangeable(*x, *y) || !swapped) continue;
             const bool read_breaks = breaks_any_declaration(*p, a.inputs);
             if (read_breaks != breaks_any_declaration(*p, *swapped)) {
                 if (read_breaks) a.inputs = std::move(*swapped);
@@ -233,6 +250,11 @@ Json reading_reply(const ModelPack& pack, const CapabilityReading& read, std::st
     Acceptance a = accept_reading(pack, read);
     r.inputs = std::move(a.inputs);
     if (a.refusal) r.doubts.push_back(std::move(*a.refusal));
+    // A refused form holds only the values their labels hold.
+    if (!is_clean(r))
+        std::erase_if(r.inputs, [&](const auto& in) {
+            return std::find(r.placed_in_doubt.begin(), r.placed_in_doubt.end(), in.first) != r.placed_in_doubt.end();
+        });
     const auto [name, kind] = capability_name(pack, r.key);
     // A symbol given twice keeps its first place and its last value (set() does both).
     Json inputs = Json::object();
@@ -268,6 +290,11 @@ Json reading_reply(const ModelPack& pack, const CapabilityReading& read, std::st
 }
 
 bool breaks_declarations(const InputSpec& in, const Json& list) {
+    if (list.is_number()) {
+        const double v = *list.as_double();
+        return (in.type == InputType::Integer && v != std::trunc(v)) || (in.min && v < in.min->value) ||
+               (in.max && v > in.max->value);
+    }
     if (!list.is_array()) return false;
     std::vector<const Json*> entries;
     std::size_t rows = 0, columns = 0;

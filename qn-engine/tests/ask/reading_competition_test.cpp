@@ -110,8 +110,8 @@ TEST(ReadingCompetition, KeysNamesAndTheTrace) {
     EXPECT_EQ(debug_list(std::vector<std::string>{"a\nb", "c"}), "[\"a\\nb\", \"c\"]");
 }
 
-// Under its line, a reading shows what claimed each word, what it bound, the words it left unread
-// and which check stopped it.
+// Under its line, a reading shows what claimed each word, what it bound, the values no label holds,
+// the words it left unread and which check stopped it.
 TEST(ReadingCompetition, TheTraceShowsClaimsBoundInputsAndTheStoppingCheck) {
     const std::vector<QuestionToken> tokens = tokenize_question("recall for TP = 40 in centimetres");
     CapabilityReading r = reading("ml_counts", 1.0f);
@@ -119,12 +119,15 @@ TEST(ReadingCompetition, TheTraceShowsClaimsBoundInputsAndTheStoppingCheck) {
     r.claims.claim(2, Claim::InputLabel, "TP");
     r.claims.claim(4, Claim::InputValue, "TP");
     r.inputs.emplace_back("TP", InputValue::number(40));
+    r.inputs.emplace_back("FP", InputValue::number(10));
+    r.placed_in_doubt = {"FP"};
     r.doubts = {"'centimetres' is not read: no name, input or result of this capability reads it"};
     r.unread_words = {"centimetres"};
     r.refused_by = "content words";
     EXPECT_EQ(ask_trace_details(r, tokens),
               "    claims \"TP\":label:TP \"40\":value:TP\n"
-              "    bound [TP]\n"
+              "    bound [TP, FP]\n"
+              "    held by no label [FP]\n"
               "    unread \"centimetres\"\n"
               "    stopped by the content words check\n");
     r.refused_by.clear();

@@ -24,9 +24,10 @@ struct CapabilityReading {
     float score = 0;                    // always finite, so readings sort without NaN care
     float bonus = 0;                    // the reader's own share of the score
     WordClaims claims;                  // which binding claimed each token of the question
-    // The inputs whose values no label of their own nor a names list placed (by order, by words
-    // further off, into a documented form's slot): each exchange of two that one type allows is
-    // computed too, and the reading is answered only when the asked output stays the same.
+    // The inputs whose values no label of their own nor a names list holds, however they were
+    // placed (by order, by words further off, by a role phrase further back, into a documented
+    // form's slot): each exchange of two that two inputs could take is computed too, and the
+    // reading is answered only when the asked output stays the same.
     std::vector<std::string> placed_in_doubt;
     // Two inputs, as the question mentions them, whose mentions stand in the other order than the
     // capability takes them ("of y_pred and y_true") or than their values ("y_true, apply then
@@ -44,12 +45,8 @@ struct CapabilityReading {
     std::vector<std::string> unread_words;  // the words the final check found unread, for the trace
 };
 
-// How a value came to its input: by its own label or a names list (Label), or in a way that
-// leaves an exchange with another input's value open.
-enum class Placement { Label, Order, RoleWord, NearbyWords, DocumentedSlot };
-
-// Notes the input as placed in doubt unless its label or a names list placed it.
-void note_placement(CapabilityReading& r, const std::string& symbol, Placement how);
+// Notes the input's value as one no label of its own holds.
+void note_in_doubt(CapabilityReading& r, const std::string& symbol);
 
 // Only a clean reading is computed.
 bool is_clean(const CapabilityReading& r);

@@ -38,9 +38,10 @@ bool values_fit_types(const ModelPack& pack, const CapabilityReading& reading);
 // or gives the same asked value.
 bool rival_agrees(const ModelPack& pack, const CapabilityReading& reading, const CapabilityReading& rival);
 
-// Whether a list breaks what the data declare of its input: whole entries, the bounds of
-// each entry, its lengths. A value that is no list of numbers breaks nothing here.
-bool breaks_declarations(const InputSpec& input, const Json& list);
+// Whether a value breaks what the data declare of its input: a number its whole kind and its
+// bounds; a list its whole entries, the bounds of each entry, its lengths. A value that is no
+// number nor list of numbers breaks nothing here.
+bool breaks_declarations(const InputSpec& input, const Json& value);
 
 InputValue clone_input_value(const InputValue& value);
 InputPairs clone_named_values(const InputPairs& values);

@@ -115,6 +115,7 @@ struct WordClass {
     static constexpr C GeneralQuantity = C::bit(79);  // a quantity many computations give ("mse", "loss"): a piece of a longer name asks for nothing
     static constexpr C Bound = C::bit(81);  // before a number, says a bound, not a value ("under 100", "at most 5")
     static constexpr C FlagVerb = C::bit(80);  // passed over before a word after a yes/no input's name that sets or clears it ("bias turned off")
+    static constexpr C NameJoiner = C::bit(82);  // joins listed names, the one joiner table of names lists and role phrases ("y_true and then y_pred")
 };
 
 struct WordRow {
@@ -142,7 +143,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"am", W::Neutral},
     {"among", W::PhraseEnd},
     {"an", W::Filler | W::ComplementSkip | W::Opening | W::Stop | W::Article | W::Neutral | W::RunJoiner},
-    {"and", W::PhraseEnd | W::Stop | W::Neutral | W::ListJoiner | W::RunJoiner | W::TrailJoiner},
+    {"and", W::PhraseEnd | W::Stop | W::Neutral | W::ListJoiner | W::RunJoiner | W::TrailJoiner | W::NameJoiner},
     {"answer", W::Stop},
     {"anticlockwise", W::Negation},
     {"any", W::Stop | W::Article | W::ChangesResult},
@@ -493,7 +494,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"the", W::Filler | W::ComplementSkip | W::Stop | W::Article | W::Neutral | W::AxisDeterminer | W::RunJoiner},
     {"their", W::Filler | W::ComplementSkip | W::Stop},
     {"them", W::Stop},
-    {"then", W::Stop | W::Neutral | W::Sequel | W::RunJoiner},
+    {"then", W::Stop | W::Neutral | W::Sequel | W::RunJoiner | W::NameJoiner},
     {"there", W::Opening | W::Stop | W::Neutral},
     {"these", W::Filler | W::ComplementSkip | W::Opening | W::DataSetNoun | W::Stop},
     {"they", W::Opening | W::Stop},
