@@ -922,7 +922,7 @@ bool holds(const BindingState& s, const InputSpec& in) {
             if (s.tokens[t].kind == TokenKind::List && s.tokens[t].text.starts_with("(") && held_by_names_list(s, t, in)) return true;
     if (in.type == InputType::Boolean)
         for (std::size_t t = 0; t < s.tokens.size(); ++t)
-            if (s.claims.has(t, Claim::Flag, in.symbol) && names_flag(s.tokens[t], unicode::lower(in.symbol))) return true;
+            if (s.claims.has(t, Claim::Flag, in.symbol) && names_flag(s.tokens[t], in)) return true;
     if (!at) return false;
     // A number between its label and another input's whole label after it, which is not the next
     // value's, is in doubt ("learning rate 0.1 L2 weight decay, ...").
