@@ -64,9 +64,10 @@ TEST(AskOutsidePlain2, EveryRowStatesTheValueItsRequestComputes) {
 }
 
 TEST(AskOutsidePlain2, NoneIsAnsweredWrongAndTheRightShareHolds) {
-    // Counted when the table was made: 200 of 230 right (87.0 %), 0 wrong, 30 refused.
+    // Counted when the table was made: 200 of 230 right (87.0 %), 0 wrong, 30 refused; now 206
+    // (89.6 %), 0 wrong, 24 refused.
     expect_answers_hold("ask_outside_plain2", "outside plain questions, third set", kRefusedWhenMade, kKnownWrong,
-                        200);
+                        206);
 }
 
 }  // namespace

@@ -188,12 +188,28 @@ bool phrase_cut_inside_name(const CapabilityLexicon& lex, std::span<const Questi
     });
 }
 
+// Whether the output holds the term: a word of the capability's name that the output holds only
+// by a name not written whole ("leave-one-out" of "leave-one-out mse") names the capability.
+bool holds_as_written(const CapabilityLexicon& lex, const OutputSpec& spec, const OutputLexicon& out, const std::string& t,
+                      std::span<const RunWord> words) {
+    if (!contains_family(out.chosen_by, t)) return false;
+    if (!contains_family(lex.name_terms, t)) return true;
+    TermSet own;
+    for (std::string& term : add_text_terms(spec.meaning)) own.insert(std::move(term));
+    for (std::string& piece : split_terms(unicode::lower(spec.symbol), '_')) own.insert(std::move(piece));
+    if (contains_family(own, t)) return true;
+    return std::any_of(spec.names.begin(), spec.names.end(), [&](const std::string& name) {
+        const std::vector<std::string> terms = add_text_terms(name);
+        return std::find(terms.begin(), terms.end(), t) != terms.end() && !phrase_runs(phrase_terms(name), words).empty();
+    });
+}
+
 // Every asked word is the capability's name or one of its keywords: the output the name asks
 // for, unless an asked word names another output and not that one. Only when the data says
 // which output the name asks for.
 std::optional<std::string> asked_by_name(const Procedure& p, const CapabilityLexicon& lex,
                                          const std::optional<std::vector<std::string>>& asked,
-                                         const NameFromPhrase& written) {
+                                         const NameFromPhrase& written, std::span<const RunWord> words) {
     const std::span<const OutputLexicon> outs = lex.outputs;
     if (p.name_outputs.empty()) return std::nullopt;
     const auto named = std::find_if(p.outputs.begin(), p.outputs.end(),
@@ -206,7 +222,8 @@ std::optional<std::string> asked_by_name(const Procedure& p, const CapabilityLex
     if (written.signs) return named->symbol;
     for (const std::string& t : *asked)
         for (std::size_t o = 0; o < p.outputs.size(); ++o)
-            if (o != chosen && contains_family(outs[o].chosen_by, t) && !contains_family(outs[chosen].chosen_by, t))
+            if (o != chosen && holds_as_written(lex, p.outputs[o], outs[o], t, words) &&
+                !holds_as_written(lex, *named, outs[chosen], t, words))
                 return std::nullopt;
     return named->symbol;
 }
@@ -578,7 +595,7 @@ std::optional<std::string> asked_in_phrase(const Procedure& p, const CapabilityL
     if (counted && !tie) return p.outputs[*best].symbol;
     // Several outputs hold the asked words: the bare name's output, unless the question says
     // a word of another of them.
-    const std::optional<std::string> by_name = asked_by_name(p, lex, read.name_asked, read.from_phrase);
+    const std::optional<std::string> by_name = asked_by_name(p, lex, read.name_asked, read.from_phrase, read.words);
     if (by_name && counted) {
         for (std::size_t o : tied)
             if (p.outputs[o].symbol == *by_name && !other_tied_output_said(tokens, question, claims, outs, tied, o) &&
@@ -726,13 +743,26 @@ bool another_output_said(const CapabilityLexicon& lex, const std::string& chosen
 }
 
 // The capability's name written whole and right after it, before any value, an output's name
-// ("… regression (PRESS) mse for X = …"): that output, the one the name is followed by.
-std::optional<std::string> named_right_after_name(const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
-                                                  std::span<const RunWord> words, const WordClaims& claims) {
+// ("… regression (PRESS) loo mse for X = …"): that output, the one the name is followed by. A
+// word of the names of the output the name asks for, alone there, is that output's qualified by
+// the name ("… regression (PRESS) mse for X = …").
+std::optional<std::string> named_right_after_name(const Procedure& p, const CapabilityLexicon& lex,
+                                                  std::span<const QuestionToken> tokens, std::span<const RunWord> words,
+                                                  const WordClaims& claims) {
     std::optional<std::string> found;
     for (const WordRun& name : phrase_runs(lex.name, words)) {
         std::size_t t = words[name.end - 1].token + 1;
         if (t < tokens.size() && tokens[t].text == ")") ++t;
+        if (!p.name_outputs.empty() && t + 1 < tokens.size() && tokens[t].kind == TokenKind::Word &&
+            (tokens[t + 1].kind != TokenKind::Word || is_stop_word(tokens[t + 1].lower)) && !claims.bound(t))
+            for (const OutputLexicon& out : lex.outputs)
+                if (out.symbol == p.name_outputs.front() &&
+                    std::any_of(out.given.begin(), out.given.end(), [&](const std::vector<std::string>& n) {
+                        return n.size() > 1 && std::find(n.begin(), n.end(), word_terms(tokens[t].lower).term) != n.end();
+                    })) {
+                    if (found && *found != out.symbol) return std::nullopt;
+                    found = out.symbol;
+                }
         for (std::size_t o = 0; o < lex.outputs.size(); ++o)
             for (const std::vector<std::string>& out_name : lex.outputs[o].names)
                 for (const WordRun& run : phrase_runs(out_name, words)) {
@@ -790,7 +820,7 @@ bool verb_keyword_written(const Procedure& p, const CapabilityLexicon& lex, std:
 std::optional<std::string> target_of(const Procedure& p, const CapabilityLexicon& lex, std::span<const QuestionToken> tokens,
                                      const AskedWords& asked, const WordClaims& claims, const NameRunsRead& read) {
     const std::vector<RunWord>& words = read.words;
-    if (std::optional<std::string> after_name = named_right_after_name(lex, tokens, words, claims)) return after_name;
+    if (std::optional<std::string> after_name = named_right_after_name(p, lex, tokens, words, claims)) return after_name;
     bool headline = false;
     bool whole = false;
     std::optional<std::string> in_phrase = asked_in_phrase(p, lex, tokens, asked, claims, read, headline, whole);

@@ -514,6 +514,34 @@ void check_named_output(const ReadingCheckInput& in, const CapabilityReading& r,
     if (check.asked->refusal) check.refusals.push_back(*check.asked->refusal);
 }
 
+// Whether the word at token t follows a run naming the capability ("leave-one-out MSE", "…
+// regression (PRESS) mse") and is a word of the name's own result's names: the name says which
+// result the general word is the quantity of, as that result's qualified name does.
+// The capability's name from its first word on, two words or more, ending at token `last`
+// ("leave-one-out cross-validation" of "Leave-one-out cross-validation of linear regression").
+std::optional<WordRun> name_lead_ending(const ReadingCheckInput& in, std::size_t last) {
+    const std::span<const std::string> name = in.lexicon.name;
+    for (std::size_t n = name.size(); n >= 2; --n)
+        for (const WordRun& run : phrase_runs(name.first(n), in.words))
+            if (in.words[run.end - 1].token == last) return run;
+    return std::nullopt;
+}
+
+bool qualified_by_name(const ReadingCheckInput& in, const std::vector<WordRun>& own, const OutputLexicon& out,
+                       std::size_t t) {
+    const Procedure& p = in.procedure;
+    if (t == 0 || p.name_outputs.empty() || p.name_outputs.front() != out.symbol) return false;
+    const std::string term = word_terms(in.tokens[t].lower).term;
+    if (std::none_of(out.given.begin(), out.given.end(), [&](const std::vector<std::string>& name) {
+            return std::find(name.begin(), name.end(), term) != name.end();
+        }))
+        return false;
+    std::size_t before = t - 1;
+    if (in.tokens[before].text == ")" && before > 0) --before;
+    return name_lead_ending(in, before) ||
+           std::any_of(own.begin(), own.end(), [&](const WordRun& c) { return in.words[c.end - 1].token == before; });
+}
+
 // (a) Words written where a result is asked, right after the capability's name ("Adam
 // optimizer: weights, w = ...", "sigmoid H Y for z = 0"), name a result of this reading: the
 // bare name's result never answers a word that names none.
@@ -546,6 +574,10 @@ void check_words_after_name(const ReadingCheckInput& in, const CapabilityReading
             // A word the binding read as the answered result's name names it ("… cosine decay
             // learning rate for lr_max = …", though the peak rate's meaning holds the words too).
             if (r.target && r.claims.has(t, Claim::OutputName, *r.target)) continue;
+            if (r.target && std::any_of(in.lexicon.outputs.begin(), in.lexicon.outputs.end(), [&](const OutputLexicon& o) {
+                    return o.symbol == *r.target && qualified_by_name(in, names, o, t);
+                }))
+                continue;
             const std::string term = word_terms(tok.lower).term;
             // A word of the name's own ("network" after "parameter count of a dense").
             // A lone letter is a symbol ("H Y", "w"), never a stop word here.
@@ -1528,6 +1560,30 @@ void check_whole_names(const ReadingCheckInput& in, const CapabilityReading& r, 
     for (const CapabilityRuns& c : in.named)
         for (const WordRun& run : c.runs)
             for (std::size_t k = run.start; k < run.end; ++k) named[in.words[k].token] = true;
+    // Nor one of the name's leading words that qualify the answered result's general word after
+    // them ("leave-one-out cross-validation MSE").
+    for (const OutputLexicon& out : in.lexicon.outputs)
+        for (std::size_t t = 1; r.target && out.symbol == *r.target && t < in.tokens.size(); ++t)
+            if (qualified_by_name(in, shared.own, out, t))
+                if (const std::optional<WordRun> lead = name_lead_ending(in, t - 1)) {
+                    for (std::size_t k = lead->start; k < lead->end; ++k) named[in.words[k].token] = true;
+                    named[t] = true;
+                    // The rest of the name after the word ("… MSE of linear regression").
+                    const std::span<const std::string> rest = std::span<const std::string>(in.lexicon.name).subspan(lead->end - lead->start);
+                    for (std::size_t n = rest.size(); n >= 1; --n) {
+                        bool found = false;
+                        for (const WordRun& run : phrase_runs(rest.first(n), in.words)) {
+                            const std::size_t first = in.words[run.start].token;
+                            bool between = first > t;
+                            for (std::size_t k = t + 1; between && k < first; ++k)
+                                between = in.tokens[k].kind == TokenKind::Word && is_stop_word(in.tokens[k].lower);
+                            if (!between) continue;
+                            for (std::size_t k = run.start; k < run.end; ++k) named[in.words[k].token] = true;
+                            found = true;
+                        }
+                        if (found) break;
+                    }
+                }
     auto a_value = [&](std::size_t at) {
         return (in.tokens[at].kind == TokenKind::Number || r.claims.has(at, Claim::InputValue)) && read_by_input(r, at);
     };
@@ -2020,7 +2076,8 @@ std::optional<std::string> value_of_another_result(const ReadingCheckInput& in, 
 // a general word for a quantity, or another result's whole name, asked that only a longer name
 // of the answered result holds ("MSE" of "mse reduction", "error" of "loocv error"), with no
 // whole name of that result written, asks for nothing. Its meaning's head noun asks for it.
-std::optional<std::string> piece_of_answered_name(const ReadingCheckInput& in, const OutputLexicon& out) {
+std::optional<std::string> piece_of_answered_name(const ReadingCheckInput& in, const std::vector<WordRun>& own,
+                                                  const OutputLexicon& out) {
     const std::optional<std::string>& head = in.asked.head;
     if (!head) return std::nullopt;
     // Another result's whole name is no general word, yet inside this one's longer name it asks
@@ -2032,7 +2089,7 @@ std::optional<std::string> piece_of_answered_name(const ReadingCheckInput& in, c
         return w.term == *head && in.tokens[w.token].lower == w.written &&
                (names_another || has_class(w.written, WordClass::GeneralQuantity));
     });
-    if (written == in.words.end()) return std::nullopt;
+    if (written == in.words.end() || qualified_by_name(in, own, out, written->token)) return std::nullopt;
     for (const std::vector<std::string>& name : out.names)
         if (!phrase_runs(name, in.words).empty()) return std::nullopt;
     if (out.meaning_phrase.size() > 1 && !phrase_runs(out.meaning_phrase, in.words).empty()) return std::nullopt;
@@ -2047,7 +2104,7 @@ std::optional<std::string> piece_of_answered_name(const ReadingCheckInput& in, c
 // (h) A result added after the values by "including" or "plus" asks for the sum of the two,
 // which the answered result gives only when its meaning holds the other ("total": "weights +
 // biases"), though an input reads the words as well ("including the biases" sets bias).
-void check_added_result(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns&, ReadingCheck& check) {
+void check_added_result(const ReadingCheckInput& in, const CapabilityReading& r, const ReadingRuns& shared, ReadingCheck& check) {
     // A result of another result: an output's name, or the capability's name used as its
     // function, applied to a result ("derivative of the derivative", "sigmoid of the sigmoid of
     // 0", "derivative of the sigmoid's derivative", "derivative at the sigmoid of 2", "sigmoid of
@@ -2077,7 +2134,7 @@ void check_added_result(const ReadingCheckInput& in, const CapabilityReading& r,
     }
     for (const OutputLexicon& out : in.lexicon.outputs)
         if (out.symbol == answered->symbol)
-            if (const std::optional<std::string> piece = piece_of_answered_name(in, out)) {
+            if (const std::optional<std::string> piece = piece_of_answered_name(in, shared.own, out)) {
                 check.refusals.push_back("the question says " + quoted(*piece) +
                                          ", a piece of a longer name, and names no result whole");
                 return;

@@ -35,11 +35,11 @@ const PhrasingCase kModelSelectionPhrasings[] = {
      "k = 2",
      "ml_kfold_cv_linear_regression", "SOLVED", "mean_mse", R"({"X":[[1],[2],[3],[4],[5],[6],[7]],"y":[1,2,3,4,5,6,7],"k":2})",
      0},
-    // "MSE" names no result of its own here: the plain fit's MSE is no result of this
-    // capability, and the leave-one-out one is asked by its qualified names.
+    // "MSE" between the capability's own words is the leave-one-out result's.
     {"What is the leave-one-out cross-validation MSE of linear regression with X = [[1], [2], [3], [4], [5], [6]] and "
      "y = [1.1, 1.9, 3.2, 3.9, 5.1, 5.8]?",
-     "ml_loocv_linear_regression", "NEEDS_INPUT", "", "", 0},
+     "ml_loocv_linear_regression", "SOLVED", "loocv_mse", R"({"X":[[1],[2],[3],[4],[5],[6]],"y":[1.1,1.9,3.2,3.9,5.1,5.8]})",
+     0.0351518148321},
     {"Leave-one-out cross-validation of linear regression: X = [[1], [2], [3], [4]], y = [2, 4, 6, 8]",
      "ml_loocv_linear_regression", "SOLVED", "loocv_mse", R"({"X":[[1],[2],[3],[4]],"y":[2,4,6,8]})", 0},
     {"What is the expected mean squared error in the bias-variance decomposition with P = [[0.9, 2.1, 2.9], [1.2, 1.8, "

@@ -134,6 +134,7 @@ inline constexpr WordRow WORD_CLASSES[] = {
     {"across", W::PhraseEnd | W::AlongAxis},
     {"actual", W::ActualQualifier | W::ActualRole},
     {"actually", W::Ordinary},
+    {"actuals", W::ActualRole | W::RoleNoun},
     {"add", W::Arithmetic},
     {"adding", W::Arithmetic},
     {"after", W::PhraseEnd | W::Opening | W::Stop | W::AfterStep},
